@@ -1,0 +1,28 @@
+# The two commands of the README: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: run test deps build-release build-test bench clean
+
+deps:
+	bash scripts/deps.sh
+
+build-release:
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+build-test:
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
+
+run: deps build-release
+	./build/release/bin/goods_sort $(ARGS)
+
+test: deps build-test
+	ctest --preset test
+
+bench: deps build-release
+	@for b in build/release/bench/*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

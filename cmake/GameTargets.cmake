@@ -1,0 +1,71 @@
+# Shared compile settings for every target of the project.
+add_library(game_options INTERFACE)
+target_include_directories(game_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+target_compile_options(game_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_definitions(game_options INTERFACE
+  GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  GAME_BINARY_DIR="${PROJECT_BINARY_DIR}")
+if(GAME_SANITIZE)
+  target_compile_options(game_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(game_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# game_add_library(<name> [DEPS <targets>...] [EXCLUDE <regex>])
+# A static library of every .cpp below the calling folder that is not in a subfolder owning its own CMakeLists.txt.
+function(game_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(srcs ${ARG_SOURCES})
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    # Leave out subfolders that are libraries of their own.
+    file(GLOB_RECURSE sublists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(sub IN LISTS sublists)
+      get_filename_component(subdir ${sub} DIRECTORY)
+      list(FILTER srcs EXCLUDE REGEX "^${subdir}/")
+    endforeach()
+  endif()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_link_libraries(${name} PUBLIC game_options ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE game_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# game_add_test(<name> SOURCES <files>... DEPS <targets>... [LABELS <labels>...])
+function(game_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE game_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  include(GoogleTest)
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS "${ARG_LABELS}"
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GAME_ASSETS_DIR=${CMAKE_BINARY_DIR}/assets;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# game_add_bench(<name> SOURCES <files>... DEPS <targets>...)
+function(game_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE game_options ${ARG_DEPS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# Adds every folder below <root> that holds a CMakeLists.txt, shallowest first.
+function(game_add_subdirs_under root)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${root}/*CMakeLists.txt)
+  list(SORT lists)
+  foreach(l IN LISTS lists)
+    get_filename_component(d ${l} DIRECTORY)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${d})
+    string(REPLACE "/" "_" bin ${rel})
+    add_subdirectory(${d} ${PROJECT_BINARY_DIR}/${rel})
+  endforeach()
+endfunction()
