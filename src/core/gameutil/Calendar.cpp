@@ -1,0 +1,158 @@
+#include "src/core/gameutil/Calendar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+
+namespace GameUtil {
+namespace {
+using namespace std::chrono;
+using Ticks = duration<int64_t, std::ratio<1, 10000000>>;
+constexpr int64_t kTicksPerDay = 86400LL * kTicksPerSecond;
+
+}  // namespace
+
+const engine::Clock* CurrentClockForUtil() {
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  return e ? &e->clock() : nullptr;
+}
+
+int64_t ToTicks(DateTime t) {
+  return duration_cast<Ticks>(t.time_since_epoch()).count() + kUnixEpochTicks;
+}
+
+DateTime FromTicks(int64_t ticks) {
+  return DateTime(duration_cast<system_clock::duration>(Ticks(ticks - kUnixEpochTicks)));
+}
+
+DateParts Parts(DateTime t) {
+  auto dp = floor<days>(t);
+  year_month_day ymd{dp};
+  hh_mm_ss<system_clock::duration> hms{t - dp};
+  DateParts p;
+  p.year = static_cast<int>(ymd.year());
+  p.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  p.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  p.hour = static_cast<int>(hms.hours().count());
+  p.minute = static_cast<int>(hms.minutes().count());
+  p.second = static_cast<int>(hms.seconds().count());
+  p.dayOfWeek = static_cast<int>(weekday{dp}.c_encoding());
+  return p;
+}
+
+DateTime MakeDate(int year, int month, int day, int hour, int minute, int second) {
+  sys_days d = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                              std::chrono::day{static_cast<unsigned>(day)}};
+  return DateTime(d) + hours(hour) + minutes(minute) + seconds(second);
+}
+
+CountdownText BuildCountdownText(float secondsIn) {
+  CountdownText out;
+  double clamped = std::max(0.0, static_cast<double>(secondsIn));
+  int64_t s = static_cast<int64_t>(std::floor(clamped));
+  int64_t days = s / 86400;
+  int64_t hrs = s / 3600 - days * 24;
+  int64_t mins = s / 60 - (s / 3600) * 60;
+  int64_t secs = s % 60;
+  if (s >= 86400 && hrs == 0) {
+    out.key = s > 172799 ? "CommonTimeDaysDesc" : "CommonTimeDayDesc";
+    out.days = static_cast<int>(days);
+  } else if (s >= 86400) {
+    out.text = engine::FormatComposite("{0}d {1}h", {days, hrs});
+  } else if (hrs >= 1) {
+    out.text = engine::FormatComposite("{0:D2}:{1:D2}:{2:D2}", {hrs, mins, secs});
+  } else if (s < 3600 && mins < 1) {
+    out.text = engine::FormatComposite("00:{0:D2}", {secs});
+  } else {
+    out.text = engine::FormatComposite("00:{0:D2}:{1:D2}", {mins, secs});
+  }
+  return out;
+}
+
+std::string FormatMinSec(float secondsIn) {
+  int64_t s = static_cast<int64_t>(std::floor(static_cast<double>(secondsIn)));
+  return engine::FormatComposite("{0:D2}:{1:D2}", {s / 60 - (s / 3600) * 60, s % 60});
+}
+
+DateTime Now() {
+  const engine::Clock* c = CurrentClockForUtil();
+  if (c) return c->Now();
+  return system_clock::now();
+}
+
+double NowTotalSeconds() { return static_cast<double>(ToTicks(Now())) / static_cast<double>(kTicksPerSecond); }
+
+DateTime TodayAt(int hour, int minute, int second) {
+  return UIUtil::DateOnly(Now()) + hours(hour) + minutes(minute) + seconds(second);
+}
+
+int DaysInMonth(int year, int month) {
+  year = std::clamp(year, 1, 9999);
+  month = std::clamp(month, 1, 12);
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2) {
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return leap ? 29 : 28;
+  }
+  return kDays[month - 1];
+}
+
+bool HasCrossedDailyTime(DateTime from, DateTime to, int hour, int minute, int second) {
+  auto at = [&](DateTime d) { return UIUtil::DateOnly(d) + hours(hour) + minutes(minute) + seconds(second); };
+  DateTime target = at(to);
+  if (from < target && target <= to) return true;
+  // Each pass compares the moving instant, so a start at or after the time of day only passes step 1.
+  int guard = 0;
+  for (DateTime c = from; c < to && guard < 100000; c += days(1), ++guard) {
+    DateTime t = at(c);
+    if (c < t && t <= to) return true;
+  }
+  return false;
+}
+
+int GetWeekOfYear(DateTime t) {
+  DateParts p = Parts(t);
+  DateTime start = UIUtil::WeekdayStart(MakeDate(p.year, 1, 1), 1, 0, 0, 0);
+  int64_t wholeDays = duration_cast<days>(t - start).count();
+  return static_cast<int>(wholeDays / 7);
+}
+
+}  // namespace GameUtil
+
+namespace UIUtil {
+using namespace std::chrono;
+
+DateTime DateOnly(DateTime t) { return DateTime(floor<days>(t)); }
+
+bool IsSameDay(DateTime a, DateTime b) { return floor<days>(a) == floor<days>(b); }
+
+int DaysBetween(DateTime a, DateTime b) {
+  return static_cast<int>(duration_cast<days>(DateOnly(a) - DateOnly(b)).count());
+}
+
+int IsoWeekday(int dow) { return dow == 0 ? 7 : dow; }
+
+DateTime WeekdayStart(DateTime t, int weekdayNum, int h, int m, int s) {
+  DateTime shifted = t - hours(h) - minutes(m) - seconds(s);
+  int d = IsoWeekday(weekdayNum) - IsoWeekday(GameUtil::Parts(shifted).dayOfWeek);
+  return DateOnly(shifted + days(d));
+}
+
+bool IsOddWeek(DateTime t) {
+  DateTime monday = GameUtil::MakeDate(1970, 1, 5);
+  auto diff = t - monday;
+  int64_t wholeDays = duration_cast<days>(diff).count();  // truncated toward zero
+  int64_t q = wholeDays / 7 + (wholeDays < 0 ? 1 : 0);
+  return (q % 2) != 0;
+}
+
+int64_t ToUnixSeconds(DateTime localTime) {
+  seconds offset{0};
+  if (const engine::Clock* c = GameUtil::CurrentClockForUtil()) offset = c->LocalOffset();
+  int64_t utcTicks = GameUtil::ToTicks(localTime - offset);
+  return (utcTicks - GameUtil::kUnixEpochTicks) / GameUtil::kTicksPerSecond;
+}
+
+}  // namespace UIUtil
