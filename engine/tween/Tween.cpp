@@ -180,7 +180,8 @@ void Tween::AdvanceTo(float t) {
     const float loopStart = d * static_cast<float>(completedLoops_);
     const bool forward = !(loopType_ == LoopType::Yoyo && (completedLoops_ % 2) == 1);
     float local = t - loopStart;
-    const bool finishesLoop = local >= d;
+    // A loop ends within a hair of its length, so float deltas that add up to it are not a frame late.
+    const bool finishesLoop = local >= d - d * 1e-5f;
     if (finishesLoop) local = d;
     const float mirrored = forward ? local : d - local;
     const float from = loopApplied_ ? loopLocal_ : (forward ? 0.f : d);
@@ -373,10 +374,13 @@ TweenManager*& DefaultSlot() {
 }
 }  // namespace
 
+TweenManager* CurrentEngineTweenManager();  // TweenService.cpp
+
 TweenManager& TweenManager::Default() {
   static TweenManager fallback;
-  TweenManager* m = DefaultSlot();
-  return m ? *m : fallback;
+  if (TweenManager* m = DefaultSlot()) return *m;
+  if (TweenManager* m = CurrentEngineTweenManager()) return *m;
+  return fallback;
 }
 
 void TweenManager::SetDefault(TweenManager* manager) { DefaultSlot() = manager; }
