@@ -1,0 +1,19 @@
+#include "src/player/strategy/StrategyConfigPaths.h"
+
+#include "src/player/config/PackagedAssets.h"
+
+void StrategyConfigPaths::Log(std::string_view text, engine::LogLevel level) {
+  switch (level) {
+    case engine::LogLevel::Info: ::Log::Info(text); break;
+    case engine::LogLevel::Warning: ::Log::Warning(text); break;
+    default: ::Log::Error(text); break;
+  }
+}
+
+std::string StrategyConfigPaths::Decode(const std::string& tableName, const std::string& bytes) {
+  return PackagedAssets::Decrypt(bytes, tableName);
+}
+
+std::string StrategyConfigPaths::Encode(const std::string& tableName, const std::string& text) { return text; }
+
+ExcelWorkbook StrategyConfigPaths::ReadWorkbook(const std::string& path) { return ExcelUtil::ReadAll(path); }

@@ -1,0 +1,73 @@
+#include "src/player/strategy/StrategyTables.h"
+
+#include <memory>
+
+#include "src/core/Log.h"
+#include "src/core/config/DeveloperMode.h"
+#include "src/player/config/GlobalConfigMgr.h"
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T>& Slot() {
+  static std::unique_ptr<T> instance;
+  return instance;
+}
+
+template <typename T>
+T& Access() {
+  auto& slot = Slot<T>();
+  if (!slot) {
+    slot = std::make_unique<T>();
+    slot->LoadPackaged(T::kName);
+  }
+  return *slot;
+}
+
+std::string Pick(const std::string& key, const std::map<std::string, std::string>& remote,
+                 const std::map<std::string, std::string>& overrides) {
+  if (DeveloperMode::IsOn()) {
+    auto it = overrides.find(key);
+    if (it != overrides.end() && !it->second.empty()) return it->second;
+  }
+  auto it = remote.find(key);
+  return it == remote.end() ? std::string() : it->second;
+}
+
+template <typename T>
+void ApplyOne(const std::map<std::string, std::string>& remote, const std::map<std::string, std::string>& overrides) {
+  try {
+    T* table = nullptr;
+    try {
+      table = &Access<T>();
+    } catch (const std::exception& e) {
+      Log::ErrorFormat("{0}: packaged table failed: {1}", std::string(T::kName), std::string(e.what()));
+      table = Slot<T>().get();
+    }
+    if (table) table->Load(Pick(T::kName, remote, overrides));
+  } catch (const std::exception& e) {
+    Log::ErrorFormat("{0}: remote table failed: {1}", std::string(T::kName), std::string(e.what()));
+  }
+}
+
+}  // namespace
+
+AdStrategy& AdStrategy::Instance() { return Access<AdStrategy>(); }
+void AdStrategy::ResetForTests() { Slot<AdStrategy>().reset(); }
+ActivityStrategy& ActivityStrategy::Instance() { return Access<ActivityStrategy>(); }
+void ActivityStrategy::ResetForTests() { Slot<ActivityStrategy>().reset(); }
+MiscStrategy& MiscStrategy::Instance() { return Access<MiscStrategy>(); }
+void MiscStrategy::ResetForTests() { Slot<MiscStrategy>().reset(); }
+
+void ApplyRemoteStrategyTables(const std::map<std::string, std::string>& remote,
+                               const std::map<std::string, std::string>& overrides) {
+  ApplyOne<AdStrategy>(remote, overrides);
+  ApplyOne<ActivityStrategy>(remote, overrides);
+  ApplyOne<MiscStrategy>(remote, overrides);
+}
+
+void ApplyRemoteConfig(const std::map<std::string, std::string>& remote,
+                       const std::map<std::string, std::string>& overrides) {
+  GlobalConfigMgr::Instance().ApplyRemote(remote, overrides);
+  ApplyRemoteStrategyTables(remote, overrides);
+}

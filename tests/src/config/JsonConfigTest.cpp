@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Logger.h"
+#include "src/core/Log.h"
+#include "src/core/config/JsonConfigMerger.h"
+
+namespace {
+
+class JsonConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::enabled = true;
+    engine::Logger::SetSink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+  }
+  void TearDown() override {
+    engine::Logger::SetSink({});
+    Log::enabled = false;
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(JsonConfigTest, TypedReadersKeepIntegersAndFloatsApart) {
+  JsonConfigMerger m(R"({"half":2.5,"half2":3.5,"neg":-2.5,"i":7,"big":9999999999,"f":2.0,"s":"7","b":true,
+                        "arr":[1,2],"empty":[],"obj":{"2":"two"},"nul":null})");
+  struct R {
+    const char* key;
+    int i;
+    float f;
+    const char* s;
+    bool b;
+  };
+  const R rows[] = {
+      {"half", 2, 2.5f, "2.5", false},
+      {"half2", 4, 3.5f, "3.5", false},
+      {"neg", -2, -2.5f, "-2.5", false},
+      {"i", 7, 7.f, "7", false},
+      {"big", 2147483647, 9999999999.f, "9999999999", false},
+      {"f", 2, 2.f, "2", false},
+      {"s", 0, 0.f, "7", false},
+      {"b", 0, 0.f, "", true},
+      {"arr", 0, 0.f, "", false},
+      {"obj", 0, 0.f, "", false},
+      {"nul", 0, 0.f, "", false},
+      {"missing", 0, 0.f, "", false},
+  };
+  for (const R& r : rows) {
+    SCOPED_TRACE(r.key);
+    GlboalConfigData v = m.Get({r.key});
+    EXPECT_EQ(v.GetInt(), r.i);
+    EXPECT_EQ(v.GetFloat(), r.f);
+    EXPECT_EQ(v.GetString(), r.s);
+    EXPECT_EQ(v.GetBool(), r.b);
+  }
+  EXPECT_TRUE(m.Get({"f"}).Node()->is_number_float());
+  EXPECT_TRUE(m.Get({"i"}).Node()->is_number_integer());
+  ASSERT_TRUE(m.Get({"empty"}).GetArray().has_value());
+  EXPECT_TRUE(m.Get({"empty"}).GetArray()->empty());
+  EXPECT_FALSE(m.Get({"obj"}).GetArray().has_value());
+  EXPECT_EQ(m.Get({"arr"}).GetArray()->at(1).GetInt(), 2);
+}
+
+TEST_F(JsonConfigTest, PathLookupOnArraysAndObjects) {
+  JsonConfigMerger m(R"({"a":[{"x":1},{"x":2}],"o":{"2":"two","k":{"deep":true}}})");
+  EXPECT_EQ(m.Get({"a", "0", "x"}).GetInt(), 1);
+  EXPECT_EQ(m.Get({"a", "1", "x"}).GetInt(), 2);
+  EXPECT_TRUE(m.Get({"a", "x"}).IsNone());
+  EXPECT_TRUE(m.Get({"a", "2"}).IsNone());   // outside the array: none, not a crash
+  EXPECT_TRUE(m.Get({"a", "-1"}).IsNone());
+  EXPECT_TRUE(m.Get({"a", "99999999999"}).IsNone());
+  EXPECT_EQ(m.Get({"o", "2"}).GetString(), "two");  // digits are a member name on an object
+  EXPECT_TRUE(m.Get({"o", "k", "deep"}).GetBool());
+  EXPECT_TRUE(m.Get({"o", "missing", "deep"}).IsNone());
+  EXPECT_TRUE(m.Get({"o", "2", "x"}).IsNone());
+  GlboalConfigData empty = m.Get(std::vector<std::string>{});
+  EXPECT_TRUE(empty.IsNone());
+  EXPECT_EQ(empty.GetInt(), 0);
+  EXPECT_EQ(empty.GetFloat(), 0.f);
+  EXPECT_EQ(empty.GetString(), "");
+  EXPECT_FALSE(empty.GetBool());
+  EXPECT_FALSE(empty.GetArray().has_value());
+  EXPECT_TRUE(m.Item("o").IsObject());
+}
+
+TEST_F(JsonConfigTest, MergeReplacesArraysKeepsNullsAndMergesObjects) {
+  JsonConfigMerger m(R"({"a":[1,2,3],"keep":"k","n":{"x":1,"y":2},"v":5,"z":1})");
+  const GlboalConfigData before = m.Get({"a"});
+  m.MergeText(R"({"a":[9],"n":{"y":20,"w":30},"v":null,"z":1.5,"added":{"q":true},"nullnew":null})");
+  EXPECT_EQ(m.Get({"a"}).GetArray()->size(), 1u);
+  EXPECT_EQ(m.Get({"a", "0"}).GetInt(), 9);
+  EXPECT_EQ(m.Get({"keep"}).GetString(), "k");
+  EXPECT_EQ(m.Get({"n", "x"}).GetInt(), 1);
+  EXPECT_EQ(m.Get({"n", "y"}).GetInt(), 20);
+  EXPECT_EQ(m.Get({"n", "w"}).GetInt(), 30);
+  EXPECT_EQ(m.Get({"v"}).GetInt(), 5);
+  EXPECT_TRUE(m.Get({"z"}).Node()->is_number_float());
+  EXPECT_EQ(m.Get({"z"}).GetInt(), 2);
+  EXPECT_TRUE(m.Get({"added", "q"}).GetBool());
+  EXPECT_TRUE(m.Get({"nullnew"}).IsNone());
+  // A value read before the merge still reads the document it came from.
+  EXPECT_EQ(before.GetArray()->size(), 3u);
+
+  m.MergeText("");
+  m.MergeText("not json");
+  EXPECT_EQ(m.Get({"keep"}).GetString(), "k");
+  EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(JsonConfigTest, TextsThatAreNotObjectsGiveNoRoot) {
+  for (const char* text : {"{bad", "[1,2]", "3", ""}) {
+    lines.clear();
+    JsonConfigMerger m(text);
+    EXPECT_FALSE(m.HasRoot()) << text;
+    EXPECT_TRUE(m.Get({"a"}).IsNone());
+    m.MergeText(R"({"a":1})");
+    EXPECT_TRUE(m.Get({"a"}).IsNone());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("Json 解析失败，msg:", 0), 0u) << lines.front();
+    EXPECT_NE(lines.front().find(std::string(" raw:\n") + text + "\n"), std::string::npos);
+  }
+}
+
+TEST_F(JsonConfigTest, MergeObjectsOverwritesOnlySameKindMembers) {
+  nlohmann::json target = nlohmann::json::parse(R"({"a":1,"b":"x","c":{"d":1,"e":"s"},"f":[1],"g":null})");
+  nlohmann::json source = nlohmann::json::parse(R"({"a":2,"b":3,"c":{"d":5,"e":6},"f":[7,8],"g":1,"h":1})");
+  JsonConfigMerger::MergeObjects(&target, &source);
+  EXPECT_EQ(target, nlohmann::json::parse(R"({"a":2,"b":"x","c":{"d":5,"e":"s"},"f":[7,8],"g":null})"));
+  JsonConfigMerger::MergeObjects(nullptr, &source);
+  JsonConfigMerger::MergeObjects(&target, nullptr);
+}
+
+}  // namespace

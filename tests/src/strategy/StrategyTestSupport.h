@@ -1,0 +1,73 @@
+#pragma once
+// Shared test fixture: a clean strategy layer per test, captured log lines, packaged texts in memory.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Logger.h"
+#include "src/core/Log.h"
+#include "src/core/config/DeveloperMode.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/config/PackagedAssets.h"
+#include "src/player/strategy/ParamRegistry.h"
+#include "src/player/strategy/StrategyConfigPaths.h"
+#include "src/player/strategy/StrategyTables.h"
+
+class StrategyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ParamRegistry::ClearForTests();
+    AdStrategy::ResetForTests();
+    ActivityStrategy::ResetForTests();
+    MiscStrategy::ResetForTests();
+    GlobalConfigMgr::ResetForTests();
+    DeveloperMode::Set(false);
+    StrategyConfigPaths::LogEnabled = false;
+    Log::enabled = true;
+    engine::Logger::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    PackagedAssets::SetReader([this](const std::string& path) -> std::optional<std::string> {
+      auto it = packaged.find(path);
+      if (it == packaged.end()) return std::nullopt;
+      return it->second;
+    });
+    PackagedAssets::SetDecryptor([this](const std::string& bytes, const std::string& name) {
+      decryptNames.push_back(name);
+      return bytes;
+    });
+  }
+  void TearDown() override {
+    engine::Logger::SetSink({});
+    Log::enabled = false;
+    StrategyConfigPaths::LogEnabled = false;
+    DeveloperMode::Set(false);
+    PackagedAssets::Reset();
+    ParamRegistry::ClearForTests();
+    AdStrategy::ResetForTests();
+    ActivityStrategy::ResetForTests();
+    MiscStrategy::ResetForTests();
+    GlobalConfigMgr::ResetForTests();
+  }
+  bool Logged(const std::string& text) const {
+    for (const auto& l : lines)
+      if (l == text) return true;
+    return false;
+  }
+  bool LoggedPrefix(const std::string& prefix) const {
+    for (const auto& l : lines)
+      if (l.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+
+  std::vector<std::string> lines;
+  std::map<std::string, std::string> packaged;  // resource path -> bytes
+  std::vector<std::string> decryptNames;
+};
+
+// Table text of rows of cells.
+inline std::string TableText(const std::vector<std::vector<std::string>>& rows) {
+  nlohmann::json lines = nlohmann::json::array();
+  for (const auto& r : rows) lines.push_back({{"Datas", r}});
+  return nlohmann::json{{"Lines", lines}}.dump();
+}
