@@ -1,8 +1,14 @@
 #pragma once
 // The game's one logging facade. Everything is off until `Log::enabled` is switched on
-// (from the stored EnableLog value at start, or by the debug panel).
+// (from the stored EnableLog value at start, or by the debug panel). While it is off nothing is
+// formatted. Formatting never throws: a bad format or a missing argument leaves the placeholder
+// as written, and a failure of the engine's log is swallowed.
+//
+//   Log::InfoFormat("{0} of {1}", a, b);
+//   Log::ErrorFormat("load failed: {0}", args);   // an engine::Args array is used as the values
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Args.h"
@@ -10,6 +16,9 @@
 #include "engine/core/Logger.h"
 
 class Log {
+  template <typename A>
+  static constexpr bool IsArgs = std::is_same_v<std::decay_t<A>, engine::Args>;
+
  public:
   static inline bool enabled = false;
 
@@ -21,16 +30,17 @@ class Log {
   static void WarningFormat(std::string_view format, const engine::Args& args) { WriteFormat(engine::LogLevel::Warning, format, args); }
   static void ErrorFormat(std::string_view format, const engine::Args& args) { WriteFormat(engine::LogLevel::Error, format, args); }
 
-  // Convenience forms: Log::InfoFormat("{0} of {1}", a, b).
-  template <typename A, typename... R>
+  // Convenience forms with the values listed: Log::InfoFormat("{0} of {1}", a, b). A single
+  // engine::Args value goes to the forms above, whatever its constness.
+  template <typename A, typename... R, typename = std::enable_if_t<(sizeof...(R) > 0) || !IsArgs<A>>>
   static void InfoFormat(std::string_view format, A&& a, R&&... r) {
     if (enabled) WriteFormat(engine::LogLevel::Info, format, MakeArgs(std::forward<A>(a), std::forward<R>(r)...));
   }
-  template <typename A, typename... R>
+  template <typename A, typename... R, typename = std::enable_if_t<(sizeof...(R) > 0) || !IsArgs<A>>>
   static void WarningFormat(std::string_view format, A&& a, R&&... r) {
     if (enabled) WriteFormat(engine::LogLevel::Warning, format, MakeArgs(std::forward<A>(a), std::forward<R>(r)...));
   }
-  template <typename A, typename... R>
+  template <typename A, typename... R, typename = std::enable_if_t<(sizeof...(R) > 0) || !IsArgs<A>>>
   static void ErrorFormat(std::string_view format, A&& a, R&&... r) {
     if (enabled) WriteFormat(engine::LogLevel::Error, format, MakeArgs(std::forward<A>(a), std::forward<R>(r)...));
   }
@@ -53,10 +63,16 @@ class Log {
   }
   static void Write(engine::LogLevel level, std::string_view message) {
     if (!enabled) return;
-    engine::Logger::Write(level, message);
+    try {
+      engine::Logger::Write(level, message);
+    } catch (...) {
+    }
   }
   static void WriteFormat(engine::LogLevel level, std::string_view format, const engine::Args& args) {
     if (!enabled) return;
-    engine::Logger::Write(level, engine::FormatComposite(format, args));
+    try {
+      engine::Logger::Write(level, engine::FormatComposite(format, args));
+    } catch (...) {
+    }
   }
 };

@@ -1,0 +1,150 @@
+// Cost of the kernel's per-frame paths, and proof that they allocate nothing after warm-up:
+//   UpdateMgr pass over 50 registrants, ZEventSystem dispatch to 20 handlers.
+// Every benchmark reports allocs_per_call, counted by the global operator new below.
+#include <benchmark/benchmark.h>
+
+#include <any>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/testing/Harness.h"
+#include "src/core/FrameTask.h"
+#include "src/core/UpdateMgr.h"
+#include "src/core/ZEventSystem.h"
+
+namespace {
+std::atomic<long long> gAllocs{0};
+}
+
+// Replacements of the global allocation functions: malloc/free underneath, every new counted.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  gAllocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  gAllocs.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+struct Counter : IUpdatable {
+  long long n = 0;
+  void OnUpdate() override { benchmark::DoNotOptimize(++n); }
+};
+
+struct Listener {
+  long long n = 0;
+  void OnEvent(const engine::Args& a) { n += engine::ArgAt<int>(a, 0, 0); }
+};
+
+void ReportAllocs(benchmark::State& state, long long before) {
+  const long long allocs = gAllocs.load() - before;
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
+  state.counters["allocs_total"] = static_cast<double>(allocs);
+}
+
+void BM_UpdateMgrPass50(benchmark::State& state) {
+  engine::testing::Harness h;
+  UpdateMgr& mgr = UpdateMgr::Instance();
+  std::vector<std::unique_ptr<Counter>> items;
+  for (int i = 0; i < 50; ++i) {
+    items.push_back(std::make_unique<Counter>());
+    mgr.Add(items.back().get(), 2);
+  }
+  for (int i = 0; i < 3; ++i) mgr.RunPass();  // warm-up: additions applied
+  const long long before = gAllocs.load();
+  for (auto _ : state) mgr.RunPass();
+  ReportAllocs(state, before);
+}
+BENCHMARK(BM_UpdateMgrPass50);
+
+// The same pass while one registrant leaves and comes back every frame.
+void BM_UpdateMgrPass50WithChurn(benchmark::State& state) {
+  engine::testing::Harness h;
+  UpdateMgr& mgr = UpdateMgr::Instance();
+  std::vector<std::unique_ptr<Counter>> items;
+  for (int i = 0; i < 50; ++i) {
+    items.push_back(std::make_unique<Counter>());
+    mgr.Add(items.back().get(), 2);
+  }
+  for (int i = 0; i < 3; ++i) mgr.RunPass();
+  const long long before = gAllocs.load();
+  for (auto _ : state) {
+    mgr.Remove(items[7].get());
+    mgr.Add(items[7].get(), 2);
+    mgr.RunPass();
+  }
+  ReportAllocs(state, before);
+}
+BENCHMARK(BM_UpdateMgrPass50WithChurn);
+
+void BM_Dispatch20(benchmark::State& state) {
+  ZEventSystem::ResetForTests();
+  std::vector<Listener> listeners(20);
+  for (auto& l : listeners) ZEventSystem::Register(GameEventId::OnAddProp, &l, ZeventHandler(&l, &Listener::OnEvent));
+  const engine::Args args{std::any(1), std::any(5)};
+  for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventId::OnAddProp, args);
+  const long long before = gAllocs.load();
+  for (auto _ : state) ZEventSystem::DispatchEvent(GameEventId::OnAddProp, args);
+  ReportAllocs(state, before);
+  benchmark::DoNotOptimize(listeners[0].n);
+  ZEventSystem::ResetForTests();
+}
+BENCHMARK(BM_Dispatch20);
+
+void BM_Dispatch20NoArgs(benchmark::State& state) {
+  ZEventSystem::ResetForTests();
+  std::vector<Listener> listeners(20);
+  for (auto& l : listeners)
+    ZEventSystem::Register(GameEventId::OnRefreshMain, &l, ZeventHandler(&l, &Listener::OnEvent));
+  for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  const long long before = gAllocs.load();
+  for (auto _ : state) ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  ReportAllocs(state, before);
+  ZEventSystem::ResetForTests();
+}
+BENCHMARK(BM_Dispatch20NoArgs);
+
+// A pooled task handle and flag per call (the wrapper routine's frame is still made per Run).
+void BM_PoolGetRelease(benchmark::State& state) {
+  for (int i = 0; i < 3; ++i) Pool<DoneFlag>::Release(Pool<DoneFlag>::Get());
+  const long long before = gAllocs.load();
+  for (auto _ : state) {
+    DoneFlag* f = Pool<DoneFlag>::Get();
+    f->SetDone();
+    Pool<DoneFlag>::Release(f);
+  }
+  ReportAllocs(state, before);
+}
+BENCHMARK(BM_PoolGetRelease);
+
+// Shows the counter works: one allocation per call.
+void BM_CounterCheckOneNewPerCall(benchmark::State& state) {
+  const long long before = gAllocs.load();
+  for (auto _ : state) {
+    auto* p = new int(1);
+    benchmark::DoNotOptimize(p);
+    delete p;
+  }
+  ReportAllocs(state, before);
+}
+BENCHMARK(BM_CounterCheckOneNewPerCall);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,343 @@
+#pragma once
+// Keys of the player's stored values, numbered from 0 in this order. A key's name is its storage
+// name in the key-value store ("CurLevel" is stored under "CurLevel"). Each row also names how the
+// value is encoded onto the store's int, float and text values; NotStored keys keep their numbers
+// but no operation stores them.
+#include <cstddef>
+
+enum class PlayerDataEncoding { Int, Bool, Float, String, DateTime, StringList, IntList, FloatList, NotStored };
+
+#define PLAYER_DATA_KEY_LIST(X) \
+  /*   0 */ X(None, NotStored) \
+  /*   1 */ X(HasInit, Int) \
+  /*   2 */ X(CurrentLanguage, Int) \
+  /*   3 */ X(CurLevel, Int) \
+  /*   4 */ X(CurStar, Int) \
+  /*   5 */ X(TotalStar, Int) \
+  /*   6 */ X(CurSign, Int) \
+  /*   7 */ X(Coin, Int) \
+  /*   8 */ X(Life, Int) \
+  /*   9 */ X(ShowFpsState, Bool) \
+  /*  10 */ X(MuteSound, Int) \
+  /*  11 */ X(MuteMusic, Int) \
+  /*  12 */ X(DisableShake, Int) \
+  /*  13 */ X(PreProp1, Int) \
+  /*  14 */ X(PreProp2, Int) \
+  /*  15 */ X(PreProp3, Int) \
+  /*  16 */ X(Prop1, Int) \
+  /*  17 */ X(Prop2, Int) \
+  /*  18 */ X(Prop3, Int) \
+  /*  19 */ X(Prop4, Int) \
+  /*  20 */ X(InfinityLife, Float) \
+  /*  21 */ X(InfinityPreProp1, Float) \
+  /*  22 */ X(InfinityPreProp2, Float) \
+  /*  23 */ X(InfinityPreProp3, Float) \
+  /*  24 */ X(InfinityProp1, Float) \
+  /*  25 */ X(InfinityProp2, Float) \
+  /*  26 */ X(InfinityProp3, Float) \
+  /*  27 */ X(InfinityProp4, Float) \
+  /*  28 */ X(LifeRecoverTime, Float) \
+  /*  29 */ X(LifeMgrLastUpdate, DateTime) \
+  /*  30 */ X(EditorLevel, Int) \
+  /*  31 */ X(TotalPay, Float) \
+  /*  32 */ X(PayCount, Int) \
+  /*  33 */ X(PayCountDaily, Int) \
+  /*  34 */ X(MaxPay, Float) \
+  /*  35 */ X(PayLevel, Int) \
+  /*  36 */ X(UserAdDataRefreshTime, NotStored) \
+  /*  37 */ X(UserAdData, NotStored) \
+  /*  38 */ X(EditorSelectTag, NotStored) \
+  /*  39 */ X(RateStar, Int) \
+  /*  40 */ X(LvChestClaimLv, Int) \
+  /*  41 */ X(TimeResetCheckTime, DateTime) \
+  /*  42 */ X(TimeResetCheckTimeUtc, DateTime) \
+  /*  43 */ X(HasSigned, Bool) \
+  /*  44 */ X(SignTime, DateTime) \
+  /*  45 */ X(HasRemoveAds, Bool) \
+  /*  46 */ X(SelectPreProp1, NotStored) \
+  /*  47 */ X(SelectPreProp2, NotStored) \
+  /*  48 */ X(SelectPreProp3, NotStored) \
+  /*  49 */ X(UnlockProp1, NotStored) \
+  /*  50 */ X(UnlockProp2, NotStored) \
+  /*  51 */ X(UnlockProp3, NotStored) \
+  /*  52 */ X(UnlockProp4, NotStored) \
+  /*  53 */ X(UnlockPreProp1, NotStored) \
+  /*  54 */ X(UnlockPreProp2, NotStored) \
+  /*  55 */ X(UnlockPreProp3, NotStored) \
+  /*  56 */ X(HasBuyNewbieGift, Bool) \
+  /*  57 */ X(AcceptPrivacyPolocy, NotStored) \
+  /*  58 */ X(LevelFailTimes, NotStored) \
+  /*  59 */ X(LevelFailTImesNormal, Int) \
+  /*  60 */ X(LevelFailTImesCopy, Int) \
+  /*  61 */ X(LevelFailTImesRound, Int) \
+  /*  62 */ X(LevelVarientNormal, Int) \
+  /*  63 */ X(LevelVarientCopy, Int) \
+  /*  64 */ X(LevelVarientRound, Int) \
+  /*  65 */ X(LevelVarientTry, Int) \
+  /*  66 */ X(LevelVarientSumNormal, Int) \
+  /*  67 */ X(LevelVarientSumCopy, Int) \
+  /*  68 */ X(LevelVarientSumRound, Int) \
+  /*  69 */ X(GameTime, Float) \
+  /*  70 */ X(GameTimeDaily, Float) \
+  /*  71 */ X(AdjustEventSingle, StringList) \
+  /*  72 */ X(AdjustEventDaily, StringList) \
+  /*  73 */ X(AppInstallTime, DateTime) \
+  /*  74 */ X(DailyVideoTimes, Int) \
+  /*  75 */ X(DailyInterstitialTimes, Int) \
+  /*  76 */ X(AccVictoryIn24, Int) \
+  /*  77 */ X(DailyAccVictoryBeyond24, Int) \
+  /*  78 */ X(OnlineParamTestData, String) \
+  /*  79 */ X(GroupTime, Float) \
+  /*  80 */ X(InterstitialAdAmount, Float) \
+  /*  81 */ X(InterstitialAdAmountRecord, FloatList) \
+  /*  82 */ X(VideoAdAmount, Float) \
+  /*  83 */ X(VideoAdAmountRecord, FloatList) \
+  /*  84 */ X(BannerAdAmount, NotStored) \
+  /*  85 */ X(TotalAdAmount, Float) \
+  /*  86 */ X(AdjustAdAmount, Float) \
+  /*  87 */ X(CampaignInformation, String) \
+  /*  88 */ X(ChannelInfomation, String) \
+  /*  89 */ X(AdGroupInfomation, String) \
+  /*  90 */ X(CreativeInfomation, String) \
+  /*  91 */ X(AdInfomation, NotStored) \
+  /*  92 */ X(InterstitialTimesControl, NotStored) \
+  /*  93 */ X(TotalInterstitialTimes, Int) \
+  /*  94 */ X(TotalVideoTimes, Int) \
+  /*  95 */ X(SDKShowPrivacyWindowValue, Int) \
+  /*  96 */ X(ChallengeRecords, IntList) \
+  /*  97 */ X(ShowChallengeRecords, IntList) \
+  /*  98 */ X(ChallengeUnlocks, IntList) \
+  /*  99 */ X(ChallengeLevel, Int) \
+  /* 100 */ X(ChallengeBindingLevel, IntList) \
+  /* 101 */ X(ChallengeAwards, IntList) \
+  /* 102 */ X(CompleteChallengeYear, Int) \
+  /* 103 */ X(CompleteChallengeMonth, Int) \
+  /* 104 */ X(CompleteChallengeDay, Int) \
+  /* 105 */ X(LocalRankData, NotStored) \
+  /* 106 */ X(CollectActivityState, Int) \
+  /* 107 */ X(CollectActivityIdx, Int) \
+  /* 108 */ X(CollectStage, Int) \
+  /* 109 */ X(CollectPro, Int) \
+  /* 110 */ X(CollectEndTime, DateTime) \
+  /* 111 */ X(CollectEntityTmp, Int) \
+  /* 112 */ X(DisableShadow, Bool) \
+  /* 113 */ X(LowResolution, Bool) \
+  /* 114 */ X(DisablePopChest, Bool) \
+  /* 115 */ X(Name, String) \
+  /* 116 */ X(HasInputName, Bool) \
+  /* 117 */ X(ChangeNameCount, Int) \
+  /* 118 */ X(PortraitId, Int) \
+  /* 119 */ X(FrameId, Int) \
+  /* 120 */ X(LastSaveInfinityLife, Float) \
+  /* 121 */ X(CrownLv, Int) \
+  /* 122 */ X(ContinuosWinningTimes, Int) \
+  /* 123 */ X(ShopFreeCoinTime, DateTime) \
+  /* 124 */ X(ShopFreeCoinCount, Int) \
+  /* 125 */ X(VideoCoinStage, Int) \
+  /* 126 */ X(EndlessTreasureType, Int) \
+  /* 127 */ X(EndlessTreasureStage, Int) \
+  /* 128 */ X(EndlessTreasureEndTime, DateTime) \
+  /* 129 */ X(EndLessTreasureState, Int) \
+  /* 130 */ X(HasPopEndless, Bool) \
+  /* 131 */ X(BannerGiftData, String) \
+  /* 132 */ X(PayLifeTime, DateTime) \
+  /* 133 */ X(PayTime, DateTime) \
+  /* 134 */ X(LocalShowInterstitialLevel, Int) \
+  /* 135 */ X(LocalVictoryQuitLevel, Int) \
+  /* 136 */ X(OpenTimes, Int) \
+  /* 137 */ X(OpenTimesDaily, Int) \
+  /* 138 */ X(LoginTime, DateTime) \
+  /* 139 */ X(ActiveDays, Int) \
+  /* 140 */ X(LoginGap, Int) \
+  /* 141 */ X(GameTimeLogin, Float) \
+  /* 142 */ X(EnterLevelCount, Int) \
+  /* 143 */ X(EnterLevelCountDaily, Int) \
+  /* 144 */ X(EnterLevelCountLogin, Int) \
+  /* 145 */ X(WinCount, Int) \
+  /* 146 */ X(WinCountLogin, Int) \
+  /* 147 */ X(WinCountDaily, Int) \
+  /* 148 */ X(FailCount, Int) \
+  /* 149 */ X(CurLevelFailCount, Int) \
+  /* 150 */ X(ReviveCount, Int) \
+  /* 151 */ X(IsPlayingVideo, Bool) \
+  /* 152 */ X(IsPlayingInterstitial, Bool) \
+  /* 153 */ X(PlayVideoCountLogin, Int) \
+  /* 154 */ X(LastVideoTime, DateTime) \
+  /* 155 */ X(PlayInterstitialCountLogin, Int) \
+  /* 156 */ X(LastInterstitialTime, DateTime) \
+  /* 157 */ X(RankFakeName, StringList) \
+  /* 158 */ X(UserLevel, Int) \
+  /* 159 */ X(WheelAdTime, DateTime) \
+  /* 160 */ X(LevelGiftClaimState, IntList) \
+  /* 161 */ X(LevelGiftPopRecord, IntList) \
+  /* 162 */ X(SeasonState, Int) \
+  /* 163 */ X(SeasonEndTime, DateTime) \
+  /* 164 */ X(SeasonStage, Int) \
+  /* 165 */ X(SeasonClaimState, IntList) \
+  /* 166 */ X(SeasonPassState, Bool) \
+  /* 167 */ X(SeasonPopState, Bool) \
+  /* 168 */ X(SeasonOldUser, Bool) \
+  /* 169 */ X(SeasonCollect, Int) \
+  /* 170 */ X(SeasonCollectExtra, Int) \
+  /* 171 */ X(SeasonShowStage, Int) \
+  /* 172 */ X(SeasonShowCollect, Int) \
+  /* 173 */ X(SeasonShowExtraCollect, Int) \
+  /* 174 */ X(SeasonCollectTmp, Int) \
+  /* 175 */ X(LifePrivilegeEndTime, DateTime) \
+  /* 176 */ X(LifePrivilegeState, Int) \
+  /* 177 */ X(GoldProtraitPrivilegeEndTime, DateTime) \
+  /* 178 */ X(GoldProtraitPrivilegeState, Int) \
+  /* 179 */ X(RoundCompCnt, Int) \
+  /* 180 */ X(TotalRoundCompCnt, Int) \
+  /* 181 */ X(GraduateActivityCycle, Int) \
+  /* 182 */ X(GraduateActivityState, Int) \
+  /* 183 */ X(GraduateActivityEndTime, DateTime) \
+  /* 184 */ X(IsInGame, Bool) \
+  /* 185 */ X(GameType, Int) \
+  /* 186 */ X(CurVersionCode, Int) \
+  /* 187 */ X(OrderIdRecord, StringList) \
+  /* 188 */ X(UpdateShowTimes, Int) \
+  /* 189 */ X(DisableSaveData, Bool) \
+  /* 190 */ X(DisableValidTime, Bool) \
+  /* 191 */ X(LastRequestLifeTime, DateTime) \
+  /* 192 */ X(UnlockTeam, Bool) \
+  /* 193 */ X(WeekendGiftState, Int) \
+  /* 194 */ X(WeekendGiftType, Int) \
+  /* 195 */ X(WeekendGiftEndTime, DateTime) \
+  /* 196 */ X(WeekendGiftFreeBuyTimes, Int) \
+  /* 197 */ X(WeekendGiftBuyTimes, Int) \
+  /* 198 */ X(HasJoinedTeam, Bool) \
+  /* 199 */ X(PadItemScale, NotStored) \
+  /* 200 */ X(GridCellArea, NotStored) \
+  /* 201 */ X(CupActivityState, Int) \
+  /* 202 */ X(CupActivityStartTime, DateTime) \
+  /* 203 */ X(CupActivityEndTime, DateTime) \
+  /* 204 */ X(CupCnt, Int) \
+  /* 205 */ X(HasTryJoinCupRace, Bool) \
+  /* 206 */ X(CupRaceTimeRecord, StringList) \
+  /* 207 */ X(CupRaceStartLevel, Int) \
+  /* 208 */ X(CupMultipleIndex, Int) \
+  /* 209 */ X(TeamBattleState, Int) \
+  /* 210 */ X(TeamBattleEndTime, DateTime) \
+  /* 211 */ X(BattleCnt, Int) \
+  /* 212 */ X(TotalBattleCnt, Int) \
+  /* 213 */ X(TeamBattleStartLv, Int) \
+  /* 214 */ X(TeamTreasureActivityState, Int) \
+  /* 215 */ X(TeamTreasureActivityEndTime, DateTime) \
+  /* 216 */ X(TeamTreasureStartLv, Int) \
+  /* 217 */ X(TeamTreasureCnt, Int) \
+  /* 218 */ X(TotalTeamTreasureCnt, Int) \
+  /* 219 */ X(VelmoraInitDataIndex, Int) \
+  /* 220 */ X(TeamTreasureClaimState, IntList) \
+  /* 221 */ X(TeamTreasureRecord, StringList) \
+  /* 222 */ X(EnableLog, Bool) \
+  /* 223 */ X(LastGenerateThemeLevel, NotStored) \
+  /* 224 */ X(D7DailyVictory, IntList) \
+  /* 225 */ X(D7DailyPlayTime, IntList) \
+  /* 226 */ X(DailyUseItem, Int) \
+  /* 227 */ X(DailyUseCoin, Int) \
+  /* 228 */ X(D7DailyUseItem, IntList) \
+  /* 229 */ X(D7DailyUseCoin, IntList) \
+  /* 230 */ X(D7UseFan, Int) \
+  /* 231 */ X(SkyRaceActivityStartTime, DateTime) \
+  /* 232 */ X(SkyRaceActivityEndTime, DateTime) \
+  /* 233 */ X(SkyRaceActivityState, Int) \
+  /* 234 */ X(SkyRaceCnt, Int) \
+  /* 235 */ X(SkyRaceTime, DateTime) \
+  /* 236 */ X(SkyRaceLocalData, String) \
+  /* 237 */ X(SkyRaceClaimed, Bool) \
+  /* 238 */ X(SpaceMissionActivityStartTime, DateTime) \
+  /* 239 */ X(SpaceMissionActivityEndTime, DateTime) \
+  /* 240 */ X(SpaceMissionActivityState, Int) \
+  /* 241 */ X(SpaceMissionStage, Int) \
+  /* 242 */ X(SpaceMissionCnt, Int) \
+  /* 243 */ X(SpaceMissionTime, DateTime) \
+  /* 244 */ X(SpaceMissionClaimed, Bool) \
+  /* 245 */ X(SpaceMissionLocalData, String) \
+  /* 246 */ X(SkyRaceCycle, Int) \
+  /* 247 */ X(SkyRaceCycleDay, Int) \
+  /* 248 */ X(SpaceMissionCycle, Int) \
+  /* 249 */ X(SpaceMissionCycleDay, Int) \
+  /* 250 */ X(SystemMemory, Int) \
+  /* 251 */ X(DeviceInfo, String) \
+  /* 252 */ X(SystemMemoryUpload, Bool) \
+  /* 253 */ X(LavaActivityResetTime, NotStored) \
+  /* 254 */ X(LavaActivityEndTime, DateTime) \
+  /* 255 */ X(LavaActivityOpenState, Bool) \
+  /* 256 */ X(LavaActivityHasOpened, Bool) \
+  /* 257 */ X(LavaActivityStage, Int) \
+  /* 258 */ X(LavaActivityCd, DateTime) \
+  /* 259 */ X(LavaActivityStageMember, IntList) \
+  /* 260 */ X(LavaActivityShowData, String) \
+  /* 261 */ X(LavaActivityGuideState, Bool) \
+  /* 262 */ X(ChristmasGiftPopTime, DateTime) \
+  /* 263 */ X(ChristmasActivityState, Bool) \
+  /* 264 */ X(ChristmasGiftBuyState, NotStored) \
+  /* 265 */ X(LavaJoinCount, Int) \
+  /* 266 */ X(LavaHasPopped, Bool) \
+  /* 267 */ X(ThirdPartyUserId, NotStored) \
+  /* 268 */ X(WinStreakActivityState, Int) \
+  /* 269 */ X(WinStreakActivityStartTime, DateTime) \
+  /* 270 */ X(WinStreakActivityEndTime, DateTime) \
+  /* 271 */ X(WinStreakStage, Int) \
+  /* 272 */ X(LastWinStreakStage, Int) \
+  /* 273 */ X(WinStreakTimeRecord, StringList) \
+  /* 274 */ X(WinStreakClaimRecord, IntList) \
+  /* 275 */ X(HasPopChristmasGift, Bool) \
+  /* 276 */ X(HasBuyChristmasGift, Bool) \
+  /* 277 */ X(SDKCampaignRecord, String) \
+  /* 278 */ X(SDKChannelRecord, String) \
+  /* 279 */ X(SDKCampaignErrorCnt, Int) \
+  /* 280 */ X(IsTestDevice, Bool) \
+  /* 281 */ X(ABTest, String) \
+  /* 282 */ X(FirstVersionCode, Int) \
+  /* 283 */ X(VideoPlayTimesRecord, StringList) \
+  /* 284 */ X(DefaultAdjustEntityData, String) \
+  /* 285 */ X(ClaimStarBoxTimes, Int) \
+  /* 286 */ X(GlobalLevelWinTimesNormal, Int) \
+  /* 287 */ X(GlobalLevelWinTimesCopy, Int) \
+  /* 288 */ X(GlobalLevelWinTimesRound, Int) \
+  /* 289 */ X(GlobalLevelFailTimesNormal, Int) \
+  /* 290 */ X(GlobalLevelFailTimesCopy, Int) \
+  /* 291 */ X(GlobalLevelFailTimesRound, Int) \
+  /* 292 */ X(NewFrameRecord, IntList) \
+  /* 293 */ X(ShouldShowBuyPassOver, Bool) \
+  /* 294 */ X(HasBoughtPass, Bool) \
+  /* 295 */ X(EverClaimLevelBox, Bool) \
+  /* 296 */ X(EverClaimStarBox, Bool) \
+  /* 297 */ X(PlayerDataRecentRecordTime, DateTime) \
+  /* 298 */ X(D30PayTimes, IntList) \
+  /* 299 */ X(D30PayMax, FloatList) \
+  /* 300 */ X(D30Pay, FloatList) \
+  /* 301 */ X(D7EnterLevelCount, IntList) \
+  /* 302 */ X(D7WinLevelCount, IntList) \
+  /* 303 */ X(D3InterstitialCount, IntList) \
+  /* 304 */ X(D3InterstitialAdAmount, FloatList) \
+  /* 305 */ X(D3VideoCount, IntList) \
+  /* 306 */ X(D3VideoAdAmount, FloatList) \
+  /* 307 */ X(D3OpenTimes, IntList) \
+  /* 308 */ X(D3GameTime, FloatList) \
+/* end of PLAYER_DATA_KEY_LIST */
+
+enum class PlayerDataKey : int {
+#define PLAYER_DATA_KEY_ENUM(name, encoding) name,
+  PLAYER_DATA_KEY_LIST(PLAYER_DATA_KEY_ENUM)
+#undef PLAYER_DATA_KEY_ENUM
+};
+
+inline constexpr std::size_t kPlayerDataKeyCount = 0
+#define PLAYER_DATA_KEY_COUNT(name, encoding) +1
+    PLAYER_DATA_KEY_LIST(PLAYER_DATA_KEY_COUNT)
+#undef PLAYER_DATA_KEY_COUNT
+    ;
+
+// How the value of a key is stored; a number that names no key reads as Int.
+constexpr PlayerDataEncoding EncodingOf(PlayerDataKey key) {
+  constexpr PlayerDataEncoding table[] = {
+#define PLAYER_DATA_KEY_ENC(name, encoding) PlayerDataEncoding::encoding,
+      PLAYER_DATA_KEY_LIST(PLAYER_DATA_KEY_ENC)
+#undef PLAYER_DATA_KEY_ENC
+  };
+  const int i = static_cast<int>(key);
+  return (i >= 0 && static_cast<std::size_t>(i) < kPlayerDataKeyCount) ? table[i] : PlayerDataEncoding::Int;
+}
