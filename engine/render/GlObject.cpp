@@ -1,0 +1,70 @@
+#include "engine/render/GlObject.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+
+namespace {
+uint64_t g_epoch = 0;
+void* g_lastContext = nullptr;
+}  // namespace
+
+bool HasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
+uint64_t Epoch() {
+  // A different current context also starts a new epoch (names never carry across contexts).
+  void* c = SDL_GL_GetCurrentContext();
+  if (c && c != g_lastContext) {
+    g_lastContext = c;
+    ++g_epoch;
+  }
+  return g_epoch;
+}
+
+uint64_t BeginEpoch() {
+  g_lastContext = SDL_GL_GetCurrentContext();
+  return ++g_epoch;
+}
+
+void Release(ObjectKind kind, uint32_t name, uint64_t epoch) {
+  if (name == 0 || epoch != Epoch() || !HasContext()) return;
+  GLuint n = name;
+  switch (kind) {
+    case ObjectKind::Buffer: glDeleteBuffers(1, &n); break;
+    case ObjectKind::VertexArray: glDeleteVertexArrays(1, &n); break;
+    case ObjectKind::Texture: glDeleteTextures(1, &n); break;
+    case ObjectKind::Framebuffer: glDeleteFramebuffers(1, &n); break;
+    case ObjectKind::Renderbuffer: glDeleteRenderbuffers(1, &n); break;
+    case ObjectKind::Program: glDeleteProgram(n); break;
+    case ObjectKind::Shader: glDeleteShader(n); break;
+  }
+}
+
+Buffer MakeBuffer() {
+  GLuint n = 0;
+  if (HasContext()) glGenBuffers(1, &n);
+  return Buffer(n);
+}
+VertexArray MakeVertexArray() {
+  GLuint n = 0;
+  if (HasContext()) glGenVertexArrays(1, &n);
+  return VertexArray(n);
+}
+Texture MakeTexture() {
+  GLuint n = 0;
+  if (HasContext()) glGenTextures(1, &n);
+  return Texture(n);
+}
+Framebuffer MakeFramebuffer() {
+  GLuint n = 0;
+  if (HasContext()) glGenFramebuffers(1, &n);
+  return Framebuffer(n);
+}
+Renderbuffer MakeRenderbuffer() {
+  GLuint n = 0;
+  if (HasContext()) glGenRenderbuffers(1, &n);
+  return Renderbuffer(n);
+}
+
+}  // namespace engine::gl

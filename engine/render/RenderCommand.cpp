@@ -1,0 +1,106 @@
+#include "engine/render/RenderCommand.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/render/Material.h"
+
+namespace engine {
+
+void RenderCommandList::Clear() {
+  commands_.clear();
+  quads_.clear();
+  sequence_ = 0;
+}
+
+void RenderCommandList::SetViewer(glm::vec3 position, glm::vec3 forward) {
+  viewerPos_ = position;
+  viewerFwd_ = forward;
+}
+
+float RenderCommandList::DistanceTo(glm::vec3 p) const { return glm::dot(p - viewerPos_, viewerFwd_); }
+
+void RenderCommandList::Add(RenderCommand c) {
+  if (!c.material) return;
+  c.sequence = sequence_++;
+  commands_.push_back(c);
+}
+
+void RenderCommandList::AddMesh(Mesh* mesh, int submesh, Material* material, const glm::mat4& model,
+                                int sortingLayerValue, int sortingOrder) {
+  if (!mesh || !material) return;
+  RenderCommand c;
+  c.queue = material->renderQueue();
+  c.bucket = c.queue > RenderQueue::GeometryLast ? RenderBucket::Transparent : RenderBucket::Opaque;
+  c.material = material;
+  c.texture = material->mainTexture().get();
+  c.mesh = mesh;
+  c.submesh = submesh;
+  c.model = model;
+  glm::vec3 center = glm::vec3(model * glm::vec4(mesh->bounds().center, 1.f));
+  c.distance = DistanceTo(center);
+  c.sortingLayerValue = sortingLayerValue;
+  c.sortingOrder = sortingOrder;
+  Add(c);
+}
+
+void RenderCommandList::AddQuad(const std::array<Mesh::GpuVertex, 4>& corners, Material* material, Texture* texture,
+                                int sortingLayerValue, int sortingOrder, glm::ivec4 scissor) {
+  if (!material) return;
+  RenderCommand c;
+  c.bucket = RenderBucket::Sorted2D;
+  c.queue = material->renderQueue();
+  c.material = material;
+  c.texture = texture;
+  c.firstVertex = uint32_t(quads_.size());
+  c.vertexCount = 4;
+  quads_.insert(quads_.end(), corners.begin(), corners.end());
+  glm::vec3 center = (corners[0].position + corners[2].position) * 0.5f;
+  c.distance = DistanceTo(center);
+  c.sortingLayerValue = sortingLayerValue;
+  c.sortingOrder = sortingOrder;
+  c.scissor = scissor;
+  Add(c);
+}
+
+namespace {
+
+uint64_t MaterialKey(const RenderCommand& c) { return c.material ? c.material->contentHash() : 0; }
+
+bool Less(const RenderCommand& a, const RenderCommand& b) {
+  if (a.bucket != b.bucket) return a.bucket < b.bucket;
+  switch (a.bucket) {
+    case RenderBucket::Opaque:
+      if (a.queue != b.queue) return a.queue < b.queue;
+      if (MaterialKey(a) != MaterialKey(b)) return MaterialKey(a) < MaterialKey(b);
+      if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
+      if (a.distance != b.distance) return a.distance < b.distance;
+      break;
+    case RenderBucket::Transparent:
+      if (a.queue != b.queue) return a.queue < b.queue;
+      if (a.distance != b.distance) return a.distance > b.distance;
+      break;
+    case RenderBucket::Sorted2D:
+      if (a.sortingLayerValue != b.sortingLayerValue) return a.sortingLayerValue < b.sortingLayerValue;
+      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+      break;
+  }
+  return a.sequence < b.sequence;
+}
+
+}  // namespace
+
+void SortRenderCommands(std::vector<RenderCommand>& commands) { std::stable_sort(commands.begin(), commands.end(), Less); }
+
+bool CanBatch(const RenderCommand& a, const RenderCommand& b) {
+  if (a.texture != b.texture || a.scissor != b.scissor || a.bucket != b.bucket) return false;
+  if (a.material != b.material && !(a.material && b.material && a.material->SameContent(*b.material))) return false;
+  if (!a.mesh && !b.mesh) return true;
+  if (!a.mesh || !b.mesh) return false;
+  const Shader* s = a.material->shader();
+  return s && s->desc().allowBatching && a.mesh->vertexCount() <= kMaxBatchedMeshVertices &&
+         b.mesh->vertexCount() <= kMaxBatchedMeshVertices;
+}
+
+}  // namespace engine

@@ -1,0 +1,494 @@
+#include "engine/render/RenderContext.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/Logger.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+namespace {
+
+GLuint Compile(GLenum type, const std::string& src, const std::string& shaderName) {
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
+    Logger::Write(LogLevel::Error, "[Render] shader " + shaderName + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                                       " does not compile: " + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool EndsWith(const std::string& s, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+}  // namespace
+
+RenderContext::RenderContext() = default;
+RenderContext::~RenderContext() = default;
+
+void RenderContext::SetTarget(uint32_t framebuffer, glm::ivec4 viewport) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  viewport_ = viewport;
+  glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+}
+
+void RenderContext::Clear(bool color, bool depth, const Color& c) {
+  if (!color && !depth) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
+  scissor_ = {0, 0, -2, -2};
+  GLbitfield bits = 0;
+  if (color) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(c.r, c.g, c.b, c.a);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    glDepthMask(GL_TRUE);
+    zWrite_ = -1;
+    glClearDepth(1.0);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  }
+  glClear(bits);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void RenderContext::SetView(const View& v) {
+  view_ = v;
+  ++viewVersion_;
+}
+
+void RenderContext::SetLight(glm::vec3 direction, const Color& color, const Color& ambient) {
+  lightDir_ = direction;
+  lightColor_ = color;
+  ambient_ = ambient;
+  ++viewVersion_;
+}
+
+void RenderContext::InvalidateState() {
+  currentProgram_ = nullptr;
+  currentMaterial_ = nullptr;
+  currentTexture_ = nullptr;
+  blend_ = zWrite_ = zTest_ = cull_ = -1;
+  scissor_ = {0, 0, -2, -2};
+  // Back to the baseline the draws expect, whatever a pass of its own left behind.
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+uint32_t RenderContext::WhiteTexture() {
+  if (!white_) white_ = std::make_unique<Texture2D>(1, 1, Color32(255, 255, 255, 255));
+  return white_->BindableName();
+}
+
+uint32_t RenderContext::ProgramFor(const Shader* shader, uint32_t mask) {
+  Program* p = Use(shader, mask);
+  return p ? p->program.get() : 0;
+}
+
+RenderContext::Program* RenderContext::Use(const Shader* shader, uint32_t mask) {
+  if (!shader) return nullptr;
+  auto key = std::make_pair(shader, mask);
+  auto it = programs_.find(key);
+  if (it != programs_.end() && (it->second->failed || it->second->program.valid())) {
+    return it->second->failed ? nullptr : it->second.get();
+  }
+  auto prog = std::make_unique<Program>();
+  const ShaderDesc& d = shader->desc();
+  std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+  for (size_t i = 0; i < d.keywords.size() && i < 32; ++i)
+    if (mask & (1u << i)) header += "#define " + d.keywords[i] + " 1\n";
+  GLuint vs = Compile(GL_VERTEX_SHADER, header + d.vertex, d.name);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, header + d.fragment, d.name);
+  GLuint p = 0;
+  if (vs && fs) {
+    p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glBindAttribLocation(p, 0, "a_Position");
+    glBindAttribLocation(p, 1, "a_Normal");
+    glBindAttribLocation(p, 2, "a_UV");
+    glBindAttribLocation(p, 3, "a_Color");
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {0};
+      glGetProgramInfoLog(p, sizeof(log) - 1, nullptr, log);
+      Logger::Write(LogLevel::Error, "[Render] shader " + d.name + " does not link: " + log);
+      glDeleteProgram(p);
+      p = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  if (!p) {
+    prog->failed = true;
+    programs_[key] = std::move(prog);
+    return nullptr;
+  }
+  prog->program = gl::Program(p);
+  prog->uModel = glGetUniformLocation(p, "u_Model");
+  prog->uViewProj = glGetUniformLocation(p, "u_ViewProj");
+  prog->uNormal = glGetUniformLocation(p, "u_NormalMatrix");
+  prog->uLightDir = glGetUniformLocation(p, "u_LightDir");
+  prog->uLightColor = glGetUniformLocation(p, "u_LightColor");
+  prog->uAmbient = glGetUniformLocation(p, "u_Ambient");
+  prog->uTime = glGetUniformLocation(p, "u_Time");
+  // Every other active uniform is a material property; look each up once here.
+  glUseProgram(p);
+  GLint count = 0;
+  glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
+  int unit = 0;
+  for (GLint i = 0; i < count; ++i) {
+    char name[256];
+    GLsizei len = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(p, GLuint(i), sizeof(name), &len, &size, &type, name);
+    std::string n(name, size_t(len));
+    if (n.rfind("u_", 0) == 0 || n.rfind("gl_", 0) == 0 || EndsWith(n, "_ST")) continue;
+    Uniform u;
+    u.propertyId = Shader::PropertyToID(n);
+    u.location = glGetUniformLocation(p, n.c_str());
+    u.type = type;
+    if (u.location < 0) continue;
+    if (type == GL_SAMPLER_2D) {
+      u.unit = unit++;
+      glUniform1i(u.location, u.unit);
+      u.stLocation = glGetUniformLocation(p, (n + "_ST").c_str());
+    }
+    bool found = false;
+    for (auto& [dn, dv] : d.defaults) {
+      if (dn == n) {
+        u.fallback = dv;
+        found = true;
+      }
+    }
+    if (!found && EndsWith(n, "Color")) u.fallback = glm::vec4(1.f);
+    prog->uniforms.push_back(u);
+  }
+  currentProgram_ = nullptr;
+  currentMaterial_ = nullptr;
+  Program* raw = prog.get();
+  programs_[key] = std::move(prog);
+  return raw;
+}
+
+void RenderContext::ApplyState(const ShaderDesc& d) {
+  int blend = int(d.blend);
+  if (blend != blend_) {
+    blend_ = blend;
+    switch (d.blend) {
+      case BlendMode::Opaque: glDisable(GL_BLEND); break;
+      case BlendMode::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+      case BlendMode::Premultiplied:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+      case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    }
+  }
+  int zw = d.zWrite ? 1 : 0;
+  if (zw != zWrite_) {
+    zWrite_ = zw;
+    glDepthMask(zw ? GL_TRUE : GL_FALSE);
+  }
+  int zt = int(d.zTest);
+  if (zt != zTest_) {
+    zTest_ = zt;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(d.zTest == DepthTest::Always ? GL_ALWAYS : d.zTest == DepthTest::Less ? GL_LESS : GL_LEQUAL);
+  }
+  int cull = int(d.cull);
+  if (cull != cull_) {
+    cull_ = cull;
+    // Front faces wind clockwise on screen.
+    glFrontFace(GL_CW);
+    if (d.cull == CullMode::Off) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(d.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+  }
+}
+
+void RenderContext::ApplyMaterial(Program& p, const Material& m, Texture* mainTexture) {
+  const auto& floats = m.floats();
+  const auto& vectors = m.vectors();
+  const auto& textures = m.textures();
+  for (const Uniform& u : p.uniforms) {
+    switch (u.type) {
+      case GL_SAMPLER_2D: {
+        Texture* t = nullptr;
+        glm::vec4 st(1.f, 1.f, 0.f, 0.f);
+        auto it = textures.find(u.propertyId);
+        if (it != textures.end()) {
+          t = it->second.texture.get();
+          st = glm::vec4(it->second.scale, it->second.offset);
+        }
+        if (u.propertyId == Material::MainTexId()) t = mainTexture;
+        uint32_t name = t && t->IsValid() ? t->BindableName() : 0;
+        if (!name) name = WhiteTexture();
+        glActiveTexture(GL_TEXTURE0 + GLenum(u.unit));
+        glBindTexture(GL_TEXTURE_2D, name);
+        if (u.stLocation >= 0) glUniform4fv(u.stLocation, 1, glm::value_ptr(st));
+        break;
+      }
+      case GL_FLOAT: {
+        auto it = floats.find(u.propertyId);
+        glUniform1f(u.location, it != floats.end() ? it->second : u.fallback.x);
+        break;
+      }
+      case GL_INT:
+      case GL_BOOL: {
+        auto it = floats.find(u.propertyId);
+        glUniform1i(u.location, int(it != floats.end() ? it->second : u.fallback.x));
+        break;
+      }
+      case GL_FLOAT_VEC2:
+      case GL_FLOAT_VEC3:
+      case GL_FLOAT_VEC4: {
+        auto it = vectors.find(u.propertyId);
+        glm::vec4 v = it != vectors.end() ? it->second : u.fallback;
+        if (u.type == GL_FLOAT_VEC2) glUniform2f(u.location, v.x, v.y);
+        else if (u.type == GL_FLOAT_VEC3) glUniform3f(u.location, v.x, v.y, v.z);
+        else glUniform4fv(u.location, 1, glm::value_ptr(v));
+        break;
+      }
+      default: break;
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void RenderContext::ApplyScissor(const glm::ivec4& s) {
+  if (s == scissor_) return;
+  scissor_ = s;
+  if (s.z < 0) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(s.x, s.y, s.z, std::max(0, s.w));
+  }
+}
+
+void RenderContext::EnsureQuadBuffers(size_t quads) {
+  if (!quadVao_.valid()) {
+    quadVao_ = gl::MakeVertexArray();
+    quadVbo_ = gl::MakeBuffer();
+    quadIbo_ = gl::MakeBuffer();
+    quadIndexCapacity_ = 0;
+    glBindVertexArray(quadVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_.get());
+    SetupGpuVertexLayout();
+  }
+  glBindVertexArray(quadVao_.get());
+  if (quads > quadIndexCapacity_) {
+    size_t cap = std::max<size_t>(256, quadIndexCapacity_);
+    while (cap < quads) cap *= 2;
+    std::vector<uint32_t> idx;
+    idx.reserve(cap * 6);
+    for (uint32_t q = 0; q < cap; ++q) {
+      uint32_t b = q * 4;
+      idx.insert(idx.end(), {b, b + 1, b + 3, b + 3, b + 1, b + 2});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    quadIndexCapacity_ = cap;
+  }
+}
+
+void RenderContext::DrawMeshBatch(const RenderCommand* first, size_t count) {
+  batchVerts_.clear();
+  batchIdx_.clear();
+  for (size_t k = 0; k < count; ++k) {
+    const RenderCommand& c = first[k];
+    const Mesh& mesh = *c.mesh;
+    const auto& pos = mesh.vertices();
+    const auto& nrm = mesh.normals();
+    const auto& uv = mesh.uv();
+    const auto& col = mesh.colors();
+    bool hasN = nrm.size() == pos.size(), hasUV = uv.size() == pos.size(), hasC = col.size() == pos.size();
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
+    uint32_t base = uint32_t(batchVerts_.size());
+    for (size_t v = 0; v < pos.size(); ++v) {
+      Mesh::GpuVertex g;
+      g.position = glm::vec3(c.model * glm::vec4(pos[v], 1.f));
+      glm::vec3 n = nm * (hasN ? nrm[v] : glm::vec3(0.f, 0.f, -1.f));
+      float len = glm::length(n);
+      g.normal = len > 0.f ? n / len : n;
+      g.uv = hasUV ? uv[v] : glm::vec2(0.f);
+      g.color = hasC ? col[v] : Color32(255, 255, 255, 255);
+      batchVerts_.push_back(g);
+    }
+    for (uint32_t idx : mesh.GetTriangles(c.submesh)) batchIdx_.push_back(base + idx);
+  }
+  if (!batchVao_.valid()) {
+    batchVao_ = gl::MakeVertexArray();
+    batchVbo_ = gl::MakeBuffer();
+    batchIbo_ = gl::MakeBuffer();
+    glBindVertexArray(batchVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_.get());
+    SetupGpuVertexLayout();
+  }
+  glBindVertexArray(batchVao_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, batchVbo_.get());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts_.size() * sizeof(Mesh::GpuVertex)), batchVerts_.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx_.size() * sizeof(uint32_t)), batchIdx_.data(),
+               GL_STREAM_DRAW);
+  if (!batchIdx_.empty()) {
+    glDrawElements(GL_TRIANGLES, GLsizei(batchIdx_.size()), GL_UNSIGNED_INT, nullptr);
+    stats_.drawCalls++;
+    stats_.triangles += int(batchIdx_.size() / 3);
+  }
+  stats_.commands += int(count);
+}
+
+void RenderContext::Draw(RenderCommandList& list, bool sort) {
+  auto& cmds = list.commands();
+  if (cmds.empty()) return;
+  if (sort) SortRenderCommands(cmds);
+  // Materials may have changed since the last list: set their uniforms again.
+  currentMaterial_ = nullptr;
+  currentTexture_ = nullptr;
+
+  // Lay the quads out in drawing order so that every batch is one contiguous range of one buffer.
+  const auto& src = list.quadVertices();
+  drawQuads_.clear();
+  for (auto& c : cmds) {
+    if (c.mesh || c.vertexCount == 0) continue;
+    if (size_t(c.firstVertex) + c.vertexCount > src.size()) {  // a range outside the list: draw nothing
+      c.vertexCount = 0;
+      continue;
+    }
+    uint32_t first = uint32_t(drawQuads_.size());
+    drawQuads_.insert(drawQuads_.end(), src.begin() + c.firstVertex, src.begin() + c.firstVertex + c.vertexCount);
+    c.firstVertex = first;
+  }
+  if (!drawQuads_.empty()) {
+    EnsureQuadBuffers(drawQuads_.size() / 4);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_.get());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(drawQuads_.size() * sizeof(Mesh::GpuVertex)), drawQuads_.data(),
+                 GL_STREAM_DRAW);
+  }
+
+  const glm::mat4 identity(1.f);
+  const glm::mat3 identity3(1.f);
+  size_t i = 0;
+  while (i < cmds.size()) {
+    RenderCommand& c = cmds[i];
+    size_t j = i + 1;
+    while (j < cmds.size() && CanBatch(c, cmds[j]) &&
+           (c.mesh || cmds[j].firstVertex == cmds[j - 1].firstVertex + cmds[j - 1].vertexCount))
+      ++j;
+    const Material& m = *c.material;
+    Program* p = Use(m.shader(), m.keywordMask());
+    if (!p) {
+      i = j;
+      continue;
+    }
+    if (p != currentProgram_) {
+      glUseProgram(p->program.get());
+      currentProgram_ = p;
+      currentMaterial_ = nullptr;
+    }
+    if (p->viewVersion != viewVersion_) {
+      if (p->uViewProj >= 0) glUniformMatrix4fv(p->uViewProj, 1, GL_FALSE, glm::value_ptr(view_.viewProjection));
+      if (p->uLightDir >= 0) glUniform3fv(p->uLightDir, 1, glm::value_ptr(lightDir_));
+      if (p->uLightColor >= 0) glUniform4f(p->uLightColor, lightColor_.r, lightColor_.g, lightColor_.b, lightColor_.a);
+      if (p->uAmbient >= 0) glUniform4f(p->uAmbient, ambient_.r, ambient_.g, ambient_.b, ambient_.a);
+      if (p->uTime >= 0) glUniform1f(p->uTime, time_);
+      p->viewVersion = viewVersion_;
+    }
+    if (&m != currentMaterial_ || c.texture != currentTexture_) {
+      ApplyMaterial(*p, m, c.texture);
+      currentMaterial_ = &m;
+      currentTexture_ = c.texture;
+    }
+    ApplyState(m.shader()->desc());
+    ApplyScissor(c.scissor);
+
+    bool batched = j - i > 1 || !c.mesh;
+    if (batched) {
+      if (p->uModel >= 0) glUniformMatrix4fv(p->uModel, 1, GL_FALSE, glm::value_ptr(identity));
+      if (p->uNormal >= 0) glUniformMatrix3fv(p->uNormal, 1, GL_FALSE, glm::value_ptr(identity3));
+    }
+    if (c.mesh && !batched) {
+      if (p->uModel >= 0) glUniformMatrix4fv(p->uModel, 1, GL_FALSE, glm::value_ptr(c.model));
+      if (p->uNormal >= 0) {
+        glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(c.model)));
+        glUniformMatrix3fv(p->uNormal, 1, GL_FALSE, glm::value_ptr(n));
+      }
+      if (c.mesh->Bind()) {
+        Mesh::Range r = c.mesh->SubmeshRange(c.submesh);
+        if (r.count > 0) {
+          glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(uintptr_t(r.first) * sizeof(uint32_t)));
+          stats_.drawCalls++;
+          stats_.triangles += int(r.count / 3);
+        }
+      }
+      stats_.commands++;
+    } else if (c.mesh) {
+      DrawMeshBatch(&cmds[i], j - i);
+    } else {
+      uint32_t firstQuad = c.firstVertex / 4;
+      uint32_t quads = 0;
+      for (size_t k = i; k < j; ++k) quads += cmds[k].vertexCount / 4;
+      if (quads == 0 || !quadVao_.valid()) {
+        i = j;
+        continue;
+      }
+      glBindVertexArray(quadVao_.get());
+      glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(uintptr_t(firstQuad) * 6 * sizeof(uint32_t)));
+      stats_.drawCalls++;
+      stats_.quads += int(quads);
+      stats_.triangles += int(quads * 2);
+      stats_.commands += int(j - i);
+    }
+    i = j;
+  }
+  ApplyScissor({0, 0, -1, -1});
+  glBindVertexArray(0);
+}
+
+}  // namespace engine

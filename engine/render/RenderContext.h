@@ -1,0 +1,126 @@
+#pragma once
+// The GL side of drawing: programs, state, and the execution of sorted command lists. The render
+// system owns one per engine; overlay passes (interface canvases) draw through it too.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Color.h"
+#include "engine/render/GlObject.h"
+#include "engine/render/RenderCommand.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Material;
+
+struct RenderStats {
+  int cameras = 0;
+  int commands = 0;   // commands drawn
+  int drawCalls = 0;  // glDraw* calls
+  int quads = 0;      // 2D quads drawn
+  int triangles = 0;
+  int culled = 0;     // renderers left out by frustum culling
+  void Add(const RenderStats& o) {
+    cameras += o.cameras, commands += o.commands, drawCalls += o.drawCalls, quads += o.quads,
+        triangles += o.triangles, culled += o.culled;
+  }
+};
+
+class RenderContext {
+ public:
+  RenderContext();
+  ~RenderContext();
+  RenderContext(const RenderContext&) = delete;
+  RenderContext& operator=(const RenderContext&) = delete;
+
+  // Target: framebuffer 0 is the screen. Viewport in pixels (x, y, w, h) from the bottom left.
+  void SetTarget(uint32_t framebuffer, glm::ivec4 viewport);
+  glm::ivec4 viewport() const { return viewport_; }
+  // Clears inside the viewport.
+  void Clear(bool color, bool depth, const Color& c = Color::black());
+
+  struct View {
+    glm::mat4 viewProjection{1.f};
+    glm::vec3 position{0.f};
+    glm::vec3 forward{0.f, 0.f, 1.f};
+  };
+  void SetView(const View& v);
+  // Light for lit shaders: direction the light travels (world), its colour times intensity, ambient.
+  void SetLight(glm::vec3 direction, const Color& color, const Color& ambient);
+  void SetTime(float t) { time_ = t; }
+
+  // Sorts (when asked) and draws a list into the current target.
+  void Draw(RenderCommandList& list, bool sort = true);
+  // Forgets cached GL state and restores the baseline (no stencil or scissor test, full colour
+  // mask); call after issuing GL calls of your own.
+  void InvalidateState();
+
+  RenderStats& stats() { return stats_; }
+
+  // Program of a shader variant, compiled on first use; 0 when it fails to build (logged once).
+  uint32_t ProgramFor(const Shader* shader, uint32_t keywordMask);
+
+ private:
+  struct Uniform {
+    int propertyId;  // material property id
+    int location;
+    uint32_t type;
+    int unit = -1;       // texture unit (samplers)
+    int stLocation = -1; // "<name>_ST" (samplers)
+    glm::vec4 fallback{0.f};
+  };
+  struct Program {
+    gl::Program program;
+    bool failed = false;
+    int uModel = -1, uViewProj = -1, uNormal = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uTime = -1;
+    std::vector<Uniform> uniforms;
+    uint64_t viewVersion = 0;  // view and light uniforms set for this version
+  };
+  Program* Use(const Shader* shader, uint32_t mask);
+  void ApplyState(const ShaderDesc& d);
+  void ApplyMaterial(Program& p, const Material& m, Texture* mainTexture);
+  void ApplyScissor(const glm::ivec4& s);
+  void EnsureQuadBuffers(size_t quadCount);
+  uint32_t WhiteTexture();
+
+  std::map<std::pair<const Shader*, uint32_t>, std::unique_ptr<Program>> programs_;
+  glm::ivec4 viewport_{0, 0, 0, 0};
+  View view_;
+  glm::vec3 lightDir_{0.f, 0.f, 1.f};
+  Color lightColor_ = Color::black();
+  Color ambient_{0.4f, 0.4f, 0.4f, 1.f};
+  float time_ = 0.f;
+  RenderStats stats_;
+
+  // Cached state.
+  Program* currentProgram_ = nullptr;
+  const Material* currentMaterial_ = nullptr;
+  Texture* currentTexture_ = nullptr;
+  int blend_ = -1, zWrite_ = -1, zTest_ = -1, cull_ = -1;
+  glm::ivec4 scissor_{0, 0, -2, -2};
+  uint64_t viewVersion_ = 1;
+
+  std::unique_ptr<Texture2D> white_;
+  gl::VertexArray quadVao_;
+  gl::Buffer quadVbo_;
+  gl::Buffer quadIbo_;
+  size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
+  std::vector<Mesh::GpuVertex> drawQuads_;
+  // Merged small meshes (pre-transformed).
+  void DrawMeshBatch(const RenderCommand* first, size_t count);
+  gl::VertexArray batchVao_;
+  gl::Buffer batchVbo_;
+  gl::Buffer batchIbo_;
+  std::vector<Mesh::GpuVertex> batchVerts_;
+  std::vector<uint32_t> batchIdx_;
+};
+
+}  // namespace engine

@@ -1,0 +1,285 @@
+#include "engine/render/RenderSystem.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneVisit.h"
+
+namespace engine {
+
+namespace {
+
+// Planes of the view frustum (a·x + b·y + c·z + d >= 0 inside), from a view-projection matrix.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+  glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool Outside(const std::array<glm::vec4, 6>& planes, const Bounds& b) {
+  for (const auto& p : planes) {
+    glm::vec3 n(p);
+    float r = glm::dot(b.extents, glm::abs(n));
+    if (glm::dot(n, b.center) + p.w + r < 0.f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine), context_(std::make_unique<RenderContext>()) {
+  if (engine_.window()) gl::BeginEpoch();
+  renderSystemId_ = engine_.AddSystem(FramePhase::Render, [this] { RenderFrame(); });
+  // Late in the phase, so end-of-frame routines have drawn nothing after the capture.
+  endOfFrameId_ = engine_.AddSystem(FramePhase::EndOfFrame, [this] { EndOfFrame(); }, 1000);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem& RenderSystem::Get() { return Engine::Current().Service<RenderSystem>(); }
+
+glm::ivec2 RenderSystem::ScreenSize() {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return {540, 960};
+  if (Window* w = e->window()) return w->size();
+  return {std::max(1, e->args().width), std::max(1, e->args().height)};
+}
+
+bool RenderSystem::hasGraphics() const { return engine_.window() != nullptr && gl::HasContext(); }
+
+const std::shared_ptr<Material>& RenderSystem::defaultSpriteMaterial() {
+  if (!spriteMaterial_) {
+    spriteMaterial_ = Material::Create(BuiltinShaders::SpritesDefault);
+    spriteMaterial_->name = "Sprites-Default";
+  }
+  return spriteMaterial_;
+}
+
+int RenderSystem::AddOverlayPass(OverlayPass pass, int order) {
+  int id = nextOverlayId_++;
+  Overlay o{id, order, std::move(pass)};
+  if (runningOverlays_) {
+    pendingOverlays_.push_back(std::move(o));
+  } else {
+    InsertOverlay(std::move(o));
+  }
+  return id;
+}
+
+void RenderSystem::InsertOverlay(Overlay o) {
+  auto at = std::upper_bound(overlays_.begin(), overlays_.end(), o.order,
+                             [](int ord, const Overlay& x) { return ord < x.order; });
+  overlays_.insert(at, std::move(o));
+}
+
+void RenderSystem::RemoveOverlayPass(int id) {
+  for (auto& o : overlays_)
+    if (o.id == id) o.dead = true;
+  std::erase_if(pendingOverlays_, [id](const Overlay& o) { return o.id == id; });
+  if (!runningOverlays_)
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [](const Overlay& o) { return o.dead; }),
+                    overlays_.end());
+}
+
+int RenderSystem::AddCameraEmitter(CameraEmitter emitter) {
+  int id = nextEmitterId_++;
+  emitters_.push_back({id, std::move(emitter)});
+  return id;
+}
+
+void RenderSystem::RemoveCameraEmitter(int id) {
+  for (auto& e : emitters_)
+    if (e.id == id) e.fn = nullptr;  // skipped now, dropped after the frame
+}
+
+void RenderSystem::CaptureScreenAtEndOfFrame(std::function<void(std::shared_ptr<Texture2D>)> callback) {
+  if (callback) captureCallbacks_.push_back(std::move(callback));
+}
+
+std::shared_ptr<Texture2D> RenderSystem::ReadScreen() {
+  if (!hasGraphics()) return nullptr;
+  glm::ivec2 size = ScreenSize();
+  GLint prev = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  auto tex = Texture2D::Create(size.x, size.y);
+  tex->name = "Screen";
+  tex->ReadPixels(Rect(0, 0, float(size.x), float(size.y)), 0, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(prev));
+  // The screen is opaque whatever alpha the drawing left in the back buffer.
+  std::vector<Color32> px = tex->GetPixels32();
+  for (auto& p : px) p.a = 255;
+  tex->SetPixels32(px);
+  return tex;
+}
+
+void RenderSystem::EndOfFrame() {
+  if (captureCallbacks_.empty()) return;
+  auto callbacks = std::move(captureCallbacks_);
+  captureCallbacks_.clear();
+  for (auto& cb : callbacks) {
+    try {
+      cb(ReadScreen());
+    } catch (const std::exception& e) {
+      Logger::Write(LogLevel::Error, std::string("[Render] capture callback failed: ") + e.what());
+    }
+  }
+}
+
+void RenderSystem::CollectScene() {
+  renderers_.clear();
+  cameras_.clear();
+  Light* light = nullptr;
+  VisitActiveObjects(engine_, [&](GameObject* go) {
+    for (auto& c : go->components()) {
+      Component* comp = c.get();
+      if (comp->IsDestroyed() || !comp->enabled()) continue;
+      if (auto* r = dynamic_cast<Renderer*>(comp)) {
+        renderers_.push_back(r);
+      } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+        cameras_.push_back(cam);
+      } else if (auto* l = dynamic_cast<Light*>(comp)) {
+        if (!light && l->type == LightType::Directional) light = l;
+      }
+    }
+  });
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  if (light) {
+    lightDir_ = glm::normalize(light->transform().rotation() * glm::vec3(0.f, 0.f, 1.f));
+    lightColor_ = light->color * light->intensity;
+    lightColor_.a = 1.f;
+  } else {
+    lightDir_ = {0.f, 0.f, 1.f};
+    lightColor_ = Color::black();
+  }
+}
+
+void RenderSystem::RenderCamera(Camera& cam) {
+  if (!hasGraphics()) return;
+  context_->InvalidateState();
+  CollectScene();
+  DrawCamera(cam);
+  renderers_.clear();
+  cameras_.clear();
+  context_->SetTarget(0, {0, 0, ScreenSize().x, ScreenSize().y});
+}
+
+void RenderSystem::DrawCamera(Camera& cam) {
+  RenderContext& ctx = *context_;
+  uint32_t fbo = 0;
+  if (cam.targetTexture) {
+    if (!cam.targetTexture->Create()) return;
+    fbo = cam.targetTexture->framebuffer();
+  }
+  Rect pr = cam.pixelRect();
+  glm::ivec4 vp(int(pr.x), int(pr.y), int(pr.width), int(pr.height));
+  if (vp.z <= 0 || vp.w <= 0) return;
+  ctx.SetTarget(fbo, vp);
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: ctx.Clear(true, true, cam.backgroundColor); break;
+    case CameraClearFlags::Depth: ctx.Clear(false, true); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  const Transform& t = cam.transform();
+  glm::vec3 fwd = glm::normalize(t.rotation() * glm::vec3(0.f, 0.f, 1.f));
+  RenderContext::View view;
+  view.viewProjection = cam.viewProjectionMatrix();
+  view.position = t.position();
+  view.forward = fwd;
+  ctx.SetView(view);
+  // A shadow pass goes here: draw the casters into a depth target from the light (its LightShadows
+  // setting), then give lit programs the light's view-projection and the depth texture.
+  ctx.SetLight(lightDir_, lightColor_, ambientLight);
+
+  list_.Clear();
+  list_.SetViewer(view.position, fwd);
+  auto planes = FrustumPlanes(view.viewProjection);
+  for (Renderer* r : renderers_) {
+    if (!cam.SeesLayer(r->gameObject()->layer)) continue;
+    if (frustumCulling) {
+      Bounds b = r->bounds();
+      if ((b.extents.x > 0.f || b.extents.y > 0.f || b.extents.z > 0.f) && Outside(planes, b)) {
+        ctx.stats().culled++;
+        continue;
+      }
+    }
+    size_t before = list_.commands().size();
+    try {
+      r->Emit(list_, cam);
+    } catch (const std::exception& e) {
+      Logger::Write(LogLevel::Error, std::string("[Render] renderer of ") + r->name() + " failed: " + e.what());
+    }
+    if (list_.commands().size() > before) r->MarkVisible(frame_);
+  }
+  // Emitters added by an emitter wait for the next camera; removed ones are skipped.
+  for (size_t i = 0, n = emitters_.size(); i < n; ++i) {
+    if (!emitters_[i].fn) continue;
+    auto fn = emitters_[i].fn;  // the call may add or remove emitters
+    try {
+      fn(list_, cam);
+    } catch (const std::exception& e) {
+      Logger::Write(LogLevel::Error, std::string("[Render] camera emitter failed: ") + e.what());
+    }
+  }
+  ctx.Draw(list_, true);
+  ctx.stats().cameras++;
+}
+
+void RenderSystem::RenderFrame() {
+  ++frame_;
+  if (!hasGraphics()) return;
+  RenderContext& ctx = *context_;
+  ctx.stats() = RenderStats{};
+  ctx.InvalidateState();
+  ctx.SetTime(Time::time());
+  glm::ivec2 screen = ScreenSize();
+  ctx.SetTarget(0, {0, 0, screen.x, screen.y});
+  glm::vec4 cc = engine_.clearColor;
+  ctx.Clear(true, true, Color(cc));
+
+  CollectScene();
+  for (Camera* cam : cameras_) DrawCamera(*cam);
+  std::erase_if(emitters_, [](const Emitter& e) { return !e.fn; });
+  // Nothing of the visit is kept: objects may be freed after the frame.
+  renderers_.clear();
+  cameras_.clear();
+
+  if (!overlays_.empty()) {
+    runningOverlays_ = true;
+    for (size_t i = 0; i < overlays_.size(); ++i) {
+      if (overlays_[i].dead) continue;
+      ctx.SetTarget(0, {0, 0, screen.x, screen.y});
+      try {
+        overlays_[i].pass(ctx, screen);
+      } catch (const std::exception& e) {
+        Logger::Write(LogLevel::Error, std::string("[Render] overlay pass failed: ") + e.what());
+      }
+    }
+    runningOverlays_ = false;
+    std::erase_if(overlays_, [](const Overlay& o) { return o.dead; });
+    // Passes added during the run start next frame.
+    for (auto& o : pendingOverlays_) InsertOverlay(std::move(o));
+    pendingOverlays_.clear();
+  }
+  ctx.SetTarget(0, {0, 0, screen.x, screen.y});
+  lastStats_ = ctx.stats();
+}
+
+}  // namespace engine

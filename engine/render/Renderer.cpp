@@ -1,0 +1,143 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SortingLayer.h"
+
+namespace engine {
+
+namespace {
+Bounds TransformBounds(const Bounds& local, const glm::mat4& m) {
+  glm::vec3 c = glm::vec3(m * glm::vec4(local.center, 1.f));
+  glm::vec3 e(0.f);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) e[i] += std::abs(m[j][i]) * local.extents[j];
+  Bounds b;
+  b.center = c;
+  b.extents = e;
+  return b;
+}
+}  // namespace
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
+  materials_ = std::move(m);
+  ownsMaterial_.assign(materials_.size(), false);
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+  if (materials_.empty()) {
+    materials_.push_back(std::move(m));
+    ownsMaterial_.push_back(false);
+  } else {
+    materials_[0] = std::move(m);
+    ownsMaterial_[0] = false;
+  }
+}
+
+std::shared_ptr<Material> Renderer::material() {
+  if (materials_.empty()) return nullptr;
+  if (!ownsMaterial_[0] && materials_[0]) {
+    auto copy = Material::Copy(*materials_[0]);
+    copy->name = materials_[0]->name + " (Instance)";
+    materials_[0] = std::move(copy);
+  }
+  ownsMaterial_[0] = true;
+  return materials_[0];
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+  for (size_t i = 0; i < materials_.size(); ++i) {
+    if (!ownsMaterial_[i] && materials_[i]) {
+      auto copy = Material::Copy(*materials_[i]);
+      copy->name = materials_[i]->name + " (Instance)";
+      materials_[i] = std::move(copy);
+    }
+    ownsMaterial_[i] = true;
+  }
+  return materials_;
+}
+
+bool Renderer::isVisible() const {
+  Engine* e = Engine::CurrentOrNull();
+  RenderSystem* rs = e ? e->FindService<RenderSystem>() : nullptr;
+  return rs && visibleFrame_ >= 0 && visibleFrame_ == rs->renderedFrame();
+}
+
+std::string Renderer::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
+void Renderer::SetSortingLayerName(std::string_view name) { sortingLayerID_ = SortingLayer::NameToID(name); }
+
+Bounds Renderer::bounds() const {
+  Bounds b;
+  b.center = transform().position();
+  return b;
+}
+
+// ---- MeshRenderer ----
+
+Bounds MeshRenderer::bounds() const {
+  auto* f = GetComponent<MeshFilter>();
+  if (!f || !f->sharedMesh) return Renderer::bounds();
+  return TransformBounds(f->sharedMesh->bounds(), transform().localToWorldMatrix());
+}
+
+void MeshRenderer::Emit(RenderCommandList& out, const Camera&) {
+  auto* f = GetComponent<MeshFilter>();
+  if (!f || !f->sharedMesh || f->sharedMesh->vertexCount() == 0) return;
+  Mesh* mesh = f->sharedMesh.get();
+  const glm::mat4& model = transform().localToWorldMatrix();
+  int layerValue = SortingLayer::GetLayerValueFromID(sortingLayerID());
+  int subCount = mesh->subMeshCount();
+  for (size_t i = 0; i < materials_.size(); ++i) {
+    if (!materials_[i]) continue;
+    int sub = std::min(int(i), subCount - 1);
+    out.AddMesh(mesh, sub, materials_[i].get(), model, layerValue, sortingOrder());
+  }
+}
+
+// ---- SpriteRenderer ----
+
+SpriteRenderer::SpriteRenderer() {
+  if (Engine* e = Engine::CurrentOrNull()) SetSharedMaterial(e->Service<RenderSystem>().defaultSpriteMaterial());
+}
+
+std::array<Mesh::GpuVertex, 4> SpriteRenderer::BuildQuad() const {
+  std::array<Mesh::GpuVertex, 4> q{};
+  if (!sprite_) return q;
+  auto corners = sprite_->QuadCorners();
+  glm::vec4 uv = sprite_->uvRect();
+  float u0 = uv.x, v0 = uv.y, u1 = uv.z, v1 = uv.w;
+  if (flipX) std::swap(u0, u1);
+  if (flipY) std::swap(v0, v1);
+  const glm::vec2 uvs[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+  const glm::mat4& m = transform().localToWorldMatrix();
+  Color32 c(color);
+  for (int i = 0; i < 4; ++i) {
+    q[i].position = glm::vec3(m * glm::vec4(corners[i], 0.f, 1.f));
+    q[i].normal = glm::vec3(0.f, 0.f, -1.f);
+    q[i].uv = uvs[i];
+    q[i].color = c;
+  }
+  return q;
+}
+
+Bounds SpriteRenderer::bounds() const {
+  if (!sprite_) return Renderer::bounds();
+  return TransformBounds(sprite_->bounds(), transform().localToWorldMatrix());
+}
+
+void SpriteRenderer::Emit(RenderCommandList& out, const Camera&) {
+  if (!sprite_ || materials_.empty() || !materials_[0]) return;
+  if (sprite_->rect().width <= 0.f || sprite_->rect().height <= 0.f) return;
+  Texture* tex = sprite_->texture() ? sprite_->texture().get() : nullptr;
+  out.AddQuad(BuildQuad(), materials_[0].get(), tex, SortingLayer::GetLayerValueFromID(sortingLayerID()),
+              sortingOrder());
+}
+
+}  // namespace engine

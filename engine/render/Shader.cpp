@@ -1,0 +1,197 @@
+#include "engine/render/Shader.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/core/Logger.h"
+
+namespace engine {
+
+namespace {
+
+const char* kUnlitVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProj;
+uniform vec4 _MainTex_ST;
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+  v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_Color = a_Color;
+  gl_Position = u_ViewProj * (u_Model * vec4(a_Position, 1.0));
+}
+)";
+
+const char* kUnlitTextureFragment = R"(
+in vec2 v_UV;
+in vec4 v_Color;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+layout(location = 0) out vec4 o_Color;
+void main() {
+  o_Color = texture(_MainTex, v_UV) * _Color;
+}
+)";
+
+const char* kUnlitColorFragment = R"(
+in vec2 v_UV;
+in vec4 v_Color;
+uniform vec4 _Color;
+layout(location = 0) out vec4 o_Color;
+void main() {
+  o_Color = _Color;
+}
+)";
+
+const char* kSpriteFragment = R"(
+in vec2 v_UV;
+in vec4 v_Color;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+layout(location = 0) out vec4 o_Color;
+void main() {
+  o_Color = texture(_MainTex, v_UV) * v_Color * _Color;
+}
+)";
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProj;
+uniform mat3 u_NormalMatrix;
+uniform vec4 _MainTex_ST;
+out vec2 v_UV;
+out vec4 v_Color;
+out vec3 v_Normal;
+void main() {
+  v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_Color = a_Color;
+  v_Normal = u_NormalMatrix * a_Normal;
+  gl_Position = u_ViewProj * (u_Model * vec4(a_Position, 1.0));
+}
+)";
+
+// Lambert with ambient. A later shadow term multiplies `direct`.
+const char* kLitFragment = R"(
+in vec2 v_UV;
+in vec4 v_Color;
+in vec3 v_Normal;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec3 u_LightDir;
+uniform vec4 u_LightColor;
+uniform vec4 u_Ambient;
+layout(location = 0) out vec4 o_Color;
+void main() {
+  vec4 albedo = texture(_MainTex, v_UV) * _Color;
+  vec3 n = normalize(v_Normal);
+  float direct = max(dot(n, -u_LightDir), 0.0);
+  vec3 light = u_Ambient.rgb + u_LightColor.rgb * direct;
+  o_Color = vec4(albedo.rgb * light, albedo.a);
+}
+)";
+
+struct Registry {
+  std::mutex mutex;
+  std::deque<std::unique_ptr<Shader>> all;  // never shrinks, so pointers stay valid
+  std::map<std::string, const Shader*, std::less<>> byName;
+  std::vector<std::string> order;
+  std::unordered_map<std::string, int> propertyIds;
+  std::deque<std::string> propertyNames;
+
+  Registry() {
+    auto reg = [this](ShaderDesc d) { Add(std::move(d)); };
+    reg({BuiltinShaders::UnlitTransparent, kUnlitVertex, kUnlitTextureFragment, RenderQueue::Transparent,
+         BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Off, {}, false, {}, true});
+    reg({BuiltinShaders::UnlitTexture, kUnlitVertex, kUnlitTextureFragment, RenderQueue::Geometry,
+         BlendMode::Opaque, true, DepthTest::LessEqual, CullMode::Back, {}, false, {}, true});
+    reg({BuiltinShaders::UnlitColor, kUnlitVertex, kUnlitColorFragment, RenderQueue::Geometry, BlendMode::Opaque,
+         true, DepthTest::LessEqual, CullMode::Back, {}, false, {}, true});
+    reg({BuiltinShaders::SpritesDefault, kUnlitVertex, kSpriteFragment, RenderQueue::Transparent,
+         BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Off, {}, false, {}, true});
+    reg({BuiltinShaders::Diffuse, kLitVertex, kLitFragment, RenderQueue::Geometry, BlendMode::Opaque, true,
+         DepthTest::LessEqual, CullMode::Back, {}, true, {}, true});
+    reg({BuiltinShaders::DiffuseTransparent, kLitVertex, kLitFragment, RenderQueue::Transparent,
+         BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Back, {}, true, {}, true});
+  }
+
+  const Shader* Add(ShaderDesc d) {
+    std::string name = d.name;
+    all.push_back(std::make_unique<Shader>(std::move(d)));
+    const Shader* s = all.back().get();
+    auto it = byName.find(name);
+    if (it == byName.end()) {
+      byName.emplace(name, s);
+      order.push_back(name);
+    } else {
+      it->second = s;
+    }
+    return s;
+  }
+};
+
+Registry& Reg() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+int Shader::KeywordIndex(std::string_view keyword) const {
+  for (size_t i = 0; i < desc_.keywords.size(); ++i)
+    if (desc_.keywords[i] == keyword) return int(i);
+  return -1;
+}
+
+const Shader* Shader::Register(ShaderDesc desc) {
+  auto& r = Reg();
+  std::lock_guard lock(r.mutex);
+  return r.Add(std::move(desc));
+}
+
+const Shader* Shader::Find(std::string_view name) {
+  auto& r = Reg();
+  std::lock_guard lock(r.mutex);
+  auto it = r.byName.find(name);
+  if (it != r.byName.end()) return it->second;
+  Logger::Write(LogLevel::Error, "[Render] shader not found: " + std::string(name));
+  return nullptr;
+}
+
+std::vector<std::string> Shader::RegisteredNames() {
+  auto& r = Reg();
+  std::lock_guard lock(r.mutex);
+  return r.order;
+}
+
+int Shader::PropertyToID(std::string_view name) {
+  auto& r = Reg();
+  std::lock_guard lock(r.mutex);
+  std::string key(name);
+  auto it = r.propertyIds.find(key);
+  if (it != r.propertyIds.end()) return it->second;
+  int id = int(r.propertyNames.size());
+  r.propertyNames.push_back(key);
+  r.propertyIds.emplace(std::move(key), id);
+  return id;
+}
+
+const std::string& Shader::IDToPropertyName(int id) {
+  static const std::string empty;
+  auto& r = Reg();
+  std::lock_guard lock(r.mutex);
+  if (id < 0 || size_t(id) >= r.propertyNames.size()) return empty;
+  return r.propertyNames[size_t(id)];
+}
+
+}  // namespace engine

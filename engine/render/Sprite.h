@@ -1,0 +1,52 @@
+#pragma once
+// Sprites: a rectangle of a texture (in pixels, y up from the bottom row), a pivot and a scale in
+// pixels per world unit.
+#include <array>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Geometry.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Sprite {
+ public:
+  // `pivot` is normalised to the rect (0,0 bottom-left, 0.5,0.5 centre); `border` (left, bottom,
+  // right, top, in pixels) is for nine-slice drawing. The rect is clipped to the texture.
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect,
+                                        glm::vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f,
+                                        glm::vec4 border = glm::vec4(0.f));
+  // A sprite over the whole texture.
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.f);
+
+  std::string name;
+
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  const Rect& rect() const { return rect_; }
+  // Pivot in pixels from the rect's bottom-left corner.
+  glm::vec2 pivot() const { return {normalizedPivot_.x * rect_.width, normalizedPivot_.y * rect_.height}; }
+  glm::vec2 normalizedPivot() const { return normalizedPivot_; }
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
+  glm::vec4 border() const { return border_; }
+  // Size in world units.
+  glm::vec2 worldSize() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
+  // Local bounds of the quad (pivot at the origin).
+  Bounds bounds() const;
+  // Texture coordinates of the rect: min (x, y) and max (z, w).
+  glm::vec4 uvRect() const;
+  // Quad corners in local units: bottom-left, top-left, top-right, bottom-right.
+  std::array<glm::vec2, 4> QuadCorners() const;
+
+ private:
+  std::shared_ptr<Texture> texture_;
+  Rect rect_;
+  glm::vec2 normalizedPivot_{0.5f, 0.5f};
+  float pixelsPerUnit_ = 100.f;
+  glm::vec4 border_{0.f};
+};
+
+}  // namespace engine

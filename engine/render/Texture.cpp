@@ -1,0 +1,352 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/Logger.h"
+
+namespace engine {
+
+namespace {
+
+void LogError(const std::string& msg) { Logger::Write(LogLevel::Error, "[Render] " + msg); }
+
+// An SDL_RWops that appends to a byte vector.
+struct VectorWriter {
+  std::vector<uint8_t>* out;
+  size_t pos = 0;
+};
+
+size_t WriteFn(SDL_RWops* ctx, const void* ptr, size_t size, size_t num) {
+  auto* w = static_cast<VectorWriter*>(ctx->hidden.unknown.data1);
+  size_t n = size * num;
+  if (w->pos + n > w->out->size()) w->out->resize(w->pos + n);
+  std::memcpy(w->out->data() + w->pos, ptr, n);
+  w->pos += n;
+  return num;
+}
+size_t ReadFn(SDL_RWops*, void*, size_t, size_t) { return 0; }
+Sint64 SizeFn(SDL_RWops* ctx) {
+  return static_cast<Sint64>(static_cast<VectorWriter*>(ctx->hidden.unknown.data1)->out->size());
+}
+Sint64 SeekFn(SDL_RWops* ctx, Sint64 offset, int whence) {
+  auto* w = static_cast<VectorWriter*>(ctx->hidden.unknown.data1);
+  Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(w->pos) : Sint64(w->out->size());
+  Sint64 p = base + offset;
+  if (p < 0) return -1;
+  w->pos = size_t(p);
+  return p;
+}
+int CloseFn(SDL_RWops* ctx) {
+  SDL_FreeRW(ctx);
+  return 0;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const Color32> pixels) {
+  std::vector<uint8_t> out;
+  if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height)) return out;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    LogError(std::string("cannot make a surface: ") + SDL_GetError());
+    return out;
+  }
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + size_t(s->pitch) * size_t(height - 1 - y);
+    std::memcpy(row, pixels.data() + size_t(y) * size_t(width), size_t(width) * 4);
+  }
+  VectorWriter w{&out};
+  SDL_RWops* rw = SDL_AllocRW();
+  if (rw) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &w;
+    rw->write = WriteFn;
+    rw->read = ReadFn;
+    rw->size = SizeFn;
+    rw->seek = SeekFn;
+    rw->close = CloseFn;
+    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
+      LogError(std::string("PNG encoding failed: ") + SDL_GetError());
+      out.clear();
+    }
+  }
+  SDL_FreeSurface(s);
+  return out;
+}
+
+// ---- Texture ----
+
+void Texture::SetFilterMode(FilterMode m) {
+  if (m != filter_) samplingDirty_ = true;
+  filter_ = m;
+}
+void Texture::SetWrapMode(TextureWrapMode m) {
+  if (m != wrap_) samplingDirty_ = true;
+  wrap_ = m;
+}
+void Texture::ApplySampling(uint32_t glName) const {
+  glBindTexture(GL_TEXTURE_2D, glName);
+  GLint f = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  GLint w = wrap_ == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+}
+
+// ---- Texture2D ----
+
+Texture2D::Texture2D(int width, int height, Color32 fill) { Reinitialize(width, height, fill); }
+
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, Color32 fill) {
+  return std::make_shared<Texture2D>(width, height, fill);
+}
+
+void Texture2D::Reinitialize(int width, int height, Color32 fill) {
+  if (width > kMaxSize || height > kMaxSize) {
+    LogError("texture size " + std::to_string(width) + "x" + std::to_string(height) + " is too large");
+    width = height = 0;
+  }
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(size_t(width_) * size_t(height_), fill);
+  pixelsDirty_ = true;
+  destroyed_ = false;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string name) {
+  if (bytes.empty()) {
+    LogError("empty image data" + (name.empty() ? std::string() : " for " + name));
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!raw) {
+    LogError("cannot decode image " + name + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!s) {
+    LogError("cannot convert image " + name + ": " + SDL_GetError());
+    return nullptr;
+  }
+  if (s->w > kMaxSize || s->h > kMaxSize) {
+    LogError("image " + name + " is too large: " + std::to_string(s->w) + "x" + std::to_string(s->h));
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  auto tex = Create(s->w, s->h);
+  tex->name = std::move(name);
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(s->pitch) * size_t(s->h - 1 - y);
+    std::memcpy(tex->pixels_.data() + size_t(y) * size_t(s->w), row, size_t(s->w) * 4);
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return tex;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    LogError("cannot open image " + path.string());
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return LoadImage(bytes, path.stem().string());
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return Color32(0, 0, 0, 0);
+  return pixels_[size_t(y) * size_t(width_) + size_t(x)];
+}
+
+void Texture2D::SetPixel(int x, int y, Color32 c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
+  pixels_[size_t(y) * size_t(width_) + size_t(x)] = c;
+  pixelsDirty_ = true;
+}
+
+std::vector<Color32> Texture2D::GetPixels32(int x, int y, int w, int h) const {
+  std::vector<Color32> out;
+  if (w <= 0 || h <= 0) return out;
+  out.reserve(size_t(w) * size_t(h));
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) out.push_back(GetPixel32(x + i, y + j));
+  return out;
+}
+
+void Texture2D::SetPixels32(std::span<const Color32> pixels) {
+  if (pixels.size() != pixels_.size()) {
+    LogError("SetPixels32: " + std::to_string(pixels.size()) + " pixels for a " + std::to_string(width_) +
+             "x" + std::to_string(height_) + " texture");
+    return;
+  }
+  std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+  pixelsDirty_ = true;
+}
+
+void Texture2D::SetPixels32(int x, int y, int w, int h, std::span<const Color32> pixels) {
+  if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h)) {
+    if (w > 0 && h > 0) LogError("SetPixels32: too few pixels for the block");
+    return;
+  }
+  for (int j = 0; j < h; ++j) {
+    int ty = y + j;
+    if (ty < 0 || ty >= height_) continue;
+    for (int i = 0; i < w; ++i) {
+      int tx = x + i;
+      if (tx < 0 || tx >= width_) continue;
+      pixels_[size_t(ty) * size_t(width_) + size_t(tx)] = pixels[size_t(j) * size_t(w) + size_t(i)];
+    }
+  }
+  pixelsDirty_ = true;
+}
+
+void Texture2D::Apply() {
+  if (gl::HasContext() && IsValid()) BindableName();
+}
+
+uint32_t Texture2D::BindableName() {
+  if (!IsValid() || !gl::HasContext()) return 0;
+  if (!gpu_.valid()) {
+    gpu_ = gl::MakeTexture();
+    pixelsDirty_ = samplingDirty_ = true;
+    if (!gpu_.valid()) return 0;
+    glBindTexture(GL_TEXTURE_2D, gpu_.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    pixelsDirty_ = false;
+  }
+  if (pixelsDirty_) {
+    glBindTexture(GL_TEXTURE_2D, gpu_.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    pixelsDirty_ = false;
+  }
+  if (samplingDirty_) {
+    ApplySampling(gpu_.get());
+    samplingDirty_ = false;
+  }
+  return gpu_.get();
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
+  if (!IsValid() || !gl::HasContext()) return;
+  int sx = int(source.x), sy = int(source.y), w = int(source.width), h = int(source.height);
+  if (w <= 0 || h <= 0) return;
+  std::vector<Color32> buf(size_t(w) * size_t(h));
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+  SetPixels32(destX, destY, w, h, buf);
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+  if (!IsValid()) return {};
+  return EncodePng(width_, height_, pixels_);
+}
+
+bool Texture2D::SavePNG(const std::filesystem::path& path) const {
+  auto bytes = EncodeToPNG();
+  if (bytes.empty()) {
+    LogError("nothing to write to " + path.string());
+    return false;
+  }
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    LogError("cannot write " + path.string());
+    return false;
+  }
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+void Texture2D::Destroy() {
+  gpu_.Reset();
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  destroyed_ = true;
+}
+
+// ---- RenderTexture ----
+
+RenderTexture::RenderTexture(int width, int height, int depthBits) : depthBits_(depthBits) {
+  if (width > Texture2D::kMaxSize || height > Texture2D::kMaxSize) {
+    LogError("render texture size " + std::to_string(width) + "x" + std::to_string(height) + " is too large");
+    width = height = 0;
+  }
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int depthBits) {
+  return std::make_shared<RenderTexture>(width, height, depthBits);
+}
+
+bool RenderTexture::Create() {
+  if (width_ <= 0 || height_ <= 0 || !gl::HasContext()) return false;
+  if (fbo_.valid() && color_.valid()) return true;
+  color_ = gl::MakeTexture();
+  fbo_ = gl::MakeFramebuffer();
+  glBindTexture(GL_TEXTURE_2D, color_.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  ApplySampling(color_.get());
+  samplingDirty_ = false;
+  GLint prev = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.get(), 0);
+  if (depthBits_ > 0) {
+    depthRb_ = gl::MakeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_.get());
+    glRenderbufferStorage(GL_RENDERBUFFER, depthBits_ > 16 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16, width_,
+                          height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthBits_ > 16 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, depthRb_.get());
+  }
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
+  if (!ok) {
+    LogError("render texture " + std::to_string(width_) + "x" + std::to_string(height_) + " is incomplete");
+    Release();
+  }
+  return ok;
+}
+
+uint32_t RenderTexture::BindableName() {
+  if (!IsValid() || !Create()) return 0;
+  if (samplingDirty_) {
+    ApplySampling(color_.get());
+    samplingDirty_ = false;
+  }
+  return color_.get();
+}
+
+std::shared_ptr<Texture2D> RenderTexture::ReadToTexture() {
+  if (!IsValid() || !Create()) return nullptr;
+  GLint prev = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
+  auto tex = Texture2D::Create(width_, height_);
+  tex->ReadPixels(Rect(0, 0, float(width_), float(height_)), 0, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(prev));
+  return tex;
+}
+
+void RenderTexture::Release() {
+  depthRb_.Reset();
+  fbo_.Reset();
+  color_.Reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+// Textures: 2D textures with a CPU-side RGBA copy, and render textures (an offscreen colour target).
+//
+// Pixel rows are stored bottom row first (y = 0 is the bottom), the same as GL and as texture
+// coordinates. PNG files are top row first; loading and encoding flip rows.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "engine/render/Geometry.h"
+#include "engine/render/GlObject.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class TextureWrapMode { Clamp, Repeat };
+
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  std::string name;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  FilterMode filterMode() const { return filter_; }
+  void SetFilterMode(FilterMode m);
+  TextureWrapMode wrapMode() const { return wrap_; }
+  void SetWrapMode(TextureWrapMode m);
+
+  // False once destroyed (or when never given a size).
+  virtual bool IsValid() const = 0;
+  // GL name ready to sample from, uploading pending pixels first; 0 when unavailable.
+  // Needs a current GL context.
+  virtual uint32_t BindableName() = 0;
+
+ protected:
+  Texture() = default;
+  void ApplySampling(uint32_t glName) const;
+  int width_ = 0, height_ = 0;
+  FilterMode filter_ = FilterMode::Bilinear;
+  TextureWrapMode wrap_ = TextureWrapMode::Clamp;
+  bool samplingDirty_ = true;
+};
+
+class Texture2D : public Texture {
+ public:
+  // Largest side accepted; bigger requests give an empty (invalid) texture and a log line.
+  static constexpr int kMaxSize = 16384;
+  // A width x height RGBA texture, filled with `fill` (transparent black by default).
+  Texture2D(int width, int height, Color32 fill = Color32(0, 0, 0, 0));
+  static std::shared_ptr<Texture2D> Create(int width, int height, Color32 fill = Color32(0, 0, 0, 0));
+  // Decodes PNG or JPG bytes; nullptr (and a log line) when they are not a readable image.
+  static std::shared_ptr<Texture2D> LoadImage(std::span<const uint8_t> bytes, std::string name = {});
+  static std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& path);
+
+  bool IsValid() const override { return !destroyed_ && width_ > 0 && height_ > 0; }
+  uint32_t BindableName() override;
+
+  // Pixel access (out-of-range reads give transparent black; out-of-range writes are ignored).
+  Color32 GetPixel32(int x, int y) const;
+  Color GetPixel(int x, int y) const { return Color(GetPixel32(x, y)); }
+  void SetPixel(int x, int y, Color32 c);
+  const std::vector<Color32>& GetPixels32() const { return pixels_; }
+  // Block of w x h pixels starting at (x, y), rows bottom first; parts outside read transparent.
+  std::vector<Color32> GetPixels32(int x, int y, int w, int h) const;
+  // Replaces every pixel; ignored (with a log line) when the count does not match.
+  void SetPixels32(std::span<const Color32> pixels);
+  // Writes a w x h block at (x, y), clipped to the texture.
+  void SetPixels32(int x, int y, int w, int h, std::span<const Color32> pixels);
+  // Changes the size, keeping nothing of the old content.
+  void Reinitialize(int width, int height, Color32 fill = Color32(0, 0, 0, 0));
+  // Uploads pending changes now when a context is current (otherwise at the next draw).
+  void Apply();
+
+  // Copies a rectangle of the bound read framebuffer (screen or render texture) into the CPU
+  // copy at (destX, destY). Needs a current GL context.
+  void ReadPixels(const Rect& source, int destX, int destY);
+
+  // PNG encoding of the CPU copy; empty when the texture is not valid.
+  std::vector<uint8_t> EncodeToPNG() const;
+  // Writes the PNG encoding, replacing any file; false (and a log line) on failure.
+  bool SavePNG(const std::filesystem::path& path) const;
+
+  // Frees the GPU texture and the pixels; the object stays, reading as not valid.
+  void Destroy();
+
+ private:
+  std::vector<Color32> pixels_;
+  gl::Texture gpu_;
+  bool pixelsDirty_ = true;
+  bool destroyed_ = false;
+};
+
+// An offscreen colour target with a depth buffer that cameras can render into.
+class RenderTexture : public Texture {
+ public:
+  RenderTexture(int width, int height, int depthBits = 24);
+  static std::shared_ptr<RenderTexture> Create(int width, int height, int depthBits = 24);
+
+  bool IsValid() const override { return width_ > 0 && height_ > 0; }
+  uint32_t BindableName() override;
+  int depth() const { return depthBits_; }
+
+  // Makes the GL objects when missing; false when no context is current or the target is incomplete.
+  bool Create();
+  // GL framebuffer name (after Create), 0 when unavailable.
+  uint32_t framebuffer() const { return fbo_.get(); }
+  // Copies the current content into a new texture; nullptr without GL.
+  std::shared_ptr<Texture2D> ReadToTexture();
+  // Frees the GPU objects; a later Create makes them again.
+  void Release();
+
+ private:
+  int depthBits_;
+  gl::Texture color_;
+  gl::Framebuffer fbo_;
+  gl::Renderbuffer depthRb_;
+};
+
+// PNG encoding of a bottom-row-first RGBA buffer; empty on failure.
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const Color32> pixels);
+
+}  // namespace engine

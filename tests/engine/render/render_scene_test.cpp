@@ -1,0 +1,445 @@
+// Headless GL: a small scene drawn through the whole pipeline, checked at chosen pixels.
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 200, kH = 150;
+
+class RenderScene : public ::testing::Test {
+ protected:
+  RenderScene() : h(engine::testing::HarnessOptions{.graphics = true, .width = kW, .height = kH}) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(h.hasGraphics()) << "no offscreen GL context";
+    SortingLayer::SetLayers({"Back", "Default", "Front"});
+  }
+  void TearDown() override {
+    SortingLayer::SetLayers({"Default"});
+    // No call of the frames above was rejected by GL.
+    if (h.hasGraphics()) {
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+  }
+
+  Camera* MakeCamera(glm::vec3 pos = {0, 0, -10}) {
+    auto* go = GameObject::Create("Main Camera");
+    go->transform().SetPosition(pos);
+    auto* cam = go->AddComponent<Camera>();
+    cam->backgroundColor = Color::black();
+    cam->fieldOfView = 60.f;
+    return cam;
+  }
+  MeshRenderer* MakeQuad(const char* name, glm::vec3 pos, glm::vec2 size, std::shared_ptr<Material> m, int layer = 0) {
+    auto* go = GameObject::Create(name);
+    go->layer = layer;
+    go->transform().SetPosition(pos);
+    go->AddComponent<MeshFilter>()->SetMesh(Mesh::Quad(size.x, size.y));
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::move(m));
+    return r;
+  }
+  static std::shared_ptr<Material> Solid(std::string_view shader, Color c) {
+    auto m = Material::Create(shader);
+    m->SetColor(c);
+    return m;
+  }
+  SpriteRenderer* MakeSprite(const char* name, glm::vec3 pos, std::shared_ptr<Sprite> s, Color c, const char* layer,
+                             int order) {
+    auto* go = GameObject::Create(name);
+    go->transform().SetPosition(pos);
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->SetSprite(std::move(s));
+    r->color = c;
+    r->SetSortingLayerName(layer);
+    r->SetSortingOrder(order);
+    return r;
+  }
+  // Frame captured at the end of the next frame (bottom-left origin).
+  std::shared_ptr<Texture2D> Frame() {
+    std::shared_ptr<Texture2D> shot;
+    ScreenCapture::CaptureAtEndOfFrame([&](std::shared_ptr<Texture2D> t) { shot = std::move(t); });
+    h.Step();
+    return shot;
+  }
+  static Color32 At(const Texture2D& t, glm::vec3 screen) { return t.GetPixel32(int(screen.x), int(screen.y)); }
+
+  engine::testing::Harness h;
+};
+
+#define EXPECT_RGB_NEAR(actual, R, G, B)             \
+  do {                                               \
+    Color32 px_ = (actual);                          \
+    EXPECT_NEAR(px_.r, (R), 4) << "red";             \
+    EXPECT_NEAR(px_.g, (G), 4) << "green";           \
+    EXPECT_NEAR(px_.b, (B), 4) << "blue";            \
+  } while (0)
+
+}  // namespace
+
+TEST_F(RenderScene, LitTexturedMeshTransparencyAndSpritesCompose) {
+  Camera* cam = MakeCamera();
+  RenderSystem::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1.f);
+  auto* lightGo = GameObject::Create("Sun");
+  // Travels along +z turned 60 degrees about y: a quad facing the camera gets cos 60 = 0.5.
+  lightGo->transform().SetRotation(glm::angleAxis(glm::radians(60.f), glm::vec3(0, 1, 0)));
+  auto* light = lightGo->AddComponent<Light>();
+  light->color = Color(0.8f, 0.8f, 0.8f);
+
+  // Lit, textured: left texel red, right texel green (point sampling).
+  auto tex = Texture2D::Create(2, 1);
+  tex->SetPixel(0, 0, Color32(255, 0, 0, 255));
+  tex->SetPixel(1, 0, Color32(0, 255, 0, 255));
+  tex->SetFilterMode(FilterMode::Point);
+  auto lit = Material::Create(BuiltinShaders::Diffuse);
+  lit->SetMainTexture(tex);
+  MakeQuad("Lit", {-3, 0, 0}, {4, 4}, lit);
+  // An opaque white bar behind it, submitted later: depth must keep the lit quad in front.
+  MakeQuad("Behind", {-3, 0, 2}, {10, 2}, Solid(BuiltinShaders::UnlitColor, Color::white()));
+
+  // Two half-transparent quads, the near one submitted first: they must draw back to front.
+  MakeQuad("Near blue", {4, 0, 0}, {3, 3}, Solid(BuiltinShaders::UnlitTransparent, Color(0, 0, 1, 0.5f)));
+  MakeQuad("Far red", {3, 0, 1}, {3, 3}, Solid(BuiltinShaders::UnlitTransparent, Color(1, 0, 0, 0.5f)));
+
+  // Sprites: "Front" beats "Back" whatever the order value; within a layer the higher order wins.
+  auto white = Texture2D::Create(4, 4, Color32(255, 255, 255, 255));
+  auto sprite = Sprite::Create(white, 4.f);  // 1 x 1 units
+  MakeSprite("Yellow front 0", {0, 3, -3}, sprite, Color(1, 1, 0), "Front", 0);
+  MakeSprite("Magenta back 5", {0, 3, -3}, sprite, Color(1, 0, 1), "Back", 5);
+  MakeSprite("Cyan front 1", {0.5f, 3.5f, -3}, sprite, Color(0, 1, 1), "Front", 1);
+
+  auto shot = Frame();
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width(), kW);
+  ASSERT_EQ(shot->height(), kH);
+
+  // Lambert: albedo x (ambient 0.2 + 0.8 x 0.5) = 0.6; left half red, right half green.
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-4.2f, 0.5f, 0})), 153, 0, 0);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-1.8f, -0.5f, 0})), 0, 153, 0);
+  // The white bar shows only where the lit quad does not cover it.
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-7.5f, 0, 2})), 255, 255, 255);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-3, 3.5f, 0})), 0, 0, 0);
+  // Transparent: far red alone; near blue over far red over black.
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, -1, 1})), 128, 0, 0);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({3.5f, 0, 0})), 64, 0, 128);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({5.2f, 0, 0})), 0, 0, 128);
+  // Sprites.
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-0.3f, 2.7f, -3})), 255, 255, 0);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({0.3f, 3.3f, -3})), 0, 255, 255);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({0.8f, 3.8f, -3})), 0, 255, 255);
+
+  // Four meshes, then the three sprites in one batch: after sorting they are consecutive with the
+  // same material and texture.
+  const RenderStats& st = RenderSystem::Get().lastFrameStats();
+  EXPECT_EQ(st.quads, 3);
+  EXPECT_EQ(st.drawCalls, 5);
+  EXPECT_EQ(st.cameras, 1);
+
+  // The harness's picture of the same frame agrees (its origin is the top-left corner).
+  glm::vec3 p = cam->WorldToScreenPoint({-4.2f, 0.5f, 0});
+  glm::u8vec4 hp = h.ReadPixel(int(p.x), kH - 1 - int(p.y));
+  EXPECT_NEAR(hp.r, 153, 4);
+}
+
+TEST_F(RenderScene, CullingMaskRenderTextureAndDepthOnlyClear) {
+  constexpr int kHidden = 8;
+  Camera* main = MakeCamera();
+  main->cullingMask = ~(1 << kHidden);
+  main->backgroundColor = Color(0, 0, 0.2f, 1);
+  MakeQuad("Green", {0, 0, 0}, {2, 2}, Solid(BuiltinShaders::UnlitColor, Color::green()));
+  MakeQuad("Secret red", {0, 0, -1}, {1, 1}, Solid(BuiltinShaders::UnlitColor, Color::red()), kHidden);
+
+  // A second camera draws only the hidden layer into a render texture.
+  Camera* rtCam = MakeCamera();
+  rtCam->cullingMask = 1 << kHidden;
+  rtCam->targetTexture = RenderTexture::Create(32, 32);
+  rtCam->backgroundColor = Color(1, 1, 1, 1);
+  // A third camera, later by depth, clears depth only and draws a blue quad on top of the screen.
+  Camera* overlayCam = MakeCamera();
+  overlayCam->depth = 10;
+  overlayCam->clearFlags = CameraClearFlags::Depth;
+  overlayCam->cullingMask = 1 << 9;
+  MakeQuad("Blue on top", {2, 2, 5}, {1, 1}, Solid(BuiltinShaders::UnlitColor, Color::blue()), 9);
+
+  auto shot = Frame();
+  ASSERT_TRUE(shot);
+  EXPECT_RGB_NEAR(At(*shot, main->WorldToScreenPoint({0, 0, 0})), 0, 255, 0);  // red is hidden
+  EXPECT_RGB_NEAR(At(*shot, main->WorldToScreenPoint({-3, -3, 0})), 0, 0, 51);  // the main camera's clear stays
+  EXPECT_RGB_NEAR(At(*shot, overlayCam->WorldToScreenPoint({2, 2, 5})), 0, 0, 255);  // despite being farther
+
+  auto rt = ScreenCapture::CaptureRenderTexture(*rtCam->targetTexture);
+  ASSERT_TRUE(rt);
+  EXPECT_EQ(rt->width(), 32);
+  EXPECT_RGB_NEAR(rt->GetPixel32(16, 16), 255, 0, 0);
+  EXPECT_RGB_NEAR(rt->GetPixel32(1, 1), 255, 255, 255);
+  EXPECT_EQ(RenderSystem::Get().lastFrameStats().cameras, 3);
+
+  // The texture a camera renders into can be drawn like any other.
+  auto show = Material::Create(BuiltinShaders::UnlitTexture);
+  show->SetMainTexture(rtCam->targetTexture);
+  MakeQuad("Monitor", {-3, -3, 0}, {1, 1}, show);
+  auto second = Frame();
+  EXPECT_RGB_NEAR(At(*second, main->WorldToScreenPoint({-3, -3, 0})), 255, 0, 0);
+
+  // A disabled camera draws only when asked (tools rendering one shot into a texture).
+  rtCam->SetEnabled(false);
+  rtCam->backgroundColor = Color(0, 0, 0, 1);
+  h.Step();
+  EXPECT_RGB_NEAR(ScreenCapture::CaptureRenderTexture(*rtCam->targetTexture)->GetPixel32(1, 1), 255, 255, 255);
+  rtCam->Render();
+  auto manual = ScreenCapture::CaptureRenderTexture(*rtCam->targetTexture);
+  EXPECT_RGB_NEAR(manual->GetPixel32(1, 1), 0, 0, 0);
+  EXPECT_RGB_NEAR(manual->GetPixel32(16, 16), 255, 0, 0);
+}
+
+TEST_F(RenderScene, OverlayPassesDrawAfterCamerasAndCanBeRemoved) {
+  Camera* cam = MakeCamera();
+  MakeQuad("Green", {0, 0, 0}, {20, 20}, Solid(BuiltinShaders::UnlitColor, Color::green()));
+  auto uiMat = Material::Create(BuiltinShaders::SpritesDefault);
+  std::vector<int> calls;
+  glm::ivec2 seenSize{0};
+  RenderCommandList list;
+  auto& rs = RenderSystem::Get();
+  int second = rs.AddOverlayPass([&](RenderContext&, glm::ivec2) { calls.push_back(2); }, 5);
+  int first = rs.AddOverlayPass(
+      [&](RenderContext& ctx, glm::ivec2 size) {
+        calls.push_back(1);
+        seenSize = size;
+        // A pixel-space quad over the left half of the screen, in half-transparent red.
+        RenderContext::View v;
+        v.viewProjection = glm::ortho(0.f, float(size.x), 0.f, float(size.y), -1.f, 1.f);
+        ctx.SetView(v);
+        ctx.Clear(false, true);
+        list.Clear();
+        std::array<Mesh::GpuVertex, 4> q{};
+        glm::vec3 corners[4] = {{0, 0, 0}, {0, float(size.y), 0}, {size.x / 2.f, float(size.y), 0}, {size.x / 2.f, 0, 0}};
+        for (int i = 0; i < 4; ++i) q[i] = {corners[i], {0, 0, -1}, {0, 0}, Color32(255, 0, 0, 128)};
+        list.AddQuad(q, uiMat.get(), nullptr, 0, 0);
+        ctx.Draw(list, false);
+      },
+      0);
+  auto shot = Frame();
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  EXPECT_EQ(seenSize, glm::ivec2(kW, kH));
+  EXPECT_RGB_NEAR(shot->GetPixel32(10, 10), 128, 127, 0);   // red over green
+  EXPECT_RGB_NEAR(shot->GetPixel32(kW - 10, 10), 0, 255, 0);
+  (void)cam;
+
+  rs.RemoveOverlayPass(first);
+  rs.RemoveOverlayPass(second);
+  calls.clear();
+  auto after = Frame();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_RGB_NEAR(after->GetPixel32(10, 10), 0, 255, 0);
+}
+
+TEST_F(RenderScene, CameraEmittersSortWithSpritesBySortingLayer) {
+  Camera* cam = MakeCamera();
+  auto white = Texture2D::Create(4, 4, Color32(255, 255, 255, 255));
+  MakeSprite("Back sprite, high order", {0, 0, 0}, Sprite::Create(white, 4.f), Color::red(), "Back", 100);
+  MakeSprite("Front sprite", {1, 0, 0}, Sprite::Create(white, 4.f), Color::green(), "Front", 0);
+  auto mat = RenderSystem::Get().defaultSpriteMaterial();
+  int front = SortingLayer::GetLayerValueFromName("Default");
+  std::vector<const Camera*> seen;
+  // A quad one unit wide covering both sprites' centres, on "Default": above Back, below Front.
+  int id = RenderSystem::Get().AddCameraEmitter([&](RenderCommandList& list, const Camera& c) {
+    seen.push_back(&c);
+    std::array<Mesh::GpuVertex, 4> q{};
+    glm::vec3 corners[4] = {{-0.25f, -0.25f, 0}, {-0.25f, 0.25f, 0}, {1.25f, 0.25f, 0}, {1.25f, -0.25f, 0}};
+    for (int i = 0; i < 4; ++i) q[i] = {corners[i], {0, 0, -1}, {0.5f, 0.5f}, Color32(0, 0, 255, 255)};
+    list.AddQuad(q, mat.get(), white.get(), front, 0);
+  });
+  auto shot = Frame();
+  EXPECT_EQ(seen, (std::vector<const Camera*>{cam}));
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({0, 0, 0})), 0, 0, 255);  // over the back sprite
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({1, 0, 0})), 0, 255, 0);  // under the front one
+  RenderSystem::Get().RemoveCameraEmitter(id);
+  EXPECT_RGB_NEAR(At(*Frame(), cam->WorldToScreenPoint({0, 0, 0})), 255, 0, 0);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(RenderScene, OrthographicCameraPlacesSpritesByPivotAndFlip) {
+  Camera* cam = MakeCamera({0, 0, -10});
+  cam->orthographic = true;
+  cam->orthographicSize = 2.f;  // 150 px for 4 units: 37.5 px per unit
+  // 2 x 1 texels: left red, right blue; pivot at the bottom-left corner.
+  auto tex = Texture2D::Create(2, 1);
+  tex->SetPixel(0, 0, Color32(255, 0, 0, 255));
+  tex->SetPixel(1, 0, Color32(0, 0, 255, 255));
+  tex->SetFilterMode(FilterMode::Point);
+  auto sprite = Sprite::Create(tex, Rect(0, 0, 2, 1), {0.f, 0.f}, 1.f);  // 2 x 1 units
+  auto* r = MakeSprite("Pivoted", {0, 0, 0}, sprite, Color::white(), "Default", 0);
+  const int cx = kW / 2, cy = kH / 2;
+  auto a = Frame();
+  EXPECT_RGB_NEAR(a->GetPixel32(cx + 10, cy + 10), 255, 0, 0);  // first unit to the right: red
+  EXPECT_RGB_NEAR(a->GetPixel32(cx + 60, cy + 10), 0, 0, 255);  // second unit: blue
+  EXPECT_RGB_NEAR(a->GetPixel32(cx - 10, cy + 10), 0, 0, 0);    // left of the pivot: nothing
+  EXPECT_RGB_NEAR(a->GetPixel32(cx + 10, cy - 10), 0, 0, 0);    // below the pivot: nothing
+  EXPECT_RGB_NEAR(a->GetPixel32(cx + 10, cy + 45), 0, 0, 0);    // above its one unit of height
+  r->flipX = true;
+  r->color = Color(1, 1, 1, 0.5f);
+  auto b = Frame();
+  EXPECT_RGB_NEAR(b->GetPixel32(cx + 10, cy + 10), 0, 0, 128);
+  EXPECT_RGB_NEAR(b->GetPixel32(cx + 60, cy + 10), 128, 0, 0);
+}
+
+TEST_F(RenderScene, MaterialChangesKeywordsAndTextureOffsetShowNextFrame) {
+  Camera* cam = MakeCamera();
+  // Texture: left texel black, right texel white; the offset scrolls it by half.
+  auto tex = Texture2D::Create(2, 1);
+  tex->SetPixel(0, 0, Color32(0, 0, 0, 255));
+  tex->SetPixel(1, 0, Color32(255, 255, 255, 255));
+  tex->SetFilterMode(FilterMode::Point);
+  tex->SetWrapMode(TextureWrapMode::Repeat);
+  auto m = Material::Create(BuiltinShaders::UnlitTexture);
+  m->SetMainTexture(tex);
+  MakeQuad("Scroller", {0, 0, 0}, {8, 8}, m);
+  glm::vec3 leftSide = cam->WorldToScreenPoint({-2, 0, 0});
+  auto a = Frame();
+  EXPECT_RGB_NEAR(At(*a, leftSide), 0, 0, 0);
+  m->SetMainTextureOffset({0.5f, 0});
+  m->SetColor(Color(1, 0.5f, 1, 1));
+  auto b = Frame();
+  EXPECT_RGB_NEAR(At(*b, leftSide), 255, 128, 255);
+
+  // Keyword variants compile their own program.
+  ShaderDesc d = Shader::Find(BuiltinShaders::UnlitColor)->desc();
+  d.name = "Test/Tint";
+  d.keywords = {"TINT_ON"};
+  d.fragment = R"(
+uniform vec4 _Color;
+uniform float _Amount;
+layout(location = 0) out vec4 o_Color;
+void main() {
+#ifdef TINT_ON
+  o_Color = vec4(_Amount, 0.0, 0.0, 1.0);
+#else
+  o_Color = _Color;
+#endif
+}
+)";
+  const Shader* tint = Shader::Register(d);
+  auto t = std::make_shared<Material>(tint);
+  t->SetColor(Color::blue());
+  t->SetFloat("_Amount", 0.5f);
+  auto* r = MakeQuad("Tinted", {0, 0, -1}, {2, 2}, t);
+  glm::vec3 centre = cam->WorldToScreenPoint({0, 0, -1});
+  EXPECT_RGB_NEAR(At(*Frame(), centre), 0, 0, 255);
+  t->EnableKeyword("TINT_ON");
+  EXPECT_RGB_NEAR(At(*Frame(), centre), 128, 0, 0);
+  // A renderer's own material copy leaves the shared one alone.
+  r->material()->DisableKeyword("TINT_ON");
+  EXPECT_TRUE(t->IsKeywordEnabled("TINT_ON"));
+  EXPECT_RGB_NEAR(At(*Frame(), centre), 0, 0, 255);
+}
+
+TEST_F(RenderScene, SmallMeshesSharingAMaterialDrawInOneCall) {
+  Camera* cam = MakeCamera();
+  RenderSystem::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1.f);
+  GameObject::Create("Sun")->AddComponent<Light>()->color = Color(0.8f, 0.8f, 0.8f);  // along +z
+  auto lit = Material::Create(BuiltinShaders::Diffuse);
+  MakeQuad("Facing", {-2, 0, 0}, {2, 2}, lit);
+  // Turned 45 degrees: its normal gets cos 45 of the light, so merged normals must be transformed.
+  auto* turned = MakeQuad("Turned", {2, 1, 0}, {2, 2}, lit);
+  turned->transform().SetRotation(glm::angleAxis(glm::radians(45.f), glm::vec3(0, 1, 0)));
+  turned->transform().SetLocalScale({1.5f, 1.f, 1.f});
+  auto shot = Frame();
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, 0, 0})), 255, 255, 255);
+  int turnedLight = int(std::lround(255 * (0.2f + 0.8f * std::cos(glm::radians(45.f)))));
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 1, 0})), turnedLight, turnedLight, turnedLight);
+  // Scaled 1.5 along its x: still covers 1.2 units to the right of its centre (before the turn).
+  glm::vec3 edge = turned->transform().TransformPoint({0.8f, 0, 0});
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint(edge)), turnedLight, turnedLight, turnedLight);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 2.5f, 0})), 0, 0, 0);
+  EXPECT_EQ(RenderSystem::Get().lastFrameStats().drawCalls, 1);
+  EXPECT_EQ(RenderSystem::Get().lastFrameStats().commands, 2);
+}
+
+TEST_F(RenderScene, MeshRendererDrawsEachSubmeshWithItsMaterial) {
+  Camera* cam = MakeCamera();
+  // Two squares side by side, one submesh each.
+  auto mesh = Mesh::Create();
+  mesh->SetVertices({{-2, -1, 0}, {-2, 1, 0}, {0, 1, 0}, {0, -1, 0}, {0, -1, 0}, {0, 1, 0}, {2, 1, 0}, {2, -1, 0}});
+  mesh->SetSubMeshCount(2);
+  mesh->SetTriangles(std::vector<int>{0, 1, 3, 3, 1, 2}, 0);
+  mesh->SetTriangles(std::vector<int>{4, 5, 7, 7, 5, 6}, 1);
+  mesh->MarkDynamic();
+  auto* go = GameObject::Create("Two parts");
+  go->AddComponent<MeshFilter>()->SetMesh(mesh);
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->SetSharedMaterials({Solid(BuiltinShaders::UnlitColor, Color::red()), Solid(BuiltinShaders::UnlitColor, Color::green())});
+  auto shot = Frame();
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-1, 0, 0})), 255, 0, 0);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({1, 0, 0})), 0, 255, 0);
+
+  // Editing the dynamic mesh shows on the next frame: the right square moves up.
+  auto v = mesh->vertices();
+  for (int i = 4; i < 8; ++i) v[size_t(i)].y += 3.f;
+  mesh->SetVertices(v);
+  mesh->SetTriangles(std::vector<int>{0, 1, 3, 3, 1, 2}, 0);
+  mesh->SetTriangles(std::vector<int>{4, 5, 7, 7, 5, 6}, 1);
+  auto moved = Frame();
+  EXPECT_RGB_NEAR(At(*moved, cam->WorldToScreenPoint({1, 0, 0})), 0, 0, 0);
+  EXPECT_RGB_NEAR(At(*moved, cam->WorldToScreenPoint({1, 3, 0})), 0, 255, 0);
+  EXPECT_TRUE(r->isVisible());
+}
+
+TEST_F(RenderScene, DestroyedTextureAndMissingPiecesDrawSafely) {
+  Camera* cam = MakeCamera();
+  auto tex = Texture2D::Create(2, 2, Color32(255, 0, 0, 255));
+  auto m = Material::Create(BuiltinShaders::UnlitTexture);
+  m->SetMainTexture(tex);
+  MakeQuad("Textured", {0, 0, 0}, {4, 4}, m);
+  auto* empty = GameObject::Create("No mesh");
+  empty->AddComponent<MeshRenderer>()->SetSharedMaterial(m);  // no filter: nothing drawn
+  auto* noSprite = GameObject::Create("No sprite");
+  noSprite->AddComponent<SpriteRenderer>();
+  glm::vec3 c = cam->WorldToScreenPoint({0, 0, 0});
+  EXPECT_RGB_NEAR(At(*Frame(), c), 255, 0, 0);
+  tex->Destroy();  // samples as white from now on
+  EXPECT_RGB_NEAR(At(*Frame(), c), 255, 255, 255);
+  EXPECT_EQ(RenderSystem::Get().lastFrameStats().drawCalls, 1);
+
+  // Moving the camera away culls the quad.
+  cam->transform().SetPosition({100, 0, -10});
+  Frame();
+  EXPECT_EQ(RenderSystem::Get().lastFrameStats().drawCalls, 0);
+  EXPECT_GE(RenderSystem::Get().lastFrameStats().culled, 1);
+}
+
+TEST_F(RenderScene, ScreenshotFileAtEndOfFrame) {
+  MakeCamera()->backgroundColor = Color(0, 1, 0, 0);  // a transparent clear still captures opaque
+  auto path = std::filesystem::temp_directory_path() / "h3_render_shot" / "shot.png";
+  std::filesystem::remove_all(path.parent_path());
+  bool written = false;
+  ScreenCapture::CaptureScreenshot(path, [&](bool ok) { written = ok; });
+  h.Step();
+  ASSERT_TRUE(written);
+  auto back = Texture2D::LoadFile(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width(), kW);
+  EXPECT_RGB_NEAR(back->GetPixel32(5, 5), 0, 255, 0);
+  EXPECT_EQ(back->GetPixel32(5, 5).a, 255);
+  std::filesystem::remove_all(path.parent_path());
+}
