@@ -1,0 +1,87 @@
+#pragma once
+// Shared set-up of the level data tests: a temporary packaged-resources folder and working folder,
+// a test cipher, captured log lines and fresh repository state per test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Logger.h"
+#include "src/core/Log.h"
+#include "src/core/data/AesCrypto.h"
+#include "src/core/data/DataFileLoader.h"
+#include "src/core/data/PackagedResources.h"
+#include "src/levels/EntityCatalog.h"
+#include "src/levels/LevelRepository.h"
+
+namespace levels::test {
+
+class LevelDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root_ = std::filesystem::temp_directory_path() / ("levels_test_" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(Resources());
+    std::filesystem::create_directories(Work());
+    PackagedResources::SetAssetsDir(root_ / "assets");
+    DataFileLoader::SetWorkingFolder(Work());
+    CipherSettings cipher;
+    for (size_t i = 0; i < cipher.keyFiller.size(); ++i) cipher.keyFiller[i] = static_cast<std::uint8_t>(0xA0 + i);
+    cipher.ivRule = CipherSettings::IvRule::ReversedDigest;
+    AesCrypto::Configure(cipher);
+    Log::enabled = true;
+    engine::Logger::SetSink([this](engine::LogLevel, std::string_view line) { lines_.emplace_back(line); });
+    LevelRepository::ResetCache();
+    LevelRepository::SetProgressStore(std::make_shared<KeyedLevelProgressStore>());
+    LevelRepository::SetDesktop(false);
+    EntityCatalog::ResetCache();
+    EntityCatalog::SetHooks({});
+  }
+
+  void TearDown() override {
+    engine::Logger::SetSink(nullptr);
+    Log::enabled = false;
+    LevelRepository::ResetCache();
+    LevelRepository::SetProgressStore(nullptr);
+    LevelRepository::SetDesktop(true);
+    EntityCatalog::ResetCache();
+    PackagedResources::SetAssetsDir({});
+    DataFileLoader::SetWorkingFolder({});
+    AesCrypto::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  std::filesystem::path Resources() const { return root_ / "assets" / "Resources"; }
+  std::filesystem::path Work() const { return root_ / "work"; }
+
+  static void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  // Moves what the tools saved under the working folder into the packaged resources, as the packer would.
+  void Package(const std::string& relative) {
+    std::filesystem::create_directories((Resources() / relative).parent_path());
+    std::filesystem::rename(Work() / relative, Resources() / relative);
+  }
+  void StoreLevel(const LevelData& level, int variant = 0) {
+    LevelRepository::SaveLevel(&level, variant);
+    const std::string name = variant <= 0 ? std::to_string(level.Id) : std::to_string(level.Id) + "_" + std::to_string(variant);
+    Package("Levels/" + name + ".bytes");
+  }
+
+  bool Logged(const std::string& part) const {
+    for (const std::string& l : lines_)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  std::filesystem::path root_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace levels::test
