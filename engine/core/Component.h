@@ -1,0 +1,79 @@
+#pragma once
+// Behaviour attached to a GameObject. Lifecycle, in order:
+//   Awake      once, when added to an active object (or when its object first becomes active)
+//   OnEnable   each time it becomes enabled and active in the hierarchy
+//   Start      once, before its first Update (in the Update phase of the next frame run)
+//   Update / LateUpdate   each frame while enabled and active
+//   OnDisable  each time it stops being enabled and active (also when destroyed)
+//   OnDestroy  once, when it is freed at the end of the frame it was destroyed in
+// An exception thrown from any of these is logged through engine::Logger; the frame goes on.
+#include <string>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Enabled, on an object active in the hierarchy, and not destroyed.
+  bool isActiveAndEnabled() const;
+
+  Ref<Component> ref() const { return Ref<Component>(const_cast<Component*>(this)); }
+  template <class T>
+  Ref<T> ref() const {
+    return Ref<T>(dynamic_cast<T*>(const_cast<Component*>(this)));
+  }
+
+  // Shortcuts to the owning object's lookups (defined in GameObject.h).
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // The name of the owning object ("" while detached).
+  const std::string& name() const;
+
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+
+ protected:
+  Component();
+  // Components that never need Update/LateUpdate (transforms, plain data holders) can say so
+  // from their constructor; they are then left out of the per-frame pass.
+  void SetReceivesUpdates(bool value) { receivesUpdates_ = value; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class Transform;
+  friend struct ComponentAccess;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool receivesUpdates_ = true;
+  bool inUpdateList_ = false;
+};
+
+}  // namespace engine

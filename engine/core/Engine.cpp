@@ -1,0 +1,429 @@
+#include "engine/core/Engine.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Internal.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Paths.h"
+
+namespace engine {
+namespace detail {
+extern thread_local ObjectRegistry* g_currentRegistry;
+}
+
+namespace {
+thread_local Engine* g_current = nullptr;
+
+const char* PhaseName(FramePhase p) {
+  static const char* names[] = {"Input", "Update", "LateUpdate", "Routines", "Tweens", "BeforeRender", "Render", "EndOfFrame"};
+  return names[static_cast<int>(p)];
+}
+}  // namespace
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("no Engine on this thread");
+  return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  previous_ = g_current;
+  g_current = this;
+  previousRegistry_ = detail::g_currentRegistry;
+  detail::g_currentRegistry = &registry_;
+
+  dataDir_ = !options_.dataDir.empty() ? options_.dataDir
+             : !options_.launch.dataDir.empty() ? options_.launch.dataDir
+                                                : Paths::DefaultDataDir();
+  for (auto& err : options_.launch.errors) Logger::Write(LogLevel::Warning, "Launch option: " + err);
+  if (options_.manualClock) {
+    auto m = std::make_unique<ManualClock>();
+    manual_ = m.get();
+    clock_ = std::move(m);
+  } else {
+    clock_ = std::make_unique<RealClock>();
+  }
+  random_.seed(std::random_device{}());
+  scenes_ = std::make_unique<SceneManager>();
+  if (options_.graphics) {
+    WindowOptions wo;
+    wo.width = options_.launch.width;
+    wo.height = options_.launch.height;
+    wo.headless = options_.launch.headless || NoDisplayAvailable();
+    wo.title = options_.windowTitle;
+    window_ = Window::Create(wo);
+    if (!window_) Logger::Write(LogLevel::Error, "Engine: no window; running without graphics");
+  }
+  AddSystem(FramePhase::Update, [this] { ComponentStartAndUpdate(); }, 0);
+  AddSystem(FramePhase::LateUpdate, [this] { ComponentLateUpdate(); }, 0);
+}
+
+Engine::~Engine() {
+  tearingDown_ = true;
+  DestroyAllObjects();
+  // Services go in reverse order of creation, while the registry is still in place.
+  while (!services_.empty()) {
+    auto last = std::move(services_.back());
+    services_.pop_back();
+    last.ptr.reset();
+  }
+  DestroyAllObjects();
+  scenes_.reset();
+  window_.reset();
+  g_current = previous_;
+  detail::g_currentRegistry = previousRegistry_;
+}
+
+void Engine::DestroyAllObjects() {
+  for (int round = 0; round < 8; ++round) {
+    scenes_->DestroyEverything();
+    FlushDestroyed();
+    scenes_->ReleaseRetired();
+    bool any = false;
+    for (int i = 0; i < scenes_->sceneCount(); ++i)
+      if (scenes_->GetSceneAt(i)->rootCount() > 0) any = true;
+    if (scenes_->dontDestroyOnLoadScene()->rootCount() > 0) any = true;
+    if (!any) return;
+  }
+  Logger::Write(LogLevel::Error, "Engine: objects keep being created while the engine shuts down");
+}
+
+int Engine::AddSystem(FramePhase phase, std::function<void()> fn, int order) {
+  PhaseList& pl = phases_[static_cast<int>(phase)];
+  System s{++nextSystemId_, order, ++systemSeq_, std::move(fn)};
+  int id = s.id;
+  if (pl.running > 0) {
+    pl.pending.push_back(std::move(s));
+  } else {
+    auto it = std::upper_bound(pl.systems.begin(), pl.systems.end(), s,
+                               [](const System& a, const System& b) { return a.order < b.order; });
+    pl.systems.insert(it, std::move(s));
+  }
+  return id;
+}
+
+void Engine::RemoveSystem(int id) {
+  for (auto& pl : phases_) {
+    for (size_t i = 0; i < pl.systems.size(); ++i) {
+      if (pl.systems[i].id == id) {
+        if (pl.running > 0) pl.systems[i].dead = true;
+        else pl.systems.erase(pl.systems.begin() + static_cast<long>(i));
+        return;
+      }
+    }
+    for (size_t i = 0; i < pl.pending.size(); ++i) {
+      if (pl.pending[i].id == id) {
+        pl.pending.erase(pl.pending.begin() + static_cast<long>(i));
+        return;
+      }
+    }
+  }
+}
+
+bool Engine::HasSystems(FramePhase phase) const {
+  const PhaseList& pl = phases_[static_cast<int>(phase)];
+  for (auto& s : pl.systems)
+    if (!s.dead) return true;
+  return !pl.pending.empty();
+}
+
+void Engine::RunPhase(FramePhase phase) {
+  phase_ = phase;
+  PhaseList& pl = phases_[static_cast<int>(phase)];
+  ++pl.running;
+  size_t n = pl.systems.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (pl.systems[i].dead) continue;
+    try {
+      pl.systems[i].fn();
+    } catch (const std::exception& e) {
+      Logger::Write(LogLevel::Error, std::string("Engine: a ") + PhaseName(phase) + " system failed: " + e.what());
+    } catch (...) {
+      Logger::Write(LogLevel::Error, std::string("Engine: a ") + PhaseName(phase) + " system failed");
+    }
+  }
+  if (--pl.running == 0) {
+    pl.systems.erase(std::remove_if(pl.systems.begin(), pl.systems.end(), [](const System& s) { return s.dead; }),
+                     pl.systems.end());
+    if (!pl.pending.empty()) {
+      auto pending = std::move(pl.pending);
+      pl.pending.clear();
+      for (auto& s : pending) {
+        auto it = std::upper_bound(pl.systems.begin(), pl.systems.end(), s,
+                                   [](const System& a, const System& b) { return a.order < b.order; });
+        pl.systems.insert(it, std::move(s));
+      }
+    }
+  }
+}
+
+void Engine::RunFrame() {
+  if (inFrame_) {
+    Logger::Write(LogLevel::Error, "Engine: RunFrame called from inside a frame");
+    return;
+  }
+  inFrame_ = true;
+  clock_->BeginFrame();
+  phase_ = FramePhase::Input;
+  PollEvents();
+  RunPhase(FramePhase::Input);
+  scenes_->ProcessPending();
+  RunPhase(FramePhase::Update);
+  RunPhase(FramePhase::LateUpdate);
+  RunPhase(FramePhase::Routines);
+  RunPhase(FramePhase::Tweens);
+  RunPhase(FramePhase::BeforeRender);
+  if (window_ && !HasSystems(FramePhase::Render)) {
+    window_->MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window_->width(), window_->height());
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  RunPhase(FramePhase::Render);
+  RunPhase(FramePhase::EndOfFrame);
+  EndOfFrameCaptures();
+  FlushDestroyed();
+  scenes_->ReleaseRetired();
+  phase_ = FramePhase::Input;
+  inFrame_ = false;
+}
+
+void Engine::EndOfFrameCaptures() {
+  if (!window_) {
+    for (auto& path : captureRequests_)
+      Logger::Write(LogLevel::Error, "Engine: cannot capture " + path + " without graphics");
+    captureRequests_.clear();
+    return;
+  }
+  if (!captureRequests_.empty() || options_.keepLastFrame) {
+    Image img = window_->ReadPixels();
+    for (auto& path : captureRequests_) {
+      if (img.SavePng(path)) Logger::Write(LogLevel::Info, "Engine: captured " + path);
+      else captureFailures_++;
+    }
+    captureRequests_.clear();
+    if (options_.keepLastFrame) lastFrame_ = std::move(img);
+  }
+  window_->SwapBuffers();
+}
+
+void Engine::PollEvents() {
+  if (!window_) return;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        Quit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetApplicationPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetApplicationPaused(false);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetApplicationFocus(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetApplicationFocus(false);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            if (!window_->headless()) SetApplicationPaused(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            SetApplicationPaused(false);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+            window_->RefreshSize();
+            break;
+          default:
+            break;
+        }
+        break;
+      default:
+        break;
+    }
+    onSdlEvent.Invoke(ev);
+  }
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  onApplicationPause.Invoke(paused);
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+  if (focused_ == focused) return;
+  focused_ = focused;
+  onApplicationFocus.Invoke(focused);
+}
+
+void Engine::Quit() {
+  if (!quit_ && !options_.launch.capture.empty() && !captured_) {
+    // The frame that asks to quit is the last one: it is the one captured.
+    captured_ = true;
+    if (inFrame_) RequestCapture(options_.launch.capture);
+  }
+  quit_ = true;
+}
+
+void Engine::NotifyQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  onApplicationQuit.Invoke();
+}
+
+int Engine::Run() {
+  const LaunchOptions& lo = options_.launch;
+  if (options_.graphics && !window_) {
+    Logger::Write(LogLevel::Error, "Engine: graphics were asked for but no window could be opened");
+    NotifyQuit();
+    return 1;
+  }
+  int frames = 0;
+  while (!quit_) {
+    if (lo.frames >= 0 && frames >= lo.frames) break;
+    if (lo.frames > 0 && frames == lo.frames - 1 && !lo.capture.empty() && !captured_) {
+      captured_ = true;
+      RequestCapture(lo.capture);
+    }
+    RunFrame();
+    ++frames;
+  }
+  NotifyQuit();
+  if (!lo.capture.empty() && (!captured_ || captureFailures_ > 0)) {
+    Logger::Write(LogLevel::Error, "Engine: no capture was written to " + lo.capture);
+    return 1;
+  }
+  return 0;
+}
+
+void Engine::QueueDestroy(Object* o) { destroyQueue_.emplace_back(o); }
+
+void Engine::AddToUpdateList(Component* c) {
+  if (c->inUpdateList_) return;
+  c->inUpdateList_ = true;
+  UpdateEntry e{c->instanceSlot(), c->instanceGeneration()};
+  if (updating_) updatePending_.push_back(e);
+  else updateList_.push_back(e);
+}
+
+void Engine::ComponentStartAndUpdate() {
+  updating_ = true;
+  size_t n = updateList_.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto* c = static_cast<Component*>(registry_.Resolve(updateList_[i].slot, updateList_[i].generation));
+    if (c && !c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      detail::CallSafely(c, "Start", &Component::Start);
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    auto* c = static_cast<Component*>(registry_.Resolve(updateList_[i].slot, updateList_[i].generation));
+    if (c && c->started_ && c->isActiveAndEnabled()) detail::CallSafely(c, "Update", &Component::Update);
+  }
+  updating_ = false;
+  updateList_.insert(updateList_.end(), updatePending_.begin(), updatePending_.end());
+  updatePending_.clear();
+}
+
+void Engine::ComponentLateUpdate() {
+  updating_ = true;
+  size_t n = updateList_.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto* c = static_cast<Component*>(registry_.Resolve(updateList_[i].slot, updateList_[i].generation));
+    if (c && c->started_ && c->isActiveAndEnabled()) detail::CallSafely(c, "LateUpdate", &Component::LateUpdate);
+  }
+  updating_ = false;
+  // Compact: drop entries of freed or destroyed components.
+  updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
+                                   [this](const UpdateEntry& e) {
+                                     Object* o = registry_.Resolve(e.slot, e.generation);
+                                     return !o || o->IsDestroyed();
+                                   }),
+                    updateList_.end());
+  updateList_.insert(updateList_.end(), updatePending_.begin(), updatePending_.end());
+  updatePending_.clear();
+}
+
+void Engine::FlushDestroyed() {
+  for (int guard = 0; guard < 64 && !destroyQueue_.empty(); ++guard) {
+    std::vector<Ref<Object>> queue;
+    queue.swap(destroyQueue_);
+    for (auto& r : queue) {
+      if (Object* o = r.Get()) FreeObject(o);
+    }
+  }
+}
+
+namespace {
+void Subtree(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* c : go->transform().children()) Subtree(c->gameObject(), out);
+}
+}  // namespace
+
+void Engine::FreeObject(Object* o) {
+  if (auto* go = dynamic_cast<GameObject*>(o)) {
+    std::vector<GameObject*> nodes;
+    Subtree(go, nodes);
+    // OnDestroy top-down, through handles: a callback may free nothing, but may queue more.
+    std::vector<Ref<Component>> comps;
+    for (GameObject* n : nodes)
+      for (auto& c : n->components_) comps.emplace_back(c.get());
+    for (auto& cr : comps) {
+      Component* c = cr.Get();
+      if (c && c->awoken_) detail::CallSafely(c, "OnDestroy", &Component::OnDestroy);
+    }
+    // Re-collect: callbacks may have added children (destroyed with the rest).
+    nodes.clear();
+    Subtree(go, nodes);
+    Transform& t = go->transform();
+    if (Transform* p = t.parent()) {
+      auto& sib = p->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+      if (!p->IsDestroyed()) p->OnTransformChildrenChanged();
+    } else if (go->scene_) {
+      auto& roots = go->scene_->roots_;
+      roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+    }
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+      GameObject* n = *it;
+      while (!n->components_.empty()) n->components_.pop_back();
+      delete n;
+    }
+    return;
+  }
+  if (auto* c = dynamic_cast<Component*>(o)) {
+    if (c->awoken_) detail::CallSafely(c, "OnDestroy", &Component::OnDestroy);
+    GameObject* go = c->gameObject_;
+    if (!go) return;
+    auto& list = go->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (it->get() == c) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        list.erase(it);
+        owned.reset();
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace engine

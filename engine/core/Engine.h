@@ -1,0 +1,220 @@
+#pragma once
+// The one engine context: clock, objects, scenes, systems, window, store, launch options.
+// Nothing of it is global: Engine::Current() is the engine of this thread, and tests make a fresh
+// one per case.
+//
+// One frame (RunFrame) runs, in order:
+//   Input        SDL events polled, then Input systems (input snapshot)
+//                queued scene loads/unloads happen here
+//   Update       component Start (first frame) + Update at order 0, then other Update systems
+//   LateUpdate   component LateUpdate at order 0
+//   Routines     routine hosts resume
+//   Tweens
+//   BeforeRender
+//   Render       a clear to clearColor when no Render system is registered
+//   EndOfFrame   end-of-frame routines, captures, then the buffer swap
+//   destroy queue flushed (OnDestroy, Refs read empty)
+// Within a phase systems run by `order`, then by registration. Systems added during a phase run
+// from the next frame; a removed system is skipped at once.
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/core/LaunchOptions.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Window.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Component;
+class GameObject;
+class KeyValueStore;
+
+enum class FramePhase { Input, Update, LateUpdate, Routines, Tweens, BeforeRender, Render, EndOfFrame };
+constexpr int kFramePhaseCount = 8;
+
+struct EngineOptions {
+  LaunchOptions launch;
+  // Opens the window and GL context (headless when launch.headless or no display).
+  bool graphics = false;
+  // Uses a ManualClock (tests).
+  bool manualClock = false;
+  // Overrides launch.dataDir.
+  std::string dataDir;
+  // Store file name inside the data folder; empty = in-memory store.
+  std::string storeFile = "prefs.sqlite";
+  // Keeps a copy of every frame's pixels for lastFrame() (tests).
+  bool keepLastFrame = false;
+  std::string windowTitle = "goods_sort";
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this thread; throws std::logic_error when there is none.
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  void RunFrame();
+  // Runs frames until Quit() or launch.frames frames; writes launch.capture from the last frame;
+  // fires onApplicationQuit once. Returns the process exit code: 1 when graphics were asked for and
+  // no window opened, or when a capture was asked for and not written.
+  int Run();
+
+  int AddSystem(FramePhase phase, std::function<void()> fn, int order = 0);
+  void RemoveSystem(int id);
+  bool HasSystems(FramePhase phase) const;
+  // The phase being run (Input before the first frame and between frames).
+  FramePhase currentPhase() const { return phase_; }
+  bool inFrame() const { return inFrame_; }
+
+  Clock& clock() { return *clock_; }
+  // The manual clock, or nullptr when the engine runs on the wall clock.
+  ManualClock* manualClock() { return manual_; }
+  SceneManager& scenes() { return *scenes_; }
+  ObjectRegistry& objects() { return registry_; }
+  // Engine's key-value store in the data folder (opened on first use; defined in engine_storage).
+  KeyValueStore& store();
+  // nullptr when graphics are off.
+  Window* window() { return window_.get(); }
+  const LaunchOptions& args() const { return options_.launch; }
+  const EngineOptions& options() const { return options_; }
+  const std::string& dataDir() const { return dataDir_; }
+  std::mt19937& random() { return random_; }
+
+  glm::vec4 clearColor{0.12f, 0.12f, 0.16f, 1.f};
+
+  // Quit
+  // Ends Run() after this frame (the frame is captured when --capture was given).
+  void Quit();
+  bool quitRequested() const { return quit_; }
+  // Fires onApplicationQuit once (Run does it on the way out).
+  void NotifyQuit();
+
+  // App events. Pause(true) when the app goes to the background, Focus(false) when it loses focus.
+  Event<bool> onApplicationPause;
+  Event<bool> onApplicationFocus;
+  Event<> onApplicationQuit;
+  // Every SDL event polled in the Input phase (input layers listen here).
+  Event<const SDL_Event&> onSdlEvent;
+  void SetApplicationPaused(bool paused);
+  void SetApplicationFocus(bool focused);
+  bool applicationPaused() const { return paused_; }
+
+  // Captures
+  // Writes the next frame's picture at the end of its EndOfFrame phase.
+  void RequestCapture(std::string path) { captureRequests_.push_back(std::move(path)); }
+  // The last frame's pixels (keepLastFrame); empty otherwise.
+  const Image& lastFrame() const { return lastFrame_; }
+
+  // Per-engine services of other layers (routine scheduler, tweens, renderer...), made on first use
+  // with T(Engine&) or T(), destroyed with the engine in reverse order (after all objects).
+  template <class T>
+  T& Service();
+  template <class T>
+  T* FindService() const;
+
+  // Engine internals used by GameObject/Component.
+  void QueueDestroy(Object* o);
+  void AddToUpdateList(Component* c);
+  void FlushDestroyed();
+  size_t pendingDestroyCount() const { return destroyQueue_.size(); }
+
+ private:
+  struct System {
+    int id;
+    int order;
+    long seq;
+    std::function<void()> fn;
+    bool dead = false;
+  };
+  struct PhaseList {
+    std::vector<System> systems;
+    std::vector<System> pending;
+    int running = 0;
+  };
+  struct ServiceEntry {
+    std::type_index type;
+    std::shared_ptr<void> ptr;
+  };
+  void RunPhase(FramePhase phase);
+  void PollEvents();
+  void ComponentStartAndUpdate();
+  void ComponentLateUpdate();
+  void EndOfFrameCaptures();
+  void FreeObject(Object* o);
+  void DestroyAllObjects();
+
+  EngineOptions options_;
+  std::string dataDir_;
+  Engine* previous_ = nullptr;
+  ObjectRegistry registry_;
+  ObjectRegistry* previousRegistry_ = nullptr;
+  std::unique_ptr<Clock> clock_;
+  ManualClock* manual_ = nullptr;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Window> window_;
+  std::mt19937 random_;
+  PhaseList phases_[kFramePhaseCount];
+  int nextSystemId_ = 0;
+  long systemSeq_ = 0;
+  FramePhase phase_ = FramePhase::Input;
+  bool inFrame_ = false;
+  bool quit_ = false;
+  bool quitNotified_ = false;
+  bool paused_ = false;
+  bool focused_ = true;
+  bool captured_ = false;
+  int captureFailures_ = 0;
+  bool tearingDown_ = false;
+
+  struct UpdateEntry {
+    uint32_t slot, generation;
+  };
+  std::vector<UpdateEntry> updateList_;
+  std::vector<UpdateEntry> updatePending_;
+  bool updating_ = false;
+  std::vector<Ref<Object>> destroyQueue_;
+
+  std::vector<std::string> captureRequests_;
+  Image lastFrame_;
+  std::vector<ServiceEntry> services_;
+};
+
+template <class T>
+T& Engine::Service() {
+  if (T* existing = FindService<T>()) return *existing;
+  std::shared_ptr<T> p;
+  if constexpr (std::is_constructible_v<T, Engine&>) {
+    p = std::make_shared<T>(*this);
+  } else {
+    p = std::make_shared<T>();
+  }
+  T* raw = p.get();
+  services_.push_back(ServiceEntry{std::type_index(typeid(T)), std::static_pointer_cast<void>(p)});
+  return *raw;
+}
+
+template <class T>
+T* Engine::FindService() const {
+  for (auto& s : services_)
+    if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.ptr.get());
+  return nullptr;
+}
+
+}  // namespace engine
