@@ -1,0 +1,73 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+Canvas::Canvas() { SetReceivesUpdates(false); }
+
+void Canvas::SetSortingOrder(int order) { sortingOrder_ = std::clamp(order, kMinOrder, kMaxOrder); }
+
+void Canvas::SetSortingLayerName(const std::string& name) { sortingLayerID_ = SortingLayer::NameToID(name); }
+
+Canvas* Canvas::parentCanvas() const {
+  if (overrideSorting_) return nullptr;
+  for (Transform* t = transform().parent(); t; t = t->parent()) {
+    if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return c;
+  }
+  return nullptr;
+}
+
+bool Canvas::isRootCanvas() const {
+  for (Transform* t = transform().parent(); t; t = t->parent()) {
+    if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+  }
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (Transform* t = transform().parent(); t; t = t->parent()) {
+    if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+  }
+  return root;
+}
+
+float Canvas::scaleFactor() const { return rootCanvas()->scaleFactor_; }
+
+UICamera* Canvas::worldCamera() const {
+  if (Engine* e = Engine::CurrentOrNull()) return &e->Service<UISystem>().camera();
+  return nullptr;
+}
+
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+
+void Canvas::Awake() {
+  if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+  if (Engine* e = Engine::CurrentOrNull()) e->Service<UISystem>().Register(this);
+}
+
+void Canvas::OnDisable() {
+  if (Engine* e = Engine::CurrentOrNull())
+    if (UISystem* ui = e->FindService<UISystem>()) ui->Unregister(this);
+}
+
+float CanvasScaler::ScaleFor(glm::vec2 screen) const {
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.f;
+  float lw = std::log2(screen.x / referenceResolution.x);
+  float lh = std::log2(screen.y / referenceResolution.y);
+  float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+  return std::pow(2.f, lw + (lh - lw) * m);
+}
+
+}  // namespace engine

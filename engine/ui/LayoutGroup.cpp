@@ -1,0 +1,119 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+glm::vec2 PreferredOf(RectTransform* rt) {
+  if (auto* g = rt->gameObject()->GetComponent<HorizontalOrVerticalLayoutGroup>()) return g->preferredSize();
+  if (auto* t = rt->gameObject()->GetComponent<TextGraphic>(); t && t->enabled()) return {t->preferredWidth(), t->preferredHeight()};
+  return rt->rect().size();
+}
+
+std::vector<RectTransform*> ActiveChildren(Transform& t, bool reverse) {
+  std::vector<RectTransform*> out;
+  for (Transform* c : t.children()) {
+    auto* rt = dynamic_cast<RectTransform*>(c);
+    if (rt && rt->gameObject()->activeSelf() && !rt->gameObject()->IsDestroyed()) out.push_back(rt);
+  }
+  if (reverse) std::reverse(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+glm::vec2 HorizontalOrVerticalLayoutGroup::preferredSize() {
+  const int a = axis_, o = 1 - axis_;
+  const bool scaleA = a == 0 ? childScaleWidth : childScaleHeight;
+  const bool scaleO = o == 0 ? childScaleWidth : childScaleHeight;
+  const bool ctrlA = a == 0 ? childControlWidth : childControlHeight;
+  const bool ctrlO = o == 0 ? childControlWidth : childControlHeight;
+  float along = 0, across = 0;
+  auto kids = ActiveChildren(transform(), false);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    glm::vec2 s = kids[i]->rect().size();
+    glm::vec2 pref = PreferredOf(kids[i]);
+    if (ctrlA) s[a] = pref[a];
+    if (ctrlO) s[o] = pref[o];
+    glm::vec3 ls = kids[i]->localScale();
+    float sa = s[a] * (scaleA ? ls[a] : 1.f), so = s[o] * (scaleO ? ls[o] : 1.f);
+    along += sa + (i > 0 ? spacing : 0.f);
+    across = std::max(across, so);
+  }
+  glm::vec2 r;
+  r[a] = along + (a == 0 ? padding.left + padding.right : padding.top + padding.bottom);
+  r[o] = across + (o == 0 ? padding.left + padding.right : padding.top + padding.bottom);
+  return r;
+}
+
+void HorizontalOrVerticalLayoutGroup::SetLayout() {
+  auto* self = dynamic_cast<RectTransform*>(&transform());
+  if (!self) return;
+  const int a = axis_, o = 1 - axis_;
+  auto kids = ActiveChildren(transform(), reverseArrangement);
+  if (kids.empty()) return;
+  const Rect r = self->rect();
+  const bool scale[2] = {childScaleWidth, childScaleHeight};
+  const bool ctrl[2] = {childControlWidth, childControlHeight};
+  const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
+  const float padMin[2] = {padding.left, padding.top};  // from the left and from the top
+  const float padSum[2] = {padding.left + padding.right, padding.top + padding.bottom};
+  const float inner[2] = {r.width - padSum[0], r.height - padSum[1]};
+  const int col = static_cast<int>(childAlignment) % 3, row = static_cast<int>(childAlignment) / 3;
+  const float alignF[2] = {col * 0.5f, row * 0.5f};  // 0 start (left / top), 1 end
+
+  // Sizes along both axes.
+  std::vector<glm::vec2> sizes(kids.size());
+  std::vector<glm::vec2> scales(kids.size());
+  float total = 0;
+  for (size_t i = 0; i < kids.size(); ++i) {
+    glm::vec2 s = kids[i]->rect().size();
+    glm::vec2 pref = PreferredOf(kids[i]);
+    glm::vec3 ls = kids[i]->localScale();
+    scales[i] = {scale[0] ? ls.x : 1.f, scale[1] ? ls.y : 1.f};
+    for (int ax = 0; ax < 2; ++ax)
+      if (ctrl[ax]) s[ax] = pref[ax];
+    if (ctrl[o] && expand[o]) s[o] = inner[o] / std::max(scales[i][o], 1e-6f);
+    sizes[i] = s;
+    total += s[a] * scales[i][a];
+  }
+  total += spacing * static_cast<float>(kids.size() - 1);
+  if (ctrl[a] && expand[a] && total < inner[a]) {
+    float extra = (inner[a] - total) / static_cast<float>(kids.size());
+    for (size_t i = 0; i < kids.size(); ++i) sizes[i][a] += extra / std::max(scales[i][a], 1e-6f);
+    total = inner[a];
+  }
+  float pos = padMin[a] + std::max(0.f, inner[a] - total) * alignF[a];
+  for (size_t i = 0; i < kids.size(); ++i) {
+    RectTransform* k = kids[i];
+    k->SetAnchors({0, 1}, {0, 1});
+    k->SetSizeDelta(sizes[i]);
+    glm::vec2 scaled = sizes[i] * scales[i];
+    float cross = padMin[o] + (inner[o] - scaled[o]) * alignF[o];
+    glm::vec2 start;  // distance of the child's min edge from the left, and of its top edge from the top
+    start[a] = pos;
+    start[o] = cross;
+    glm::vec2 p = k->pivot();
+    k->SetAnchoredPosition({start.x + scaled.x * p.x, -(start.y + scaled.y * (1.f - p.y))});
+    pos += scaled[a] + spacing;
+  }
+}
+
+void ForceRebuildLayoutImmediate(RectTransform* rt) {
+  if (!rt) return;
+  std::function<void(Transform&)> visit = [&](Transform& t) {
+    for (Transform* c : t.children()) visit(*c);
+    for (auto* g : t.gameObject()->GetComponents<HorizontalOrVerticalLayoutGroup>())
+      if (g->enabled()) g->SetLayout();
+  };
+  visit(*rt);
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/ui/RectTransform.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+RectTransform::RectTransform() = default;
+
+RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+
+glm::vec2 RectTransform::ParentSize() const {
+  RectTransform* p = parentRect();
+  return p ? p->rect().size() : glm::vec2(0.f);
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+  RectTransform* p = parentRect();
+  if (!p) return glm::vec2(0.f);
+  Rect pr = p->rect();
+  glm::vec2 mn = pr.position() + pr.size() * anchorMin_;
+  glm::vec2 mx = pr.position() + pr.size() * anchorMax_;
+  return mn + (mx - mn) * pivot_;
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+  glm::vec3 lp = localPosition();
+  return glm::vec2(lp.x, lp.y) - AnchorReference();
+}
+
+Rect RectTransform::rect() const {
+  glm::vec2 s = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+  return Rect(-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y);
+}
+
+void RectTransform::PlaceAt(glm::vec2 anchored) {
+  glm::vec2 ref = AnchorReference();
+  glm::vec3 lp = localPosition();
+  glm::vec3 next(ref.x + anchored.x, ref.y + anchored.y, lp.z);
+  if (next != lp) SetLocalPosition(next);
+}
+
+void RectTransform::BumpRect() { ++rectVersion_; }
+
+void RectTransform::ChangeKeepingChildren(const std::function<void()>& change) {
+  struct Saved {
+    RectTransform* rt;
+    glm::vec2 anchored;
+  };
+  std::vector<Saved> saved;
+  for (Transform* c : children())
+    if (auto* rt = dynamic_cast<RectTransform*>(c)) saved.push_back({rt, rt->anchoredPosition()});
+  glm::vec2 before = rect().size();
+  change();
+  bool resized = rect().size() != before;
+  if (resized) BumpRect();
+  for (auto& s : saved) {
+    if (resized) {
+      // The child's size may stretch with ours; its own children follow.
+      s.rt->ChangeKeepingChildren([&] { s.rt->PlaceAt(s.anchored); });
+    } else {
+      s.rt->PlaceAt(s.anchored);
+    }
+  }
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) { SetAnchors(v, anchorMax_); }
+void RectTransform::SetAnchorMax(glm::vec2 v) { SetAnchors(anchorMin_, v); }
+
+void RectTransform::SetAnchors(glm::vec2 mn, glm::vec2 mx) {
+  if (mn == anchorMin_ && mx == anchorMax_) return;
+  glm::vec2 a = anchoredPosition();
+  ChangeKeepingChildren([&] {
+    anchorMin_ = mn;
+    anchorMax_ = mx;
+    PlaceAt(a);
+  });
+}
+
+void RectTransform::SetPivot(glm::vec2 v) {
+  if (v == pivot_) return;
+  // The anchored position keeps its value, so the rect moves around its new pivot.
+  glm::vec2 a = anchoredPosition();
+  ChangeKeepingChildren([&] {
+    pivot_ = v;
+    PlaceAt(a);
+  });
+  BumpRect();
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+  if (v == sizeDelta_) return;
+  ChangeKeepingChildren([&] { sizeDelta_ = v; });
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 v) { PlaceAt(v); }
+
+void RectTransform::SetOffsetMin(glm::vec2 v) {
+  glm::vec2 d = v - offsetMin();
+  glm::vec2 a = anchoredPosition();
+  ChangeKeepingChildren([&] {
+    sizeDelta_ -= d;
+    PlaceAt(a + d * (glm::vec2(1.f) - pivot_));
+  });
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 v) {
+  glm::vec2 d = v - offsetMax();
+  glm::vec2 a = anchoredPosition();
+  ChangeKeepingChildren([&] {
+    sizeDelta_ += d;
+    PlaceAt(a + d * pivot_);
+  });
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  glm::vec2 sd = sizeDelta_;
+  glm::vec2 ps = ParentSize();
+  sd[axis] = size - ps[axis] * (anchorMax_[axis] - anchorMin_[axis]);
+  SetSizeDelta(sd);
+}
+
+void RectTransform::StretchToParent() {
+  SetAnchors({0, 0}, {1, 1});
+  SetSizeDelta({0, 0});
+  SetAnchoredPosition({0, 0});
+}
+
+void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
+  Rect r = rect();
+  out[0] = TransformPoint({r.xMin(), r.yMin(), 0});
+  out[1] = TransformPoint({r.xMin(), r.yMax(), 0});
+  out[2] = TransformPoint({r.xMax(), r.yMax(), 0});
+  out[3] = TransformPoint({r.xMax(), r.yMin(), 0});
+}
+
+bool RectTransform::ContainsWorldPoint(glm::vec2 world) const {
+  glm::vec3 lp = InverseTransformPoint({world.x, world.y, 0.f});
+  Rect r = rect();
+  return lp.x >= r.xMin() && lp.x <= r.xMax() && lp.y >= r.yMin() && lp.y <= r.yMax();
+}
+
+void RectTransform::OnTransformParentChanged() { BumpRect(); }
+
+void RectTransform::AdoptFrom(Transform& old) {
+  Transform::AdoptFrom(old);
+  if (auto* o = dynamic_cast<RectTransform*>(&old)) {
+    anchorMin_ = o->anchorMin_;
+    anchorMax_ = o->anchorMax_;
+    pivot_ = o->pivot_;
+    sizeDelta_ = o->sizeDelta_;
+  }
+  BumpRect();
+}
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include "src/core/ui/LanguageMgr.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/KeyValueStore.h"
+#include "src/core/Log.h"
+#include "src/core/data/PackagedResources.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/ui/UIUtil.h"
+#include "src/ui/main/TextAutoSize.h"
+
+namespace {
+
+std::vector<std::string> SplitRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::string cur;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+      if (c == '\r') ++i;
+      if (!cur.empty()) rows.push_back(cur);
+      cur.clear();
+      continue;
+    }
+    cur += c;
+  }
+  if (!cur.empty()) rows.push_back(cur);
+  return rows;
+}
+
+std::vector<std::string> SplitTabs(const std::string& row) {
+  std::vector<std::string> f;
+  size_t start = 0;
+  for (;;) {
+    size_t t = row.find('\t', start);
+    if (t == std::string::npos) {
+      f.push_back(row.substr(start));
+      break;
+    }
+    f.push_back(row.substr(start, t - start));
+    start = t + 1;
+  }
+  return f;
+}
+
+std::string UnescapeNewlines(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// Fonts when the catalogue names none: DejaVu for the Latin and Cyrillic languages, the CJK fallback
+// family for Chinese, Japanese and Korean.
+std::string DefaultFontName(int language) {
+  switch (language) {
+    case 3: case 7: case 8: case 9: return "Droid Sans Fallback";
+    default: return "DejaVu Sans";
+  }
+}
+
+}  // namespace
+
+int LanguageMgr::currentLanguage() const {
+  if (currentLanguageSource) return currentLanguageSource();
+  if (engine::Engine* e = engine::Engine::CurrentOrNull()) return e->store().GetInt("CurrentLanguage", 0);
+  return 0;
+}
+
+const std::string& LanguageMgr::BaseCharacters() {
+  static const std::string chars = [] {
+    std::string s;
+    for (int c = 1; c <= 127; ++c) s += static_cast<char>(c);
+    return s;
+  }();
+  return chars;
+}
+
+void LanguageMgr::LoadFromText(const std::string& text) {
+  table_.clear();
+  order_.clear();
+  std::vector<std::string> rows = SplitRows(text);
+  for (size_t r = 1; r < rows.size(); ++r) {
+    std::vector<std::string> fields = SplitTabs(rows[r]);
+    const std::string& key = fields[0];
+    if (table_.count(key)) continue;  // the first row of a key wins
+    std::vector<std::string> texts;
+    for (size_t k = 1; k < fields.size(); ++k) texts.push_back(fields[k].empty() ? fields[k] : UnescapeNewlines(fields[k]));
+    table_.emplace(key, std::move(texts));
+    order_.push_back(key);
+  }
+  loaded_ = true;
+}
+
+void LanguageMgr::EnsureLoaded() {
+  if (loaded_) return;
+  std::optional<std::string> text = textSource ? textSource("Language") : PackagedResources::LoadText("Language");
+  if (!text) {
+    Log::Error("LanguageMgr: the packaged resource Language is missing");
+    text = std::string();
+  }
+  LoadFromText(*text);
+}
+
+std::string LanguageMgr::GetText(const std::string& key) {
+  if (key.empty()) return {};
+  EnsureLoaded();
+  auto it = table_.find(key);
+  if (it == table_.end()) return {};
+  int index = currentLanguage();
+  if (index < 0 || index >= static_cast<int>(it->second.size())) return {};
+  return it->second[index];
+}
+
+void LanguageMgr::WriteRich(engine::RichText* label, const std::string& text, bool fit) {
+  if (!label) return;
+  if (label->text() != text) label->SetText(text);
+  if (fit) UIUtil::EnableAutoSize(label);
+  if (auto* fitter = label->GetComponent<TextAutoSize>()) fitter->Fit();
+}
+
+void LanguageMgr::WritePlain(engine::Text* label, const std::string& text, int fontKind, bool fit) {
+  if (!label) return;
+  auto font = GetFont(fontKind);
+  if (font && label->font() != font) label->SetFont(font);
+  if (label->text() != text) label->SetText(text);
+  if (fit) UIUtil::EnableBestFit(label);
+  if (auto* fitter = label->GetComponent<TextAutoSize>()) fitter->Fit();
+}
+
+void LanguageMgr::SetText(engine::RichText* label, const std::string& key, int) { WriteRich(label, GetText(key), true); }
+
+void LanguageMgr::SetFormattedText(engine::RichText* label, const std::string& key, int, const engine::Args& args) {
+  WriteRich(label, engine::FormatComposite(GetText(key), args), true);
+}
+
+void LanguageMgr::SetRawText(engine::RichText* label, const std::string& text, int, bool fit) { WriteRich(label, text, fit); }
+
+void LanguageMgr::SetTextLegacy(engine::Text* label, const std::string& key, int fontKind) {
+  WritePlain(label, GetText(key), fontKind, true);
+}
+
+void LanguageMgr::SetFormattedTextLegacy(engine::Text* label, const std::string& key, int fontKind, const engine::Args& args) {
+  WritePlain(label, engine::FormatComposite(GetText(key), args), fontKind, true);
+}
+
+void LanguageMgr::SetRawTextLegacy(engine::Text* label, const std::string& text, int fontKind, bool fit) {
+  WritePlain(label, text, fontKind, fit);
+}
+
+std::shared_ptr<engine::Font> LanguageMgr::GetFont(int fontKind) {
+  int index = currentLanguage();
+  std::string name;
+  if (ResMgr* res = ResMgr::Instance) {
+    const std::vector<std::string>& list = (fontKind & 1) == 0 ? res->LanguageFonts : res->DescFonts;
+    if (index >= 0 && index < static_cast<int>(list.size())) name = list[index];
+  }
+  if (name.empty()) name = DefaultFontName(index);
+  return engine::TextEngine::Shared().GetFont(name);
+}
+
+bool LanguageMgr::IsDefaultLanguage() { return currentLanguage() == 0; }
+
+std::string LanguageMgr::GetLanguageName(int index) {
+  static const char* const kNames[kLanguageCount] = {"English",  "français", "русский", "中文简体", "Deutsche",
+                                                     "Italiano", "Español",  "中文繁體", "日本語",   "한국어"};
+  if (index < 0 || index >= kLanguageCount) return {};
+  return kNames[index];
+}
+
+std::string LanguageMgr::GetUsedCharacters() {
+  EnsureLoaded();
+  std::string out = BaseCharacters();
+  int index = currentLanguage();
+  for (const std::string& key : order_) {
+    const auto& texts = table_[key];
+    if (index >= 0 && index < static_cast<int>(texts.size())) out += texts[index];
+  }
+  return out;
+}
+
+void LanguageMgr::PreloadGlyphs() {
+  std::string chars = IsDefaultLanguage() ? BaseCharacters() : GetUsedCharacters();
+  auto font = GetFont(0);
+  if (!font) return;
+  engine::TextEngine::Shared().Prepare(*font, chars, 72);
+}

@@ -1,0 +1,2 @@
+#include "src/monetisation/SDKInterface.h"
+#include "src/monetisation/NativeBridge.h"

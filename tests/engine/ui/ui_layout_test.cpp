@@ -1,0 +1,171 @@
+// Rect transforms, canvas scaling, layout groups, scroll rects and input fields.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UITesting.h"
+
+using namespace engine;
+
+namespace {
+RectTransform* RT(GameObject* go) { return static_cast<RectTransform*>(&go->transform()); }
+}  // namespace
+
+TEST(RectTransform, AnchorsPivotOffsetsAndParentResize) {
+  engine::testing::Harness h;
+  GameObject* parent = GameObject::CreateWithTransform<RectTransform>("P");
+  RT(parent)->SetSizeDelta({400, 200});
+  GameObject* child = GameObject::CreateWithTransform<RectTransform>("C", parent);
+  RectTransform* c = RT(child);
+  // Stretched horizontally with 10-unit margins, 50 high, pinned to the top.
+  c->SetAnchors({0, 1}, {1, 1});
+  c->SetPivot({0.5f, 1});
+  c->SetOffsetMin({10, -50});
+  c->SetOffsetMax({-10, 0});
+  EXPECT_FLOAT_EQ(c->rect().width, 380);
+  EXPECT_FLOAT_EQ(c->rect().height, 50);
+  EXPECT_FLOAT_EQ(c->sizeDelta().x, -20);
+  EXPECT_NEAR(c->anchoredPosition().x, 0, 1e-4);
+  EXPECT_NEAR(c->anchoredPosition().y, 0, 1e-4);
+  glm::vec3 corners[4];
+  c->GetWorldCorners(corners);
+  EXPECT_NEAR(corners[1].x, -190, 1e-3);  // top-left
+  EXPECT_NEAR(corners[1].y, 100, 1e-3);
+  // The parent grows: the child keeps its margins and stays pinned to the top.
+  RT(parent)->SetSizeDelta({600, 400});
+  EXPECT_FLOAT_EQ(c->rect().width, 580);
+  c->GetWorldCorners(corners);
+  EXPECT_NEAR(corners[1].y, 200, 1e-3);
+  // Moving the transform directly is seen in the anchored position.
+  c->SetLocalPosition({5, 200, 0});
+  EXPECT_NEAR(c->anchoredPosition().x, 5, 1e-4);
+}
+
+TEST(RectTransform, RootCanvasScalesTheReferenceResolutionToTheScreen) {
+  engine::testing::Harness h;
+  UISystem& ui = h.engine().Service<UISystem>();
+  ui.screenSizeOverride = {540, 960};
+  GameObject* canvas = UISystem::CreateRootCanvas();
+  GameObject* b = UISystem::CreateUIObject("B", canvas);
+  RT(b)->SetAnchors({1, 1}, {1, 1});
+  RT(b)->SetPivot({1, 1});
+  RT(b)->SetSizeDelta({100, 100});
+  h.Step();
+  EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scaleFactor(), 0.5f);
+  EXPECT_FLOAT_EQ(RT(canvas)->rect().width, 1080);
+  glm::vec3 w = RT(b)->position();  // top-right corner of the screen
+  EXPECT_NEAR(w.x, 540, 1e-3);
+  EXPECT_NEAR(w.y, 960, 1e-3);
+  glm::vec2 local;
+  RectTransformUtility::ScreenPointToLocalPointInRectangle(RT(b), {515, 935}, canvas->GetComponent<Canvas>()->worldCamera(), local);
+  EXPECT_NEAR(local.x, -50, 1e-3);  // 25 px = 50 units left of the pivot
+  EXPECT_NEAR(local.y, -50, 1e-3);
+}
+
+TEST(LayoutGroup, VerticalSkipsInactiveChildrenAndHonoursSpacingPaddingAndScale) {
+  engine::testing::Harness h;
+  GameObject* col = GameObject::CreateWithTransform<RectTransform>("Col");
+  RT(col)->SetSizeDelta({200, 1000});
+  auto* v = col->AddComponent<VerticalLayoutGroup>();
+  v->padding.top = 10;
+  v->spacing = 5;
+  v->childScaleHeight = true;
+  GameObject* a = GameObject::CreateWithTransform<RectTransform>("A", col);
+  GameObject* hidden = GameObject::CreateWithTransform<RectTransform>("Hidden", col);
+  GameObject* b = GameObject::CreateWithTransform<RectTransform>("B", col);
+  for (GameObject* g : {a, hidden, b}) RT(g)->SetSizeDelta({100, 50});
+  hidden->SetActive(false);
+  RT(a)->SetLocalScale({1, 2, 1});
+  v->SetLayout();
+  glm::vec3 c[4];
+  RT(a)->GetWorldCorners(c);
+  EXPECT_NEAR(c[1].y, 500 - 10, 1e-3);   // top edge under the padding
+  EXPECT_NEAR(c[0].y, 500 - 10 - 100, 1e-3);  // 50 high at scale 2
+  RT(b)->GetWorldCorners(c);
+  EXPECT_NEAR(c[1].y, 500 - 10 - 100 - 5, 1e-3);  // the hidden child takes no room
+  EXPECT_NEAR(v->preferredSize().y, 10 + 100 + 5 + 50, 1e-3);
+  auto* hz = GameObject::CreateWithTransform<RectTransform>("Row")->AddComponent<HorizontalLayoutGroup>();
+  RT(hz->gameObject())->SetSizeDelta({300, 50});
+  hz->spacing = 10;
+  for (int i = 0; i < 3; ++i) RT(GameObject::CreateWithTransform<RectTransform>("X", hz->gameObject()))->SetSizeDelta({50, 50});
+  hz->SetLayout();
+  RT(hz->gameObject())->GetChild(2);
+  auto* third = static_cast<RectTransform*>(hz->transform().GetChild(2));
+  third->GetWorldCorners(c);
+  EXPECT_NEAR(c[0].x, -150 + 2 * 60, 1e-3);
+}
+
+TEST(ScrollRect, DragsMoveTheContentClampedAndInertiaStops) {
+  engine::testing::Harness h;
+  GameObject* canvas = UISystem::CreateRootCanvas();
+  GameObject* view = UISystem::CreateUIObject("View", canvas);
+  RT(view)->SetSizeDelta({400, 400});
+  view->AddComponent<UIImage>();
+  auto* scroll = view->AddComponent<ScrollRect>();
+  GameObject* content = UISystem::CreateUIObject("Content", view);
+  RT(content)->SetAnchors({0, 1}, {1, 1});
+  RT(content)->SetPivot({0.5f, 1});
+  RT(content)->SetSizeDelta({0, 1200});
+  scroll->content = Ref<RectTransform>(RT(content));
+  scroll->horizontal = false;
+  int changes = 0;
+  scroll->onValueChanged.Add([&](glm::vec2) { ++changes; });
+  uitest::StepFn step = [&] { h.Step(); };
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.f, 1e-3);
+  scroll->inertia = false;
+  uitest::Drag({540, 900}, {540, 1100}, 4, step);  // 200 px up; the drag begins after the first 50 px move
+  EXPECT_NEAR(RT(content)->anchoredPosition().y, 150, 1e-3);
+  EXPECT_GT(changes, 0);
+  EXPECT_LT(scroll->verticalNormalizedPosition(), 1.f);
+  // Dragging down past the top clamps.
+  uitest::Drag({540, 1100}, {540, 500}, 4, step);
+  EXPECT_NEAR(RT(content)->anchoredPosition().y, 0, 1e-3);
+  scroll->inertia = true;
+  scroll->SetVelocity({0, 3000});
+  h.Step(120, 1 / 60.f);
+  EXPECT_EQ(scroll->velocity(), glm::vec2(0));
+  EXPECT_LE(RT(content)->anchoredPosition().y, 800 + 1e-3);  // never past the bottom
+  scroll->SetVerticalNormalizedPosition(0.f);
+  EXPECT_NEAR(RT(content)->anchoredPosition().y, 800, 1e-3);
+}
+
+TEST(InputField, LimitsPlaceholderAndNoListenerLoop) {
+  engine::testing::Harness h;
+  GameObject* canvas = UISystem::CreateRootCanvas();
+  GameObject* fieldGo = UISystem::CreateUIObject("Field", canvas);
+  RT(fieldGo)->SetSizeDelta({400, 80});
+  fieldGo->AddComponent<UIImage>();
+  auto* field = fieldGo->AddComponent<InputField>();
+  auto* label = UISystem::CreateUIObject("Text", fieldGo)->AddComponent<RichText>();
+  auto* ph = UISystem::CreateUIObject("Placeholder", fieldGo)->AddComponent<Text>();
+  field->textComponent = Ref<TextGraphic>(label);
+  field->placeholder = Ref<TextGraphic>(ph);
+  field->characterLimit = 5;
+  int calls = 0;
+  field->onValueChanged.Add([&](const std::string& t) {
+    ++calls;
+    field->SetText(t + "!");  // sets the text from inside the listener
+  });
+  field->SetText("abc");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(field->text(), "abc!");
+  EXPECT_FALSE(ph->gameObject()->activeSelf());
+  field->SetText("<b>中文字符太长</b>");
+  EXPECT_EQ(field->text(), "<b>中文");  // five characters
+  EXPECT_EQ(StripRichText(label->text()), "<b>中文") << "typed tags show as typed";
+  // Typing after a tap.
+  field->SetTextWithoutNotify("");
+  EXPECT_TRUE(ph->gameObject()->activeSelf());
+  uitest::Tap("Canvas/Field", [&] { h.Step(); });
+  EXPECT_TRUE(field->isFocused());
+  h.engine().Service<Input>().InjectText("xy");
+  h.Step();
+  EXPECT_EQ(field->text(), "xy!");
+}

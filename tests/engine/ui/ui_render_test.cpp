@@ -1,0 +1,172 @@
+// Headless screenshots of canvases: pixels checked at chosen points.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/testing/Harness.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;  // the canvas (1080×1920) is drawn at half scale
+
+std::shared_ptr<Sprite> SolidSprite(Color32 c, int size = 16) {
+  auto tex = Texture2D::Create(size, size, c);
+  tex->SetFilterMode(FilterMode::Point);
+  return Sprite::Create(tex, 100.f);
+}
+
+struct Stage {
+  engine::testing::Harness h{engine::testing::HarnessOptions{.graphics = true, .width = kW, .height = kH}};
+  GameObject* canvas = nullptr;
+  Stage() {
+    canvas = UISystem::CreateRootCanvas("Canvas");
+    auto* bg = UISystem::CreateUIObject("Bg", canvas)->AddComponent<UIImage>();
+    bg->rectTransform()->StretchToParent();
+    bg->SetColor(Color::black());
+  }
+  // An image centred at (x, y) canvas units from the canvas centre.
+  template <class G = UIImage>
+  G* Add(const char* name, glm::vec2 pos, glm::vec2 size, GameObject* parent = nullptr) {
+    GameObject* go = UISystem::CreateUIObject(name, parent ? parent : canvas);
+    auto* rt = static_cast<RectTransform*>(&go->transform());
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return go->AddComponent<G>();
+  }
+  // Pixel at canvas units from the centre (y up).
+  glm::u8vec4 At(float x, float y) {
+    int px = static_cast<int>(kW / 2 + x * 0.5f);
+    int py = static_cast<int>(kH / 2 - y * 0.5f);
+    return h.ReadPixel(px, py);
+  }
+  int BrightInBox(glm::vec2 center, glm::vec2 size, int channel = -1) {
+    int n = 0;
+    for (int y = static_cast<int>(center.y - size.y / 2); y < center.y + size.y / 2; y += 2)
+      for (int x = static_cast<int>(center.x - size.x / 2); x < center.x + size.x / 2; x += 2) {
+        auto p = At(static_cast<float>(x), static_cast<float>(y));
+        if (channel < 0 ? (p.r + p.g + p.b > 300) : (p[channel] > 150 && p[(channel + 1) % 3] < 100)) ++n;
+      }
+    return n;
+  }
+};
+
+bool Near(glm::u8vec4 p, int r, int g, int b, int tol = 40) {
+  return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
+}
+
+}  // namespace
+
+TEST(UIRender, SlicedFilledAndMaskedImages) {
+  Stage s;
+  if (!s.h.hasGraphics()) GTEST_SKIP() << "no GL";
+  // 32×32 texture: a red frame 8 px wide around a green centre; borders of 8 px.
+  auto tex = Texture2D::Create(32, 32, Color32(0, 255, 0));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (x < 8 || y < 8 || x >= 24 || y >= 24) tex->SetPixel(x, y, Color32(255, 0, 0));
+  tex->SetFilterMode(FilterMode::Point);
+  auto sliced = Sprite::Create(tex, Rect(0, 0, 32, 32), {0.5f, 0.5f}, 100.f, glm::vec4(8, 8, 8, 8));
+  auto* img = s.Add("Sliced", {-250, 500}, {400, 200});
+  img->SetSprite(sliced);
+  img->SetType(UIImage::Type::Sliced);
+
+  auto* fill = s.Add("Filled", {250, 500}, {400, 200});
+  fill->SetColor(Color::blue());
+  fill->SetType(UIImage::Type::Filled);
+  fill->SetFillMethod(UIImage::FillMethod::Horizontal);
+  fill->SetFillAmount(0.5f);
+
+  auto* maskImg = s.Add("Mask", {0, -300}, {200, 200});
+  maskImg->SetColor(Color::grey());
+  maskImg->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+  auto* child = s.Add("Child", {0, 0}, {600, 600}, maskImg->gameObject());
+  child->SetColor(Color(1, 1, 0));
+
+  auto* radial = s.Add("Radial", {0, 100}, {200, 200});
+  radial->SetColor(Color::white());
+  radial->SetType(UIImage::Type::Filled);
+  radial->SetFillMethod(UIImage::FillMethod::Radial360);
+  radial->SetFillOrigin(2);  // from the top, clockwise
+  radial->SetFillAmount(0.5f);
+  s.h.Step();
+
+  // Sliced: the 8-unit red border stays 8 units; the stretched middle is green.
+  EXPECT_TRUE(Near(s.At(-250 - 196, 500), 255, 0, 0)) << "left border";
+  EXPECT_TRUE(Near(s.At(-250 - 180, 500), 0, 255, 0)) << "just inside the border";
+  EXPECT_TRUE(Near(s.At(-250, 500), 0, 255, 0)) << "centre";
+  EXPECT_TRUE(Near(s.At(-250, 500 + 97), 255, 0, 0)) << "top border";
+  // Filled at 0.5 from the left: left half blue, right half background.
+  EXPECT_TRUE(Near(s.At(250 - 100, 500), 0, 0, 255));
+  EXPECT_TRUE(Near(s.At(250 + 100, 500), 0, 0, 0));
+  // Masked: the big yellow child shows only inside the mask's rect; the mask graphic is hidden.
+  EXPECT_TRUE(Near(s.At(0, -300), 255, 255, 0));
+  EXPECT_TRUE(Near(s.At(0, -300 + 150), 0, 0, 0)) << "clipped above the mask";
+  EXPECT_TRUE(Near(s.At(200, -300), 0, 0, 0)) << "clipped right of the mask";
+  // Radial from the top, clockwise, half: the right half is filled.
+  EXPECT_TRUE(Near(s.At(50, 100), 255, 255, 255));
+  EXPECT_TRUE(Near(s.At(-50, 100), 0, 0, 0));
+  s.h.CapturePng("ui_images.png");
+}
+
+TEST(UIRender, EnglishChineseRichTextWithSpriteAndWrapping) {
+  Stage s;
+  if (!s.h.hasGraphics()) GTEST_SKIP() << "no GL";
+  InlineSpriteAssets::Register("Coin", {SolidSprite(Color32(0, 255, 0))});
+
+  auto* en = s.Add<Text>("English", {0, 700}, {800, 120});
+  en->SetFontSize(80);
+  en->SetText("Hello World");
+  auto* zh = s.Add<Text>("Chinese", {0, 500}, {800, 120});
+  zh->SetFontSize(80);
+  zh->SetText("中文简体");
+  auto* rich = s.Add<RichText>("Rich", {0, 300}, {800, 120});
+  rich->SetFontSize(80);
+  rich->SetText("<color=#FF0000>RED</color> <sprite=\"Coin\" index=0>");
+  auto* wrap = s.Add<Text>("Wrap", {0, -200}, {300, 600});
+  wrap->SetFontSize(50);
+  wrap->SetText("wrapping words that are far wider than the box");
+  auto* empty = s.Add<Text>("Garbage", {0, -700}, {300, 100});
+  empty->SetText(std::string("\xff<size=>\xe4"));
+  s.h.Step();
+
+  EXPECT_GT(s.BrightInBox({0, 700}, {800, 120}), 40) << "English glyphs drawn";
+  EXPECT_GT(s.BrightInBox({0, 500}, {800, 120}), 40) << "Chinese glyphs drawn";
+  EXPECT_EQ(zh->layout().glyphs.size(), 4u);
+  EXPECT_GT(s.BrightInBox({0, 300}, {800, 120}, 0), 20) << "red text from the colour tag";
+  ASSERT_EQ(rich->layout().sprites.size(), 1u);
+  const SpriteQuad& q = rich->layout().sprites[0];
+  glm::vec2 c = (q.min + q.max) * 0.5f;  // box coordinates, origin bottom-left of the 800×120 rect
+  EXPECT_TRUE(Near(s.At(c.x - 400, 300 + c.y - 60), 0, 255, 0)) << "inline sprite drawn";
+  // Wider than its box: several lines, each inside the box, ink on more than one line band.
+  EXPECT_GT(wrap->layout().lineCount, 2);
+  for (float w : wrap->layout().lineWidths) EXPECT_LE(w, 300.5f);
+  EXPECT_GT(s.BrightInBox({0, -200 + 300 - 40}, {300, 60}), 5) << "first line";
+  EXPECT_GT(s.BrightInBox({0, -200 + 300 - 40 - 70}, {300, 50}), 5) << "second line";
+  EXPECT_EQ(s.BrightInBox({400, -200}, {100, 600}), 0) << "nothing spills right of the box";
+  s.h.CapturePng("ui_text.png");
+  InlineSpriteAssets::Clear();
+}
+
+TEST(UIRender, CanvasOrderDecidesWhatIsOnTop) {
+  Stage s;
+  if (!s.h.hasGraphics()) GTEST_SKIP() << "no GL";
+  GameObject* top = UISystem::CreateRootCanvas("Top", 10);
+  auto* red = s.Add("Red", {0, 0}, {200, 200}, top);
+  red->SetColor(Color::red());
+  auto* green = s.Add("Green", {0, 0}, {200, 200});
+  green->SetColor(Color::green());
+  s.h.Step();
+  EXPECT_TRUE(Near(s.At(0, 0), 255, 0, 0));
+  top->GetComponent<Canvas>()->SetSortingOrder(100000);  // clamped to 32767, still on top
+  EXPECT_EQ(top->GetComponent<Canvas>()->sortingOrder(), 32767);
+  top->GetComponent<Canvas>()->SetSortingOrder(-5);
+  s.h.Step();
+  EXPECT_TRUE(Near(s.At(0, 0), 0, 255, 0));
+}
