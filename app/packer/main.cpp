@@ -1,0 +1,63 @@
+// asset_packer: packs assets/ into the build's assets folder, or (--write-enums) regenerates the
+// resource enumerations from the catalogue lists.
+//
+//   asset_packer --source <repo>/assets --out <build>/assets [--strict: errors fail]
+//   asset_packer --source <repo>/assets --write-enums [--header <repo>/src/core/res/ResName.h]
+#include <iostream>
+#include <string>
+
+#include "app/packer/PackContext.h"
+#include "engine/core/Engine.h"
+#include "src/core/res/ComponentRegistry.h"
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  fs::path source = fs::path(GAME_SOURCE_DIR) / "assets", out, header;
+  bool writeEnums = false, strict = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+    if (a == "--source") source = next();
+    else if (a == "--out") out = next();
+    else if (a == "--header") header = next();
+    else if (a == "--write-enums") writeEnums = true;
+    else if (a == "--strict") strict = true;
+    else {
+      std::cerr << "usage: asset_packer [--source DIR] (--out DIR [--strict: errors fail] | --write-enums [--header FILE])\n";
+      return 2;
+    }
+  }
+  // The catalogue component needs an engine context (no window, store in memory).
+  engine::EngineOptions options;
+  options.storeFile = "";
+  engine::Engine eng(options);
+  ResMgr catalogue;
+
+  packer::PackContext ctx;
+  ctx.source = source;
+  ctx.strict = strict;
+  ctx.catalogue = &catalogue;
+  ctx.registry = &ComponentRegistry::Instance();
+  packer::RegisterKnownComponentClasses(*ctx.registry);
+
+  if (writeEnums) {
+    if (header.empty()) header = source.parent_path() / "src" / "core" / "res" / "ResName.h";
+    return packer::WriteEnums(ctx, header);
+  }
+  if (out.empty()) {
+    std::cerr << "asset_packer: --out is required\n";
+    return 2;
+  }
+  ctx.out = out;
+  catalogue.SetAssetsDir(out);
+  for (const packer::PackStep& step : packer::DefaultPackSteps()) {
+    if (!step.run(ctx)) {
+      std::cerr << "asset_packer: step " << step.name << " failed\n";
+      return 1;
+    }
+  }
+  ctx.Info("packed " + out.string() + " (" + std::to_string(ctx.written) + " files written, " +
+           std::to_string(ctx.errors) + " errors, " + std::to_string(ctx.warnings) + " warnings)");
+  if (strict && ctx.errors) return 1;
+  return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Entries of the resource catalogue.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+// One catalogue entry: the asset's file name without folder and extension, and the asset.
+// `Source` is the packed file (relative to the assets folder) the asset is loaded from on first use;
+// an entry with neither asset nor source is listed by name only.
+template <class T>
+struct ResInfo {
+  std::string Name;
+  std::shared_ptr<T> Asset;
+  std::string Source;
+
+  void Set(std::string name, std::shared_ptr<T> asset) {
+    Name = std::move(name);
+    Asset = std::move(asset);
+  }
+};
+
+// A team badge; flag badges are those whose name starts with "ui_icon_flag_badge".
+struct BadgeInfo : ResInfo<engine::Sprite> {
+  bool IsFlagBadge = false;
+};
