@@ -1,0 +1,159 @@
+#pragma once
+// A stand-in of the makers' backend for tests and local play: cpp-httplib on a loopback address,
+// SQLite for its state, and the client library's scramble constant and message code.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "src/backend/client/MsgCursor.h"
+#include "src/backend/client/MsgWriter.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace local_backend {
+
+class Sql;
+
+// What goes wrong with a reply, for tests.
+struct Fault {
+  int delayMs = 0;                  // wait before answering
+  bool dropConnection = false;      // close the connection in the middle of the reply
+  int httpStatus = 0;               // answer with this HTTP status (and a short text body)
+  bool emptyBody = false;           // 200 with no body
+  bool garbageBody = false;         // 200 with bytes that are not MessagePack
+  std::optional<int> resultCode;    // replace the result code of the reply
+  int times = -1;                   // how many replies it applies to (-1: until cleared)
+};
+
+// One request as the server decoded it: its path (after "/velmoraServer/") and its values in order.
+struct RecordedRequest {
+  std::string path;
+  nlohmann::json values;  // array of the request's top-level values (nil -> null)
+};
+
+// The reply under construction: result code, then `count` payload values.
+struct ReplyOut {
+  int code = 200;
+  velmora::MsgWriter payload;
+  uint32_t count = 0;
+  void Nil() {
+    payload.Nil();
+    ++count;
+  }
+};
+
+class LocalBackend {
+ public:
+  // `dbPath` ":memory:" keeps the state in memory.
+  explicit LocalBackend(const std::string& dbPath = ":memory:");
+  ~LocalBackend();
+  LocalBackend(const LocalBackend&) = delete;
+  LocalBackend& operator=(const LocalBackend&) = delete;
+
+  // Listens on host:port (port 0: an ephemeral port) on a thread of its own; returns the port.
+  int Start(const std::string& host = "127.0.0.1", int port = 0);
+  // Listens on the calling thread until Stop.
+  bool Run(const std::string& host, int port);
+  void Stop();
+  int Port() const { return port_; }
+  std::string RequestUrl() const;  // "http://127.0.0.1:<port>/velmoraServer/"
+
+  // Fault injection: for one path ("v1/userUidLogin") or, with "", for every path.
+  void SetFault(const std::string& path, Fault fault);
+  void ClearFaults();
+
+  // The server's clock: a fixed time (milliseconds since 1970) or the system clock.
+  void SetServerTime(int64_t ms);
+  void UseSystemClock();
+  int64_t Now() const;
+
+  std::vector<RecordedRequest> Requests() const;
+  std::optional<RecordedRequest> LastRequest(const std::string& path) const;
+  void ClearRequests();
+  size_t RequestCount() const;
+
+  // Seeding and inspection of the state.
+  std::string AddMail(const std::string& userId, int category, const std::string& content, int status = 0);
+  void AddStrategy(const std::string& id, int cycleIndex, int64_t remaining, int64_t createTime, int64_t baseStart,
+                   int64_t baseEnd, const std::vector<std::string>& infos);
+  void SetConfig(int category, const std::string& value);
+  void SetLatestVersion(const std::string& version, int mode, const std::string& title, const std::string& content);
+  void AddSeniorGroupInfo(const std::string& userId, int category, const std::string& code, int status, int valid,
+                          int calc);
+  void AddTopRow(int category, const std::vector<std::optional<std::string>>& texts, int cur = 0, int max = 0,
+                 int score = 0);
+  void SetUserTeam(const std::string& userId, const std::optional<std::string>& teamId);
+  // Teams: the member count a new team allows, and direct state for tests.
+  void SetTeamMaxMembers(int count) { teamMaxMembers_ = count; }
+  std::vector<std::string> TeamMembers(const std::string& teamId) const;  // hashed user ids
+  std::optional<std::string> GroupMemberData(const std::string& groupId, const std::string& md5) const;
+  std::optional<std::string> UserData(const std::string& userId) const;
+  std::optional<std::string> UserIdForUid(const std::string& category, const std::string& uid) const;
+  bool UserExists(const std::string& userId) const;
+  std::vector<std::vector<std::string>> DataEvents() const;  // [projectId, userId, baseData, eventData]
+  void SetTransactionStatus(const std::string& id, int status);
+  int MailStatus(const std::string& mailId) const;
+
+  static std::string HashUserId(const std::string& userId);  // lower-case hex MD5
+
+ private:
+  using Handler = std::function<void(velmora::MsgCursor&, ReplyOut&)>;
+  void RegisterHandlers();
+  void RegisterSocialHandlers();
+  // team helpers (called with dbMutex_ held)
+  std::optional<std::string> TeamOf(const std::string& userId);
+  void WriteTeamValues(velmora::MsgWriter& w, const std::string& teamId, bool withAdmins, uint32_t& count);
+  void WriteBoard(ReplyOut& out, const std::string& teamId, bool withUpdateFlag, const std::string& clientDigest);
+  std::string BoardDigest(const std::string& teamId);
+  std::string AddTeamMsg(const std::string& teamId, int category, const std::string& userId, const std::string& content);
+  std::string Nickname(const std::string& userId);
+  std::string MemberRecord(const std::string& userId);
+  void Route(const std::string& path, Handler handler);
+  void Serve(const httplib::Request& req, httplib::Response& res, const std::string& path);
+  void ServeUpload(const httplib::Request& req, httplib::Response& res);
+  void ServeDownload(const httplib::Request& req, httplib::Response& res);
+  std::optional<Fault> TakeFault(const std::string& path);
+  bool Wait(int ms);  // false when stopping
+  std::string NewId(const char* prefix);
+  void Record(const std::string& path, nlohmann::json values);
+
+  // account
+  std::string CreateUser(velmora::MsgCursor* identity);
+  void WriteUserRecord(ReplyOut& out, const std::string& userId);
+  // launch sections
+  void WriteLaunch(velmora::MsgCursor& in, ReplyOut& out);
+  void WriteTops(velmora::MsgWriter& w, const std::vector<int32_t>& categories);
+  void WriteConfigs(velmora::MsgWriter& w, const std::map<int32_t, std::string>& clientMd5);
+
+  mutable std::mutex dbMutex_;
+  std::unique_ptr<Sql> db_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  std::map<std::string, Handler> handlers_;
+  int port_ = 0;
+
+  mutable std::mutex mutex_;
+  std::condition_variable stopCv_;
+  bool stopping_ = false;
+  std::map<std::string, Fault> faults_;
+  std::vector<RecordedRequest> requests_;
+  std::optional<int64_t> fixedTime_;
+  uint64_t idCounter_ = 0;
+  int teamMaxMembers_ = 30;
+};
+
+}  // namespace local_backend

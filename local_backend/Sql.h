@@ -1,0 +1,46 @@
+#pragma once
+// A thin SQLite helper: bound parameters only.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace local_backend {
+
+struct Blob {
+  std::string bytes;
+};
+using SqlValue = std::variant<std::monostate, int64_t, std::string, Blob>;
+using SqlRow = std::vector<SqlValue>;
+
+class Sql {
+ public:
+  explicit Sql(const std::string& path);
+  ~Sql();
+  Sql(const Sql&) = delete;
+  Sql& operator=(const Sql&) = delete;
+
+  void Exec(const std::string& script);
+  // Runs one statement with bound parameters; returns its rows.
+  std::vector<SqlRow> Query(const std::string& sql, const std::vector<SqlValue>& params = {});
+  int64_t Changes() const { return sqlite3_changes64(db_); }
+
+  static std::optional<std::string> Text(const SqlValue& v) {
+    if (auto s = std::get_if<std::string>(&v)) return *s;
+    return std::nullopt;
+  }
+  static int64_t Int(const SqlValue& v) {
+    if (auto i = std::get_if<int64_t>(&v)) return *i;
+    return 0;
+  }
+  static SqlValue Of(const std::optional<std::string>& t) { return t ? SqlValue(*t) : SqlValue(); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace local_backend
