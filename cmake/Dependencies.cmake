@@ -29,3 +29,8 @@ find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 add_library(httplib_headers INTERFACE)
 target_include_directories(httplib_headers INTERFACE ${HTTPLIB_INCLUDE_DIR})
 target_link_libraries(httplib_headers INTERFACE OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+# Debian's cpp-httplib is a split build: the definitions live in libcpp-httplib.so.
+find_library(GAME_CPP_HTTPLIB_LIBRARY NAMES cpp-httplib)
+if(GAME_CPP_HTTPLIB_LIBRARY)
+  target_link_libraries(httplib_headers INTERFACE ${GAME_CPP_HTTPLIB_LIBRARY})
+endif()
