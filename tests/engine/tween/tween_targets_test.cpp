@@ -85,3 +85,34 @@ TEST(TweenTargets, KillByTargetTouchesOnlyThatObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each ease family on the engine's frame loop under the manual clock: the value a quarter and half
+// way through a 1 s tween from 0 to 100.
+TEST(TweenTargets, EaseFamiliesOnTheManualClock) {
+  struct Case {
+    Ease ease;
+    float atQuarter, atHalf;
+  };
+  const Case cases[] = {
+      {Ease::Linear, 25.f, 50.f},         {Ease::InQuad, 6.25f, 25.f},     {Ease::OutQuad, 43.75f, 75.f},
+      {Ease::Unset, 43.75f, 75.f},        {Ease::InCubic, 1.5625f, 12.5f}, {Ease::OutCubic, 57.8125f, 87.5f},
+      {Ease::InOutCubic, 6.25f, 50.f},    {Ease::InQuart, 0.390625f, 6.25f}, {Ease::InQuint, 0.0977f, 3.125f},
+      {Ease::OutQuint, 76.27f, 96.875f},  {Ease::InSine, 7.612f, 29.289f}, {Ease::OutSine, 38.268f, 70.711f},
+      {Ease::InOutSine, 14.645f, 50.f},   {Ease::InBack, -6.413f, -8.770f}, {Ease::OutBack, 81.741f, 108.77f},
+  };
+  for (const auto& c : cases) {
+    engine::testing::Harness h;
+    float v = 0.f;
+    FloatFromTo(0.f, 100.f, 1.f, [&](float x) { v = x; })->SetEase(c.ease);
+    h.Step(1, 0.25f);
+    EXPECT_NEAR(v, c.atQuarter, 0.01f) << static_cast<int>(c.ease);
+    h.Step(1, 0.25f);
+    EXPECT_NEAR(v, c.atHalf, 0.01f) << static_cast<int>(c.ease);
+    h.Step(1, 0.5f);
+    EXPECT_FLOAT_EQ(v, 100.f);
+  }
+}
+
+}  // namespace
