@@ -37,17 +37,19 @@ endfunction()
 # game_add_test(<name> SOURCES <files>... DEPS <targets>... [LABELS <labels>...])
 function(game_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_environment.cpp)
   target_link_libraries(${name} PRIVATE game_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   include(GoogleTest)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
+  # The rest of the test environment (audio driver, assets folder, sanitizer options) is set by
+  # tests/support/test_environment.cpp, linked into every test: CTest's ENVIRONMENT list does not
+  # survive test discovery whole.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}"
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GAME_ASSETS_DIR=${CMAKE_BINARY_DIR}/assets;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()
 
 # game_add_bench(<name> SOURCES <files>... DEPS <targets>...)

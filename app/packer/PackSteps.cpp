@@ -11,6 +11,7 @@
 #include "src/core/data/AesCrypto.h"
 #include "src/core/data/CipherSettings.h"
 #include "src/core/res/PrefabTemplate.h"
+#include "src/levels/LevelAssetPacker.h"
 
 namespace packer {
 
@@ -197,6 +198,13 @@ bool PackAudio(PackContext& ctx) {
   return true;
 }
 
+// Level, map and entity records: readable sources under assets/levels, stored enciphered.
+bool PackLevelRecords(PackContext& ctx) {
+  levels::LevelPackReport report = levels::PackLevelAssets(ctx.source / "levels", ctx.out / "Resources");
+  for (const std::string& e : report.errors) ctx.Error(e);
+  return true;
+}
+
 bool WriteCatalogue(PackContext& ctx) {
   ctx.WriteIfChanged(ctx.out / "catalogue.json", ctx.catalogue->CatalogueJson().dump(1) + "\n");
   return true;
@@ -215,7 +223,7 @@ std::vector<PackStep> DefaultPackSteps() {
   return {
       {"settings", PackSettings},
       {"data", PackData},
-      // {"levels", PackLevelRecords},   <- protobuf records of the level data go here
+      {"levels", PackLevelRecords},
       {"templates", PackTemplates},
       {"sprites", PackSprites},
       {"textures", PackTextures},
