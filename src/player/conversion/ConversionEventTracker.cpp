@@ -1,0 +1,32 @@
+#include "src/player/conversion/ConversionEventTracker.h"
+
+#include "platform/SDKInterface.h"
+#include "src/core/Log.h"
+#include "src/player/items/UserDataMgr.h"
+
+std::string ConversionEventTracker::TokenOf(std::string_view eventName) {
+  auto it = tokens.find(eventName);
+  return it == tokens.end() ? std::string() : it->second;
+}
+
+void ConversionEventTracker::TrackOnce(std::string_view eventName) {
+  if (UserDataMgr::IsOnceEventSent(eventName)) return;
+  const std::string token = TokenOf(eventName);
+  Log::InfoFormat("打点单次, key:{0} id:{1}", std::string(eventName), token);
+  SDKInterface::TrackConversionEvent(eventName, token);
+  UserDataMgr::MarkOnceEventSent(eventName);
+}
+
+void ConversionEventTracker::TrackDaily(std::string_view eventName) {
+  if (UserDataMgr::IsDailyEventSent(eventName)) return;
+  const std::string token = TokenOf(eventName);
+  Log::InfoFormat("打点每日, key:{0} id:{1}", std::string(eventName), token);
+  SDKInterface::TrackConversionEvent(eventName, token);
+  UserDataMgr::MarkDailyEventSent(eventName);
+}
+
+void ConversionEventTracker::TrackRepeat(std::string_view eventName) {
+  const std::string token = TokenOf(eventName);
+  Log::InfoFormat("打点重复, key:{0} id:{1}", std::string(eventName), token);
+  SDKInterface::TrackConversionEvent(eventName, token);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// GameUtil operations that know the game's items and flows: the prop tables, maximum lives, reward
+// rolls and merging, the level-start opening, the version check, the button click and the system
+// language. Static, stateless, main thread.
+//
+// The level-start opening reaches the UI manager, the toast, the level repository and the sound
+// manager through `GameUtil::itemFlowHooks`, which the boot (or those subsystems) set; an unset hook
+// does nothing (opens nothing, plays nothing) and an unset level lookup reads "no level".
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Args.h"
+#include "engine/render/Color.h"
+#include "src/core/FrameTask.h"
+#include "src/core/res/ResName.h"
+#include "src/core/view/ViewId.h"
+#include "src/player/PlayerDataKey.h"
+#include "src/player/items/ItemId.h"
+#include "src/player/records/LevelKind.h"
+
+namespace engine {
+class Sprite;
+}
+// The fly-items effect's parameter (main-screen subsystem); passed through unchanged.
+struct ShowFlyParam;
+
+namespace GameUtil {
+
+struct ItemFlowHooks {
+  std::function<void(ViewId, const engine::Args&)> openView;       // UIMgr.OpenView
+  std::function<void(ViewId)> closeView;                           // UIMgr.CloseView
+  std::function<void(bool)> setHoldMask;                           // UIMgr HoldMask flag
+  std::function<void(const std::string& key)> showToastKey;        // UIViewRoot.ShowToast, text is a key
+  std::function<bool(int level)> normalLevelExists;                // LevelRepository.GetLevel(Normal, n) found one
+  std::function<int()> maxLevel;                                   // LevelRepository.GetMaxLevel
+  std::function<void()> playButtonSound;                           // SoundMgr.PlaySound(SOUND_COMMON_BTN, 0.01, 1)
+  std::function<bool()> networkReachable;                          // platform reachability
+  std::function<std::string()> systemLanguage;                     // device language (name or code)
+  // UIShowFlyView.Fly on the open fly view: its handle, or an empty value when the view is not open.
+  std::function<std::any(const ShowFlyParam&)> showFly;
+};
+inline ItemFlowHooks itemFlowHooks;
+
+std::string GetPropNameKey(ItemId item);
+std::string GetPropDescKey(ItemId item);
+int GetPropPrice(ItemId item);
+PlayerDataKey GetPropUnlockKey(ItemId item);
+// MiscStrategy's "d_buy_prop_count" row's "times", else 3. A "times" that is not a whole number
+// gives 3 with a log line.
+int GetBuyPropCount(ItemId item = ItemId::None);
+SpriteName GetItemIconSpriteName(ItemId item);
+std::shared_ptr<engine::Sprite> GetItemIconSprite(ItemId item);
+// 8 while the life privilege runs, else 5.
+int GetMaxLives();
+bool IsWinStreakLevel(LevelKind kind);
+std::vector<PropConfig> RollPropConfigs(const std::vector<std::vector<PropConfigWeight>>* lists);
+inline std::vector<PropConfig> RollPropConfigs(const std::vector<std::vector<PropConfigWeight>>& lists) {
+  return RollPropConfigs(&lists);
+}
+void MergePropConfigs(std::vector<PropConfig>* list);
+inline void MergePropConfigs(std::vector<PropConfig>& list) { MergePropConfigs(&list); }
+// GraduateActivityState above 0.
+bool IsGraduateRunning();
+void OpenLevelStart();
+FrameTaskRef CloseViewThenOpenLevelStart(ViewId view);
+engine::Routine CloseViewThenOpenLevelStartRoutine(ViewId view);
+bool CheckVersionUpdate(bool& force);
+// The fly handle of the open fly view, or an empty value (no fly view open, or the count is 0).
+std::any ShowFly(const ShowFlyParam& param);
+void PlayButtonClick();
+bool IsNetworkReachable();
+int GetSystemLanguageIndex();
+// "Chinese"/"ChineseSimplified"/"zh_CN" -> 3, "ChineseTraditional"/"zh_TW" -> 7, ... others 0.
+int LanguageIndexFromSystemLanguage(std::string_view language);
+std::string GetMonthName(int month);
+engine::Color ColorFromRgb(int rgb);
+template <class Panel>
+void AdjustPopupPanel(Panel*) {}
+inline void ProfileBegin(std::string_view, const engine::Args& = {}) {}
+inline void ProfileEnd() {}
+
+}  // namespace GameUtil

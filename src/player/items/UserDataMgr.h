@@ -1,0 +1,200 @@
+#pragma once
+// The only way to grant and spend the player's items, and the keeper of the small per-feature
+// records, the shown progress values and the backend profile fields. Everything is static and
+// main-thread only; values live in the player data store, list records are read on first use and
+// kept in memory for the run, and every change is stored at once.
+//
+//   UserDataMgr::AddItem(ItemId::Coin, 80, ItemChangeReason::Shop, false, true);
+//   if (!UserDataMgr::AddItem(ItemId::Prop1, -1, ItemChangeReason::UseProp)) { /* not enough */ }
+//   int coins = UserDataMgr::GetItemCount(ItemId::Coin);
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/backend/services/VelmoraDefine.h"
+#include "src/player/PlayerDataKey.h"
+#include "src/player/items/ItemChangeReason.h"
+#include "src/player/items/ItemId.h"
+#include "src/player/records/LevelKind.h"
+#include "src/player/records/RecordTypes.h"
+
+// Seven-day usage lists, indexed by the day since install.
+enum class DailyUsageKind : int32_t { Victory = 0, PlayTime = 1, UseItem = 2, UseCoin = 3 };
+
+// The values of one AddItem call, read when the analytics event is filled.
+struct ResourceChangeRecord {
+  ItemId item = ItemId::None;
+  int32_t count = 0;
+  ItemChangeReason reason = ItemChangeReason::None;
+  int32_t before = 0;
+  int32_t after = 0;
+};
+
+class UserDataMgr {
+ public:
+  UserDataMgr() = delete;
+
+  // ---------------- inventory ----------------
+  // Adds `count` (negative spends). Refused (false, nothing stored, sent or dispatched) when the
+  // item has no key, or the result would be below 0 or above the int32 range. Timed items add
+  // seconds and return false. `silent` skips analytics, item-use events and the backend copy;
+  // `noEvent` skips OnAddProp.
+  static bool AddItem(ItemId item, int32_t count, ItemChangeReason reason, bool silent = false, bool noEvent = false);
+  static bool AddReward(const PropConfig& reward, ItemChangeReason reason, bool silent = false, bool noEvent = false);
+  static int32_t GetItemCount(ItemId item);
+  static PlayerDataKey GetItemKey(ItemId item);
+  // The item's user property ("u_coin", ...) and backend field ("Coin", ...), empty when none.
+  static std::string_view GetItemUserProperty(ItemId item);
+  static std::string_view GetItemBackendField(ItemId item);
+  static void SetPrePropSelected(int prePropIndex, bool selected) {}
+  static bool IsPrePropSelected(int prePropIndex) { return false; }
+
+  // ---------------- install attribution ----------------
+  static bool TryGetCampaign(std::string& out);
+  static bool TryGetChannel(std::string& out);
+  static bool TryGetAdGroup(std::string& out);
+  static bool TryGetCreative(std::string& out);
+  static void SetCampaign(std::string_view value);
+  static void SetChannel(std::string_view value);
+  static void SetAdGroup(std::string_view value);
+  static void SetCreative(std::string_view value);
+
+  // Remote ad value by campaign: ad kind 0 banner, 1 interstitial, any other video.
+  static bool GetCampaignAdValue(int adKind, int32_t& value);
+
+  // ---------------- rewarded-video plays ----------------
+  static int GetVideoPlayCount(std::string_view placement);
+  static void RecordVideoPlay(std::string_view placement);
+  static void ClearVideoPlayRecord();
+
+  // ---------------- ad revenues (first three of each kind) ----------------
+  static int AddInterstitialAdAmount(float revenue);
+  static float GetInterstitialAdAmount(int index);
+  static int AddVideoAdAmount(float revenue);
+  static float GetVideoAdAmount(int index);
+
+  // ---------------- seven-day usage ----------------
+  static int GetDailyUsage(DailyUsageKind kind, int day);
+  static void AddDailyUsage(DailyUsageKind kind, int day, int amount);
+  static std::vector<int>& GetDailyUsageList(DailyUsageKind kind);
+  static void SaveDailyUsage(DailyUsageKind kind);
+  static PlayerDataKey GetDailyUsageKey(DailyUsageKind kind);
+
+  // ---------------- level records ----------------
+  static int GetNextLevelChestLevel();
+  static void GetLevelChestProgress(int& progress, int& target);
+  static int GetStarBoxTarget();
+  static void AddStarBoxClaim();
+  static PlayerDataKey GetLevelFailKey(LevelKind kind);
+  static int GetLevelFailTimes(LevelKind kind);
+  static void AddLevelFailTimes(LevelKind kind);
+  static void ResetLevelFailTimes(LevelKind kind);
+  static int GetLevelVariant(LevelKind kind);
+  static void SetLevelVariant(LevelKind kind, int value);
+  static int GetLevelVariantSum(LevelKind kind);
+  static void SetLevelVariantSum(LevelKind kind, int value);
+  static int GetGlobalLevelWinTimes(LevelKind kind);
+  static int GetGlobalLevelFailTimes(LevelKind kind);
+  static void AddGlobalLevelResult(LevelKind kind, bool won);
+
+  // ---------------- event lists, names, debug values ----------------
+  static bool IsOnceEventSent(std::string_view name);
+  static void MarkOnceEventSent(std::string_view name);
+  static bool IsDailyEventSent(std::string_view name);
+  static void MarkDailyEventSent(std::string_view name);
+  static void ClearDailyEvents();
+  static std::string GetRankFakeName(std::string_view playerId);
+  // Keeps at most 50 pairs. An id or name holding the list separator "," is not stored (it would
+  // split into extra pieces and shift every later pair).
+  static void AddRankFakeName(std::string_view playerId, std::string_view name);
+  static std::string GetOnlineParamTestValue(std::string_view key);
+  static void SetOnlineParamTestValue(std::string_view key, std::string_view value);
+
+  // ---------------- event and reward records ----------------
+  static bool HasChallengeRecord(int year, int month, int day);
+  static void AddChallengeRecord(int year, int month, int day);
+  static int GetChallengeBindingLevel(int year, int month, int day);
+  static bool IsLevelGiftClaimed(int giftId);
+  static void MarkLevelGiftClaimed(int giftId);
+  static bool IsLevelGiftPopped(int giftId);
+  static void MarkLevelGiftPopped(int giftId);
+  static bool IsSeasonRewardClaimed(int stage, bool free);
+  static void SetSeasonRewardClaimed(int stage, bool free);
+  static void ResetSeasonClaims();
+  static bool HasOrderId(std::string_view orderId);
+  static void AddOrderId(std::string_view orderId);
+  static bool HasCupRaceRecord(int year, int month, int day);
+  static void AddCupRaceRecord(int year, int month, int day);
+  static bool HasTeamTreasureRecord(int year, int month, int day);
+  static void AddTeamTreasureRecord(int year, int month, int day);
+  static bool HasWinStreakTimeRecord(int year, int month, int day);
+  static bool IsWinStreakStageClaimed(int stage);
+  static int GetTeamTreasureClaimState(int chestIndex);
+  static void SetTeamTreasureClaimState(int chestIndex, int state);
+  static bool HasClaimedAnyTeamTreasure();
+  static void ResetTeamTreasureClaims();
+  static int GetLavaStageMember(int stage);
+  static std::vector<int>& GetLavaStageMembers();
+  static void SaveLavaStageMembers();
+  static std::shared_ptr<LavaActivityShowData> GetLavaShowData(int index);
+  static void ResetLavaShowData();
+  static std::shared_ptr<LavaActivityShowData> NewLavaShowData(bool isPlayer);
+  static void RemoveLavaShowData(const std::shared_ptr<LavaActivityShowData>& record);
+  static void FillLavaShowData(int count);
+  static int GetLavaShowDataCount();
+  static int GetNewFrameCount();
+  static bool IsNewFrame(int frameId);
+  static void AddNewFrame(int frameId);
+  static void ClearNewFrames();
+
+  // ---------------- other ----------------
+  static void Init();
+  static void CaptureShownProgress();
+  static int GetUserLevelPolicy();
+  static int GetHomePopFlag() { return 0; }
+  // "{0}-{1}-{2}" of year, month and day without leading zeros.
+  static std::string DatedText(int year, int month, int day);
+
+  // Shown progress (not stored).
+  static inline int shownLevel = 0;
+  static inline int shownStar = 0;
+  static inline int shownRoundCompCnt = 0;
+  static inline int shownCupCnt = 0;
+  static inline int shownCupMultipleIndex = 0;
+  static inline int shownTotalBattleCnt = 0;
+  static inline int shownTotalTeamTreasureCnt = 0;
+  static inline int shownSkyRaceCnt = 0;
+  static inline int shownSpaceMissionCnt = 0;
+  static inline int shownLavaStage = 0;
+  static inline int shownWinStreakStage = 0;
+  // Run flags.
+  static inline int shownCrownLv = 0;
+  static inline bool endlessPopShown = false;
+  static inline bool newbieGiftPopShown = false;
+  static inline int weekendGiftPopCount = 0;
+  static inline int festivalGiftPopCount = 0;
+
+  // ---------------- backend profile and rank-show fields ----------------
+  static VelmoraDataFields BuildProfileFields();
+  static VelmoraDataFields BuildTeamBattleShowFields();
+  static VelmoraDataFields BuildRoundRankShowFields();
+  static VelmoraDataFields BuildCupRankShowFields();
+  static VelmoraDataFields BuildSkyRaceShowFields();
+  static VelmoraDataFields BuildSpaceMissionShowFields();
+
+  // ---------------- neighbours ----------------
+  // Whether a level record of that number exists (the level repository sets it; none = no level).
+  static inline std::function<bool(int level)> levelExists;
+  // A random portrait index (the portrait catalogue sets it; none = 0).
+  static inline std::function<int()> randomPortraitId;
+
+  // Drops every list and value cached in memory, so the next use reads the store again. The
+  // debug panel's delete-all calls it after clearing the store; tests call it to simulate a restart.
+  static void ResetCaches();
+  // Deletes every stored value and resets the caches.
+  static void DeleteAll();
+};

@@ -1,0 +1,146 @@
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Engine.h"
+#include "src/core/gameutil/Calendar.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/player/timed/InfiniteItemTimer.h"
+#include "src/player/timed/PrivilegeRegistry.h"
+
+using K = PlayerDataKey;
+using PDS = PlayerDataStore;
+
+namespace {
+double EngineTime() {
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  return e ? e->clock().time() : 0.0;
+}
+}  // namespace
+
+// ---------------- TimedPrivilege ----------------
+
+bool TimedPrivilege::IsActive() const { return stateKey_ != K::None && PDS::GetInt(stateKey_) > 0; }
+
+engine::DateTime TimedPrivilege::GetEndTime() const { return PDS::GetDateTime(endTimeKey_, false); }
+
+double TimedPrivilege::GetRemainingSeconds() const {
+  if (!IsActive()) return 0;
+  const auto left = std::chrono::duration<double>(GetEndTime() - GameUtil::Now()).count();
+  return std::max(0.0, left);
+}
+
+void TimedPrivilege::Tick() {
+  if (!IsActive()) return;
+  if (GameUtil::Now() >= GetEndTime()) PDS::SetInt(stateKey_, 0);
+}
+
+// ---------------- PrivilegeRegistry ----------------
+
+TimedPrivilege& PrivilegeRegistry::LifePrivilege() {
+  static TimedPrivilege p = [] {
+    TimedPrivilege t;
+    t.Init(K::LifePrivilegeEndTime, K::LifePrivilegeState);
+    return t;
+  }();
+  return p;
+}
+
+TimedPrivilege& PrivilegeRegistry::GoldPortraitPrivilege() {
+  static TimedPrivilege p = [] {
+    TimedPrivilege t;
+    t.Init(K::GoldProtraitPrivilegeEndTime, K::GoldProtraitPrivilegeState);
+    return t;
+  }();
+  return p;
+}
+
+void PrivilegeRegistry::Init() {
+  if (!list_.empty()) return;
+  LifePrivilege().Init(K::LifePrivilegeEndTime, K::LifePrivilegeState);
+  list_.push_back(&LifePrivilege());
+  GoldPortraitPrivilege().Init(K::GoldProtraitPrivilegeEndTime, K::GoldProtraitPrivilegeState);
+  list_.push_back(&GoldPortraitPrivilege());
+}
+
+// ---------------- InfiniteItemTimer ----------------
+
+bool InfiniteItemTimer::IsTimedItem(ItemId item) {
+  return std::find(kTimedItems.begin(), kTimedItems.end(), item) != kTimedItems.end();
+}
+
+PlayerDataKey InfiniteItemTimer::ItemKey(ItemId item) {
+  switch (item) {
+    case ItemId::Life: case ItemId::InfinityLife: return K::InfinityLife;
+    case ItemId::PreProp1: case ItemId::InfinityPreProp1: return K::InfinityPreProp1;
+    case ItemId::PreProp2: case ItemId::InfinityPreProp2: return K::InfinityPreProp2;
+    case ItemId::PreProp3: case ItemId::InfinityPreProp3: return K::InfinityPreProp3;
+    case ItemId::Prop1: case ItemId::InfinityProp1: return K::InfinityProp1;
+    case ItemId::Prop2: case ItemId::InfinityProp2: return K::InfinityProp2;
+    case ItemId::Prop3: case ItemId::InfinityProp3: return K::InfinityProp3;
+    case ItemId::Prop4: case ItemId::InfinityProp4: return K::InfinityProp4;
+    default: return K::None;
+  }
+}
+
+bool InfiniteItemTimer::IsActive(ItemId item) {
+  const K key = ItemKey(item);
+  return key != K::None && PDS::GetFloat(key) > 0.f;
+}
+
+float InfiniteItemTimer::GetRemaining(ItemId item) {
+  const K key = ItemKey(item);
+  if (key == K::None) return 0.f;
+  return std::max(0.f, PDS::GetFloat(key));
+}
+
+float InfiniteItemTimer::GetLifeRecoverTime() { return PDS::GetFloat(K::LifeRecoverTime); }
+
+void InfiniteItemTimer::OnTick() {
+  const double clock = EngineTime();
+  if (!(clock - lastStep_ > 1.0)) return;
+  const auto now = GameUtil::Now();
+  // Missing, or in the future (the clock was set back): no time passes in this step.
+  auto last = PDS::HasKey(K::LifeMgrLastUpdate) ? PDS::GetDateTime(K::LifeMgrLastUpdate, true) : now;
+  if (last == PlayerDataStore::MinDateTime() || last > now) last = now;
+  const double seconds = std::chrono::duration<double>(now - last).count();
+  RecoverLives(seconds);
+  for (ItemId item : kTimedItems) CountDown(item, seconds);
+  PDS::SetDateTime(K::LifeMgrLastUpdate, now);
+  lastStep_ = clock;
+}
+
+void InfiniteItemTimer::CountDown(ItemId item, double seconds) {
+  const K key = ItemKey(item);
+  if (!(seconds > 0) || key == K::None) return;
+  const float remaining = PDS::GetFloat(key);
+  const float next = static_cast<float>(std::max(0.0, static_cast<double>(remaining) - seconds));
+  if (next != remaining) PDS::SetFloat(key, next);
+}
+
+void InfiniteItemTimer::RecoverLives(double seconds) {
+  const int lives = UserDataMgr::GetItemCount(ItemId::Life);
+  double t = PDS::GetFloat(K::LifeRecoverTime);
+  const int max = GameUtil::GetMaxLives();
+  if (lives < max && t <= 0) {
+    t = kLifeRecoverSeconds;
+    PDS::SetFloat(K::LifeRecoverTime, static_cast<float>(t));
+  } else if (lives >= max && t > 0) {
+    t = -1;
+    PDS::SetFloat(K::LifeRecoverTime, -1.f);
+  }
+  int gained = 0;
+  while (t > 0 && seconds > 0) {
+    const double step = std::min(seconds, t);
+    t -= step;
+    seconds -= step;
+    if (t <= 0) {
+      ++gained;
+      t = kLifeRecoverSeconds;
+      if (lives + gained >= max) break;
+    }
+  }
+  if (gained > 0) UserDataMgr::AddItem(ItemId::Life, gained, ItemChangeReason::LifeRecover);
+  PDS::SetFloat(K::LifeRecoverTime, static_cast<float>(t));
+}

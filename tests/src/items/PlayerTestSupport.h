@@ -1,0 +1,143 @@
+#pragma once
+// Shared fixture of the player-state tests: a fresh engine with a hand-driven clock and a store
+// file in a temporary folder, every cache and singleton of the player layer reset, strategy tables
+// empty unless a test gives one, captured log lines, and the recorded analytics and backend calls.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Logger.h"
+#include "engine/testing/Harness.h"
+#include "platform/SDKInterface.h"
+#include "src/backend/services/VelmoraBase.h"
+#include "src/core/Log.h"
+#include "src/core/Singleton.h"
+#include "src/core/ZEventSystem.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/config/PackagedAssets.h"
+#include "src/player/counters/ActivityTicker.h"
+#include "src/player/counters/TimeResetScheduler.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/conversion/ConversionEventTracker.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/player/strategy/ParamRegistry.h"
+#include "src/player/strategy/StrategyTables.h"
+
+namespace playertest {
+
+using K = PlayerDataKey;
+using PDS = PlayerDataStore;
+
+inline engine::DateTime Utc(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, int ss = 0) {
+  using namespace std::chrono;
+  return sys_days(year(y) / month(m) / day(d)) + hours(hh) + minutes(mm) + seconds(ss);
+}
+
+inline std::string TableText(const std::vector<std::vector<std::string>>& rows) {
+  nlohmann::json lines = nlohmann::json::array();
+  for (const auto& r : rows) lines.push_back({{"Datas", r}});
+  return nlohmann::json{{"Lines", lines}}.dump();
+}
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  static void ResetPlayerLayer() {
+    UserDataMgr::ResetCaches();
+    UserSegmentCounters::ResetForTests();
+    SingletonRegistry::ResetAllForTests();
+    ZEventSystem::ResetForTests();
+    SDKInterface::ResetForTests();
+    SDKInterface::deviceFacts = SDKDeviceFacts{};
+    SDKInterface::storeSource = [] { return &PlayerDataStore::Store(); };
+    VelmoraHelper::ResetForTests();
+    ConversionEventTracker::tokens.clear();
+    ActivityTicker::sources = {};
+    TimeResetScheduler::lavaResetDailyFlags = nullptr;
+    GameUtil::itemFlowHooks = {};
+    UserDataMgr::levelExists = nullptr;
+    UserDataMgr::randomPortraitId = nullptr;
+    ParamRegistry::ClearForTests();
+    AdStrategy::ResetForTests();
+    ActivityStrategy::ResetForTests();
+    MiscStrategy::ResetForTests();
+    GlobalConfigMgr::ResetForTests();
+  }
+
+  void SetUp() override {
+    harness = std::make_unique<engine::testing::Harness>();
+    clock().SetUtcNow(Utc(2026, 3, 10, 12, 0, 0));
+    clock().SetLocalOffset(std::chrono::hours(2));
+    PDS::UseStore(nullptr);
+    ResetPlayerLayer();
+    Log::enabled = true;
+    engine::Logger::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    PackagedAssets::SetReader([this](const std::string& path) -> std::optional<std::string> {
+      auto it = packaged.find(path);
+      if (it != packaged.end()) return it->second;
+      if (path.rfind("StrategyConfigs/", 0) == 0) return TableText({});
+      return std::nullopt;
+    });
+    PackagedAssets::SetDecryptor([](const std::string& bytes, const std::string&) { return bytes; });
+    PDS::SetDateTime(K::AppInstallTime, clock().Now());
+  }
+
+  void TearDown() override {
+    engine::Logger::SetSink({});
+    Log::enabled = false;
+    PackagedAssets::Reset();
+    ResetPlayerLayer();
+    SDKInterface::storeSource = nullptr;
+    PDS::UseStore(nullptr);
+    harness.reset();
+  }
+
+  engine::ManualClock& clock() { return harness->clock(); }
+  // One frame after `seconds` of engine time (the wall clock moves with it).
+  void Frame(float seconds) { harness->Step(1, seconds); }
+
+  bool Logged(const std::string& text) const {
+    for (const auto& l : lines)
+      if (l == text) return true;
+    return false;
+  }
+  bool LoggedContaining(const std::string& text) const {
+    for (const auto& l : lines)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  static std::vector<AnalyticsRecord> Records(AnalyticsRecord::Kind kind) {
+    std::vector<AnalyticsRecord> out;
+    for (auto& r : AnalyticsStandIn::Records())
+      if (r.kind == kind) out.push_back(r);
+    return out;
+  }
+  static std::vector<std::string> ConversionNames() {
+    std::vector<std::string> out;
+    for (auto& r : Records(AnalyticsRecord::Kind::Conversion)) out.push_back(r.name);
+    return out;
+  }
+  // User properties set (SetTa) with `name`, in order.
+  static std::vector<TaValue> PropertyValues(const std::string& name) {
+    std::vector<TaValue> out;
+    for (auto& r : Records(AnalyticsRecord::Kind::Set))
+      if (const TaValue* v = r.properties.Find(name)) out.push_back(*v);
+    return out;
+  }
+  static const std::vector<VelmoraBase::Call>& BackendCalls() { return VelmoraHelper::GetInstance().RecordedCalls(); }
+
+  std::unique_ptr<engine::testing::Harness> harness;
+  std::vector<std::string> lines;
+  std::map<std::string, std::string> packaged;
+};
+
+}  // namespace playertest

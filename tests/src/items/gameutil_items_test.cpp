@@ -1,0 +1,176 @@
+#include "engine/core/Random.h"
+#include "tests/src/items/PlayerTestSupport.h"
+
+using namespace playertest;
+
+namespace {
+
+class GameUtilItemsTest : public PlayerTest {};
+
+TEST_F(GameUtilItemsTest, PropTables) {
+  struct {
+    int item;
+    int price;
+    const char* name;
+    K unlock;
+  } cases[] = {
+      {101, 400, "PreProp1Name", K::UnlockPreProp1}, {103, 400, "PreProp3Name", K::UnlockPreProp3},
+      {201, 500, "Prop1Name", K::UnlockProp1},       {202, 600, "Prop2Name", K::UnlockProp2},
+      {203, 800, "Prop3Name", K::UnlockProp3},       {204, 300, "Prop4Name", K::UnlockProp4},
+      {100, 0, "", K::None},  {104, 0, "", K::None}, {200, 0, "", K::None}, {205, 0, "", K::None},
+      {305, 0, "", K::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    const ItemId item = static_cast<ItemId>(c.item);
+    EXPECT_EQ(GameUtil::GetPropPrice(item), c.price);
+    EXPECT_EQ(GameUtil::GetPropNameKey(item), c.name);
+    EXPECT_EQ(GameUtil::GetPropUnlockKey(item), c.unlock);
+  }
+  EXPECT_EQ(GameUtil::GetPropDescKey(ItemId::Prop4), "Prop4Desc");
+  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::InfinityPreProp2), SpriteName::UI_ICON_COMMON_PROP_CLOCK);
+  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::PreProp2), SpriteName::UI_ICON_COMMON_PROP_CLOCK);
+  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::InfinityLife), SpriteName::UI_ICON_COMMON_PROP_INFINITY_LIFE);
+  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::None), SpriteName::None);
+  EXPECT_EQ(GameUtil::GetItemIconSprite(ItemId::None), nullptr);
+}
+
+TEST_F(GameUtilItemsTest, BuyPropCountFromTheMiscTable) {
+  EXPECT_EQ(GameUtil::GetBuyPropCount(ItemId::Prop1), 3);  // no row
+  MiscStrategy::Instance().Load(TableText({{"d_buy_prop_count", "g", "", "[times=5]"}}));
+  EXPECT_EQ(GameUtil::GetBuyPropCount(ItemId::Prop1), 5);
+  MiscStrategy::Instance().Load(TableText({{"d_buy_prop_count", "g", "", "[other=5]"}}));
+  EXPECT_EQ(GameUtil::GetBuyPropCount(ItemId::Prop1), 3);
+  MiscStrategy::Instance().Load(TableText({{"d_buy_prop_count", "g", "", "[times=five]"}}));
+  EXPECT_EQ(GameUtil::GetBuyPropCount(ItemId::Prop1), 3);
+  EXPECT_TRUE(LoggedContaining("\"times\" is not a whole number: five"));
+}
+
+TEST_F(GameUtilItemsTest, MaxLivesAndWinStreakLevels) {
+  EXPECT_EQ(GameUtil::GetMaxLives(), 5);
+  PDS::SetInt(K::LifePrivilegeState, 1);
+  EXPECT_EQ(GameUtil::GetMaxLives(), 8);
+  for (LevelKind k : {LevelKind::Normal, LevelKind::Challenge, LevelKind::Round, LevelKind::Try})
+    EXPECT_FALSE(GameUtil::IsWinStreakLevel(k));
+  ActivityStrategy::Instance().Load(TableText({{"task_cycle_win_streak", "g", "", ""}}));
+  EXPECT_TRUE(GameUtil::IsWinStreakLevel(LevelKind::Normal));
+  EXPECT_TRUE(GameUtil::IsWinStreakLevel(LevelKind::Round));
+  EXPECT_FALSE(GameUtil::IsWinStreakLevel(LevelKind::Challenge));
+  EXPECT_FALSE(GameUtil::IsWinStreakLevel(LevelKind::Try));
+}
+
+TEST_F(GameUtilItemsTest, RollAndMerge) {
+  using W = PropConfigWeight;
+  std::vector<std::vector<W>> lists = {
+      {{ItemId::Coin, 10, 0}, {ItemId::Life, 1, 0}},  // all weights 0: nothing
+      {{ItemId::None, 0, 5}},                          // picks nothing
+      {{ItemId::Coin, 10, 1}, {ItemId::Prop1, 2, 3}},
+  };
+  engine::Random::Seed(7);
+  int second = 0;
+  const int n = 4000;
+  for (int i = 0; i < n; ++i) {
+    auto r = GameUtil::RollPropConfigs(lists);
+    ASSERT_EQ(r.size(), 1u);
+    if (r[0] == PropConfig(ItemId::Prop1, 2)) ++second;
+    else EXPECT_EQ(r[0], PropConfig(ItemId::Coin, 10));
+  }
+  EXPECT_NEAR(second / double(n), 0.75, 0.03);
+  EXPECT_TRUE(GameUtil::RollPropConfigs(nullptr).empty());
+
+  std::vector<PropConfig> l = {{ItemId::Coin, 10}, {ItemId::Life, 1}, {ItemId::Coin, 5}, {ItemId::Coin, 1}};
+  GameUtil::MergePropConfigs(l);
+  EXPECT_EQ(l, (std::vector<PropConfig>{{ItemId::Coin, 16}, {ItemId::Life, 1}}));
+  GameUtil::MergePropConfigs(nullptr);
+}
+
+TEST_F(GameUtilItemsTest, LevelStartOpening) {
+  std::vector<std::pair<ViewId, std::pair<LevelKind, int>>> opened;
+  std::vector<std::string> toasts;
+  GameUtil::itemFlowHooks.openView = [&](ViewId v, const engine::Args& a) {
+    opened.push_back({v, {engine::ArgAt<LevelKind>(a, 0), engine::ArgAt<int>(a, 1)}});
+  };
+  GameUtil::itemFlowHooks.showToastKey = [&](const std::string& k) { toasts.push_back(k); };
+  GameUtil::itemFlowHooks.normalLevelExists = [](int level) { return level <= 50; };
+  PDS::SetInt(K::CurLevel, 51);
+  GameUtil::OpenLevelStart();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(toasts, std::vector<std::string>{"GraduateDesc1"});
+  PDS::SetInt(K::CurLevel, 12);
+  GameUtil::OpenLevelStart();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, ViewId::Level);
+  EXPECT_EQ(opened[0].second, std::make_pair(LevelKind::Normal, 12));
+  // The graduate round opens even with no normal level left.
+  PDS::SetInt(K::CurLevel, 99);
+  PDS::SetInt(K::GraduateActivityState, 1);
+  PDS::SetInt(K::RoundCompCnt, 4);
+  GameUtil::OpenLevelStart();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1].second, std::make_pair(LevelKind::Round, 4));
+
+  // Close, then open: without a target only the close happens.
+  std::vector<std::string> steps;
+  GameUtil::itemFlowHooks.closeView = [&](ViewId) { steps.push_back("close"); };
+  GameUtil::itemFlowHooks.setHoldMask = [&](bool on) { steps.push_back(on ? "hold" : "release"); };
+  GameUtil::itemFlowHooks.openView = [&](ViewId, const engine::Args&) { steps.push_back("open"); };
+  GameUtil::itemFlowHooks.maxLevel = [] { return 50; };
+  PDS::SetInt(K::GraduateActivityState, 0);
+  GameUtil::CloseViewThenOpenLevelStart(ViewId::Shop);
+  Frame(0.1f);
+  EXPECT_EQ(steps, std::vector<std::string>{"close"});
+  steps.clear();
+  PDS::SetInt(K::CurLevel, 50);
+  GameUtil::CloseViewThenOpenLevelStart(ViewId::Shop);
+  for (int i = 0; i < 3; ++i) Frame(0.1f);
+  EXPECT_EQ(steps, (std::vector<std::string>{"hold", "close", "open", "release"}));
+}
+
+TEST_F(GameUtilItemsTest, VersionCheckLanguageAndSmallLookups) {
+  bool force = true;
+  EXPECT_FALSE(GameUtil::CheckVersionUpdate(force));
+  EXPECT_FALSE(force);
+  SDKInterface::deviceFacts.pluginAvailable = true;
+  SDKInterface::deviceFacts.appVersionCode = 10;
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::version, R"({"version":9,"force_version":12})", true);
+  EXPECT_FALSE(GameUtil::CheckVersionUpdate(force));
+  EXPECT_TRUE(force);
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::version, R"({"version":11,"force_version":"x"})", true);
+  EXPECT_TRUE(GameUtil::CheckVersionUpdate(force));
+  EXPECT_FALSE(force);
+
+  struct {
+    const char* lang;
+    int index;
+  } langs[] = {{"Chinese", 3}, {"ChineseSimplified", 3}, {"zh_CN.UTF-8", 3}, {"ChineseTraditional", 7}, {"zh_TW", 7},
+               {"French", 1},  {"German", 4},            {"Italian", 5},     {"Japanese", 8},           {"Korean", 9},
+               {"Russian", 2}, {"Spanish", 6},           {"English", 0},     {"Portuguese", 0},         {"", 0}};
+  for (const auto& l : langs) EXPECT_EQ(GameUtil::LanguageIndexFromSystemLanguage(l.lang), l.index) << l.lang;
+  GameUtil::itemFlowHooks.systemLanguage = [] { return std::string("Korean"); };
+  EXPECT_EQ(GameUtil::GetSystemLanguageIndex(), 9);
+
+  EXPECT_EQ(GameUtil::GetMonthName(1), "January");
+  EXPECT_EQ(GameUtil::GetMonthName(12), "December");
+  EXPECT_EQ(GameUtil::GetMonthName(0), "");
+  EXPECT_EQ(GameUtil::GetMonthName(13), "");
+  const engine::Color c = GameUtil::ColorFromRgb(0x336699);
+  EXPECT_FLOAT_EQ(c.r, 0x33 / 255.f);
+  EXPECT_FLOAT_EQ(c.g, 0x66 / 255.f);
+  EXPECT_FLOAT_EQ(c.b, 0x99 / 255.f);
+  EXPECT_FLOAT_EQ(c.a, 1.f);
+
+  int sounds = 0;
+  GameUtil::itemFlowHooks.playButtonSound = [&] { ++sounds; };
+  GameUtil::PlayButtonClick();
+  EXPECT_EQ(sounds, 1);
+  EXPECT_EQ(SDKInterface::ShakeCount(), 0);  // no vibration on this device
+  SDKInterface::deviceFacts.canVibrate = true;
+  SDKInterface::InitDeviceFeatures();
+  GameUtil::PlayButtonClick();
+  EXPECT_EQ(SDKInterface::ShakeCount(), 1);
+  PDS::SetInt(K::DisableShake, 1);
+  GameUtil::PlayButtonClick();
+  EXPECT_EQ(SDKInterface::ShakeCount(), 1);
+}
+
+}  // namespace
