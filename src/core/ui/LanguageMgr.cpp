@@ -8,7 +8,7 @@
 #include "src/core/data/PackagedResources.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/UIUtil.h"
-#include "src/ui/main/TextAutoSize.h"
+#include "src/core/ui/TextAutoSize.h"
 
 namespace {
 

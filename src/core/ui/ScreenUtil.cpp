@@ -9,8 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
 #include "src/core/Log.h"
-#include "src/monetisation/NativeBridge.h"
-#include "src/monetisation/SDKInterface.h"
+#include "platform/NativeBridge.h"
+#include "platform/SDKInterface.h"
 
 namespace {
 std::string RectText(const engine::Rect& r) {

@@ -11,7 +11,7 @@
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/NameFilter.h"
-#include "src/ui/main/TextAutoSize.h"
+#include "src/core/ui/TextAutoSize.h"
 
 using namespace engine;
 

@@ -2,8 +2,8 @@
 
 #include "engine/testing/Harness.h"
 #include "src/core/ui/ScreenUtil.h"
-#include "src/monetisation/NativeBridge.h"
-#include "src/monetisation/SDKInterface.h"
+#include "platform/NativeBridge.h"
+#include "platform/SDKInterface.h"
 
 namespace {
 struct ScreenFixture : ::testing::Test {

@@ -1,4 +1,4 @@
-#include "src/ui/main/TextAutoSize.h"
+#include "src/core/ui/TextAutoSize.h"
 
 #include "engine/core/GameObject.h"
 

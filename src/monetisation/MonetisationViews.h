@@ -1,0 +1,29 @@
+#pragma once
+// Stand-in views and controllers of this subsystem, so that each of its views opens by id. The
+// subsystem's real views replace them (same view class names in the templates, same ViewIds).
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/view/StandInView.h"
+
+GAME_STAND_IN_VIEW(UIBuyLivesView)
+GAME_STAND_IN_CONTROLLER(BuyLivesViewController, UIBuyLivesView)
+GAME_STAND_IN_VIEW(UIFreeLivesView)
+GAME_STAND_IN_CONTROLLER(FreeLivesViewController, UIFreeLivesView)
+GAME_STAND_IN_VIEW(UIShopView)
+GAME_STAND_IN_CONTROLLER(ShopViewController, UIShopView)
+GAME_STAND_IN_VIEW(UIRemoveAdsView)
+GAME_STAND_IN_CONTROLLER(RemoveAdsViewController, UIRemoveAdsView)
+GAME_STAND_IN_VIEW(UINewbieGiftView)
+GAME_STAND_IN_CONTROLLER(NewbieGiftViewController, UINewbieGiftView)
+GAME_STAND_IN_VIEW(UIPrivacyPolocyView)
+GAME_STAND_IN_CONTROLLER(PrivacyPolocyViewController, UIPrivacyPolocyView)
+
+// Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
+inline void RegisterMonetisationViews(ComponentRegistry& registry = ComponentRegistry::Instance()) {
+  RegisterViewBasics(registry);
+  RegisterStandIn<UIBuyLivesView, BuyLivesViewController>(registry, ViewId::BuyLives, "UIBuyLivesView");
+  RegisterStandIn<UIFreeLivesView, FreeLivesViewController>(registry, ViewId::FreeLives, "UIFreeLivesView");
+  RegisterStandIn<UIShopView, ShopViewController>(registry, ViewId::Shop, "UIShopView");
+  RegisterStandIn<UIRemoveAdsView, RemoveAdsViewController>(registry, ViewId::RemoveAds, "UIRemoveAdsView");
+  RegisterStandIn<UINewbieGiftView, NewbieGiftViewController>(registry, ViewId::NewbieGift, "UINewbieGiftView");
+  RegisterStandIn<UIPrivacyPolocyView, PrivacyPolocyViewController>(registry, ViewId::PrivacyPolocy, "UIPrivacyPolocyView");
+}

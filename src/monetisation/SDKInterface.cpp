@@ -1,2 +1,0 @@
-#include "src/monetisation/SDKInterface.h"
-#include "src/monetisation/NativeBridge.h"

@@ -1,0 +1,61 @@
+#pragma once
+// Stand-in views and controllers of this subsystem, so that each of its views opens by id. The
+// subsystem's real views replace them (same view class names in the templates, same ViewIds).
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/view/StandInView.h"
+
+GAME_STAND_IN_VIEW(UIMainView)
+GAME_STAND_IN_CONTROLLER(MainViewController, UIMainView)
+GAME_STAND_IN_VIEW(UIBackgroundView)
+GAME_STAND_IN_CONTROLLER(BackgroundViewController, UIBackgroundView)
+GAME_STAND_IN_VIEW(UIQuitLevelView)
+GAME_STAND_IN_CONTROLLER(QuitLevelViewController, UIQuitLevelView)
+GAME_STAND_IN_VIEW(UIProfileView)
+// Listens to the name and portrait changes while shown; the view decides about the back key.
+class ProfileViewController : public ViewAskingController<UIProfileView> {
+ public:
+  void Show() override { ViewAskingController::Show(); }
+  void Hide() override { ViewAskingController::Hide(); }
+};
+GAME_STAND_IN_VIEW(UIProfileQuitView)
+GAME_STAND_IN_CONTROLLER(ProfileQuitViewController, UIProfileQuitView)
+GAME_STAND_IN_VIEW(UIChangeNameView)
+GAME_STAND_IN_CONTROLLER(ChangeNameViewController, UIChangeNameView)
+GAME_STAND_IN_VIEW(UIShowFuncBubbleView)
+GAME_STAND_IN_CONTROLLER(ShowFuncBubbleViewController, UIShowFuncBubbleView)
+GAME_STAND_IN_VIEW(UIShowBubbleView)
+GAME_STAND_IN_CONTROLLER(ShowBubbleViewController, UIShowBubbleView)
+GAME_STAND_IN_VIEW(UIRateView)
+GAME_STAND_IN_CONTROLLER(RateViewController, UIRateView)
+GAME_STAND_IN_VIEW(UIUpdateView)
+GAME_STAND_IN_CONTROLLER(UpdateViewController, UIUpdateView)
+GAME_STAND_IN_VIEW(UICheckOrdersView)
+GAME_STAND_IN_CONTROLLER(CheckOrdersViewController, UICheckOrdersView)
+GAME_STAND_IN_VIEW(UIShowFlyView)
+GAME_STAND_IN_CONTROLLER(ShowFlyViewController, UIShowFlyView)
+GAME_STAND_IN_VIEW(UIShowLogoView)
+GAME_STAND_IN_CONTROLLER(ShowLogoViewController, UIShowLogoView)
+GAME_STAND_IN_VIEW(UIQuitView)
+GAME_STAND_IN_CONTROLLER(QuitViewController, UIQuitView)
+GAME_STAND_IN_VIEW(UILanguageView)
+GAME_STAND_IN_CONTROLLER(LanguageViewController, UILanguageView)
+
+// Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
+inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry::Instance()) {
+  RegisterViewBasics(registry);
+  RegisterStandIn<UIMainView, MainViewController>(registry, ViewId::Main, "UIMainView");
+  RegisterStandIn<UIBackgroundView, BackgroundViewController>(registry, ViewId::Background, "UIBackgroundView");
+  RegisterStandIn<UIQuitLevelView, QuitLevelViewController>(registry, ViewId::QuitLevel, "UIQuitLevelView");
+  RegisterStandIn<UIProfileView, ProfileViewController>(registry, ViewId::Profile, "UIProfileView");
+  RegisterStandIn<UIProfileQuitView, ProfileQuitViewController>(registry, ViewId::ProfileQuit, "UIProfileQuitView");
+  RegisterStandIn<UIChangeNameView, ChangeNameViewController>(registry, ViewId::ChangeName, "UIChangeNameView");
+  RegisterStandIn<UIShowFuncBubbleView, ShowFuncBubbleViewController>(registry, ViewId::ShowFuncBubble, "UIShowFuncBubbleView");
+  RegisterStandIn<UIShowBubbleView, ShowBubbleViewController>(registry, ViewId::ShowBubble, "UIShowBubbleView");
+  RegisterStandIn<UIRateView, RateViewController>(registry, ViewId::Rate, "UIRateView");
+  RegisterStandIn<UIUpdateView, UpdateViewController>(registry, ViewId::Update, "UIUpdateView");
+  RegisterStandIn<UICheckOrdersView, CheckOrdersViewController>(registry, ViewId::CheckOrders, "UICheckOrdersView");
+  RegisterStandIn<UIShowFlyView, ShowFlyViewController>(registry, ViewId::ShowFly, "UIShowFlyView");
+  RegisterStandIn<UIShowLogoView, ShowLogoViewController>(registry, ViewId::ShowLogo, "UIShowLogoView");
+  RegisterStandIn<UIQuitView, QuitViewController>(registry, ViewId::Quit, "UIQuitView");
+  RegisterStandIn<UILanguageView, LanguageViewController>(registry, ViewId::Language, "UILanguageView");
+}
