@@ -8,31 +8,12 @@
 #include <vector>
 
 #include "src/core/res/ResName.h"
+#include "src/player/items/ItemId.h"
 
 namespace levels {
 
-// Items with their fixed values. Mirrors the player's item enumeration value for value, so a
-// static_cast converts between the two.
-enum class ItemId : int32_t {
-  None = 0,
-  Coin = 1,
-  Life = 2,
-  PreProp1 = 101,
-  PreProp2 = 102,
-  PreProp3 = 103,
-  Prop1 = 201,
-  Prop2 = 202,
-  Prop3 = 203,
-  Prop4 = 204,
-  InfinityLife = 301,
-  InfinityPreProp1 = 302,
-  InfinityPreProp2 = 303,
-  InfinityPreProp3 = 304,
-  InfinityProp1 = 305,
-  InfinityProp2 = 306,
-  InfinityProp3 = 307,
-  InfinityProp4 = 308,
-};
+// Items: the player's item enumeration.
+using ItemId = ::ItemId;
 
 // The timed infinite items (those whose names begin with Infinity).
 bool IsTimedItem(ItemId item);

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "src/player/records/LevelKind.h"
+
 namespace levels {
 
 // Kinds of level that keep their own progress counters (values fixed).
-enum class LevelKind : int32_t { Normal = 1, Challenge = 2, Round = 3, Try = 4 };
+using LevelKind = ::LevelKind;  // the player records' level kinds
 
 enum class LevelDifficulty : int32_t { Normal = 0, Hard = 1, ExtremeHard = 2 };
 
