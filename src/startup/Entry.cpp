@@ -1,0 +1,262 @@
+#include "src/startup/Entry.h"
+
+#include <exception>
+#include <map>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "platform/SDKInterface.h"
+#include "src/backend/services/VelmoraBase.h"
+#include "src/core/FrameTask.h"
+#include "src/core/Log.h"
+#include "src/core/config/ExternalResLoader.h"
+#include "src/core/gameutil/Calendar.h"
+#include "src/core/gameutil/Waits.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/config/PackagedAssets.h"
+#include "src/player/conversion/ConversionEventTracker.h"
+#include "src/player/counters/ActivityTicker.h"
+#include "src/player/counters/OnlineTimeTracker.h"
+#include "src/player/counters/TimeResetScheduler.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/player/startup/PlayerStartup.h"
+#include "src/player/strategy/StrategyTables.h"
+#include "src/player/timed/InfiniteItemTimer.h"
+#include "src/player/timed/PrivilegeRegistry.h"
+#include "src/startup/BootHooks.h"
+#include "src/startup/StrategyVariables.h"
+
+namespace {
+
+// One boot step: its log line, then the work; a failure is logged and the boot goes on.
+template <typename F>
+void Step(const char* name, F&& work) {
+  Log::InfoFormat("[Boot] {0}", std::string(name));
+  try {
+    work();
+  } catch (const std::exception& e) {
+    Log::ErrorFormat("[Boot] {0} failed: {1}", std::string(name), std::string(e.what()));
+  } catch (...) {
+    Log::ErrorFormat("[Boot] {0} failed", std::string(name));
+  }
+}
+
+template <typename F>
+void Hook(const F& f) {
+  if (f) f();
+}
+
+engine::Routine Nothing() { co_return; }
+
+// The boot waits for the loading bar; without a view root it waits the bar's 3 s itself.
+engine::Routine LoadingProgress() {
+  if (UIViewRoot* root = UIViewRoot::Instance()) {
+    co_yield root->LoadingProgressTask();
+  } else {
+    co_yield engine::WaitSeconds{3.f};
+  }
+}
+
+engine::Routine ExternalResources() {
+  co_yield ExternalResLoader::LoadAll();
+}
+
+int ConsentState() {
+  if (BootHooks::consentState) return BootHooks::consentState();
+  return PlayerDataStore::GetInt(PlayerDataKey::SDKShowPrivacyWindowValue);
+}
+
+void DefaultRemoteConfig() {
+  // No remote values on this build; the debug panel's overrides still apply in developer mode.
+  std::map<std::string, std::string> overrides;
+  auto add = [&](const std::string& key) {
+    std::string value = UserDataMgr::GetOnlineParamTestValue(key);
+    if (!value.empty()) overrides[key] = value;
+  };
+  for (OnlineParamSection s : kAllOnlineParamSections) add(std::string(OnlineParamSectionName(s)));
+  for (const char* table : {AdStrategy::kName, ActivityStrategy::kName, MiscStrategy::kName}) add(table);
+  ApplyRemoteConfig({}, overrides);
+}
+
+}  // namespace
+
+void BootHooks::ResetForTests() {
+  createFpsCounter = nullptr;
+  productIdList = nullptr;
+  initProductIds = nullptr;
+  applyDeviceAdPolicy = nullptr;
+  consentState = nullptr;
+  nativeLoadAds = nullptr;
+  initTeamMailPoller = nullptr;
+  resetBannerGifts = nullptr;
+  login = nullptr;
+  loadRemoteConfig = nullptr;
+  loadBannerAds = loadInterstitialAds = loadRewardedAds = nullptr;
+  refreshUserTeamData = nullptr;
+  enterFirstLevel = nullptr;
+  graduate = cupRace = skyRace = spaceMission = nullptr;
+  spaceMissionGroupSlot = nullptr;
+  consentTimeLimit = 10.f;
+  forceLog = false;
+}
+
+bool Entry::IsDesktop() { return ScreenUtil::IsDesktop(); }
+
+void Entry::Start() {
+  Step("PlayerDataStore.InitSettings", [] {
+    PlayerStartup::InitSettings();
+    if (BootHooks::forceLog) Log::enabled = true;
+  });
+  Step("UserSegmentCounters.Init", [] { UserSegmentCounters::Init(); });
+  Step("SDKInterface.InitProductIds", [] {
+    std::string ids = BootHooks::productIdList ? BootHooks::productIdList() : std::string();
+    if (BootHooks::initProductIds) BootHooks::initProductIds(ids);
+  });
+  Step("Entry.LoadOnlineParam", [] {
+    for (OnlineParamSection s : kAllOnlineParamSections) LoadOnlineParam(s);
+  });
+  Log::Info("[Boot] boot routine started");
+  StartRoutine(Boot());
+}
+
+engine::Routine Entry::Boot() {
+  step_ = 0;
+  Step("step 0: FpsCounter", [] { Hook(BootHooks::createFpsCounter); });
+  co_yield engine::NextFrame{};
+
+  step_ = 1;
+  Step("step 1: UIViewRoot.ShowLoading", [] {
+    if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowLoading();
+  });
+  Step("step 1: unload Init scene", [] {
+    engine::SceneManager& scenes = engine::Engine::Current().scenes();
+    if (scenes.GetSceneByBuildIndex(static_cast<int>(SceneId::Init))) scenes.UnloadSceneAsync(static_cast<int>(SceneId::Init));
+  });
+  Step("step 1: SDKInterface.ApplyDeviceAdPolicy", [] { Hook(BootHooks::applyDeviceAdPolicy); });
+  if (IsDesktop()) {
+    Log::Info("[Boot] step 1: desktop, no consent wait");
+  } else {
+    Log::Info("[Boot] step 1: Entry.WaitForConsent");
+    co_yield WaitForConsent(BootHooks::consentTimeLimit);
+  }
+
+  step_ = 2;
+  Step("step 2: NativeBridge.LoadAds", [] { Hook(BootHooks::nativeLoadAds); });
+  Step("step 2: Entry.RegisterStrategyVariables", [] { RegisterStrategyVariables(); });
+  Step("step 2: SDKInterface.InitDeviceFeatures", [] { SDKInterface::InitDeviceFeatures(); });
+  Step("step 2: ScreenUtil.Init", [] { ScreenUtil::Init(); });
+  Step("step 2: PlayerDataStore.InitPlayerData", [] { PlayerStartup::InitPlayerData(); });
+  Step("step 2: UserDataMgr.Init", [] { UserDataMgr::Init(); });
+  Step("step 2: OnlineTimeTracker.Init", [] { OnlineTimeTracker::Instance().Init(); });
+  Step("step 2: InfiniteItemTimer.Init", [] { InfiniteItemTimer::Instance().Init(); });
+  Step("step 2: TimeResetScheduler.Init", [] { TimeResetScheduler::Instance().Init(); });
+  Step("step 2: ConversionEventTracker.Init", [] { ConversionEventTracker::Instance().Init(); });
+  Step("step 2: ActivityTicker.Init", [] { ActivityTicker::Instance().Init(); });
+  Step("step 2: TeamMailPoller.Init", [] { Hook(BootHooks::initTeamMailPoller); });
+  Step("step 2: BannerGiftMgr.ResetGifts", [] { Hook(BootHooks::resetBannerGifts); });
+  Step("step 2: PrivilegeRegistry.Init", [] { PrivilegeRegistry::Instance().Init(); });
+  Step("step 2: Entry.SendFirstDaysEvents", [] { SendFirstDaysEvents(); });
+  Log::Info("[Boot] step 2: UIViewRoot.LoadingProgressTask");
+  co_yield LoadingProgress();
+
+  step_ = 3;
+  if (IsDesktop()) {
+    Step("step 3: ExternalResLoader", [] { FrameTask::Start(ExternalResources(), false); });
+    while (ExternalResLoader::IsLoading()) co_yield engine::NextFrame{};
+  }
+
+  step_ = 4;
+  Step("last step: VelmoraBase.Login", [] {
+    if (BootHooks::login) BootHooks::login();
+    else Log::Info("[Boot] login: no online services in this build");
+  });
+  Step("last step: Entry.SaveStartData", [] { SaveStartData(); });
+  Step("last step: SDKInterface.LoadRemoteConfig", [] {
+    if (BootHooks::loadRemoteConfig) BootHooks::loadRemoteConfig();
+    else DefaultRemoteConfig();
+  });
+  Step("last step: Entry.WarmUpAds", [] { FrameTask::Start(WarmUpAds(), true); });
+  Step("last step: VelmoraHelper.RefreshUserTeamData", [] {
+    FrameTask::Start(BootHooks::refreshUserTeamData ? BootHooks::refreshUserTeamData() : Nothing(), true);
+  });
+  const int level = PlayerDataStore::GetInt(PlayerDataKey::CurLevel);
+  if (level > 1) {
+    Step("last step: SceneSwitcher.SwitchScene(Main)", [] { SceneSwitcher::SwitchScene(SceneId::Main, {}); });
+  } else {
+    Step("last step: GameController.EnterLevel", [] {
+      if (BootHooks::enterFirstLevel) BootHooks::enterFirstLevel();
+      else SceneSwitcher::SwitchScene(SceneId::Game, {});
+    });
+  }
+  step_ = 5;
+  finished_ = true;
+  Log::Info("[Boot] boot routine ended");
+}
+
+void Entry::RegisterStrategyVariables() { StrategyVariables::Register(); }
+
+void Entry::LoadOnlineParam(OnlineParamSection section) {
+  const std::string name(OnlineParamSectionName(section));
+  std::optional<std::string> bytes = PackagedAssets::ReadPlatform("OnlineParam", name);
+  if (!bytes) {
+    Log::InfoFormat("[Boot] online parameters {0}: no packaged asset, skipped", name);
+    return;
+  }
+  GlobalConfigMgr::Instance().LoadSection(section, PackagedAssets::Decrypt(*bytes, name), false);
+}
+
+void Entry::SendFirstDaysEvents() {
+  ConversionEventTracker::TrackRepeat("1_star_game_act");
+  const engine::DateTime install = UIUtil::DateOnly(PlayerDataStore::GetDateTime(PlayerDataKey::AppInstallTime, true));
+  const int d = UIUtil::DaysBetween(UIUtil::DateOnly(engine::Time::Now()), install);
+  switch (d) {
+    case 1: ConversionEventTracker::TrackOnce("1_start_game_at2day_act"); break;
+    case 6: ConversionEventTracker::TrackOnce("1_start_game_at7day_act"); break;
+    case 13: ConversionEventTracker::TrackOnce("1_start_game_at14day_act"); break;
+    case 29: ConversionEventTracker::TrackOnce("1_start_game_at30day_act"); break;
+    default: break;
+  }
+}
+
+void Entry::SaveStartData() {
+  VelmoraBase& velmora = VelmoraHelper::GetInstance();
+  velmora.SaveData(UserDataMgr::BuildProfileFields());
+  velmora.SaveDataWithCallback(UserDataMgr::BuildTeamBattleShowFields());
+  auto state = [](const std::function<BootHooks::RaceState()>& f) { return f ? f() : BootHooks::RaceState{}; };
+  if (state(BootHooks::graduate).running) velmora.SaveGroupData(0, UserDataMgr::BuildRoundRankShowFields());
+  BootHooks::RaceState cup = state(BootHooks::cupRace);
+  if (cup.running && cup.hasGroupId) velmora.SaveGroupData(1, UserDataMgr::BuildCupRankShowFields());
+  BootHooks::RaceState sky = state(BootHooks::skyRace);
+  if (sky.running && sky.hasGroupId) velmora.SaveGroupData(2, UserDataMgr::BuildSkyRaceShowFields());
+  BootHooks::RaceState space = state(BootHooks::spaceMission);
+  if (space.running && space.hasGroupId)
+    velmora.SaveGroupData(BootHooks::spaceMissionGroupSlot ? BootHooks::spaceMissionGroupSlot() : 3,
+                          UserDataMgr::BuildSpaceMissionShowFields());
+}
+
+engine::Routine Entry::WarmUpAds() {
+  Hook(BootHooks::loadBannerAds);
+  co_yield GameUtil::WaitMs(5000);
+  Hook(BootHooks::loadInterstitialAds);
+  co_yield GameUtil::WaitMs(5000);
+  Hook(BootHooks::loadRewardedAds);
+}
+
+engine::Routine Entry::WaitForConsent(float timeLimit) {
+  const double started = engine::Time::unscaledTimeAsDouble();
+  while (ConsentState() <= 0) {
+    if (timeLimit > 0.f && engine::Time::unscaledTimeAsDouble() - started >= timeLimit) {
+      Log::WarningFormat("[Boot] no consent state after {0} s; boot goes on", timeLimit);
+      co_return;
+    }
+    co_yield engine::NextFrame{};
+  }
+  co_yield engine::NextFrame{};
+}

@@ -1,0 +1,72 @@
+#include "src/startup/GameApp.h"
+
+#include <chrono>
+#include <exception>
+#include <string>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/LaunchOptions.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/storage/KeyValueStore.h"
+#include "src/core/Log.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/startup/BootHooks.h"
+#include "src/startup/StartupScenes.h"
+
+namespace GameApp {
+
+int Main(int argc, const char* const* argv) {
+  const auto processStart = std::chrono::steady_clock::now();
+  try {
+    engine::EngineOptions options;
+    options.launch = engine::LaunchOptions::Parse(argc, argv);
+    options.graphics = true;
+    const bool log = options.launch.Has("--log");
+    const bool exitWhenInteractive = options.launch.Has("--exit-when-interactive");
+    if (log) {
+      Log::enabled = true;
+      BootHooks::forceLog = true;
+    }
+    engine::Engine engine(std::move(options));
+
+    StartupScenes::InstallServices();
+    StartupScenes::RegisterViews();
+    StartupScenes::RegisterAll(engine.scenes());
+
+    // The first frame after the first scene switch has ended is the first the player can use.
+    bool interactive = false;
+    engine.AddSystem(engine::FramePhase::Update, [&] {
+      if (interactive) return;
+      SceneId s = SceneSwitcher::GetCurrentScene();
+      if ((s != SceneId::Main && s != SceneId::Game) || SceneSwitcher::IsSwitching()) return;
+      interactive = true;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart);
+      Log::InfoFormat("[Boot] first interactive frame: scene {0}, frame {1}, {2} ms after start",
+                      std::string(SceneIdName(s)), engine::Time::frameCount(), static_cast<int>(ms.count()));
+      if (exitWhenInteractive) engine.Quit();
+    }, 1000);
+
+    // Frame pacing at the target frame rate.
+    auto nextFrame = std::chrono::steady_clock::now();
+    engine.AddSystem(engine::FramePhase::EndOfFrame, [&] {
+      const int fps = ScreenUtil::targetFrameRate > 0 ? ScreenUtil::targetFrameRate : 60;
+      nextFrame += std::chrono::microseconds(1'000'000 / fps);
+      const auto now = std::chrono::steady_clock::now();
+      if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+      else nextFrame = now;
+    }, 1000);
+
+    engine.store();  // opened now, so it is saved on pause and on quit
+    engine.scenes().LoadScene(static_cast<int>(SceneId::Init));
+    return engine.Run();
+  } catch (const std::exception& e) {
+    engine::Logger::Write(engine::LogLevel::Error, std::string("goods_sort: ") + e.what());
+    return 1;
+  }
+}
+
+}  // namespace GameApp

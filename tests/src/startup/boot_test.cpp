@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Logger.h"
+#include "engine/routine/RoutineHost.h"
+#include "engine/storage/KeyValueStore.h"
+#include "src/backend/services/VelmoraBase.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/strategy/StrategyError.h"
+#include "src/startup/Entry.h"
+#include "src/startup/StartupScenes.h"
+#include "startup_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The boot steps as the game's log shows them, in their order.
+const std::vector<std::string> kBootOrder = {
+    "[Boot] PlayerDataStore.InitSettings",
+    "[Boot] UserSegmentCounters.Init",
+    "[Boot] SDKInterface.InitProductIds",
+    "[Boot] Entry.LoadOnlineParam",
+    "[Boot] step 0: FpsCounter",
+    "[Boot] step 1: UIViewRoot.ShowLoading",
+    "[Boot] step 1: unload Init scene",
+    "[Boot] step 1: SDKInterface.ApplyDeviceAdPolicy",
+    "[Boot] step 1: desktop, no consent wait",
+    "[Boot] step 2: NativeBridge.LoadAds",
+    "[Boot] step 2: Entry.RegisterStrategyVariables",
+    "[Boot] step 2: SDKInterface.InitDeviceFeatures",
+    "[Boot] step 2: ScreenUtil.Init",
+    "[Boot] step 2: PlayerDataStore.InitPlayerData",
+    "[Boot] step 2: UserDataMgr.Init",
+    "[Boot] step 2: OnlineTimeTracker.Init",
+    "[Boot] step 2: InfiniteItemTimer.Init",
+    "[Boot] step 2: TimeResetScheduler.Init",
+    "[Boot] step 2: ConversionEventTracker.Init",
+    "[Boot] step 2: ActivityTicker.Init",
+    "[Boot] step 2: TeamMailPoller.Init",
+    "[Boot] step 2: BannerGiftMgr.ResetGifts",
+    "[Boot] step 2: PrivilegeRegistry.Init",
+    "[Boot] step 2: Entry.SendFirstDaysEvents",
+    "[Boot] step 2: UIViewRoot.LoadingProgressTask",
+    "[Boot] step 3: ExternalResLoader",
+    "[Boot] last step: VelmoraBase.Login",
+    "[Boot] last step: Entry.SaveStartData",
+    "[Boot] last step: SDKInterface.LoadRemoteConfig",
+    "[Boot] last step: Entry.WarmUpAds",
+    "[Boot] last step: VelmoraHelper.RefreshUserTeamData",
+};
+
+struct GameRun {
+  int rc = -1;
+  std::string log;
+};
+
+GameRun RunGame(const std::string& dataDir, const std::string& capture, int frames) {
+  const std::string logFile = dataDir + ".log";
+  std::string cmd = std::string(GOODS_SORT_EXE) + " --headless --log --frames " + std::to_string(frames) +
+                    " --data-dir " + dataDir + " --capture " + capture + " > " + logFile + " 2>&1";
+  GameRun r;
+  int rc = std::system(cmd.c_str());
+  r.rc = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  std::ifstream in(logFile);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  r.log = ss.str();
+  return r;
+}
+
+// Every line of `order` appears in the log, each after the one before it.
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& order) {
+  size_t at = 0;
+  for (const std::string& line : order) {
+    size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    at = found + line.size();
+  }
+}
+
+// About 6 s of frames at 60 per second: the splash (0.6 s), the loading bar (3 s) and the switch.
+constexpr int kFrames = 360;
+
+TEST(BootRun, EmptyDataFolderEndsInTheFirstLevel) {
+  engine::testing::Harness h;
+  const std::string data = h.dataDir() + "/fresh";
+  const std::string png = h.dataDir() + "/fresh.png";
+  GameRun r = RunGame(data, png, kFrames);
+  EXPECT_EQ(r.rc, 0) << r.log;
+  std::vector<std::string> order = kBootOrder;
+  order.push_back("[Boot] last step: GameController.EnterLevel");
+  order.push_back("SceneSwitcher: Init -> Game");
+  order.push_back("[Boot] boot routine ended");
+  order.push_back("SceneSwitcher: in scene Game");
+  order.push_back("[Boot] first interactive frame: scene Game");
+  ExpectInOrder(r.log, order);
+  EXPECT_EQ(r.log.find("[Boot] InitScreen: loading scene 1"), r.log.rfind("[Boot] InitScreen: loading scene 1"));
+  EXPECT_TRUE(fs::exists(png));
+  auto store = engine::KeyValueStore::Open(data + "/prefs.sqlite");
+  EXPECT_EQ(store->GetInt("CurLevel"), 1);
+  EXPECT_EQ(store->GetInt("HasInit"), 1);
+  EXPECT_EQ(store->GetInt("Coin"), 1000);
+}
+
+TEST(BootRun, PlayerOnLevelFiveEndsOnTheMainScreen) {
+  engine::testing::Harness h;
+  const std::string data = h.dataDir() + "/level5";
+  const std::string png = h.dataDir() + "/level5.png";
+  {
+    auto store = engine::KeyValueStore::Open(data + "/prefs.sqlite");
+    store->SetInt("HasInit", 1);
+    store->SetInt("CurLevel", 5);
+    store->SetInt("Coin", 321);
+    store->Save();
+  }
+  GameRun r = RunGame(data, png, kFrames);
+  EXPECT_EQ(r.rc, 0) << r.log;
+  std::vector<std::string> order = kBootOrder;
+  order.push_back("[Boot] last step: SceneSwitcher.SwitchScene(Main)");
+  order.push_back("SceneSwitcher: Init -> Main");
+  order.push_back("[Boot] boot routine ended");
+  order.push_back("SceneSwitcher: in scene Main");
+  order.push_back("[Boot] first interactive frame: scene Main");
+  ExpectInOrder(r.log, order);
+  EXPECT_TRUE(fs::exists(png));
+  auto store = engine::KeyValueStore::Open(data + "/prefs.sqlite");
+  EXPECT_EQ(store->GetInt("CurLevel"), 5);
+  EXPECT_EQ(store->GetInt("Coin"), 321);  // no first-run defaults over a stored player
+  EXPECT_EQ(store->GetInt("OpenTimes"), 1);
+}
+
+struct ConsentTest : ::testing::Test, StartupFixture {
+  engine::testing::Harness h;
+};
+
+TEST_F(ConsentTest, DeviceConsentWaitEndsOneFrameAfterTheStateOrAtItsLimit) {
+  auto* host = engine::GameObject::Create("host")->AddComponent<engine::RoutineHost>();
+  int state = 0;
+  BootHooks::consentState = [&] { return state; };
+
+  engine::RoutineHandle wait = host->StartRoutine(Entry::WaitForConsent(10.f));
+  h.Step(5);
+  EXPECT_TRUE(host->IsRunning(wait));
+  state = 1;
+  h.Step();
+  EXPECT_TRUE(host->IsRunning(wait));  // one frame more
+  h.Step();
+  EXPECT_FALSE(host->IsRunning(wait));
+
+  // No consent state ever: the wait gives up at its limit.
+  state = 0;
+  wait = host->StartRoutine(Entry::WaitForConsent(2.f));
+  h.Step(60);
+  EXPECT_TRUE(host->IsRunning(wait));
+  h.Step(70);
+  EXPECT_FALSE(host->IsRunning(wait));
+}
+
+}  // namespace
+
+namespace {
+
+struct EntryStepsTest : ::testing::Test, StartupFixture {
+  engine::testing::Harness h;
+  void SetUp() override {
+    h.clock().SetLocalOffset(std::chrono::seconds(0));
+    VelmoraHelper::ResetForTests();
+  }
+  void TearDown() override { VelmoraHelper::ResetForTests(); }
+  static std::vector<std::string> Conversions() {
+    std::vector<std::string> out;
+    for (auto& r : AnalyticsStandIn::Records())
+      if (r.kind == AnalyticsRecord::Kind::Conversion) out.push_back(r.name);
+    return out;
+  }
+};
+
+TEST_F(EntryStepsTest, FirstDaysEventsGoOutOncePerInstallOnTheirDay) {
+  using namespace std::chrono;
+  const engine::DateTime install = sys_days{year{2025} / 3 / 1} + hours(23);
+  struct Case { int day; std::vector<std::string> sent; };
+  const Case cases[] = {
+      {0, {"1_star_game_act"}},
+      {1, {"1_star_game_act", "1_start_game_at2day_act"}},
+      {1, {"1_star_game_act"}},  // the same day again: nothing new
+      {2, {"1_star_game_act"}},
+      {6, {"1_star_game_act", "1_start_game_at7day_act"}},
+      {13, {"1_star_game_act", "1_start_game_at14day_act"}},
+      {29, {"1_star_game_act", "1_start_game_at30day_act"}},
+  };
+  PlayerDataStore::SetDateTime(PlayerDataKey::AppInstallTime, install);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.day);
+    // Just after midnight: whole calendar days count, not 24-hour spans.
+    h.clock().SetUtcNow(engine::DateTime(sys_days{year{2025} / 3 / 1} + days(c.day)) + minutes(5));
+    AnalyticsStandIn::Clear();
+    Entry::SendFirstDaysEvents();
+    EXPECT_EQ(Conversions(), c.sent);
+  }
+}
+
+TEST_F(EntryStepsTest, StartSavesSendGroupDataOnlyForRunningRacesWithAGroup) {
+  using Race = BootHooks::RaceState;
+  BootHooks::graduate = [] { return Race{true, false}; };   // no group id needed
+  BootHooks::cupRace = [] { return Race{true, false}; };    // no group id yet: skipped
+  BootHooks::skyRace = [] { return Race{false, true}; };    // not running: skipped
+  BootHooks::spaceMission = [] { return Race{true, true}; };
+  Entry::SaveStartData();
+  const auto& calls = VelmoraHelper::GetInstance().RecordedCalls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].kind, VelmoraBase::CallKind::SaveData);
+  EXPECT_EQ(calls[0].fields.size(), 26u);
+  EXPECT_EQ(calls[1].kind, VelmoraBase::CallKind::SaveDataWithCallback);
+  EXPECT_EQ(calls[2].group, 0);
+  EXPECT_EQ(calls[3].group, 3);
+}
+
+}  // namespace
+
+namespace {
+
+struct InProcessBootTest : ::testing::Test, StartupFixture {
+  engine::testing::Harness h;
+  std::vector<std::string> lines;
+  void SetUp() override {
+    Log::enabled = true;
+    engine::Logger::SetSink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    StartupScenes::InstallServices();
+    StartupScenes::RegisterViews();
+    StartupScenes::RegisterAll(h.scenes());
+  }
+  void TearDown() override {
+    engine::Logger::SetSink(nullptr);
+    SceneSwitcher::services = SceneSwitcher::Services{};
+  }
+  bool Logged(const std::string& part) const {
+    for (auto& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(InProcessBootTest, AFailingRemoteConfigurationStillEndsOnAScreen) {
+  BootHooks::loadRemoteConfig = [] { throw StrategyError("AdStrategy: bad table"); };
+  PlayerDataStore::SetInt(PlayerDataKey::HasInit, 1);
+  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 3);
+  h.scenes().LoadScene(static_cast<int>(SceneId::Init));
+  ASSERT_TRUE(h.StepUntil([] { return SceneSwitcher::GetCurrentScene() == SceneId::Main && !SceneSwitcher::IsSwitching(); },
+                          600, 1.f / 30.f));
+  EXPECT_TRUE(Logged("[Boot] last step: SDKInterface.LoadRemoteConfig failed: AdStrategy: bad table"));
+  EXPECT_TRUE(Logged("[Boot] boot routine ended"));
+  // The Init scene went away in boot step 1, the Start scene with the switch.
+  EXPECT_EQ(h.scenes().GetSceneByName("Init"), nullptr);
+  EXPECT_EQ(h.scenes().GetSceneByName("Start"), nullptr);
+  EXPECT_NE(h.scenes().GetSceneByName("Main"), nullptr);
+  // The ad warm-up runs on the app task host and outlives the switch.
+  BootHooks::loadRewardedAds = [this] { lines.emplace_back("rewarded ads loaded"); };
+  h.Step(330, 1.f / 30.f);
+  EXPECT_TRUE(Logged("rewarded ads loaded"));
+}
+
+}  // namespace

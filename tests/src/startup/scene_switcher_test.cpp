@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Logger.h"
+#include "engine/core/Scene.h"
+#include "src/core/FrameTask.h"
+#include "startup_fixture.h"
+
+namespace {
+
+std::string Open(ViewId id) { return "open " + std::to_string(static_cast<int>(id)); }
+
+struct SceneSwitcherTest : ::testing::Test, StartupFixture {
+  engine::testing::Harness h;
+  std::vector<std::string> calls;
+  std::vector<std::string> lines;
+
+  void SetUp() override {
+    for (int i = 0; i < 4; ++i)
+      h.scenes().RegisterScene(i, std::string(SceneIdName(static_cast<SceneId>(i))), [](engine::Scene&) {});
+    h.scenes().LoadScene(1);
+    SceneSwitcher::currentScene = SceneId::Start;
+    auto& s = SceneSwitcher::services;
+    s = SceneSwitcher::Services{};
+    s.blockInput = [this] { calls.push_back("block"); };
+    s.unblockInput = [this] { calls.push_back("unblock"); };
+    s.hideLoading = [this] { calls.push_back("hideLoading"); };
+    s.fadeGameLoading = [this](bool show) {
+      calls.push_back(show ? "coverIn" : "coverOut");
+      return engine::Routine();
+    };
+    s.openView = [this](ViewId id, const engine::Args&) { calls.push_back(Open(id)); };
+    s.isDesktop = [] { return true; };
+    Log::enabled = true;
+    engine::Logger::SetSink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+  }
+  void TearDown() override {
+    engine::Logger::SetSink(nullptr);
+    SceneSwitcher::services = SceneSwitcher::Services{};
+  }
+  bool Called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
+};
+
+TEST_F(SceneSwitcherTest, FirstSwitchLoadsTheSceneOpensItsViewsAndLiftsTheLoadingScreen) {
+  SceneSwitcher::SwitchScene(SceneId::Main, {});
+  SceneSwitcher::SwitchScene(SceneId::Game, {});  // dropped: a switch is running
+  EXPECT_TRUE(SceneSwitcher::IsSwitching());
+  ASSERT_TRUE(h.StepUntil([] { return !SceneSwitcher::IsSwitching(); }, 60));
+  EXPECT_EQ(SceneSwitcher::GetCurrentScene(), SceneId::Main);
+  EXPECT_EQ(h.scenes().GetActiveScene()->name(), "Main");
+  const std::vector<std::string> expected = {"block", Open(ViewId::Main), Open(ViewId::DebugInfo), Open(ViewId::ShowFly), "hideLoading", "unblock"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(SceneSwitcherTest, LaterSwitchesUseTheCoverAndTheEditorArguments) {
+  SceneSwitcher::currentScene = SceneId::Main;
+  SceneSwitcher::SwitchScene(SceneId::Game, engine::Args{true, false});
+  ASSERT_TRUE(h.StepUntil([] { return !SceneSwitcher::IsSwitching(); }, 120));
+  EXPECT_TRUE(Called("coverIn"));
+  EXPECT_TRUE(Called("coverOut"));
+  EXPECT_FALSE(Called("hideLoading"));
+  EXPECT_TRUE(Called(Open(ViewId::Background)));
+  EXPECT_TRUE(Called(Open(ViewId::LevelEditor)));
+  EXPECT_FALSE(Called(Open(ViewId::Game)));
+}
+
+TEST_F(SceneSwitcherTest, SceneTaskRoutinesEndAtASwitchAndAppTasksSurvive) {
+  static int sceneTicks, appTicks;
+  sceneTicks = appTicks = 0;
+  auto forever = [](bool app) -> engine::Routine {
+    for (;;) {
+      ++(app ? appTicks : sceneTicks);
+      co_yield engine::NextFrame{};
+    }
+  };
+  FrameTask::Start(forever(false), false);
+  FrameTaskRef appTask = FrameTask::Start(forever(true), true);
+  SceneSwitcher::SwitchScene(SceneId::Main, {});
+  h.StepUntil([] { return !SceneSwitcher::IsSwitching(); }, 60);
+  const int scene = sceneTicks, app = appTicks;
+  h.Step(5);
+  EXPECT_EQ(sceneTicks, scene);
+  EXPECT_EQ(appTicks, app + 5);
+  appTask.Stop();
+}
+
+TEST_F(SceneSwitcherTest, ALoadThatNeverFinishesIsGivenUpAndTheCoverLifted) {
+  auto never = std::make_shared<engine::AsyncOperation>();
+  SceneSwitcher::services.loadScene = [never](const std::string&) { return never; };
+  SceneSwitcher::sceneLoadTimeLimit = 2.f;
+  SceneSwitcher::currentScene = SceneId::Main;
+  SceneSwitcher::SwitchScene(SceneId::Game, {});
+  h.Step(60, 1.f / 60.f);  // one second: still waiting
+  EXPECT_TRUE(SceneSwitcher::IsSwitching());
+  ASSERT_TRUE(h.StepUntil([] { return !SceneSwitcher::IsSwitching(); }, 120));
+  SceneSwitcher::sceneLoadTimeLimit = 30.f;
+  EXPECT_EQ(SceneSwitcher::GetCurrentScene(), SceneId::Main);
+  EXPECT_TRUE(Called("coverOut"));
+  EXPECT_EQ(calls.back(), "unblock");
+  EXPECT_FALSE(Called(Open(ViewId::Game)));
+  bool logged = false;
+  for (auto& l : lines) logged |= l.find("scene Game did not load") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// A fresh engine per case with the player layer's process state cleared.
+#include <chrono>
+
+#include "engine/core/Time.h"
+#include "engine/testing/Harness.h"
+#include "platform/SDKInterface.h"
+#include "src/core/Log.h"
+#include "src/core/Singleton.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/player/startup/PlayerStartup.h"
+#include "src/player/strategy/ParamRegistry.h"
+#include "src/startup/BootHooks.h"
+
+class StartupFixture {
+ public:
+  StartupFixture() { Reset(); }
+  ~StartupFixture() { Reset(); }
+
+  static void Reset() {
+    SingletonRegistry::ResetAllForTests();
+    UserSegmentCounters::ResetForTests();
+    UserDataMgr::ResetCaches();
+    ParamRegistry::ClearForTests();
+    SDKInterface::ResetForTests();
+    SDKInterface::deviceFacts = SDKDeviceFacts{};
+    PlayerStartup::ResetForTests();
+    PlayerStartup::services = PlayerStartup::Services{};
+    SceneSwitcher::ResetForTests();
+    BootHooks::ResetForTests();
+    Log::enabled = false;
+  }
+
+  // 2025-03-10 (a Monday) 09:30 local, on a clock with no local offset.
+  static engine::DateTime Day0() {
+    using namespace std::chrono;
+    return sys_days{year{2025} / 3 / 10} + hours(9) + minutes(30);
+  }
+};
