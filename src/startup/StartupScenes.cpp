@@ -14,6 +14,7 @@
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/res/ResMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
@@ -44,6 +45,8 @@ void BuildInit(engine::Scene&) {
 }
 
 void BuildStart(engine::Scene&) {
+  // The resource catalogue lives on its own object in the start-up scene and survives every load.
+  if (!ResMgr::Instance) engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
   if (!UIViewRoot::Instance()) {
     try {
       UIViewRoot::Build();
