@@ -366,3 +366,28 @@ std::vector<std::string> ResMgr::ReportInvalidEntityPrefabs(const std::filesyste
 void ResMgr::SetGoodsNameFilter(int level) {
   goodsNames_ = GoodsNamesFrom ? GoodsNamesFrom(level) : std::vector<std::string>{};
 }
+
+namespace {
+// Catalogue ids read as their member names in formatted texts ("{0}" of PrefabName::UI_MAIN is
+// "UI_MAIN"), "None" for -1, and the number when no catalogue entry names them.
+template <typename Id, typename List>
+std::string CatalogueIdName(Id id, List ResMgr::*list) {
+  const int i = static_cast<int>(id);
+  if (i == -1) return "None";
+  if (ResMgr::Instance && i >= 0 && static_cast<size_t>(i) < (ResMgr::Instance->*list).size())
+    return ResMgr::ToEnumMemberName((ResMgr::Instance->*list)[static_cast<size_t>(i)].Name);
+  return std::to_string(i);
+}
+
+const bool kCatalogueFormattersRegistered = [] {
+  engine::RegisterValueFormatter<PrefabName>(
+      [](const PrefabName& id, std::string_view) { return CatalogueIdName(id, &ResMgr::AllPrefabs); });
+  engine::RegisterValueFormatter<AudioName>(
+      [](const AudioName& id, std::string_view) { return CatalogueIdName(id, &ResMgr::AllAudios); });
+  engine::RegisterValueFormatter<SpriteName>(
+      [](const SpriteName& id, std::string_view) { return CatalogueIdName(id, &ResMgr::AllSprites); });
+  engine::RegisterValueFormatter<TextureName>(
+      [](const TextureName& id, std::string_view) { return CatalogueIdName(id, &ResMgr::AllTextures); });
+  return true;
+}();
+}  // namespace

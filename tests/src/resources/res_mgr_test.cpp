@@ -317,3 +317,12 @@ TEST_F(ResMgrTest, ReportsEntityTemplatesWithoutAMesh) {
 }
 
 }  // namespace
+
+TEST_F(ResMgrTest, CatalogueIdsFormatAsTheirNames) {
+  mgr->AllPrefabs = {Entry<ResInfo<PrefabTemplate>>("ui_main")};
+  mgr->AllAudios = {Entry<ResInfo<engine::AudioClip>>("sound_game_bg")};
+  EXPECT_EQ(engine::FormatComposite("{0}", {PrefabName::None}), "None");
+  EXPECT_EQ(engine::FormatComposite("{0}", {static_cast<PrefabName>(0)}), "UI_MAIN");
+  EXPECT_EQ(engine::FormatComposite("{0}", {static_cast<AudioName>(0)}), "SOUND_GAME_BG");
+  EXPECT_EQ(engine::FormatComposite("{0}", {static_cast<PrefabName>(7)}), "7");  // no entry names it
+}
