@@ -20,6 +20,7 @@
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/startup/PlayerStartup.h"
 #include "src/startup/Entry.h"
+#include "src/startup/HookWiring.h"
 #include "src/startup/InitScreen.h"
 
 namespace {
@@ -86,6 +87,7 @@ void RegisterAll(engine::SceneManager& scenes) {
 }
 
 void InstallServices() {
+  HookWiring::InstallAll();
   SceneSwitcher::Services& s = SceneSwitcher::services;
   s.hideCommonPop = [] {
     if (UIViewRoot* r = UIViewRoot::Instance()) r->HideCommonPop();
