@@ -1,6 +1,7 @@
 #pragma once
 // Every screen and popup of the game, by id, in table order.
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 enum class ViewId : int32_t {
@@ -107,5 +108,113 @@ enum class ViewId : int32_t {
 
 constexpr int kViewIdCount = 99;
 
-// The value name ("Main", "Pause"); "" for a value outside the enumeration.
-std::string_view ViewIdName(ViewId id);
+namespace view_detail {
+inline constexpr std::string_view kNames[] = {
+    "None",
+    "Debug",
+    "DebugInfo",
+    "Main",
+    "MapEditor",
+    "AdjustEntity",
+    "LevelEditor",
+    "EditorEntitySelect",
+    "EditorSelectMap",
+    "EditorDialog",
+    "Background",
+    "Game",
+    "Pause",
+    "Victory",
+    "NoMove",
+    "TimeUp",
+    "Fail",
+    "QuitLevel",
+    "Level",
+    "CrownLv",
+    "Awards",
+    "CollectActivity",
+    "CollectActivityClaim",
+    "BuyLives",
+    "StarChest",
+    "LevelChest",
+    "OpenBox",
+    "LevelGift",
+    "JoinTeamHint",
+    "Profile",
+    "ProfileQuit",
+    "ChangeName",
+    "SelectBadge",
+    "LeaveTeamConfirm",
+    "TeamInfo",
+    "TeamEdit",
+    "ShowFuncBubble",
+    "ChangeTeamConfirm",
+    "SeasonStart",
+    "SeasonEnd",
+    "BuyPass",
+    "PassIntro",
+    "Season",
+    "ShowBubble",
+    "CollectActivityInfo",
+    "Quit",
+    "BuyProp",
+    "Shop",
+    "Update",
+    "FreeLives",
+    "Rate",
+    "CheckOrders",
+    "Language",
+    "RemoveAds",
+    "EndlessTreasure",
+    "EndlessTreasure2",
+    "CupFinish",
+    "CupRank",
+    "CupRace",
+    "CupRaceStart",
+    "TeamBattle",
+    "TeamBattleRank",
+    "TeamBattleFinish",
+    "TeamTreasure",
+    "TeamTreasureRank",
+    "SkyRace",
+    "SkyRaceRank",
+    "SpaceMission",
+    "SpaceMissionRank",
+    "SpaceMIssionInfo",
+    "NewbieGift",
+    "ShowEntryBubble",
+    "GuideEntity",
+    "GuideTime",
+    "GuideProp",
+    "GuidePreProp",
+    "ShowFly",
+    "UnlockProp",
+    "Graduate",
+    "GraduateRank",
+    "GraduateFinish",
+    "Wheel",
+    "PrivacyPolocy",
+    "Sign",
+    "VideoCoin",
+    "WeekendGift",
+    "Lava",
+    "LavaStart",
+    "LavaActivity",
+    "LavaIntro",
+    "LavaComplete",
+    "FestvalGift",
+    "WinStreak",
+    "ChristmasGift",
+    "Setting",
+    "Fb",
+    "GoodsLayerParam",
+    "BuyPassOver",
+    "ShowLogo",
+};
+}  // namespace view_detail
+
+// The value name ("Main", "Pause"); "" for a value outside the enumeration. Inline, so that code
+// below the view library (the scene switcher, the waits) can name views without linking it.
+inline std::string_view ViewIdName(ViewId id) {
+  const int v = static_cast<int>(id);
+  return v >= 0 && v < kViewIdCount ? view_detail::kNames[v] : std::string_view();
+}

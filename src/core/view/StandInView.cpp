@@ -1,0 +1,81 @@
+#include "src/core/view/StandInView.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "src/core/gameutil/PopupAnim.h"
+
+void StandInView::OnInit() {
+  ++initCount;
+  panel_ = engine::Ref<engine::RectTransform>(Bind<engine::RectTransform>("panel_rect"));
+}
+
+engine::Routine StandInView::OpenAnimation() {
+  if (popup && panel()) return GameUtil::PlayOpenAnimation(panel());
+  return UIViewBase::OpenAnimation();
+}
+
+engine::Routine StandInView::CloseAnimation() {
+  if (popup && panel()) return GameUtil::PlayCloseAnimation(panel());
+  return UIViewBase::CloseAnimation();
+}
+
+namespace {
+
+template <class V>
+bool ReadVec2(const nlohmann::json& j, const char* key, V& out) {
+  if (!j.contains(key)) return false;
+  const auto& a = j[key];
+  if (!a.is_array() || a.size() < 2 || !a[0].is_number() || !a[1].is_number()) return false;
+  out = V(a[0].get<float>(), a[1].get<float>());
+  return true;
+}
+
+}  // namespace
+
+void RegisterViewBasics(ComponentRegistry& registry) {
+  if (!registry.Has("Canvas")) registry.Register<engine::Canvas>("Canvas");
+  if (!registry.Has("CanvasGroup"))
+    registry.Register<engine::CanvasGroup>("CanvasGroup").Field("alpha", &engine::CanvasGroup::alpha);
+  if (!registry.Has("GraphicRaycaster")) registry.Register<engine::GraphicRaycaster>("GraphicRaycaster");
+  if (!registry.Has("Image"))
+    registry.Register<engine::UIImage>("Image").Setter("color", [](engine::UIImage& g, const nlohmann::json& j) {
+      glm::vec4 c;
+      if (!ComponentRegistry::FromJson(j, c)) return false;
+      g.SetColor(engine::Color(c));
+      return true;
+    });
+  if (!registry.Has("RawImage")) registry.Register<engine::RawImage>("RawImage");
+  if (!registry.Has("Text"))
+    registry.Register<engine::Text>("Text").Setter("text", [](engine::Text& t, const nlohmann::json& j) {
+      if (!j.is_string()) return false;
+      t.SetText(j.get<std::string>());
+      return true;
+    });
+  if (!registry.Has("RichText"))
+    registry.Register<engine::RichText>("RichText").Setter("text", [](engine::RichText& t, const nlohmann::json& j) {
+      if (!j.is_string()) return false;
+      t.SetText(j.get<std::string>());
+      return true;
+    });
+  if (!registry.rectNodeFactory()) {
+    registry.SetRectNodeHandlers(
+        [](std::string name, engine::GameObject* parent) {
+          return engine::GameObject::CreateWithTransform<engine::RectTransform>(std::move(name), parent);
+        },
+        [](engine::GameObject& go, const nlohmann::json& rect) {
+          auto* rt = dynamic_cast<engine::RectTransform*>(&go.transform());
+          if (!rt || !rect.is_object()) return;
+          glm::vec2 v;
+          glm::vec2 amin = rt->anchorMin(), amax = rt->anchorMax();
+          ReadVec2(rect, "anchorMin", amin);
+          ReadVec2(rect, "anchorMax", amax);
+          rt->SetAnchors(amin, amax);
+          if (ReadVec2(rect, "pivot", v)) rt->SetPivot(v);
+          if (ReadVec2(rect, "sizeDelta", v)) rt->SetSizeDelta(v);
+          if (ReadVec2(rect, "anchoredPosition", v)) rt->SetAnchoredPosition(v);
+        });
+  }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The controller half of every view: a plain object the UI manager creates once, at its own
+// construction, and keeps for the whole run. ViewController<TView> holds the loaded view.
+//
+//   class PauseViewController : public ViewController<UIPauseView> {
+//     void SetArgs(const engine::Args& args) override { ... }
+//     bool OnBackKey(ViewId id) override { ... }   // true: the view handled the key and stays open
+//   };
+#include "engine/core/Args.h"
+#include "engine/core/Ref.h"
+#include "src/core/view/UIViewBase.h"
+#include "src/core/view/ViewId.h"
+
+class ViewControllerBase {
+ public:
+  virtual ~ViewControllerBase() = default;
+
+  // Written only by the UI manager: open from the start of the opening to the end of the closing;
+  // busy while an open or close animation runs.
+  bool IsOpen = false;
+  bool IsBusy = false;
+
+  virtual UIViewBase* GetView() const = 0;
+  virtual void SetView(UIViewBase* view) = 0;
+  virtual void ClearView() = 0;
+  // On every open, right after IsOpen is set; the array given to UIMgr::OpenView.
+  virtual void SetArgs(const engine::Args& args) {}
+  virtual void Show() { OnVisibleChanged(true); }
+  virtual void Hide() { OnVisibleChanged(false); }
+  virtual void OnVisibleChanged(bool visible) {}
+  // The back key reached this view at the top of the back stack; false lets the manager close it.
+  virtual bool OnBackKey(ViewId id) { return false; }
+};
+
+template <class TView>
+class ViewController : public ViewControllerBase {
+ public:
+  ViewController() = default;
+  TView* GetView() const override { return view_.GetAlive(); }
+  // A view of another type stores none.
+  void SetView(UIViewBase* view) override { view_ = engine::Ref<TView>(dynamic_cast<TView*>(view)); }
+  void ClearView() override { view_.Reset(); }
+  // The typed view (same as GetView).
+  TView* view() const { return view_.GetAlive(); }
+
+ private:
+  engine::Ref<TView> view_;
+};

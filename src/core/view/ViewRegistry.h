@@ -1,0 +1,33 @@
+#pragma once
+// Which controller class the UI manager creates for each view. Each subsystem registers its own
+// controllers (and its view component classes) from one function of its own, called at start-up
+// before the UI manager is first used:
+//
+//   ViewRegistry::Register<PauseViewController>(ViewId::Pause);
+//
+// A later registration for the same id replaces the earlier one (a subsystem's real controller
+// replaces a stand-in); it counts for a UI manager made after it.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "src/core/view/ViewController.h"
+#include "src/core/view/ViewId.h"
+
+class ViewRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<ViewControllerBase>()>;
+
+  static void RegisterFactory(ViewId id, Factory factory);
+  template <class TController>
+  static void Register(ViewId id) {
+    RegisterFactory(id, [] { return std::unique_ptr<ViewControllerBase>(new TController()); });
+  }
+  // The factory registered for the id, or nullptr.
+  static const Factory* Find(ViewId id);
+  static bool Has(ViewId id) { return Find(id) != nullptr; }
+  // The ids that get a controller, in the order the UI manager registers and visits them (89).
+  static const std::vector<ViewId>& ControllerOrder();
+  // Tests: forgets every factory.
+  static void Clear();
+};

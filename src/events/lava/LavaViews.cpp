@@ -1,0 +1,16 @@
+#include "src/events/lava/LavaViews.h"
+
+void RegisterLavaViews(ComponentRegistry& registry) {
+  RegisterViewBasics(registry);
+  RegisterStandIn<UICrownLvView, CrownLvViewController>(registry, ViewId::CrownLv, "UICrownLvView");
+  RegisterStandIn<UIAwardsView, AwardsViewController>(registry, ViewId::Awards, "UIAwardsView");
+  RegisterStandIn<UIStarChestView, StarChestViewController>(registry, ViewId::StarChest, "UIStarChestView");
+  RegisterStandIn<UIOpenBoxView, OpenBoxViewController>(registry, ViewId::OpenBox, "UIOpenBoxView");
+  RegisterStandIn<UIWheelView, WheelViewController>(registry, ViewId::Wheel, "UIWheelView");
+  RegisterStandIn<UILavaView, LavaViewController>(registry, ViewId::Lava, "UILavaView");
+  RegisterStandIn<UILavaStartView, LavaStartViewController>(registry, ViewId::LavaStart, "UILavaStartView");
+  RegisterStandIn<UILavaActivityView, LavaActivityViewController>(registry, ViewId::LavaActivity, "UILavaActivityView");
+  RegisterStandIn<UILavaCompleteView, LavaCompleteViewController>(registry, ViewId::LavaComplete, "UILavaCompleteView");
+  RegisterStandIn<UILavaIntroView, LavaIntroViewController>(registry, ViewId::LavaIntro, "UILavaIntroView");
+  RegisterStandIn<UILevelChestView, LevelChestViewController>(registry, ViewId::LevelChest, "UILevelChestView");
+}

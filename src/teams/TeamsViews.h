@@ -1,0 +1,31 @@
+#pragma once
+// Stand-in views and controllers of this subsystem, so that each of its views opens by id. The
+// subsystem's real views replace them (same view class names in the templates, same ViewIds).
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/view/StandInView.h"
+
+GAME_STAND_IN_VIEW(UISelectBadgetView)
+GAME_STAND_IN_CONTROLLER(SelectBadgetViewController, UISelectBadgetView)
+GAME_STAND_IN_VIEW(UITeamInfoView)
+GAME_STAND_IN_CONTROLLER(TeamInfoViewController, UITeamInfoView)
+GAME_STAND_IN_VIEW(UILeaveTeamConfirmView)
+GAME_STAND_IN_CONTROLLER(LeaveTeamConfirmViewController, UILeaveTeamConfirmView)
+GAME_STAND_IN_VIEW(UIChangeTeamConfirmView)
+GAME_STAND_IN_CONTROLLER(ChangeTeamConfirmViewController, UIChangeTeamConfirmView)
+GAME_STAND_IN_VIEW(UITeamEditView)
+GAME_STAND_IN_CONTROLLER(TeamEditViewController, UITeamEditView)
+GAME_STAND_IN_VIEW(UITeamBattleView)
+GAME_STAND_IN_CONTROLLER(TeamBattleViewController, UITeamBattleView)
+GAME_STAND_IN_VIEW(UITeamBattleFinishView)
+GAME_STAND_IN_CONTROLLER(TeamBattleFinishViewController, UITeamBattleFinishView)
+GAME_STAND_IN_VIEW(UITeamBattleRankView)
+GAME_STAND_IN_CONTROLLER(TeamBattleRankViewController, UITeamBattleRankView)
+GAME_STAND_IN_VIEW(UITeamTreasureView)
+GAME_STAND_IN_CONTROLLER(TeamTreasureViewController, UITeamTreasureView)
+GAME_STAND_IN_VIEW(UITeamTreasureRankView)
+GAME_STAND_IN_CONTROLLER(TeamTreasureRankViewController, UITeamTreasureRankView)
+GAME_STAND_IN_VIEW(UIJoinTeamHintView)
+GAME_STAND_IN_CONTROLLER(JoinTeamHintViewController, UIJoinTeamHintView)
+
+// Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
+void RegisterTeamsViews(ComponentRegistry& registry = ComponentRegistry::Instance());

@@ -1,0 +1,27 @@
+#pragma once
+// Stand-in views and controllers of this subsystem, so that each of its views opens by id. The
+// subsystem's real views replace them (same view class names in the templates, same ViewIds).
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/view/StandInView.h"
+
+GAME_STAND_IN_VIEW(UIDebugInfoView)
+GAME_STAND_IN_CONTROLLER(DebugInfoViewController, UIDebugInfoView)
+GAME_STAND_IN_VIEW(UIDebugView)
+GAME_STAND_IN_CONTROLLER(DebugViewController, UIDebugView)
+GAME_STAND_IN_VIEW(UIMapEditorView)
+GAME_STAND_IN_CONTROLLER(MapEditorViewController, UIMapEditorView)
+GAME_STAND_IN_VIEW(UIAdjustEntityView)
+GAME_STAND_IN_CONTROLLER(AdjustEntityViewController, UIAdjustEntityView)
+GAME_STAND_IN_VIEW(UILevelEditorView)
+GAME_STAND_IN_CONTROLLER(LevelEditorViewController, UILevelEditorView)
+GAME_STAND_IN_VIEW(UIEditorEntitySelectView)
+GAME_STAND_IN_CONTROLLER(EditorEntitySelectViewController, UIEditorEntitySelectView)
+GAME_STAND_IN_VIEW(UIEditorSelectMapView)
+GAME_STAND_IN_CONTROLLER(EditorSelectMapViewController, UIEditorSelectMapView)
+GAME_STAND_IN_VIEW(UIEditorDialogView)
+GAME_STAND_IN_CONTROLLER(EditorDialogViewController, UIEditorDialogView)
+GAME_STAND_IN_VIEW(UIGoodsLayerParamView)
+GAME_STAND_IN_CONTROLLER(GoodsLayerParamViewController, UIGoodsLayerParamView)
+
+// Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
+void RegisterToolsViews(ComponentRegistry& registry = ComponentRegistry::Instance());

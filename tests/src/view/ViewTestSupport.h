@@ -1,0 +1,105 @@
+#pragma once
+// A fresh engine with the packed catalogue, every subsystem's views registered and the view root built.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Logger.h"
+#include "engine/input/Input.h"
+#include "engine/testing/Harness.h"
+#include "src/board/GameController.h"
+#include "src/core/FrameTask.h"
+#include "src/core/Log.h"
+#include "src/core/Singleton.h"
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/ui/Layers.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/core/view/GameControllerLink.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/events/lava/LavaViews.h"
+#include "src/events/progress/ProgressViews.h"
+#include "src/events/races/RacesViews.h"
+#include "src/monetisation/MonetisationViews.h"
+#include "src/teams/TeamsViews.h"
+#include "src/tools/ToolsViews.h"
+#include "src/ui/home/UiHomeViews.h"
+#include "src/ui/level/UiLevelViews.h"
+#include "src/ui/main/UiMainViews.h"
+
+inline void RegisterEveryView() {
+  ComponentRegistry& r = ComponentRegistry::Instance();
+  RegisterBoard();
+  RegisterUiLevelViews(r);
+  RegisterMonetisationViews(r);
+  RegisterUiMainViews(r);
+  RegisterUiHomeViews(r);
+  RegisterTeamsViews(r);
+  RegisterRacesViews(r);
+  RegisterProgressViews(r);
+  RegisterLavaViews(r);
+  RegisterToolsViews(r);
+}
+
+class ViewTest : public ::testing::Test {
+ protected:
+  explicit ViewTest(engine::testing::HarnessOptions options = {}) : options_(options) {}
+
+  void SetUp() override {
+    harness = std::make_unique<engine::testing::Harness>(options_);
+    SingletonRegistry::ResetAllForTests();
+    Layers::ResetForTests();
+    ScreenUtil::ResetForTests();
+    SortingLayers::ResetForTests();
+    ViewRegistry::Clear();
+    RegisterEveryView();
+    Log::enabled = true;
+    engine::Logger::SetSink([this](engine::LogLevel level, std::string_view line) {
+      lines.emplace_back(line);
+      levels.push_back(level);
+    });
+    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    root = UIViewRoot::Build();
+  }
+
+  void TearDown() override {
+    engine::Logger::SetSink({});
+    Log::enabled = false;
+    SingletonRegistry::ResetAllForTests();
+    harness.reset();
+    GameControllerLink::isTutorial = {};
+    GameControllerLink::cancelDrag = {};
+    GameControllerLink::initialize = {};
+    UIViewRoot::hooks = {};
+    ScreenUtil::ResetForTests();
+  }
+
+  UIMgr& mgr() { return UIMgr::Instance(); }
+  void Step(int frames = 1, float dt = 1.f / 60.f) { harness->Step(frames, dt); }
+  bool Logged(const std::string& text) const {
+    for (const auto& l : lines)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Waits until the view's animation task has ended.
+  void SettleView(ViewId id) {
+    harness->StepUntil([&] { return !mgr().GetController(id)->IsBusy; }, 120);
+  }
+  void PressBackKey() {
+    engine::Input::Current().InjectKey(engine::KeyCode::Escape, true);
+    Step();
+    engine::Input::Current().InjectKey(engine::KeyCode::Escape, false);
+    Step();
+  }
+
+  engine::testing::HarnessOptions options_;
+  std::unique_ptr<engine::testing::Harness> harness;
+  UIViewRoot* root = nullptr;
+  std::vector<std::string> lines;
+  std::vector<engine::LogLevel> levels;
+};

@@ -1,0 +1,526 @@
+#include <algorithm>
+#include <any>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/ui/UISystem.h"
+#include "platform/SDKInterface.h"
+#include "src/core/gameutil/Waits.h"
+#include "tests/src/view/ViewTestSupport.h"
+
+namespace {
+
+// A Pause controller that keeps what it was given.
+class RecordingPauseController : public ViewController<UIPauseView> {
+ public:
+  void SetArgs(const engine::Args& args) override {
+    ++setArgsCalls;
+    lastArgs = args;
+  }
+  void OnVisibleChanged(bool visible) override { visibility.push_back(visible); }
+  int setArgsCalls = 0;
+  engine::Args lastArgs;
+  std::vector<bool> visibility;
+};
+
+}  // namespace
+
+// Every registered view opens by id on its layer, binds every path its view asks for, and closes.
+TEST_F(ViewTest, EveryRegisteredViewOpensAndClosesById) {
+  const std::vector<int>& sortingIds = SortingLayers::GetUILayerIds();
+  ASSERT_EQ(mgr().Controllers().size(), 89u);
+  for (ViewId id : ViewRegistry::ControllerOrder()) {
+    SCOPED_TRACE(std::string(ViewIdName(id)));
+    const UIConfig* config = UIConfigTable::Get(id);
+    ASSERT_NE(config, nullptr);
+    ASSERT_TRUE(mgr().OpenView(id, {}));
+    ViewControllerBase* c = mgr().GetController(id);
+    UIViewBase* view = c->GetView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(c->IsOpen);
+    EXPECT_TRUE(view->missingBindings().empty());
+    EXPECT_FALSE(view->boundPaths().empty());
+    engine::Canvas* canvas = view->GetCanvas();
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_TRUE(canvas->overrideSorting());
+    EXPECT_EQ(canvas->sortingLayerID(), sortingIds[config->layer - 1]);
+    EXPECT_EQ(canvas->sortingOrder(), config->sort);
+    engine::RectTransform* container = config->layer <= 6 ? root->BackCanvas.Get() : root->RootTransform.Get();
+    EXPECT_EQ(view->transform().parent(), container);
+    EXPECT_EQ(view->GR.GetAlive() != nullptr, config->layer >= 7);
+    const int renderLayer = config->layer <= 6 ? Layers::BackUILayer() : Layers::UILayer();
+    EXPECT_EQ(view->gameObject()->layer, renderLayer);
+    if (view->GR) {
+      EXPECT_TRUE(view->GR->enabled());
+    }
+    SettleView(id);
+    ASSERT_TRUE(mgr().CloseView(id));
+    harness->StepUntil([&] { return !c->IsOpen; }, 120);
+    EXPECT_FALSE(c->IsOpen);
+    EXPECT_FALSE(canvas->enabled());
+    if (view->GR) {
+      EXPECT_FALSE(view->GR->enabled());
+    }
+  }
+  EXPECT_EQ(root->GetBlockCount(), 0);
+  EXPECT_EQ(root->MaskCount, 0);
+  EXPECT_TRUE(mgr().BackStack.empty());
+  EXPECT_TRUE(mgr().MaskedViews.empty());
+}
+
+TEST_F(ViewTest, ViewsWithoutControllerAreRefused) {
+  for (ViewId id : {ViewId::None, ViewId::WinStreak, ViewId::Sign, ViewId::LevelGift, ViewId::Fb}) {
+    lines.clear();
+    EXPECT_FALSE(mgr().OpenView(id, {}));
+    EXPECT_TRUE(Logged("UIMgr._open failed, uiid " + std::string(ViewIdName(id)) + " has no ctrl"));
+    EXPECT_FALSE(mgr().CloseView(id));
+    EXPECT_FALSE(mgr().IsViewOpen(id));
+    EXPECT_TRUE(Logged("UIMgr.IsUIOpen failed, ui " + std::string(ViewIdName(id)) + " not registed"));
+  }
+  EXPECT_EQ(UIConfigTable::Get(ViewId::None), nullptr);
+}
+
+TEST_F(ViewTest, ControllersAreMadeOnceAndTheTemplateLoadsOnce) {
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Quit, {}));
+  UIViewBase* first = mgr().GetController(ViewId::Quit)->GetView();
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Quit));
+  // Closed but loaded: GetView still gives it, of the right type only.
+  EXPECT_EQ(mgr().GetView<UIQuitView>(ViewId::Quit), first);
+  EXPECT_EQ(mgr().GetView<UIPauseView>(ViewId::Quit), nullptr);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Quit, {}));
+  auto* again = mgr().GetView<UIQuitView>(ViewId::Quit);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(again->initCount, 1);
+  EXPECT_EQ(again->openCount, 2);
+  EXPECT_EQ(again->refreshCount, 2);
+  EXPECT_EQ(again->closeCount, 1);
+  EXPECT_EQ(mgr().GetController(ViewId::Quit), mgr().GetController(ViewId::Quit));
+}
+
+class RecordingViewTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    ViewRegistry::Register<RecordingPauseController>(ViewId::Pause);
+  }
+  RecordingPauseController& pause() { return *static_cast<RecordingPauseController*>(mgr().GetController(ViewId::Pause)); }
+};
+
+TEST_F(RecordingViewTest, OpeningAnOpenViewWarnsAndChangesNothing) {
+  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {std::any(7)}));
+  EXPECT_EQ(pause().setArgsCalls, 1);
+  EXPECT_EQ(pause().visibility, std::vector<bool>({true}));
+  SettleView(ViewId::Pause);
+  lines.clear();
+  EXPECT_FALSE(mgr().OpenView(ViewId::Pause, {std::any(9)}));
+  EXPECT_TRUE(Logged("UIMgr._open failed, uiid Pause has been opend"));
+  EXPECT_EQ(levels.back(), engine::LogLevel::Warning);
+  EXPECT_EQ(pause().setArgsCalls, 1);
+  EXPECT_EQ(engine::ArgAt<int>(pause().lastArgs, 0, -1), 7);
+
+  // Still open during its close animation: the same refusal.
+  ASSERT_TRUE(mgr().CloseView(ViewId::Pause));
+  EXPECT_FALSE(mgr().OpenView(ViewId::Pause, {}));
+  SettleView(ViewId::Pause);
+  EXPECT_FALSE(pause().IsOpen);
+  EXPECT_EQ(pause().visibility, std::vector<bool>({true, false}));
+
+  // Opened without arguments: an empty array.
+  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
+  EXPECT_TRUE(pause().lastArgs.empty());
+}
+
+TEST_F(ViewTest, ClosingDuringTheOpenAnimationIsRefusedAsBusy) {
+  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
+  ViewControllerBase* c = mgr().GetController(ViewId::Pause);
+  EXPECT_TRUE(c->IsBusy);
+  EXPECT_EQ(root->GetBlockCount(), 1);
+  EXPECT_TRUE(root->UIBlock->activeSelf());
+  EXPECT_FALSE(mgr().CloseView(ViewId::Pause));
+  EXPECT_TRUE(Logged("UIMgr._close failed, ui Pause is busy"));
+  EXPECT_TRUE(c->IsOpen);
+  SettleView(ViewId::Pause);
+  EXPECT_EQ(root->GetBlockCount(), 0);
+  EXPECT_FALSE(root->UIBlock->activeSelf());
+  EXPECT_TRUE(mgr().CloseView(ViewId::Pause));
+  lines.clear();
+  SettleView(ViewId::Pause);
+  EXPECT_FALSE(mgr().CloseView(ViewId::Pause));
+  EXPECT_TRUE(Logged("UIMgr._close failed, ui Pause is closed, no need to close again"));
+}
+
+// A scene switch stops the scene's tasks: the stopped animation gives back its block and busy flag.
+TEST_F(ViewTest, StoppedAnimationTaskRestoresBusyFlagAndInput) {
+  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
+  ASSERT_TRUE(mgr().OpenView(ViewId::Level, {}));
+  EXPECT_EQ(root->GetBlockCount(), 2);
+  SceneTaskHost::Instance().StopAll();
+  EXPECT_EQ(root->GetBlockCount(), 0);
+  EXPECT_FALSE(root->UIBlock->activeSelf());
+  EXPECT_FALSE(mgr().GetController(ViewId::Pause)->IsBusy);
+  EXPECT_FALSE(mgr().GetController(ViewId::Level)->IsBusy);
+  // A stopped close leaves the view open and closable again.
+  ASSERT_TRUE(mgr().CloseView(ViewId::Level));
+  SceneTaskHost::Instance().StopAll();
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Level));
+  EXPECT_FALSE(mgr().GetController(ViewId::Level)->IsBusy);
+  EXPECT_TRUE(mgr().CloseViewImmediate(ViewId::Level));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Level));
+  Step(3);
+  EXPECT_EQ(root->GetBlockCount(), 0);
+}
+
+TEST_F(ViewTest, CloseAllTaskClosesEveryOpenView) {
+  for (ViewId id : {ViewId::Main, ViewId::Pause, ViewId::Shop, ViewId::Background}) ASSERT_TRUE(mgr().OpenView(id, {}));
+  FrameTaskRef task = FrameTask::Start(mgr().CloseAllTask(), false);
+  ASSERT_TRUE(harness->StepUntil([&] { return !task.IsRunning(); }, 200));
+  for (ViewId id : {ViewId::Main, ViewId::Pause, ViewId::Shop, ViewId::Background}) EXPECT_FALSE(mgr().IsViewOpen(id));
+  EXPECT_EQ(root->GetBlockCount(), 0);
+  EXPECT_EQ(root->MaskCount, 0);
+}
+
+TEST_F(ViewTest, ReopenedBackViewMovesToTheTop) {
+  for (ViewId id : {ViewId::Shop, ViewId::Level}) ASSERT_TRUE(mgr().OpenViewImmediate(id, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Victory, {}));  // no goBack
+  EXPECT_EQ(mgr().BackStack, std::vector<ViewId>({ViewId::Shop, ViewId::Level}));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Shop));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Shop, {}));
+  EXPECT_EQ(mgr().BackStack, std::vector<ViewId>({ViewId::Level, ViewId::Shop}));
+  mgr().CloseAllExcept({ViewId::Level});
+  EXPECT_TRUE(mgr().AreOnlyViewsOpen({ViewId::Level}));
+  EXPECT_EQ(mgr().BackStack, std::vector<ViewId>({ViewId::Level}));
+}
+
+// ---- back key ----
+
+TEST_F(ViewTest, BackKeyDuringALevelOpensPauseAndCancelsTheDrag) {
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Background, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Game, {}));
+  GameController::Instance().IsDragging = true;
+  PressBackKey();
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Pause));
+  EXPECT_EQ(GameController::Instance().CancelledDrags, 1);
+  // Pause is a back view: the next key closes it.
+  SettleView(ViewId::Pause);
+  PressBackKey();
+  SettleView(ViewId::Pause);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+}
+
+TEST_F(ViewTest, BackKeyDoesNothingDuringATutorial) {
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Game, {}));
+  GameController::Instance().IsInTutorial = true;
+  PressBackKey();
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+}
+
+TEST_F(ViewTest, BackKeyOnTheMainScreenOpensQuit) {
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFly, {}));
+  PressBackKey();
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Quit));
+}
+
+TEST_F(ViewTest, BackKeyIgnoredWithoutBackViewWhileBlockedOrLocked) {
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Game, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Victory, {}));  // not a base view, not on the back stack
+  PressBackKey();
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Victory));
+
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Shop, {}));
+  root->BlockInput();
+  PressBackKey();
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Shop));
+  root->UnblockInput();
+  mgr().SetBackKeyLocked(true);
+  PressBackKey();
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Shop));
+  mgr().SetBackKeyLocked(false);
+  PressBackKey();
+  SettleView(ViewId::Shop);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Shop));
+}
+
+TEST_F(ViewTest, PopupThatHandlesTheBackKeyStaysOpen) {
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Profile, {}));
+  mgr().GetView<UIProfileView>(ViewId::Profile)->handlesBackKey = true;
+  PressBackKey();
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Profile));
+  mgr().GetView<UIProfileView>(ViewId::Profile)->handlesBackKey = false;
+  PressBackKey();
+  SettleView(ViewId::Profile);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Profile));
+}
+
+// ---- mask ----
+
+TEST_F(ViewTest, MaskFadesInWithTheFirstMaskedViewAndOutWithTheLast) {
+  engine::RawImage* bg = root->ui_bg.Get();
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));  // no mask
+  EXPECT_EQ(root->MaskCount, 0);
+  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
+  EXPECT_EQ(root->MaskCount, 1);
+  EXPECT_LT(bg->color().a, 0.1f);  // fading in
+  Step(30);
+  EXPECT_NEAR(bg->color().a, UIViewRoot::ShowBgAlpha, 1e-3);
+  EXPECT_EQ(root->BgCanvas->sortingLayerID(), SortingLayers::GetId("UI9"));
+  EXPECT_EQ(root->BgCanvas->sortingOrder(), 299);
+  ASSERT_TRUE(mgr().OpenView(ViewId::CrownLv, {}));  // sort 600
+  EXPECT_EQ(root->MaskCount, 1);
+  EXPECT_EQ(root->BgCanvas->sortingOrder(), 599);
+  SettleView(ViewId::CrownLv);
+  ASSERT_TRUE(mgr().CloseView(ViewId::CrownLv));
+  EXPECT_EQ(root->BgCanvas->sortingOrder(), 299);
+  SettleView(ViewId::CrownLv);
+  SettleView(ViewId::Pause);
+  ASSERT_TRUE(mgr().CloseView(ViewId::Pause));
+  EXPECT_EQ(root->MaskCount, 0);
+  Step(12);
+  EXPECT_NEAR(bg->color().a, 0.f, 1e-3);
+}
+
+TEST_F(ViewTest, HoldMaskKeepsTheMaskAcrossAPopupSwitch) {
+  engine::RawImage* bg = root->ui_bg.Get();
+  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
+  Step(30);
+  mgr().HoldMask = true;
+  ASSERT_TRUE(mgr().CloseView(ViewId::Pause));
+  float lowest = 1.f;
+  for (int i = 0; i < 30 && mgr().IsViewOpen(ViewId::Pause); ++i) {
+    Step();
+    lowest = std::min(lowest, bg->color().a);
+  }
+  ASSERT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+  ASSERT_TRUE(mgr().OpenView(ViewId::Level, {}));
+  mgr().HoldMask = false;
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    lowest = std::min(lowest, bg->color().a);
+  }
+  EXPECT_NEAR(lowest, UIViewRoot::ShowBgAlpha, 1e-3);
+  EXPECT_EQ(mgr().MaskedViews, std::vector<ViewId>({ViewId::Level}));
+  EXPECT_EQ(root->BgCanvas->sortingOrder(), 299);
+}
+
+// ---- view root ----
+
+TEST_F(ViewTest, TwoBlocksAndOneUnblockKeepInputBlocked) {
+  root->BlockInput();
+  root->BlockInput();
+  root->UnblockInput();
+  EXPECT_EQ(root->GetBlockCount(), 1);
+  EXPECT_TRUE(root->UIBlock->activeSelf());
+  // The blocking layer takes every pointer hit, above any open view.
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Awards, {}));  // sorting order 1000
+  std::vector<engine::RaycastResult> hits;
+  const glm::vec2 centre = glm::vec2(engine::UISystem::Current().screenSize()) * 0.5f;
+  engine::UISystem::Current().eventSystem().RaycastAll(centre, hits);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().gameObject.Get(), root->UIBlock.Get());
+  root->UnblockInput();
+  hits.clear();
+  engine::UISystem::Current().eventSystem().RaycastAll(centre, hits);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_NE(hits.front().gameObject.Get(), root->UIBlock.Get());
+  root->UnblockInput();
+  EXPECT_EQ(root->GetBlockCount(), 0);
+  EXPECT_FALSE(root->UIBlock->activeSelf());
+  root->ShowSyncing(true, true);
+  EXPECT_TRUE(root->ui_syncing->gameObject()->activeSelf());
+  EXPECT_EQ(root->GetBlockCount(), 1);
+  root->ShowSyncing(false, true);
+  EXPECT_EQ(root->GetBlockCount(), 0);
+}
+
+TEST_F(ViewTest, ToastsReuseTheirItems) {
+  root->ShowToast("", false);
+  EXPECT_TRUE(root->Toasts.empty());
+  root->ShowToast("first", false);
+  root->ShowToast("second", false);
+  ASSERT_EQ(root->Toasts.size(), 2u);
+  EXPECT_EQ(root->Toasts[1].text->text(), "second");
+  Step(10, 0.1f);
+  EXPECT_GT(root->Toasts[0].rect->anchoredPosition().y, 0.f);
+  Step(30, 0.1f);
+  EXPECT_FALSE(root->Toasts[0].inUse);
+  EXPECT_FALSE(root->Toasts[0].rect->gameObject()->activeSelf());
+  root->ShowToast("third", false);
+  ASSERT_EQ(root->Toasts.size(), 2u);
+  EXPECT_TRUE(root->Toasts[0].inUse);
+  EXPECT_EQ(root->Toasts[0].text->text(), "third");
+  EXPECT_EQ(root->Toasts[0].rect->anchoredPosition(), glm::vec2(0.f));
+  EXPECT_FLOAT_EQ(root->Toasts[0].group->alpha, 1.f);
+}
+
+TEST_F(ViewTest, FirstPauseAfterStartSendsNothing) {
+  int hotLaunches = 0;
+  UIViewRoot::hooks.trackHotLaunch = [&] { ++hotLaunches; };
+  UIViewRoot::hooks.currentLevel = [] { return 12; };
+  AnalyticsStandIn::Clear();
+  GameController::Instance().IsDragging = true;
+  root->OnApplicationPause(true);
+  EXPECT_TRUE(AnalyticsStandIn::Records().empty());
+  EXPECT_EQ(GameController::Instance().CancelledDrags, 0);
+  root->OnApplicationPause(false);
+  EXPECT_EQ(hotLaunches, 1);
+  root->OnApplicationPause(true);
+  auto records = AnalyticsStandIn::Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].name, "app_exit");
+  EXPECT_EQ(std::get<std::string>(*records[0].properties.Find("exit_mode")), "pause");
+  EXPECT_EQ(std::get<int64_t>(*records[0].properties.Find("level_id")), 12);
+  EXPECT_TRUE(records[0].properties.Contains("exit_scene_or_dlg"));
+  EXPECT_EQ(GameController::Instance().CancelledDrags, 1);
+  GameController::Instance().IsDragging = true;
+  root->OnApplicationFocus(false);
+  EXPECT_EQ(GameController::Instance().CancelledDrags, 2);
+}
+
+TEST_F(ViewTest, ResizeReachesLoadedViewsAndTheGameController) {
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
+  auto* main = mgr().GetView<UIMainView>(ViewId::Main);
+  const int before = main->resizeCount;
+  root->LastRootWidth = 1.f;  // a size other than the current one
+  Step();
+  EXPECT_EQ(main->resizeCount, before + 1);
+  EXPECT_TRUE(GameController::HasInstance());
+  // The safe area is applied from the authored offsets, so a second resize changes nothing.
+  const glm::vec2 offMax = main->rect()->offsetMax();
+  root->LastRootWidth = 1.f;
+  Step();
+  EXPECT_EQ(main->rect()->offsetMax(), offMax);
+}
+
+TEST_F(ViewTest, F10OpensTheLogoView) {
+  engine::Input::Current().InjectKey(engine::KeyCode::F10, true);
+  Step();
+  engine::Input::Current().InjectKey(engine::KeyCode::F10, false);
+  Step();
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::ShowLogo));
+}
+
+// ---- bases ----
+
+TEST_F(ViewTest, ViewWithoutCanvasGetsOneOnceAndSafeAreaNeverAccumulates) {
+  engine::GameObject* container = engine::UISystem::CreateUIObject("container", root->RootTransform->gameObject());
+  auto* containerRect = dynamic_cast<engine::RectTransform*>(&container->transform());
+  containerRect->SetSizeDelta({1080.f, 1920.f});
+  engine::GameObject* go = engine::UISystem::CreateUIObject("bare", container);
+  auto* view = go->AddComponent<UIQuitView>();
+  engine::RectTransform* r = view->rect();
+  r->StretchToParent();
+  r->SetOffsetMin({10.f, 20.f});
+  r->SetOffsetMax({-30.f, -40.f});
+  view->OriginOffsetMin = r->offsetMin();
+  view->OriginOffsetMax = r->offsetMax();
+  view->RootTransform = containerRect;
+
+  EXPECT_EQ(go->GetComponent<engine::Canvas>(), nullptr);
+  engine::Canvas* canvas = view->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(view->GetCanvas(), canvas);
+  EXPECT_EQ(go->GetComponents<engine::Canvas>().size(), 1u);
+
+  // No insets: exactly as authored.
+  ScreenUtil::ScreenHeight = 1920;
+  ScreenUtil::safeArea = engine::Rect(0.f, 0.f, 1080.f, 1920.f);
+  view->ApplySafeArea();
+  EXPECT_EQ(r->offsetMin(), glm::vec2(10.f, 20.f));
+  EXPECT_EQ(r->offsetMax(), glm::vec2(-30.f, -40.f));
+  // 120 px at the top and 60 at the bottom, applied twice: the same rectangle.
+  ScreenUtil::safeArea = engine::Rect(0.f, 60.f, 1080.f, 1740.f);
+  view->ApplySafeArea();
+  view->ApplySafeArea();
+  EXPECT_NEAR(r->offsetMax().y, -40.f - 120.f, 1e-3);
+  EXPECT_NEAR(r->offsetMin().y, 20.f + 60.f, 1e-3);
+  EXPECT_NEAR(r->offsetMin().x, 10.f, 1e-3);
+}
+
+TEST_F(ViewTest, MissingTemplateIsLoggedAndTheViewStaysClosed) {
+  const int index = static_cast<int>(UIConfigTable::Get(ViewId::Rate)->resName);
+  ResMgr::Instance->AllPrefabs[index].Source.clear();
+  EXPECT_FALSE(mgr().OpenView(ViewId::Rate, {}));
+  EXPECT_TRUE(Logged("UIMgr._loadUI failed, load res failed, res name UI_RATE"));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Rate));
+  EXPECT_TRUE(mgr().BackStack.empty());
+  lines.clear();
+  mgr().PreloadView(ViewId::WinStreak);
+  EXPECT_TRUE(Logged("UIMgr.PreloadUI failed, WinStreak get ctrl failed"));
+  mgr().PreloadView(ViewId::Shop);
+  EXPECT_NE(mgr().GetController(ViewId::Shop)->GetView(), nullptr);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Shop));
+  EXPECT_FALSE(mgr().GetController(ViewId::Shop)->GetView()->GetCanvas()->enabled());
+}
+
+TEST_F(ViewTest, LoadingBarFillsInThreeSecondsAndTheCoverFades) {
+  root->ShowLoading();
+  EXPECT_TRUE(root->Loading->activeSelf());
+  EXPECT_FLOAT_EQ(root->LoadingPro->fillAmount(), 0.f);
+  FrameTaskRef fill = FrameTask::Start(root->LoadingProgressTask(), false);
+  Step(60, 1.f / 30.f);
+  EXPECT_NEAR(root->LoadingPro->fillAmount(), 2.f / 3.f, 0.05f);
+  EXPECT_TRUE(fill.IsRunning());
+  Step(32, 1.f / 30.f);
+  EXPECT_FLOAT_EQ(root->LoadingPro->fillAmount(), 1.f);
+  EXPECT_FALSE(fill.IsRunning());
+  root->HideLoading();
+  EXPECT_FALSE(root->Loading->activeSelf());
+
+  FrameTaskRef cover = FrameTask::Start(root->FadeGameLoading(true), false);
+  EXPECT_FLOAT_EQ(root->GameLoadingCg->alpha, 0.f);
+  Step(15);
+  EXPECT_FLOAT_EQ(root->GameLoadingCg->alpha, 1.f);
+  EXPECT_FALSE(cover.IsRunning());
+}
+
+TEST_F(ViewTest, CommonPopIsMadeOnTheFirstFrameAndShowsItsMessage) {
+  Step();
+  auto* pop = dynamic_cast<UICommonPop*>(root->CommonPop.GetAlive());
+  ASSERT_NE(pop, nullptr);
+  EXPECT_EQ(pop->transform().parent(), root->RootTransform.Get());
+  EXPECT_EQ(dynamic_cast<engine::RectTransform*>(&pop->transform())->anchoredPosition(), glm::vec2(0.f, -200.f));
+  EXPECT_FALSE(pop->IsShown());
+  PopParam param;
+  param.text = "hello";
+  root->ShowCommonPop(param);
+  EXPECT_TRUE(pop->IsShown());
+  EXPECT_EQ(pop->text()->text(), "hello");
+  root->HideCommonPop();
+  EXPECT_FALSE(pop->IsShown());
+}
+
+// Every view template is well formed and names only registered classes (what the packer checks).
+TEST_F(ViewTest, ViewTemplatesNameOnlyRegisteredClasses) {
+  namespace fs = std::filesystem;
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(GAME_SOURCE_DIR) / "assets/templates/views")) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path());
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    EXPECT_TRUE(PrefabTemplate::Validate(doc, &ComponentRegistry::Instance()).empty());
+    ++checked;
+  }
+  EXPECT_GE(checked, 89);
+}
+
+// The waits for views to close find the controllers through the manager.
+TEST_F(ViewTest, WaitViewClosedFollowsTheManager) {
+  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
+  bool done = false;
+  FrameTask::Start(
+      [](bool* flag) -> engine::Routine {
+        co_yield GameUtil::WaitViewClosed(ViewId::Pause);
+        *flag = true;
+      }(&done),
+      false);
+  Step(5);
+  EXPECT_FALSE(done);
+  SettleView(ViewId::Pause);
+  ASSERT_TRUE(mgr().CloseView(ViewId::Pause));
+  ASSERT_TRUE(harness->StepUntil([&] { return done; }, 120));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+}
