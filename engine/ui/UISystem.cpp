@@ -119,9 +119,11 @@ glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
 void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alpha, bool blocks, glm::vec4 clip, bool clipped) {
   GameObject* go = t.gameObject();
   if (!go || go->IsDestroyed() || !go->activeInHierarchy()) return;
-  if (Canvas* c = go->GetComponent<Canvas>(); c && c->enabled()) {
+  if (Canvas* c = go->GetComponent<Canvas>()) {
+    if (!c->enabled()) return;  // a disabled canvas hides and blocks everything under it
     if (c != drawCanvas && c->drawsSeparately()) return;  // drawn on its own
-    raycaster = go->GetComponent<GraphicRaycaster>() != nullptr;
+    GraphicRaycaster* gr = go->GetComponent<GraphicRaycaster>();
+    raycaster = gr && gr->enabled();
   }
   if (CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
     if (g->ignoreParentGroups) {
@@ -193,7 +195,9 @@ void UISystem::PrepareFrame() {
         if (g->ignoreParentGroups) break;
       }
     }
-    Walk(c->transform(), c, c->GetComponent<GraphicRaycaster>() != nullptr, alpha, blocks, glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f), false);
+    if (!c->enabled()) continue;
+    GraphicRaycaster* gr = c->GetComponent<GraphicRaycaster>();
+    Walk(c->transform(), c, gr && gr->enabled(), alpha, blocks, glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f), false);
   }
 }
 

@@ -61,7 +61,7 @@ TEST_F(MaskCaptureTest, TextureMaskShowsADarkenedCaptureOfWhatWasBehind) {
 // A popup draws its panel while open; closing hides it (its canvas is switched off) and its
 // graphics stop taking pointer hits. Disabled until the canvas walk of engine/ui skips the subtree of
 // a disabled nested canvas (today it draws it inside the parent canvas and keeps it hittable).
-TEST_F(MaskCaptureTest, DISABLED_ClosedViewIsNotDrawn) {
+TEST_F(MaskCaptureTest, ClosedViewIsNotDrawn) {
   Step(2);
   const glm::u8vec4 before = harness->ReadPixel(135, 240);
   ASSERT_TRUE(UIMgr::Instance().OpenViewImmediate(ViewId::Quit, {}));
