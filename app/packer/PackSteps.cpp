@@ -12,6 +12,7 @@
 #include "src/core/data/CipherSettings.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/levels/LevelAssetPacker.h"
+#include "src/startup/StartupScenes.h"
 
 namespace packer {
 
@@ -213,10 +214,10 @@ bool WriteCatalogue(PackContext& ctx) {
 }  // namespace
 
 void RegisterKnownComponentClasses(ComponentRegistry& registry) {
-  // Libraries whose component classes appear in templates register them here, for example
-  //   RegisterUiMainComponents(registry);
-  // The registry of the game itself is filled by the same functions at start-up.
+  // The same registrations the game makes at start-up, so templates are checked against the
+  // classes the game really knows.
   (void)registry;
+  StartupScenes::RegisterViews();
 }
 
 std::vector<PackStep> DefaultPackSteps() {

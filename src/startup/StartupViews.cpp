@@ -5,6 +5,9 @@
 #include "src/core/view/StandInView.h"
 #include "src/monetisation/MonetisationViews.h"
 #include "src/ui/main/UiMainViews.h"
+#if defined(GAME_HAS_BOARD)
+#include "src/board/GameController.h"
+#endif
 #if defined(GAME_HAS_TEAMS)
 #include "src/teams/TeamsViews.h"
 #endif
@@ -38,6 +41,9 @@ void RegisterViews() {
   RegisterFxComponents(registry);
   RegisterUiMainViews(registry);
   RegisterMonetisationViews(registry);
+#if defined(GAME_HAS_BOARD)
+  RegisterBoard();
+#endif
 #if defined(GAME_HAS_TEAMS)
   RegisterTeamsViews(registry);
 #endif
