@@ -11,6 +11,8 @@
 #include "src/levels/LevelRepository.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
+#include "src/player/records/PlayerNameGenerator.h"
+#include "src/player/startup/PlayerStartup.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 
 namespace HookWiring {
@@ -24,6 +26,11 @@ void InstallAll() {
     if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowToast(text, false);
   };
   UIUtil::timedItemQuery = [](int item) { return InfiniteItemTimer::IsTimedItem(static_cast<ItemId>(item)); };
+
+  // First-run defaults: the player's name and language from the player layer's own rules.
+  if (!PlayerStartup::services.generateName) PlayerStartup::services.generateName = [] { return PlayerNameGenerator::Generate(); };
+  if (!PlayerStartup::services.systemLanguageIndex)
+    PlayerStartup::services.systemLanguageIndex = [] { return GameUtil::GetSystemLanguageIndex(); };
 
   // Level data.
   levels::LevelRepository::SetDesktop(ScreenUtil::IsDesktop());
