@@ -14,6 +14,7 @@ namespace {
 
 void WriteLog(engine::LogLevel level, const std::string& line) {
   try {
+    if (SDKInterface::logEnabled && !SDKInterface::logEnabled()) return;
     engine::Logger::Write(level, line);
   } catch (...) {
   }

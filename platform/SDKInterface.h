@@ -100,6 +100,8 @@ class SDKInterface {
   static inline SDKDeviceFacts deviceFacts{};
   // Where player values are read from; null = the current engine's store.
   static inline std::function<engine::KeyValueStore*()> storeSource;
+  // The game's log switch (the platform sits below the game's Log); unset = always log.
+  static inline std::function<bool()> logEnabled;
 
   // ---- analytics ----
   static void SetTa(const TaFiller& filler);

@@ -1,5 +1,7 @@
 #include "src/startup/HookWiring.h"
 
+#include "platform/SDKInterface.h"
+#include "src/core/Log.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -18,6 +20,8 @@
 namespace HookWiring {
 
 void InstallAll() {
+  // The platform's analytics lines follow the game's one log switch.
+  SDKInterface::logEnabled = [] { return Log::enabled; };
   // Countdown texts with whole days go through the localised formats.
   GameUtil::SetFormattedTextWriter([](engine::RichText* label, const std::string& key, const engine::Args& args) {
     LanguageMgr::Instance().SetFormattedText(label, key, 0, args);
