@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Logger.h"
+#include "src/backend/client/VelmoraSdk.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
@@ -49,6 +50,9 @@ int Main(int argc, const char* const* argv) {
                       std::string(SceneIdName(s)), engine::Time::frameCount(), static_cast<int>(ms.count()));
       if (exitWhenInteractive) engine.Quit();
     }, 1000);
+
+    // Backend replies finished on the I/O thread complete here, on the main thread, once per frame.
+    engine.AddSystem(engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
 
     // Frame pacing at the target frame rate.
     auto nextFrame = std::chrono::steady_clock::now();
