@@ -17,7 +17,7 @@
 #include "src/core/Log.h"
 #include "src/core/data/Bytes.h"
 #include "src/core/data/ProtoSerializer.h"
-#include "src/core/util/LayerEmptySpec.h"
+#include "src/core/util/LayerEmptyRow.h"
 
 namespace GameUtil {
 

@@ -13,7 +13,7 @@ namespace {
 // Particles and lines are drawn by the renderer: sorting orders decide which is on top.
 TEST(AnimRender, ParticlesAndLinesAreDrawnInSortingOrder) {
   engine::testing::Harness h({.graphics = true, .width = 200, .height = 200});
-  if (!h.hasGraphics()) GTEST_SKIP() << "no offscreen GL here";
+  ASSERT_TRUE(h.hasGraphics()) << "offscreen GL did not start";
   auto* camGo = GameObject::Create("Camera");
   camGo->transform().SetPosition({0, 0, -10});
   auto* cam = camGo->AddComponent<Camera>();

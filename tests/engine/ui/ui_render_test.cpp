@@ -65,7 +65,7 @@ bool Near(glm::u8vec4 p, int r, int g, int b, int tol = 40) {
 
 TEST(UIRender, SlicedFilledAndMaskedImages) {
   Stage s;
-  if (!s.h.hasGraphics()) GTEST_SKIP() << "no GL";
+  ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
   // 32×32 texture: a red frame 8 px wide around a green centre; borders of 8 px.
   auto tex = Texture2D::Create(32, 32, Color32(0, 255, 0));
   for (int y = 0; y < 32; ++y)
@@ -117,7 +117,7 @@ TEST(UIRender, SlicedFilledAndMaskedImages) {
 
 TEST(UIRender, EnglishChineseRichTextWithSpriteAndWrapping) {
   Stage s;
-  if (!s.h.hasGraphics()) GTEST_SKIP() << "no GL";
+  ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
   InlineSpriteAssets::Register("Coin", {SolidSprite(Color32(0, 255, 0))});
 
   auto* en = s.Add<Text>("English", {0, 700}, {800, 120});
@@ -156,7 +156,7 @@ TEST(UIRender, EnglishChineseRichTextWithSpriteAndWrapping) {
 
 TEST(UIRender, CanvasOrderDecidesWhatIsOnTop) {
   Stage s;
-  if (!s.h.hasGraphics()) GTEST_SKIP() << "no GL";
+  ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
   GameObject* top = UISystem::CreateRootCanvas("Top", 10);
   auto* red = s.Add("Red", {0, 0}, {200, 200}, top);
   red->SetColor(Color::red());

@@ -24,7 +24,7 @@ int PanelWidth(engine::testing::Harness& h, int width, int height) {
 
 TEST(PopupCapture, OpenAnimationAtThreeTimes) {
   engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
-  if (!h.hasGraphics()) GTEST_SKIP() << "no offscreen GL here";
+  ASSERT_TRUE(h.hasGraphics()) << "offscreen GL did not start";
   auto* canvas = engine::UISystem::CreateRootCanvas("Canvas");
   auto* backdrop = engine::UISystem::CreateUIObject("Backdrop", canvas);
   backdrop->GetComponent<engine::RectTransform>()->StretchToParent();

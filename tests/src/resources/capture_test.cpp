@@ -12,7 +12,7 @@ namespace {
 
 TEST(ScreenCapture, CapturesTheFrameAndSavesAScreenshot) {
   engine::testing::Harness h({.graphics = true, .width = 64, .height = 32, .storeFile = ""});
-  if (!h.hasGraphics()) GTEST_SKIP() << "no offscreen GL";
+  ASSERT_TRUE(h.hasGraphics()) << "offscreen GL did not start";
   h.engine().clearColor = glm::vec4(1.f, 0.f, 0.f, 1.f);
   auto* host = engine::GameObject::Create("Host")->AddComponent<engine::RoutineHost>();
 
