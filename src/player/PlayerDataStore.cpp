@@ -145,29 +145,6 @@ void PlayerDataStore::DeleteAll() {
 
 // ---- date-times ----
 
-namespace {
-using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
-}
-
-engine::DateTime PlayerDataStore::MinDateTime() { return engine::DateTime::min(); }
-
-int64_t PlayerDataStore::ToTicks(engine::DateTime value) {
-  if (value == engine::DateTime::min()) return 0;
-  auto since = std::chrono::floor<Ticks>(value.time_since_epoch());
-  return since.count() + kUnixEpochTicks;
-}
-
-engine::DateTime PlayerDataStore::FromTicks(int64_t ticks) {
-  using Dur = engine::DateTime::duration;
-  // Range of engine::DateTime expressed in ticks since 1970.
-  const auto lo = std::chrono::ceil<Ticks>(Dur::min()).count();
-  const auto hi = std::chrono::floor<Ticks>(Dur::max()).count();
-  if (ticks <= 0 || ticks - kUnixEpochTicks < lo) return engine::DateTime::min();
-  const int64_t rel = ticks - kUnixEpochTicks;
-  if (rel > hi) return engine::DateTime::max();
-  return engine::DateTime(std::chrono::duration_cast<Dur>(Ticks(rel)));
-}
-
 void PlayerDataStore::SetDateTime(PlayerDataKey key, engine::DateTime value) {
   Store().SetString(KeyView(key), std::to_string(ToTicks(value)));
 }

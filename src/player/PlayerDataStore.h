@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "src/core/gameutil/Calendar.h"
 #include "src/player/PlayerDataKey.h"
 
 namespace engine {
@@ -74,14 +75,13 @@ class PlayerDataStore {
   static const std::string& KeyName(PlayerDataKey key);
 
   // ---- Date-time ticks ----
-  static constexpr int64_t kTicksPerSecond = 10'000'000;
-  static constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;  // 1970-01-01 00:00:00
-  static constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;      // 9999-12-31 23:59:59.9999999
-  // The smallest date-time (tick 0). engine::DateTime cannot reach year 1, so this is its own
-  // minimum, and every tick count below its range maps to it (and back to 0).
-  static engine::DateTime MinDateTime();
-  static int64_t ToTicks(engine::DateTime value);
-  static engine::DateTime FromTicks(int64_t ticks);
+  // The store's date-times use the game's one tick conversion (src/core/gameutil/Calendar.h).
+  static constexpr int64_t kTicksPerSecond = GameUtil::kTicksPerSecond;
+  static constexpr int64_t kUnixEpochTicks = GameUtil::kUnixEpochTicks;
+  static constexpr int64_t kMaxTicks = GameUtil::kMaxTicks;
+  static engine::DateTime MinDateTime() { return GameUtil::MinDateTime(); }
+  static int64_t ToTicks(engine::DateTime value) { return GameUtil::ToTicks(value); }
+  static engine::DateTime FromTicks(int64_t ticks) { return GameUtil::FromTicks(ticks); }
 
   // ---- The store in use ----
   // Puts `store` in place of the engine's (tests, tools); nullptr goes back to the engine's.

@@ -19,12 +19,22 @@ const engine::Clock* CurrentClockForUtil() {
   return e ? &e->clock() : nullptr;
 }
 
+DateTime MinDateTime() { return DateTime::min(); }
+
 int64_t ToTicks(DateTime t) {
-  return duration_cast<Ticks>(t.time_since_epoch()).count() + kUnixEpochTicks;
+  if (t == DateTime::min()) return 0;
+  return floor<Ticks>(t.time_since_epoch()).count() + kUnixEpochTicks;
 }
 
 DateTime FromTicks(int64_t ticks) {
-  return DateTime(duration_cast<system_clock::duration>(Ticks(ticks - kUnixEpochTicks)));
+  using Dur = DateTime::duration;
+  // DateTime's range expressed in ticks since 1970; outside it the value is clamped.
+  const int64_t lo = ceil<Ticks>(Dur::min()).count();
+  const int64_t hi = floor<Ticks>(Dur::max()).count();
+  if (ticks <= 0 || ticks - kUnixEpochTicks < lo) return DateTime::min();
+  const int64_t rel = ticks - kUnixEpochTicks;
+  if (rel > hi) return DateTime::max();
+  return DateTime(duration_cast<Dur>(Ticks(rel)));
 }
 
 DateParts Parts(DateTime t) {

@@ -14,6 +14,10 @@ using DateTime = engine::DateTime;
 // .NET-style ticks: 100 ns since 0001-01-01 00:00.
 constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kUnixEpochTicks = 621355968000000000LL;
+constexpr int64_t kMaxTicks = 3155378975999999999LL;  // 9999-12-31 23:59:59.9999999
+// The smallest date-time (tick 0). DateTime cannot reach year 1, so this is its own minimum:
+// every tick count below its range maps to it, and it maps back to 0; counts above are clamped.
+DateTime MinDateTime();
 int64_t ToTicks(DateTime t);
 DateTime FromTicks(int64_t ticks);
 
