@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "src/player/timed/InfiniteItemTimer.h"
+
 namespace levels {
 
-bool IsTimedItem(ItemId item) {
-  const int32_t v = static_cast<int32_t>(item);
-  return v >= static_cast<int32_t>(ItemId::InfinityLife) && v <= static_cast<int32_t>(ItemId::InfinityProp4);
-}
-
 std::string PropConfig::GetAmountText() const {
-  if (!IsTimedItem(Type)) return std::to_string(Count);
+  if (!InfiniteItemTimer::IsTimedItem(Type)) return std::to_string(Count);
   const int32_t s = Count;
   const int32_t h = s / 3600;
   const int32_t m = s / 60 - 60 * h;

@@ -15,9 +15,6 @@ namespace levels {
 // Items: the player's item enumeration.
 using ItemId = ::ItemId;
 
-// The timed infinite items (those whose names begin with Infinity).
-bool IsTimedItem(ItemId item);
-
 // An item with a count, or a duration in seconds for a timed item.
 struct PropConfig {
   ItemId Type = ItemId::None;
