@@ -203,13 +203,8 @@ engine::Routine Entry::Boot() {
 void Entry::RegisterStrategyVariables() { StrategyVariables::Register(); }
 
 void Entry::LoadOnlineParam(OnlineParamSection section) {
-  const std::string name(OnlineParamSectionName(section));
-  std::optional<std::string> bytes = PackagedAssets::ReadPlatform("OnlineParam", name);
-  if (!bytes) {
-    Log::InfoFormat("[Boot] online parameters {0}: no packaged asset, skipped", name);
-    return;
-  }
-  GlobalConfigMgr::Instance().LoadSection(section, PackagedAssets::Decrypt(*bytes, name), false);
+  if (!GlobalConfigMgr::Instance().LoadPackagedSection(section))
+    Log::InfoFormat("[Boot] online parameters {0}: no packaged asset, skipped", std::string(OnlineParamSectionName(section)));
 }
 
 void Entry::SendFirstDaysEvents() {

@@ -50,16 +50,19 @@ void GlobalConfigMgr::SetSectionText(OnlineParamSection section, std::string_vie
   slot->MergeText(text);
 }
 
+bool GlobalConfigMgr::LoadPackagedSection(OnlineParamSection section) {
+  const std::string name(OnlineParamSectionName(section));
+  auto bytes = PackagedAssets::ReadPlatform("OnlineParam", name);
+  if (!bytes) return false;
+  LoadSection(section, PackagedAssets::Decrypt(*bytes, name), false);
+  return true;
+}
+
 void GlobalConfigMgr::LoadPackagedSections() {
   for (OnlineParamSection s : kAllOnlineParamSections) {
     std::string name(OnlineParamSectionName(s));
     try {
-      auto bytes = PackagedAssets::ReadPlatform("OnlineParam", name);
-      if (!bytes) {
-        Log::WarningFormat("GlobalConfigMgr: no packaged section {0}", name);
-        continue;
-      }
-      LoadSection(s, PackagedAssets::Decrypt(*bytes, name), false);
+      if (!LoadPackagedSection(s)) Log::WarningFormat("GlobalConfigMgr: no packaged section {0}", name);
     } catch (const std::exception& e) {
       Log::ErrorFormat("GlobalConfigMgr: packaged section {0} failed: {1}", name, std::string(e.what()));
     }

@@ -31,8 +31,10 @@ class GlobalConfigMgr {
   // has no object, or the text is empty or does not parse.
   void SetSectionText(OnlineParamSection section, std::string_view text);
 
-  // Start-up: every section in order from its packaged asset ("OnlineParam/android/<name>" before
-  // "OnlineParam/<name>", deciphered with the name); a missing asset leaves the section unloaded.
+  // Loads one packaged section ("OnlineParam/android/<name>" before "OnlineParam/<name>",
+  // deciphered with the name) without replacing one loaded earlier; false when none is packaged.
+  bool LoadPackagedSection(OnlineParamSection section);
+  // Start-up: every section in order; a missing asset leaves the section unloaded.
   void LoadPackagedSections();
 
   // Remote override: for each section in order, the developer override of its key when developer
