@@ -19,7 +19,6 @@
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
-#include "src/player/config/PackagedAssets.h"
 #include "src/player/conversion/ConversionEventTracker.h"
 #include "src/player/counters/ActivityTicker.h"
 #include "src/player/counters/OnlineTimeTracker.h"
