@@ -62,6 +62,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     window_ = Window::Create(wo);
     if (!window_) Logger::Write(LogLevel::Error, "Engine: no window; running without graphics");
   }
+  if (!manual_ && options_.headlessFrameStep > 0 && (!window_ || window_->headless())) {
+    auto s = std::make_unique<SteppedClock>(options_.headlessFrameStep);
+    stepped_ = s.get();
+    clock_ = std::move(s);
+  }
   AddSystem(FramePhase::Update, [this] { ComponentStartAndUpdate(); }, 0);
   AddSystem(FramePhase::LateUpdate, [this] { ComponentLateUpdate(); }, 0);
 }

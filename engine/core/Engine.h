@@ -50,6 +50,9 @@ struct EngineOptions {
   bool graphics = false;
   // Uses a ManualClock (tests).
   bool manualClock = false;
+  // When the window is headless (or none opened), runs on a SteppedClock of this many seconds a
+  // frame instead of the wall clock. 0 = the wall clock always.
+  double headlessFrameStep = 0;
   // Overrides launch.dataDir.
   std::string dataDir;
   // Store file name inside the data folder; empty = in-memory store.
@@ -86,6 +89,8 @@ class Engine {
   Clock& clock() { return *clock_; }
   // The manual clock, or nullptr when the engine runs on the wall clock.
   ManualClock* manualClock() { return manual_; }
+  // The stepped clock of a headless run (EngineOptions::headlessFrameStep), or nullptr.
+  SteppedClock* steppedClock() { return stepped_; }
   SceneManager& scenes() { return *scenes_; }
   ObjectRegistry& objects() { return registry_; }
   // Engine's key-value store in the data folder (opened on first use; defined in engine_storage).
@@ -167,6 +172,7 @@ class Engine {
   ObjectRegistry* previousRegistry_ = nullptr;
   std::unique_ptr<Clock> clock_;
   ManualClock* manual_ = nullptr;
+  SteppedClock* stepped_ = nullptr;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Window> window_;
   std::mt19937 random_;

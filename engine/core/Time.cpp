@@ -56,6 +56,22 @@ double ManualClock::TakeFrameDelta() {
   return d;
 }
 
+SteppedClock::SteppedClock(double step)
+    : step_(step > 0 ? step : 1.0 / 60.0), start_(std::chrono::system_clock::now()), offset_(RealClock().LocalOffset()) {}
+
+DateTime SteppedClock::UtcNow() const {
+  return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed_));
+}
+
+double SteppedClock::TakeFrameDelta() {
+  if (first_) {
+    first_ = false;
+    return 0.0;
+  }
+  elapsed_ += step_;
+  return step_;
+}
+
 namespace {
 RealClock& FallbackClock() {
   static RealClock c;

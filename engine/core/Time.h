@@ -83,6 +83,29 @@ class ManualClock : public Clock {
   std::chrono::seconds offset_{0};
 };
 
+// Headless runs: every frame takes the same delta instead of waiting for the wall clock, so a run
+// of N frames covers N steps of game time at full speed. UTC and the real-time counter move with the
+// frames, from the wall clock's time when the clock was made.
+class SteppedClock : public Clock {
+ public:
+  explicit SteppedClock(double step);
+  void SetStep(double seconds) { step_ = seconds > 0 ? seconds : step_; }
+  double step() const { return step_; }
+  DateTime UtcNow() const override;
+  std::chrono::seconds LocalOffset() const override { return offset_; }
+  double realtimeSinceStartup() const override { return elapsed_; }
+
+ protected:
+  double TakeFrameDelta() override;
+
+ private:
+  double step_;
+  double elapsed_ = 0;
+  bool first_ = true;
+  DateTime start_;
+  std::chrono::seconds offset_;
+};
+
 // Reads the current engine's clock.
 struct Time {
   static float time();

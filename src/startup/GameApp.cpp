@@ -32,6 +32,8 @@ int Main(int argc, const char* const* argv) {
       Log::enabled = true;
       BootHooks::forceLog = true;
     }
+    // Headless runs (tests, captures) step the clock by one frame time and never sleep.
+    options.headlessFrameStep = 1.0 / 60.0;
     engine::Engine engine(std::move(options));
 
     StartupScenes::InstallServices();
@@ -54,10 +56,14 @@ int Main(int argc, const char* const* argv) {
     // Backend replies finished on the I/O thread complete here, on the main thread, once per frame.
     engine.AddSystem(engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
 
-    // Frame pacing at the target frame rate.
+    // Frame pacing at the target frame rate; a headless run only steps its clock by one frame.
     auto nextFrame = std::chrono::steady_clock::now();
     engine.AddSystem(engine::FramePhase::EndOfFrame, [&] {
       const int fps = ScreenUtil::targetFrameRate > 0 ? ScreenUtil::targetFrameRate : 60;
+      if (engine::SteppedClock* stepped = engine.steppedClock()) {
+        stepped->SetStep(1.0 / fps);
+        return;
+      }
       nextFrame += std::chrono::microseconds(1'000'000 / fps);
       const auto now = std::chrono::steady_clock::now();
       if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
