@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "src/core/Pools.h"
-#include "tests/src/core/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 TEST(ListPool, DoubleReleaseQueuesOnceThenAFreshList) {
   struct Elem {
     int v;
   };
+  ListPool<Elem>::ResetForTests();  // a repeated run starts from an empty pool too
   auto* a = ListPool<Elem>::Get();
   ListPool<Elem>::Release(a);
   ListPool<Elem>::Release(a);
@@ -23,6 +24,7 @@ TEST(ListPool, DoubleReleaseQueuesOnceThenAFreshList) {
   EXPECT_NE(second, a);
   ListPool<Elem>::Release(first);
   ListPool<Elem>::Release(second);
+  ListPool<Elem>::ResetForTests();
 }
 
 TEST(ListPool, ReleasedListComesBackEmptyWithItsCapacityInReleaseOrder) {
@@ -118,9 +120,9 @@ TEST(TypePool, DisposalFaultIsLoggedAndTheObjectIsNotQueued) {
   Faulty* f = Pool<Faulty>::Get();
   Pool<Faulty>::Release(f);
   EXPECT_EQ(TypePool::IdleCount<Faulty>(), 0u);
-  ASSERT_EQ(cap.lines.size(), 1u);
-  EXPECT_EQ(cap.lines[0].level, engine::LogLevel::Error);
-  EXPECT_EQ(cap.lines[0].text.rfind("对象池回收异常,Msg:dispose broke\n", 0), 0u) << cap.lines[0].text;
+  ASSERT_EQ(cap.Size(), 1u);
+  EXPECT_EQ(cap.Lines()[0].level, engine::LogLevel::Error);
+  EXPECT_EQ(cap.Lines()[0].text.rfind("对象池回收异常,Msg:dispose broke\n", 0), 0u) << cap.Lines()[0].text;
   EXPECT_NE(Pool<Faulty>::Get(), f);  // a new object
 }
 

@@ -13,6 +13,8 @@
 #include "src/player/startup/PlayerStartup.h"
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/startup/BootHooks.h"
+#include "src/startup/StrategyVariables.h"
+#include "tests/support/LogCapture.h"
 
 class StartupFixture {
  public:
@@ -30,6 +32,7 @@ class StartupFixture {
     PlayerStartup::services = PlayerStartup::Services{};
     SceneSwitcher::ResetForTests();
     BootHooks::ResetForTests();
+    StrategyVariables::levelReviveCount = {};
     Log::enabled = false;
   }
 
