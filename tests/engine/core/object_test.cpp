@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
-#include "tests/engine/core/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 using engine::Component;
 using engine::GameObject;
@@ -177,7 +177,7 @@ TEST_F(ObjectTest, DestroyInsideOwnUpdateIsSafeAndStopsLaterUpdates) {
 }
 
 TEST_F(ObjectTest, ExceptionInUpdateIsLoggedAndFrameGoesOn) {
-  testutil::LogCapture logs;
+  LogCapture logs;
   GameObject::Create("Bad")->AddComponent<Thrower>();
   int updates = 0;
   GameObject::Create("Good")->AddComponent<Counter>(&updates);
@@ -199,7 +199,7 @@ TEST_F(ObjectTest, DestroyComponentOnly) {
   EXPECT_FALSE(ref);
   EXPECT_EQ(go->components().size(), 1u);
   // The transform cannot go on its own.
-  testutil::LogCapture logs;
+  LogCapture logs;
   GameObject::Destroy(&go->transform());
   EXPECT_FALSE(go->transform().IsDestroyed());
 }

@@ -6,11 +6,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Logger.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHost.h"
 #include "engine/testing/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using engine::GameObject;
 using engine::Routine;
@@ -20,19 +20,6 @@ using engine::testing::Harness;
 
 namespace {
 using Trace = std::vector<std::string>;
-
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogCapture() {
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCapture() { engine::Logger::SetSink({}); }
-  bool Contains(const std::string& s) const {
-    for (auto& l : lines)
-      if (l.find(s) != std::string::npos) return true;
-    return false;
-  }
-};
 
 Routine Steps(Trace* t) {
   t->push_back("a");

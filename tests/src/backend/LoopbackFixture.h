@@ -17,12 +17,11 @@ using nlohmann::json;
 class Loopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Logger::SetSink([](engine::LogLevel, std::string_view) {});
     VelmoraSdk::ResetForTests();
     ASSERT_TRUE(VelmoraConfig::LoadFrom(backend_test::SettingsPath()));
     server = std::make_unique<LocalBackend>();
     port = server->Start("127.0.0.1", 0);
-    log = std::make_unique<backend_test::LogCapture>();
+    log = std::make_unique<backend_test::SdkLogCapture>();
     config = backend_test::GameConfig("127.0.0.1", port);
     VelmoraSdk::Init(config);
     log->Clear();
@@ -36,7 +35,6 @@ class Loopback : public ::testing::Test {
     HttpTools::CloseIdleConnections();  // lets the server's keep-alive workers end at once
     server->Stop();
     VelmoraSdk::ResetForTests();
-    engine::Logger::SetSink({});
   }
 
   // Starts an operation and pumps the completion queue until it completes.
@@ -66,7 +64,8 @@ class Loopback : public ::testing::Test {
   }
 
   std::unique_ptr<LocalBackend> server;
-  std::unique_ptr<backend_test::LogCapture> log;
+  LogCapture quiet{false};  // the engine log, kept off the console
+  std::unique_ptr<backend_test::SdkLogCapture> log;
   std::shared_ptr<SdkConfig> config;
   int port = 0;
 };

@@ -8,9 +8,9 @@
 #include <msgpack.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Logger.h"
 #include "src/backend/client/VelmoraConfig.h"
 #include "src/backend/client/VelmoraSdk.h"
+#include "tests/support/LogCapture.h"
 
 namespace backend_test {
 
@@ -79,10 +79,10 @@ inline nlohmann::json Values(const std::vector<uint8_t>& body) {
   return out;
 }
 
-// Captures the library log through its handler.
-class LogCapture {
+// Captures the client library's own log lines (its log handler), not the engine log.
+class SdkLogCapture {
  public:
-  LogCapture() {
+  SdkLogCapture() {
     velmora::VelmoraSdk::RegisterLogEventHandleFunc([this](const std::string& line) {
       std::lock_guard<std::mutex> lock(mutex_);
       lines_.push_back(line);

@@ -18,20 +18,19 @@ namespace {
 class Codec : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Logger::SetSink([](engine::LogLevel, std::string_view) {});
     VelmoraSdk::ResetForTests();
     VelmoraSdk::Init(backend_test::GameConfig("127.0.0.1", 1));
-    log = std::make_unique<backend_test::LogCapture>();
+    log = std::make_unique<backend_test::SdkLogCapture>();
   }
   void TearDown() override {
     VelmoraSdk::ResetForTests();
-    engine::Logger::SetSink({});
   }
   template <typename T>
   T Decode(const std::vector<uint8_t>& bytes) {
     return CustomFormatter::Deserialize<T>(bytes);
   }
-  std::unique_ptr<backend_test::LogCapture> log;
+  LogCapture quiet{false};  // the engine log, kept off the console
+  std::unique_ptr<backend_test::SdkLogCapture> log;
 };
 
 TEST_F(Codec, ResponseFrameStopsOnNilOrForeignCode) {

@@ -394,7 +394,7 @@ TEST_F(Loopback, StallPastTheTimeOutGivesNoResponse) {
 
 TEST_F(Loopback, UninitialisedLibraryLogsAndSendsNothing) {
   VelmoraSdk::ResetForTests();
-  backend_test::LogCapture fresh;
+  backend_test::SdkLogCapture fresh;
   auto r = AWAIT(Res_QueryServerTime, VelmoraSdk::QueryServerTime(cb));
   EXPECT_FALSE(r.HasResponse());
   EXPECT_FALSE(r.HasError());

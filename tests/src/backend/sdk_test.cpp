@@ -10,18 +10,12 @@ namespace {
 class Sdk : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view line) {
-      std::lock_guard<std::mutex> lock(mutex);
-      engineLines.emplace_back(line);
-    });
     VelmoraSdk::ResetForTests();
   }
   void TearDown() override {
     VelmoraSdk::ResetForTests();
-    engine::Logger::SetSink({});
   }
-  std::mutex mutex;
-  std::vector<std::string> engineLines;
+  LogCapture engineLog{false};
 };
 
 TEST_F(Sdk, ConfigurationDefaultsAndRequestUrl) {
@@ -44,7 +38,7 @@ TEST_F(Sdk, ConfigurationDefaultsAndRequestUrl) {
 }
 
 TEST_F(Sdk, InitLogsAndSwitches) {
-  backend_test::LogCapture log;
+  backend_test::SdkLogCapture log;
   VelmoraSdk::Init(nullptr);
   EXPECT_TRUE(log.Has("### SDK config is null.Please set the config first."));
   EXPECT_FALSE(VelmoraSdk::IsInit());
@@ -92,7 +86,7 @@ TEST_F(Sdk, PostParametersAsJsonOrForm) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()).rfind(R"({"projectId")", 0), 0u);
   // The body goes to the log, but never the user id in clear.
   bool logged = false;
-  for (const auto& l : engineLines) {
+  for (const auto& l : engineLog.Texts()) {
     if (l.rfind("### sendContext:", 0) == 0) logged = true;
     EXPECT_EQ(l.find("secret-user"), std::string::npos) << l;
   }

@@ -14,14 +14,13 @@ namespace {
 class SocialCodec : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Logger::SetSink([](engine::LogLevel, std::string_view) {});
     VelmoraSdk::ResetForTests();
     VelmoraSdk::Init(backend_test::GameConfig("127.0.0.1", 1));
   }
   void TearDown() override {
     VelmoraSdk::ResetForTests();
-    engine::Logger::SetSink({});
   }
+  LogCapture quiet{false};  // the engine log, kept off the console
   template <typename T>
   T Decode(const std::vector<uint8_t>& bytes) {
     return CustomFormatter::Deserialize<T>(bytes);

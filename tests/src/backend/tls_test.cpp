@@ -81,7 +81,7 @@ class SelfSignedServer {
 };
 
 TEST(Tls, SelfSignedCertificateIsRefused) {
-  engine::Logger::SetSink([](engine::LogLevel, std::string_view) {});
+  LogCapture quiet(false);
   VelmoraSdk::ResetForTests();
   SelfSignedServer server;
   auto config = backend_test::GameConfig("127.0.0.1", server.Port());
@@ -89,7 +89,7 @@ TEST(Tls, SelfSignedCertificateIsRefused) {
   config->InitHttpsProtocol(true);
   VelmoraSdk::Init(config);
   EXPECT_EQ(config->requestUrl->rfind("https://", 0), 0u);
-  backend_test::LogCapture log;
+  backend_test::SdkLogCapture log;
 
   std::optional<Result<Res_QueryServerTime>> got;
   VelmoraSdk::QueryServerTime([&](Result<Res_QueryServerTime> r) { got = std::move(r); });
@@ -104,7 +104,6 @@ TEST(Tls, SelfSignedCertificateIsRefused) {
   EXPECT_TRUE(log.Contains("curl error 60"));  // the peer's certificate failed verification
   HttpTools::CloseIdleConnections();
   VelmoraSdk::ResetForTests();
-  engine::Logger::SetSink({});
   (void)server.HandshakeCompleted();
 }
 

@@ -2,13 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <algorithm>
 #include <unistd.h>
 
-#include "engine/core/Logger.h"
 #include "src/core/Log.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/config/ExternalResLoader.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +28,7 @@ class ExternalResTest : public ::testing::Test {
     fs::create_directories(base / "data");
     ExternalResLoader::ClearForTests();
     ExternalResLoader::SetBaseFolder(ExternalResLoader::BaseFolderOf((base / "data").string()));
-    Log::enabled = true;
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    logs.emplace();
     ExternalResCatalogue cat;
     auto hook = [this](const char* kind, bool known) {
       return [this, kind, known](const std::string& name, const std::string&) {
@@ -45,8 +45,7 @@ class ExternalResTest : public ::testing::Test {
     ExternalResLoader::SetCatalogue(cat);
   }
   void TearDown() override {
-    engine::Logger::SetSink({});
-    Log::enabled = false;
+    logs.reset();
     DeveloperMode::Set(false);
     ExternalResLoader::ClearForTests();
     fs::remove_all(base);
@@ -59,7 +58,7 @@ class ExternalResTest : public ::testing::Test {
   bool Called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
 
   fs::path base;
-  std::vector<std::string> lines;
+  std::optional<LogCapture> logs;
   std::vector<std::string> calls;
 };
 
@@ -104,9 +103,7 @@ TEST_F(ExternalResTest, LoadsDataFormatsOnlyByCatalogueName) {
   EXPECT_EQ(ExternalResLoader::GetConfigInt("cfg", "text"), 0);
   EXPECT_EQ(ExternalResLoader::GetConfigText("notes", "text"), "");
   EXPECT_EQ(ExternalResLoader::GetConfigText("missing", "text"), "");
-  bool badLogged = false;
-  for (const auto& l : lines) badLogged |= l.rfind("加载外部配置错误, 文件名:bad msg:", 0) == 0;
-  EXPECT_TRUE(badLogged);
+  EXPECT_TRUE(logs->HasPrefix("加载外部配置错误, 文件名:bad msg:"));
 
   const std::vector<std::string> expected = {
       "tex:Hero", "tex:photo", "audio:click", "sprite:unknown", "entity:new_icon",

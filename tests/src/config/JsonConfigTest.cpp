@@ -1,22 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Logger.h"
-#include "src/core/Log.h"
 #include "src/core/config/JsonConfigMerger.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
 class JsonConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::enabled = true;
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
-  }
-  void TearDown() override {
-    engine::Logger::SetSink({});
-    Log::enabled = false;
-  }
-  std::vector<std::string> lines;
+  LogCapture logs;
 };
 
 TEST_F(JsonConfigTest, TypedReadersKeepIntegersAndFloatsApart) {
@@ -102,20 +93,21 @@ TEST_F(JsonConfigTest, MergeReplacesArraysKeepsNullsAndMergesObjects) {
   m.MergeText("");
   m.MergeText("not json");
   EXPECT_EQ(m.Get({"keep"}).GetString(), "k");
-  EXPECT_FALSE(lines.empty());
+  EXPECT_FALSE(logs.Empty());
 }
 
 TEST_F(JsonConfigTest, TextsThatAreNotObjectsGiveNoRoot) {
   for (const char* text : {"{bad", "[1,2]", "3", ""}) {
-    lines.clear();
+    logs.Clear();
     JsonConfigMerger m(text);
     EXPECT_FALSE(m.HasRoot()) << text;
     EXPECT_TRUE(m.Get({"a"}).IsNone());
     m.MergeText(R"({"a":1})");
     EXPECT_TRUE(m.Get({"a"}).IsNone());
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front().rfind("Json 解析失败，msg:", 0), 0u) << lines.front();
-    EXPECT_NE(lines.front().find(std::string(" raw:\n") + text + "\n"), std::string::npos);
+    ASSERT_FALSE(logs.Empty());
+    const std::string first = logs.Texts().front();
+    EXPECT_EQ(first.rfind("Json 解析失败，msg:", 0), 0u) << first;
+    EXPECT_NE(first.find(std::string(" raw:\n") + text + "\n"), std::string::npos);
   }
 }
 

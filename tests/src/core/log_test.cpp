@@ -6,7 +6,7 @@
 
 #include "engine/core/Format.h"
 #include "src/core/Log.h"
-#include "tests/src/core/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ TEST(Log, EachOperationWritesAtItsOwnLevel) {
     SCOPED_TRACE(op.name);
     LogCapture cap;
     op.call();
-    ASSERT_EQ(cap.lines.size(), 1u);
-    EXPECT_EQ(cap.lines[0].level, op.level);
-    EXPECT_EQ(cap.lines[0].text, op.text);
+    ASSERT_EQ(cap.Size(), 1u);
+    EXPECT_EQ(cap.Lines()[0].level, op.level);
+    EXPECT_EQ(cap.Lines()[0].text, op.text);
   }
 }
 
@@ -67,14 +67,14 @@ TEST(Log, OffByDefaultAndWhenOffWritesAndFormatsNothing) {
   Log::InfoFormat("{0}", engine::Args{std::any(Counted{1})});
   Log::WarningFormat("{0} {1}", Counted{2}, Counted{3});
   Log::ErrorFormat("{0}", Counted{4});
-  EXPECT_TRUE(cap.lines.empty());
+  EXPECT_TRUE(cap.Empty());
   EXPECT_EQ(gFormatted, 0);
 
   Log::enabled = true;
   Log::ErrorFormat("{0}", Counted{5});
   EXPECT_EQ(gFormatted, 1);
-  ASSERT_EQ(cap.lines.size(), 1u);
-  EXPECT_EQ(cap.lines[0].text, "counted5");
+  ASSERT_EQ(cap.Size(), 1u);
+  EXPECT_EQ(cap.Lines()[0].text, "counted5");
 }
 
 TEST(Log, BadFormatsAndMissingArgumentsNeverThrow) {
@@ -86,11 +86,11 @@ TEST(Log, BadFormatsAndMissingArgumentsNeverThrow) {
     EXPECT_NO_THROW(Log::ErrorFormat(f, engine::Args{}));
     EXPECT_NO_THROW(Log::WarningFormat(f, 1, "two"));
   }
-  EXPECT_EQ(cap.lines.size(), 3 * std::size(formats));
+  EXPECT_EQ(cap.Size(), 3 * std::size(formats));
   // A missing argument leaves its placeholder as written.
-  cap.lines.clear();
+  cap.Clear();
   Log::InfoFormat("a {0} b {1}", engine::Args{std::any(std::string("x"))});
-  EXPECT_EQ(cap.lines.at(0).text, "a x b {1}");
+  EXPECT_EQ(cap.Lines().at(0).text, "a x b {1}");
 }
 
 TEST(Log, ListedValuesAndArrayFormsAgree) {
@@ -101,8 +101,8 @@ TEST(Log, ListedValuesAndArrayFormsAgree) {
   Log::InfoFormat("{0}-{1}", cargs);
   Log::InfoFormat("{0}-{1}", 3, "z");
   Log::InfoFormat("{0}-{1}", 3, std::string_view("z"));
-  ASSERT_EQ(cap.lines.size(), 4u);
-  for (auto& l : cap.lines) EXPECT_EQ(l.text, "3-z");
+  ASSERT_EQ(cap.Size(), 4u);
+  for (auto& l : cap.Lines()) EXPECT_EQ(l.text, "3-z");
 }
 
 TEST(Log, AFailingSinkDoesNotReachTheCaller) {

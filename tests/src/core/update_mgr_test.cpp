@@ -11,10 +11,11 @@
 #include "engine/testing/Harness.h"
 #include "src/core/ActiveToggle.h"
 #include "src/core/EmptyComponent.h"
+#include "src/core/Log.h"
 #include "src/core/Singleton.h"
 #include "src/core/UpdatableSingleton.h"
 #include "src/core/UpdateMgr.h"
-#include "tests/src/core/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -137,10 +138,10 @@ TEST_F(UpdateMgrTest, AThrowingRegistrantIsLoggedEveryFrameAndStays) {
   EXPECT_TRUE(mgr.IsActive(&bad));
 
   // With logging off, the same fault writes nothing.
-  cap.lines.clear();
+  cap.Clear();
   Log::enabled = false;
   Frame();
-  EXPECT_TRUE(cap.lines.empty());
+  EXPECT_TRUE(cap.Empty());
 }
 
 TEST_F(UpdateMgrTest, ARegistrantDestroyedWithoutRemovalIsNeverTickedAgain) {

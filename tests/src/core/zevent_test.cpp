@@ -6,8 +6,9 @@
 
 #include "engine/core/Format.h"
 #include "src/core/GameEventId.h"
+#include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
-#include "tests/src/core/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -99,14 +100,14 @@ TEST_F(ZEventTest, RegistrationFaults) {
   Listener owner, other;
   ZEventSystem::Register(E, nullptr, ZeventHandler(&owner, &Listener::OnEvent));
   ZEventSystem::Register(E, static_cast<Listener*>(nullptr), ZeventHandler(&owner, &Listener::OnEvent));
-  EXPECT_TRUE(cap.lines.empty());  // null owner: silent
+  EXPECT_TRUE(cap.Empty());  // null owner: silent
 
   ZEventSystem::Register(E, &owner, ZeventHandler());
   ZEventSystem::Register(E, &owner, ZeventHandler(&other, &Listener::OnEvent));
-  ASSERT_EQ(cap.lines.size(), 2u);
-  EXPECT_EQ(cap.lines[0].level, engine::LogLevel::Error);
-  EXPECT_EQ(cap.lines[0].text, "ZEventSystem.Regist failed, eventType:OnMainPop obj:(anonymous namespace)::Listener, no event handler");
-  EXPECT_EQ(cap.lines[1].text,
+  ASSERT_EQ(cap.Size(), 2u);
+  EXPECT_EQ(cap.Lines()[0].level, engine::LogLevel::Error);
+  EXPECT_EQ(cap.Lines()[0].text, "ZEventSystem.Regist failed, eventType:OnMainPop obj:(anonymous namespace)::Listener, no event handler");
+  EXPECT_EQ(cap.Lines()[1].text,
             "ZEventSystem.Regist failed, eventType:OnMainPop obj:(anonymous namespace)::Listener, obj and event handler "
             "not compatiable");
   EXPECT_EQ(ZEventSystem::EntryCount(E), 0u);
@@ -171,19 +172,19 @@ TEST_F(ZEventTest, AThrowingHandlerIsLoggedAndTheNextStillRuns) {
   ZEventSystem::Register(E, &good, ZeventHandler(&good, &Listener::OnEvent));
   EXPECT_NO_THROW(ZEventSystem::DispatchEvent(E));
   EXPECT_EQ(good.calls, 1);
-  ASSERT_EQ(cap.lines.size(), 2u);
-  EXPECT_EQ(cap.lines[0].level, engine::LogLevel::Error);
-  EXPECT_EQ(cap.lines[0].text, "ZEventSystem.Dispatch failed, eventType OnMainPop\nboom\nexception type: std::runtime_error");
-  EXPECT_EQ(cap.lines[1].text.rfind("ZEventSystem.Dispatch failed, eventType OnMainPop\nunknown exception\n", 0), 0u);
+  ASSERT_EQ(cap.Size(), 2u);
+  EXPECT_EQ(cap.Lines()[0].level, engine::LogLevel::Error);
+  EXPECT_EQ(cap.Lines()[0].text, "ZEventSystem.Dispatch failed, eventType OnMainPop\nboom\nexception type: std::runtime_error");
+  EXPECT_EQ(cap.Lines()[1].text.rfind("ZEventSystem.Dispatch failed, eventType OnMainPop\nunknown exception\n", 0), 0u);
   // Still registered: the next dispatch fails the same way.
   ZEventSystem::DispatchEvent(E);
   EXPECT_EQ(cap.Count("ZEventSystem.Dispatch failed"), 4);
   // With logging off nothing is written, registration faults included.
-  cap.lines.clear();
+  cap.Clear();
   Log::enabled = false;
   ZEventSystem::DispatchEvent(E);
   ZEventSystem::Register(E, &good, ZeventHandler());
-  EXPECT_TRUE(cap.lines.empty());
+  EXPECT_TRUE(cap.Empty());
   EXPECT_EQ(good.calls, 3);
 }
 

@@ -11,7 +11,7 @@
 #include "src/core/fx/FxComponents.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/res/ComponentRegistry.h"
-#include "tests/src/core/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

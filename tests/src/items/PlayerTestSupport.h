@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Logger.h"
 #include "engine/testing/Harness.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraBase.h"
@@ -31,6 +30,7 @@
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/player/strategy/StrategyTables.h"
+#include "tests/support/LogCapture.h"
 
 namespace playertest {
 
@@ -78,8 +78,7 @@ class PlayerTest : public ::testing::Test {
     clock().SetLocalOffset(std::chrono::hours(2));
     PDS::UseStore(nullptr);
     ResetPlayerLayer();
-    Log::enabled = true;
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    logs.emplace();
     PackagedAssets::SetReader([this](const std::string& path) -> std::optional<std::string> {
       auto it = packaged.find(path);
       if (it != packaged.end()) return it->second;
@@ -91,8 +90,7 @@ class PlayerTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::Logger::SetSink({});
-    Log::enabled = false;
+    logs.reset();
     PackagedAssets::Reset();
     ResetPlayerLayer();
     SDKInterface::storeSource = nullptr;
@@ -104,16 +102,8 @@ class PlayerTest : public ::testing::Test {
   // One frame after `seconds` of engine time (the wall clock moves with it).
   void Frame(float seconds) { harness->Step(1, seconds); }
 
-  bool Logged(const std::string& text) const {
-    for (const auto& l : lines)
-      if (l == text) return true;
-    return false;
-  }
-  bool LoggedContaining(const std::string& text) const {
-    for (const auto& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& text) const { return logs->Has(text); }
+  bool LoggedContaining(const std::string& text) const { return logs->Contains(text); }
 
   static std::vector<AnalyticsRecord> Records(AnalyticsRecord::Kind kind) {
     std::vector<AnalyticsRecord> out;
@@ -136,7 +126,7 @@ class PlayerTest : public ::testing::Test {
   static const std::vector<VelmoraBase::Call>& BackendCalls() { return VelmoraHelper::GetInstance().RecordedCalls(); }
 
   std::unique_ptr<engine::testing::Harness> harness;
-  std::vector<std::string> lines;
+  std::optional<LogCapture> logs;
   std::map<std::string, std::string> packaged;
 };
 

@@ -187,14 +187,14 @@ TEST_F(LevelStoredRecords, SavedLevelLoadsBackAndLandsInWorkingFolder) {
 TEST_F(LevelStoredRecords, FileStoredUnderOneNameDoesNotDecodeUnderAnother) {
   StoreLevel(FullLevel());
   std::filesystem::copy_file(Resources() / "Levels" / "12.bytes", Resources() / "Levels" / "13.bytes");
-  lines_.clear();
+  logs_->Clear();
   EXPECT_FALSE(LevelRepository::LoadLevel(13, 0));
   EXPECT_TRUE(Logged("加载proto失败"));
   EXPECT_TRUE(LevelRepository::LoadLevel(12, 0));
 }
 
 TEST_F(LevelStoredRecords, MissingAndCorruptFilesGiveNoRecord) {
-  lines_.clear();
+  logs_->Clear();
   EXPECT_FALSE(LevelRepository::LoadLevel(40, 0));
   EXPECT_FALSE(LevelRepository::LoadMap(40));
   EXPECT_FALSE(Logged("加载proto失败"));  // a missing file is not an error

@@ -186,7 +186,7 @@ TEST_F(LevelVariantWalk, DefaultCountersLiveInThePlayerData) {
   PlayerDataStore::UseStore(nullptr);
 
   // Without any store (no engine) the walk still answers, from variant 0.
-  lines_.clear();
+  logs_->Clear();
   EXPECT_EQ(Run(LevelKind::Normal).level->Ease, 3);
   EXPECT_TRUE(Logged("LevelRepository: reading"));
 }

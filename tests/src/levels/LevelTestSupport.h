@@ -6,16 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Logger.h"
 #include "src/core/Log.h"
 #include "src/core/data/AesCrypto.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/core/data/PackagedResources.h"
 #include "src/levels/EntityCatalog.h"
 #include "src/levels/LevelRepository.h"
+#include "tests/support/LogCapture.h"
 
 namespace levels::test {
 
@@ -32,8 +33,7 @@ class LevelDataTest : public ::testing::Test {
     for (size_t i = 0; i < cipher.keyFiller.size(); ++i) cipher.keyFiller[i] = static_cast<std::uint8_t>(0xA0 + i);
     cipher.ivRule = CipherSettings::IvRule::ReversedDigest;
     AesCrypto::Configure(cipher);
-    Log::enabled = true;
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view line) { lines_.emplace_back(line); });
+    logs_.emplace();
     LevelRepository::ResetCache();
     LevelRepository::SetProgressStore(std::make_shared<KeyedLevelProgressStore>());
     LevelRepository::SetDesktop(false);
@@ -42,8 +42,7 @@ class LevelDataTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::Logger::SetSink(nullptr);
-    Log::enabled = false;
+    logs_.reset();
     LevelRepository::ResetCache();
     LevelRepository::SetProgressStore(nullptr);
     LevelRepository::SetDesktop(true);
@@ -74,14 +73,10 @@ class LevelDataTest : public ::testing::Test {
     Package("Levels/" + name + ".bytes");
   }
 
-  bool Logged(const std::string& part) const {
-    for (const std::string& l : lines_)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& part) const { return logs_->Contains(part); }
 
   std::filesystem::path root_;
-  std::vector<std::string> lines_;
+  std::optional<LogCapture> logs_;
 };
 
 }  // namespace levels::test

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/core/Logger.h"
 #include "engine/storage/KeyValueStore.h"
 #include "platform/SDKInterface.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -17,15 +18,15 @@ class SDKInterfaceTest : public ::testing::Test {
     SDKInterface::storeSource = [this] { return store.get(); };
     SDKInterface::ResetForTests();
     SDKInterface::deviceFacts = SDKDeviceFacts{};
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    logs.emplace(false);
   }
   void TearDown() override {
-    engine::Logger::SetSink({});
+    logs.reset();
     SDKInterface::storeSource = nullptr;
     SDKInterface::ResetForTests();
   }
   std::unique_ptr<engine::KeyValueStore> store;
-  std::vector<std::string> lines;
+  std::optional<LogCapture> logs;
 };
 
 TEST_F(SDKInterfaceTest, SetTaAddsOnlineTimeUnlessTheFillerDid) {
@@ -38,15 +39,15 @@ TEST_F(SDKInterfaceTest, SetTaAddsOnlineTimeUnlessTheFillerDid) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].kind, AnalyticsRecord::Kind::Set);
   EXPECT_EQ(records[0].properties.ToText(), R"({"u_coin":120,"u_name":"x","u_online_times":12.5})");
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "SDKInterface.SetTa\n" + records[0].properties.ToText());
+  ASSERT_EQ(logs->Size(), 1u);
+  EXPECT_EQ(logs->Texts()[0], "SDKInterface.SetTa\n" + records[0].properties.ToText());
 
-  lines.clear();
+  logs->Clear();
   SDKInterface::SetTa([](TaProperties& p) { p.Add("u_online_times", 1); });
   records = AnalyticsStandIn::Records();
   EXPECT_EQ(records[1].properties.ToText(), R"({"u_online_times":1})");
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "重复属性 u_online_times");
+  ASSERT_EQ(logs->Size(), 2u);
+  EXPECT_EQ(logs->Texts()[0], "重复属性 u_online_times");
 }
 
 TEST_F(SDKInterfaceTest, SetOnceAndTrackLogTheirMaps) {
@@ -60,16 +61,16 @@ TEST_F(SDKInterfaceTest, SetOnceAndTrackLogTheirMaps) {
   EXPECT_EQ(records[0].kind, AnalyticsRecord::Kind::SetOnce);
   EXPECT_FALSE(records[0].properties.Contains("u_online_times"));
   EXPECT_EQ(records[1].name, "launch_custom");
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "SDKInterface.SetTAOnce\n{\"u_origin_campaign\":\"c1\"}");
-  EXPECT_EQ(lines[1], "SDKInterface.TrackTA, name:launch_custom\n{\"a\":1.5,\"b\":true}");
+  ASSERT_EQ(logs->Size(), 2u);
+  EXPECT_EQ(logs->Texts()[0], "SDKInterface.SetTAOnce\n{\"u_origin_campaign\":\"c1\"}");
+  EXPECT_EQ(logs->Texts()[1], "SDKInterface.TrackTA, name:launch_custom\n{\"a\":1.5,\"b\":true}");
   // On a phone the event also carries the two level values.
   SDKInterface::deviceFacts.isMobileDevice = true;
   store->SetInt("LocalShowInterstitialLevel", 6);
   SDKInterface::TrackTA("e", {});
   records = AnalyticsStandIn::Records();
   EXPECT_EQ(records[2].properties.ToText(), R"({"show_interstitial_level":6,"victory_quit_level":0})");
-  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(logs->Size(), 2u);
 }
 
 TEST_F(SDKInterfaceTest, AFillerThatThrowsDoesNotReachTheCaller) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Logger.h"
 #include "src/core/Log.h"
 #include "src/core/data/AesCrypto.h"
 #include "src/core/data/PackagedResources.h"
+#include "tests/support/LogCapture.h"
 
 namespace res_test {
 
@@ -29,28 +29,6 @@ inline std::string SilentWav(float seconds) {
 }
 
 inline void ConfigureTestCipher() { AesCrypto::Configure(TestCipher()); }
-
-// Captures log lines for the life of the object (and switches the game log on).
-class LogCapture {
- public:
-  LogCapture() : wasEnabled_(Log::enabled) {
-    Log::enabled = true;
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCapture() {
-    engine::Logger::SetSink({});
-    Log::enabled = wasEnabled_;
-  }
-  bool Contains(std::string_view part) const {
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-
- private:
-  bool wasEnabled_;
-};
 
 // A fresh temporary folder, removed at the end.
 class TempDir {

@@ -49,7 +49,7 @@ TEST_F(AesCryptoTest, RecordUnderOneNameDoesNotDecodeUnderAnother) {
   ASSERT_TRUE(same.has_value());
   EXPECT_EQ(*same, record);
 
-  res_test::LogCapture logs;
+  LogCapture logs;
   EXPECT_FALSE(AesCrypto::DecryptBase64(stored, "7").has_value());
   EXPECT_TRUE(logs.Contains("AesCrypto.DecryptBase64 failed"));
 }
@@ -69,7 +69,7 @@ TEST_F(AesCryptoTest, IvRuleAndFillerChangeTheCiphertext) {
 TEST(AesCryptoSettings, MissingSettingsFailEncryptAndPassPlainText) {
   AesCrypto::Reset();
   res_test::ScopedAssetsDir dir;  // empty folder: no settings/cipher.json
-  res_test::LogCapture logs;
+  LogCapture logs;
   EXPECT_THROW(AesCrypto::Encrypt("x", "n"), std::runtime_error);
   EXPECT_EQ(AesCrypto::Decrypt(std::string("0123456789abcdef"), "n"), "0123456789abcdef");
   EXPECT_TRUE(logs.Contains("cipher settings"));

@@ -66,9 +66,9 @@ TEST_F(DataFileLoaderTest, RecordRoundTripKeyedByNameNotFolder) {
 
   // Under another name it does not decode: a log line and no record.
   Package("Levels/12.bytes", "Levels/13.bytes");
-  res_test::LogCapture logs;
+  LogCapture logs;
   EXPECT_FALSE(DataFileLoader::LoadProto<StringValue>("Levels/", "13").has_value());
-  EXPECT_FALSE(logs.lines.empty());
+  EXPECT_FALSE(logs.Empty());
 }
 
 TEST_F(DataFileLoaderTest, VariantNameIsResourceNameAndKey) {
@@ -81,14 +81,14 @@ TEST_F(DataFileLoaderTest, VariantNameIsResourceNameAndKey) {
 }
 
 TEST_F(DataFileLoaderTest, BadStoredRecordsGiveNoRecordAndALogLine) {
-  res_test::LogCapture logs;
+  LogCapture logs;
   // Plain text that is not Base64.
   assets.WriteResource("Levels/20.bytes", "not base64 at all");
   EXPECT_FALSE(DataFileLoader::LoadProto<StringValue>("Levels/", "20").has_value());
   EXPECT_TRUE(logs.Contains("AesCrypto.DecryptBase64 failed"));
   // Valid Base64 of bytes that are not a message (field 2 with a truncated length).
   assets.WriteResource("Levels/21.bytes", "EgVh");
-  logs.lines.clear();
+  logs.Clear();
   EXPECT_FALSE(DataFileLoader::LoadProto<StringValue>("Levels/", "21").has_value());
   EXPECT_TRUE(logs.Contains("加载proto失败，msg:"));
 }
@@ -119,7 +119,7 @@ TEST_F(DataFileLoaderTest, UnsafeNamesAreRefused) {
       {"Levels/../../", "x", "bytes"},   {"a\\..\\b/", "x", "bytes"}, {"Levels/", "x", "png/../../y"},
   };
   for (const Case& c : cases) {
-    res_test::LogCapture logs;
+    LogCapture logs;
     EXPECT_FALSE(DataFileLoader::SaveText(c.folder, c.name, "data", c.ext)) << c.folder << c.name;
     EXPECT_FALSE(DataFileLoader::SaveBytes(c.folder, c.name, ToBytes("data"), c.ext)) << c.folder << c.name;
     if (std::string_view(c.ext) == "bytes") {
@@ -141,10 +141,10 @@ TEST_F(DataFileLoaderTest, JsonAndTextRecords) {
   EXPECT_EQ(r->name, "adjust");
   EXPECT_EQ(r->count, 3);
 
-  res_test::LogCapture logs;
+  LogCapture logs;
   assets.WriteResource("CustomLevels/5.json", "");
   EXPECT_FALSE(DataFileLoader::LoadJson<Report>("CustomLevels/", "5", "json").has_value());
-  EXPECT_TRUE(logs.lines.empty());
+  EXPECT_TRUE(logs.Empty());
   assets.WriteResource("CustomLevels/6.json", "{\"name\": oops}");
   EXPECT_FALSE(DataFileLoader::LoadJson<Report>("CustomLevels/", "6", "json").has_value());
   EXPECT_TRUE(logs.Contains("加载json失败，json:{\"name\": oops}, msg:"));

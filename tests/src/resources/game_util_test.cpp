@@ -122,12 +122,12 @@ TEST(TypeMetaTest, LookupsAndSearch) {
   EXPECT_EQ(GameUtil::GetFirstTypeMeta<BoxMeta>(std::type_index(typeid(int))), nullptr);
 
   std::optional<std::type_index> found;
-  res_test::LogCapture logs;
+  LogCapture logs;
   auto* m = GameUtil::FindTypeWithMeta<BoxMeta>([](const BoxMeta& b) { return b.kind == 3; }, found,
                                                 {std::type_index(typeid(LockBox)), round});
   ASSERT_TRUE(m);
   EXPECT_EQ(*found, round);
-  EXPECT_TRUE(logs.lines.empty());
+  EXPECT_TRUE(logs.Empty());
   // Not among the candidates: logged, then found among all types.
   m = GameUtil::FindTypeWithMeta<BoxMeta>([](const BoxMeta& b) { return b.kind == 4; }, found,
                                           {std::type_index(typeid(LockBox))});
@@ -179,7 +179,7 @@ TEST(TemplateFolderWalk, CallsBackPerFile) {
   root.Write("ModeA/templates/sub/b.json", "{}");
   root.Write("ModeB/other.txt", "");
   std::vector<std::string> seen;
-  res_test::LogCapture logs;
+  LogCapture logs;
   GameUtil::ForEachTemplateFile(root.path, [&](const std::string& folder, const std::filesystem::path& f) {
     seen.push_back(folder + ":" + f.filename().string());
   });

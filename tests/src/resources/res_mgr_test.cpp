@@ -35,7 +35,7 @@ class ResMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto* go = engine::GameObject::Create("ResMgr");
-    res_test::LogCapture quiet;  // Awake finds no catalogue in the empty assets folder
+    LogCapture quiet;  // Awake finds no catalogue in the empty assets folder
     mgr = go->AddComponent<ResMgr>();
     mgr->SetAssetsDir(assets.path);
     ComponentRegistry::Instance().RegisterFactory("Transform", [](engine::GameObject& g) { return &g.transform(); });
@@ -92,7 +92,7 @@ TEST_F(ResMgrTest, IndexLookupsEdgeCases) {
 
   ASSERT_TRUE(mgr->GetAudio(AudioName::SOUND_BEGIN_DRAG));
   EXPECT_EQ(mgr->GetAudio(AudioName::SOUND_BEGIN_DRAG)->name(), "sound_begin_drag");
-  res_test::LogCapture logs;
+  LogCapture logs;
   EXPECT_FALSE(mgr->GetAudio(AudioName::SOUND_BOX_DOWN));  // file missing: logged once, then name only
   EXPECT_TRUE(logs.Contains("cannot load sound_box_down"));
   EXPECT_FALSE(mgr->GetAudio(AudioName::None));
@@ -152,7 +152,7 @@ TEST(ResMgrNames, EnumNamesAndReferences) {
   EXPECT_EQ(ResMgr::ToEnumReference("ui main", 1), "PrefabName.UI_MAIN");
   EXPECT_EQ(ResMgr::ToEnumReference("x", 4), "TextureName.X");
   for (int kind : {0, 5}) {
-    res_test::LogCapture logs;
+    LogCapture logs;
     EXPECT_EQ(ResMgr::ToEnumReference("x", kind), "");
     EXPECT_TRUE(logs.Contains("转换资源枚举失败, 非法类型 " + std::to_string(kind)));
   }
@@ -188,7 +188,7 @@ TEST_F(ResMgrTest, GeneratedEnumerationsMatchTheCatalogueLists) {
 
   // An empty name is skipped with a log line, keeping the others.
   mgr->AllTextures[1].Name.clear();
-  res_test::LogCapture logs;
+  LogCapture logs;
   EXPECT_EQ(mgr->BuildResNameText().find("\tCUPRACEBG,"), std::string::npos);
   EXPECT_TRUE(logs.Contains("ResRef._collectResNum failed, name is empty"));
 }
@@ -196,11 +196,11 @@ TEST_F(ResMgrTest, GeneratedEnumerationsMatchTheCatalogueLists) {
 TEST(ResMgrSync, MissingFoldersLeaveTheListEmpty) {
   res_test::TempDir root;
   std::vector<ResInfo<engine::Sprite>> list(3);
-  res_test::LogCapture logs;
+  LogCapture logs;
   ResMgr::SyncList(list, {{"sprites/icons", nullptr}, {"sprites/editor", nullptr}}, {}, {".png"}, root.path);
   EXPECT_TRUE(list.empty());
-  ASSERT_EQ(logs.lines.size(), 2u);
-  EXPECT_EQ(logs.lines[0], "资源根目录sprites/icons不存在");
+  ASSERT_EQ(logs.Size(), 2u);
+  EXPECT_EQ(logs.Texts()[0], "资源根目录sprites/icons不存在");
 }
 
 TEST(ResMgrSync, OrderFileFixesPositionsAndValidatorAnswers) {
@@ -236,7 +236,7 @@ TEST_F(ResMgrTest, CatalogueFileRoundTrip) {
   EXPECT_TRUE(other.AllBadges[0].IsFlagBadge);
   EXPECT_EQ(other.LanguageFonts, std::vector<std::string>{"DejaVuSans"});
   assets.Write("catalogue.json", "{broken");
-  res_test::LogCapture logs;
+  LogCapture logs;
   EXPECT_FALSE(other.LoadCatalogue(assets.path));
   EXPECT_TRUE(logs.Contains("catalogue"));
 }
@@ -266,7 +266,7 @@ TEST_F(ResMgrTest, SyncAllFullAndRelease) {
     return std::vector<std::string>{"apple"};
   };
 
-  res_test::LogCapture logs;  // audio and textures folders are missing
+  LogCapture logs;  // audio and textures folders are missing
   mgr->SyncAllFull();
   ASSERT_EQ(mgr->AllPrefabs.size(), 2u);
   EXPECT_EQ(mgr->AllPrefabs[1].Source, "templates/editor/ui_level_editor.json");

@@ -74,7 +74,7 @@ TEST_F(TemplateTest, InstantiatesTreeComponentsAndFields) {
   auto tpl = PrefabTemplate::Parse("ui_badge_widget", kWidget);
   ASSERT_TRUE(tpl);
   EXPECT_EQ(tpl->rootClass(), "Badge");
-  res_test::LogCapture logs;
+  LogCapture logs;
   engine::GameObject* go = tpl->Instantiate(nullptr, &registry);
   ASSERT_TRUE(go);
   EXPECT_EQ(go->name, "BadgeWidget");
@@ -180,7 +180,7 @@ TEST(TemplateCheck, ProblemsAreReported) {
     for (const auto& p : problems) found |= p.find(c.problem) != std::string::npos;
     EXPECT_TRUE(found) << c.text;
   }
-  res_test::LogCapture logs;
+  LogCapture logs;
   EXPECT_FALSE(PrefabTemplate::Parse("broken", "{not json"));
   EXPECT_TRUE(logs.Contains("PrefabTemplate broken: not valid JSON"));
 }

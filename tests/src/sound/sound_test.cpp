@@ -8,7 +8,7 @@
 #include "engine/testing/Harness.h"
 #include "src/core/UpdateMgr.h"
 #include "src/core/sound/SoundMgr.h"
-#include "tests/src/core/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST_F(SoundTest, VolumeIsClampedAndAMissingClipIsLogged) {
   EXPECT_EQ(log.Count("SoundMgr.PlayMusic failed, invalid resName None"), 2);
   EXPECT_EQ(mgr().GetCurrentMusic(), clips[AudioName::SOUND_GAME_BG]);  // the music goes on
   mgr().PlayAudioByName("", false, false, 0.01f, 1.f, false);
-  EXPECT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.Size(), 2u);
 }
 
 TEST_F(SoundTest, FadeOutKeepsTheMusicCurrentUntilItStops) {

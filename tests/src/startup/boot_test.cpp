@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Logger.h"
 #include "engine/routine/RoutineHost.h"
 #include "engine/storage/KeyValueStore.h"
 #include "src/backend/services/VelmoraBase.h"
@@ -230,23 +230,18 @@ namespace {
 
 struct InProcessBootTest : ::testing::Test, StartupFixture {
   engine::testing::Harness h;
-  std::vector<std::string> lines;
+  std::optional<LogCapture> logs;
   void SetUp() override {
-    Log::enabled = true;
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    logs.emplace();
     StartupScenes::InstallServices();
     StartupScenes::RegisterViews();
     StartupScenes::RegisterAll(h.scenes());
   }
   void TearDown() override {
-    engine::Logger::SetSink(nullptr);
+    logs.reset();
     SceneSwitcher::services = SceneSwitcher::Services{};
   }
-  bool Logged(const std::string& part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& part) const { return logs->Contains(part); }
 };
 
 TEST_F(InProcessBootTest, AFailingRemoteConfigurationStillEndsOnAScreen) {
@@ -263,9 +258,10 @@ TEST_F(InProcessBootTest, AFailingRemoteConfigurationStillEndsOnAScreen) {
   EXPECT_EQ(h.scenes().GetSceneByName("Start"), nullptr);
   EXPECT_NE(h.scenes().GetSceneByName("Main"), nullptr);
   // The ad warm-up runs on the app task host and outlives the switch.
-  BootHooks::loadRewardedAds = [this] { lines.emplace_back("rewarded ads loaded"); };
+  bool adsLoaded = false;
+  BootHooks::loadRewardedAds = [&] { adsLoaded = true; };
   h.Step(330, 1.f / 30.f);
-  EXPECT_TRUE(Logged("rewarded ads loaded"));
+  EXPECT_TRUE(adsLoaded);
 }
 
 }  // namespace

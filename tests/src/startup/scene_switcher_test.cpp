@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
 #include "src/core/FrameTask.h"
 #include "startup_fixture.h"
@@ -16,7 +16,7 @@ std::string Open(ViewId id) { return "open " + std::to_string(static_cast<int>(i
 struct SceneSwitcherTest : ::testing::Test, StartupFixture {
   engine::testing::Harness h;
   std::vector<std::string> calls;
-  std::vector<std::string> lines;
+  std::optional<LogCapture> logs;
 
   void SetUp() override {
     for (int i = 0; i < 4; ++i)
@@ -34,11 +34,10 @@ struct SceneSwitcherTest : ::testing::Test, StartupFixture {
     };
     s.openView = [this](ViewId id, const engine::Args&) { calls.push_back(Open(id)); };
     s.isDesktop = [] { return true; };
-    Log::enabled = true;
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    logs.emplace();
   }
   void TearDown() override {
-    engine::Logger::SetSink(nullptr);
+    logs.reset();
     SceneSwitcher::services = SceneSwitcher::Services{};
   }
   bool Called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
@@ -101,9 +100,7 @@ TEST_F(SceneSwitcherTest, ALoadThatNeverFinishesIsGivenUpAndTheCoverLifted) {
   EXPECT_TRUE(Called("coverOut"));
   EXPECT_EQ(calls.back(), "unblock");
   EXPECT_FALSE(Called(Open(ViewId::Game)));
-  bool logged = false;
-  for (auto& l : lines) logged |= l.find("scene Game did not load") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_TRUE(logs->Contains("scene Game did not load"));
 }
 
 }  // namespace

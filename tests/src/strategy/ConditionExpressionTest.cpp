@@ -183,7 +183,7 @@ TEST_F(ConditionTest, ParsesTheFirstOperatorOfTheTable) {
 
 TEST_F(ConditionTest, LogsTheVerdictOnlyWhileTheSwitchIsOn) {
   ConditionExpression("u_lv_max>=20").Evaluate();
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(logs->Empty());
   StrategyConfigPaths::LogEnabled = true;
   ConditionExpression("u_lv_max>=20").Evaluate();
   ConditionExpression("u_lv_max>=1e40").Evaluate();

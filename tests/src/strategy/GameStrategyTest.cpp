@@ -125,13 +125,13 @@ TEST_F(TableTest, LookupLogLines) {
   AdStrategy t;
   t.Load(TableText({{"a", "g", "[u_lv_max>=30]"}, {"a", "g", ""}}));
   t.GetNode("none");
-  EXPECT_TRUE(lines.empty());  // the switch is off: nothing is even formatted
+  EXPECT_TRUE(logs->Empty());  // the switch is off: nothing is even formatted
   StrategyConfigPaths::LogEnabled = true;
   t.GetNode("none");
   EXPECT_TRUE(Logged("获取Node:none"));
   EXPECT_TRUE(Logged("不存在名为none的Node"));
   EXPECT_TRUE(Logged("没有找到符合条件的Node"));
-  lines.clear();
+  logs->Clear();
   t.GetNode("a");
   EXPECT_TRUE(Logged("检测[a,g,[u_lv_max>=30]]"));
   EXPECT_TRUE(Logged("检测[a,g,]"));

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Logger.h"
 #include "src/core/Log.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/player/config/GlobalConfigMgr.h"
@@ -14,6 +14,7 @@
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/player/strategy/StrategyConfigPaths.h"
 #include "src/player/strategy/StrategyTables.h"
+#include "tests/support/LogCapture.h"
 
 class StrategyTest : public ::testing::Test {
  protected:
@@ -25,8 +26,7 @@ class StrategyTest : public ::testing::Test {
     GlobalConfigMgr::ResetForTests();
     DeveloperMode::Set(false);
     StrategyConfigPaths::LogEnabled = false;
-    Log::enabled = true;
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    logs.emplace();
     PackagedAssets::SetReader([this](const std::string& path) -> std::optional<std::string> {
       auto it = packaged.find(path);
       if (it == packaged.end()) return std::nullopt;
@@ -38,8 +38,7 @@ class StrategyTest : public ::testing::Test {
     });
   }
   void TearDown() override {
-    engine::Logger::SetSink({});
-    Log::enabled = false;
+    logs.reset();
     StrategyConfigPaths::LogEnabled = false;
     DeveloperMode::Set(false);
     PackagedAssets::Reset();
@@ -49,18 +48,10 @@ class StrategyTest : public ::testing::Test {
     MiscStrategy::ResetForTests();
     GlobalConfigMgr::ResetForTests();
   }
-  bool Logged(const std::string& text) const {
-    for (const auto& l : lines)
-      if (l == text) return true;
-    return false;
-  }
-  bool LoggedPrefix(const std::string& prefix) const {
-    for (const auto& l : lines)
-      if (l.rfind(prefix, 0) == 0) return true;
-    return false;
-  }
+  bool Logged(const std::string& text) const { return logs->Has(text); }
+  bool LoggedPrefix(const std::string& prefix) const { return logs->HasPrefix(prefix); }
 
-  std::vector<std::string> lines;
+  std::optional<LogCapture> logs;
   std::map<std::string, std::string> packaged;  // resource path -> bytes
   std::vector<std::string> decryptNames;
 };

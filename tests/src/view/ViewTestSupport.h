@@ -1,13 +1,13 @@
 #pragma once
 // A fresh engine with the packed catalogue, every subsystem's views registered and the view root built.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Logger.h"
 #include "engine/input/Input.h"
 #include "engine/testing/Harness.h"
 #include "src/board/GameController.h"
@@ -31,6 +31,7 @@
 #include "src/ui/home/UiHomeViews.h"
 #include "src/ui/level/UiLevelViews.h"
 #include "src/ui/main/UiMainViews.h"
+#include "tests/support/LogCapture.h"
 
 inline void RegisterEveryView() {
   ComponentRegistry& r = ComponentRegistry::Instance();
@@ -58,18 +59,13 @@ class ViewTest : public ::testing::Test {
     SortingLayers::ResetForTests();
     ViewRegistry::Clear();
     RegisterEveryView();
-    Log::enabled = true;
-    engine::Logger::SetSink([this](engine::LogLevel level, std::string_view line) {
-      lines.emplace_back(line);
-      levels.push_back(level);
-    });
+    logs.emplace();
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
     root = UIViewRoot::Build();
   }
 
   void TearDown() override {
-    engine::Logger::SetSink({});
-    Log::enabled = false;
+    logs.reset();
     SingletonRegistry::ResetAllForTests();
     harness.reset();
     GameControllerLink::isTutorial = {};
@@ -81,11 +77,7 @@ class ViewTest : public ::testing::Test {
 
   UIMgr& mgr() { return UIMgr::Instance(); }
   void Step(int frames = 1, float dt = 1.f / 60.f) { harness->Step(frames, dt); }
-  bool Logged(const std::string& text) const {
-    for (const auto& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& text) const { return logs->Contains(text); }
   // Waits until the view's animation task has ended.
   void SettleView(ViewId id) {
     harness->StepUntil([&] { return !mgr().GetController(id)->IsBusy; }, 120);
@@ -100,6 +92,5 @@ class ViewTest : public ::testing::Test {
   engine::testing::HarnessOptions options_;
   std::unique_ptr<engine::testing::Harness> harness;
   UIViewRoot* root = nullptr;
-  std::vector<std::string> lines;
-  std::vector<engine::LogLevel> levels;
+  std::optional<LogCapture> logs;
 };

@@ -70,7 +70,7 @@ TEST_F(ViewTest, EveryRegisteredViewOpensAndClosesById) {
 
 TEST_F(ViewTest, ViewsWithoutControllerAreRefused) {
   for (ViewId id : {ViewId::None, ViewId::WinStreak, ViewId::Sign, ViewId::LevelGift, ViewId::Fb}) {
-    lines.clear();
+    logs->Clear();
     EXPECT_FALSE(mgr().OpenView(id, {}));
     EXPECT_TRUE(Logged("UIMgr._open failed, uiid " + std::string(ViewIdName(id)) + " has no ctrl"));
     EXPECT_FALSE(mgr().CloseView(id));
@@ -111,10 +111,10 @@ TEST_F(RecordingViewTest, OpeningAnOpenViewWarnsAndChangesNothing) {
   EXPECT_EQ(pause().setArgsCalls, 1);
   EXPECT_EQ(pause().visibility, std::vector<bool>({true}));
   SettleView(ViewId::Pause);
-  lines.clear();
+  logs->Clear();
   EXPECT_FALSE(mgr().OpenView(ViewId::Pause, {std::any(9)}));
   EXPECT_TRUE(Logged("UIMgr._open failed, uiid Pause has been opend"));
-  EXPECT_EQ(levels.back(), engine::LogLevel::Warning);
+  EXPECT_EQ(logs->Lines().back().level, engine::LogLevel::Warning);
   EXPECT_EQ(pause().setArgsCalls, 1);
   EXPECT_EQ(engine::ArgAt<int>(pause().lastArgs, 0, -1), 7);
 
@@ -143,7 +143,7 @@ TEST_F(ViewTest, ClosingDuringTheOpenAnimationIsRefusedAsBusy) {
   EXPECT_EQ(root->GetBlockCount(), 0);
   EXPECT_FALSE(root->UIBlock->activeSelf());
   EXPECT_TRUE(mgr().CloseView(ViewId::Pause));
-  lines.clear();
+  logs->Clear();
   SettleView(ViewId::Pause);
   EXPECT_FALSE(mgr().CloseView(ViewId::Pause));
   EXPECT_TRUE(Logged("UIMgr._close failed, ui Pause is closed, no need to close again"));
@@ -445,7 +445,7 @@ TEST_F(ViewTest, MissingTemplateIsLoggedAndTheViewStaysClosed) {
   EXPECT_TRUE(Logged("UIMgr._loadUI failed, load res failed, res name UI_RATE"));
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::Rate));
   EXPECT_TRUE(mgr().BackStack.empty());
-  lines.clear();
+  logs->Clear();
   mgr().PreloadView(ViewId::WinStreak);
   EXPECT_TRUE(Logged("UIMgr.PreloadUI failed, WinStreak get ctrl failed"));
   mgr().PreloadView(ViewId::Shop);
