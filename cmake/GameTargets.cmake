@@ -37,9 +37,9 @@ endfunction()
 # game_add_test(<name> SOURCES <files>... DEPS <targets>... [LABELS <labels>...])
 function(game_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_environment.cpp
-    ${PROJECT_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
-  target_link_libraries(${name} PRIVATE game_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_executable(${name} ${ARG_SOURCES})
+  # tests/support (built once): the environment, the sanitizer defaults, the shared log capture.
+  target_link_libraries(${name} PRIVATE game_options game_test_support ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   include(GoogleTest)
   if(NOT ARG_LABELS)
@@ -51,6 +51,11 @@ function(game_add_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+  # Besides one process per case, the whole binary runs once as one process in shuffled order, so a
+  # case that leaves state behind for the next (or needs a fresh process) fails here. The seed is
+  # in the output ("Randomizing tests' orders with a seed of N"): --gtest_random_seed=N repeats it.
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name}.whole PROPERTIES LABELS "whole" ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()
 
 # game_add_bench(<name> SOURCES <files>... DEPS <targets>...)
