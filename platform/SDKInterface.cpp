@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/EngineStore.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ engine::KeyValueStore* SDKInterface::Store() {
       // no store to read right now (no engine): fall through
     }
   }
-  if (engine::Engine* e = engine::Engine::CurrentOrNull()) return &e->store();
+  if (engine::Engine* e = engine::Engine::CurrentOrNull()) return &engine::StoreOf(*e);
   return nullptr;
 }
 

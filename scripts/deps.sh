@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles2
   libglm-dev

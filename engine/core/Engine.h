@@ -39,7 +39,6 @@ namespace engine {
 
 class Component;
 class GameObject;
-class KeyValueStore;
 
 enum class FramePhase { Input, Update, LateUpdate, Routines, Tweens, BeforeRender, Render, EndOfFrame };
 constexpr int kFramePhaseCount = 8;
@@ -93,8 +92,6 @@ class Engine {
   SteppedClock* steppedClock() { return stepped_; }
   SceneManager& scenes() { return *scenes_; }
   ObjectRegistry& objects() { return registry_; }
-  // Engine's key-value store in the data folder (opened on first use; defined in engine_storage).
-  KeyValueStore& store();
   // nullptr when graphics are off.
   Window* window() { return window_.get(); }
   const LaunchOptions& args() const { return options_.launch; }

@@ -1,9 +1,6 @@
-// Engine::store(): the engine's key-value store, opened in the data folder on first use and saved
-// when the app pauses or quits.
-#include <filesystem>
+#include "engine/storage/EngineStore.h"
 
-#include "engine/core/Engine.h"
-#include "engine/storage/KeyValueStore.h"
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -28,6 +25,6 @@ struct EngineStore {
 };
 }  // namespace
 
-KeyValueStore& Engine::store() { return *Service<EngineStore>().store; }
+KeyValueStore& StoreOf(Engine& engine) { return *engine.Service<EngineStore>().store; }
 
 }  // namespace engine

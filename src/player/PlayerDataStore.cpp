@@ -11,6 +11,7 @@
 #include "engine/core/Format.h"
 #include "engine/storage/KeyValueStore.h"
 #include "src/core/Log.h"
+#include "engine/storage/EngineStore.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void PlayerDataStore::UseStore(engine::KeyValueStore* store) { gInjected = store
 engine::KeyValueStore& PlayerDataStore::Store() {
   if (gInjected) return *gInjected;
   // The engine's store saves itself when the app goes to the background and when it quits.
-  return engine::Engine::Current().store();
+  return engine::StoreOf(engine::Engine::Current());
 }
 
 const std::string& PlayerDataStore::KeyName(PlayerDataKey key) {

@@ -10,7 +10,7 @@
 //   auto install = PlayerDataStore::GetDateTime(PlayerDataKey::AppInstallTime, true);
 //   std::vector<int> rec = PlayerDataStore::GetIntList(PlayerDataKey::ChallengeRecords);
 //
-// The store is the current engine's (Engine::Current().store()), which saves itself when the app
+// The store is the current engine's (engine::StoreOf(Engine::Current())), which saves itself when the app
 // goes to the background and when it quits; tests and tools may put another in with UseStore.
 // Main thread only.
 #include <cstdint>

@@ -17,6 +17,7 @@
 #include "src/core/ui/ScreenUtil.h"
 #include "src/startup/BootHooks.h"
 #include "src/startup/StartupScenes.h"
+#include "engine/storage/EngineStore.h"
 
 namespace GameApp {
 
@@ -70,7 +71,7 @@ int Main(int argc, const char* const* argv) {
       else nextFrame = now;
     }, 1000);
 
-    engine.store();  // opened now, so it is saved on pause and on quit
+    engine::StoreOf(engine);  // opened now, so it is saved on pause and on quit
     engine.scenes().LoadScene(static_cast<int>(SceneId::Init));
     return engine.Run();
   } catch (const std::exception& e) {

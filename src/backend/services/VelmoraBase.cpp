@@ -9,7 +9,8 @@ std::unique_ptr<VelmoraBase>& Slot() {
   return instance;
 }
 void Register(VelmoraBase* v) {
-  if (engine::Engine::CurrentOrNull()) UpdateMgr::Instance().Add(v, 2);
+  Port<PlayerBackend>::Install(v);
+  if (v && engine::Engine::CurrentOrNull()) UpdateMgr::Instance().Add(v, 2);
 }
 }  // namespace
 
@@ -32,7 +33,10 @@ VelmoraBase& VelmoraHelper::GetInstance() {
 
 void VelmoraHelper::SetInstance(std::unique_ptr<VelmoraBase> instance) {
   Slot() = std::move(instance);
-  if (Slot()) Register(Slot().get());
+  Register(Slot().get());
 }
 
-void VelmoraHelper::ResetForTests() { Slot().reset(); }
+void VelmoraHelper::ResetForTests() {
+  Port<PlayerBackend>::Install(nullptr);
+  Slot().reset();
+}

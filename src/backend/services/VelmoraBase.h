@@ -1,17 +1,18 @@
 #pragma once
-// The service layer as the player layer calls it. This stand-in keeps every save request in a list
-// (tests and the debug panel read it) and sends nothing; the online-services subsystem puts its
-// own implementation in place with VelmoraHelper::SetInstance.
+// The online-services layer: it implements the player layer's PlayerBackend port, which
+// VelmoraHelper keeps pointed at the current instance. This stand-in keeps every save request in a
+// list (tests and the debug panel read it) and sends nothing; the online-services subsystem puts
+// its own implementation in place with VelmoraHelper::SetInstance.
 //
 //   VelmoraHelper::GetInstance().SaveData({VelmoraDefine::IntDataField{"Coin", 120}});
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "src/backend/services/VelmoraDefine.h"
 #include "src/core/IUpdatable.h"
+#include "src/player/backend/PlayerBackend.h"
 
-class VelmoraBase : public IUpdatable {
+class VelmoraBase : public IUpdatable, public PlayerBackend {
  public:
   enum class CallKind { SaveData, SaveDataWithCallback, SaveGroupData };
   struct Call {
@@ -26,9 +27,11 @@ class VelmoraBase : public IUpdatable {
   void OnUpdate() override {}
 
   // Starts an asynchronous save of the fields and returns at once.
-  virtual void SaveData(const VelmoraDataFields& fields);
-  virtual void SaveDataWithCallback(const VelmoraDataFields& fields);
-  virtual void SaveGroupData(int groupCategory, const VelmoraDataFields& fields);
+  void SaveData(const VelmoraDataFields& fields) override;
+  void SaveDataWithCallback(const VelmoraDataFields& fields) override;
+  void SaveGroupData(int groupCategory, const VelmoraDataFields& fields) override;
+  std::string CurrentTeamId() const override { return TeamId; }
+  std::string CurrentTeamName() const override { return TeamName; }
 
   // The player's current team as the service layer holds it.
   std::string TeamId;
@@ -44,11 +47,11 @@ class VelmoraBase : public IUpdatable {
 
 class VelmoraHelper {
  public:
-  // The single instance: made on first use, and registered with UpdateMgr at priority 2 when an
-  // engine runs.
+  // The single instance: made on first use, installed as the player layer's PlayerBackend, and
+  // registered with UpdateMgr at priority 2 when an engine runs.
   static VelmoraBase& GetInstance();
   // Puts another implementation in place (the online-services subsystem; tests).
   static void SetInstance(std::unique_ptr<VelmoraBase> instance);
-  // Tests: drops the instance.
+  // Tests: drops the instance (the port goes back to its inert default).
   static void ResetForTests();
 };

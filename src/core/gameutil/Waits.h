@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
-#include "src/core/view/ViewId.h"
+#include "src/core/ViewId.h"
 
 namespace GameUtil {
 

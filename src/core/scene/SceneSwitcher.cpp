@@ -11,6 +11,7 @@
 #include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
+#include "engine/storage/EngineStore.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void Call(const F& f, A&&... a) {
 int CurrentLevel() {
   if (SceneSwitcher::services.currentLevel) return SceneSwitcher::services.currentLevel();
   engine::Engine* e = engine::Engine::CurrentOrNull();
-  return e ? e->store().GetInt("CurLevel", 0) : 0;
+  return e ? engine::StoreOf(*e).GetInt("CurLevel", 0) : 0;
 }
 
 bool IsDesktop() {

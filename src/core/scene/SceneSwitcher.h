@@ -20,7 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/routine/Routine.h"
 #include "src/core/scene/SceneId.h"
-#include "src/core/view/ViewId.h"
+#include "src/core/ViewId.h"
 
 class SceneSwitcher {
  public:

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenTargets.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
+#include "engine/storage/EngineStore.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string AudioIdName(AudioName id) {
 
 bool StoredSwitch(const char* key) {
   engine::Engine* e = engine::Engine::CurrentOrNull();
-  return e && e->store().GetInt(key, 0) != 0;
+  return e && engine::StoreOf(*e).GetInt(key, 0) != 0;
 }
 
 }  // namespace

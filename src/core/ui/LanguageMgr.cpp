@@ -9,6 +9,7 @@
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/ui/TextAutoSize.h"
+#include "engine/storage/EngineStore.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ std::string DefaultFontName(int language) {
 
 int LanguageMgr::currentLanguage() const {
   if (currentLanguageSource) return currentLanguageSource();
-  if (engine::Engine* e = engine::Engine::CurrentOrNull()) return e->store().GetInt("CurrentLanguage", 0);
+  if (engine::Engine* e = engine::Engine::CurrentOrNull()) return engine::StoreOf(*e).GetInt("CurrentLanguage", 0);
   return 0;
 }
 

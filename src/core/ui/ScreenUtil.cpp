@@ -11,6 +11,7 @@
 #include "src/core/Log.h"
 #include "platform/NativeBridge.h"
 #include "platform/SDKInterface.h"
+#include "engine/storage/EngineStore.h"
 
 namespace {
 std::string RectText(const engine::Rect& r) {
@@ -48,7 +49,7 @@ void ScreenUtil::Init() {
   savedShadows = shadows;
   bool disabled = platform.disableShadowStored ? platform.disableShadowStored() : false;
   if (!platform.disableShadowStored)
-    if (engine::Engine* e = engine::Engine::CurrentOrNull()) disabled = e->store().GetInt("DisableShadow", 0) != 0;
+    if (engine::Engine* e = engine::Engine::CurrentOrNull()) disabled = engine::StoreOf(*e).GetInt("DisableShadow", 0) != 0;
   SetShadows(!disabled);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "src/core/res/ResName.h"
-#include "src/core/view/ViewId.h"
+#include "src/core/ViewId.h"
 
 enum class UIBgMode : int32_t { None = 0, Normal = 1, Texture = 2 };
 enum class UIHideMainMode : int32_t { None = 0, HideMain = 1, HideMainWithTexture = 2 };

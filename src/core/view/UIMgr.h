@@ -27,7 +27,7 @@
 #include "src/core/view/UIConfigTable.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
-#include "src/core/view/ViewId.h"
+#include "src/core/ViewId.h"
 
 class UIMgr : public Singleton<UIMgr>, public IUpdatable {
  public:

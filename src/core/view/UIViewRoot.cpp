@@ -19,6 +19,7 @@
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/GameControllerLink.h"
 #include "src/core/view/UIMgr.h"
+#include "engine/storage/EngineStore.h"
 
 namespace {
 
@@ -426,7 +427,7 @@ void UIViewRoot::OnApplicationPause(bool paused) {
   std::string scene;
   if (hooks.currentScene) scene = hooks.currentScene();
   else if (engine::Scene* s = engine::Engine::Current().scenes().GetActiveScene()) scene = SceneName(s->buildIndex());
-  const int level = hooks.currentLevel ? hooks.currentLevel() : engine::Engine::Current().store().GetInt("CurLevel", 0);
+  const int level = hooks.currentLevel ? hooks.currentLevel() : engine::StoreOf(engine::Engine::Current()).GetInt("CurLevel", 0);
   SDKInterface::TrackTA("app_exit", [&](TaProperties& p) {
     p.Add("exit_mode", "pause");
     p.Add("exit_scene_or_dlg", scene);

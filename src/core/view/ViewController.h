@@ -9,7 +9,7 @@
 #include "engine/core/Args.h"
 #include "engine/core/Ref.h"
 #include "src/core/view/UIViewBase.h"
-#include "src/core/view/ViewId.h"
+#include "src/core/ViewId.h"
 
 class ViewControllerBase {
  public:

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "src/core/view/ViewController.h"
-#include "src/core/view/ViewId.h"
+#include "src/core/ViewId.h"
 
 class ViewRegistry {
  public:

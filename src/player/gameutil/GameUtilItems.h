@@ -17,7 +17,7 @@
 #include "engine/render/Color.h"
 #include "src/core/FrameTask.h"
 #include "src/core/res/ResName.h"
-#include "src/core/view/ViewId.h"
+#include "src/core/ViewId.h"
 #include "src/player/PlayerDataKey.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"

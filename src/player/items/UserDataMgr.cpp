@@ -10,7 +10,6 @@
 
 #include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
-#include "src/backend/services/VelmoraBase.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/player/PlayerDataStore.h"
@@ -206,7 +205,7 @@ bool UserDataMgr::AddItem(ItemId item, int32_t count, ItemChangeReason reason, b
     if (!property.empty()) SDKInterface::SetTa([&](TaProperties& p) { p.Add(std::string(property), after); });
     if (count < 0) ItemUseEvents(item, count);
     const std::string_view field = GetItemBackendField(item);
-    if (!field.empty()) VelmoraHelper::GetInstance().SaveData({VelmoraDefine::IntDataField{std::string(field), after}});
+    if (!field.empty()) Port<PlayerBackend>::Get().SaveData({VelmoraDefine::IntDataField{std::string(field), after}});
   }
   PDS::SetInt(key, after);
   if (noEvent) return true;

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/backend/services/VelmoraDefine.h"
+#include "src/player/backend/PlayerBackend.h"
 #include "src/player/PlayerDataKey.h"
 #include "src/player/items/ItemChangeReason.h"
 #include "src/player/items/ItemId.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "platform/SDKInterface.h"
-#include "src/backend/services/VelmoraBase.h"
+#include "src/player/backend/PlayerBackend.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
@@ -78,11 +78,11 @@ VelmoraDataFields UserDataMgr::BuildCupRankShowFields() {
 
 VelmoraDataFields UserDataMgr::BuildSkyRaceShowFields() {
   auto f = ShowHead();
-  VelmoraBase& v = VelmoraHelper::GetInstance();
+  const PlayerBackend& backend = Port<PlayerBackend>::Get();
   f.push_back(Int("SkyRaceCnt", K::SkyRaceCnt));
   f.push_back(Date("SkyRaceTime", K::SkyRaceTime));
-  f.push_back(StringDataField{"TeamId", v.TeamId});
-  f.push_back(StringDataField{"TeamName", v.TeamName});
+  f.push_back(StringDataField{"TeamId", backend.CurrentTeamId()});
+  f.push_back(StringDataField{"TeamName", backend.CurrentTeamName()});
   return f;
 }
 

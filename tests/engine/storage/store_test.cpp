@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
+#include "engine/storage/EngineStore.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -142,7 +143,7 @@ TEST_F(StoreTest, UnwritableFolderFallsBackToMemory) {
 }
 
 TEST_F(StoreTest, EngineStoreLivesInDataFolderAndSavesOnQuit) {
-  auto& st = h.engine().store();
+  auto& st = engine::StoreOf(h.engine());
   st.SetInt("x", 11);
   EXPECT_EQ(fs::path(st.path()).parent_path(), fs::path(h.dataDir()));
   h.engine().NotifyQuit();

@@ -15,11 +15,11 @@
 
 #include "engine/testing/Harness.h"
 #include "platform/SDKInterface.h"
-#include "src/backend/services/VelmoraBase.h"
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
 #include "src/core/ZEventSystem.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/backend/PlayerBackend.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/config/PackagedAssets.h"
 #include "src/player/counters/ActivityTicker.h"
@@ -48,6 +48,29 @@ inline std::string TableText(const std::vector<std::vector<std::string>>& rows) 
   return nlohmann::json{{"Lines", lines}}.dump();
 }
 
+// The online services as the player layer sees them: every save request kept, oldest first.
+class RecordingBackend : public PlayerBackend {
+ public:
+  enum class CallKind { SaveData, SaveDataWithCallback, SaveGroupData };
+  struct Call {
+    CallKind kind = CallKind::SaveData;
+    int group = -1;
+    VelmoraDataFields fields;
+  };
+  void SaveData(const VelmoraDataFields& fields) override { calls.push_back({CallKind::SaveData, -1, fields}); }
+  void SaveDataWithCallback(const VelmoraDataFields& fields) override {
+    calls.push_back({CallKind::SaveDataWithCallback, -1, fields});
+  }
+  void SaveGroupData(int group, const VelmoraDataFields& fields) override {
+    calls.push_back({CallKind::SaveGroupData, group, fields});
+  }
+  std::string CurrentTeamId() const override { return teamId; }
+  std::string CurrentTeamName() const override { return teamName; }
+
+  std::vector<Call> calls;
+  std::string teamId, teamName;
+};
+
 class PlayerTest : public ::testing::Test {
  protected:
   static void ResetPlayerLayer() {
@@ -58,7 +81,8 @@ class PlayerTest : public ::testing::Test {
     SDKInterface::ResetForTests();
     SDKInterface::deviceFacts = SDKDeviceFacts{};
     SDKInterface::storeSource = [] { return &PlayerDataStore::Store(); };
-    VelmoraHelper::ResetForTests();
+    backend() = RecordingBackend{};
+    Port<PlayerBackend>::Install(&backend());
     ConversionEventTracker::tokens.clear();
     ActivityTicker::sources = {};
     TimeResetScheduler::lavaResetDailyFlags = nullptr;
@@ -123,7 +147,11 @@ class PlayerTest : public ::testing::Test {
       if (const TaValue* v = r.properties.Find(name)) out.push_back(*v);
     return out;
   }
-  static const std::vector<VelmoraBase::Call>& BackendCalls() { return VelmoraHelper::GetInstance().RecordedCalls(); }
+  static RecordingBackend& backend() {
+    static RecordingBackend recorder;
+    return recorder;
+  }
+  static const std::vector<RecordingBackend::Call>& BackendCalls() { return backend().calls; }
 
   std::unique_ptr<engine::testing::Harness> harness;
   std::optional<LogCapture> logs;

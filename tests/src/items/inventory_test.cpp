@@ -48,7 +48,7 @@ TEST_F(InventoryTest, GrantsAndSpendsTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AnalyticsStandIn::Clear();
-    VelmoraHelper::GetInstance().ClearRecordedCalls();
+    backend().calls.clear();
     addProp.clear();
     const K key = UserDataMgr::GetItemKey(c.item);
     if (key != K::None) PDS::SetInt(key, c.start);

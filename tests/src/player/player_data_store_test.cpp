@@ -239,6 +239,7 @@ TEST_F(PlayerDataStoreTest, AValueStoredWithAnotherTypeReadsAsTheDefault) {
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "engine/storage/EngineStore.h"
 
 TEST(PlayerDataStoreEngine, UsesTheEngineStoreAndSavesOnPauseAndQuit) {
   std::string path;
@@ -247,14 +248,14 @@ TEST(PlayerDataStoreEngine, UsesTheEngineStoreAndSavesOnPauseAndQuit) {
     engine::Engine& e = h.engine();
     PDS::SetInt(K::CurLevel, 17);
     PDS::SetDateTime(K::AppInstallTime, Utc(2022, 2, 2));
-    EXPECT_EQ(e.store().GetInt("CurLevel"), 17);
+    EXPECT_EQ(engine::StoreOf(e).GetInt("CurLevel"), 17);
     // Once the store is in use, going to the background and quitting save it.
     EXPECT_GE(e.onApplicationPause.size(), 1u);
     EXPECT_GE(e.onApplicationQuit.size(), 1u);
     e.SetApplicationPaused(true);
     e.SetApplicationPaused(false);
     e.NotifyQuit();
-    path = e.store().path();
+    path = engine::StoreOf(e).path();
     ASSERT_FALSE(path.empty());
     auto reopened = engine::KeyValueStore::Open(path);
     EXPECT_EQ(reopened->GetInt("CurLevel"), 17);

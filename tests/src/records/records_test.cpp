@@ -244,7 +244,7 @@ TEST_F(RecordsTest, ProfileFieldsInOrder) {
   EXPECT_EQ(UserDataMgr::BuildRoundRankShowFields().size(), 6u);
   EXPECT_EQ(UserDataMgr::BuildCupRankShowFields().size(), 6u);
   EXPECT_EQ(UserDataMgr::BuildSpaceMissionShowFields().size(), 7u);
-  VelmoraHelper::GetInstance().TeamId = "t1";
+  backend().teamId = "t1";
   const auto sky = UserDataMgr::BuildSkyRaceShowFields();
   ASSERT_EQ(sky.size(), 9u);
   const std::vector<std::string> skyNames = {"PortraitId", "FrameId", "Name", "FbId", "GoldPortrait",

@@ -8,6 +8,7 @@
 #include "engine/testing/Harness.h"
 #include "src/core/UpdateMgr.h"
 #include "src/core/sound/SoundMgr.h"
+#include "engine/storage/EngineStore.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(SoundTest, OverlapIntervalOfAnEffect) {
 }
 
 TEST_F(SoundTest, MuteSwitchesAreReadAtStartAndSetMuteTouchesOneKind) {
-  h.engine().store().SetInt("MuteSound", 1);
+  engine::StoreOf(h.engine()).SetInt("MuteSound", 1);
   mgr().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f);
   mgr().PlayMusic(AudioName::SOUND_GAME_BG);
   SoundObject* fx = mgr().soundObjects()[0].get();

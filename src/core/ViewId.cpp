@@ -1,3 +1,3 @@
-#include "src/core/view/ViewId.h"
+#include "src/core/ViewId.h"
 
 static_assert(std::size(view_detail::kNames) == kViewIdCount, "one name per ViewId value");

@@ -1,5 +1,6 @@
 #pragma once
-// Value records of the fields the service layer saves into the player's backend data.
+// Value records of the fields that the player layer saves into the player's backend data (through
+// the PlayerBackend port, which the online services implement).
 #include <cstdint>
 #include <string>
 #include <variant>
