@@ -1,12 +1,16 @@
 #include "local_backend/LocalBackend.h"
 
-#include <httplib.h>
-
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <random>
-#include <regex>
 
-#include "local_backend/Sql.h"
+#include "local_backend/HttpServer.h"
+#include "local_backend/Operations.h"
 #include "src/backend/client/HttpTools.h"
 #include "src/backend/client/Md5.h"
 
@@ -55,10 +59,6 @@ CREATE TABLE IF NOT EXISTS tops(seq INTEGER PRIMARY KEY AUTOINCREMENT, category 
   t3 TEXT, t4 TEXT, cur INTEGER, max INTEGER, score INTEGER);
 )sql";
 
-constexpr int kUnknownUser = 1001;
-constexpr int kBadArgument = 1002;
-constexpr int kUidTaken = 1003;
-
 nlohmann::json ToJson(const msgpack::object& o, int depth = 0) {
   if (depth > 64) return nullptr;
   switch (o.type) {
@@ -101,12 +101,6 @@ nlohmann::json ValuesOf(const std::vector<uint8_t>& plain) {
   return values;
 }
 
-std::string Str(MsgCursor& in) {
-  auto t = in.ReadText();
-  if (!t) throw velmora::DecodeError("a request text is nil");
-  return *t;
-}
-
 std::vector<uint8_t> Frame(const ReplyOut& out) {
   MsgWriter head;
   head.ArrayHeader(1 + out.count);
@@ -126,7 +120,67 @@ void SetBody(httplib::Response& res, const std::vector<uint8_t>& plain) {
 
 std::string LocalBackend::HashUserId(const std::string& userId) { return velmora::Md5Hex(userId); }
 
-LocalBackend::LocalBackend(const std::string& dbPath) : db_(std::make_unique<Sql>(dbPath)) {
+// ------------------------------------------------------------------------------------------------
+// Settings
+
+Settings Settings::Load(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  auto j = nlohmann::json::parse(file, nullptr, false);
+  if (!j.is_object()) throw std::runtime_error(path + " is not a JSON object");
+  Settings s;
+  auto bytes = [&](const char* key, size_t& value) {
+    if (!j.contains(key)) return;
+    if (!j[key].is_number_unsigned() || j[key].get<uint64_t>() == 0 || j[key].get<uint64_t>() > (1ull << 31))
+      throw std::runtime_error(path + ": " + key + " must be a byte count from 1 to 2147483648");
+    value = j[key].get<size_t>();
+  };
+  auto seconds = [&](const char* key, double& value) {
+    if (!j.contains(key)) return;
+    if (!j[key].is_number() || j[key].get<double>() <= 0 || j[key].get<double>() > 3600)
+      throw std::runtime_error(path + ": " + key + " must be seconds above 0, at most 3600");
+    value = j[key].get<double>();
+  };
+  auto count = [&](const char* key, int& value, int min) {
+    if (!j.contains(key)) return;
+    if (!j[key].is_number_integer() || j[key].get<int64_t>() < min || j[key].get<int64_t>() > 100000)
+      throw std::runtime_error(path + ": " + key + " must be a whole number from " + std::to_string(min));
+    value = j[key].get<int>();
+  };
+  bytes("maxBodyBytes", s.maxBodyBytes);
+  bytes("maxSavedDataBytes", s.maxSavedDataBytes);
+  bytes("maxArchiveBytes", s.maxArchiveBytes);
+  count("workers", s.workers, 0);
+  count("keepAliveMaxRequests", s.keepAliveMaxRequests, 1);
+  seconds("keepAliveSeconds", s.keepAliveSeconds);
+  seconds("headerReadSeconds", s.headerReadSeconds);
+  seconds("bodyReadSeconds", s.bodyReadSeconds);
+  return s;
+}
+
+Settings Settings::LoadDefault(std::string* from) {
+  std::vector<std::string> candidates;
+  if (const char* assets = std::getenv("GAME_ASSETS_DIR"))
+    candidates.push_back(std::string(assets) + "/settings/local_backend.json");
+  candidates.push_back("assets/settings/local_backend.json");
+#ifdef GAME_SOURCE_DIR
+  candidates.push_back(std::string(GAME_SOURCE_DIR) + "/assets/settings/local_backend.json");
+#endif
+  for (const auto& path : candidates) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) continue;
+    if (from) *from = path;
+    return Load(path);
+  }
+  if (from) from->clear();
+  return Settings();
+}
+
+// ------------------------------------------------------------------------------------------------
+// The server
+
+LocalBackend::LocalBackend(const std::string& dbPath, const Settings& settings)
+    : settings_(settings), db_(std::make_unique<Sql>(dbPath)) {
   if (dbPath != ":memory:") db_->Exec("PRAGMA journal_mode=WAL;");
   db_->Exec(kSchema);
   if (Sql::Int(db_->Query("SELECT COUNT(*) FROM strategies").front()[0]) == 0) {
@@ -134,19 +188,53 @@ LocalBackend::LocalBackend(const std::string& dbPath) : db_(std::make_unique<Sql
     db_->Query("INSERT INTO strategies VALUES('s1', 1, 86400000, 0, 0, 0, ?)",
                {std::string(R"(["{\"strategyId\":\"default\",\"group\":\"A\"}"])")});
   }
-  RegisterHandlers();
+  RegisterAccountHandlers();
+  RegisterTeamHandlers();
+  RegisterGroupHandlers();
 }
 
 LocalBackend::~LocalBackend() { Stop(); }
 
 int LocalBackend::Start(const std::string& host, int port) {
-  server_ = std::make_unique<httplib::Server>();
-  server_->set_keep_alive_max_count(1000);
+  ServerLimits limits;
+  limits.workers = settings_.workers;
+  limits.keepAliveMaxRequests = settings_.keepAliveMaxRequests;
+  limits.keepAliveSeconds = settings_.keepAliveSeconds;
+  limits.headerReadSeconds = settings_.headerReadSeconds;
+  limits.bodyReadSeconds = settings_.bodyReadSeconds;
+  server_ = std::make_unique<HttpServer>(limits);
   server_->set_tcp_nodelay(true);
-  // The client ends its multipart upload with the close delimiter and no CRLF after it, which
-  // RFC 2046 allows but httplib's own form parser refuses; the upload body is read raw and
-  // parsed here instead. The route runs before httplib reads the body.
-  server_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+  // Bodies without a length are cut off by httplib at the largest limit; the operation's own
+  // limit is checked again once the body is read.
+  server_->set_payload_max_length(std::max(settings_.maxBodyBytes, settings_.maxArchiveBytes));
+  if (requestLog_) server_->SetRequestDone([this](const ServedRequest& served) { LogRequest(served); });
+  auto limitFor = [this](const httplib::Request& req) {
+    return req.path == "/velmoraServer/v1/uploadArchive" ? settings_.maxArchiveBytes : settings_.maxBodyBytes;
+  };
+  auto declaredLength = [](const httplib::Request& req) -> size_t {
+    if (!req.has_header("Content-Length")) return 0;
+    return static_cast<size_t>(std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10));
+  };
+  // A client that asks first is told at once when its body is too large.
+  server_->set_expect_100_continue_handler([=](const httplib::Request& req, httplib::Response& res) {
+    if (declaredLength(req) <= limitFor(req)) return 100;
+    HttpServer::CloseAfterReply();
+    res.status = 413;
+    return 413;
+  });
+  // Runs once the header is read, before httplib reads the body.
+  server_->set_pre_routing_handler([=](const httplib::Request& req, httplib::Response& res) {
+    HttpServer::HeaderRead();
+    if (declaredLength(req) > limitFor(req)) {
+      // The body is read and dropped (never kept), so that the client reads the answer.
+      HttpServer::DiscardBody(declaredLength(req));
+      res.status = 413;
+      res.set_content("request body too large", "text/plain");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // The client ends its multipart upload with the close delimiter and no CRLF after it, which
+    // RFC 2046 allows but httplib's own form parser refuses; the upload body is read raw and
+    // parsed here instead.
     if (req.path == "/velmoraServer/v1/uploadArchive" && req.is_multipart_form_data()) {
       auto& mutableReq = const_cast<httplib::Request&>(req);  // the server's own, non-const request
       std::string type = req.get_header_value("Content-Type");
@@ -163,20 +251,16 @@ int LocalBackend::Start(const std::string& host, int port) {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
   }
-  if (port == 0)
-    port_ = server_->bind_to_any_port(host);
-  else
-    port_ = server_->bind_to_port(host, port) ? port : -1;
-  if (port_ <= 0) throw std::runtime_error("local backend: cannot bind " + host + ":" + std::to_string(port));
+  port_ = server_->Bind(host, port);
+  if (port_ <= 0) {
+    server_.reset();
+    port_ = 0;
+    throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + " (" +
+                             std::strerror(errno) + ")");
+  }
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return port_;
-}
-
-bool LocalBackend::Run(const std::string& host, int port) {
-  Start(host, port);
-  if (thread_.joinable()) thread_.join();
-  return true;
 }
 
 void LocalBackend::Stop() {
@@ -188,6 +272,23 @@ void LocalBackend::Stop() {
   if (server_) server_->stop();
   if (thread_.joinable()) thread_.join();
   server_.reset();
+}
+
+void LocalBackend::LogRequest(const ServedRequest& served) {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
+  const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+  std::string result = served.resultCode && served.httpStatus == 200 ? std::to_string(*served.resultCode)
+                                                                     : "HTTP " + std::to_string(served.httpStatus);
+  char line[512];
+  std::snprintf(line, sizeof line, "%s.%03dZ %s %s %.1f ms", stamp, ms, served.operation.c_str(), result.c_str(),
+                served.milliseconds);
+  requestLog_(line);
 }
 
 std::string LocalBackend::RequestUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/velmoraServer/"; }
@@ -238,14 +339,27 @@ int64_t LocalBackend::Now() const {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+void LocalBackend::SetRecording(size_t maxRequests) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  maxRecorded_ = maxRequests;
+  while (requests_.size() > maxRecorded_) requests_.pop_front();
+}
+
+bool LocalBackend::Recording() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return maxRecorded_ > 0;
+}
+
 void LocalBackend::Record(const std::string& path, nlohmann::json values) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (maxRecorded_ == 0) return;
   requests_.push_back(RecordedRequest{path, std::move(values)});
+  while (requests_.size() > maxRecorded_) requests_.pop_front();
 }
 
 std::vector<RecordedRequest> LocalBackend::Requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return requests_;
+  return std::vector<RecordedRequest>(requests_.begin(), requests_.end());
 }
 
 std::optional<RecordedRequest> LocalBackend::LastRequest(const std::string& path) const {
@@ -291,14 +405,23 @@ void LocalBackend::Serve(const httplib::Request& req, httplib::Response& res, co
     res.set_content("unknown operation", "text/plain");
     return;
   }
+  if (req.body.size() > settings_.maxBodyBytes) {
+    res.status = 413;
+    res.set_content("request body too large", "text/plain");
+    return;
+  }
   std::vector<uint8_t> plain = velmora::HttpTools::Encode(
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(req.body.data()), req.body.size()));
   ReplyOut out;
   try {
-    Record(path, ValuesOf(plain));
+    if (Recording()) Record(path, ValuesOf(plain));
     MsgCursor in(plain);
     std::lock_guard<std::mutex> lock(dbMutex_);
     handler->second(in, out);
+  } catch (const ops::TooLarge& e) {
+    res.status = 413;
+    res.set_content(e.what(), "text/plain");
+    return;
   } catch (const std::exception& e) {
     res.status = 400;
     res.set_content(std::string("bad request: ") + e.what(), "text/plain");
@@ -332,7 +455,55 @@ void LocalBackend::Serve(const httplib::Request& req, httplib::Response& res, co
     }
     if (fault->resultCode) out.code = *fault->resultCode;
   }
+  HttpServer::SetResultCode(out.code);
   SetBody(res, Frame(out));
+}
+
+// ------------------------------------------------------------------------------------------------
+// Helpers of the operations (called with dbMutex_ held)
+
+bool LocalBackend::KnownUser(const std::string& userId) {
+  return !db_->Query("SELECT 1 FROM users WHERE user_id = ?", {userId}).empty();
+}
+
+void LocalBackend::CheckSavedData(const std::string& document) const {
+  if (document.size() > settings_.maxSavedDataBytes)
+    throw ops::TooLarge("saved data of " + std::to_string(document.size()) + " bytes is larger than " +
+                        std::to_string(settings_.maxSavedDataBytes));
+}
+
+namespace {
+// The shared player record: its field names and whether each holds a text (else a number).
+constexpr std::pair<const char*, bool> kSharedFields[] = {
+    {"PortraitId", false}, {"Name", true}, {"FbId", true}, {"CurLevel", false}, {"Star", false},
+    {"BoxStar", false}, {"Coin", false}, {"PreProp1", false}, {"PreProp2", false}, {"Prop1", false},
+    {"Prop2", false}, {"Prop3", false}, {"Prop4", false}, {"InfinityLife", false}, {"LvChestClaim", false},
+    {"CollectActivityState", false}, {"CollectActivityIdx", false}, {"CollectStage", false},
+    {"CollectPro", false}, {"CollectEndTime", true}, {"CollectEntityTmp", false}, {"CrownLv", false},
+    {"GoldPortrait", true}, {"RoundCompCnt", false}, {"weeklyHelps", false}, {"CupCnt", false},
+    {"BattleCnt", false}, {"TeamTreasureCnt", false}, {"SkyRaceCnt", false}, {"SkyRaceTime", true},
+    {"TeamId", true}, {"TeamName", true}, {"SpaceMissionCnt", false}, {"SpaceMissionTime", true},
+    {"FrameId", false}};
+}  // namespace
+
+std::string LocalBackend::PublishedRecord(const std::string& userId) {
+  auto rows = db_->Query("SELECT data FROM users WHERE user_id = ?", {userId});
+  nlohmann::json document = ops::ParseObject(rows.empty() ? std::nullopt : Sql::Text(rows[0][0]));
+  // The saved-data document holds the record under "userData".
+  const nlohmann::json& saved =
+      document.contains("userData") && document["userData"].is_object() ? document["userData"] : document;
+  nlohmann::json published = nlohmann::json::object();
+  for (const auto& [name, isText] : kSharedFields) {
+    auto it = saved.find(name);
+    if (it == saved.end()) continue;
+    if (isText ? it->is_string() : it->is_number()) published[name] = *it;
+  }
+  return published.dump();
+}
+
+std::string LocalBackend::Nickname(const std::string& userId) {
+  auto record = nlohmann::json::parse(PublishedRecord(userId));
+  return record.contains("Name") ? record["Name"].get<std::string>() : "";
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -422,530 +593,6 @@ int LocalBackend::MailStatus(const std::string& mailId) const {
   std::lock_guard<std::mutex> lock(dbMutex_);
   auto rows = db_->Query("SELECT status FROM mails WHERE id = ?", {mailId});
   return rows.empty() ? -1 : static_cast<int>(Sql::Int(rows[0][0]));
-}
-
-// ------------------------------------------------------------------------------------------------
-// Operations (called with dbMutex_ held)
-
-std::string LocalBackend::CreateUser(MsgCursor* identity) {
-  std::string userId = NewId("u");
-  db_->Query("INSERT INTO users(user_id, md5, created) VALUES(?, ?, ?)", {userId, HashUserId(userId), Now()});
-  return userId;
-}
-
-void LocalBackend::WriteUserRecord(ReplyOut& out, const std::string& userId) {
-  auto rows = db_->Query("SELECT data FROM users WHERE user_id = ?", {userId});
-  out.payload.ArrayHeader(2);
-  out.payload.Str(userId);
-  auto data = rows.empty() ? std::nullopt : Sql::Text(rows[0][0]);
-  if (data)
-    out.payload.Str(data);
-  else
-    out.payload.Nil();
-  out.count = 1;
-}
-
-void LocalBackend::RegisterHandlers() {
-  auto userExists = [this](const std::string& userId) {
-    return !db_->Query("SELECT 1 FROM users WHERE user_id = ?", {userId}).empty();
-  };
-  auto storeIdentity = [this](const std::string& userId, const std::string& country, int64_t platform,
-                              int64_t channel, const std::string& version, const std::string& category,
-                              const std::string& origin, const std::string& campaign) {
-    db_->Query(
-        "UPDATE users SET country = ?, platform = ?, channel = ?, version = ?, user_category = ?, origin = ?, "
-        "campaign = ? WHERE user_id = ?",
-        {country, platform, channel, version, category, origin, campaign, userId});
-  };
-
-  Route("v1/userRegister", [=, this](MsgCursor& in, ReplyOut& out) {
-    Str(in);  // project id
-    std::string country = Str(in);
-    int64_t platform = in.ReadInt64(), channel = in.ReadInt64();
-    std::string version = Str(in), category = Str(in), origin = Str(in), campaign = Str(in);
-    std::string userId = CreateUser(nullptr);
-    storeIdentity(userId, country, platform, channel, version, category, origin, campaign);
-    WriteUserRecord(out, userId);
-  });
-
-  Route("v1/userUidLogin", [=, this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    std::string country = Str(in);
-    int64_t platform = in.ReadInt64(), channel = in.ReadInt64();
-    std::string version = Str(in), uid = Str(in), category = Str(in), origin = Str(in), campaign = Str(in);
-    std::string uidCategory = Str(in);
-    if (uid.empty()) {
-      out.code = kBadArgument;
-      out.Nil();
-      return;
-    }
-    auto rows = db_->Query("SELECT user_id FROM uids WHERE category = ? AND uid = ?", {uidCategory, uid});
-    std::string userId;
-    if (rows.empty()) {
-      userId = CreateUser(nullptr);
-      db_->Query("INSERT INTO uids VALUES(?, ?, ?)", {uidCategory, uid, userId});
-    } else {
-      userId = *Sql::Text(rows[0][0]);
-    }
-    storeIdentity(userId, country, platform, channel, version, category, origin, campaign);
-    WriteUserRecord(out, userId);
-  });
-
-  Route("v2/userLogin", [=, this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    std::string userId = Str(in);
-    Str(in);
-    in.ReadInt64();
-    if (!userExists(userId)) {
-      out.code = kUnknownUser;
-      out.Nil();
-      return;
-    }
-    WriteUserRecord(out, userId);
-  });
-
-  Route("v1/userBind", [=, this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    std::string userId = Str(in), uidCategory = Str(in), uid = Str(in);
-    Str(in);
-    in.ReadInt64();
-    in.ReadInt64();
-    if (!userExists(userId)) {
-      out.code = kUnknownUser;
-      out.Nil();
-      return;
-    }
-    auto rows = db_->Query("SELECT user_id FROM uids WHERE category = ? AND uid = ?", {uidCategory, uid});
-    if (!rows.empty()) {
-      out.code = *Sql::Text(rows[0][0]) == userId ? 200 : kUidTaken;
-      out.Nil();
-      return;
-    }
-    db_->Query("INSERT INTO uids VALUES(?, ?, ?)", {uidCategory, uid, userId});
-    out.code = 100;
-    WriteUserRecord(out, userId);
-  });
-
-  auto saveData = [=, this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    std::string userId = Str(in), data = Str(in);
-    in.ReadInt64();
-    if (!userExists(userId)) {
-      out.code = kUnknownUser;
-      out.Nil();
-      return;
-    }
-    db_->Query("UPDATE users SET data = ? WHERE user_id = ?", {data, userId});
-    out.code = 100;
-    WriteUserRecord(out, userId);
-  };
-  Route("v2/userSaveData", saveData);
-  Route("v1/userOverrideData", saveData);
-
-  Route("v2/queryUserData", [=, this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    std::string userId = Str(in);
-    in.ReadInt64();
-    if (!userExists(userId)) {
-      out.code = kUnknownUser;
-      out.Nil();
-      return;
-    }
-    WriteUserRecord(out, userId);
-  });
-
-  Route("v2/deleteUser", [=, this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    std::string userId = Str(in);
-    in.ReadInt64();
-    if (!userExists(userId)) {
-      out.code = kUnknownUser;
-      return;
-    }
-    db_->Query("DELETE FROM uids WHERE user_id = ?", {userId});
-    db_->Query("DELETE FROM mails WHERE user_id = ?", {userId});
-    db_->Query("DELETE FROM users WHERE user_id = ?", {userId});
-  });
-
-  Route("v6/launch", [this](MsgCursor& in, ReplyOut& out) { WriteLaunch(in, out); });
-
-  Route("v1/queryServerTime", [this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    out.payload.Int(Now());
-    out.count = 1;
-  });
-
-  Route("v1/queryConfigInfo", [this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    in.ReadInt64();
-    in.ReadInt64();
-    Str(in);
-    Str(in);
-    Str(in);
-    std::map<int32_t, std::string> md5s;
-    uint32_t n = in.ReadArrayHeader();
-    for (uint32_t i = 0; i < n; ++i) {
-      in.ReadArrayHeader();
-      int32_t category = in.ReadInt32();
-      md5s[category] = Str(in);
-    }
-    WriteConfigs(out.payload, md5s);
-    out.count = 1;
-  });
-
-  Route("v1/queryVersionUpdateInfo", [this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    in.ReadInt64();
-    in.ReadInt64();
-    std::string version = Str(in);
-    Str(in);
-    Str(in);
-    auto rows = db_->Query("SELECT version, mode, title, content FROM version_info WHERE id = 1");
-    if (rows.empty()) {
-      out.payload.Bool(false);
-      out.payload.Int(0);
-      out.payload.Nil();
-      out.payload.Nil();
-    } else {
-      out.payload.Bool(Sql::Text(rows[0][0]).value_or("") != version);
-      out.payload.Int(Sql::Int(rows[0][1]));
-      out.payload.Str(Sql::Text(rows[0][2]).value_or(""));
-      out.payload.Str(Sql::Text(rows[0][3]).value_or(""));
-    }
-    out.count = 4;
-  });
-
-  Route("v1/weChatQuerySession", [](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    std::string code = Str(in);
-    if (code.empty()) {
-      out.code = kBadArgument;
-      out.Nil();
-      return;
-    }
-    out.payload.Str("wx" + velmora::Md5Hex("wechat:" + code).substr(0, 24));
-    out.count = 1;
-  });
-
-  Route("v1/createTransaction", [=, this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    std::string userId = Str(in), productId = Str(in);
-    int64_t payType = in.ReadInt64();
-    if (!userExists(userId)) {
-      out.code = kUnknownUser;
-      out.Nil();
-      return;
-    }
-    std::string id = NewId("t");
-    db_->Query("INSERT INTO transactions VALUES(?, ?, ?, ?, 2, ?)", {id, userId, productId, payType, Now()});
-    nlohmann::ordered_json info = {{"id", id}, {"productId", productId}, {"status", 2}, {"payType", payType}};
-    out.payload.Str(info.dump());
-    out.count = 1;
-  });
-
-  Route("v1/queryTransaction", [this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    std::string userId = Str(in), id = Str(in);
-    auto rows = db_->Query("SELECT id, product_id FROM transactions WHERE id = ? AND user_id = ?", {id, userId});
-    if (rows.empty()) {
-      out.code = kUnknownUser;
-      out.Nil();
-      return;
-    }
-    out.payload.Str(Sql::Text(rows[0][0]));
-    out.payload.Str(Sql::Text(rows[0][1]).value_or(""));
-    out.count = 2;
-  });
-
-  Route("v1/queryMultiTransaction", [this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    std::string userId = Str(in);
-    uint32_t n = in.ReadArrayHeader();
-    std::vector<SqlRow> found;
-    for (uint32_t i = 0; i < n; ++i) {
-      std::string id = Str(in);
-      auto rows = db_->Query("SELECT id, product_id, status FROM transactions WHERE id = ? AND user_id = ?",
-                             {id, userId});
-      if (!rows.empty()) found.push_back(rows[0]);
-    }
-    out.payload.ArrayHeader(static_cast<uint32_t>(found.size()));
-    for (auto& r : found) {
-      out.payload.ArrayHeader(3);
-      out.payload.Str(Sql::Text(r[0]));
-      out.payload.Str(Sql::Text(r[1]).value_or(""));
-      out.payload.Int(Sql::Int(r[2]));
-    }
-    out.count = 1;
-  });
-
-  RegisterSocialHandlers();
-
-  Route("v1/dataEvent", [this](MsgCursor& in, ReplyOut& out) {
-    uint32_t n = in.ReadArrayHeader();
-    for (uint32_t i = 0; i < n; ++i) {
-      in.ReadArrayHeader();
-      std::string p = Str(in), u = Str(in), b = Str(in), e = Str(in);
-      db_->Query("INSERT INTO data_events(project_id, user_id, base_data, event_data) VALUES(?, ?, ?, ?)",
-                 {p, u, b, e});
-    }
-  });
-}
-
-void LocalBackend::WriteConfigs(MsgWriter& w, const std::map<int32_t, std::string>& clientMd5) {
-  auto rows = db_->Query("SELECT category, value FROM configs ORDER BY category");
-  w.ArrayHeader(static_cast<uint32_t>(rows.size()));
-  for (auto& r : rows) {
-    int32_t category = static_cast<int32_t>(Sql::Int(r[0]));
-    std::string value = Sql::Text(r[1]).value_or("");
-    std::string md5 = velmora::Md5Hex(value);
-    auto it = clientMd5.find(category);
-    bool update = it == clientMd5.end() || it->second != md5;
-    w.ArrayHeader(4);
-    w.Int(category);
-    w.Bool(update);
-    w.Str(md5);
-    if (update)
-      w.Str(value);
-    else
-      w.Nil();
-  }
-}
-
-void LocalBackend::WriteTops(MsgWriter& w, const std::vector<int32_t>& categories) {
-  w.Int(300);  // refresh seconds
-  w.MapHeader(static_cast<uint32_t>(categories.size()));
-  for (int32_t category : categories) {
-    w.Int(category);
-    auto rows = db_->Query("SELECT t1, t2, t3, t4, cur, max, score FROM tops WHERE category = ? ORDER BY seq",
-                           {int64_t{category}});
-    w.ArrayHeader(static_cast<uint32_t>(rows.size()));
-    const bool team = category == 4 || category == 5;
-    for (auto& r : rows) {
-      auto text = [&](int i) {
-        auto t = Sql::Text(r[i]);
-        t ? w.Str(t) : w.Nil();
-      };
-      if (team) {
-        w.ArrayHeader(6);
-        text(0), text(1), text(2);
-        w.Int(Sql::Int(r[4]));
-        w.Int(Sql::Int(r[5]));
-        w.Int(Sql::Int(r[6]));
-      } else {
-        w.ArrayHeader(4);
-        text(0), text(1), text(2), text(3);
-      }
-    }
-  }
-}
-
-void LocalBackend::WriteLaunch(MsgCursor& in, ReplyOut& out) {
-  Str(in);
-  std::string userId = Str(in);
-  Str(in);  // language
-  in.ReadInt64();
-  in.ReadInt64();
-  std::vector<int32_t> keys, categories;
-  std::map<int32_t, std::string> md5s;
-  uint32_t nk = in.ReadArrayHeader();
-  for (uint32_t i = 0; i < nk; ++i) keys.push_back(in.ReadInt32());
-  if (nk > 0) {
-    uint32_t nc = in.ReadArrayHeader();
-    for (uint32_t i = 0; i < nc; ++i) categories.push_back(in.ReadInt32());
-    uint32_t nm = in.ReadArrayHeader();
-    for (uint32_t i = 0; i < nm; ++i) {
-      in.ReadArrayHeader();
-      int32_t category = in.ReadInt32();
-      md5s[category] = Str(in);
-    }
-  }
-  if (db_->Query("SELECT 1 FROM users WHERE user_id = ?", {userId}).empty()) {
-    out.code = kUnknownUser;
-    out.Nil();
-    return;
-  }
-  MsgWriter& w = out.payload;
-  w.MapHeader(static_cast<uint32_t>(keys.size()));
-  for (int32_t key : keys) {
-    w.Int(key);
-    switch (key) {
-      case 1: w.Int(Now()); break;
-      case 2: WriteTops(w, categories); break;
-      case 3: {
-        auto rows = db_->Query(
-            "SELECT id, category, content, status, create_time FROM mails WHERE user_id = ? AND status != 1 "
-            "ORDER BY create_time, id",
-            {userId});
-        w.ArrayHeader(static_cast<uint32_t>(rows.size()));
-        for (auto& r : rows) {
-          w.ArrayHeader(5);
-          w.Str(Sql::Text(r[0]));
-          w.Int(Sql::Int(r[1]));
-          w.Str(Sql::Text(r[2]).value_or(""));
-          w.Int(Sql::Int(r[3]));
-          w.Int(Sql::Int(r[4]));
-        }
-        break;
-      }
-      case 4: {
-        auto rows = db_->Query(
-            "SELECT id, cycle_index, remaining, create_time, base_start, base_end, infos FROM strategies ORDER BY id");
-        w.ArrayHeader(static_cast<uint32_t>(rows.size()));
-        for (auto& r : rows) {
-          w.ArrayHeader(7);
-          w.Str(Sql::Text(r[0]));
-          for (int i = 1; i <= 5; ++i) w.Int(Sql::Int(r[i]));
-          auto infos = nlohmann::json::parse(Sql::Text(r[6]).value_or("[]"), nullptr, false);
-          if (!infos.is_array()) infos = nlohmann::json::array();
-          w.ArrayHeader(static_cast<uint32_t>(infos.size()));
-          for (auto& s : infos) w.Str(s.is_string() ? s.get<std::string>() : s.dump());
-        }
-        break;
-      }
-      case 5: {
-        auto rows = db_->Query("SELECT data FROM users WHERE user_id = ?", {userId});
-        w.ArrayHeader(2);
-        w.Str(userId);
-        auto data = Sql::Text(rows[0][0]);
-        data ? w.Str(data) : w.Nil();
-        break;
-      }
-      case 6: {
-        auto rows = db_->Query("SELECT team_id FROM users WHERE user_id = ?", {userId});
-        auto team = Sql::Text(rows[0][0]);
-        w.ArrayHeader(1);
-        team ? w.Str(team) : w.Nil();
-        break;
-      }
-      case 7: {
-        WriteConfigs(w, md5s);
-        break;
-      }
-      case 8: {
-        auto rows = db_->Query(
-            "SELECT category, code, status, valid, calc FROM senior_group_info WHERE user_id = ? ORDER BY category",
-            {userId});
-        w.ArrayHeader(static_cast<uint32_t>(rows.size()));
-        for (auto& r : rows) {
-          w.ArrayHeader(5);
-          w.Int(Sql::Int(r[0]));
-          auto code = Sql::Text(r[1]);
-          code ? w.Str(code) : w.Nil();
-          w.Int(Sql::Int(r[2]));
-          w.Int(Sql::Int(r[3]));
-          w.Int(Sql::Int(r[4]));
-        }
-        break;
-      }
-      default:
-        // A section this backend does not know: an opaque nested value the client must skip whole.
-        w.ArrayHeader(2);
-        w.MapHeader(1);
-        w.Str("unknown");
-        w.ArrayHeader(2);
-        w.Int(key);
-        w.Nil();
-        w.Str("section");
-        break;
-    }
-  }
-  out.count = 1;
-}
-
-// ------------------------------------------------------------------------------------------------
-// Archives (not MessagePack, not scrambled)
-
-namespace {
-struct FormPart {
-  std::string name, filename, content;
-};
-
-// multipart/form-data with or without a CRLF after the close delimiter.
-std::optional<std::vector<FormPart>> ParseForm(const std::string& contentType, const std::string& body) {
-  static const std::regex boundaryRe(R"re(boundary="?([^";]+)"?)re", std::regex::icase);
-  static const std::regex nameRe(R"re(name="([^"]*)")re", std::regex::icase);
-  static const std::regex fileRe(R"re(filename="([^"]*)")re", std::regex::icase);
-  std::smatch m;
-  if (!std::regex_search(contentType, m, boundaryRe)) return std::nullopt;
-  const std::string delim = "--" + m[1].str();
-  if (body.compare(0, delim.size(), delim) != 0) return std::nullopt;
-  std::vector<FormPart> parts;
-  size_t pos = delim.size();
-  while (body.compare(pos, 2, "--") != 0) {
-    if (body.compare(pos, 2, "\r\n") != 0) return std::nullopt;
-    pos += 2;
-    size_t headEnd = body.find("\r\n\r\n", pos);
-    if (headEnd == std::string::npos) return std::nullopt;
-    std::string head = body.substr(pos, headEnd - pos);
-    size_t start = headEnd + 4;
-    size_t next = body.find("\r\n" + delim, start);
-    if (next == std::string::npos) return std::nullopt;
-    FormPart part;
-    if (std::regex_search(head, m, nameRe)) part.name = m[1].str();
-    if (std::regex_search(head, m, fileRe)) part.filename = m[1].str();
-    part.content = body.substr(start, next - start);
-    parts.push_back(std::move(part));
-    pos = next + 2 + delim.size();
-  }
-  return parts;
-}
-}  // namespace
-
-void LocalBackend::ServeUpload(const httplib::Request& req, httplib::Response& res) {
-  auto form = ParseForm(req.get_header_value("X-Multipart-Content-Type"), req.body);
-  std::map<std::string, FormPart> parts;
-  if (form)
-    for (auto& p : *form) parts[p.name] = p;
-  auto field = [&](const char* name) -> std::optional<std::string> {
-    auto it = parts.find(name);
-    if (it == parts.end()) return std::nullopt;
-    return it->second.content;
-  };
-  auto userId = field("userId"), projectId = field("projectId");
-  const bool hasFile = parts.count("file") > 0;
-  Record("v1/uploadArchive", nlohmann::json::array({hasFile ? parts["file"].filename : "", userId.value_or(""),
-                                                    projectId.value_or(""), field("uploadCode").value_or("")}));
-  if (!hasFile || !userId || !projectId || userId->empty()) {
-    res.set_content("1002", "text/plain");
-    return;
-  }
-  std::string code = NewId("a");
-  {
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    if (db_->Query("SELECT 1 FROM users WHERE user_id = ?", {*userId}).empty()) {
-      res.set_content(std::to_string(kUnknownUser), "text/plain");
-      return;
-    }
-    db_->Query("INSERT OR REPLACE INTO archives VALUES(?, ?, ?, ?)",
-               {*userId, *projectId, code, Blob{parts["file"].content}});
-  }
-  std::optional<Fault> fault = TakeFault("v1/uploadArchive");
-  if (fault && fault->resultCode) {
-    res.set_content(std::to_string(*fault->resultCode), "text/plain");
-    return;
-  }
-  res.set_content("200#" + code + "\n", "text/plain");
-}
-
-void LocalBackend::ServeDownload(const httplib::Request& req, httplib::Response& res) {
-  auto body = nlohmann::json::parse(req.body, nullptr, false);
-  std::string projectId, userId;
-  if (body.is_object()) {
-    projectId = body.value("projectId", std::string());
-    userId = body.value("userId", std::string());
-  }
-  Record("v1/downloadArchive", nlohmann::json::array({projectId, userId}));
-  std::lock_guard<std::mutex> lock(dbMutex_);
-  auto rows = db_->Query("SELECT upload_code, bytes FROM archives WHERE user_id = ? AND project_id = ?",
-                         {userId, projectId});
-  if (rows.empty()) {
-    res.set_header("code", "404");
-    res.set_content("", "application/octet-stream");
-    return;
-  }
-  res.set_header("code", "200");
-  res.set_header("uploadCode", Sql::Text(rows[0][0]).value_or(""));
-  res.set_content(Sql::Text(rows[0][1]).value_or(""), "application/octet-stream");
 }
 
 }  // namespace local_backend

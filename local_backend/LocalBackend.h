@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,7 +20,6 @@
 #include "src/backend/client/MsgWriter.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -27,6 +27,28 @@ struct Response;
 namespace local_backend {
 
 class Sql;
+class HttpServer;
+struct ServedRequest;
+
+// The server's limits, read from "local_backend.json" (assets/settings): every value has the
+// default written here, which is also the file's.
+struct Settings {
+  size_t maxBodyBytes = 64 * 1024;            // a MessagePack request body; larger ones get 413
+  size_t maxSavedDataBytes = 16 * 1024;       // a saved-data document (user or group data); 413
+  size_t maxArchiveBytes = 8 * 1024 * 1024;   // an archive upload; 413
+  int workers = 0;                            // connection workers; 0: four per core (16-256)
+  int keepAliveMaxRequests = 100;             // requests one connection may send
+  double keepAliveSeconds = 5;                // idle time before a kept-alive connection closes
+  double headerReadSeconds = 5;               // time for a request's whole header to arrive
+  double bodyReadSeconds = 10;                // time for its whole body to arrive, after the header
+
+  // Reads a settings file; a missing key keeps its default. Throws on an unreadable or malformed
+  // file or a value out of range.
+  static Settings Load(const std::string& path);
+  // The first of $GAME_ASSETS_DIR/settings, ./assets/settings and the source tree's copy that
+  // exists, else the defaults; the path used goes to `from` ("" for the defaults).
+  static Settings LoadDefault(std::string* from = nullptr);
+};
 
 // What goes wrong with a reply, for tests.
 struct Fault {
@@ -59,15 +81,15 @@ struct ReplyOut {
 class LocalBackend {
  public:
   // `dbPath` ":memory:" keeps the state in memory.
-  explicit LocalBackend(const std::string& dbPath = ":memory:");
+  explicit LocalBackend(const std::string& dbPath = ":memory:", const Settings& settings = Settings());
   ~LocalBackend();
   LocalBackend(const LocalBackend&) = delete;
   LocalBackend& operator=(const LocalBackend&) = delete;
 
-  // Listens on host:port (port 0: an ephemeral port) on a thread of its own; returns the port.
+  // Listens on host:port (port 0: an ephemeral port) on a thread of its own; returns the bound
+  // port. Throws std::runtime_error ("cannot listen on HOST:PORT") when it cannot bind.
   int Start(const std::string& host = "127.0.0.1", int port = 0);
-  // Listens on the calling thread until Stop.
-  bool Run(const std::string& host, int port);
+  // Stops listening, ends every connection and waits for the workers. Safe to call twice.
   void Stop();
   int Port() const { return port_; }
   std::string RequestUrl() const;  // "http://127.0.0.1:<port>/velmoraServer/"
@@ -81,6 +103,13 @@ class LocalBackend {
   void UseSystemClock();
   int64_t Now() const;
 
+  // One line per served request ("<UTC time> <operation> <result code or HTTP status> <ms> ms"),
+  // handed to `sink` on the worker that served it; none when unset. Set before Start.
+  void SetRequestLog(std::function<void(const std::string&)> sink) { requestLog_ = std::move(sink); }
+
+  // The decoded request values, kept for tests: the latest `maxRequests` (0: none are kept). The
+  // library keeps 1000 by default; the standalone server keeps none.
+  void SetRecording(size_t maxRequests);
   std::vector<RecordedRequest> Requests() const;
   std::optional<RecordedRequest> LastRequest(const std::string& path) const;
   void ClearRequests();
@@ -112,23 +141,33 @@ class LocalBackend {
 
  private:
   using Handler = std::function<void(velmora::MsgCursor&, ReplyOut&)>;
-  void RegisterHandlers();
-  void RegisterSocialHandlers();
-  // team helpers (called with dbMutex_ held)
+  void RegisterAccountHandlers();
+  void RegisterTeamHandlers();
+  void RegisterGroupHandlers();
+  // helpers of the operations (called with dbMutex_ held)
+  bool KnownUser(const std::string& userId);
+  void CheckSavedData(const std::string& document) const;  // throws ops::TooLarge
+  // Takes a user out of their team: a leaving leader hands the team on to the first admin, else
+  // to the longest member; the last member's leaving dissolves the team.
+  void LeaveTeam(const std::string& teamId, const std::string& userId);
   std::optional<std::string> TeamOf(const std::string& userId);
   void WriteTeamValues(velmora::MsgWriter& w, const std::string& teamId, bool withAdmins, uint32_t& count);
   void WriteBoard(ReplyOut& out, const std::string& teamId, bool withUpdateFlag, const std::string& clientDigest);
   std::string BoardDigest(const std::string& teamId);
   std::string AddTeamMsg(const std::string& teamId, int category, const std::string& userId, const std::string& content);
   std::string Nickname(const std::string& userId);
-  std::string MemberRecord(const std::string& userId);
+  // What other players see of a user: the fields of the shared player record from the user's
+  // saved-data document, as a JSON object text; nothing else of the document.
+  std::string PublishedRecord(const std::string& userId);
   void Route(const std::string& path, Handler handler);
   void Serve(const httplib::Request& req, httplib::Response& res, const std::string& path);
+  void LogRequest(const ServedRequest& served);
   void ServeUpload(const httplib::Request& req, httplib::Response& res);
   void ServeDownload(const httplib::Request& req, httplib::Response& res);
   std::optional<Fault> TakeFault(const std::string& path);
   bool Wait(int ms);  // false when stopping
   std::string NewId(const char* prefix);
+  bool Recording() const;
   void Record(const std::string& path, nlohmann::json values);
 
   // account
@@ -139,9 +178,11 @@ class LocalBackend {
   void WriteTops(velmora::MsgWriter& w, const std::vector<int32_t>& categories);
   void WriteConfigs(velmora::MsgWriter& w, const std::map<int32_t, std::string>& clientMd5);
 
+  Settings settings_;
   mutable std::mutex dbMutex_;
   std::unique_ptr<Sql> db_;
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<HttpServer> server_;
+  std::function<void(const std::string&)> requestLog_;
   std::thread thread_;
   std::map<std::string, Handler> handlers_;
   int port_ = 0;
@@ -150,7 +191,8 @@ class LocalBackend {
   std::condition_variable stopCv_;
   bool stopping_ = false;
   std::map<std::string, Fault> faults_;
-  std::vector<RecordedRequest> requests_;
+  std::deque<RecordedRequest> requests_;
+  size_t maxRecorded_ = 1000;
   std::optional<int64_t> fixedTime_;
   uint64_t idCounter_ = 0;
   int teamMaxMembers_ = 30;

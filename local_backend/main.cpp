@@ -1,5 +1,8 @@
-// local_backend --port P --db FILE [--host 127.0.0.1]
-// Runs the local stand-in of the backend for local play until interrupted.
+// local_backend [--port P] [--db FILE] [--host ADDRESS] [--settings FILE] [--quiet]
+// Runs the local stand-in of the backend for local play until interrupted (Ctrl-C or SIGTERM).
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,44 +11,96 @@
 #include "local_backend/LocalBackend.h"
 
 namespace {
-local_backend::LocalBackend* g_backend = nullptr;
+
+constexpr const char* kUsage =
+    "usage: local_backend [--port P] [--db FILE] [--host ADDRESS] [--settings FILE] [--quiet]\n"
+    "  --port P         the port to listen on, 0-65535 (0: any free port; default 8080)\n"
+    "  --db FILE        the SQLite file that keeps the state (default local_backend.db)\n"
+    "  --host ADDRESS   the address to listen on (default 127.0.0.1)\n"
+    "  --settings FILE  the limits (default: assets/settings/local_backend.json)\n"
+    "  --quiet          no line per request\n";
+
+// The signal handler only writes to this pipe; the main thread waits on it and stops the server.
+int g_stopPipe[2] = {-1, -1};
+
 void OnSignal(int) {
-  if (g_backend) g_backend->Stop();
+  const int saved = errno;
+  const char byte = 1;
+  (void)!::write(g_stopPipe[1], &byte, 1);
+  errno = saved;
 }
+
+[[noreturn]] void Refuse(const std::string& what) {
+  std::fprintf(stderr, "local backend: %s\n%s", what.c_str(), kUsage);
+  std::exit(2);
+}
+
+int ParsePort(const std::string& text) {
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno != 0 || value < 0 || value > 65535)
+    Refuse("--port needs a port number from 0 to 65535, not \"" + text + "\"");
+  return static_cast<int>(value);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string host = "127.0.0.1", db = "local_backend.db";
+  std::string host = "127.0.0.1", db = "local_backend.db", settingsPath;
   int port = 8080;
+  bool quiet = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "%s needs a value\n", a.c_str());
-        std::exit(2);
-      }
+      if (i + 1 >= argc) Refuse(a + " needs a value");
       return argv[++i];
     };
     if (a == "--port")
-      port = std::atoi(next().c_str());
+      port = ParsePort(next());
     else if (a == "--db")
       db = next();
     else if (a == "--host")
       host = next();
-    else {
-      std::fprintf(stderr, "usage: local_backend --port P --db FILE [--host ADDRESS]\n");
-      return 2;
-    }
+    else if (a == "--settings")
+      settingsPath = next();
+    else if (a == "--quiet")
+      quiet = true;
+    else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else
+      Refuse("unknown option \"" + a + "\"");
   }
   try {
-    local_backend::LocalBackend backend(db);
-    g_backend = &backend;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::printf("local backend on http://%s:%d/velmoraServer/ (state in %s)\n", host.c_str(), port, db.c_str());
+    std::string from = settingsPath;
+    local_backend::Settings settings =
+        settingsPath.empty() ? local_backend::Settings::LoadDefault(&from) : local_backend::Settings::Load(settingsPath);
+    if (::pipe(g_stopPipe) != 0) throw std::runtime_error("cannot make the stop pipe");
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    local_backend::LocalBackend backend(db, settings);
+    backend.SetRecording(0);
+    if (!quiet)
+      backend.SetRequestLog([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      });
+    const int bound = backend.Start(host, port);
+    std::printf("local backend on http://%s:%d/velmoraServer/ (state in %s, limits from %s)\n", host.c_str(), bound,
+                db.c_str(), from.empty() ? "the built-in defaults" : from.c_str());
     std::fflush(stdout);
-    backend.Run(host, port);
-    g_backend = nullptr;
+
+    char byte;
+    while (::read(g_stopPipe[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    std::printf("local backend: stopping\n");
+    std::fflush(stdout);
+    backend.Stop();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "local backend: %s\n", e.what());
     return 1;

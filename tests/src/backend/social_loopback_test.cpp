@@ -15,7 +15,9 @@ class Social : public Loopback {
  protected:
   std::string Player(const std::string& device, const std::string& nickName) {
     std::string id = LoginDevice(device);
-    auto r = AWAIT(Res_UserSaveData, VelmoraSdk::UserSaveData(id, json({{"nickName", nickName}}).dump(), cb));
+    // The saved-data document as the service layer writes it.
+    auto r = AWAIT(Res_UserSaveData,
+                   VelmoraSdk::UserSaveData(id, json({{"userData", {{"Name", nickName}}}}).dump(), cb));
     EXPECT_TRUE(r.HasResponse());
     return id;
   }
@@ -44,7 +46,7 @@ TEST_F(Social, TeamMembershipAndRoles) {
   EXPECT_EQ(teamId.find('-'), std::string::npos);
   EXPECT_EQ(team.leaderId, ma);
   ASSERT_TRUE(team.memberDictionary);
-  EXPECT_EQ(json::parse(*team.memberDictionary->at(ma)), json({{"nickName", "Ann"}}));
+  EXPECT_EQ(json::parse(*team.memberDictionary->at(ma)), json({{"Name", "Ann"}}));
   EXPECT_EQ(Sent("v1/createTeam"), json({"Brevalle", a, "L1", "Fox Den", "d", 1, 0, ""}));
 
   auto again = AWAIT(Res_TeamCreate, VelmoraSdk::TeamCreate(a, CreateTeamParams{"L", "Other", "d", 1, 0, ""}, cb));

@@ -1,0 +1,417 @@
+// Groups, leaderboards, mail and team events of the local backend.
+#include "local_backend/Operations.h"
+
+namespace local_backend {
+using velmora::MsgCursor;
+using velmora::MsgWriter;
+using nlohmann::json;
+using namespace ops;
+
+void LocalBackend::RegisterGroupHandlers() {
+  auto userExists = [this](const std::string& userId) { return KnownUser(userId); };
+  auto noTeam = [](ReplyOut& out, int code = kNoTeam) { Answer(out, code); };
+
+  // ---------------------------------------------------------------- groups
+  auto writeGroup = [this](ReplyOut& out, const std::string& groupId) {
+    auto g = db_->Query("SELECT level FROM groups WHERE id = ?", {groupId});
+    auto members = db_->Query("SELECT md5, data FROM group_members WHERE group_id = ? ORDER BY md5", {groupId});
+    out.payload.Str(groupId);
+    out.payload.MapHeader(static_cast<uint32_t>(members.size()));
+    for (auto& m : members) {
+      out.payload.Str(Sql::Text(m[0]));
+      TextOrNil(out.payload, Sql::Text(m[1]));
+    }
+    out.payload.Int(g.empty() ? 0 : Sql::Int(g[0][0]));
+    out.count = 3;
+  };
+  auto findGroup = [this](int64_t category, int64_t start, int64_t end, int64_t level, bool senior)
+      -> std::optional<std::string> {
+    // The first group of that category and window with room (groups hold up to 50 members).
+    auto rows = db_->Query(
+        "SELECT g.id FROM groups g WHERE g.category = ? AND g.start_time = ? AND g.end_time = ? AND g.level = ? "
+        "AND g.senior = ? AND (SELECT COUNT(*) FROM group_members m WHERE m.group_id = g.id) < 50 ORDER BY g.id "
+        "LIMIT 1",
+        {category, start, end, level, int64_t{senior}});
+    return rows.empty() ? std::nullopt : Sql::Text(rows[0][0]);
+  };
+  Route("v3/joinGroup", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    in.ReadInt64();
+    std::string userId = Str(in);
+    int64_t start = in.ReadInt64(), end = in.ReadInt64();
+    std::string data = Str(in);
+    int64_t category = in.ReadInt64(), level = in.ReadInt64();
+    CheckSavedData(data);
+    if (!userExists(userId)) return noTeam(out, kUnknownUser);
+    auto mine = db_->Query(
+        "SELECT g.id FROM groups g JOIN group_members m ON m.group_id = g.id WHERE m.user_id = ? AND g.category = ? "
+        "AND g.start_time = ? AND g.end_time = ? AND g.senior = 0",
+        {userId, category, start, end});
+    std::string groupId;
+    if (!mine.empty()) {
+      groupId = *Sql::Text(mine[0][0]);
+    } else {
+      auto found = findGroup(category, start, end, level, false);
+      groupId = found ? *found : NewId("p");
+      if (!found) db_->Query("INSERT INTO groups VALUES(?, ?, ?, ?, ?, 0, NULL)", {groupId, category, start, end, level});
+      db_->Query("INSERT INTO group_members(group_id, user_id, md5, data) VALUES(?, ?, ?, ?)",
+                 {groupId, userId, HashUserId(userId), data});
+    }
+    writeGroup(out, groupId);
+  });
+  Route("v3/queryGroup", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    in.ReadInt64();
+    std::string groupId = Str(in);
+    in.ReadInt64();
+    if (db_->Query("SELECT 1 FROM groups WHERE id = ? AND senior = 0", {groupId}).empty())
+      return noTeam(out, kNoSuchTeam);
+    writeGroup(out, groupId);
+  });
+  Route("v3/queryGroupByCode", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    in.ReadInt64();
+    std::string userId = Str(in);
+    int64_t start = in.ReadInt64(), end = in.ReadInt64(), category = in.ReadInt64(), level = in.ReadInt64();
+    auto found = findGroup(category, start, end, level, false);
+    if (!found) return noTeam(out, kNoSuchTeam);
+    writeGroup(out, *found);
+    (void)userId;
+  });
+  auto saveToGroup = [=, this](MsgCursor& in, ReplyOut& out, bool senior) {
+    Str(in);
+    in.ReadInt64();
+    std::string userId = Str(in), groupId = Str(in), data = Str(in);
+    in.ReadInt64();
+    CheckSavedData(data);
+    // Only a member may replace only their own data.
+    auto rows = db_->Query(
+        "SELECT 1 FROM group_members m JOIN groups g ON g.id = m.group_id WHERE m.group_id = ? AND m.user_id = ? "
+        "AND g.senior = ?",
+        {groupId, userId, int64_t{senior}});
+    if (rows.empty()) return void(out.code = kNotPermitted);
+    db_->Query("UPDATE group_members SET data = ? WHERE group_id = ? AND user_id = ?", {data, groupId, userId});
+  };
+  Route("v2/saveDataToGroup", [=](MsgCursor& in, ReplyOut& out) { saveToGroup(in, out, false); });
+  Route("v1/saveDataSeniorGroup", [=](MsgCursor& in, ReplyOut& out) { saveToGroup(in, out, true); });
+
+  auto writeSenior = [this](ReplyOut& out, const std::string& groupId, const std::string& userId) {
+    auto g = db_->Query("SELECT id, code, category, level FROM groups WHERE id = ?", {groupId});
+    auto members = db_->Query("SELECT md5, data, completed FROM group_members WHERE group_id = ? ORDER BY md5",
+                              {groupId});
+    MsgWriter& w = out.payload;
+    w.ArrayHeader(2);
+    w.ArrayHeader(10);
+    TextOrNil(w, Sql::Text(g[0][0]));
+    TextOrNil(w, Sql::Text(g[0][1]));
+    w.Int(Sql::Int(g[0][2]));
+    w.Int(Sql::Int(g[0][3]));
+    w.Int(50);
+    w.Int(7 * 24 * 3600);
+    w.Int(24 * 3600);
+    w.MapHeader(static_cast<uint32_t>(members.size()));
+    size_t completed = 0;
+    for (auto& m : members) {
+      w.Str(Sql::Text(m[0]));
+      TextOrNil(w, Sql::Text(m[1]));
+      completed += Sql::Int(m[2]) ? 1 : 0;
+    }
+    w.MapHeader(static_cast<uint32_t>(completed));
+    for (auto& m : members)
+      if (Sql::Int(m[2])) {
+        w.Str(Sql::Text(m[0]));
+        TextOrNil(w, Sql::Text(m[1]));
+      }
+    w.MapHeader(1);
+    w.Str("1");
+    w.Str("coins_100");
+    w.ArrayHeader(3);
+    w.MapHeader(1);
+    w.Str("1");
+    w.Str("coins_500");
+    w.ArrayHeader(static_cast<uint32_t>(members.size()));
+    int32_t index = 0, mine = -1;
+    for (auto& m : members) {
+      w.ArrayHeader(2);
+      w.Str(Sql::Text(m[0]));
+      TextOrNil(w, Sql::Text(m[1]));
+      if (Sql::Text(m[0]) == HashUserId(userId)) mine = index;
+      ++index;
+    }
+    w.Int(mine);
+    out.count = 1;
+  };
+  Route("v1/joinSeniorGroup", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    in.ReadInt64();
+    std::string userId = Str(in), data = Str(in);
+    int64_t category = in.ReadInt64();
+    CheckSavedData(data);
+    if (!userExists(userId) || category <= 0) return noTeam(out, kUnknownUser);
+    auto mine = db_->Query(
+        "SELECT g.id FROM groups g JOIN group_members m ON m.group_id = g.id WHERE m.user_id = ? AND g.category = ? "
+        "AND g.senior = 1",
+        {userId, category});
+    std::string groupId;
+    if (!mine.empty()) {
+      groupId = *Sql::Text(mine[0][0]);
+    } else {
+      auto found = findGroup(category, 0, 0, 0, true);
+      groupId = found ? *found : NewId("s");
+      // The group's join code: "C" and six characters of its id.
+      std::string code = groupId.substr(1, 6);
+      code.insert(code.begin(), 'C');
+      if (!found) db_->Query("INSERT INTO groups VALUES(?, ?, 0, 0, 0, 1, ?)", {groupId, category, code});
+      db_->Query("INSERT INTO group_members(group_id, user_id, md5, data) VALUES(?, ?, ?, ?)",
+                 {groupId, userId, HashUserId(userId), data});
+      db_->Query("INSERT INTO senior_group_info VALUES(?, ?, ?, 1, ?, ?)",
+                 {userId, category, code, int64_t{7 * 24 * 3600}, int64_t{24 * 3600}});
+    }
+    writeSenior(out, groupId, userId);
+  });
+  Route("v1/querySeniorGroup", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    in.ReadInt64();
+    std::string userId = Str(in), groupId = Str(in);
+    in.ReadInt64();
+    if (db_->Query("SELECT 1 FROM groups WHERE id = ? AND senior = 1", {groupId}).empty())
+      return noTeam(out, kNoSuchTeam);
+    writeSenior(out, groupId, userId);
+  });
+  Route("v1/completeAwardSeniorGroup", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    in.ReadInt64();
+    std::string userId = Str(in), groupId = Str(in);
+    in.ReadInt64();
+    auto rows = db_->Query("SELECT completed FROM group_members WHERE group_id = ? AND user_id = ?", {groupId, userId});
+    if (rows.empty()) return noTeam(out, kNotPermitted);
+    if (Sql::Int(rows[0][0])) return noTeam(out, kAlreadyDone);
+    db_->Query("UPDATE group_members SET completed = 1 WHERE group_id = ? AND user_id = ?", {groupId, userId});
+    out.payload.ArrayHeader(2);
+    out.payload.Int(1);
+    out.payload.Str("coins_100");
+    out.payload.ArrayHeader(2);
+    out.payload.Int(1);
+    out.payload.Str("coins_500");
+    out.count = 2;
+  });
+
+  // ---------------------------------------------------------------- leaderboards
+  Route("v4/queryTopInfo", [this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in);
+    in.ReadInt64();
+    std::vector<int32_t> categories;
+    uint32_t n = in.ReadArrayHeader();
+    for (uint32_t i = 0; i < n; ++i) categories.push_back(in.ReadInt32());
+    MsgWriter& w = out.payload;
+    w.Int(300);
+    w.MapHeader(static_cast<uint32_t>(categories.size()));
+    for (int32_t c : categories) {
+      w.Int(c);
+      const bool team = c == 4 || c == 5;
+      auto seeded = db_->Query("SELECT t1, t2, t3, t4, cur, max, score FROM tops WHERE category = ? ORDER BY seq",
+                               {int64_t{c}});
+      std::vector<SqlRow> live = team
+          ? db_->Query("SELECT t.id, t.name, t.logo, (SELECT COUNT(*) FROM team_members m WHERE m.team_id = t.id), "
+                       "t.max_member, t.score FROM teams t ORDER BY t.score DESC, t.created LIMIT 100")
+          : db_->Query("SELECT u.md5, t.name, u.team_id, u.user_id FROM users u LEFT JOIN teams t ON t.id = u.team_id "
+                       "WHERE u.data IS NOT NULL ORDER BY u.created LIMIT 100");
+      w.ArrayHeader(static_cast<uint32_t>(seeded.size() + live.size()));
+      for (auto& r : seeded) {
+        w.ArrayHeader(team ? 6 : 4);
+        for (int i = 0; i < (team ? 3 : 4); ++i) TextOrNil(w, Sql::Text(r[i]));
+        if (team) {
+          w.Int(Sql::Int(r[4]));
+          w.Int(Sql::Int(r[5]));
+          w.Int(Sql::Int(r[6]));
+        }
+      }
+      for (auto& r : live) {
+        w.ArrayHeader(team ? 6 : 4);
+        for (int i = 0; i < 3; ++i) TextOrNil(w, Sql::Text(r[i]));
+        if (!team) w.Str(PublishedRecord(*Sql::Text(r[3])));  // never the user id itself
+        if (team) {
+          w.Int(Sql::Int(r[3]));
+          w.Int(Sql::Int(r[4]));
+          w.Int(Sql::Int(r[5]));
+        }
+      }
+    }
+    w.Int(Now());
+    out.count = 3;
+    (void)userId;
+  });
+  Route("v1/queryFameInfo", [this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    in.ReadInt64();
+    auto rows = db_->Query("SELECT md5, user_id FROM users WHERE data IS NOT NULL ORDER BY created LIMIT 10");
+    out.payload.MapHeader(1);
+    out.payload.Int(1);
+    out.payload.ArrayHeader(static_cast<uint32_t>(rows.size()));
+    for (auto& r : rows) {
+      out.payload.MapHeader(1);
+      out.payload.Str(Sql::Text(r[0]));
+      out.payload.Str(PublishedRecord(*Sql::Text(r[1])));
+    }
+    out.count = 1;
+  });
+
+  // ---------------------------------------------------------------- mail
+  Route("v2/queryUserEmail", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in);
+    Str(in);  // language
+    if (!userExists(userId)) return noTeam(out, kUnknownUser);
+    auto rows = db_->Query(
+        "SELECT id, category, content, status, create_time FROM mails WHERE user_id = ? AND status != 1 "
+        "ORDER BY create_time, id",
+        {userId});
+    out.payload.ArrayHeader(static_cast<uint32_t>(rows.size()));
+    for (auto& r : rows) {
+      out.payload.ArrayHeader(5);
+      out.payload.Str(Sql::Text(r[0]));
+      out.payload.Int(Sql::Int(r[1]));
+      TextOrNil(out.payload, Sql::Text(r[2]));
+      out.payload.Int(Sql::Int(r[3]));
+      out.payload.Int(Sql::Int(r[4]));
+    }
+    out.count = 1;
+  });
+  auto setMail = [this](const std::string& userId, const std::string& id, int status) {
+    // Only the owner's own mail changes; a completed mail stays completed.
+    db_->Query("UPDATE mails SET status = ? WHERE id = ? AND user_id = ? AND status != 1",
+               {int64_t{status}, id, userId});
+    return db_->Changes() > 0;
+  };
+  Route("v1/readUserEmail", [=](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), id = Str(in);
+    if (!setMail(userId, id, 2)) out.code = kNotPermitted;
+  });
+  Route("v1/completeUserEmail", [=](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), id = Str(in);
+    Str(in);
+    if (!setMail(userId, id, 1)) out.code = kNotPermitted;
+  });
+  Route("v1/multiCompleteUserEmail", [=](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in);
+    uint32_t n = in.ReadArrayHeader();
+    std::vector<std::string> ids;
+    for (uint32_t i = 0; i < n; ++i) ids.push_back(Str(in));
+    Str(in);
+    for (const auto& id : ids) setMail(userId, id, 1);
+  });
+
+  // ---------------------------------------------------------------- team events
+  auto currentRound = [this](const std::string& kind, const std::string& teamId) {
+    auto rows = db_->Query("SELECT id FROM rounds WHERE kind = ? AND team_id = ? AND end_time > ? ORDER BY end_time",
+                           {kind, teamId, Now()});
+    if (!rows.empty()) return *Sql::Text(rows[0][0]);
+    std::string id = NewId(kind == "battle" ? "b" : "r");
+    db_->Query("INSERT INTO rounds VALUES(?, ?, ?, ?, ?, 1)",
+               {id, kind, teamId, Now() + 7LL * 24 * 3600 * 1000, int64_t{7 * 24 * 3600}});
+    return id;
+  };
+  auto writeMembers = [this](MsgWriter& w, const std::string& teamId) {
+    auto members = db_->Query("SELECT user_id, md5 FROM team_members WHERE team_id = ? ORDER BY joined, rowid", {teamId});
+    w.ArrayHeader(static_cast<uint32_t>(members.size()));
+    for (auto& m : members) {
+      w.ArrayHeader(3);
+      w.Str(Sql::Text(m[1]));
+      w.Bool(false);
+      w.Str(PublishedRecord(*Sql::Text(m[0])));
+    }
+  };
+  auto writeBattle = [=, this](ReplyOut& out, const std::string& roundId) {
+    auto r = db_->Query("SELECT team_id, end_time, valid FROM rounds WHERE id = ?", {roundId});
+    std::string teamId = *Sql::Text(r[0][0]);
+    MsgWriter& w = out.payload;
+    w.Str(roundId);
+    w.Int(Sql::Int(r[0][1]));
+    w.Int(Sql::Int(r[0][2]));
+    auto teams = db_->Query("SELECT id, name, logo, score FROM teams ORDER BY score DESC LIMIT 10");
+    w.ArrayHeader(static_cast<uint32_t>(teams.size()));
+    for (auto& t : teams)
+      w.Str(json({{"teamId", Sql::Text(t[0]).value_or("")}, {"name", Sql::Text(t[1]).value_or("")},
+                  {"logo", Sql::Text(t[2]).value_or("")}, {"contribution", Sql::Int(t[3])}})
+                .dump());
+    writeMembers(w, teamId);
+    out.count = 5;
+  };
+  auto writeTreasure = [=, this](ReplyOut& out, const std::string& roundId) {
+    auto r = db_->Query("SELECT team_id, end_time, valid, level FROM rounds WHERE id = ?", {roundId});
+    std::string teamId = *Sql::Text(r[0][0]);
+    MsgWriter& w = out.payload;
+    writeMembers(w, teamId);
+    w.Str(roundId);
+    w.Int(Sql::Int(r[0][1]));
+    w.Int(Sql::Int(r[0][2]));
+    w.Int(Sql::Int(r[0][3]));
+    auto score = db_->Query("SELECT score FROM teams WHERE id = ?", {teamId});
+    w.Int(score.empty() ? 0 : Sql::Int(score[0][0]));
+    out.count = 6;
+  };
+  auto roundOfMyTeam = [this](const std::string& roundId, const std::string& kind, const std::string& teamId) {
+    return !db_->Query("SELECT 1 FROM rounds WHERE id = ? AND kind = ? AND team_id = ?", {roundId, kind, teamId})
+                .empty();
+  };
+  Route("v1/queryTeamBattleInfo", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return noTeam(out);
+    writeBattle(out, currentRound("battle", *team));
+  });
+  Route("v1/queryHistoryTeamBattleInfo", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string battleId = Str(in), userId = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return noTeam(out);
+    if (!roundOfMyTeam(battleId, "battle", *team)) return noTeam(out, kNotPermitted);
+    writeBattle(out, battleId);
+  });
+  Route("v1/queryTeamTreasureInfo", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return noTeam(out);
+    writeTreasure(out, currentRound("treasure", *team));
+  });
+  Route("v1/queryHistoryTeamTreasureInfo", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string treasureId = Str(in), userId = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return noTeam(out);
+    if (!roundOfMyTeam(treasureId, "treasure", *team)) return noTeam(out, kNotPermitted);
+    writeTreasure(out, treasureId);
+  });
+  Route("v1/completeTeamTreasure", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), treasureId = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return void(out.code = kNoTeam);
+    if (!roundOfMyTeam(treasureId, "treasure", *team)) return void(out.code = kNotPermitted);
+    db_->Query("INSERT OR IGNORE INTO round_done VALUES(?, ?)", {treasureId, userId});
+    if (db_->Changes() == 0) out.code = kAlreadyDone;
+  });
+  Route("v1/queryUserTeamData", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return noTeam(out, kUserTeamNoTeam);
+    auto n = db_->Query("SELECT COUNT(*) FROM team_members WHERE team_id = ?", {*team});
+    out.payload.ArrayHeader(5);
+    out.payload.Bool(true);
+    out.payload.Bool(Sql::Int(n[0][0]) < 3);
+    out.payload.Bool(false);
+    out.payload.Bool(true);
+    out.payload.Bool(false);
+    out.count = 1;
+  });
+}
+
+}  // namespace local_backend
+

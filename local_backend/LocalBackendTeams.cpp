@@ -1,0 +1,364 @@
+// Teams and the team board of the local backend. Every team-scoped operation acts on the caller's
+// own team only, with the caller's own role.
+#include <algorithm>
+
+#include "local_backend/Operations.h"
+#include "src/backend/client/Md5.h"
+
+namespace local_backend {
+using velmora::MsgCursor;
+using velmora::MsgWriter;
+using nlohmann::json;
+using namespace ops;
+
+std::vector<std::string> LocalBackend::TeamMembers(const std::string& teamId) const {
+  std::lock_guard<std::mutex> lock(dbMutex_);
+  std::vector<std::string> out;
+  for (auto& r : db_->Query("SELECT md5 FROM team_members WHERE team_id = ? ORDER BY joined, md5", {teamId}))
+    out.push_back(Sql::Text(r[0]).value_or(""));
+  return out;
+}
+
+std::optional<std::string> LocalBackend::GroupMemberData(const std::string& groupId, const std::string& md5) const {
+  std::lock_guard<std::mutex> lock(dbMutex_);
+  auto rows = db_->Query("SELECT data FROM group_members WHERE group_id = ? AND md5 = ?", {groupId, md5});
+  return rows.empty() ? std::nullopt : Sql::Text(rows[0][0]);
+}
+
+std::optional<std::string> LocalBackend::TeamOf(const std::string& userId) {
+  auto rows = db_->Query("SELECT team_id FROM team_members WHERE user_id = ?", {userId});
+  return rows.empty() ? std::nullopt : Sql::Text(rows[0][0]);
+}
+
+void LocalBackend::LeaveTeam(const std::string& teamId, const std::string& userId) {
+  const std::string md5 = HashUserId(userId);
+  db_->Query("DELETE FROM team_members WHERE user_id = ?", {userId});
+  db_->Query("DELETE FROM team_admins WHERE team_id = ? AND md5 = ?", {teamId, md5});
+  db_->Query("UPDATE users SET team_id = NULL WHERE user_id = ?", {userId});
+  if (db_->Query("SELECT 1 FROM team_members WHERE team_id = ?", {teamId}).empty()) {
+    db_->Query("DELETE FROM teams WHERE id = ?", {teamId});
+    db_->Query("DELETE FROM team_admins WHERE team_id = ?", {teamId});
+    db_->Query("DELETE FROM team_msgs WHERE team_id = ?", {teamId});
+    return;
+  }
+  auto leader = db_->Query("SELECT leader FROM teams WHERE id = ?", {teamId});
+  if (leader.empty() || Sql::Text(leader[0][0]) != md5) return;
+  // The admin who has been in the team longest, else the longest member.
+  auto next = db_->Query(
+      "SELECT m.md5 FROM team_members m LEFT JOIN team_admins a ON a.team_id = m.team_id AND a.md5 = m.md5 "
+      "WHERE m.team_id = ? ORDER BY a.md5 IS NULL, m.joined, m.rowid LIMIT 1",
+      {teamId});
+  const std::string heir = Sql::Text(next[0][0]).value_or("");
+  db_->Query("UPDATE teams SET leader = ? WHERE id = ?", {heir, teamId});
+  db_->Query("DELETE FROM team_admins WHERE team_id = ? AND md5 = ?", {teamId, heir});
+}
+
+void LocalBackend::WriteTeamValues(MsgWriter& w, const std::string& teamId, bool withAdmins, uint32_t& count) {
+  auto rows = db_->Query(
+      "SELECT id, logo, name, description, max_member, min_level, score, week_helps, leader, status FROM teams "
+      "WHERE id = ?",
+      {teamId});
+  if (rows.empty()) throw std::runtime_error("team vanished");
+  auto& r = rows[0];
+  for (int i = 0; i < 4; ++i) TextOrNil(w, Sql::Text(r[i]));
+  for (int i = 4; i < 8; ++i) w.Int(Sql::Int(r[i]));
+  TextOrNil(w, Sql::Text(r[8]));
+  w.Int(Sql::Int(r[9]));
+  auto members = db_->Query("SELECT user_id, md5 FROM team_members WHERE team_id = ? ORDER BY joined, rowid", {teamId});
+  w.MapHeader(static_cast<uint32_t>(members.size()));
+  for (auto& m : members) {
+    w.Str(Sql::Text(m[1]));
+    w.Str(PublishedRecord(*Sql::Text(m[0])));
+  }
+  count += 11;
+  if (!withAdmins) return;
+  auto admins = db_->Query("SELECT md5 FROM team_admins WHERE team_id = ? ORDER BY md5", {teamId});
+  w.ArrayHeader(static_cast<uint32_t>(admins.size()));
+  for (auto& a : admins) w.Str(Sql::Text(a[0]));
+  count += 1;
+}
+
+std::string LocalBackend::AddTeamMsg(const std::string& teamId, int category, const std::string& userId,
+                                     const std::string& content) {
+  std::string id = NewId("g");
+  db_->Query("INSERT INTO team_msgs(id, team_id, category, sender, nickname, content, create_time) "
+             "VALUES(?, ?, ?, ?, ?, ?, ?)",
+             {id, teamId, int64_t{category}, HashUserId(userId), Nickname(userId), content, Now()});
+  return id;
+}
+
+std::string LocalBackend::BoardDigest(const std::string& teamId) {
+  std::string all;
+  for (auto& r : db_->Query("SELECT id, content FROM team_msgs WHERE team_id = ? ORDER BY seq", {teamId}))
+    all += Sql::Text(r[0]).value_or("") + "|" + Sql::Text(r[1]).value_or("") + "\n";
+  return velmora::Md5Hex(all);
+}
+
+void LocalBackend::WriteBoard(ReplyOut& out, const std::string& teamId, bool withUpdateFlag,
+                              const std::string& clientDigest) {
+  const std::string digest = BoardDigest(teamId);
+  MsgWriter& w = out.payload;
+  w.Int(Now());
+  w.Str(digest);
+  out.count = 2;
+  if (withUpdateFlag) {
+    bool update = digest != clientDigest;
+    w.Bool(update);
+    ++out.count;
+    if (!update) return;
+  }
+  auto rows = db_->Query(
+      "SELECT id, category, sender, nickname, content, create_time FROM team_msgs WHERE team_id = ? ORDER BY seq",
+      {teamId});
+  w.ArrayHeader(static_cast<uint32_t>(rows.size()));
+  for (auto& r : rows) {
+    w.ArrayHeader(6);
+    w.Str(Sql::Text(r[0]));
+    w.Int(Sql::Int(r[1]));
+    TextOrNil(w, Sql::Text(r[2]));
+    TextOrNil(w, Sql::Text(r[3]));
+    TextOrNil(w, Sql::Text(r[4]));
+    w.Int(Sql::Int(r[5]));
+  }
+  ++out.count;
+}
+
+void LocalBackend::RegisterTeamHandlers() {
+  auto userExists = [this](const std::string& userId) { return KnownUser(userId); };
+  auto noTeam = [](ReplyOut& out, int code = kNoTeam) {
+    out.code = code;
+    out.Nil();
+  };
+  auto isLeader = [this](const std::string& teamId, const std::string& userId) {
+    auto r = db_->Query("SELECT leader FROM teams WHERE id = ?", {teamId});
+    return !r.empty() && Sql::Text(r[0][0]) == HashUserId(userId);
+  };
+  auto isAdmin = [this](const std::string& teamId, const std::string& md5) {
+    return !db_->Query("SELECT 1 FROM team_admins WHERE team_id = ? AND md5 = ?", {teamId, md5}).empty();
+  };
+  auto memberByMd5 = [this](const std::string& teamId, const std::string& md5) -> std::optional<std::string> {
+    auto r = db_->Query("SELECT user_id FROM team_members WHERE team_id = ? AND md5 = ?", {teamId, md5});
+    return r.empty() ? std::nullopt : Sql::Text(r[0][0]);
+  };
+  auto removeMember = [this](const std::string& teamId, const std::string& userId) { LeaveTeam(teamId, userId); };
+  auto addMember = [this](const std::string& teamId, const std::string& userId) {
+    db_->Query("INSERT INTO team_members VALUES(?, ?, ?, ?)", {teamId, userId, HashUserId(userId), Now()});
+    db_->Query("UPDATE users SET team_id = ? WHERE user_id = ?", {teamId, userId});
+  };
+
+  // ---------------------------------------------------------------- teams
+  Route("v1/createTeam", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), logo = Str(in), name = Str(in), description = Str(in);
+    int64_t status = in.ReadInt64(), minLevel = in.ReadInt64();
+    Str(in);  // free data
+    if (!userExists(userId)) return noTeam(out, kUnknownUser);
+    if (auto current = TeamOf(userId)) {
+      out.code = kNoTeam;  // already in a team: that team comes back
+      WriteTeamValues(out.payload, *current, false, out.count);
+      return;
+    }
+    std::string teamId = NewId("t");
+    db_->Query("INSERT INTO teams VALUES(?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)",
+               {teamId, logo, name, description, int64_t{teamMaxMembers_}, minLevel, HashUserId(userId),
+                status == 2 ? int64_t{2} : int64_t{1}, Now()});
+    addMember(teamId, userId);
+    AddTeamMsg(teamId, 1, userId, "{}");
+    WriteTeamValues(out.payload, teamId, false, out.count);
+  });
+
+  Route("v1/editTeam", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), logo = Str(in), description = Str(in);
+    int64_t status = in.ReadInt64(), minLevel = in.ReadInt64();
+    auto team = TeamOf(userId);
+    if (!team) return void(out.code = kNoTeam);
+    if (!isLeader(*team, userId)) return void(out.code = kNotPermitted);
+    db_->Query("UPDATE teams SET logo = ?, description = ?, status = ?, min_level = ? WHERE id = ?",
+               {logo, description, status == 2 ? int64_t{2} : int64_t{1}, minLevel, *team});
+  });
+
+  Route("v2/joinTeam", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), teamId = Str(in);
+    if (!userExists(userId)) return noTeam(out, kUnknownUser);
+    auto rows = db_->Query("SELECT max_member, status FROM teams WHERE id = ?", {teamId});
+    if (rows.empty()) return noTeam(out, kNoSuchTeam);
+    auto current = TeamOf(userId);
+    if (current == teamId) return noTeam(out, kAlreadyMember);
+    if (current) return noTeam(out, kInAnotherTeam);
+    if (Sql::Int(rows[0][1]) == 2) return noTeam(out, kNotPermitted);  // a closed team takes nobody
+    auto n = db_->Query("SELECT COUNT(*) FROM team_members WHERE team_id = ?", {teamId});
+    if (Sql::Int(n[0][0]) >= Sql::Int(rows[0][0])) return noTeam(out, kTeamFull);
+    addMember(teamId, userId);
+    AddTeamMsg(teamId, 1, userId, "{}");
+    WriteTeamValues(out.payload, teamId, false, out.count);
+  });
+
+  Route("v1/leaveTeam", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return void(out.code = kNoTeam);
+    AddTeamMsg(*team, 2, userId, "{}");
+    removeMember(*team, userId);
+  });
+
+  Route("v1/kickTeamMember", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), kicked = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return void(out.code = kNoTeam);
+    auto target = memberByMd5(*team, kicked);
+    const bool leader = isLeader(*team, userId);
+    const bool admin = isAdmin(*team, HashUserId(userId));
+    // Leaders kick anyone but themselves; admins kick ordinary members only.
+    if (!target || *target == userId || isLeader(*team, *target) || !(leader || admin) ||
+        (!leader && isAdmin(*team, kicked)))
+      return void(out.code = kNotPermitted);
+    json content = {{"md5UserId", kicked}, {"kickedNickname", Nickname(*target)}};
+    AddTeamMsg(*team, 3, userId, content.dump());
+    removeMember(*team, *target);
+  });
+
+  auto adminChange = [=, this](MsgCursor& in, ReplyOut& out, bool add) {
+    Str(in);
+    std::string userId = Str(in), selected = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return noTeam(out);
+    auto target = memberByMd5(*team, selected);
+    if (!isLeader(*team, userId) || !target || *target == userId) return noTeam(out, kNotPermitted);
+    if (add)
+      db_->Query("INSERT OR IGNORE INTO team_admins VALUES(?, ?)", {*team, selected});
+    else
+      db_->Query("DELETE FROM team_admins WHERE team_id = ? AND md5 = ?", {*team, selected});
+    json content = {{"adminName", Nickname(*target)}, {"md5UserId", selected}};
+    AddTeamMsg(*team, add ? 6 : 7, userId, content.dump());
+    auto admins = db_->Query("SELECT md5 FROM team_admins WHERE team_id = ? ORDER BY md5", {*team});
+    out.payload.ArrayHeader(static_cast<uint32_t>(admins.size()));
+    for (auto& a : admins) out.payload.Str(Sql::Text(a[0]));
+    out.count = 1;
+  };
+  Route("v1/addTeamAdmin", [=](MsgCursor& in, ReplyOut& out) { adminChange(in, out, true); });
+  Route("v1/removeTeamAdmin", [=](MsgCursor& in, ReplyOut& out) { adminChange(in, out, false); });
+
+  auto writeTeamList = [this](ReplyOut& out, const std::vector<SqlRow>& rows) {
+    out.payload.ArrayHeader(static_cast<uint32_t>(rows.size()));
+    for (auto& r : rows) {
+      out.payload.ArrayHeader(5);
+      for (int i = 0; i < 3; ++i) TextOrNil(out.payload, Sql::Text(r[i]));
+      out.payload.Int(Sql::Int(r[3]));
+      out.payload.Int(Sql::Int(r[4]));
+    }
+    out.count = 1;
+  };
+  const std::string listSql =
+      "SELECT t.id, t.logo, t.name, t.max_member, (SELECT COUNT(*) FROM team_members m WHERE m.team_id = t.id) AS n "
+      "FROM teams t ";
+  Route("v2/queryTeam", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in);
+    // Recommended: open teams with room, the fullest first.
+    writeTeamList(out, db_->Query(listSql + "WHERE t.status = 1 AND n < t.max_member ORDER BY n DESC, t.created "
+                                            "LIMIT 20"));
+    (void)userId;
+  });
+  Route("v2/searchTeam", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    in.ReadInt64();
+    std::string name = Str(in);
+    // instr() keeps the search text out of any LIKE pattern.
+    writeTeamList(out, db_->Query(listSql + "WHERE instr(lower(t.name), lower(?)) > 0 ORDER BY t.created LIMIT 20",
+                                  {name}));
+  });
+  Route("v3/queryTeamInfo", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    in.ReadInt64();
+    std::string teamId = Str(in);
+    if (db_->Query("SELECT 1 FROM teams WHERE id = ?", {teamId}).empty()) return noTeam(out, kNoSuchTeam);
+    WriteTeamValues(out.payload, teamId, true, out.count);
+  });
+
+  // ---------------------------------------------------------------- team board
+  Route("v3/queryTeamMsg", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), digest = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return noTeam(out);
+    WriteBoard(out, *team, true, digest);
+  });
+  Route("v2/chatInTeam", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), content = Str(in), param = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return noTeam(out);
+    AddTeamMsg(*team, 5, userId, json({{"chatContent", content}, {"param", param}}).dump());
+    WriteBoard(out, *team, false, "");
+  });
+  Route("v3/applyHelpInTeam", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in);
+    int64_t limit = in.ReadInt64();
+    std::string param = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return noTeam(out);
+    json content = {{"sumProgress", std::max<int64_t>(limit, 0)}, {"curProgress", json::array()}, {"param", param}};
+    AddTeamMsg(*team, 4, userId, content.dump());
+    WriteBoard(out, *team, false, "");
+  });
+  Route("v1/givingLifeInTeam", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), msgId = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return void(out.code = kNoTeam);
+    auto rows = db_->Query("SELECT content, sender FROM team_msgs WHERE id = ? AND team_id = ? AND category = 4",
+                           {msgId, *team});
+    const std::string me = HashUserId(userId);
+    if (rows.empty() || Sql::Text(rows[0][1]) == me) return void(out.code = kNotPermitted);
+    json content = ParseObject(Sql::Text(rows[0][0]));
+    json progress = content.value("curProgress", json::array());
+    int64_t sum = content.value("sumProgress", int64_t{0});
+    if (std::find(progress.begin(), progress.end(), me) != progress.end() ||
+        static_cast<int64_t>(progress.size()) >= sum)
+      return void(out.code = kAlreadyDone);
+    progress.push_back(me);
+    content["curProgress"] = progress;
+    db_->Query("UPDATE team_msgs SET content = ? WHERE id = ?", {content.dump(), msgId});
+    // The asker gets the life as a mail from the giver.
+    auto asker = memberByMd5(*team, *Sql::Text(rows[0][1]));
+    if (asker)
+      db_->Query("INSERT INTO mails VALUES(?, ?, 6, ?, 0, ?)",
+                 {NewId("m"), *asker, json({{"nickname", Nickname(userId)}}).dump(), Now()});
+  });
+  Route("v1/sendTeamWelfareMsg", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), strategyId = Str(in), param = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return noTeam(out);
+    json content = {{"strategyId", strategyId}, {"index", 0}, {"curProgress", json::array()},
+                    {"endTime", Now() + 24LL * 3600 * 1000}, {"param", param}};
+    AddTeamMsg(*team, 8, userId, content.dump());
+    WriteBoard(out, *team, false, "");
+  });
+  Route("v1/receiveWelfareTeamMsg", [=, this](MsgCursor& in, ReplyOut& out) {
+    Str(in);
+    std::string userId = Str(in), msgId = Str(in);
+    auto team = TeamOf(userId);
+    if (!team) return noTeam(out);
+    auto rows = db_->Query("SELECT content FROM team_msgs WHERE id = ? AND team_id = ? AND category = 8",
+                           {msgId, *team});
+    if (rows.empty()) return noTeam(out, kNotPermitted);
+    json content = ParseObject(Sql::Text(rows[0][0]));
+    json progress = content.value("curProgress", json::array());
+    const std::string me = HashUserId(userId);
+    if (std::find(progress.begin(), progress.end(), me) != progress.end() ||
+        content.value("endTime", int64_t{0}) < Now())
+      return noTeam(out, kAlreadyDone);
+    progress.push_back(me);
+    content["curProgress"] = progress;
+    db_->Query("UPDATE team_msgs SET content = ? WHERE id = ?", {content.dump(), msgId});
+    WriteBoard(out, *team, false, "");
+  });
+}
+
+}  // namespace local_backend
