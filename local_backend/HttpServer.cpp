@@ -27,6 +27,8 @@ Clock::duration Seconds(double s) {
 
 // Polls in short slices so that a stopping server is noticed at once.
 constexpr auto kSlice = std::chrono::milliseconds(50);
+// The time a connection that waited in the queue past its header time still gets.
+constexpr double kQueuedGrace = 0.25;
 
 // Waits until the socket is ready for `events`, the deadline passes or `giveUp` says so.
 bool WaitReady(int fd, short events, Clock::time_point deadline, const std::function<bool()>& giveUp) {
@@ -256,7 +258,13 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
 
   for (int served = 0; served < std::max(1, limits_.keepAliveMaxRequests) && !Stopping(); ++served) {
     Clock::time_point start = t_acceptedAt;
-    if (served > 0) {
+    connection.deadline = start + Seconds(limits_.headerReadSeconds);
+    if (served == 0) {
+      // A connection that waited for a worker has sent its header by now unless it trickles:
+      // a short grace from now on, never more than the header time.
+      connection.deadline = std::max(
+          connection.deadline, Clock::now() + std::min(Seconds(limits_.headerReadSeconds), Seconds(kQueuedGrace)));
+    } else {
       // Idle between requests: the worker is given up when the client goes quiet, when others
       // wait for a worker, or when the server stops.
       if (!stream.Buffered() &&
@@ -264,8 +272,8 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
                      [&] { return Stopping() || othersWaiting(); }))
         break;
       start = Clock::now();
+      connection.deadline = start + Seconds(limits_.headerReadSeconds);
     }
-    connection.deadline = start + Seconds(limits_.headerReadSeconds);
     connection.closeAfterReply = false;
     connection.served = ServedRequest();
     const bool last = served + 1 >= limits_.keepAliveMaxRequests || othersWaiting();

@@ -1,0 +1,264 @@
+// The local_backend executable: its options, its banner, its request log, and stopping it (by
+// signal, and by kill -9 in the middle of saves).
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include <msgpack.hpp>
+
+#include "engine/core/Logger.h"
+#include "local_backend/WireClient.h"
+#include "src/backend/client/VelmoraConfig.h"
+
+namespace fs = std::filesystem;
+using local_backend::WireClient;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// One run of the executable with its output in files.
+class Process {
+ public:
+  Process(const fs::path& dir, std::vector<std::string> args)
+      : out_(dir / ("out" + std::to_string(++runs_) + ".txt")), err_(dir / ("err" + std::to_string(runs_) + ".txt")) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      std::freopen(out_.c_str(), "w", stdout);
+      std::freopen(err_.c_str(), "w", stderr);
+      std::vector<char*> argv{const_cast<char*>(LOCAL_BACKEND_BIN)};
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(LOCAL_BACKEND_BIN, argv.data());
+      std::_Exit(127);
+    }
+  }
+  ~Process() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The port of the banner, or 0 when none came within the time.
+  int WaitForBanner(double seconds = 10) {
+    static const std::regex banner(R"(local backend on http://127\.0\.0\.1:(\d+)/velmoraServer/)");
+    auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline && !exited_) {
+      std::smatch m;
+      std::string out = Out();
+      if (std::regex_search(out, m, banner)) return std::stoi(m[1]);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+  }
+  // The exit code (128 + signal when killed), or -1 when it did not end within the time.
+  int Wait(double seconds = 10) {
+    auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+  }
+  void Signal(int sig) { ::kill(pid_, sig); }
+  std::string Out() const { return ReadFile(out_); }
+  std::string Err() const { return ReadFile(err_); }
+
+ private:
+  static inline int runs_ = 0;
+  fs::path out_, err_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+class Executable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Logger::SetSink([](engine::LogLevel, std::string_view) {});
+    velmora::VelmoraConfig::LoadFrom(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json");
+    dir = fs::temp_directory_path() /
+          ("local_backend_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    db = (dir / "state.db").string();
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    engine::Logger::SetSink({});
+  }
+  // The saved data of a user, read back through the server.
+  static std::string SavedData(WireClient& client, const std::string& userId) {
+    velmora::MsgWriter w;
+    w.Str(WireClient::kProjectId);
+    w.Str(userId);
+    w.Int(2);
+    auto r = client.Post("v2/queryUserData", w);
+    if (r.code != 200) return "";
+    size_t off = 0;
+    auto h = msgpack::unpack(reinterpret_cast<const char*>(r.plain.data()), r.plain.size(), off);
+    const auto& record = h.get().via.array.ptr[1];
+    return record.via.array.ptr[1].type == msgpack::type::STR ? record.via.array.ptr[1].as<std::string>() : "";
+  }
+  fs::path dir;
+  std::string db;
+};
+
+TEST_F(Executable, StopsOnASignalWithinASecondWithItsDatabaseIntact) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    Process p(dir, {"--port", "0", "--db", db, "--quiet"});
+    const int port = p.WaitForBanner();
+    ASSERT_GT(port, 0) << p.Err();  // port 0 prints the port it bound
+    WireClient client("127.0.0.1", port);
+    const std::string id = client.Login("device-" + std::to_string(sig));
+    ASSERT_FALSE(id.empty());
+    const std::string document = R"({"userData":{"CurLevel":)" + std::to_string(sig) + "}}";
+    ASSERT_EQ(client.Save(id, document), 100);
+
+    auto t0 = Clock::now();
+    p.Signal(sig);
+    EXPECT_EQ(p.Wait(1.0), 0) << "did not stop within a second";
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 1.0);
+    EXPECT_EQ(Count(p.Out(), "\n"), 2) << p.Out();  // the banner and "stopping": --quiet logs no request
+
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto one = [&](const std::string& sql) {
+      sqlite3_stmt* st = nullptr;
+      std::string value;
+      if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      sqlite3_finalize(st);
+      return value;
+    };
+    EXPECT_EQ(one("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(one("SELECT data FROM users WHERE user_id = '" + id + "'"), document);
+    sqlite3_close(handle);
+  }
+}
+
+TEST_F(Executable, RefusesWhatIsNotAPort) {
+  for (const char* bad : {"abc", "99999", "-1", "", "80x", "65536"}) {
+    SCOPED_TRACE(bad);
+    Process p(dir, {"--port", bad, "--db", db});
+    EXPECT_EQ(p.Wait(), 2);
+    EXPECT_EQ(p.Out(), "");  // no banner
+    EXPECT_NE(p.Err().find("usage: local_backend"), std::string::npos) << p.Err();
+    EXPECT_EQ(Count(p.Err(), "local backend:"), 1) << p.Err();
+  }
+}
+
+TEST_F(Executable, APortInUseFailsBeforeTheBanner) {
+  int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len);
+  const int port = ntohs(addr.sin_port);
+
+  Process p(dir, {"--port", std::to_string(port), "--db", db});
+  EXPECT_EQ(p.Wait(), 1);
+  EXPECT_EQ(p.Out(), "");
+  const std::string err = p.Err();
+  EXPECT_EQ(Count(err, "local backend:"), 1) << err;
+  EXPECT_NE(err.find("cannot listen on 127.0.0.1:" + std::to_string(port)), std::string::npos) << err;
+  ::close(holder);
+}
+
+TEST_F(Executable, LogsOneLinePerRequest) {
+  Process p(dir, {"--port", "0", "--db", db});
+  const int port = p.WaitForBanner();
+  ASSERT_GT(port, 0);
+  {
+    WireClient client("127.0.0.1", port);
+    const std::string id = client.Login("logged");
+    ASSERT_EQ(client.Save(id, R"({"userData":{}})"), 100);
+    EXPECT_EQ(client.PostBytes("v9/noSuchThing", "").status, 404);
+  }
+  p.Signal(SIGTERM);
+  ASSERT_EQ(p.Wait(), 0);
+  const std::string out = p.Out();
+  const std::string stamp = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z )";
+  for (const std::string& line : {"v1/userUidLogin 200", "v2/userSaveData 100", "v9/noSuchThing HTTP 404"})
+    EXPECT_TRUE(std::regex_search(out, std::regex("(^|\n)" + stamp + line + R"( \d+\.\d ms\n)"))) << line << "\n" << out;
+  EXPECT_EQ(Count(out, " ms\n"), 3) << out;
+}
+
+// Saves run from several clients while the server is killed; after a restart on the same file,
+// every save that was answered is there.
+TEST_F(Executable, KillNineUnderLoadLosesNoAcknowledgedSave) {
+  const int clients = 8;
+  std::vector<std::string> ids(clients);
+  std::vector<std::atomic<int>> acknowledged(clients);
+  {
+    Process p(dir, {"--port", "0", "--db", db, "--quiet"});
+    const int port = p.WaitForBanner();
+    ASSERT_GT(port, 0);
+    for (int c = 0; c < clients; ++c) {
+      WireClient client("127.0.0.1", port);
+      ids[c] = client.Login("saver-" + std::to_string(c));
+      ASSERT_FALSE(ids[c].empty());
+    }
+    std::atomic<int> total{0};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c)
+      threads.emplace_back([&, c] {
+        WireClient client("127.0.0.1", port, 2.0);
+        for (int n = 1; n <= 5000; ++n) {
+          if (client.Save(ids[c], R"({"userData":{"CurLevel":)" + std::to_string(n) + "}}") != 100) return;
+          acknowledged[c] = n;
+          ++total;
+        }
+      });
+    while (total < 400) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    p.Signal(SIGKILL);
+    EXPECT_EQ(p.Wait(), 128 + SIGKILL);
+    for (auto& t : threads) t.join();
+  }
+  Process again(dir, {"--port", "0", "--db", db, "--quiet"});
+  const int port = again.WaitForBanner();
+  ASSERT_GT(port, 0) << again.Err();
+  WireClient client("127.0.0.1", port);
+  for (int c = 0; c < clients; ++c) {
+    const std::string data = SavedData(client, ids[c]);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(data, m, std::regex(R"(CurLevel":(\d+))"))) << data;
+    EXPECT_GE(std::stoi(m[1]), acknowledged[c].load()) << "client " << c;
+  }
+}
+
+}  // namespace
