@@ -42,7 +42,10 @@ void BM_KeepAliveClients(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   const int perClient = 50;
   const auto thinkTime = std::chrono::milliseconds(10);
-  local_backend::LocalBackend server;
+  local_backend::Settings settings;
+  settings.workers = static_cast<int>(state.range(1));  // 0: sized to this machine
+  local_backend::LocalBackend server(":memory:", settings);
+  server.SetRecording(0);
   const int port = server.Start("127.0.0.1", 0);
   std::vector<double> all;
   int64_t failures = 0;
@@ -91,7 +94,8 @@ void BM_KeepAliveClients(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(all.size()));
   server.Stop();
 }
-BENCHMARK(BM_KeepAliveClients)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: clients, workers (0: sized to the machine; 32 is what an 8-core machine gets).
+BENCHMARK(BM_KeepAliveClients)->Args({64, 0})->Args({64, 32})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Opens a connection and sends the start of a request; the caller trickles the rest.
 int OpenTrickle(int port) {
@@ -114,6 +118,7 @@ int OpenTrickle(int port) {
 void BM_NormalRequestsBesideTricklers(benchmark::State& state) {
   Quiet();
   local_backend::LocalBackend server;
+  server.SetRecording(0);
   const int port = server.Start("127.0.0.1", 0);
   std::vector<double> latencies;
   int answered = 0, asked = 0;

@@ -37,6 +37,12 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
+// The executable under test; LOCAL_BACKEND_BIN in the environment names another build of it.
+const char* Binary() {
+  const char* other = std::getenv("LOCAL_BACKEND_BIN");
+  return other && *other ? other : LOCAL_BACKEND_BIN;
+}
+
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -52,10 +58,10 @@ class Process {
     if (pid_ == 0) {
       std::freopen(out_.c_str(), "w", stdout);
       std::freopen(err_.c_str(), "w", stderr);
-      std::vector<char*> argv{const_cast<char*>(LOCAL_BACKEND_BIN)};
+      std::vector<char*> argv{const_cast<char*>(Binary())};
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
-      ::execv(LOCAL_BACKEND_BIN, argv.data());
+      ::execv(Binary(), argv.data());
       std::_Exit(127);
     }
   }
