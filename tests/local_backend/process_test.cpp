@@ -250,7 +250,9 @@ TEST_F(Executable, KillNineUnderLoadLosesNoAcknowledgedSave) {
           ++total;
         }
       });
-    while (total < 400) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto giveUp = Clock::now() + std::chrono::seconds(20);
+    while (total < 400 && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(total.load(), 400) << "the saves did not get going";
     p.Signal(SIGKILL);
     EXPECT_EQ(p.Wait(), 128 + SIGKILL);
     for (auto& t : threads) t.join();
