@@ -21,7 +21,8 @@ INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
 
 class Table:
-    """Layers, lowest first; each folder placed in one layer."""
+    """Layers, lowest first; each listed folder placed in one layer. A library folder (one that owns
+    a CMakeLists.txt) sits in the layer of the longest listed folder that holds it."""
 
     def __init__(self, text):
         self.layers = []      # layer names, lowest first
@@ -41,20 +42,19 @@ class Table:
                     raise ValueError(f"layer table line {number}: {folder} is placed twice")
                 self.folder_layer[folder] = index
 
-    def folder_of(self, path):
-        """The listed folder that owns `path` (the longest listed prefix), or None."""
-        best = None
-        for folder in self.folder_layer:
-            if path == folder or path.startswith(folder + "/"):
-                if best is None or len(folder) > len(best):
-                    best = folder
-        return best
+    def layer_of(self, folder):
+        """The layer index of a library folder (its longest listed prefix), or None."""
+        best = longest_prefix(self.folder_layer, folder)
+        return None if best is None else self.folder_layer[best]
+
+    def roots(self):
+        return sorted({f.split("/", 1)[0] for f in self.folder_layer})
 
     def fault(self, who, who_folder, dep, dep_folder):
         """A message when `who` (in who_folder) may not depend on `dep` (in dep_folder), else None."""
         if who_folder == dep_folder:
             return None
-        mine, theirs = self.folder_layer[who_folder], self.folder_layer[dep_folder]
+        mine, theirs = self.layer_of(who_folder), self.layer_of(dep_folder)
         if theirs < mine:
             return None
         kind = "sideways" if theirs == mine else "upward"
@@ -62,17 +62,33 @@ class Table:
                 f"({dep_folder}, layer '{self.layers[theirs]}')")
 
 
-def source_files(root, table):
-    """Relative paths of every source file inside a listed folder."""
-    for folder in sorted(table.folder_layer):
-        base = os.path.join(root, folder)
-        for dirpath, dirnames, filenames in os.walk(base):
-            dirnames.sort()
-            for name in sorted(filenames):
-                if name.endswith(SOURCE_SUFFIXES):
-                    rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
-                    if table.folder_of(rel) == folder:
-                        yield rel
+def longest_prefix(folders, path):
+    """The folder of `folders` that holds `path` most closely, or None."""
+    best = None
+    for folder in folders:
+        if path == folder or path.startswith(folder + "/"):
+            if best is None or len(folder) > len(best):
+                best = folder
+    return best
+
+
+class Tree:
+    """The library folders (those owning a CMakeLists.txt) and source files below the table's roots."""
+
+    def __init__(self, root, table):
+        self.libraries, self.files = set(), []
+        for top in table.roots():
+            for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
+                dirnames.sort()
+                rel_dir = os.path.relpath(dirpath, root).replace(os.sep, "/")
+                if "CMakeLists.txt" in filenames:
+                    self.libraries.add(rel_dir)
+                for name in sorted(filenames):
+                    if name.endswith(SOURCE_SUFFIXES):
+                        self.files.append(f"{rel_dir}/{name}")
+
+    def library_of(self, path):
+        return longest_prefix(self.libraries, path)
 
 
 def reach(links):
@@ -89,25 +105,25 @@ def reach(links):
     return found
 
 
-def include_faults(table, files, links=None):
+def include_faults(table, tree, files, links=None):
     """`files`: (relative path, text) pairs. With `links`, an include of a library that none of the
     including folder's targets links (directly or not) is a fault too."""
     faults = []
     folder_targets, reached = {}, {}
     if links is not None:
         for target, (folder, _) in links.items():
-            owner = table.folder_of(folder)
+            owner = tree.library_of(folder) if folder else None
             if owner is not None:
                 folder_targets.setdefault(owner, set()).add(target)
         reached = reach(links)
     for path, text in files:
-        own = table.folder_of(path)
-        if own is None:
+        own = tree.library_of(path)
+        if own is None or table.layer_of(own) is None:
             continue
         for match in INCLUDE_RE.finditer(text):
             target = match.group(1)
-            dep = table.folder_of(target)
-            if dep is None:
+            dep = tree.library_of(target)
+            if dep is None or table.layer_of(dep) is None:
                 continue  # generated or third-party header
             message = table.fault(path, own, target, dep)
             if not message and links is not None and own != dep and own in folder_targets:
@@ -133,19 +149,22 @@ def parse_links(text):
     return links
 
 
-def link_faults(table, links, placed_roots):
+def unplaced_faults(table, tree):
+    return [f"library folder {folder} is not placed in the layer table"
+            for folder in sorted(tree.libraries) if table.layer_of(folder) is None]
+
+
+def link_faults(table, tree, links):
     faults = []
     for target, (folder, deps) in sorted(links.items()):
-        own = table.folder_of(folder)
-        if own is None:
-            if any(folder == r or folder.startswith(r + "/") for r in placed_roots):
-                faults.append(f"link {target} ({folder}) is a library the layer table does not place")
+        own = tree.library_of(folder) if folder else None
+        if own is None or table.layer_of(own) is None:
             continue
         for dep in deps:
             if dep not in links:
                 continue  # a system library
-            dep_folder = table.folder_of(links[dep][0])
-            if dep_folder is None:
+            dep_folder = tree.library_of(links[dep][0]) if links[dep][0] else None
+            if dep_folder is None or table.layer_of(dep_folder) is None:
                 continue  # shared build settings (game_options, header-only wrappers)
             message = table.fault(target, own, dep, dep_folder)
             if message:
@@ -153,25 +172,22 @@ def link_faults(table, links, placed_roots):
     return faults
 
 
-# Folders whose libraries must all be placed in the table.
-PLACED_ROOTS = ("engine", "platform", "src", "app", "local_backend")
-
-
 def check(root, table_text, links_text=None, extra_files=None):
     """Every fault as one line. `extra_files` (path -> text) adds or replaces files (tests)."""
     table = Table(table_text)
+    tree = Tree(root, table)
     extra_files = dict(extra_files or {})
     files = []
-    for rel in source_files(root, table):
+    for rel in tree.files:
         if rel in extra_files:
             continue
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
             files.append((rel, f.read()))
     files.extend(sorted(extra_files.items()))
     links = parse_links(links_text) if links_text is not None else None
-    faults = include_faults(table, files, links)
+    faults = unplaced_faults(table, tree) + include_faults(table, tree, files, links)
     if links is not None:
-        faults += link_faults(table, links, PLACED_ROOTS)
+        faults += link_faults(table, tree, links)
     return faults
 
 

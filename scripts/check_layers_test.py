@@ -74,6 +74,8 @@ class ASmallTree(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.root = self.dir.name
+        for folder in ("lib/base", "lib/a", "lib/b", "app"):
+            self.write(f"{folder}/CMakeLists.txt", "")
         self.write("lib/base/Base.h", "#pragma once\n#include <vector>\n")
         self.write("lib/a/A.h", '#pragma once\n#include "lib/base/Base.h"\n#include "generated/x.pb.h"\n')
         self.write("lib/b/B.cpp", '#include "lib/base/Base.h"\n#include "lib/b/inner/B2.h"\n')
@@ -111,9 +113,20 @@ class ASmallTree(unittest.TestCase):
                 self.assertTrue(any(expected in f for f in faults), faults)
 
     def test_a_library_the_table_does_not_place_fails(self):
-        faults = self.check(links=self.LINKS + "stray|src/stray|base\n")
+        self.write("lib/stray/CMakeLists.txt", "")
+        faults = self.check(links=self.LINKS + "stray|lib/stray|base\n")
         self.assertEqual(len(faults), 1, faults)
-        self.assertIn("does not place", faults[0])
+        self.assertIn("lib/stray is not placed", faults[0])
+
+    def test_a_new_library_below_a_listed_folder_takes_its_layer(self):
+        table = self.TABLE.replace("middle: lib/a lib/b", "middle: lib/a lib/b\nupper: lib")
+        self.write("lib/c/CMakeLists.txt", "")
+        self.write("lib/d/CMakeLists.txt", "")
+        self.write("lib/c/C.cpp", '#include "lib/a/A.h"\n')
+        self.assertEqual(self.check(table=table), [])
+        faults = self.check(table=table, extra={"lib/c/D.cpp": '#include "lib/d/D.h"\n'})
+        self.assertEqual(len(faults), 1, faults)
+        self.assertIn("sideways", faults[0])
 
     def test_a_broken_table_is_refused(self):
         for table in ("base lib/base\n", "base: lib/base\nagain: lib/base\n", "empty:\n"):

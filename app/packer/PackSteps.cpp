@@ -12,7 +12,7 @@
 #include "src/core/data/CipherSettings.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/levels/LevelAssetPacker.h"
-#include "src/startup/StartupScenes.h"
+#include "src/startup/GameSubsystems.h"
 
 namespace packer {
 
@@ -216,8 +216,8 @@ bool WriteCatalogue(PackContext& ctx) {
 void RegisterKnownComponentClasses(ComponentRegistry& registry) {
   // The same registrations the game makes at start-up, so templates are checked against the
   // classes the game really knows.
-  (void)registry;
-  StartupScenes::RegisterViews();
+  GameContext game{registry};
+  GameSubsystems::InstallAll(game);
 }
 
 std::vector<PackStep> DefaultPackSteps() {

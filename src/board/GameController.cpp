@@ -31,5 +31,3 @@ void GameController::InstallLinks() {
   };
   GameControllerLink::initialize = [] { GameController::Instance().Initialize(); };
 }
-
-void RegisterBoard() { GameController::InstallLinks(); }

@@ -38,6 +38,3 @@ class GameController : public Singleton<GameController>, public IUpdatable {
   friend class Singleton<GameController>;
   GameController() = default;
 };
-
-// Registration of the board subsystem (hooks for the interface layers).
-void RegisterBoard();

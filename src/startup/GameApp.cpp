@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Logger.h"
-#include "src/backend/client/VelmoraSdk.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
@@ -16,6 +15,7 @@
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/startup/BootHooks.h"
+#include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
 #include "engine/storage/EngineStore.h"
 
@@ -37,8 +37,8 @@ int Main(int argc, const char* const* argv) {
     options.headlessFrameStep = 1.0 / 60.0;
     engine::Engine engine(std::move(options));
 
-    StartupScenes::InstallServices();
-    StartupScenes::RegisterViews();
+    GameContext game{ComponentRegistry::Instance(), &engine};
+    GameSubsystems::InstallAll(game);
     StartupScenes::RegisterAll(engine.scenes());
 
     // The first frame after the first scene switch has ended is the first the player can use.
@@ -53,9 +53,6 @@ int Main(int argc, const char* const* argv) {
                       std::string(SceneIdName(s)), engine::Time::frameCount(), static_cast<int>(ms.count()));
       if (exitWhenInteractive) engine.Quit();
     }, 1000);
-
-    // Backend replies finished on the I/O thread complete here, on the main thread, once per frame.
-    engine.AddSystem(engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
 
     // Frame pacing at the target frame rate; a headless run only steps its clock by one frame.
     auto nextFrame = std::chrono::steady_clock::now();

@@ -9,7 +9,6 @@ std::unique_ptr<VelmoraBase>& Slot() {
   return instance;
 }
 void Register(VelmoraBase* v) {
-  Port<PlayerBackend>::Install(v);
   if (v && engine::Engine::CurrentOrNull()) UpdateMgr::Instance().Add(v, 2);
 }
 }  // namespace
@@ -28,12 +27,15 @@ VelmoraBase& VelmoraHelper::GetInstance() {
     slot = std::make_unique<VelmoraBase>();
     Register(slot.get());
   }
+  // Installed again each time: a test's reset of the ports does not leave the instance unreached.
+  Port<PlayerBackend>::Install(slot.get());
   return *slot;
 }
 
 void VelmoraHelper::SetInstance(std::unique_ptr<VelmoraBase> instance) {
   Slot() = std::move(instance);
   Register(Slot().get());
+  Port<PlayerBackend>::Install(Slot().get());
 }
 
 void VelmoraHelper::ResetForTests() {

@@ -49,6 +49,7 @@ engine::Routine PlayCloseAnimation(engine::RectTransform* panel) {
 }
 
 void SetFormattedTextWriter(FormattedTextWriter writer) { Writer() = std::move(writer); }
+bool HasFormattedTextWriter() { return static_cast<bool>(Writer()); }
 
 void SetCountdownText(engine::RichText* label, float seconds) {
   if (!label) return;

@@ -29,6 +29,7 @@ engine::Routine PlayCloseAnimation(engine::RectTransform* panel);
 using FormattedTextWriter =
     std::function<void(engine::RichText* label, const std::string& key, const engine::Args& args)>;
 void SetFormattedTextWriter(FormattedTextWriter writer);
+bool HasFormattedTextWriter();
 
 // Countdown text of `seconds` into the label (nothing without a label; negative counts as 0):
 // whole days through the localised "CommonTimeDayDesc"/"CommonTimeDaysDesc", else "1d 1h",

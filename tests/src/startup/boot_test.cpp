@@ -16,6 +16,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/strategy/StrategyError.h"
 #include "src/startup/Entry.h"
+#include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
 #include "startup_fixture.h"
 
@@ -233,8 +234,8 @@ struct InProcessBootTest : ::testing::Test, StartupFixture {
   std::optional<LogCapture> logs;
   void SetUp() override {
     logs.emplace();
-    StartupScenes::InstallServices();
-    StartupScenes::RegisterViews();
+    GameContext game{ComponentRegistry::Instance(), &h.engine()};
+    GameSubsystems::InstallAll(game);
     StartupScenes::RegisterAll(h.scenes());
   }
   void TearDown() override {

@@ -35,7 +35,7 @@
 
 inline void RegisterEveryView() {
   ComponentRegistry& r = ComponentRegistry::Instance();
-  RegisterBoard();
+  GameController::InstallLinks();
   RegisterUiLevelViews(r);
   RegisterMonetisationViews(r);
   RegisterUiMainViews(r);

@@ -1,0 +1,9 @@
+#pragma once
+// The board's wiring: what the UI manager and the view root ask of the game controller.
+#include "src/core/GameContext.h"
+
+namespace board {
+
+void Install(GameContext& game);
+
+}  // namespace board

@@ -1,0 +1,16 @@
+#include "src/core/Install.h"
+
+#include "platform/SDKInterface.h"
+#include "src/core/Log.h"
+#include "src/core/fx/FxComponents.h"
+
+namespace core {
+
+void Install(GameContext& game) {
+  // The platform's analytics lines follow the game's one log switch.
+  SDKInterface::logEnabled = [] { return Log::enabled; };
+  RegisterFxComponents(game.components);
+  game.Installed("src/core");
+}
+
+}  // namespace core
