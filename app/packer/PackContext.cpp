@@ -110,14 +110,15 @@ int WriteEnums(PackContext& ctx, const fs::path& header) {
     return 1;
   }
   ctx.Info("wrote " + header.string());
-  // Invalid templates: malformed ones, and (when classes are registered) unknown component classes.
+  // Invalid templates: malformed ones. (That templates name only classes the game registers is a
+  // test of the start-up, which links every view library; the packer links none of them.)
   int invalid = 0;
   for (const fs::path& f : ListFiles(ctx.source / "templates")) {
     if (f.extension() != ".json") continue;
     std::ifstream in(f, std::ios::binary);
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     auto problems = doc.is_discarded() ? std::vector<std::string>{"not valid JSON"}
-                                       : PrefabTemplate::Validate(doc, ctx.registry->ClassNames().empty() ? nullptr : ctx.registry);
+                                       : PrefabTemplate::Validate(doc);
     for (const auto& p : problems) {
       std::cout << "invalid template " << fs::relative(f, ctx.source).generic_string() << ": " << p << "\n";
     }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
 
 namespace packer {
@@ -17,7 +16,6 @@ struct PackContext {
   std::filesystem::path out;     // <build>/assets
   bool strict = false;           // errors give a failing exit code
   ResMgr* catalogue = nullptr;   // the lists written to <out>/catalogue.json
-  ComponentRegistry* registry = nullptr;
   int errors = 0, warnings = 0, written = 0;
 
   void Error(const std::string& message);
@@ -38,10 +36,6 @@ struct PackStep {
 
 // The steps of a normal pack, in order (PackSteps.cpp). Add new steps there.
 std::vector<PackStep> DefaultPackSteps();
-
-// Component classes known to template checks: every library that ships component classes used in
-// templates registers them here (PackSteps.cpp).
-void RegisterKnownComponentClasses(ComponentRegistry& registry);
 
 // Files below a folder, sorted by path (none when it does not exist).
 std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& dir);

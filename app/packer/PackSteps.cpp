@@ -12,7 +12,6 @@
 #include "src/core/data/CipherSettings.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/levels/LevelAssetPacker.h"
-#include "src/startup/GameSubsystems.h"
 
 namespace packer {
 
@@ -100,9 +99,6 @@ bool PackTemplates(PackContext& ctx) {
       for (const auto& p : problems) ctx.Error("templates/" + rel.generic_string() + ": " + p);
       continue;
     }
-    if (ctx.registry && !ctx.registry->ClassNames().empty())
-      for (const auto& p : PrefabTemplate::Validate(doc, ctx.registry))
-        ctx.Warn("templates/" + rel.generic_string() + ": " + p);
     ctx.WriteIfChanged(ctx.out / "templates" / rel, text);
     packed.emplace(f.stem().string(), ("templates" / rel).generic_string());
   }
@@ -212,13 +208,6 @@ bool WriteCatalogue(PackContext& ctx) {
 }
 
 }  // namespace
-
-void RegisterKnownComponentClasses(ComponentRegistry& registry) {
-  // The same registrations the game makes at start-up, so templates are checked against the
-  // classes the game really knows.
-  GameContext game{registry};
-  GameSubsystems::InstallAll(game);
-}
 
 std::vector<PackStep> DefaultPackSteps() {
   return {

@@ -8,7 +8,6 @@
 
 #include "app/packer/PackContext.h"
 #include "engine/core/Engine.h"
-#include "src/core/res/ComponentRegistry.h"
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
@@ -37,8 +36,6 @@ int main(int argc, char** argv) {
   ctx.source = source;
   ctx.strict = strict;
   ctx.catalogue = &catalogue;
-  ctx.registry = &ComponentRegistry::Instance();
-  packer::RegisterKnownComponentClasses(*ctx.registry);
 
   if (writeEnums) {
     if (header.empty()) header = source.parent_path() / "src" / "core" / "res" / "ResName.h";

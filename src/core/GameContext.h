@@ -19,7 +19,7 @@ class Engine;
 
 struct GameContext {
   ComponentRegistry& components;
-  // The engine the game runs on; nullptr for tools that only register classes (the asset packer).
+  // The engine the game runs on; nullptr where only the classes are registered.
   engine::Engine* engine = nullptr;
 
   // Each Install records its subsystem folder once it has connected its ports.

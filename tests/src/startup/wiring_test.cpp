@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/PrefabTemplate.h"
 #include "src/core/view/GameControllerLink.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -86,6 +91,26 @@ TEST_F(WiringTest, SkippingAnyOneInstallIsCaught) {
     Unwire();
     EXPECT_TRUE(Has(InstallAllBut(folder), port));
   }
+}
+
+// Every template under assets/templates names only component classes that the wiring registers
+// (the asset packer links no view library, so it cannot check this itself).
+TEST_F(WiringTest, EveryTemplateNamesOnlyRegisteredClasses) {
+  namespace fs = std::filesystem;
+  GameContext game{ComponentRegistry::Instance(), &h.engine()};
+  GameSubsystems::InstallAll(game);
+  ASSERT_FALSE(game.components.ClassNames().empty());
+  int checked = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(GAME_SOURCE_DIR) / "assets/templates")) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path());
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    for (const std::string& problem : PrefabTemplate::Validate(doc, &game.components)) ADD_FAILURE() << problem;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace
