@@ -1,5 +1,6 @@
 // The asset packer, run as the build runs it: a complete catalogue, enciphered data that the game
-// deciphers with the packed settings, template checks and the enumeration writer.
+// deciphers with the packed settings, template checks, the enumeration writer and the checked-in
+// enumeration header.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -102,6 +103,24 @@ TEST(AssetPacker, RejectsInvalidTemplatesAndExtendsTheEnumerations) {
   EXPECT_NE(text.find("enum class PrefabName {\n\tNone = -1,\n\tUI_B,\n\tUI_A,\n\tUI_NEW,\n};"), std::string::npos) << text;
   EXPECT_NE(text.find("enum class AudioName {\n\tNone = -1,\n};"), std::string::npos);
   EXPECT_EQ(ResMgr::ReadOrderFile(src.path / "templates/catalogue.txt"), (std::vector<std::string>{"ui_b", "ui_a", "ui_new"}));
+}
+
+// The checked-in enumeration header is what the packer writes from the catalogue lists: a list
+// edited without regenerating the header (or the other way round) fails here. The packer runs on a
+// copy, since it appends unlisted files to the lists it reads.
+TEST(AssetPacker, CheckedInResourceNamesMatchTheCatalogueLists) {
+  res_test::TempDir copy;
+  const fs::path source = fs::path(GAME_SOURCE_DIR) / "assets";
+  fs::copy(source, copy.path / "assets", fs::copy_options::recursive);
+  const fs::path header = copy.path / "ResName.h";
+  ASSERT_EQ(RunPacker("--source \"" + (copy.path / "assets").string() + "\" --write-enums --header \"" + header.string() + "\""), 0);
+  const std::string checkedIn = ReadAll(fs::path(GAME_SOURCE_DIR) / "src/core/res/ResName.h");
+  ASSERT_FALSE(checkedIn.empty());
+  EXPECT_TRUE(ReadAll(header) == checkedIn)
+      << "src/core/res/ResName.h is not what the catalogue lists give: run the write_enums target";
+  for (const char* list : {"templates", "audio", "sprites", "textures"})
+    EXPECT_EQ(ReadAll(copy.path / "assets" / list / "catalogue.txt"), ReadAll(source / list / "catalogue.txt"))
+        << list << "/catalogue.txt lacks files of its folder";
 }
 
 }  // namespace
