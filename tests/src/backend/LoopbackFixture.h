@@ -72,4 +72,22 @@ class Loopback : public ::testing::Test {
 
 #define AWAIT(T, call) Await<T>([&](Callback<T> cb) { call; })
 
+// Loopback with players and teams made through the client.
+class Social : public Loopback {
+ protected:
+  std::string Player(const std::string& device, const std::string& nickName) {
+    std::string id = LoginDevice(device);
+    // The saved-data document as the service layer writes it.
+    auto r = AWAIT(Res_UserSaveData,
+                   VelmoraSdk::UserSaveData(id, json({{"userData", {{"Name", nickName}}}}).dump(), cb));
+    EXPECT_TRUE(r.HasResponse());
+    return id;
+  }
+  std::string CreateTeam(const std::string& userId, const std::string& name) {
+    auto r = AWAIT(Res_TeamCreate, VelmoraSdk::TeamCreate(userId, CreateTeamParams{"L1", name, "d", 1, 0, ""}, cb));
+    EXPECT_TRUE(r.HasResponse() && r.response->code == 200);
+    return r.HasResponse() ? r.response->team.id.value_or("") : "";
+  }
+};
+
 }  // namespace backend_test
