@@ -41,6 +41,10 @@ function(game_add_test name)
   # tests/support (built once): the environment, the sanitizer defaults, the shared log capture.
   target_link_libraries(${name} PRIVATE game_options game_test_support ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The tests' own code compiles without optimisation: at -O1 under the sanitizers their long case
+  # bodies took half of the build's compile time, for no gain. The libraries under test keep the
+  # build's flags.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
   include(GoogleTest)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
