@@ -2,8 +2,9 @@
 // MessagePack nor scrambled.
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
-#include <regex>
 
 #include "local_backend/Operations.h"
 
@@ -15,14 +16,30 @@ struct FormPart {
   std::string name, filename, content;
 };
 
+// The value of a header parameter (`key="value"` or `key=value`); the key is matched without case.
+std::optional<std::string> Param(const std::string& header, const std::string& key) {
+  std::string lower = header;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string lead = key + "=";
+  for (size_t at = lower.find(lead); at != std::string::npos; at = lower.find(lead, at + 1)) {
+    if (at > 0 && lower[at - 1] != ';' && lower[at - 1] != ' ' && lower[at - 1] != '\t') continue;  // "filename="
+    const size_t v = at + lead.size();
+    if (v < header.size() && header[v] == '"') {
+      const size_t end = header.find('"', v + 1);
+      if (end == std::string::npos) return std::nullopt;
+      return header.substr(v + 1, end - v - 1);
+    }
+    const size_t end = header.find_first_of("; \t\r\n", v);
+    return header.substr(v, end == std::string::npos ? std::string::npos : end - v);
+  }
+  return std::nullopt;
+}
+
 // multipart/form-data with or without a CRLF after the close delimiter.
 std::optional<std::vector<FormPart>> ParseForm(const std::string& contentType, const std::string& body) {
-  static const std::regex boundaryRe(R"re(boundary="?([^";]+)"?)re", std::regex::icase);
-  static const std::regex nameRe(R"re(name="([^"]*)")re", std::regex::icase);
-  static const std::regex fileRe(R"re(filename="([^"]*)")re", std::regex::icase);
-  std::smatch m;
-  if (!std::regex_search(contentType, m, boundaryRe)) return std::nullopt;
-  const std::string delim = "--" + m[1].str();
+  auto boundary = Param(contentType, "boundary");
+  if (!boundary || boundary->empty()) return std::nullopt;
+  const std::string delim = "--" + *boundary;
   if (body.compare(0, delim.size(), delim) != 0) return std::nullopt;
   std::vector<FormPart> parts;
   size_t pos = delim.size();
@@ -36,8 +53,8 @@ std::optional<std::vector<FormPart>> ParseForm(const std::string& contentType, c
     size_t next = body.find("\r\n" + delim, start);
     if (next == std::string::npos) return std::nullopt;
     FormPart part;
-    if (std::regex_search(head, m, nameRe)) part.name = m[1].str();
-    if (std::regex_search(head, m, fileRe)) part.filename = m[1].str();
+    part.name = Param(head, "name").value_or("");
+    part.filename = Param(head, "filename").value_or("");
     part.content = body.substr(start, next - start);
     parts.push_back(std::move(part));
     pos = next + 2 + delim.size();

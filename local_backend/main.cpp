@@ -1,5 +1,6 @@
 // local_backend [--port P] [--db FILE] [--host ADDRESS] [--settings FILE] [--quiet]
 // Runs the local stand-in of the backend for local play until interrupted (Ctrl-C or SIGTERM).
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,9 +80,16 @@ int main(int argc, char** argv) {
     if (::pipe(g_stopPipe) != 0) throw std::runtime_error("cannot make the stop pipe");
     struct sigaction action = {};
     action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // The server's threads start with the two signals blocked, so that only this thread takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     local_backend::LocalBackend backend(db, settings);
     backend.SetRecording(0);
@@ -91,6 +99,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       });
     const int bound = backend.Start(host, port);
+    pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
     std::printf("local backend on http://%s:%d/velmoraServer/ (state in %s, limits from %s)\n", host.c_str(), bound,
                 db.c_str(), from.empty() ? "the built-in defaults" : from.c_str());
     std::fflush(stdout);
