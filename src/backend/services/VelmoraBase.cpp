@@ -1,44 +1,165 @@
 #include "src/backend/services/VelmoraBase.h"
 
-#include "engine/core/Engine.h"
-#include "src/core/UpdateMgr.h"
+#include <exception>
+#include <filesystem>
 
-namespace {
-std::unique_ptr<VelmoraBase>& Slot() {
-  static std::unique_ptr<VelmoraBase> instance;
-  return instance;
-}
-void Register(VelmoraBase* v) {
-  if (v && engine::Engine::CurrentOrNull()) UpdateMgr::Instance().Add(v, 2);
-}
-}  // namespace
+#include "engine/core/Format.h"
+#include "engine/core/Paths.h"
+#include "src/backend/client/VelmoraConfig.h"
+#include "src/backend/client/VelmoraSdk.h"
+#include "src/backend/services/VelmoraConfig.h"
+#include "src/core/config/DeveloperMode.h"
+#include "src/player/PlayerDataStore.h"
+#include "engine/storage/KeyValueStore.h"
 
-void VelmoraBase::SaveData(const VelmoraDataFields& fields) { calls_.push_back(Call{CallKind::SaveData, -1, fields}); }
-void VelmoraBase::SaveDataWithCallback(const VelmoraDataFields& fields) {
-  calls_.push_back(Call{CallKind::SaveDataWithCallback, -1, fields});
-}
-void VelmoraBase::SaveGroupData(int groupCategory, const VelmoraDataFields& fields) {
-  calls_.push_back(Call{CallKind::SaveGroupData, groupCategory, fields});
+// ---------------------------------------------------------------- settings
+
+std::string VelmoraConfig::HostName() { return velmora::VelmoraConfig::Get().HostName; }
+std::string VelmoraConfig::TestHostName() { return velmora::VelmoraConfig::Get().TestHostName; }
+std::string VelmoraConfig::LocalTestHostName1() { return velmora::VelmoraConfig::Get().LocalTestHostName1; }
+std::string VelmoraConfig::LocalTestHostName2() { return velmora::VelmoraConfig::Get().LocalTestHostName2; }
+
+// ---------------------------------------------------------------- group ids
+
+std::string GroupIdIndexer::Key(int category) { return std::string(VelmoraConfig::GroupIdKey) + "_" + std::to_string(category); }
+
+std::string GroupIdIndexer::operator[](int category) const { return PlayerDataStore::Store().GetString(Key(category)); }
+
+void GroupIdIndexer::Set(int category, const std::string& groupId) { PlayerDataStore::Store().SetString(Key(category), groupId); }
+
+// ---------------------------------------------------------------- life
+
+VelmoraBase::VelmoraBase() { _groupRankData.clear(); }
+
+VelmoraBase::~VelmoraBase() {
+  // Bodies still running end now, while the layer they belong to is still whole.
+  std::vector<FrameTaskRef> running = std::move(_running);
+  for (FrameTaskRef& r : running) r.Stop();
 }
 
-VelmoraBase& VelmoraHelper::GetInstance() {
-  auto& slot = Slot();
-  if (!slot) {
-    slot = std::make_unique<VelmoraBase>();
-    Register(slot.get());
+void VelmoraBase::Init() {
+  const velmora::VelmoraConfig& settings = velmora::VelmoraConfig::Get();
+  auto config = std::make_shared<velmora::SdkConfig>();
+  config->hostName = settings.HostName;
+  config->port = settings.Port;
+  config->version = getVersionName();
+  config->projectId = settings.ProjectId.empty() ? std::string(VelmoraConfig::ProjectId) : settings.ProjectId;
+  config->origin = "default";
+  config->campaign = "campaign_1";
+  const std::string country = getCountryCode();
+  config->country = country;
+  config->platformId = 2;
+  config->channelId = 1;
+  config->language = country;
+  config->userCategory = "A";
+  config->resVersion = "1.0.0";
+  config->requestTimeOutSecond = settings.RequestTimeOutSecond;
+  config->InitHttpsProtocol(true);
+
+  bool test = false;
+  if (std::optional<InitData> chosen = getInitData()) {
+    // A test backend is plain HTTP without certificate checks: only the makers' builds reach it.
+    if (chosen->Test && !DeveloperMode::IsOn()) {
+      _log(kLogError, engine::FormatComposite("测试服{0}只在开发者模式下可用，使用正式服", {chosen->Desc}));
+    } else {
+      config->hostName = chosen->HostName;
+      config->port = chosen->Port;
+      config->InitHttpsProtocol(!chosen->Test);
+      test = chosen->Test;
+    }
   }
-  // Installed again each time: a test's reset of the ports does not leave the instance unreached.
-  Port<PlayerBackend>::Install(slot.get());
-  return *slot;
+  if (enableLog())
+    _log(kLogInfo, engine::FormatComposite(
+                       "初始化SDK\n是否是测试服:{0}\n服务器地址:{1}:{2}\n应用版本号:{3}\n分配的项目id:{4}\n来源:{5}\ncampaign:{6}\n"
+                       "所属国家:{7}\n用户平台:{8}\n用户渠道信息:{9}\n使用语言:{10}\n用户类型:{11}\n资源版本号{12}",
+                       {test, config->hostName.value_or(""), config->port, config->version.value_or(""),
+                        config->projectId.value_or(""), config->origin.value_or(""), config->campaign.value_or(""),
+                        config->country.value_or(""), config->platformId, config->channelId,
+                        config->language.value_or(""), config->userCategory.value_or(""),
+                        config->resVersion.value_or("")}));
+  velmora::VelmoraSdk::Init(config);
+
+  _cachePath = (std::filesystem::path(engine::Paths::DataDir()) / VelmoraConfig::CachePath).string();
+  _cachePathTable.clear();
+  std::error_code ec;
+  std::filesystem::create_directories(_cachePath, ec);
+  if (ec) _log(kLogError, engine::FormatComposite("创建缓存目录失败:{0} {1}", {_cachePath, ec.message()}));
+  // Groups read their cache when first shown (GetGroupRankData).
 }
 
-void VelmoraHelper::SetInstance(std::unique_ptr<VelmoraBase> instance) {
-  Slot() = std::move(instance);
-  Register(Slot().get());
-  Port<PlayerBackend>::Install(Slot().get());
+void VelmoraBase::OnUpdate() {
+  const double now = engine::Time::timeAsDouble();
+  if (now - _lastUpdateTime < 1.0) return;
+  _lastUpdateTime = now;
+
+  bool removed = false;
+  {
+    std::lock_guard<std::mutex> lock(_lockMutex);
+    const int64_t nowMs = DateTimeToServerTime(getUtcNow());
+    for (size_t i = _teamMsgList.size(); i-- > 0;) {
+      const TeamMsg& m = _teamMsgList[i];
+      if (m.MsgType == VelmoraDefine::TeamMsgType::Welfare && m.WelfareEndTime <= nowMs) {
+        _teamMsgList.erase(_teamMsgList.begin() + static_cast<std::ptrdiff_t>(i));
+        removed = true;
+      }
+    }
+  }
+  if (removed) {
+    onTeamMsgChange(_teamMsgList);
+    onRemoveExpiredMsg();
+  }
 }
 
-void VelmoraHelper::ResetForTests() {
-  Port<PlayerBackend>::Install(nullptr);
-  Slot().reset();
+// ---------------------------------------------------------------- tasks
+
+VelmoraBase::TaskStatePtr VelmoraBase::_startTask(engine::Routine body) {
+  auto state = std::make_shared<TaskState>();
+  FrameTaskRef ref = FrameTask::Start(_guard(std::move(body), state, "task"), true);
+  std::erase_if(_running, [](const FrameTaskRef& r) { return !r.IsRunning(); });
+  if (ref.IsRunning()) _running.push_back(ref);
+  return state;
+}
+
+engine::Routine VelmoraBase::_guard(engine::Routine body, TaskStatePtr state, std::string name) {
+  struct Mark {
+    TaskStatePtr state;
+    ~Mark() {
+      if (state) state->done = true;
+    }
+  } mark{state};
+  while (body.StepNoThrow()) {
+    try {
+      co_yield body.CurrentWait();
+    } catch (...) {
+      // A nested routine of the body failed; the body meets the same failure when it goes on.
+    }
+  }
+  if (std::exception_ptr e = body.TakeError()) {
+    std::string what = "unknown exception";
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      what = ex.what();
+    } catch (...) {
+    }
+    _log(kLogError, engine::FormatComposite("{0}发生异常:{1}", {name, what}));
+  }
+}
+
+engine::Routine VelmoraBase::_taskRunner(TaskStatePtr state, bool show) {
+  if (show) showWaiting(true);
+  while (state && !state->done) co_yield engine::NextFrame{};
+  if (show) showWaiting(false);
+  co_yield engine::NextFrame{};
+}
+
+// ---------------------------------------------------------------- log
+
+void VelmoraBase::_log(int type, const std::string& text) {
+  if (!enableLog()) return;
+  log(type, text);
+}
+
+void VelmoraBase::_onHttpErr(const std::string& name, int code) {
+  _log(kLogError, engine::FormatComposite("执行{0}返回错误码:{1}", {name, code}));
 }

@@ -1,57 +1,270 @@
 #pragma once
-// The online-services layer: it implements the player layer's PlayerBackend port, which
-// VelmoraHelper keeps pointed at the current instance. This stand-in keeps every save request in a
-// list (tests and the debug panel read it) and sends nothing; the online-services subsystem puts
-// its own implementation in place with VelmoraHelper::SetInstance.
+// The game-side service layer over the backend client (velmora::VelmoraSdk): login and identity,
+// saved data, server-ranked groups, server time and the local cache files. It is abstract: the
+// game supplies the hooks (VelmoraHelper) and reaches the single instance through
+// VelmoraHelper::GetInstance(), which also installs it as the player layer's PlayerBackend.
 //
-//   VelmoraHelper::GetInstance().SaveData({VelmoraDefine::IntDataField{"Coin", 120}});
+//   VelmoraBase& v = VelmoraHelper::GetInstance();
+//   v.Login(VelmoraDefine::LoginType::Device, false);          // runs by itself; the routine waits
+//   v.SaveData({VelmoraDefine::IntDataField{"Coin", 120}});      // fire and forget
+//   FrameTask::Start(v.JoinGroup(1, start, end, true, 3, true, fields));
+//
+// Operations return a routine for the caller to run; their body starts at the call and goes on
+// by itself (JoinGroup and QueryGroupMember start when first stepped). Results arrive through the
+// hooks. Everything runs on the main thread; backend replies arrive when the game pumps the
+// client (velmora::VelmoraSdk::Pump, once per frame).
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
+#include "engine/routine/Routine.h"
+#include "src/backend/services/VelmoraDefine.h"
+#include "src/core/FrameTask.h"
 #include "src/core/IUpdatable.h"
 #include "src/player/backend/PlayerBackend.h"
 
+namespace VelmoraDefine {
+// Records of the team events and team leaderboards, completed where those features live.
+struct TeamRankField;
+struct TeamBattleInfo;
+struct TeamBattleTeamData;
+struct TeamBattleMemberData;
+struct TeamTreasureInfo;
+struct TeamTreasureMemberData;
+}  // namespace VelmoraDefine
+
+// The group id of each group category, kept in the key-value store under
+// "Velmora_GroupId_<category>"; empty = in no group of that category.
+class GroupIdIndexer {
+ public:
+  std::string operator[](int category) const;
+  void Set(int category, const std::string& groupId);
+  static std::string Key(int category);
+};
+
 class VelmoraBase : public IUpdatable, public PlayerBackend {
  public:
-  enum class CallKind { SaveData, SaveDataWithCallback, SaveGroupData };
-  struct Call {
-    CallKind kind = CallKind::SaveData;
-    int group = -1;  // SaveGroupData: 0 graduate rounds, 1 cup race, 2 sky race, 3 space mission
-    VelmoraDataFields fields;
-  };
+  using LoginType = VelmoraDefine::LoginType;
+  using InitData = VelmoraDefine::InitData;
+  using VelmoraData = VelmoraDefine::VelmoraData;
+  using RankField = VelmoraDefine::RankField;
+  using TeamMsg = VelmoraDefine::TeamMsg;
+  using VelmoraMsgParam = VelmoraDefine::VelmoraMsgParam;
 
-  VelmoraBase() = default;
-  ~VelmoraBase() override = default;
+  // Log types of the log hook.
+  static constexpr int kLogError = 0;
+  static constexpr int kLogWarning = 2;
+  static constexpr int kLogInfo = 3;
 
-  void OnUpdate() override {}
+  VelmoraBase();
+  ~VelmoraBase() override;
+  VelmoraBase(const VelmoraBase&) = delete;
+  VelmoraBase& operator=(const VelmoraBase&) = delete;
 
-  // Starts an asynchronous save of the fields and returns at once.
+  // Configures the client library and loads the caches. Called once after construction.
+  void Init();
+  // At most once per second of game time: expires welfare offers of the team board.
+  void OnUpdate() override;
+
+  // ---- Login, identity, strategy ids and server time
+  engine::Routine Login(LoginType loginType, bool showWaiting);
+  engine::Routine LoadStrategy(bool showWaiting);
+  void Logout();
+  engine::Routine QueryServerTime(bool showWait);
+  std::optional<engine::DateTime> GetServerTime() const;
+  engine::Routine ValidateTime(bool showWait, std::function<void(bool)> callback);
+  static engine::DateTime ServerTimeToDateTime(int64_t serverMs);
+  static int64_t DateTimeToServerTime(engine::DateTime t);
+
+  std::string UserId() const;
+  void SetUserId(const std::string& userId);
+  // Lower-case hex MD5 of the user id: the player's public identity.
+  const std::string& UserIdMD5();
+  bool HasLogin() const { return !UserId().empty(); }
+
+  // ---- Saved user data and server-ranked groups (0 graduate, 1 cup race, 2 sky race, 3 space mission)
   void SaveData(const VelmoraDataFields& fields) override;
   void SaveDataWithCallback(const VelmoraDataFields& fields) override;
-  void SaveGroupData(int groupCategory, const VelmoraDataFields& fields) override;
+  void SaveGroupData(int category, const VelmoraDataFields& fields) override;
+  engine::Routine JoinGroup(int category, engine::DateTime start, engine::DateTime end, bool validateTime, int level,
+                            bool showWaiting, VelmoraDataFields fields);
+  engine::Routine QueryGroupMember(int category);
+  // The live rows of the category's group, the player's row refreshed and re-sorted.
+  std::vector<RankField>& GetGroupRankData(int category);
+  engine::Routine AddFakeData();
+  engine::Routine AddFakeDataOfGroup(int category, engine::DateTime start, engine::DateTime end, int level);
+
+  // The saved-user-data document {"userData":{...}} and the group document {...} of the fields.
+  static std::string BuildSaveDocument(const VelmoraDataFields& fields);
+  static std::string BuildGroupDocument(const VelmoraDataFields& fields);
+
+  // A fresh random GUID, 36 characters, hyphenated, lower case.
+  static std::string NewGuid();
+
+  // The player's current team as the layer holds it.
+  std::string TeamId;
+  std::string TeamName;
   std::string CurrentTeamId() const override { return TeamId; }
   std::string CurrentTeamName() const override { return TeamName; }
 
-  // The player's current team as the service layer holds it.
-  std::string TeamId;
-  std::string TeamName;
+  GroupIdIndexer GroupId;
 
-  // Every save request so far, oldest first.
-  const std::vector<Call>& RecordedCalls() const { return calls_; }
-  void ClearRecordedCalls() { calls_.clear(); }
+  // ---- The hooks the game implements, in slot order.
+  virtual bool enableLog() = 0;
+  virtual std::optional<InitData> getInitData() = 0;
+  virtual std::string getCountryCode() = 0;
+  virtual std::string getVersionName() = 0;
+  virtual std::string getDeviceId() = 0;
+  virtual std::string getFacebookId() = 0;
+  virtual std::string getAppleId() = 0;
+  virtual std::string getName() = 0;
+  virtual engine::DateTime getNow() = 0;
+  virtual engine::DateTime getUtcNow() = 0;
+  virtual VelmoraMsgParam getTeamChatParam() = 0;
+  virtual VelmoraMsgParam getTeamHelpParam() = 0;
+  virtual VelmoraMsgParam getTeamWelfareParam(const std::string& welfareId) = 0;
+  virtual void showWaiting(bool show) = 0;
+  virtual void excuteCoroutine(engine::Routine task) = 0;
+  virtual void log(int type, const std::string& text) = 0;
+  virtual bool enableSaveData() = 0;
+  virtual bool enableTimeValid() = 0;
+  virtual bool onSync(LoginType loginType, const VelmoraDefine::UserInfo& userInfo) = 0;
+  virtual void onLoginOver(bool success) = 0;
+  virtual void onSaveDataOver(const std::string& field, bool success) = 0;
+  virtual void onQueryRankOver(bool success) = 0;
+  virtual void onQueryGroupOver(int category, bool success) = 0;
+  virtual void onSetLocalRankData(VelmoraData* data) = 0;
+  virtual void onSetLocalDataOfGroup(int category, VelmoraData* data) = 0;
+  virtual void onSetLocalDataOfTeamBattle(VelmoraDefine::TeamBattleInfo& info) = 0;
+  virtual void onSetLocalDataOfTeamTreasure(VelmoraDefine::TeamTreasureInfo& info) = 0;
+  virtual void reSortRank(std::vector<RankField>& list) = 0;
+  virtual void reSortGroup(int category, std::vector<RankField>& list) = 0;
+  virtual void reSortTeamGroup(std::vector<VelmoraDefine::TeamRankField>& list) = 0;
+  virtual void reSortTeamBattleTeam(std::vector<VelmoraDefine::TeamBattleTeamData>& list) = 0;
+  virtual void reSortTeamBattleMember(std::vector<VelmoraDefine::TeamBattleMemberData>& list) = 0;
+  virtual void reSortTeamTreasureMember(std::vector<VelmoraDefine::TeamTreasureMemberData>& list) = 0;
+  virtual void onSetFakeData(VelmoraData& data) = 0;
+  virtual void onSetFakeDataOfGroup(int category, VelmoraData& data) = 0;
+  virtual void onJoinTeamFull() = 0;
+  virtual void onCreateTeamOver(bool success) = 0;
+  virtual void onJoinTeamOver(bool success) = 0;
+  virtual void onEditTeamOver(bool success) = 0;
+  virtual void onAddTeamAdminOver(bool success) = 0;
+  virtual void onRemoveTeamAdminOver(bool success) = 0;
+  virtual void onLoseTeam() = 0;
+  virtual void onQueryTeamInfoOver(bool success) = 0;
+  virtual void onQueryTeamOver(bool success) = 0;
+  virtual void onSearchTeamOver(bool success) = 0;
+  virtual void onLeaveTeamOver(bool success) = 0;
+  virtual void onKickMemberOver(bool success) = 0;
+  virtual void onQueryTeamMsgOver(bool success, bool changed) = 0;
+  virtual void onTeamChatOver() = 0;
+  virtual void onTeamChatResult(bool success) = 0;
+  virtual void onRequestTeamHelpOver() = 0;
+  virtual void onRequestTeamHelpResult(bool success) = 0;
+  virtual void onGiveTeamHelpOver(const std::string& messageId) = 0;
+  virtual void onGiveTeamHelpResult(bool success, const std::string& messageId) = 0;
+  virtual void onSendWelfareOver() = 0;
+  virtual void onSendWelfareResult(bool success) = 0;
+  virtual void onClaimWelfareOver(const std::string& messageId) = 0;
+  virtual void onClaimWelfareResult(bool success) = 0;
+  virtual void onQueryEmailOver(bool success) = 0;
+  virtual void onCompleteEmailOver() = 0;
+  virtual void onCompleteEmailResult(bool success) = 0;
+  virtual void onQueryTeamBattleResult(bool success) = 0;
+  virtual void onQueryHistoryTeamBattleResult(bool success) = 0;
+  virtual void onQueryTeamTreasureResult(bool success) = 0;
+  virtual void onQueryHistoryTeamTreasureResult(bool success) = 0;
+  virtual void onCompleteTeamTreasureResult(bool success) = 0;
+  virtual void onQueryUserTeamDataResult(bool success) = 0;
+  virtual void onTeamMsgChange(std::vector<TeamMsg>& list) = 0;
+  virtual void onSortTeamMsg(std::vector<TeamMsg>& list) = 0;
+  virtual void onRemoveExpiredMsg() = 0;
+
+  // Inspection (tests, debug panel).
+  const std::string& CachePath() const { return _cachePath; }
+  bool LoginRunning() const { return _loginMutex; }
+  std::vector<TeamMsg>& TeamMsgList() { return _teamMsgList; }
+  // The strategy id of a strategy name from the last fetch ("" when unknown).
+  std::string StrategyIdOf(const std::string& name) const;
 
  protected:
-  std::vector<Call> calls_;
-};
+  // The end of one running body: set however the body ended.
+  struct TaskState {
+    bool done = false;
+  };
+  using TaskStatePtr = std::shared_ptr<TaskState>;
 
-class VelmoraHelper {
- public:
-  // The single instance: made on first use, installed as the player layer's PlayerBackend, and
-  // registered with UpdateMgr at priority 2 when an engine runs.
-  static VelmoraBase& GetInstance();
-  // Puts another implementation in place (the online-services subsystem; tests).
-  static void SetInstance(std::unique_ptr<VelmoraBase> instance);
-  // Tests: drops the instance (the port goes back to its inert default).
-  static void ResetForTests();
+  // Starts a body now, on the app's task host, and gives its state; the body's first step runs
+  // inside this call.
+  TaskStatePtr _startTask(engine::Routine body);
+  // Runs `body` to its end, re-yielding its waits: an exception inside it is logged and ends it;
+  // `state` is marked done on every exit (end, exception, stop).
+  engine::Routine _guard(engine::Routine body, TaskStatePtr state, std::string name);
+  // Waits for a running body, with the waiting overlay when asked.
+  engine::Routine _taskRunner(TaskStatePtr state, bool showWaiting);
+
+  // ---- log
+  void _log(int type, const std::string& text);
+  void _onHttpErr(const std::string& name, int code);
+
+  // ---- login internals
+  engine::Routine _loginBody(LoginType loginType);
+  void _onLoginSuccess(LoginType loginType, const std::optional<std::string>& userId,
+                       const std::optional<std::string>& data);
+  // Answers whether a user id is stored, logging in by device first when none is.
+  engine::Routine _checkUserId(std::shared_ptr<bool> ok);
+  engine::Routine _fetchStrategyBody();
+  engine::Routine _getStrategyId(std::string name, std::shared_ptr<std::string> id);
+  engine::Routine _queryServerTimeBody();
+  engine::Routine _validateTimeBody(std::shared_ptr<bool> valid, std::function<void(bool)> callback);
+
+  // ---- saves and groups
+  engine::Routine _saveDataBody(VelmoraDataFields fields, bool withCallback);
+  engine::Routine _saveGroupDataBody(int category, VelmoraDataFields fields);
+  engine::Routine _joinGroupBody(int category, engine::DateTime start, engine::DateTime end, bool validateTime,
+                                 int level, VelmoraDataFields fields);
+  engine::Routine _queryGroupMemberBody(int category);
+  void _takeGroupMembers(int category, const std::optional<std::map<std::string, std::optional<std::string>>>& members);
+  std::vector<RankField> _convertMembers(const std::vector<std::pair<std::string, std::string>>& members);
+  std::vector<RankField> _readGroupCache(int category);
+  engine::Routine _fakeLogin(std::shared_ptr<std::string> fakeUserId);
+  engine::Routine _addFakeDataBody();
+  engine::Routine _addFakeDataOfGroupBody(int category, engine::DateTime start, engine::DateTime end, int level);
+
+  // ---- cache files
+  std::string _fileName2Path(const std::string& fileName);
+  // Replaces the file whole: the content goes to a temporary file that is renamed over the old one.
+  void _writeFile(const std::string& fileName, const std::string& content);
+  std::string _readFile(const std::string& fileName);
+  // A JSON cache file; a file that does not parse is logged and reads as none.
+  std::optional<nlohmann::json> _readJsonFile(const std::string& fileName);
+  static std::string GroupCacheName(int category);
+
+  // ---- state
+  std::map<int, std::vector<RankField>> _groupRankData;
+  std::vector<TeamMsg> _teamMsgList;
+  std::map<std::string, std::string> _cachePathTable;
+  std::string _cachePath;
+  bool _loginMutex = false;
+  std::mutex _lockMutex;
+  mutable std::mutex _fetchStrategyIdMutex;
+  double _lastUpdateTime = 0;
+  mutable std::string _useIdMD5;
+  mutable std::string _useIdMD5Of;  // the user id the cached digest belongs to
+  std::optional<engine::DateTime> _serverTime;
+  double _timeSinceStartupWhenGetServerTime = 0;
+
+  static inline VelmoraData _defaultData{};
+  static inline std::map<std::string, std::string> _strategyIdDict;
+
+ private:
+  // Bodies still running, stopped when the layer goes (tests make and drop layers).
+  std::vector<FrameTaskRef> _running;
 };

@@ -1,0 +1,98 @@
+#pragma once
+// The game's implementation of the service layer's hooks, and the single instance through which
+// the game reaches the backend.
+//
+//   VelmoraHelper::GetInstance().Login(VelmoraDefine::LoginType::Device, false);
+//
+// The backend is chosen by the stored VelmoraInitDataIndex (0: the production settings); the test
+// backends of the list are reached over plain HTTP and only in developer mode.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "src/backend/services/VelmoraBase.h"
+
+class VelmoraHelper : public VelmoraBase {
+ public:
+  // The single instance: made, initialised and registered with UpdateMgr (priority 2) on first use.
+  static VelmoraBase& GetInstance();
+  static bool HasInstance();
+  // Tests: puts another implementation in place, or drops the instance (nullptr).
+  static void SetInstance(std::unique_ptr<VelmoraBase> instance);
+  static void ResetForTests();
+
+  // The backends the developer tools choose from, by index: 0 none (the production settings),
+  // 1 production, 2 the external test backend, 3 and 4 the local-network test backends.
+  static std::vector<std::optional<InitData>> ServerList();
+
+  bool enableLog() override;
+  std::optional<InitData> getInitData() override;
+  std::string getCountryCode() override;
+  std::string getVersionName() override;
+  std::string getDeviceId() override;
+  std::string getFacebookId() override { return std::string(); }
+  std::string getAppleId() override { return std::string(); }
+  std::string getName() override;
+  engine::DateTime getNow() override;
+  engine::DateTime getUtcNow() override;
+  VelmoraMsgParam getTeamChatParam() override;
+  VelmoraMsgParam getTeamHelpParam() override;
+  VelmoraMsgParam getTeamWelfareParam(const std::string& welfareId) override;
+  void showWaiting(bool show) override;
+  void excuteCoroutine(engine::Routine task) override;
+  void log(int type, const std::string& text) override;
+  bool enableSaveData() override;
+  bool enableTimeValid() override;
+  bool onSync(LoginType, const VelmoraDefine::UserInfo&) override { return true; }
+  void onLoginOver(bool) override {}
+  void onSaveDataOver(const std::string& field, bool success) override;
+  void onQueryRankOver(bool) override {}
+  void onQueryGroupOver(int category, bool success) override;
+  void onSetLocalRankData(VelmoraData*) override {}
+  void onSetLocalDataOfGroup(int category, VelmoraData* data) override;
+  void onSetLocalDataOfTeamBattle(VelmoraDefine::TeamBattleInfo&) override {}
+  void onSetLocalDataOfTeamTreasure(VelmoraDefine::TeamTreasureInfo&) override {}
+  void reSortRank(std::vector<RankField>&) override {}
+  void reSortGroup(int category, std::vector<RankField>& list) override;
+  void reSortTeamGroup(std::vector<VelmoraDefine::TeamRankField>&) override {}
+  void reSortTeamBattleTeam(std::vector<VelmoraDefine::TeamBattleTeamData>&) override {}
+  void reSortTeamBattleMember(std::vector<VelmoraDefine::TeamBattleMemberData>&) override {}
+  void reSortTeamTreasureMember(std::vector<VelmoraDefine::TeamTreasureMemberData>&) override {}
+  void onSetFakeData(VelmoraData& data) override;
+  void onSetFakeDataOfGroup(int category, VelmoraData& data) override;
+  void onJoinTeamFull() override {}
+  void onCreateTeamOver(bool) override {}
+  void onJoinTeamOver(bool) override {}
+  void onEditTeamOver(bool) override {}
+  void onAddTeamAdminOver(bool) override {}
+  void onRemoveTeamAdminOver(bool) override {}
+  void onLoseTeam() override {}
+  void onQueryTeamInfoOver(bool) override {}
+  void onQueryTeamOver(bool) override {}
+  void onSearchTeamOver(bool) override {}
+  void onLeaveTeamOver(bool) override {}
+  void onKickMemberOver(bool) override {}
+  void onQueryTeamMsgOver(bool, bool) override {}
+  void onTeamChatOver() override {}
+  void onTeamChatResult(bool) override {}
+  void onRequestTeamHelpOver() override {}
+  void onRequestTeamHelpResult(bool) override {}
+  void onGiveTeamHelpOver(const std::string&) override {}
+  void onGiveTeamHelpResult(bool, const std::string&) override {}
+  void onSendWelfareOver() override {}
+  void onSendWelfareResult(bool) override {}
+  void onClaimWelfareOver(const std::string&) override {}
+  void onClaimWelfareResult(bool) override {}
+  void onQueryEmailOver(bool) override {}
+  void onCompleteEmailOver() override {}
+  void onCompleteEmailResult(bool) override {}
+  void onQueryTeamBattleResult(bool) override {}
+  void onQueryHistoryTeamBattleResult(bool) override {}
+  void onQueryTeamTreasureResult(bool) override {}
+  void onQueryHistoryTeamTreasureResult(bool) override {}
+  void onCompleteTeamTreasureResult(bool) override {}
+  void onQueryUserTeamDataResult(bool) override {}
+  void onTeamMsgChange(std::vector<TeamMsg>&) override {}
+  void onSortTeamMsg(std::vector<TeamMsg>&) override {}
+  void onRemoveExpiredMsg() override {}
+};

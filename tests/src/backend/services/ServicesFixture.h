@@ -1,0 +1,149 @@
+#pragma once
+// A local backend on a loopback port, a headless engine whose frames pump the client's
+// completions, and a service layer (with hooks that record what they were told) chosen to talk to
+// that backend as the developer tools' test backend.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/KeyValueStore.h"
+#include "engine/testing/Harness.h"
+#include "local_backend/LocalBackend.h"
+#include "src/backend/client/HttpTools.h"
+#include "src/backend/client/VelmoraConfig.h"
+#include "src/backend/client/VelmoraSdk.h"
+#include "src/backend/services/VelmoraConfig.h"
+#include "src/backend/services/VelmoraHelper.h"
+#include "src/core/config/DeveloperMode.h"
+#include "src/player/PlayerDataStore.h"
+#include "tests/src/core/LogCapture.h"
+
+namespace services_test {
+
+inline std::string SourceSettings() { return std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json"; }
+
+// The game's hooks, recording what the layer tells them; the device clock can be put off.
+class Recorder : public VelmoraHelper {
+ public:
+  std::vector<bool> logins;
+  std::vector<std::pair<std::string, bool>> saveOver;
+  std::vector<std::pair<int, bool>> groupOver;
+  int shown = 0, hidden = 0;
+  std::chrono::seconds clockOffset{0};
+  std::function<std::string()> deviceId;
+  bool saveEnabled = true;
+
+  std::string getDeviceId() override { return deviceId ? deviceId() : VelmoraHelper::getDeviceId(); }
+  engine::DateTime getUtcNow() override { return VelmoraHelper::getUtcNow() + clockOffset; }
+  bool enableSaveData() override { return saveEnabled && VelmoraHelper::enableSaveData(); }
+  void onLoginOver(bool s) override { logins.push_back(s); }
+  void onSaveDataOver(const std::string& f, bool s) override {
+    saveOver.emplace_back(f, s);
+    VelmoraHelper::onSaveDataOver(f, s);
+  }
+  void onQueryGroupOver(int c, bool s) override {
+    groupOver.emplace_back(c, s);
+    VelmoraHelper::onQueryGroupOver(c, s);
+  }
+  void showWaiting(bool show) override { show ? ++shown : ++hidden; }
+
+  using VelmoraBase::_readFile;
+  using VelmoraBase::_readJsonFile;
+  using VelmoraBase::_writeFile;
+  using VelmoraBase::GroupCacheName;
+};
+
+class Services : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    velmora::VelmoraSdk::ResetForTests();
+    velmora::VelmoraSdk::SetLogStatus(false);
+    server = std::make_unique<local_backend::LocalBackend>();
+    port = server->Start("127.0.0.1", 0);
+    // The test backend of the developer tools is this local backend.
+    nlohmann::json settings;
+    std::ifstream(SourceSettings()) >> settings;
+    settings["testHostName"] = "127.0.0.1";
+    settings["testPort"] = port;
+    const std::string path = h.dataDir() + "/backend.json";
+    std::ofstream(path) << settings.dump();
+    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(path));
+    DeveloperMode::Set(true);
+    PlayerDataStore::SetInt(PlayerDataKey::VelmoraInitDataIndex, 2);
+    h.engine().AddSystem(engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
+    layer = MakeLayer();
+  }
+
+  void TearDown() override {
+    layer.reset();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (velmora::HttpTools::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    velmora::VelmoraSdk::Pump();
+    velmora::HttpTools::CloseIdleConnections();
+    server->Stop();
+    velmora::VelmoraSdk::ResetForTests();
+    velmora::VelmoraConfig::LoadFrom(SourceSettings());
+    DeveloperMode::Set(false);
+  }
+
+  std::unique_ptr<Recorder> MakeLayer() {
+    auto r = std::make_unique<Recorder>();
+    r->Init();
+    return r;
+  }
+  // The layer made again over the same store and cache folder, as at the next start.
+  void Restart() {
+    layer.reset();
+    layer = MakeLayer();
+  }
+
+  // Steps frames (each pumping the client) until pred holds or `seconds` of real time passed.
+  bool RunUntil(const std::function<bool()>& pred, double seconds = 10.0) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      h.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // Steps until nothing is in flight and a few frames more (bodies finish after their reply).
+  void Settle() {
+    RunUntil([] { return velmora::HttpTools::InFlight() == 0 && velmora::CompletionQueue::Pending() == 0; });
+    h.Step(5);
+  }
+  // Runs a routine on the app host until it ends.
+  bool RunRoutine(engine::Routine r, double seconds = 10.0) {
+    FrameTaskRef ref = FrameTask::Start(std::move(r), true);
+    return RunUntil([&] { return !ref.IsRunning(); }, seconds);
+  }
+
+  std::vector<std::string> Paths() const {
+    std::vector<std::string> out;
+    for (const auto& r : server->Requests()) out.push_back(r.path);
+    return out;
+  }
+  int Count(const std::string& path) const {
+    int n = 0;
+    for (const auto& r : server->Requests()) n += r.path == path;
+    return n;
+  }
+
+  engine::testing::Harness h;
+  LogCapture log;
+  std::unique_ptr<local_backend::LocalBackend> server;
+  int port = 0;
+  std::unique_ptr<Recorder> layer;
+};
+
+}  // namespace services_test
