@@ -25,7 +25,7 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/player/PlayerDataStore.h"
-#include "tests/src/core/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace services_test {
 

@@ -15,7 +15,7 @@ TEST_F(Services, GroupCacheLinesPairUpAndAMissingCacheIsEmpty) {
   EXPECT_EQ(layer->CachePath(), h.dataDir() + "/VelmoraCache");
   EXPECT_TRUE(std::filesystem::is_directory(layer->CachePath()));
   // Never written: empty, and nothing logged.
-  log.lines.clear();
+  log.Clear();
   EXPECT_EQ(layer->_readFile("GroupCache_2"), "");
   EXPECT_TRUE(layer->GetGroupRankData(2).empty());
   EXPECT_FALSE(log.Contains("读文件发生错误"));

@@ -65,8 +65,8 @@ TEST_F(Services, FreshStoreLogsInOnceThenSavesGoOutInOrderAndTheNextStartReusesT
   EXPECT_EQ(Paths(), std::vector<std::string>{"v2/userSaveData"});
 
   // The user id never reaches the log in clear, only its digest.
-  for (const auto& l : log.lines) EXPECT_EQ(l.text.find(userId), std::string::npos) << l.text;
-  for (const auto& l : log.lines) EXPECT_EQ(l.text.find("device-1"), std::string::npos) << l.text;
+  for (const auto& l : log.Lines()) EXPECT_EQ(l.text.find(userId), std::string::npos) << l.text;
+  for (const auto& l : log.Lines()) EXPECT_EQ(l.text.find("device-1"), std::string::npos) << l.text;
   EXPECT_TRUE(log.Contains("[VelmoraHelper]登录成功，userId:md5:" + layer->UserIdMD5()));
 }
 
@@ -321,7 +321,7 @@ TEST_F(Services, FakePlayersAreSavedWithoutTouchingThePlayersId) {
   const engine::DateTime now = engine::Time::UtcNow();
   ASSERT_TRUE(RunRoutine(layer->AddFakeDataOfGroup(1, now, now + std::chrono::hours(1), 2)));
   EXPECT_EQ(Count("v3/joinGroup"), 1);
-  for (const auto& l : log.lines) EXPECT_EQ(l.text.find(fakeId), std::string::npos) << l.text;
+  for (const auto& l : log.Lines()) EXPECT_EQ(l.text.find(fakeId), std::string::npos) << l.text;
 }
 
 TEST_F(Services, TheTestBackendNeedsDeveloperModeAndProductionStaysHttps) {
