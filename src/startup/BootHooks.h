@@ -1,6 +1,6 @@
 #pragma once
 // Steps of the boot that belong to subsystems not built into this game yet (ads and consent, the
-// product list, the frame-rate counter, the backend login, team mail, banner gifts, rank races,
+// product list, the frame-rate counter, team mail, banner gifts, rank races,
 // the level entry of the game controller). Each is a hook: the owning subsystem installs its
 // operation; an unset hook runs the stand-in described beside it, and the boot logs the step either
 // way. Nothing here may throw into the boot: every step is run under a guard that logs a failure.
@@ -28,8 +28,6 @@ struct BootHooks {
   static inline std::function<void()> initTeamMailPoller;
   // Step 2: BannerGiftMgr.ResetGifts. Stand-in: nothing.
   static inline std::function<void()> resetBannerGifts;
-  // Last step: VelmoraBase.Login (Device, no waiting indicator). Stand-in: a log line.
-  static inline std::function<void()> login;
   // Last step: the remote configuration with debug overrides allowed. Stand-in: no remote values;
   // the developer overrides kept by the debug panel are applied to the sections and the tables.
   static inline std::function<void()> loadRemoteConfig;

@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
-#include "src/backend/services/VelmoraBase.h"
+#include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
 #include "src/core/Log.h"
 #include "src/core/config/ExternalResLoader.h"
@@ -95,7 +95,6 @@ void BootHooks::ResetForTests() {
   nativeLoadAds = nullptr;
   initTeamMailPoller = nullptr;
   resetBannerGifts = nullptr;
-  login = nullptr;
   loadRemoteConfig = nullptr;
   loadBannerAds = loadInterstitialAds = loadRewardedAds = nullptr;
   refreshUserTeamData = nullptr;
@@ -173,8 +172,8 @@ engine::Routine Entry::Boot() {
 
   step_ = 4;
   Step("last step: VelmoraBase.Login", [] {
-    if (BootHooks::login) BootHooks::login();
-    else Log::Info("[Boot] login: no online services in this build");
+    // The login goes on by itself; nothing waits for it (the saves below wait for their user id).
+    (void)VelmoraHelper::GetInstance().Login(VelmoraDefine::LoginType::Device, false);
   });
   Step("last step: Entry.SaveStartData", [] { SaveStartData(); });
   Step("last step: SDKInterface.LoadRemoteConfig", [] {

@@ -8,10 +8,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
 #include "src/core/Log.h"
+#include "src/core/config/DeveloperMode.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/startup/BootHooks.h"
@@ -36,6 +38,9 @@ int Main(int argc, const char* const* argv) {
     // Headless runs (tests, captures) step the clock by one frame time and never sleep.
     options.headlessFrameStep = 1.0 / 60.0;
     engine::Engine engine(std::move(options));
+    // The makers' switch (tools, test backends, online-parameter overrides): the packaged setting,
+    // overridden by a developer.json in the data folder.
+    DeveloperMode::LoadSettings(engine::Paths::AssetsDir(), engine::Paths::DataDir());
 
     GameContext game{ComponentRegistry::Instance(), &engine};
     GameSubsystems::InstallAll(game);

@@ -38,6 +38,11 @@ VelmoraBase::~VelmoraBase() {
 }
 
 void VelmoraBase::Init() {
+  // The backend settings: a backend.json in the data folder overrides the packaged one.
+  const std::filesystem::path own = std::filesystem::path(engine::Paths::DataDir()) / "backend.json";
+  std::error_code exists;
+  if (std::filesystem::exists(own, exists) && !velmora::VelmoraConfig::LoadFrom(own.string()))
+    _log(kLogError, engine::FormatComposite("读取{0}失败，使用默认设置", {own.string()}));
   const velmora::VelmoraConfig& settings = velmora::VelmoraConfig::Get();
   auto config = std::make_shared<velmora::SdkConfig>();
   config->hostName = settings.HostName;
