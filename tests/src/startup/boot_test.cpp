@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,9 @@
 
 #include "engine/routine/RoutineHost.h"
 #include "engine/storage/KeyValueStore.h"
-#include "src/backend/services/VelmoraBase.h"
+#include "local_backend/LocalBackend.h"
+#include "src/backend/client/VelmoraSdk.h"
+#include "src/backend/services/VelmoraHelper.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/strategy/StrategyError.h"
 #include "src/startup/Entry.h"
@@ -139,6 +142,59 @@ TEST(BootRun, PlayerOnLevelFiveEndsOnTheMainScreen) {
   EXPECT_EQ(store->GetInt("OpenTimes"), 1);
 }
 
+// The game against the local backend, chosen as the developer tools' test backend: the start-up
+// login stores the player's id, the start saves reach the backend, and the next start logs in with
+// the stored id.
+TEST(BootRun, TheGameLogsInAndSavesToTheLocalBackend) {
+  engine::testing::Harness h;
+  local_backend::LocalBackend server;
+  const int port = server.Start("127.0.0.1", 0);
+  const std::string data = h.dataDir() + "/online";
+  fs::create_directories(data);
+  std::ofstream(data + "/developer.json") << R"({"developerMode": true})";
+  {
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string settings = text.str();
+    // Only the test backend's address changes.
+    const std::string from = "\"testPort\": 8080";
+    ASSERT_NE(settings.find(from), std::string::npos);
+    settings.replace(settings.find(from), from.size(), "\"testPort\": " + std::to_string(port));
+    std::ofstream(data + "/backend.json") << settings;
+  }
+  {
+    auto store = engine::KeyValueStore::Open(data + "/prefs.sqlite");
+    store->SetInt("VelmoraInitDataIndex", 2);
+    store->Save();
+  }
+  GameRun r = RunGame(data, h.dataDir() + "/online.png", 900);
+  EXPECT_EQ(r.rc, 0) << r.log;
+  std::string userId;
+  {
+    auto store = engine::KeyValueStore::Open(data + "/prefs.sqlite");
+    userId = store->GetString("Velmora_UserId");
+  }
+  ASSERT_FALSE(userId.empty()) << r.log;
+  EXPECT_TRUE(server.UserExists(userId));
+  ASSERT_TRUE(server.UserData(userId));
+  EXPECT_NE(server.UserData(userId)->find("\"userData\""), std::string::npos);
+  EXPECT_NE(r.log.find("[VelmoraHelper]保存数据成功"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(userId), std::string::npos) << "the user id is logged in clear";
+
+  server.ClearRequests();
+  GameRun again = RunGame(data, h.dataDir() + "/online2.png", 900);
+  EXPECT_EQ(again.rc, 0) << again.log;
+  // The start-up login goes out again; the saves find the stored id and need no login of their own.
+  const auto requests = server.Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const auto& q) { return q.path == "v1/userUidLogin"; }), 1);
+  auto save = server.LastRequest("v2/userSaveData");
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->values[1], userId);
+  EXPECT_EQ(again.log.find("没有userId"), std::string::npos) << again.log;
+  server.Stop();
+}
+
 struct ConsentTest : ::testing::Test, StartupFixture {
   engine::testing::Harness h;
 };
@@ -170,11 +226,36 @@ TEST_F(ConsentTest, DeviceConsentWaitEndsOneFrameAfterTheStateOrAtItsLimit) {
 
 namespace {
 
+// The online services without a backend: saves are kept, and as the client library is never set
+// up, every request ends at once with no response.
+class RecordingServices : public VelmoraHelper {
+ public:
+  enum class Kind { SaveData, SaveDataWithCallback, SaveGroupData };
+  struct Call {
+    Kind kind = Kind::SaveData;
+    int group = -1;
+    VelmoraDataFields fields;
+  };
+  void SaveData(const VelmoraDataFields& f) override { calls.push_back({Kind::SaveData, -1, f}); }
+  void SaveDataWithCallback(const VelmoraDataFields& f) override { calls.push_back({Kind::SaveDataWithCallback, -1, f}); }
+  void SaveGroupData(int group, const VelmoraDataFields& f) override { calls.push_back({Kind::SaveGroupData, group, f}); }
+  std::vector<Call> calls;
+
+  static RecordingServices& Install() {
+    velmora::VelmoraSdk::ResetForTests();
+    auto r = std::make_unique<RecordingServices>();
+    RecordingServices& ref = *r;
+    VelmoraHelper::SetInstance(std::move(r));
+    return ref;
+  }
+};
+
 struct EntryStepsTest : ::testing::Test, StartupFixture {
   engine::testing::Harness h;
+  RecordingServices* services = nullptr;
   void SetUp() override {
     h.clock().SetLocalOffset(std::chrono::seconds(0));
-    VelmoraHelper::ResetForTests();
+    services = &RecordingServices::Install();
   }
   void TearDown() override { VelmoraHelper::ResetForTests(); }
   static std::vector<std::string> Conversions() {
@@ -216,11 +297,11 @@ TEST_F(EntryStepsTest, StartSavesSendGroupDataOnlyForRunningRacesWithAGroup) {
   BootHooks::skyRace = [] { return Race{false, true}; };    // not running: skipped
   BootHooks::spaceMission = [] { return Race{true, true}; };
   Entry::SaveStartData();
-  const auto& calls = VelmoraHelper::GetInstance().RecordedCalls();
+  const auto& calls = services->calls;
   ASSERT_EQ(calls.size(), 4u);
-  EXPECT_EQ(calls[0].kind, VelmoraBase::CallKind::SaveData);
+  EXPECT_EQ(calls[0].kind, RecordingServices::Kind::SaveData);
   EXPECT_EQ(calls[0].fields.size(), 26u);
-  EXPECT_EQ(calls[1].kind, VelmoraBase::CallKind::SaveDataWithCallback);
+  EXPECT_EQ(calls[1].kind, RecordingServices::Kind::SaveDataWithCallback);
   EXPECT_EQ(calls[2].group, 0);
   EXPECT_EQ(calls[3].group, 3);
 }
@@ -234,6 +315,7 @@ struct InProcessBootTest : ::testing::Test, StartupFixture {
   std::optional<LogCapture> logs;
   void SetUp() override {
     logs.emplace();
+    RecordingServices::Install();
     GameContext game{ComponentRegistry::Instance(), &h.engine()};
     GameSubsystems::InstallAll(game);
     StartupScenes::RegisterAll(h.scenes());
@@ -241,6 +323,7 @@ struct InProcessBootTest : ::testing::Test, StartupFixture {
   void TearDown() override {
     logs.reset();
     SceneSwitcher::services = SceneSwitcher::Services{};
+    VelmoraHelper::ResetForTests();
   }
   bool Logged(const std::string& part) const { return logs->Contains(part); }
 };
