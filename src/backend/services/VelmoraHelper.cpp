@@ -51,6 +51,8 @@ VelmoraBase& VelmoraHelper::GetInstance() {
     slot->Init();
     Register(slot.get());
   }
+  // Installed again each time: a test's reset of the ports does not leave the instance unreached.
+  Port<PlayerBackend>::Install(slot.get());
   return *slot;
 }
 
