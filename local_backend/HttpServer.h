@@ -5,8 +5,9 @@
 //   closed after their current reply (and idle keep-alive ones at once);
 // - a connection serves at most `keepAliveMaxRequests` requests;
 // - a request's header must arrive within `headerReadSeconds` of its first byte (of the accept,
-//   for a connection's first request) and its body within `bodyReadSeconds` after the header,
-//   however slowly the bytes trickle in.
+//   for a connection's first request; one that waited longer than that for a worker still gets a
+//   quarter of a second) and its body within `bodyReadSeconds` after the header, however slowly
+//   the bytes trickle in.
 #include <httplib.h>
 
 #include <functional>
