@@ -1,33 +1,120 @@
 #include "platform/SDKInterface.h"
 
-#include <algorithm>
-#include <cctype>
+#include <deque>
 #include <exception>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Logger.h"
+#include "engine/core/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/EngineStore.h"
+#include "platform/AnalyticsBridge.h"
+#include "platform/NativeBridge.h"
+#include "platform/PlatformLog.h"
+#include "platform/PlatformSettings.h"
 
 namespace {
-
-void WriteLog(engine::LogLevel level, const std::string& line) {
-  try {
-    if (SDKInterface::logEnabled && !SDKInterface::logEnabled()) return;
-    engine::Logger::Write(level, line);
-  } catch (...) {
-  }
-}
 
 nlohmann::ordered_json ToJson(const TaValue& v) {
   return std::visit([](const auto& x) { return nlohmann::ordered_json(x); }, v);
 }
 
+constexpr size_t kJournalLimit = 2000;
+
+std::mutex& JournalMutex() {
+  static std::mutex m;
+  return m;
+}
+std::deque<AnalyticsRecord>& Journal() {
+  static std::deque<AnalyticsRecord> list;
+  return list;
+}
+
+// The analytics lock and the map of the last call. The lock is recursive so that a fill action
+// may itself send analytics: the inner call fills its own map and never clears the outer one's.
+std::recursive_mutex& AnalyticsLock() {
+  static std::recursive_mutex m;
+  return m;
+}
+TaProperties& SharedMap() {
+  static TaProperties map;
+  return map;
+}
+
+std::mutex& ConsumerMutex() {
+  static std::mutex m;
+  return m;
+}
+std::shared_ptr<RemoteConfigConsumer>& Consumer() {
+  static std::shared_ptr<RemoteConfigConsumer> c;
+  return c;
+}
+std::shared_ptr<RemoteConfigConsumer> CurrentConsumer() {
+  std::lock_guard lock(ConsumerMutex());
+  return Consumer();
+}
+
+enum class Call { Track, Set, SetOnce };
+
+// One analytics call: fill under the lock, then hand on. A fill action or back end that throws is
+// logged and the call sends nothing; the caller never sees the exception.
+void Analytics(Call call, std::string_view eventName, const TaFiller& filler, engine::KeyValueStore* (*store)()) {
+  const char* what = call == Call::Track ? "SDKInterface.TrackTA" : call == Call::Set ? "SDKInterface.SetTa" : "SDKInterface.SetTAOnce";
+  try {
+    std::lock_guard lock(AnalyticsLock());
+    TaProperties map;
+    SharedMap().Clear();
+    if (filler) filler(map);
+    const bool phone = PlatformSettings::Get().IsPhonePlayer();
+    if (call == Call::Set) {
+      if (map.Contains("u_online_times")) {
+        PlatformLog::Error("重复属性 u_online_times");
+      } else {
+        engine::KeyValueStore* s = store();
+        map.Add("u_online_times", s ? s->GetFloat("GameTime", 0.f) : 0.f);
+      }
+    }
+    if (call == Call::Track && phone) {
+      engine::KeyValueStore* s = store();
+      map.Add("show_interstitial_level", s ? s->GetInt("LocalShowInterstitialLevel", 0) : 0);
+      map.Add("victory_quit_level", s ? s->GetInt("LocalVictoryQuitLevel", 0) : 0);
+    }
+    SharedMap() = map;
+    if (!phone) {
+      if (call == Call::Track)
+        PlatformLog::Info("SDKInterface.TrackTA, name:" + std::string(eventName) + "\n" + SDKInterface::FormatProperties(map));
+      else
+        PlatformLog::Info(std::string(what) + "\n" + SDKInterface::FormatProperties(map));
+    }
+    AnalyticsRecord::Kind kind = call == Call::Track ? AnalyticsRecord::Kind::Track
+                                 : call == Call::Set ? AnalyticsRecord::Kind::Set
+                                                     : AnalyticsRecord::Kind::SetOnce;
+    AnalyticsJournal::Add(AnalyticsRecord{kind, std::string(eventName), "", map});
+    // The device's analytics plug-in keeps what is sent (on this build the local one in the data
+    // folder; nothing leaves the machine).
+    if (call == Call::Track) AnalyticsBridge::TrackEvent(std::string(eventName), map);
+    else if (call == Call::Set) AnalyticsBridge::UserSet(map);
+    else AnalyticsBridge::UserSetOnce(map);
+  } catch (const std::exception& e) {
+    PlatformLog::Error(std::string(what) + " failed: " + e.what());
+  } catch (...) {
+    PlatformLog::Error(std::string(what) + " failed");
+  }
+}
+
+std::string OrEmpty(const std::optional<std::string>& s) { return s.value_or(std::string()); }
+
 }  // namespace
 
-// ---- TaProperties ----
+// ---- values and maps ----
+
+std::string TaValueText(const TaValue& value) {
+  if (const std::string* s = std::get_if<std::string>(&value)) return *s;
+  if (const bool* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+  return ToJson(value).dump();
+}
 
 const TaValue* TaProperties::Find(std::string_view name) const {
   for (const auto& [n, v] : items_)
@@ -43,40 +130,23 @@ std::string TaProperties::ToText() const {
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// ---- stand-in ----
+// ---- journal ----
 
-std::mutex& AnalyticsStandIn::Mutex() {
-  static std::mutex m;
-  return m;
+std::vector<AnalyticsRecord> AnalyticsJournal::Records() {
+  std::lock_guard lock(JournalMutex());
+  return {Journal().begin(), Journal().end()};
 }
-std::vector<AnalyticsRecord>& AnalyticsStandIn::List() {
-  static std::vector<AnalyticsRecord> list;
-  return list;
+void AnalyticsJournal::Clear() {
+  std::lock_guard lock(JournalMutex());
+  Journal().clear();
 }
-std::vector<AnalyticsRecord> AnalyticsStandIn::Records() {
-  std::lock_guard lock(Mutex());
-  return List();
-}
-void AnalyticsStandIn::Clear() {
-  std::lock_guard lock(Mutex());
-  List().clear();
-}
-void AnalyticsStandIn::Add(AnalyticsRecord record) {
-  std::lock_guard lock(Mutex());
-  List().push_back(std::move(record));
+void AnalyticsJournal::Add(AnalyticsRecord record) {
+  std::lock_guard lock(JournalMutex());
+  Journal().push_back(std::move(record));
+  while (Journal().size() > kJournalLimit) Journal().pop_front();
 }
 
 // ---- facade ----
-
-std::recursive_mutex& SDKInterface::AnalyticsLock() {
-  static std::recursive_mutex m;
-  return m;
-}
-
-TaProperties& SDKInterface::SharedMap() {
-  static TaProperties map;
-  return map;
-}
 
 engine::KeyValueStore* SDKInterface::Store() {
   if (storeSource) {
@@ -90,105 +160,151 @@ engine::KeyValueStore* SDKInterface::Store() {
   return nullptr;
 }
 
-void SDKInterface::SetTa(const TaFiller& filler) {
-  try {
-    std::lock_guard lock(AnalyticsLock());
-    TaProperties& map = SharedMap();
-    map.Clear();
-    if (filler) filler(map);
-    if (map.Contains("u_online_times")) {
-      WriteLog(engine::LogLevel::Info, "重复属性 u_online_times");
-    } else {
-      engine::KeyValueStore* store = Store();
-      map.Add("u_online_times", store ? store->GetFloat("GameTime", 0.f) : 0.f);
-    }
-    AnalyticsStandIn::Add(AnalyticsRecord{AnalyticsRecord::Kind::Set, "", "", map});
-    if (!deviceFacts.isMobileDevice) WriteLog(engine::LogLevel::Info, "SDKInterface.SetTa\n" + map.ToText());
-  } catch (const std::exception& e) {
-    WriteLog(engine::LogLevel::Error, std::string("SDKInterface.SetTa failed: ") + e.what());
-  } catch (...) {
-    WriteLog(engine::LogLevel::Error, "SDKInterface.SetTa failed");
-  }
+void SDKInterface::SetRemoteConfigConsumer(std::shared_ptr<RemoteConfigConsumer> consumer) {
+  std::lock_guard lock(ConsumerMutex());
+  Consumer() = std::move(consumer);
 }
 
-void SDKInterface::SetTAOnce(const TaFiller& filler) {
-  try {
-    std::lock_guard lock(AnalyticsLock());
-    TaProperties& map = SharedMap();
-    map.Clear();
-    if (filler) filler(map);
-    AnalyticsStandIn::Add(AnalyticsRecord{AnalyticsRecord::Kind::SetOnce, "", "", map});
-    if (!deviceFacts.isMobileDevice) WriteLog(engine::LogLevel::Info, "SDKInterface.SetTAOnce\n" + map.ToText());
-  } catch (const std::exception& e) {
-    WriteLog(engine::LogLevel::Error, std::string("SDKInterface.SetTAOnce failed: ") + e.what());
-  } catch (...) {
-    WriteLog(engine::LogLevel::Error, "SDKInterface.SetTAOnce failed");
-  }
+void SDKInterface::TrackTA(std::string_view eventName, const TaFiller& filler) { Analytics(Call::Track, eventName, filler, &Store); }
+void SDKInterface::SetTa(const TaFiller& filler) { Analytics(Call::Set, "", filler, &Store); }
+void SDKInterface::SetTAOnce(const TaFiller& filler) { Analytics(Call::SetOnce, "", filler, &Store); }
+
+std::string SDKInterface::FormatProperties(const TaProperties& properties) {
+  std::string out;
+  for (const auto& [k, v] : properties.items()) out += k + "," + TaValueText(v) + "\n";
+  return out;
 }
 
-void SDKInterface::TrackTA(std::string_view eventName, const TaFiller& filler) {
-  try {
-    std::lock_guard lock(AnalyticsLock());
-    TaProperties& map = SharedMap();
-    map.Clear();
-    if (filler) filler(map);
-    if (deviceFacts.isMobileDevice) {
-      engine::KeyValueStore* store = Store();
-      map.Add("show_interstitial_level", store ? store->GetInt("LocalShowInterstitialLevel", 0) : 0);
-      map.Add("victory_quit_level", store ? store->GetInt("LocalVictoryQuitLevel", 0) : 0);
-    }
-    AnalyticsStandIn::Add(AnalyticsRecord{AnalyticsRecord::Kind::Track, std::string(eventName), "", map});
-    if (!deviceFacts.isMobileDevice)
-      WriteLog(engine::LogLevel::Info, "SDKInterface.TrackTA, name:" + std::string(eventName) + "\n" + map.ToText());
-  } catch (const std::exception& e) {
-    WriteLog(engine::LogLevel::Error, std::string("SDKInterface.TrackTA failed: ") + e.what());
-  } catch (...) {
-    WriteLog(engine::LogLevel::Error, "SDKInterface.TrackTA failed");
-  }
-}
-
-void SDKInterface::TrackConversionEvent(std::string_view key, std::string_view token) {
-  AnalyticsStandIn::Add(AnalyticsRecord{AnalyticsRecord::Kind::Conversion, std::string(key), std::string(token), {}});
+TaProperties SDKInterface::LastProperties() {
+  std::lock_guard lock(AnalyticsLock());
+  return SharedMap();
 }
 
 // ---- device facts ----
 
-int SDKInterface::GetAppVersionCode() { return deviceFacts.pluginAvailable ? deviceFacts.appVersionCode : 0; }
-int SDKInterface::GetSystemVersion() { return deviceFacts.pluginAvailable ? deviceFacts.systemVersion : 0; }
-std::string SDKInterface::GetPlatform() { return deviceFacts.pluginAvailable ? deviceFacts.platform : std::string(); }
-std::string SDKInterface::GetCountry() {
-  if (!deviceFacts.pluginAvailable) return std::string();
-  std::string c = deviceFacts.country;
-  std::transform(c.begin(), c.end(), c.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-  return c;
-}
-std::string SDKInterface::GetLanguage() { return deviceFacts.pluginAvailable ? deviceFacts.language : std::string(); }
-std::string SDKInterface::GetUniqueId() { return deviceFacts.uniqueId; }
-
-std::string SDKInterface::GetDeviceInfo() {
-  engine::KeyValueStore* store = Store();
-  if (!store) return deviceFacts.deviceDescription;
-  if (!store->HasKey("DeviceInfo")) store->SetString("DeviceInfo", deviceFacts.deviceDescription);
-  return store->GetString("DeviceInfo", "");
-}
+int SDKInterface::GetSystemVersion() { return NativeBridge::GetSystemVersion(); }
 
 int SDKInterface::GetDeviceMemory() {
   engine::KeyValueStore* store = Store();
   if (store && store->HasKey("SystemMemory")) return store->GetInt("SystemMemory", 0);
-  return deviceFacts.deviceMemory;
+  return NativeBridge::GetDeviceMemory();
 }
 
-void SDKInterface::InitDeviceFeatures() { vibrationSupported_ = deviceFacts.canVibrate; }
+std::string SDKInterface::GetDeviceInfo() {
+  engine::KeyValueStore* store = Store();
+  if (store && store->HasKey("DeviceInfo")) return store->GetString("DeviceInfo", "");
+  const std::string info = OrEmpty(NativeBridge::GetDeviceInfo());
+  if (store) store->SetString("DeviceInfo", info);
+  return info;
+}
+
+int SDKInterface::GetScreenHeight() { return NativeBridge::GetScreenHeight(); }
+float SDKInterface::GetStatusBarHeight() { return NativeBridge::GetStatusBarHeight(); }
+bool SDKInterface::GetMultiWindowStyle() { return NativeBridge::GetMultiWindowStyle(); }
+std::string SDKInterface::GetCountry() { return NativeBridge::GetCountry(); }
+std::string SDKInterface::GetLanguage() { return OrEmpty(NativeBridge::GetLanguage()); }
+std::string SDKInterface::GetPlatform() { return OrEmpty(NativeBridge::GetPlatform()); }
+std::string SDKInterface::GetAppVersionName() { return OrEmpty(NativeBridge::GetAppVersionName()); }
+int SDKInterface::GetAppVersionCode() { return NativeBridge::GetAppVersionCode(); }
+std::string SDKInterface::GetUniqueId() { return NativeBridge::GetUniqueId(); }
+std::string SDKInterface::GetCampaignInfo() { return OrEmpty(NativeBridge::GetCampaignInfo()); }
+std::string SDKInterface::GetChannelInfo() { return OrEmpty(NativeBridge::GetChannelInfo()); }
+std::string SDKInterface::GetAdGroupInfo() { return OrEmpty(NativeBridge::GetAdGroupInfo()); }
+std::string SDKInterface::GetCreativeInfo() { return OrEmpty(NativeBridge::GetCreativeInfo()); }
+
+// ---- start-up ----
+
+void SDKInterface::InitProductIds(const std::string& productIds) { NativeBridge::InitProductIds(productIds); }
+void SDKInterface::InitDeviceFeatures() { shakeSupported_ = NativeBridge::HasShake(); }
+
+void SDKInterface::LoadRemoteConfig(bool allowOverride) {
+  if (auto c = CurrentConsumer()) {
+    c->LoadRemoteConfig(allowOverride);
+    return;
+  }
+  PlatformLog::Info("SDKInterface.LoadRemoteConfig: nothing takes remote configuration in this program");
+}
+
+void SDKInterface::UpdateUserLevel() {
+  if (auto c = CurrentConsumer()) c->UpdateUserLevel();
+}
+
+std::string SDKInterface::GetRemoteConfigString(const std::string& key, bool allowOverride) {
+  if (allowOverride) {
+    if (auto c = CurrentConsumer()) {
+      std::string value = c->DebugOverride(key);
+      if (!value.empty()) return value;
+    }
+  }
+  return NativeBridge::GetRemoteConfigString(key);
+}
+
+// ---- small services ----
 
 void SDKInterface::Shake() {
-  if (!vibrationSupported_) return;
+  if (!shakeSupported_) return;
   engine::KeyValueStore* store = Store();
   if (store && store->GetInt("DisableShake", 0) != 0) return;
-  ++shakeCount_;
+  NativeBridge::Shake();
+}
+
+void SDKInterface::OpenRate() { NativeBridge::Rate(); }
+void SDKInterface::SendMail() { NativeBridge::SendMail(); }
+
+void SDKInterface::ExitApp() {
+  std::string scene;
+  if (engine::Engine* e = engine::Engine::CurrentOrNull())
+    if (engine::Scene* s = e->scenes().GetActiveScene()) scene = s->name();
+  engine::KeyValueStore* store = Store();
+  const int level = store ? store->GetInt("CurLevel", 0) : 0;
+  TrackTA("app_exit", [&](TaProperties& p) {
+    p.Add("exit_mode", "exit");
+    p.Add("exit_scene_or_dlg", scene);
+    p.Add("level_id", level);
+  });
+  NativeBridge::Exit();
+}
+
+void SDKInterface::SetPolicyResult(bool accepted) { NativeBridge::SetPolicyResult(accepted ? 1 : 0); }
+int SDKInterface::IsFacebookLoggedIn() { return NativeBridge::IsLoggedIn(); }
+
+// ---- attribution ----
+
+void SDKInterface::SendConversionEvent(const std::string& eventName, const std::string& token) {
+  AnalyticsJournal::Add(AnalyticsRecord{AnalyticsRecord::Kind::Conversion, eventName, token, {}});
+  NativeBridge::SetAdjustEvent(eventName, token);
+}
+
+void SDKInterface::SendConversionValueEvent(const std::string& eventName, const std::string& token, float value) {
+  TaProperties p;
+  p.Add("value", value);
+  AnalyticsJournal::Add(AnalyticsRecord{AnalyticsRecord::Kind::Conversion, eventName, token, p});
+  NativeBridge::SetAdjustValueEvent(eventName, token, value);
+}
+
+void SDKInterface::SendConversionLevelEvent(const std::string& eventName, const std::string& token, int level) {
+  const std::string text = fmt::format("{:05d}", level);
+  TaProperties p;
+  p.Add("level", text);
+  AnalyticsJournal::Add(AnalyticsRecord{AnalyticsRecord::Kind::Conversion, eventName, token, p});
+  NativeBridge::SetAdjustLevelEvent(eventName, token, text);
 }
 
 void SDKInterface::ResetForTests() {
-  vibrationSupported_ = false;
-  shakeCount_ = 0;
-  AnalyticsStandIn::Clear();
+  shakeSupported_ = false;
+  bannerShown = false;
+  bottomBannerHeight = middleBannerHeight = 0.f;
+  currentRewardedPlacement.reset();
+  currentInterstitialPlacement.reset();
+  PendingUnlockBoxId = 0;
+  facebookRequestTime = 0.f;
+  deviceAdsAllowed = true;
+  DeviceAdUnits.reset();
+  bannerEnabled = interstitialEnabled = videoEnabled = true;
+  {
+    std::lock_guard lock(AnalyticsLock());
+    SharedMap().Clear();
+  }
+  AnalyticsJournal::Clear();
+  SetRemoteConfigConsumer(nullptr);
 }

@@ -1,19 +1,26 @@
 #pragma once
-// The platform facade every layer calls: analytics (user properties and events), device facts
-// and attribution values. This desktop build has no native plug-in and no analytics SDK: the local
-// stand-in writes every analytics call to the log and keeps it in a list that tests and the debug
-// panel can read. Device facts give the "plug-in not available" answers unless `deviceFacts` says
-// otherwise (tests, tools).
+// The platform facade every layer calls: analytics events and user properties, device facts,
+// remote configuration, the store review, the feedback mail, vibration, leaving the app and the
+// attribution senders. It reaches the platform only through NativeBridge (the plug-in, the ad
+// wrapper, the remote services) and AnalyticsBridge (the device's analytics).
 //
 //   SDKInterface::SetTa([](TaProperties& p) { p.Add("u_coin", 120); });
 //   SDKInterface::TrackTA("resource_change", [&](TaProperties& p) { p.Add("resource_id", "Coin"); });
 //
-// Player values the facade reads (GameTime, LocalShowInterstitialLevel, DisableShake, DeviceInfo,
-// SystemMemory) come from the key-value store under their key names: the engine's store, or the one
-// `storeSource` gives (the player layer points it at the player data store).
+// Analytics calls hold one lock from filling their map until the back end has taken it, so calls
+// from several threads never mix their properties. On desktop and editor players each call is also
+// written to the log ("SDKInterface.TrackTA, name:...") and the two level values of a phone event are
+// left out. No operation throws to its caller.
+//
+// Player values the facade reads (GameTime, LocalShowInterstitialLevel, LocalVictoryQuitLevel,
+// DisableShake, DeviceInfo, SystemMemory, CurLevel) come from the key-value store under their key
+// names: the one `storeSource` gives (the player layer points it at the player data store), else
+// the engine's.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +33,8 @@ class KeyValueStore;
 
 // One analytics value: integers, floats, booleans and texts stay apart.
 using TaValue = std::variant<int64_t, double, bool, std::string>;
+// The value as text: decimal numbers, "true"/"false", the text itself.
+std::string TaValueText(const TaValue& value);
 
 // Property map of one analytics call, in the order the filler added them.
 class TaProperties {
@@ -45,7 +54,7 @@ class TaProperties {
   bool empty() const { return items_.empty(); }
   size_t size() const { return items_.size(); }
   const std::vector<std::pair<std::string, TaValue>>& items() const { return items_; }
-  // {"name":value,...} in order.
+  // One JSON object, members in order: {"name":value,...}.
   std::string ToText() const;
 
  private:
@@ -54,93 +63,112 @@ class TaProperties {
 
 using TaFiller = std::function<void(TaProperties&)>;
 
-// What the local analytics stand-in kept of one call.
+// The facade's memory of the analytics calls it handed on (newest last, the last 2000): the debug
+// panel and tests read it; what the services keep is in the analytics log.
 struct AnalyticsRecord {
   enum class Kind { Set, SetOnce, Track, Conversion };
   Kind kind = Kind::Set;
-  std::string name;  // event name (Track), attribution key (Conversion); empty for user properties
-  std::string token; // attribution token (Conversion)
+  std::string name;   // event name (Track), attribution event (Conversion); empty for user properties
+  std::string token;  // attribution token (Conversion)
   TaProperties properties;
 };
 
-// The local analytics stand-in.
-class AnalyticsStandIn {
+class AnalyticsJournal {
  public:
   static std::vector<AnalyticsRecord> Records();
   static void Clear();
   static void Add(AnalyticsRecord record);
-
- private:
-  static std::mutex& Mutex();
-  static std::vector<AnalyticsRecord>& List();
 };
 
-// Device facts as the native plug-in would report them; defaults are the desktop answers.
-struct SDKDeviceFacts {
-  bool multiWindow = false;       // GetMultiWindowStyle
-  float statusBarHeight = 0.f;    // GetStatusBarHeight, screen pixels
-  int screenHeight = 0;           // GetScreenHeight, 0 = the plug-in has none
-  bool pluginAvailable = false;   // a native plug-in answers (phones only)
-  int appVersionCode = 0;
-  int systemVersion = 0;
-  std::string platform;
-  std::string country;
-  std::string language;
-  std::string uniqueId;
-  std::string deviceDescription;
-  int deviceMemory = 0;           // MB
-  bool canVibrate = false;
-  bool isMobileDevice = false;    // Android or iOS: analytics go to the SDK instead of the log
-  // Install attribution values reported by the attribution service (empty until reported).
-  std::string campaign, channel, adGroup, creative;
+// What the remote configuration needs from the layers above: applying the loaded values to the
+// game's sections and tables, and the debug overrides. The monetisation layer installs it.
+class RemoteConfigConsumer {
+ public:
+  virtual ~RemoteConfigConsumer() = default;
+  virtual void LoadRemoteConfig(bool allowOverride) = 0;
+  virtual void UpdateUserLevel() = 0;
+  // The debug override of `key`, empty when there is none.
+  virtual std::string DebugOverride(const std::string& key) = 0;
 };
 
 class SDKInterface {
  public:
-  static inline SDKDeviceFacts deviceFacts{};
   // Where player values are read from; null = the current engine's store.
   static inline std::function<engine::KeyValueStore*()> storeSource;
-  // The game's log switch (the platform sits below the game's Log); unset = always log.
-  static inline std::function<bool()> logEnabled;
+  static void SetRemoteConfigConsumer(std::shared_ptr<RemoteConfigConsumer> consumer);
+
+  // ---- state (none of it persisted) ----
+  static inline bool bannerShown = false;
+  static inline float bottomBannerHeight = 0.f, middleBannerHeight = 0.f;
+  static inline std::optional<std::string> currentRewardedPlacement, currentInterstitialPlacement;
+  static inline int PendingUnlockBoxId = 0;
+  static inline float facebookRequestTime = 0.f;
+  static inline bool deviceAdsAllowed = true;
+  static inline std::optional<std::vector<std::string>> DeviceAdUnits;
+  static inline bool bannerEnabled = true, interstitialEnabled = true, videoEnabled = true;
 
   // ---- analytics ----
+  static void TrackTA(std::string_view eventName, const TaFiller& filler);
+  // Adds "u_online_times" (GameTime) unless the filler did.
   static void SetTa(const TaFiller& filler);
   static void SetTAOnce(const TaFiller& filler);
-  static void TrackTA(std::string_view eventName, const TaFiller& filler);
-  // Sends an attribution (conversion) event token; recorded by the stand-in.
-  static void TrackConversionEvent(std::string_view key, std::string_view token);
+  // One line "key,value\n" per entry, in order.
+  static std::string FormatProperties(const TaProperties& properties);
+  // The map of the last analytics call (kept until the next call clears it).
+  static TaProperties LastProperties();
 
-  // ---- device facts ----
-  static bool GetMultiWindowStyle() { return deviceFacts.multiWindow; }
-  static float GetStatusBarHeight() { return deviceFacts.statusBarHeight; }
-  static int GetScreenHeight() { return deviceFacts.screenHeight; }
-  static int GetAppVersionCode();
+  // ---- device facts (the plug-in's answer, or its off value) ----
   static int GetSystemVersion();
-  static std::string GetPlatform();
-  static std::string GetCountry();
-  static std::string GetLanguage();
-  static std::string GetUniqueId();
-  static std::string GetDeviceInfo();
+  // The stored SystemMemory when present, else the plug-in's answer (not stored here).
   static int GetDeviceMemory();
-  static std::string GetFacebookId() { return std::string(); }
-  static std::string GetCampaignInfo() { return deviceFacts.campaign; }
-  static std::string GetChannelInfo() { return deviceFacts.channel; }
-  static std::string GetAdGroupInfo() { return deviceFacts.adGroup; }
-  static std::string GetCreativeInfo() { return deviceFacts.creative; }
+  // On first use the plug-in's answer is stored under DeviceInfo; afterwards the stored text.
+  static std::string GetDeviceInfo();
+  static int GetScreenHeight();
+  static float GetStatusBarHeight();
+  static bool GetMultiWindowStyle();
+  // Lower case; empty when the plug-in gives none.
+  static std::string GetCountry();
+  // The texts below are empty when the plug-in is not available (NativeBridge::IsAvailable).
+  static std::string GetLanguage();
+  static std::string GetPlatform();
+  static std::string GetAppVersionName();
+  static int GetAppVersionCode();
+  static std::string GetUniqueId();
+  static std::string GetCampaignInfo();
+  static std::string GetChannelInfo();
+  static std::string GetAdGroupInfo();
+  static std::string GetCreativeInfo();
 
-  // Vibration: the flag is taken from the device during the boot task.
+  // ---- start-up ----
+  static void InitProductIds(const std::string& productIds);
   static void InitDeviceFeatures();
-  static bool CanVibrate() { return vibrationSupported_; }
-  static void Shake();
-  static int ShakeCount() { return shakeCount_; }
+  static bool CanVibrate() { return shakeSupported_; }
+  static void LoadRemoteConfig(bool allowOverride);
+  static void UpdateUserLevel();
+  // With the flag: the debug override of the key when not empty. Otherwise the remote value.
+  static std::string GetRemoteConfigString(const std::string& key, bool allowOverride);
 
-  // Tests: forgets the vibration flag, the shake count and the analytics records.
+  // ---- small services ----
+  static void Shake();
+  static void OpenRate();
+  static void SendMail();
+  // "app_exit" (the active scene's name, CurLevel) first, then the plug-in leaves.
+  static void ExitApp();
+  static void SetPolicyResult(bool accepted);
+  static int IsFacebookLoggedIn();
+  static int FacebookLogin() { return 0; }
+  static std::string GetFacebookId() { return std::string(); }
+
+  // ---- attribution senders ----
+  static void SendConversionEvent(const std::string& eventName, const std::string& token);
+  static void SendConversionValueEvent(const std::string& eventName, const std::string& token, float value);
+  // The level as a decimal of at least five digits ("00012").
+  static void SendConversionLevelEvent(const std::string& eventName, const std::string& token, int level);
+
+  // Tests: the state back to its start values, the journal emptied.
   static void ResetForTests();
 
  private:
   static engine::KeyValueStore* Store();
-  static std::recursive_mutex& AnalyticsLock();
-  static TaProperties& SharedMap();
-  static inline bool vibrationSupported_ = false;
-  static inline int shakeCount_ = 0;
+  static inline bool shakeSupported_ = false;
 };

@@ -1,6 +1,6 @@
 #include "src/core/Install.h"
 
-#include "platform/SDKInterface.h"
+#include "platform/PlatformLog.h"
 #include "src/core/Log.h"
 #include "src/core/fx/FxComponents.h"
 
@@ -8,7 +8,7 @@ namespace core {
 
 void Install(GameContext& game) {
   // The platform's analytics lines follow the game's one log switch.
-  SDKInterface::logEnabled = [] { return Log::enabled; };
+  PlatformLog::enabled = [] { return Log::enabled; };
   RegisterFxComponents(game.components);
   game.Installed("src/core");
 }

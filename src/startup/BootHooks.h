@@ -12,25 +12,19 @@
 struct BootHooks {
   // Step 0: the frame-rate counter (developer tools). Stand-in: nothing.
   static inline std::function<void()> createFpsCounter;
-  // First frame: the store product ids joined by "," (CommodityInfoMgr.GetProductIdList) and the
-  // native plug-in call that takes them (SDKInterface.InitProductIds). Stand-in: "" / nothing.
+  // First frame: the store product ids joined by "," (CommodityInfoMgr.GetProductIdList), handed
+  // to SDKInterface.InitProductIds. Stand-in: "".
   static inline std::function<std::string()> productIdList;
-  static inline std::function<void(const std::string&)> initProductIds;
   // Step 1: the device ad policy; it also starts the ad SDK whose initialisation sets the consent
   // state. Stand-in: nothing.
   static inline std::function<void()> applyDeviceAdPolicy;
   // The native bridge's consent state (above 0 once the SDK answered). Stand-in: the stored
   // SDKShowPrivacyWindowValue.
   static inline std::function<int()> consentState;
-  // Step 2: NativeBridge.LoadAds. Stand-in: nothing.
-  static inline std::function<void()> nativeLoadAds;
   // Step 2: TeamMailPoller's Init (teams). Stand-in: nothing.
   static inline std::function<void()> initTeamMailPoller;
   // Step 2: BannerGiftMgr.ResetGifts. Stand-in: nothing.
   static inline std::function<void()> resetBannerGifts;
-  // Last step: the remote configuration with debug overrides allowed. Stand-in: no remote values;
-  // the developer overrides kept by the debug panel are applied to the sections and the tables.
-  static inline std::function<void()> loadRemoteConfig;
   // Entry.WarmUpAds: the three ad loads. Stand-in: nothing.
   static inline std::function<void()> loadBannerAds, loadInterstitialAds, loadRewardedAds;
   // Last step: VelmoraHelper.RefreshUserTeamData on the app task host. Stand-in: ends at once.

@@ -1,12 +1,12 @@
 #include "src/startup/Entry.h"
 
 #include <exception>
-#include <map>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "platform/NativeBridge.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
@@ -26,7 +26,6 @@
 #include "src/player/counters/UserSegmentCounters.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/startup/PlayerStartup.h"
-#include "src/player/strategy/StrategyTables.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "src/player/timed/PrivilegeRegistry.h"
 #include "src/startup/BootHooks.h"
@@ -72,30 +71,15 @@ int ConsentState() {
   return PlayerDataStore::GetInt(PlayerDataKey::SDKShowPrivacyWindowValue);
 }
 
-void DefaultRemoteConfig() {
-  // No remote values on this build; the debug panel's overrides still apply in developer mode.
-  std::map<std::string, std::string> overrides;
-  auto add = [&](const std::string& key) {
-    std::string value = UserDataMgr::GetOnlineParamTestValue(key);
-    if (!value.empty()) overrides[key] = value;
-  };
-  for (OnlineParamSection s : kAllOnlineParamSections) add(std::string(OnlineParamSectionName(s)));
-  for (const char* table : {AdStrategy::kName, ActivityStrategy::kName, MiscStrategy::kName}) add(table);
-  ApplyRemoteConfig({}, overrides);
-}
-
 }  // namespace
 
 void BootHooks::ResetForTests() {
   createFpsCounter = nullptr;
   productIdList = nullptr;
-  initProductIds = nullptr;
   applyDeviceAdPolicy = nullptr;
   consentState = nullptr;
-  nativeLoadAds = nullptr;
   initTeamMailPoller = nullptr;
   resetBannerGifts = nullptr;
-  loadRemoteConfig = nullptr;
   loadBannerAds = loadInterstitialAds = loadRewardedAds = nullptr;
   refreshUserTeamData = nullptr;
   enterFirstLevel = nullptr;
@@ -114,8 +98,7 @@ void Entry::Start() {
   });
   Step("UserSegmentCounters.Init", [] { UserSegmentCounters::Init(); });
   Step("SDKInterface.InitProductIds", [] {
-    std::string ids = BootHooks::productIdList ? BootHooks::productIdList() : std::string();
-    if (BootHooks::initProductIds) BootHooks::initProductIds(ids);
+    SDKInterface::InitProductIds(BootHooks::productIdList ? BootHooks::productIdList() : std::string());
   });
   Step("Entry.LoadOnlineParam", [] {
     for (OnlineParamSection s : kAllOnlineParamSections) LoadOnlineParam(s);
@@ -146,7 +129,7 @@ engine::Routine Entry::Boot() {
   }
 
   step_ = 2;
-  Step("step 2: NativeBridge.LoadAds", [] { Hook(BootHooks::nativeLoadAds); });
+  Step("step 2: NativeBridge.LoadAds", [] { NativeBridge::LoadAds(); });
   Step("step 2: Entry.RegisterStrategyVariables", [] { RegisterStrategyVariables(); });
   Step("step 2: SDKInterface.InitDeviceFeatures", [] { SDKInterface::InitDeviceFeatures(); });
   Step("step 2: ScreenUtil.Init", [] { ScreenUtil::Init(); });
@@ -176,10 +159,7 @@ engine::Routine Entry::Boot() {
     (void)VelmoraHelper::GetInstance().Login(VelmoraDefine::LoginType::Device, false);
   });
   Step("last step: Entry.SaveStartData", [] { SaveStartData(); });
-  Step("last step: SDKInterface.LoadRemoteConfig", [] {
-    if (BootHooks::loadRemoteConfig) BootHooks::loadRemoteConfig();
-    else DefaultRemoteConfig();
-  });
+  Step("last step: SDKInterface.LoadRemoteConfig", [] { SDKInterface::LoadRemoteConfig(true); });
   Step("last step: Entry.WarmUpAds", [] { FrameTask::Start(WarmUpAds(), true); });
   Step("last step: VelmoraHelper.RefreshUserTeamData", [] {
     FrameTask::Start(BootHooks::refreshUserTeamData ? BootHooks::refreshUserTeamData() : Nothing(), true);

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
+#include "platform/PlatformServices.h"
 #include "src/core/Log.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/scene/SceneSwitcher.h"
@@ -42,6 +43,7 @@ int Main(int argc, const char* const* argv) {
     // overridden by a developer.json in the data folder.
     DeveloperMode::LoadSettings(engine::Paths::AssetsDir(), engine::Paths::DataDir());
 
+    PlatformServices::InstallLocal();
     GameContext game{ComponentRegistry::Instance(), &engine};
     GameSubsystems::InstallAll(game);
     StartupScenes::RegisterAll(engine.scenes());

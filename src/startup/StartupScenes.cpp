@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "platform/FBSDKManager.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/scene/SceneId.h"
@@ -45,6 +46,7 @@ void BuildStart(engine::Scene&) {
       Log::ErrorFormat("[Boot] view root could not be built: {0}", std::string(e.what()));
     }
   }
+  if (!FBSDKManager::Instance()) engine::GameObject::Create("FBSDKManager")->AddComponent<FBSDKManager>();
   engine::GameObject::Create("Entry")->AddComponent<Entry>();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "platform/NativeBridge.h"
 #include "platform/SDKInterface.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/player/PlayerDataStore.h"
@@ -121,20 +122,20 @@ void StrategyVariables::Register() {
   // Configuration and device facts.
   Int("cg_install_data", [] { return YearMonthDay(DateOf(K::AppInstallTime)); });
   Txt("cg_platform", []() -> Text {
-    if (!SDKInterface::deviceFacts.pluginAvailable) return std::nullopt;
+    if (!NativeBridge::IsAvailable()) return std::nullopt;
     return SDKInterface::GetPlatform();
   });
   Txt("cg_country", [] {
-    if (!SDKInterface::deviceFacts.pluginAvailable) return Text(std::string());
+    if (!NativeBridge::IsAvailable()) return Text(std::string());
     return Text(SDKInterface::GetCountry());
   });
-  Int("cg_version_code", [] { return SDKInterface::deviceFacts.pluginAvailable ? SDKInterface::GetAppVersionCode() : 0; });
+  Int("cg_version_code", [] { return NativeBridge::IsAvailable() ? SDKInterface::GetAppVersionCode() : 0; });
   EmptyText("cg_tag");
   IntKey("cg_version_code_first", K::FirstVersionCode);
   IntKey("cg_device_memory", K::SystemMemory);
-  Int("cg_android_version", [] { return SDKInterface::deviceFacts.pluginAvailable ? SDKInterface::GetSystemVersion() : 0; });
+  Int("cg_android_version", [] { return NativeBridge::IsAvailable() ? SDKInterface::GetSystemVersion() : 0; });
   Txt("cg_lanuage", []() -> Text {
-    if (!SDKInterface::deviceFacts.pluginAvailable) return std::nullopt;
+    if (!NativeBridge::IsAvailable()) return std::nullopt;
     return SDKInterface::GetLanguage();
   });
   Zero("cg_firebase_iap_prediction");

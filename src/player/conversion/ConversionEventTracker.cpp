@@ -13,7 +13,7 @@ void ConversionEventTracker::TrackOnce(std::string_view eventName) {
   if (UserDataMgr::IsOnceEventSent(eventName)) return;
   const std::string token = TokenOf(eventName);
   Log::InfoFormat("打点单次, key:{0} id:{1}", std::string(eventName), token);
-  SDKInterface::TrackConversionEvent(eventName, token);
+  SDKInterface::SendConversionEvent(std::string(eventName), token);
   UserDataMgr::MarkOnceEventSent(eventName);
 }
 
@@ -21,12 +21,12 @@ void ConversionEventTracker::TrackDaily(std::string_view eventName) {
   if (UserDataMgr::IsDailyEventSent(eventName)) return;
   const std::string token = TokenOf(eventName);
   Log::InfoFormat("打点每日, key:{0} id:{1}", std::string(eventName), token);
-  SDKInterface::TrackConversionEvent(eventName, token);
+  SDKInterface::SendConversionEvent(std::string(eventName), token);
   UserDataMgr::MarkDailyEventSent(eventName);
 }
 
 void ConversionEventTracker::TrackRepeat(std::string_view eventName) {
   const std::string token = TokenOf(eventName);
   Log::InfoFormat("打点重复, key:{0} id:{1}", std::string(eventName), token);
-  SDKInterface::TrackConversionEvent(eventName, token);
+  SDKInterface::SendConversionEvent(std::string(eventName), token);
 }

@@ -2,20 +2,20 @@
 
 #include "engine/testing/Harness.h"
 #include "src/core/ui/ScreenUtil.h"
-#include "platform/NativeBridge.h"
-#include "platform/SDKInterface.h"
+#include "platform/SelfMaxSDK.h"
+#include "tests/support/TestDevice.h"
 
 namespace {
 struct ScreenFixture : ::testing::Test {
   glm::ivec2 screen{1080, 1920};
   engine::Rect platformSafe{0, 100, 1080, 1700};
+  PlatformSettings::Device device;
   bool disableShadow = false;
   glm::vec2 heights{1920, 1800};
   std::vector<glm::ivec2> resolutions;
   void SetUp() override {
     ScreenUtil::ResetForTests();
-    SDKInterface::deviceFacts = {};
-    NativeBridge::bannerHeightPx = 0;
+    TestDevice::Use({});
     ScreenUtil::platform = {};
     ScreenUtil::platform.screenSize = [this] { return screen; };
     ScreenUtil::platform.safeArea = [this] { return platformSafe; };
@@ -28,8 +28,7 @@ struct ScreenFixture : ::testing::Test {
   }
   void TearDown() override {
     ScreenUtil::platform = {};
-    SDKInterface::deviceFacts = {};
-    NativeBridge::bannerHeightPx = 0;
+    TestDevice::Reset();
     ScreenUtil::ResetForTests();
   }
 };
@@ -38,7 +37,8 @@ struct ScreenFixture : ::testing::Test {
 TEST_F(ScreenFixture, InitOnTheDesktopAndSafeAreaRules) {
   EXPECT_TRUE(ScreenUtil::IsDesktop());
   EXPECT_FALSE(ScreenUtil::IsMobile());
-  SDKInterface::deviceFacts.statusBarHeight = 50;
+  device.statusBarHeight = 50;
+  TestDevice::Use(device);
   ScreenUtil::Init();
   EXPECT_EQ(ScreenUtil::vSyncCount, 1);
   EXPECT_EQ(ScreenUtil::targetFrameRate, 60);
@@ -47,7 +47,8 @@ TEST_F(ScreenFixture, InitOnTheDesktopAndSafeAreaRules) {
   EXPECT_EQ(ScreenUtil::safeArea, engine::Rect(0, 100, 1080, 1650)) << "platform safe area minus the status bar";
   EXPECT_NEAR(ScreenUtil::TopInsetFactor(), 1 - 1750.f / 1920, 1e-6);
   EXPECT_NEAR(ScreenUtil::BottomInsetFactor(), 100.f / 1920, 1e-6);
-  SDKInterface::deviceFacts.multiWindow = true;
+  device.multiWindow = true;
+  TestDevice::Use(device);
   ScreenUtil::RefreshScreen();
   EXPECT_EQ(ScreenUtil::safeArea, engine::Rect(0, 0, 1080, 1870)) << "whole screen minus the status bar";
 }
@@ -73,22 +74,24 @@ TEST_F(ScreenFixture, BannerHeightFallbackConversionAndLoading) {
   // No banner yet: 80 units of fallback.
   EXPECT_EQ(ScreenUtil::GetBannerHeight(false), 80);
   EXPECT_EQ(ScreenUtil::GetBannerHeight(true), 75);  // round(1800 × 80 / 1920)
-  NativeBridge::bannerHeightPx = 150;
+  SelfMaxSDK::bannerHeight = 150.5f;
   ScreenUtil::LoadBannerHeight(false);
   EXPECT_EQ(ScreenUtil::bannerHeightPx, 150);
-  NativeBridge::bannerHeightPx = 300;
+  SelfMaxSDK::bannerHeight = 300.5f;
   ScreenUtil::LoadBannerHeight(false);
   EXPECT_EQ(ScreenUtil::bannerHeightPx, 150) << "kept without force";
   ScreenUtil::LoadBannerHeight(true);
   EXPECT_EQ(ScreenUtil::bannerHeightPx, 300);
   // The device reports 3840 px high while the engine renders 1920: its pixels count half.
-  SDKInterface::deviceFacts.screenHeight = 3840;
+  device.screenHeight = 3840;
+  TestDevice::Use(device);
   EXPECT_EQ(ScreenUtil::GetBannerHeight(false), 150);
   // Before the view root is laid out its height is 0: no division by zero.
   heights = {0, 0};
-  NativeBridge::bannerHeightPx = 0;
+  SelfMaxSDK::bannerHeight = 0;
   ScreenUtil::bannerHeightPx = 0;
-  SDKInterface::deviceFacts.screenHeight = 0;
+  device.screenHeight = 0;
+  TestDevice::Use(device);
   EXPECT_EQ(ScreenUtil::GetBannerHeight(false), 80);
 }
 

@@ -83,16 +83,16 @@ TEST_F(CountersTest, ShiftDaysTable) {
 TEST_F(CountersTest, RollDaysSendsOnlyChangedProperties) {
   Ints().AddToday("u_lv_times_start_d7", 4);
   Floats().AddToday("u_lv_time_online_d3", 59.f);
-  AnalyticsStandIn::Clear();
+  AnalyticsJournal::Clear();
   UserSegmentCounters::RollDays(0);
-  EXPECT_TRUE(AnalyticsStandIn::Records().empty());
+  EXPECT_TRUE(AnalyticsJournal::Records().empty());
   UserSegmentCounters::RollDays(1);
   std::vector<std::string> sent;
   for (const auto& r : Records(AnalyticsRecord::Kind::Set)) sent.push_back(r.properties.items()[0].first);
   // Only the one-day total moved (4 -> 0); the 3/5/7-day totals still hold the 4. 59 s is 0 minutes.
   EXPECT_EQ(sent, std::vector<std::string>{"u_lv_times_start_d1"});
   EXPECT_EQ(std::get<int64_t>(*Records(AnalyticsRecord::Kind::Set)[0].properties.Find("u_lv_times_start_d1")), 0);
-  AnalyticsStandIn::Clear();
+  AnalyticsJournal::Clear();
   UserSegmentCounters::RollDays(7);
   sent.clear();
   for (const auto& r : Records(AnalyticsRecord::Kind::Set)) sent.push_back(r.properties.items()[0].first);
@@ -117,17 +117,17 @@ TEST_F(CountersTest, OnlineTimeAccumulatesOncePerSecond) {
 
   // 119 -> 121 s today: "u_lv_time_online_d1" 1 -> 2 is sent; 121 -> 122 sends nothing.
   Floats().Find("u_lv_time_online_d3").values = {119.f};
-  AnalyticsStandIn::Clear();
+  AnalyticsJournal::Clear();
   Frame(2.f);
   t.OnTick();
   auto d1 = PropertyValues("u_lv_time_online_d1");
   ASSERT_EQ(d1.size(), 1u);
   EXPECT_EQ(std::get<int64_t>(d1[0]), 2);
   EXPECT_EQ(PropertyValues("u_lv_time_online_d3").size(), 1u);
-  AnalyticsStandIn::Clear();
+  AnalyticsJournal::Clear();
   Frame(1.f);
   t.OnTick();
-  EXPECT_TRUE(AnalyticsStandIn::Records().empty());
+  EXPECT_TRUE(AnalyticsJournal::Records().empty());
 
   const float total = PDS::GetFloat(K::GameTime);
   t.ResetToday();

@@ -49,7 +49,7 @@ TEST_F(TimedTest, LifeRecovery) {
   // Recovered lives go through the inventory with their reason.
   PDS::SetInt(K::Life, 4);
   PDS::SetFloat(K::LifeRecoverTime, 10.f);
-  AnalyticsStandIn::Clear();
+  AnalyticsJournal::Clear();
   StepAfter(seconds(10));
   auto tracks = Records(AnalyticsRecord::Kind::Track);
   ASSERT_EQ(tracks.size(), 1u);

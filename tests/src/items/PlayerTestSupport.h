@@ -15,6 +15,7 @@
 
 #include "engine/testing/Harness.h"
 #include "platform/SDKInterface.h"
+#include "tests/support/TestDevice.h"
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
 #include "src/core/ZEventSystem.h"
@@ -78,8 +79,7 @@ class PlayerTest : public ::testing::Test {
     UserSegmentCounters::ResetForTests();
     SingletonRegistry::ResetAllForTests();
     ZEventSystem::ResetForTests();
-    SDKInterface::ResetForTests();
-    SDKInterface::deviceFacts = SDKDeviceFacts{};
+    TestDevice::Reset();
     SDKInterface::storeSource = [] { return &PlayerDataStore::Store(); };
     backend() = RecordingBackend{};
     Port<PlayerBackend>::Install(&backend());
@@ -131,7 +131,7 @@ class PlayerTest : public ::testing::Test {
 
   static std::vector<AnalyticsRecord> Records(AnalyticsRecord::Kind kind) {
     std::vector<AnalyticsRecord> out;
-    for (auto& r : AnalyticsStandIn::Records())
+    for (auto& r : AnalyticsJournal::Records())
       if (r.kind == kind) out.push_back(r);
     return out;
   }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
@@ -130,8 +132,9 @@ TEST_F(GameUtilItemsTest, VersionCheckLanguageAndSmallLookups) {
   bool force = true;
   EXPECT_FALSE(GameUtil::CheckVersionUpdate(force));
   EXPECT_FALSE(force);
-  SDKInterface::deviceFacts.pluginAvailable = true;
-  SDKInterface::deviceFacts.appVersionCode = 10;
+  PlatformSettings::Device device;
+  device.appVersionCode = 10;
+  TestDevice::Use(device);
   GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::version, R"({"version":9,"force_version":12})", true);
   EXPECT_FALSE(GameUtil::CheckVersionUpdate(force));
   EXPECT_TRUE(force);
@@ -163,14 +166,16 @@ TEST_F(GameUtilItemsTest, VersionCheckLanguageAndSmallLookups) {
   GameUtil::itemFlowHooks.playButtonSound = [&] { ++sounds; };
   GameUtil::PlayButtonClick();
   EXPECT_EQ(sounds, 1);
-  EXPECT_EQ(SDKInterface::ShakeCount(), 0);  // no vibration on this device
-  SDKInterface::deviceFacts.canVibrate = true;
+  auto shakes = [this] { return std::count(lines.begin(), lines.end(), "DesktopPlugin: on_Shake"); };
+  EXPECT_EQ(shakes(), 0);  // no vibration on this device
+  device.hasShake = true;
+  TestDevice::Use(device);
   SDKInterface::InitDeviceFeatures();
   GameUtil::PlayButtonClick();
-  EXPECT_EQ(SDKInterface::ShakeCount(), 1);
+  EXPECT_EQ(shakes(), 1);
   PDS::SetInt(K::DisableShake, 1);
   GameUtil::PlayButtonClick();
-  EXPECT_EQ(SDKInterface::ShakeCount(), 1);
+  EXPECT_EQ(shakes(), 1);
 }
 
 }  // namespace

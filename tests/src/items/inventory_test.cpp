@@ -47,7 +47,7 @@ TEST_F(InventoryTest, GrantsAndSpendsTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    AnalyticsStandIn::Clear();
+    AnalyticsJournal::Clear();
     backend().calls.clear();
     addProp.clear();
     const K key = UserDataMgr::GetItemKey(c.item);
@@ -92,8 +92,8 @@ TEST_F(InventoryTest, ResourceChangeCarriesItsPropertiesInOrder) {
   EXPECT_EQ(tracks[0].properties.ToText(),
             R"({"resource_id":"Prop3","change_type":"cost","change_num":3,"change_before":4,"change_after":1,)"
             R"("change_reason":"UseProp","level_id":17})");
-  EXPECT_TRUE(Logged("SDKInterface.TrackTA, name:resource_change\n" + tracks[0].properties.ToText()));
-  AnalyticsStandIn::Clear();
+  EXPECT_TRUE(Logged("SDKInterface.TrackTA, name:resource_change\n" + SDKInterface::FormatProperties(tracks[0].properties)));
+  AnalyticsJournal::Clear();
   ASSERT_TRUE(UserDataMgr::AddItem(ItemId::Coin, 0, ItemChangeReason::ChristmasGift));
   tracks = Records(AnalyticsRecord::Kind::Track);
   ASSERT_EQ(tracks.size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(InventoryTest, TimedItemsAddSecondsAndInfiniteLivesFillLives) {
   EXPECT_FLOAT_EQ(PDS::GetFloat(K::InfinityLife), 3610.f);
   EXPECT_EQ(PDS::GetInt(K::Life), 5);
   EXPECT_TRUE(addProp.empty());
-  EXPECT_TRUE(AnalyticsStandIn::Records().empty());
+  EXPECT_TRUE(AnalyticsJournal::Records().empty());
 
   EXPECT_FALSE(UserDataMgr::AddItem(ItemId::InfinityProp3, 600, ItemChangeReason::Shop));
   EXPECT_FLOAT_EQ(PDS::GetFloat(K::InfinityProp3), 600.f);

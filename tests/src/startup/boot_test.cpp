@@ -260,7 +260,7 @@ struct EntryStepsTest : ::testing::Test, StartupFixture {
   void TearDown() override { VelmoraHelper::ResetForTests(); }
   static std::vector<std::string> Conversions() {
     std::vector<std::string> out;
-    for (auto& r : AnalyticsStandIn::Records())
+    for (auto& r : AnalyticsJournal::Records())
       if (r.kind == AnalyticsRecord::Kind::Conversion) out.push_back(r.name);
     return out;
   }
@@ -284,7 +284,7 @@ TEST_F(EntryStepsTest, FirstDaysEventsGoOutOncePerInstallOnTheirDay) {
     SCOPED_TRACE(c.day);
     // Just after midnight: whole calendar days count, not 24-hour spans.
     h.clock().SetUtcNow(engine::DateTime(sys_days{year{2025} / 3 / 1} + days(c.day)) + minutes(5));
-    AnalyticsStandIn::Clear();
+    AnalyticsJournal::Clear();
     Entry::SendFirstDaysEvents();
     EXPECT_EQ(Conversions(), c.sent);
   }
@@ -328,8 +328,14 @@ struct InProcessBootTest : ::testing::Test, StartupFixture {
   bool Logged(const std::string& part) const { return logs->Contains(part); }
 };
 
+struct ThrowingRemoteConfig : RemoteConfigConsumer {
+  void LoadRemoteConfig(bool) override { throw StrategyError("AdStrategy: bad table"); }
+  void UpdateUserLevel() override {}
+  std::string DebugOverride(const std::string&) override { return {}; }
+};
+
 TEST_F(InProcessBootTest, AFailingRemoteConfigurationStillEndsOnAScreen) {
-  BootHooks::loadRemoteConfig = [] { throw StrategyError("AdStrategy: bad table"); };
+  SDKInterface::SetRemoteConfigConsumer(std::make_shared<ThrowingRemoteConfig>());
   PlayerDataStore::SetInt(PlayerDataKey::HasInit, 1);
   PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 3);
   h.scenes().LoadScene(static_cast<int>(SceneId::Init));

@@ -14,18 +14,18 @@ namespace {
 
 struct PlayerStartupTest : ::testing::Test, StartupFixture {
   engine::testing::Harness h;
+  PlatformSettings::Device device;
 
   void SetUp() override {
     h.clock().SetUtcNow(Day0());
     h.clock().SetLocalOffset(seconds(0));
-    SDKInterface::deviceFacts.pluginAvailable = true;
-    SDKInterface::deviceFacts.appVersionCode = 30;
-    SDKInterface::deviceFacts.systemVersion = 13;
-    SDKInterface::deviceFacts.platform = "android";
-    SDKInterface::deviceFacts.country = "de";
-    SDKInterface::deviceFacts.language = "German";
-    SDKInterface::deviceFacts.uniqueId = "dev-1";
-    SDKInterface::deviceFacts.deviceDescription = "Pixel";
+    device.appVersionCode = 30;
+    device.systemVersion = 13;
+    device.platform = "android";
+    device.country = "de";
+    device.language = "German";
+    device.deviceInfo = "Pixel";
+    TestDevice::Use(device);
     UserSegmentCounters::Init();
   }
 
@@ -38,7 +38,7 @@ struct PlayerStartupTest : ::testing::Test, StartupFixture {
 
   static std::vector<AnalyticsRecord> Of(AnalyticsRecord::Kind kind) {
     std::vector<AnalyticsRecord> out;
-    for (auto& r : AnalyticsStandIn::Records())
+    for (auto& r : AnalyticsJournal::Records())
       if (r.kind == kind) out.push_back(r);
     return out;
   }
@@ -119,7 +119,7 @@ TEST_F(PlayerStartupTest, LaterStartsCountDaysAndReportThePreviousRun) {
 
   // Same day, three hours later.
   h.clock().SetUtcNow(Day0() + hours(3));
-  AnalyticsStandIn::Clear();
+  AnalyticsJournal::Clear();
   ColdStart();
   EXPECT_EQ(PlayerDataStore::GetInt(K::ActiveDays), 0);
   EXPECT_EQ(PlayerDataStore::GetInt(K::LoginGap), 0);
@@ -160,7 +160,8 @@ TEST_F(PlayerStartupTest, VersionRiseResetsOnceAndDowngradeChangesNothing) {
   const Case cases[] = {{30, 4, 2, 30}, {31, 0, 0, 31}, {31, 4, 2, 31}, {29, 4, 2, 31}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    SDKInterface::deviceFacts.appVersionCode = c.version;
+    device.appVersionCode = c.version;
+    TestDevice::Use(device);
     ColdStart();
     EXPECT_EQ(PlayerDataStore::GetInt(K::GraduateActivityCycle), c.cycle);
     EXPECT_EQ(PlayerDataStore::GetInt(K::UpdateShowTimes), c.shows);
@@ -173,19 +174,21 @@ TEST_F(PlayerStartupTest, VersionRiseResetsOnceAndDowngradeChangesNothing) {
 
 TEST_F(PlayerStartupTest, DeviceMemoryOfZeroIsNeverKept) {
   // The bridge has not answered at the first frame: nothing is stored, nothing is sent.
-  SDKInterface::deviceFacts.deviceMemory = 0;
+  device.deviceMemoryMb = 0;
+  TestDevice::Use(device);
   ColdStart();
   EXPECT_FALSE(PlayerDataStore::HasKey(K::SystemMemory));
   EXPECT_FALSE(PlayerDataStore::GetBool(K::SystemMemoryUpload));
   EXPECT_FALSE(HasSet("cg_device_memory"));
 
   // A later start whose bridge reports the memory keeps it and sends it once.
-  SDKInterface::deviceFacts.deviceMemory = 6144;
+  device.deviceMemoryMb = 6144;
+  TestDevice::Use(device);
   ColdStart();
   EXPECT_EQ(PlayerDataStore::GetInt(K::SystemMemory), 6144);
   EXPECT_TRUE(PlayerDataStore::GetBool(K::SystemMemoryUpload));
   EXPECT_TRUE(HasSet("cg_device_memory"));
-  AnalyticsStandIn::Clear();
+  AnalyticsJournal::Clear();
   ColdStart();
   EXPECT_FALSE(HasSet("cg_device_memory"));
 }

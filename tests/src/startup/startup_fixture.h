@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
 #include "platform/SDKInterface.h"
+#include "tests/support/TestDevice.h"
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
 #include "src/core/scene/SceneSwitcher.h"
@@ -26,8 +27,7 @@ class StartupFixture {
     UserSegmentCounters::ResetForTests();
     UserDataMgr::ResetCaches();
     ParamRegistry::ClearForTests();
-    SDKInterface::ResetForTests();
-    SDKInterface::deviceFacts = SDKDeviceFacts{};
+    TestDevice::Reset();
     PlayerStartup::ResetForTests();
     PlayerStartup::services = PlayerStartup::Services{};
     SceneSwitcher::ResetForTests();

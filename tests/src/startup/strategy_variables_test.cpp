@@ -24,13 +24,13 @@ struct StrategyVariablesTest : ::testing::Test, StartupFixture {
   void SetUp() override {
     h.clock().SetUtcNow(Day0());
     h.clock().SetLocalOffset(seconds(0));
-    auto& f = SDKInterface::deviceFacts;
-    f.pluginAvailable = true;
+    PlatformSettings::Device f;
     f.appVersionCode = 30;
     f.systemVersion = 13;
     f.platform = "android";
     f.country = "de";
     f.language = "German";
+    TestDevice::Use(f);
     UserSegmentCounters::Init();
     StrategyVariables::Register();
   }
@@ -193,7 +193,7 @@ TEST_F(StrategyVariablesTest, EveryVariableReadsTheValueItNames) {
 
 TEST_F(StrategyVariablesTest, FreshPlayerAndEdgeValues) {
   // No purchase, no stored install time (it reads as now), no plug-in.
-  SDKInterface::deviceFacts = SDKDeviceFacts{};
+  TestDevice::Reset();
   const IntCase ints[] = {{"u_rfm_recency", 100}, {"u_rfm_recency_first", 0}, {"u_day", 0},
                           {"cg_install_data", 20250310}, {"cg_version_code", 0}, {"cg_android_version", 0},
                           {"u_online_times", 0}, {"c_lv_revive_times", 0}};

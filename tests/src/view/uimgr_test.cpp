@@ -358,15 +358,15 @@ TEST_F(ViewTest, FirstPauseAfterStartSendsNothing) {
   int hotLaunches = 0;
   UIViewRoot::hooks.trackHotLaunch = [&] { ++hotLaunches; };
   UIViewRoot::hooks.currentLevel = [] { return 12; };
-  AnalyticsStandIn::Clear();
+  AnalyticsJournal::Clear();
   GameController::Instance().IsDragging = true;
   root->OnApplicationPause(true);
-  EXPECT_TRUE(AnalyticsStandIn::Records().empty());
+  EXPECT_TRUE(AnalyticsJournal::Records().empty());
   EXPECT_EQ(GameController::Instance().CancelledDrags, 0);
   root->OnApplicationPause(false);
   EXPECT_EQ(hotLaunches, 1);
   root->OnApplicationPause(true);
-  auto records = AnalyticsStandIn::Records();
+  auto records = AnalyticsJournal::Records();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].name, "app_exit");
   EXPECT_EQ(std::get<std::string>(*records[0].properties.Find("exit_mode")), "pause");

@@ -1,0 +1,141 @@
+#include "platform/PlatformSettings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Paths.h"
+
+namespace {
+
+std::mutex& SettingsMutex() {
+  static std::mutex m;
+  return m;
+}
+std::optional<PlatformSettings>& Current() {
+  static std::optional<PlatformSettings> s;
+  return s;
+}
+
+void Error(const std::string& line) { engine::Logger::Write(engine::LogLevel::Error, "PlatformSettings: " + line); }
+
+template <typename T>
+void Read(const nlohmann::json& j, const char* name, T& out, const std::string& file) {
+  auto it = j.find(name);
+  if (it == j.end()) return;
+  try {
+    out = it->get<T>();
+  } catch (const nlohmann::json::exception&) {
+    Error(std::string("member ") + name + " of " + file + " has the wrong type, default kept");
+  }
+}
+
+void Apply(const nlohmann::json& j, PlatformSettings& s, const std::string& file) {
+  Read(j, "player", s.player, file);
+  if (s.player != "desktop" && s.player != "editor" && s.player != "android" && s.player != "ios") {
+    Error("unknown player \"" + s.player + "\" in " + file + ", desktop used");
+    s.player = "desktop";
+  }
+  if (auto d = j.find("device"); d != j.end() && d->is_object()) {
+    auto& v = s.device;
+    Read(*d, "system_version", v.systemVersion, file);
+    Read(*d, "device_memory_mb", v.deviceMemoryMb, file);
+    Read(*d, "device_info", v.deviceInfo, file);
+    Read(*d, "platform", v.platform, file);
+    Read(*d, "language", v.language, file);
+    Read(*d, "country", v.country, file);
+    Read(*d, "app_version_name", v.appVersionName, file);
+    Read(*d, "app_version_code", v.appVersionCode, file);
+    Read(*d, "screen_height", v.screenHeight, file);
+    Read(*d, "status_bar_height", v.statusBarHeight, file);
+    Read(*d, "multi_window", v.multiWindow, file);
+    Read(*d, "is_pad", v.isPad, file);
+    Read(*d, "has_shake", v.hasShake, file);
+    Read(*d, "campaign", v.campaign, file);
+    Read(*d, "channel", v.channel, file);
+    Read(*d, "ad_group", v.adGroup, file);
+    Read(*d, "creative", v.creative, file);
+  }
+  if (auto a = j.find("analytics"); a != j.end() && a->is_object()) {
+    Read(*a, "log_file", s.analytics.logFile, file);
+    Read(*a, "max_bytes", s.analytics.maxBytes, file);
+    Read(*a, "keep_files", s.analytics.keepFiles, file);
+    Read(*a, "user_property_file", s.analytics.userPropertyFile, file);
+    if (s.analytics.maxBytes < 1024) s.analytics.maxBytes = 1024;
+    if (s.analytics.keepFiles < 1) s.analytics.keepFiles = 1;
+  }
+  if (auto r = j.find("remote_config"); r != j.end() && r->is_object()) {
+    Read(*r, "activated_file", s.remoteConfig.activatedFile, file);
+    Read(*r, "fetch_source_file", s.remoteConfig.fetchSourceFile, file);
+  }
+  if (auto c = j.find("crash_reporter"); c != j.end() && c->is_object()) Read(*c, "custom_keys_file", s.crashKeysFile, file);
+  if (auto k = j.find("keys"); k != j.end() && k->is_object()) {
+    Read(*k, "remote_services_app_id", s.keys.remoteServicesAppId, file);
+    Read(*k, "remote_services_api_key", s.keys.remoteServicesApiKey, file);
+    Read(*k, "social_app_id", s.keys.socialAppId, file);
+    Read(*k, "social_client_token", s.keys.socialClientToken, file);
+  }
+}
+
+void ReadFile(const std::string& path, PlatformSettings& s) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    nlohmann::json j = nlohmann::json::parse(ss.str());
+    if (!j.is_object()) throw std::runtime_error("not an object");
+    Apply(j, s, path);
+  } catch (const std::exception& e) {
+    Error(path + " is not readable (" + e.what() + "), its values are left out");
+  }
+}
+
+}  // namespace
+
+PlatformSettings PlatformSettings::Load(const std::string& assetsDir, const std::string& dataDir) {
+  PlatformSettings s;
+  if (!assetsDir.empty()) ReadFile(assetsDir + "/settings/platform.json", s);
+  if (!dataDir.empty()) ReadFile(dataDir + "/platform.json", s);
+  return s;
+}
+
+const PlatformSettings& PlatformSettings::Get() {
+  std::lock_guard lock(SettingsMutex());
+  if (!Current()) Current() = Load(engine::Paths::AssetsDir(), engine::Paths::DataDir());
+  return *Current();
+}
+
+void PlatformSettings::Set(const PlatformSettings& settings) {
+  std::lock_guard lock(SettingsMutex());
+  Current() = settings;
+}
+
+void PlatformSettings::Reset() {
+  std::lock_guard lock(SettingsMutex());
+  Current().reset();
+}
+
+std::string PlatformDataPath(const std::string& relative) {
+  // Threads other than the main one have no engine of their own: they write into the data folder
+  // of the engine the main thread last used.
+  static std::mutex m;
+  static std::string lastDataDir;
+  std::string dir;
+  if (engine::Engine::CurrentOrNull()) {
+    dir = engine::Paths::DataDir();
+    std::lock_guard lock(m);
+    lastDataDir = dir;
+  } else {
+    std::lock_guard lock(m);
+    dir = lastDataDir;
+  }
+  if (dir.empty()) dir = engine::Paths::DataDir();
+  return (std::filesystem::path(dir) / relative).string();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// A fresh engine (hand-driven clock, temporary data folder) with the platform services reset:
+// no plug-ins, default settings with the services' keys, captured log lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Logger.h"
+#include "engine/testing/Harness.h"
+#include "platform/FBSDKManager.h"
+#include "platform/PlatformLog.h"
+#include "tests/support/TestDevice.h"
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestDevice::Reset();
+    SocialSdk::ResetForTests();
+    PlatformSettings s;
+    s.keys = {"app-id", "api-key", "social-id", "social-token"};
+    PlatformSettings::Set(s);
+    PlatformLog::enabled = nullptr;
+    engine::Logger::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  }
+  void TearDown() override {
+    engine::Logger::SetSink({});
+    SocialSdk::ResetForTests();
+    TestDevice::Reset();
+  }
+  void Settings(const std::function<void(PlatformSettings&)>& change) {
+    PlatformSettings s = PlatformSettings::Get();
+    change(s);
+    PlatformSettings::Set(s);
+  }
+  bool Logged(const std::string& part) const {
+    for (const auto& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+  size_t CountLogged(const std::string& part) const {
+    size_t n = 0;
+    for (const auto& l : lines)
+      if (l.find(part) != std::string::npos) ++n;
+    return n;
+  }
+
+  engine::testing::Harness h;
+  std::vector<std::string> lines;
+};
+
+// A plug-in class that records its calls and answers from a table.
+class RecordingPlugin : public NativePlugin {
+ public:
+  struct Call {
+    std::string method;
+    std::vector<NativeArg> args;
+  };
+  NativeResult CallStatic(std::string_view method, const std::vector<NativeArg>& args) override {
+    calls.push_back({std::string(method), args});
+    auto it = answers.find(std::string(method));
+    if (it == answers.end()) return {};
+    return it->second;
+  }
+  std::vector<Call> calls;
+  std::map<std::string, NativeResult> answers;
+};
