@@ -175,6 +175,8 @@ std::string SDKInterface::FormatProperties(const TaProperties& properties) {
   return out;
 }
 
+bool SDKInterface::HasRemoteConfigConsumer() { return CurrentConsumer() != nullptr; }
+
 TaProperties SDKInterface::LastProperties() {
   std::lock_guard lock(AnalyticsLock());
   return SharedMap();

@@ -96,6 +96,7 @@ class SDKInterface {
   // Where player values are read from; null = the current engine's store.
   static inline std::function<engine::KeyValueStore*()> storeSource;
   static void SetRemoteConfigConsumer(std::shared_ptr<RemoteConfigConsumer> consumer);
+  static bool HasRemoteConfigConsumer();
 
   // ---- state (none of it persisted) ----
   static inline bool bannerShown = false;

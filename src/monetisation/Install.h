@@ -1,5 +1,6 @@
 #pragma once
-// This subsystem's wiring: its view classes and controllers (stand-ins until it is built).
+// This subsystem's wiring: remote configuration into the platform facade, and its view classes and
+// controllers (stand-ins until they are built).
 #include "src/core/GameContext.h"
 
 namespace monetisation {

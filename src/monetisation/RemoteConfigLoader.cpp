@@ -80,11 +80,7 @@ std::map<std::string, std::string> PackagedRemoteConfigDefaults() {
   return defaults;
 }
 
-namespace Monetisation {
-
-void Install() {
+void InstallRemoteConfig() {
   SDKInterface::SetRemoteConfigConsumer(std::make_shared<RemoteConfigLoader>());
   FirebaseMgr::defaultsSource = &PackagedRemoteConfigDefaults;
 }
-
-}  // namespace Monetisation

@@ -23,7 +23,5 @@ class RemoteConfigLoader : public RemoteConfigConsumer {
 // three tables ("StrategyConfigs"), deciphered; a key without a packaged asset is left out.
 std::map<std::string, std::string> PackagedRemoteConfigDefaults();
 
-namespace Monetisation {
-// Connects this subsystem to the platform facade (remote configuration).
-void Install();
-}  // namespace Monetisation
+// Connects the platform facade's remote configuration to this layer: the consumer and the defaults.
+void InstallRemoteConfig();

@@ -3,6 +3,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/FirebaseMgr.h"
+#include "platform/PlatformLog.h"
 #include "platform/SDKInterface.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/scene/SceneSwitcher.h"
@@ -26,7 +28,9 @@ std::vector<std::pair<const char*, bool>> RequiredPorts() {
   auto set = [](const auto& f) { return static_cast<bool>(f); };
   return {
       {"PlayerBackend", Port<PlayerBackend>::IsInstalled()},
-      {"SDKInterface::logEnabled", set(SDKInterface::logEnabled)},
+      {"PlatformLog::enabled", set(PlatformLog::enabled)},
+      {"SDKInterface remote-configuration consumer", SDKInterface::HasRemoteConfigConsumer()},
+      {"FirebaseMgr::defaultsSource", set(FirebaseMgr::defaultsSource)},
       {"GameUtil formatted-text writer", GameUtil::HasFormattedTextWriter()},
       {"GameUtil::ScreenshotToast", set(GameUtil::ScreenshotToast)},
       {"UIUtil::timedItemQuery", set(UIUtil::timedItemQuery)},
