@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "engine/core/Random.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
@@ -166,7 +164,7 @@ TEST_F(GameUtilItemsTest, VersionCheckLanguageAndSmallLookups) {
   GameUtil::itemFlowHooks.playButtonSound = [&] { ++sounds; };
   GameUtil::PlayButtonClick();
   EXPECT_EQ(sounds, 1);
-  auto shakes = [this] { return std::count(lines.begin(), lines.end(), "DesktopPlugin: on_Shake"); };
+  auto shakes = [this] { return logs->Count("DesktopPlugin: on_Shake"); };
   EXPECT_EQ(shakes(), 0);  // no vibration on this device
   device.hasShake = true;
   TestDevice::Use(device);

@@ -25,6 +25,8 @@ class RemoteConfigTest : public PlayerTest {
     packaged["StrategyConfigs/AdStrategy"] = TableText({{"src", "packaged", ""}});
     packaged["StrategyConfigs/ActivityStrategy"] = TableText({{"src", "packaged", "", ""}});
     packaged["StrategyConfigs/MiscStrategy"] = TableText({{"src", "packaged", "", ""}});
+    for (const char* t : {"AdStrategy", "ActivityStrategy", "MiscStrategy"})
+      packaged[std::string("StrategyConfigs/android/") + t] = packaged[std::string("StrategyConfigs/") + t];
     DeveloperMode::Set(false);
   }
   void TearDown() override {
@@ -120,9 +122,9 @@ TEST_F(RemoteConfigTest, ADebugOverrideWinsInDeveloperModeAndRemovingItBringsThe
   EXPECT_EQ(Misc(), R"({"a":{"b":[5,6],"c":1}})");
   SDKInterface::LoadRemoteConfig(true);
   EXPECT_EQ(Misc(), R"({"a":{"b":[5,6],"c":9}})");
-  // Outside developer mode nothing overrides.
+  // Outside developer mode nothing overrides: the remote service's value (here its default).
   DeveloperMode::Set(false);
-  EXPECT_EQ(SDKInterface::GetRemoteConfigString("misc_config", true), "");
+  EXPECT_EQ(SDKInterface::GetRemoteConfigString("misc_config", true), R"({"a":{"b":[5,6],"c":1}})");
 }
 
 TEST_F(RemoteConfigTest, TheUserLevelIsBookedOnceTheCurrentLevelPassesTheEndLevel) {

@@ -3,13 +3,15 @@
 // no plug-ins, default settings with the services' keys, captured log lines.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Logger.h"
 #include "engine/testing/Harness.h"
 #include "platform/FBSDKManager.h"
 #include "platform/PlatformLog.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestDevice.h"
 
 class PlatformTest : public ::testing::Test {
@@ -21,10 +23,10 @@ class PlatformTest : public ::testing::Test {
     s.keys = {"app-id", "api-key", "social-id", "social-token"};
     PlatformSettings::Set(s);
     PlatformLog::enabled = nullptr;
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    log.emplace(false);
   }
   void TearDown() override {
-    engine::Logger::SetSink({});
+    log.reset();
     SocialSdk::ResetForTests();
     TestDevice::Reset();
   }
@@ -33,20 +35,11 @@ class PlatformTest : public ::testing::Test {
     change(s);
     PlatformSettings::Set(s);
   }
-  bool Logged(const std::string& part) const {
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  size_t CountLogged(const std::string& part) const {
-    size_t n = 0;
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) ++n;
-    return n;
-  }
+  bool Logged(const std::string& part) const { return log->Contains(part); }
+  size_t CountLogged(const std::string& part) const { return static_cast<size_t>(log->Count(part)); }
 
   engine::testing::Harness h;
-  std::vector<std::string> lines;
+  std::optional<LogCapture> log;
 };
 
 // A plug-in class that records its calls and answers from a table.

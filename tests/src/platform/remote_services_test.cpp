@@ -98,7 +98,7 @@ TEST_F(RemoteServicesTest, WithoutItsKeysTheServiceStaysOffButTheDeviceAnalytics
   }
   EXPECT_TRUE(device);
   EXPECT_FALSE(remote);
-  for (const auto& l : lines) EXPECT_EQ(l.find("api-key"), std::string::npos) << "keys are never logged";
+  for (const auto& l : log->Texts()) EXPECT_EQ(l.find("api-key"), std::string::npos) << "keys are never logged";
 }
 
 TEST_F(RemoteServicesTest, AdImpressionsGoOutTwiceAndUserPropertiesAreMirrored) {

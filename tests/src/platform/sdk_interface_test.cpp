@@ -46,7 +46,7 @@ TEST_F(SDKInterfaceTest, OnTheDesktopEachCallIsLoggedAndKeptByTheLocalAnalytics)
 
   // A phone player adds the two level values after the caller's and writes no log line.
   Settings([](PlatformSettings& s) { s.player = "android"; });
-  lines.clear();
+  log->Clear();
   SDKInterface::TrackTA("ev2", [](TaProperties& p) { p.Add("c", true); });
   EXPECT_FALSE(Logged("SDKInterface.TrackTA"));
   events = DeviceLines("event");
