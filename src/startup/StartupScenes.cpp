@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "platform/AdSDKListener.h"
 #include "platform/FBSDKManager.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
@@ -47,6 +48,7 @@ void BuildStart(engine::Scene&) {
     }
   }
   if (!FBSDKManager::Instance()) engine::GameObject::Create("FBSDKManager")->AddComponent<FBSDKManager>();
+  if (!AdSDKListener::Instance()) engine::GameObject::Create("AdSDKListener")->AddComponent<AdSDKListener>();
   engine::GameObject::Create("Entry")->AddComponent<Entry>();
 }
 

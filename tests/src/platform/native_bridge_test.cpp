@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/AdSDKListener.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/DesktopPlugin.h"
 #include "platform_fixture.h"
@@ -186,6 +187,30 @@ TEST_F(NativeBridgeTest, AttributionSendersCallThePluginWithATokenAndAlwaysMirro
       EXPECT_EQ(line["properties"]["currency"], "USD");
       EXPECT_NEAR(line["properties"]["value"].get<double>(), 1.99, 1e-6);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NativeBridgeTest, TheListenerTakesThePluginsCallbacksByName) {
+  engine::GameObject::Create("AdSDKListener")->AddComponent<AdSDKListener>();
+  engine::GameObject::Create("AdSDKListener2")->AddComponent<AdSDKListener>();
+  ASSERT_NE(AdSDKListener::Instance(), nullptr);
+  std::vector<std::string> got;
+  EXPECT_TRUE(AdSDKListener::SetHandler("OnPlayVideoOver", [&](const std::string& a) { got.push_back(a); }));
+  EXPECT_FALSE(AdSDKListener::SetHandler("OnSomethingElse", [](const std::string&) {}));
+  EXPECT_TRUE(AdSDKListener::Receive("OnPlayVideoOver", "v_lock_box"));
+  EXPECT_TRUE(AdSDKListener::Receive("OnPayOver", "{}")) << "known, no handler yet: logged";
+  EXPECT_TRUE(Logged("AdSDKListener: OnPayOver has no handler in this build"));
+  EXPECT_TRUE(AdSDKListener::Receive("OnGamePause", ""));
+  EXPECT_FALSE(AdSDKListener::Receive("OnNothing", ""));
+  EXPECT_TRUE(Logged("AdSDKListener: no callback OnNothing"));
+  AdSDKListener::SetHandler("OnFbLogin", [](const std::string&) { throw std::runtime_error("bad payload"); });
+  EXPECT_NO_THROW(AdSDKListener::Receive("OnFbLogin", "x"));
+  EXPECT_TRUE(Logged("AdSDKListener: OnFbLogin failed: bad payload"));
+  EXPECT_EQ(got, std::vector<std::string>{"v_lock_box"});
+  AdSDKListener::ResetForTests();
 }
 
 }  // namespace
