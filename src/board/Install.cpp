@@ -1,11 +1,13 @@
 #include "src/board/Install.h"
 
+#include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
 
 namespace board {
 
 void Install(GameContext& game) {
   GameController::InstallLinks();
+  RegisterBoxComponents(game.components);
   game.Installed("src/board");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The board's wiring: what the UI manager and the view root ask of the game controller.
+// The board's wiring: what the UI manager and the view root ask of the game controller, and the
+// component classes of the board's templates.
 #include "src/core/GameContext.h"
 
 namespace board {

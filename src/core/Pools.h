@@ -109,6 +109,8 @@ class ListPool {
   }
 
   static std::size_t IdleCount() { return pool_detail::StoreOf<List>().idle.size(); }
+  // Lists this pool ever made; CreatedCount() - IdleCount() are out with callers.
+  static std::size_t CreatedCount() { return pool_detail::StoreOf<List>().all.size(); }
   // Tests only: frees every list this pool made.
   static void ResetForTests() { pool_detail::StoreOf<List>().Clear(); }
 };
@@ -163,6 +165,11 @@ class TypePool {
   template <typename T>
   static std::size_t IdleCount() {
     return pool_detail::StoreOf<T>().idle.size();
+  }
+  // Objects of T this pool ever made.
+  template <typename T>
+  static std::size_t CreatedCount() {
+    return pool_detail::StoreOf<T>().all.size();
   }
   // Tests only: frees every object of T this pool made.
   template <typename T>

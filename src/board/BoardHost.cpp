@@ -1,0 +1,91 @@
+#include "src/board/BoardHost.h"
+
+#include <deque>
+#include <map>
+
+#include "src/board/GoodsBox.h"
+#include "src/board/GoodsView.h"
+#include "src/core/Pools.h"
+#include "src/core/res/ResMgr.h"
+
+namespace {
+
+// The default host: views from a plain pool of their own (an entity's template when the catalogue
+// has one, else a bare object with a "center" child), no camera, no board.
+class DefaultBoardHost : public BoardHost {};
+
+std::map<std::string, std::deque<GoodsView*>, std::less<>>& DefaultViewPool() {
+  static auto* pool = new std::map<std::string, std::deque<GoodsView*>, std::less<>>();
+  return *pool;
+}
+
+}  // namespace
+
+BoardHost::~BoardHost() {
+  if (installed_ == this) installed_ = nullptr;
+}
+
+BoardHost& BoardHost::Current() {
+  static DefaultBoardHost fallback;
+  return installed_ ? *installed_ : fallback;
+}
+
+void BoardHost::SetCurrent(BoardHost* host) { installed_ = host; }
+
+GoodsView* BoardHost::GetGoodsView(const std::string& entityName) {
+  if (entityName.empty()) return nullptr;
+  auto& queue = DefaultViewPool()[entityName];
+  while (!queue.empty()) {
+    GoodsView* view = queue.front();
+    queue.pop_front();
+    // Views of an engine that is gone are dropped.
+    if (engine::GameObject* root = view->Root.GetAlive()) {
+      root->SetActive(true);
+      return view;
+    }
+    view->Dispose();
+    Pool<GoodsView>::Release(view);
+  }
+  engine::Transform* parent = GetGameRoot();
+  engine::GameObject* root = nullptr;
+  if (ResMgr::Instance)
+    if (auto prefab = ResMgr::Instance->GetEntityPrefab(entityName))
+      root = prefab->Instantiate(parent ? parent->gameObject() : nullptr);
+  if (!root) {
+    root = engine::GameObject::Create(entityName, parent ? parent->gameObject() : nullptr);
+    engine::GameObject::Create("center", root)->transform().SetLocalPosition({0.f, 0.35f, 0.f});
+  }
+  GoodsView* view = Pool<GoodsView>::Get();
+  view->Bind(root, entityName);
+  return view;
+}
+
+void BoardHost::ReleaseGoodsView(GoodsView* view) {
+  if (!view) return;
+  auto& queue = DefaultViewPool()[view->EntityName];
+  for (GoodsView* v : queue)
+    if (v == view) return;
+  if (engine::GameObject* root = view->Root.GetAlive()) {
+    root->SetActive(false);
+    engine::Transform* parent = GetGameRoot();
+    root->transform().SetParent(parent, true);
+  }
+  queue.push_back(view);
+}
+
+engine::Transform* BoardHost::GetGameRoot() const { return nullptr; }
+
+glm::vec3 BoardHost::WorldToBoardPoint(std::optional<float> depth, glm::vec3 worldPoint) const {
+  worldPoint.z = depth.value_or(-3.f);
+  return worldPoint;
+}
+
+glm::vec3 BoardHost::WorldToScreenPoint(glm::vec3 worldPoint) const { return worldPoint; }
+
+const std::vector<GoodsBox*>* BoardHost::GetBoxes() const { return nullptr; }
+
+void BoardHost::NotifyBoxesOfElimination(const GoodsList* goods, bool byProp) {
+  if (const std::vector<GoodsBox*>* boxes = GetBoxes())
+    for (GoodsBox* b : *boxes)
+      if (b) b->OnEliminationNotice(goods, byProp);
+}
