@@ -106,6 +106,8 @@ void SwitchBoxComp::SetClosed(bool on) { SetActiveIfAlive(CloseGo, on); }
 
 void SwitchBoxComp::SetTime(float seconds) {
   int total = std::isfinite(seconds) && seconds > 0.f ? static_cast<int>(seconds) : 0;
+  if (total == shownSeconds_ && TimeTmp.GetAlive()) return;
+  shownSeconds_ = total;
   SetTextIfAlive(TimeTmp, engine::FormatComposite("{0:D2}:{1:D2}", {total / 60, total % 60}));
 }
 

@@ -82,7 +82,11 @@ class SwitchBoxComp : public engine::Component {
 
   void Awake() override;
   void SetClosed(bool on);
+  // Rewrites the text only when the shown whole seconds change.
   void SetTime(float seconds);
+
+ private:
+  int shownSeconds_ = -1;
 };
 
 class SingleBoxPro : public engine::Component {
