@@ -1,12 +1,14 @@
 #pragma once
 // The controller of the level being played (stand-in of what the interface layers need of it: the
-// drag cancel, the tutorial flag, the root-size hook, the revive count and the particle root).
+// drag cancel, the tutorial flag, the root-size hook, the revive count and the particle root). It is
+// the board's host: boxes and goods report to it and borrow their views through it.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "src/board/BoardHost.h"
 #include "src/core/IUpdatable.h"
 #include "src/core/Singleton.h"
 
-class GameController : public Singleton<GameController>, public IUpdatable {
+class GameController : public Singleton<GameController>, public IUpdatable, public BoardHost {
  public:
   // Set while a level tutorial step waits for the player's action; the back key then opens nothing.
   bool IsInTutorial = false;
@@ -31,10 +33,15 @@ class GameController : public Singleton<GameController>, public IUpdatable {
 
   void OnUpdate() override {}
 
+  engine::Transform* GetGameRoot() const override {
+    engine::GameObject* root = GameRoot.GetAlive();
+    return root ? &root->transform() : nullptr;
+  }
+
   // Installs the hooks the UI manager and the view root use (GameControllerLink).
   static void InstallLinks();
 
  private:
   friend class Singleton<GameController>;
-  GameController() = default;
+  GameController() { BoardHost::SetCurrent(this); }
 };
