@@ -29,7 +29,7 @@ void GroupIdIndexer::Set(int category, const std::string& groupId) { PlayerDataS
 
 // ---------------------------------------------------------------- life
 
-VelmoraBase::VelmoraBase() { _groupRankData.clear(); }
+VelmoraBase::VelmoraBase() = default;
 
 VelmoraBase::~VelmoraBase() {
   // Bodies still running end now, while the layer they belong to is still whole.
@@ -119,10 +119,13 @@ void VelmoraBase::OnUpdate() {
 
 VelmoraBase::TaskStatePtr VelmoraBase::_startTask(engine::Routine body) {
   auto state = std::make_shared<TaskState>();
-  FrameTaskRef ref = FrameTask::Start(_guard(std::move(body), state, "task"), true);
-  std::erase_if(_running, [](const FrameTaskRef& r) { return !r.IsRunning(); });
-  if (ref.IsRunning()) _running.push_back(ref);
+  _track(FrameTask::Start(_guard(std::move(body), state, "task"), true));
   return state;
+}
+
+void VelmoraBase::_track(FrameTaskRef task) {
+  std::erase_if(_running, [](const FrameTaskRef& r) { return !r.IsRunning(); });
+  if (task.IsRunning()) _running.push_back(task);
 }
 
 engine::Routine VelmoraBase::_guard(engine::Routine body, TaskStatePtr state, std::string name) {

@@ -204,6 +204,9 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   // Starts a body now, on the app's task host, and gives its state; the body's first step runs
   // inside this call.
   TaskStatePtr _startTask(engine::Routine body);
+  // Keeps a routine started for the layer (through excuteCoroutine), so that it is stopped if the
+  // layer goes first.
+  void _track(FrameTaskRef task);
   // Runs `body` to its end, re-yielding its waits: an exception inside it is logged and ends it;
   // `state` is marked done on every exit (end, exception, stop).
   engine::Routine _guard(engine::Routine body, TaskStatePtr state, std::string name);

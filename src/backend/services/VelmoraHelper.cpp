@@ -134,7 +134,7 @@ void VelmoraHelper::showWaiting(bool show) {
   if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowSyncing(show, true);
 }
 
-void VelmoraHelper::excuteCoroutine(engine::Routine task) { FrameTask::Start(std::move(task), true); }
+void VelmoraHelper::excuteCoroutine(engine::Routine task) { _track(FrameTask::Start(std::move(task), true)); }
 
 void VelmoraHelper::log(int type, const std::string& text) {
   const std::string line = "[VelmoraHelper]" + text;

@@ -272,6 +272,18 @@ TEST_F(Services, ALoginThatThrowsReleasesTheLoginFlag) {
   EXPECT_FALSE(layer->LoginRunning());
 }
 
+TEST_F(Services, ALayerDroppedWhileItsBodiesWaitStopsThem) {
+  server->SetFault("", local_backend::Fault{.delayMs = 200});
+  layer->SaveData({IntDataField{"Coin", 1}});
+  engine::Routine ignored = layer->Login(LoginType::Device, false);
+  EXPECT_TRUE(layer->LoginRunning());
+  layer.reset();  // the replies arrive after the layer is gone
+  ASSERT_TRUE(RunUntil([] { return velmora::HttpTools::InFlight() == 0; }));
+  h.Step(5);
+  layer = MakeLayer();
+  EXPECT_FALSE(layer->LoginRunning());
+}
+
 TEST_F(Services, AnotherLoginTypeWithAStoredIdBindsAndCode100Counts) {
   ASSERT_TRUE(RunRoutine(layer->Login(LoginType::Device, false)));
   const std::string id = layer->UserId();
