@@ -1,6 +1,7 @@
 #include "src/board/GameController.h"
 
 #include "src/core/UpdateMgr.h"
+#include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/GameControllerLink.h"
 
 void GameController::CancelDrag() {
@@ -8,6 +9,8 @@ void GameController::CancelDrag() {
   IsDragging = false;
   ++CancelledDrags;
 }
+
+void GameController::EnterLevel() { SceneSwitcher::SwitchScene(SceneId::Game, {}); }
 
 void GameController::CreateBoardScene() {
   if (GameRoot.GetAlive()) return;

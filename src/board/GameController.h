@@ -23,6 +23,10 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   // Called after every change of the interface root's size. Nothing to do yet.
   void Initialize() {}
 
+  // Enters the level the player is on (no pre-props, no extras). Stand-in: the switch to the Game
+  // scene with no arguments that the real entry ends with.
+  void EnterLevel();
+
   // The board's scene: registers with the update manager and makes the roots.
   void CreateBoardScene();
   void DestroyBoardScene();

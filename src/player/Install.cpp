@@ -12,7 +12,6 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/player/records/PlayerNameGenerator.h"
 #include "src/player/startup/PlayerStartup.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 
@@ -37,11 +36,6 @@ void StoreAttribution() {
 
 void Install(GameContext& game) {
   UIUtil::timedItemQuery = [](int item) { return InfiniteItemTimer::IsTimedItem(static_cast<ItemId>(item)); };
-
-  // First-run defaults: the player's name and language from the player layer's own rules.
-  if (!PlayerStartup::services.generateName) PlayerStartup::services.generateName = [] { return PlayerNameGenerator::Generate(); };
-  if (!PlayerStartup::services.systemLanguageIndex)
-    PlayerStartup::services.systemLanguageIndex = [] { return GameUtil::GetSystemLanguageIndex(); };
 
   SceneSwitcher::Services& s = SceneSwitcher::services;
   s.storeAttribution = &StoreAttribution;

@@ -28,7 +28,13 @@
 #include "src/player/startup/PlayerStartup.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "src/player/timed/PrivilegeRegistry.h"
+#include "src/board/GameController.h"
+#include "src/events/races/RaceStates.h"
+#include "src/monetisation/BannerGiftMgr.h"
+#include "src/monetisation/CommodityInfoMgr.h"
 #include "src/startup/BootHooks.h"
+#include "src/teams/TeamMailPoller.h"
+#include "src/tools/FpsCounter.h"
 #include "src/startup/StrategyVariables.h"
 
 namespace {
@@ -74,17 +80,11 @@ int ConsentState() {
 }  // namespace
 
 void BootHooks::ResetForTests() {
-  createFpsCounter = nullptr;
-  productIdList = nullptr;
   applyDeviceAdPolicy = nullptr;
   consentState = nullptr;
-  initTeamMailPoller = nullptr;
-  resetBannerGifts = nullptr;
   loadBannerAds = loadInterstitialAds = loadRewardedAds = nullptr;
   refreshUserTeamData = nullptr;
-  enterFirstLevel = nullptr;
-  graduate = cupRace = skyRace = spaceMission = nullptr;
-  spaceMissionGroupSlot = nullptr;
+  RaceStates::ResetForTests();
   consentTimeLimit = 10.f;
   forceLog = false;
 }
@@ -98,7 +98,7 @@ void Entry::Start() {
   });
   Step("UserSegmentCounters.Init", [] { UserSegmentCounters::Init(); });
   Step("SDKInterface.InitProductIds", [] {
-    SDKInterface::InitProductIds(BootHooks::productIdList ? BootHooks::productIdList() : std::string());
+    SDKInterface::InitProductIds(CommodityInfoMgr::GetProductIdList());
   });
   Step("Entry.LoadOnlineParam", [] {
     for (OnlineParamSection s : kAllOnlineParamSections) LoadOnlineParam(s);
@@ -109,7 +109,7 @@ void Entry::Start() {
 
 engine::Routine Entry::Boot() {
   step_ = 0;
-  Step("step 0: FpsCounter", [] { Hook(BootHooks::createFpsCounter); });
+  Step("step 0: FpsCounter", [] { FpsCounter::Create(); });
   co_yield engine::NextFrame{};
 
   step_ = 1;
@@ -140,8 +140,8 @@ engine::Routine Entry::Boot() {
   Step("step 2: TimeResetScheduler.Init", [] { TimeResetScheduler::Instance().Init(); });
   Step("step 2: ConversionEventTracker.Init", [] { ConversionEventTracker::Instance().Init(); });
   Step("step 2: ActivityTicker.Init", [] { ActivityTicker::Instance().Init(); });
-  Step("step 2: TeamMailPoller.Init", [] { Hook(BootHooks::initTeamMailPoller); });
-  Step("step 2: BannerGiftMgr.ResetGifts", [] { Hook(BootHooks::resetBannerGifts); });
+  Step("step 2: TeamMailPoller.Init", [] { TeamMailPoller::Init(); });
+  Step("step 2: BannerGiftMgr.ResetGifts", [] { BannerGiftMgr::ResetGifts(); });
   Step("step 2: PrivilegeRegistry.Init", [] { PrivilegeRegistry::Instance().Init(); });
   Step("step 2: Entry.SendFirstDaysEvents", [] { SendFirstDaysEvents(); });
   Log::Info("[Boot] step 2: UIViewRoot.LoadingProgressTask");
@@ -168,10 +168,7 @@ engine::Routine Entry::Boot() {
   if (level > 1) {
     Step("last step: SceneSwitcher.SwitchScene(Main)", [] { SceneSwitcher::SwitchScene(SceneId::Main, {}); });
   } else {
-    Step("last step: GameController.EnterLevel", [] {
-      if (BootHooks::enterFirstLevel) BootHooks::enterFirstLevel();
-      else SceneSwitcher::SwitchScene(SceneId::Game, {});
-    });
+    Step("last step: GameController.EnterLevel", [] { GameController::Instance().EnterLevel(); });
   }
   step_ = 5;
   finished_ = true;
@@ -202,16 +199,14 @@ void Entry::SaveStartData() {
   VelmoraBase& velmora = VelmoraHelper::GetInstance();
   velmora.SaveData(UserDataMgr::BuildProfileFields());
   velmora.SaveDataWithCallback(UserDataMgr::BuildTeamBattleShowFields());
-  auto state = [](const std::function<BootHooks::RaceState()>& f) { return f ? f() : BootHooks::RaceState{}; };
-  if (state(BootHooks::graduate).running) velmora.SaveGroupData(0, UserDataMgr::BuildRoundRankShowFields());
-  BootHooks::RaceState cup = state(BootHooks::cupRace);
+  if (RaceStates::graduate.running) velmora.SaveGroupData(0, UserDataMgr::BuildRoundRankShowFields());
+  const RaceState& cup = RaceStates::cupRace;
   if (cup.running && cup.hasGroupId) velmora.SaveGroupData(1, UserDataMgr::BuildCupRankShowFields());
-  BootHooks::RaceState sky = state(BootHooks::skyRace);
+  const RaceState& sky = RaceStates::skyRace;
   if (sky.running && sky.hasGroupId) velmora.SaveGroupData(2, UserDataMgr::BuildSkyRaceShowFields());
-  BootHooks::RaceState space = state(BootHooks::spaceMission);
+  const RaceState& space = RaceStates::spaceMission;
   if (space.running && space.hasGroupId)
-    velmora.SaveGroupData(BootHooks::spaceMissionGroupSlot ? BootHooks::spaceMissionGroupSlot() : 3,
-                          UserDataMgr::BuildSpaceMissionShowFields());
+    velmora.SaveGroupData(RaceStates::spaceMissionGroupSlot, UserDataMgr::BuildSpaceMissionShowFields());
 }
 
 engine::Routine Entry::WarmUpAds() {

@@ -16,7 +16,6 @@
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/player/startup/PlayerStartup.h"
 
 namespace {
 
@@ -24,7 +23,6 @@ namespace {
 std::vector<std::pair<const char*, bool>> RequiredPorts() {
   const SceneSwitcher::Services& s = SceneSwitcher::services;
   const GameUtil::ItemFlowHooks& flow = GameUtil::itemFlowHooks;
-  const PlayerStartup::Services& player = PlayerStartup::services;
   auto set = [](const auto& f) { return static_cast<bool>(f); };
   return {
       {"PlayerBackend", Port<PlayerBackend>::IsInstalled()},
@@ -48,9 +46,6 @@ std::vector<std::pair<const char*, bool>> RequiredPorts() {
       {"SceneSwitcher::services.currentLevel", set(s.currentLevel)},
       {"UIViewRoot::hooks.trackHotLaunch", set(UIViewRoot::hooks.trackHotLaunch)},
       {"UIViewRoot::hooks.currentLevel", set(UIViewRoot::hooks.currentLevel)},
-      {"UIViewRoot::hooks.currentScene", set(UIViewRoot::hooks.currentScene)},
-      {"PlayerStartup::services.generateName", set(player.generateName)},
-      {"PlayerStartup::services.systemLanguageIndex", set(player.systemLanguageIndex)},
       {"GameUtil::itemFlowHooks.openView", set(flow.openView)},
       {"GameUtil::itemFlowHooks.closeView", set(flow.closeView)},
       {"GameUtil::itemFlowHooks.setHoldMask", set(flow.setHoldMask)},

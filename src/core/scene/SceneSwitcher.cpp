@@ -11,6 +11,7 @@
 #include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/sound/SoundMgr.h"
 #include "engine/storage/EngineStore.h"
 
 namespace {
@@ -69,7 +70,6 @@ engine::Routine SceneSwitcher::SwitchRoutine(SceneId target, engine::Args args) 
   co_yield engine::NextFrame{};
 
   if (previous == SceneId::Game && IsDesktop() && services.closeView) services.closeView(ViewId::Background);
-  Call(services.reclaimMemory);
 
   bool loaded = false;
   {
@@ -105,7 +105,7 @@ engine::Routine SceneSwitcher::SwitchRoutine(SceneId target, engine::Args args) 
     Call(services.hideLoading);
   }
 
-  if (services.musicPlaying && services.playGameMusic && !services.musicPlaying()) services.playGameMusic();
+  if (!SoundMgr::Instance().GetCurrentMusic()) SoundMgr::Instance().PlayMusic(AudioName::SOUND_GAME_BG);
   if (keepBanner) {
     Call(services.showBanner);
     bannerShown = true;

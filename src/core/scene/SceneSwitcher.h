@@ -55,12 +55,9 @@ class SceneSwitcher {
     std::function<BannerLayout()> updateBannerLayout;           // SDKInterface.UpdateBannerLayout
     std::function<void()> hideBanner, showBanner;               // SDKInterface.HideBanner / ShowBanner
     std::function<void()> storeAttribution;                     // campaign, channel, ad group, creative
-    std::function<void()> reclaimMemory;                        // unload what nothing references
     std::function<int()> currentLevel;                          // stored CurLevel
     // Starts the single load of a scene by name (default: the engine's scene manager).
     std::function<std::shared_ptr<engine::AsyncOperation>(const std::string& name)> loadScene;
-    std::function<bool()> musicPlaying;
-    std::function<void()> playGameMusic;                        // SOUND_GAME_BG
   };
   static inline Services services{};
 

@@ -38,7 +38,6 @@ void Install(GameContext& game) {
   s.closeAllTask = [] { return UIMgr::Instance().CloseAllTask(); };
   s.openView = [](ViewId id, const engine::Args& args) { UIMgr::Instance().OpenView(id, args); };
   s.closeView = [](ViewId id) { UIMgr::Instance().CloseView(id); };
-  UIViewRoot::hooks.currentScene = [] { return std::string(SceneIdName(SceneSwitcher::GetCurrentScene())); };
   game.Installed("src/core/view");
 }
 

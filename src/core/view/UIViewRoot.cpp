@@ -18,6 +18,7 @@
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/GameControllerLink.h"
+#include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
 #include "engine/storage/EngineStore.h"
 
@@ -42,11 +43,6 @@ engine::Canvas* OverlayCanvas(GameObject* go, int order) {
   c->SetSortingLayerName("Overlay");
   c->SetSortingOrder(order);
   return c;
-}
-
-const char* SceneName(int buildIndex) {
-  static const char* names[] = {"Init", "Start", "Main", "Game"};
-  return buildIndex >= 0 && buildIndex < 4 ? names[buildIndex] : "";
 }
 
 }  // namespace
@@ -424,9 +420,7 @@ void UIViewRoot::OnApplicationPause(bool paused) {
     if (hooks.trackHotLaunch) hooks.trackHotLaunch();
     return;
   }
-  std::string scene;
-  if (hooks.currentScene) scene = hooks.currentScene();
-  else if (engine::Scene* s = engine::Engine::Current().scenes().GetActiveScene()) scene = SceneName(s->buildIndex());
+  const std::string scene(SceneIdName(SceneSwitcher::GetCurrentScene()));
   const int level = hooks.currentLevel ? hooks.currentLevel() : engine::StoreOf(engine::Engine::Current()).GetInt("CurLevel", 0);
   SDKInterface::TrackTA("app_exit", [&](TaProperties& p) {
     p.Add("exit_mode", "pause");

@@ -78,10 +78,9 @@ class UIViewRoot : public engine::Component {
 
   // ---- hooks of other layers (unset ones do nothing) ----
   struct Hooks {
-    std::function<void()> trackHotLaunch;       // PlayerDataStore.TrackLaunch(false)
+    std::function<void()> trackHotLaunch;       // PlayerStartup::TrackLaunch(false)
     std::function<int()> currentLevel;          // the player's CurLevel (default: the store's "CurLevel")
-    std::function<std::string()> currentScene;  // SceneId name of the current scene (default: active scene)
-    std::function<void()> updateBannerLayout;   // SDKInterface.UpdateBannerLayout
+    std::function<void()> updateBannerLayout;   // SDKInterface::UpdateBannerLayout
   };
   static inline Hooks hooks;
 

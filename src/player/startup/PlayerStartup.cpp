@@ -11,69 +11,24 @@
 #include "src/core/gameutil/Calendar.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
+#include "src/player/records/PlayerNameGenerator.h"
 #include "src/player/timed/PrivilegeRegistry.h"
 
 using K = PlayerDataKey;
 
 namespace {
 
-int SystemLanguageIndex() {
-  auto& s = PlayerStartup::services;
-  return s.systemLanguageIndex ? s.systemLanguageIndex() : 0;
-}
-
-int MaxLives() {
-  auto& s = PlayerStartup::services;
-  if (s.maxLives) return s.maxLives();
-  return PrivilegeRegistry::LifePrivilege().IsActive() ? 8 : 5;
-}
-
-std::string GenerateName() {
-  auto& s = PlayerStartup::services;
-  if (s.generateName) return s.generateName();
-  return "Player" + std::to_string(engine::Random::Range(1000, 10000));
-}
-
-int RandomPortraitId() {
-  auto& s = PlayerStartup::services;
-  return s.randomPortraitId ? s.randomPortraitId() : engine::Random::Range(1, 11);
-}
-
-bool GoldPortraitActive() {
-  auto& s = PlayerStartup::services;
-  if (s.goldPortraitActive) return s.goldPortraitActive();
-  return PrivilegeRegistry::GoldPortraitPrivilege().IsActive();
-}
-
-void AddOpenToday() {
-  auto& s = PlayerStartup::services;
-  if (s.addOpenToday) return s.addOpenToday();
-  UserSegmentCounters::IntCounter().AddToday("u_lv_time_open_d3", 1);
-}
-
-int OpenTimesSum(int n) {
-  auto& s = PlayerStartup::services;
-  if (s.openTimesSum) return s.openTimesSum(n);
-  return UserSegmentCounters::IntCounter().Sum("u_lv_time_open_d3", n);
-}
-
-int LifeCount() {
-  auto& s = PlayerStartup::services;
-  return s.lifeCount ? s.lifeCount() : UserDataMgr::GetItemCount(ItemId::Life);
-}
-
-bool SeasonPassRunning() {
-  auto& s = PlayerStartup::services;
-  return s.seasonPassRunning ? s.seasonPassRunning() : false;
-}
+// A portrait of 1..10 until the portrait catalogue picks one.
+int RandomPortraitId() { return engine::Random::Range(1, 11); }
 
 int64_t UnixSeconds(engine::DateTime local) { return UIUtil::ToUnixSeconds(local); }
 
 }  // namespace
 
 void PlayerStartup::InitSettings() {
-  if (!PlayerDataStore::HasKey(K::HasInit)) PlayerDataStore::SetInt(K::CurrentLanguage, SystemLanguageIndex());
+  if (!PlayerDataStore::HasKey(K::HasInit)) PlayerDataStore::SetInt(K::CurrentLanguage, GameUtil::GetSystemLanguageIndex());
   // A device memory of 0 means the native bridge has not answered (or there is none): keeping it
   // would stop every later start from storing the real value.
   if (!PlayerDataStore::HasKey(K::SystemMemory)) {
@@ -89,14 +44,14 @@ void PlayerStartup::InitPlayerData() {
 
   if (!PlayerDataStore::HasKey(K::HasInit)) {
     PlayerDataStore::SetDateTime(K::AppInstallTime, now);
-    PlayerDataStore::SetInt(K::CurrentLanguage, SystemLanguageIndex());
+    PlayerDataStore::SetInt(K::CurrentLanguage, GameUtil::GetSystemLanguageIndex());
     PlayerDataStore::SetInt(K::FirstVersionCode, version);
     PlayerDataStore::SetInt(K::CurLevel, 1);
     SDKInterface::SetTa([](TaProperties& p) { p.Add("u_lv_max", 1); });
     SDKInterface::SetTa([](TaProperties& p) { p.Add("c_iap_gap_lv", -1); });
 
     PlayerDataStore::SetInt(K::Coin, 1000);
-    PlayerDataStore::SetInt(K::Life, MaxLives());
+    PlayerDataStore::SetInt(K::Life, GameUtil::GetMaxLives());
     for (K k : {K::Prop1, K::Prop2, K::Prop3, K::Prop4, K::PreProp1, K::PreProp2, K::PreProp3})
       PlayerDataStore::SetInt(k, 3);
     SDKInterface::SetTa([](TaProperties& p) {
@@ -138,7 +93,7 @@ void PlayerStartup::InitPlayerData() {
   }
 
   if (!PlayerDataStore::HasKey(K::Name)) {
-    PlayerDataStore::SetString(K::Name, GenerateName());
+    PlayerDataStore::SetString(K::Name, PlayerNameGenerator::Generate());
     SDKInterface::SetTa([](TaProperties& p) { p.Add("u_player_name", PlayerDataStore::GetString(K::Name)); });
   }
 
@@ -153,7 +108,7 @@ void PlayerStartup::InitPlayerData() {
     PlayerDataStore::SetInt(K::DisableShake, 1);
 
   if (!PlayerDataStore::HasKey(K::PortraitId)) PlayerDataStore::SetInt(K::PortraitId, RandomPortraitId());
-  if (!PlayerDataStore::HasKey(K::FrameId)) PlayerDataStore::SetInt(K::FrameId, GoldPortraitActive() ? 6 : 1);
+  if (!PlayerDataStore::HasKey(K::FrameId)) PlayerDataStore::SetInt(K::FrameId, PrivilegeRegistry::GoldPortraitPrivilege().IsActive() ? 6 : 1);
 
   const int curLevel = PlayerDataStore::GetInt(K::CurLevel);
   if (PlayerDataStore::GetInt(K::TotalStar) < curLevel) {
@@ -161,8 +116,7 @@ void PlayerStartup::InitPlayerData() {
     PlayerDataStore::SetInt(K::TotalStar, static_cast<int>(std::floor(r * static_cast<float>(curLevel))));
   }
 
-  if (services.setShownCrownLevel) services.setShownCrownLevel(PlayerDataStore::GetInt(K::CrownLv));
-  else UserDataMgr::shownCrownLv = PlayerDataStore::GetInt(K::CrownLv);
+  UserDataMgr::shownCrownLv = PlayerDataStore::GetInt(K::CrownLv);
 
   SDKInterface::SetTa([&](TaProperties& p) { p.Add("last_login_time", UnixSeconds(now)); });
 
@@ -174,9 +128,9 @@ void PlayerStartup::InitPlayerData() {
   SDKInterface::SetTa([&](TaProperties& p) { p.Add("u_open_times", openTimes); });
   PlayerDataStore::SetInt(K::OpenTimesDaily, PlayerDataStore::GetInt(K::OpenTimesDaily) + 1);
 
-  AddOpenToday();
-  SDKInterface::SetTa([](TaProperties& p) { p.Add("u_lv_time_open_d1", OpenTimesSum(1)); });
-  SDKInterface::SetTa([](TaProperties& p) { p.Add("u_lv_time_open_d3", OpenTimesSum(3)); });
+  UserSegmentCounters::IntCounter().AddToday("u_lv_time_open_d3", 1);
+  SDKInterface::SetTa([](TaProperties& p) { p.Add("u_lv_time_open_d1", UserSegmentCounters::IntCounter().Sum("u_lv_time_open_d3", 1)); });
+  SDKInterface::SetTa([](TaProperties& p) { p.Add("u_lv_time_open_d3", UserSegmentCounters::IntCounter().Sum("u_lv_time_open_d3", 3)); });
 
   if (UIUtil::DateOnly(now) > UIUtil::DateOnly(PlayerDataStore::GetDateTime(K::LoginTime, true))) {
     const int activeDays = PlayerDataStore::GetInt(K::ActiveDays) + 1;
@@ -208,7 +162,7 @@ void PlayerStartup::InitPlayerData() {
   // The season of the first summer ended at a fixed moment: an end time stored before it is moved
   // to that moment while it has not passed yet.
   const engine::DateTime seasonCut = GameUtil::MakeDate(2024, 7, 1, 8, 0, 0);
-  if (engine::Time::UtcNow() < seasonCut && SeasonPassRunning() &&
+  if (engine::Time::UtcNow() < seasonCut && Port<SeasonPassStatus>::Get().IsRunning() &&
       PlayerDataStore::GetDateTime(K::SeasonEndTime, true) < seasonCut)
     PlayerDataStore::SetDateTime(K::SeasonEndTime, seasonCut);
 }
@@ -223,7 +177,7 @@ void PlayerStartup::TrackLaunch(bool cold) {
     p.Add("last_play_level_count", PlayerDataStore::GetInt(K::EnterLevelCountLogin));
     p.Add("last_win_count", PlayerDataStore::GetInt(K::WinCountLogin));
     p.Add("last_failed_count", PlayerDataStore::GetInt(K::FailCount));
-    p.Add("last_life_count", LifeCount());
+    p.Add("last_life_count", UserDataMgr::GetItemCount(ItemId::Life));
     p.Add("last_is_play_video", PlayerDataStore::GetBool(K::IsPlayingVideo));
     p.Add("last_is_play_interstial", PlayerDataStore::GetBool(K::IsPlayingInterstitial));
     p.Add("last_play_video_count", PlayerDataStore::GetInt(K::PlayVideoCountLogin));

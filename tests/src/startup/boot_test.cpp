@@ -18,6 +18,7 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/strategy/StrategyError.h"
+#include "src/events/races/RaceStates.h"
 #include "src/startup/Entry.h"
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
@@ -291,11 +292,10 @@ TEST_F(EntryStepsTest, FirstDaysEventsGoOutOncePerInstallOnTheirDay) {
 }
 
 TEST_F(EntryStepsTest, StartSavesSendGroupDataOnlyForRunningRacesWithAGroup) {
-  using Race = BootHooks::RaceState;
-  BootHooks::graduate = [] { return Race{true, false}; };   // no group id needed
-  BootHooks::cupRace = [] { return Race{true, false}; };    // no group id yet: skipped
-  BootHooks::skyRace = [] { return Race{false, true}; };    // not running: skipped
-  BootHooks::spaceMission = [] { return Race{true, true}; };
+  RaceStates::graduate = {true, false};   // no group id needed
+  RaceStates::cupRace = {true, false};    // no group id yet: skipped
+  RaceStates::skyRace = {false, true};    // not running: skipped
+  RaceStates::spaceMission = {true, true};
   Entry::SaveStartData();
   const auto& calls = services->calls;
   ASSERT_EQ(calls.size(), 4u);

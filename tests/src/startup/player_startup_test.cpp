@@ -6,6 +6,7 @@
 
 #include "startup_fixture.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
 
 using K = PlayerDataKey;
 using namespace std::chrono;
@@ -194,7 +195,7 @@ TEST_F(PlayerStartupTest, DeviceMemoryOfZeroIsNeverKept) {
 }
 
 TEST_F(PlayerStartupTest, SettingsApplyTheStoredLogSwitchAndFirstRunLanguage) {
-  PlayerStartup::services.systemLanguageIndex = [] { return 4; };
+  GameUtil::itemFlowHooks.systemLanguage = [] { return std::string("German"); };
   PlayerDataStore::SetBool(K::EnableLog, true);
   PlayerStartup::InitSettings();
   EXPECT_TRUE(Log::enabled);
@@ -206,6 +207,7 @@ TEST_F(PlayerStartupTest, SettingsApplyTheStoredLogSwitchAndFirstRunLanguage) {
   PlayerStartup::InitSettings();
   EXPECT_FALSE(Log::enabled);
   EXPECT_EQ(PlayerDataStore::GetInt(K::CurrentLanguage), 2);
+  GameUtil::itemFlowHooks.systemLanguage = nullptr;
 }
 
 }  // namespace

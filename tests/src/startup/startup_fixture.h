@@ -29,7 +29,6 @@ class StartupFixture {
     ParamRegistry::ClearForTests();
     TestDevice::Reset();
     PlayerStartup::ResetForTests();
-    PlayerStartup::services = PlayerStartup::Services{};
     SceneSwitcher::ResetForTests();
     BootHooks::ResetForTests();
     StrategyVariables::levelReviveCount = {};
