@@ -1,0 +1,36 @@
+#include "src/board/fill/FillRandom.h"
+
+#include "engine/core/Random.h"
+
+namespace {
+
+struct FillRandomState {
+  std::mt19937 generator{5489u};
+  uint32_t seed = 0;
+};
+
+FillRandomState& State() {
+  static FillRandomState state;
+  return state;
+}
+
+}  // namespace
+
+void FillRandom::Seed(uint32_t seed) {
+  State().seed = seed;
+  State().generator.seed(seed);
+}
+
+uint32_t FillRandom::SeedFromEngine() {
+  const uint32_t seed = static_cast<uint32_t>(engine::Random::generator()());
+  Seed(seed);
+  return seed;
+}
+
+uint32_t FillRandom::LastSeed() { return State().seed; }
+
+int FillRandom::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
+  return d(State().generator);
+}
