@@ -218,8 +218,8 @@ for lid in range(2, 51):
     fields = dict(extra)
     fields["Difficulty"] = difficulty
     fields["EmptyRate"] = 10 if lid < 20 else (-1 if lid % 7 == 0 else 15)
-    if lid >= 4:
-        fields["LayerEmptySpecs"] = [{"Layer": 0, "EmptySlots": 2}]
+    # Every level keeps room in its front layer: a full front layer is a dead end at the start.
+    fields["LayerEmptySpecs"] = [{"Layer": 0, "EmptySlots": 2}]
     if lid >= 12:
         fields["HiddenCount"] = min(4, lid // 12)
         fields["SwapSpans"] = [{"Layer": 0, "EmptySlots": 2}]

@@ -205,11 +205,15 @@ TEST_F(LegacyFillerTest, EmptiesPerLayerByRateAndFixed) {
       ASSERT_EQ(LGF::LayerEmpties.size(), c.expected.size()) << c.what;
       int sum = 0;
       for (size_t i = 0; i < c.expected.size(); ++i) {
-        if (c.expected[i] >= 0) EXPECT_EQ(LGF::LayerEmpties[i], c.expected[i]) << c.what;
+        if (c.expected[i] >= 0) {
+          EXPECT_EQ(LGF::LayerEmpties[i], c.expected[i]) << c.what;
+        }
         sum += LGF::LayerEmpties[i];
       }
       EXPECT_EQ(sum, c.sum) << c.what;
-      if (std::string(c.what).rfind("rate 25", 0) == 0) EXPECT_LE(LGF::LayerEmpties[0], 2);
+      if (std::string(c.what).rfind("rate 25", 0) == 0) {
+        EXPECT_LE(LGF::LayerEmpties[0], 2);
+      }
       for (Goods* g : LGF::PoolGoods) Pool<Goods>::Release(g);
       LGF::Reset();
     }
@@ -428,8 +432,11 @@ TEST_F(LegacyFillerTest, SpansPickTheLayersThatTrade) {
     LGF::CurrentBoxes = board.boxes;
     LGF::LayerEmpties = {0, 0, 0, 0};
     LGF::ShuffleLayers({}, {{c.layer, c.span}}, 0, {}, 50);
-    if (c.log) EXPECT_TRUE(Logged(c.log)) << c.layer << " " << c.span;
-    else EXPECT_FALSE(Logged("交换层" + std::to_string(c.layer) + "到")) << c.layer << " " << c.span;
+    const bool traded = Logged("交换层" + std::to_string(c.layer) + "到");
+    EXPECT_EQ(traded, c.log != nullptr) << c.layer << " " << c.span;
+    if (c.log) {
+      EXPECT_TRUE(Logged(c.log)) << c.layer << " " << c.span;
+    }
   }
 }
 
