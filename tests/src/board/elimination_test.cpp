@@ -228,3 +228,15 @@ TEST_F(BoardTest, PooledObjectsAreAllBackAfterALevelIsPlayedOutAndTheBoardReset)
   EXPECT_EQ(TypePool::CreatedCount<GoldGuardToken>() - TypePool::IdleCount<GoldGuardToken>(), tokensOut);
   EXPECT_EQ(ListPool<GoldGuardToken*>::CreatedCount(), ListPool<GoldGuardToken*>::IdleCount());
 }
+
+TEST_F(BoardTest, AGoodsWithoutAnEntityNameIsRefusedBeforeItReachesAView) {
+  NormalBox* box = board.Add();
+  Fill(box, {{"a", "b", "c"}});
+  Goods* nameless = box->GetGoods(0, 1);
+  nameless->EntityName.clear();
+  box->RefreshViews(false);
+  EXPECT_FALSE(nameless->HasView());
+  EXPECT_TRUE(box->GetGoods(0, 0)->HasView());
+  EXPECT_TRUE(Logged("goods without an entity name at layer 0 slot 1"));
+  ASSERT_TRUE(Settle());
+}
