@@ -3,6 +3,8 @@
 // Every benchmark reports allocs_per_call, counted by the global operator new below.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocCounter.h"
+
 #include <any>
 #include <atomic>
 #include <cstdlib>
@@ -15,29 +17,6 @@
 #include "src/core/UpdateMgr.h"
 #include "src/core/ZEventSystem.h"
 
-namespace {
-std::atomic<long long> gAllocs{0};
-}
-
-// Replacements of the global allocation functions: malloc/free underneath, every new counted.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -51,13 +30,6 @@ struct Listener {
   void OnEvent(const engine::Args& a) { n += engine::ArgAt<int>(a, 0, 0); }
 };
 
-void ReportAllocs(benchmark::State& state, long long before) {
-  const long long allocs = gAllocs.load() - before;
-  state.counters["allocs_per_call"] =
-      benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
-  state.counters["allocs_total"] = static_cast<double>(allocs);
-}
-
 void BM_UpdateMgrPass50(benchmark::State& state) {
   engine::testing::Harness h;
   UpdateMgr& mgr = UpdateMgr::Instance();
@@ -67,9 +39,9 @@ void BM_UpdateMgrPass50(benchmark::State& state) {
     mgr.Add(items.back().get(), 2);
   }
   for (int i = 0; i < 3; ++i) mgr.RunPass();  // warm-up: additions applied
-  const long long before = gAllocs.load();
+  const long long before = bench::Allocations();
   for (auto _ : state) mgr.RunPass();
-  ReportAllocs(state, before);
+  bench::ReportAllocs(state, before);
 }
 BENCHMARK(BM_UpdateMgrPass50);
 
@@ -83,13 +55,13 @@ void BM_UpdateMgrPass50WithChurn(benchmark::State& state) {
     mgr.Add(items.back().get(), 2);
   }
   for (int i = 0; i < 3; ++i) mgr.RunPass();
-  const long long before = gAllocs.load();
+  const long long before = bench::Allocations();
   for (auto _ : state) {
     mgr.Remove(items[7].get());
     mgr.Add(items[7].get(), 2);
     mgr.RunPass();
   }
-  ReportAllocs(state, before);
+  bench::ReportAllocs(state, before);
 }
 BENCHMARK(BM_UpdateMgrPass50WithChurn);
 
@@ -99,9 +71,9 @@ void BM_Dispatch20(benchmark::State& state) {
   for (auto& l : listeners) ZEventSystem::Register(GameEventId::OnAddProp, &l, ZeventHandler(&l, &Listener::OnEvent));
   const engine::Args args{std::any(1), std::any(5)};
   for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventId::OnAddProp, args);
-  const long long before = gAllocs.load();
+  const long long before = bench::Allocations();
   for (auto _ : state) ZEventSystem::DispatchEvent(GameEventId::OnAddProp, args);
-  ReportAllocs(state, before);
+  bench::ReportAllocs(state, before);
   benchmark::DoNotOptimize(listeners[0].n);
   ZEventSystem::ResetForTests();
 }
@@ -113,9 +85,9 @@ void BM_Dispatch20NoArgs(benchmark::State& state) {
   for (auto& l : listeners)
     ZEventSystem::Register(GameEventId::OnRefreshMain, &l, ZeventHandler(&l, &Listener::OnEvent));
   for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
-  const long long before = gAllocs.load();
+  const long long before = bench::Allocations();
   for (auto _ : state) ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
-  ReportAllocs(state, before);
+  bench::ReportAllocs(state, before);
   ZEventSystem::ResetForTests();
 }
 BENCHMARK(BM_Dispatch20NoArgs);
@@ -123,25 +95,25 @@ BENCHMARK(BM_Dispatch20NoArgs);
 // A pooled task handle and flag per call (the wrapper routine's frame is still made per Run).
 void BM_PoolGetRelease(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) Pool<DoneFlag>::Release(Pool<DoneFlag>::Get());
-  const long long before = gAllocs.load();
+  const long long before = bench::Allocations();
   for (auto _ : state) {
     DoneFlag* f = Pool<DoneFlag>::Get();
     f->SetDone();
     Pool<DoneFlag>::Release(f);
   }
-  ReportAllocs(state, before);
+  bench::ReportAllocs(state, before);
 }
 BENCHMARK(BM_PoolGetRelease);
 
 // Shows the counter works: one allocation per call.
 void BM_CounterCheckOneNewPerCall(benchmark::State& state) {
-  const long long before = gAllocs.load();
+  const long long before = bench::Allocations();
   for (auto _ : state) {
     auto* p = new int(1);
     benchmark::DoNotOptimize(p);
     delete p;
   }
-  ReportAllocs(state, before);
+  bench::ReportAllocs(state, before);
 }
 BENCHMARK(BM_CounterCheckOneNewPerCall);
 
