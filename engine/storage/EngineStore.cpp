@@ -10,13 +10,17 @@ struct EngineStore {
     if (file.empty()) store = KeyValueStore::OpenInMemory();
     else store = KeyValueStore::Open((std::filesystem::path(e.dataDir()) / file).string());
     pauseId = e.onApplicationPause.Add([this](bool paused) {
-      if (paused) store->Save();
+      if (paused) SaveAndBackUp();
     });
-    quitId = e.onApplicationQuit.Add([this] { store->Save(); });
+    quitId = e.onApplicationQuit.Add([this] { SaveAndBackUp(); });
   }
   ~EngineStore() {
     engine.onApplicationPause.Remove(pauseId);
     engine.onApplicationQuit.Remove(quitId);
+  }
+  void SaveAndBackUp() {
+    store->Save();
+    store->Backup();
   }
   Engine& engine;
   std::unique_ptr<KeyValueStore> store;

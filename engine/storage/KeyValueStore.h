@@ -3,6 +3,7 @@
 // Every setter writes through to the file before it returns, so a value survives the process being
 // killed right after; getters read an in-memory cache. A getter of a key stored with another type
 // gives the default. Keys and values only ever reach SQL as bound parameters.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,10 +19,25 @@ namespace engine {
 
 class KeyValueStore {
  public:
-  // Opens (or creates) the store file; the folder is created when missing. A file that is not a
-  // readable store is moved aside to "<path>.corrupt-<n>" and a fresh store is started; when even
-  // that fails the store lives in memory (logged).
-  static std::unique_ptr<KeyValueStore> Open(const std::string& path);
+  // How Open found the file; one log line says the same.
+  enum class OpenState {
+    Opened,              // read whole (or created new)
+    RestoredFromBackup,  // the file was damaged: set aside, the last good backup put in its place
+    DamagedSetAside,     // the file was damaged and no good backup exists: set aside, a new store started
+    ReadOnly,            // the file or its folder cannot be written: its values were read, the session lives in memory
+    Busy,                // another process kept the file locked past the wait: the session lives in memory
+    Unavailable,         // nothing could be opened there (or a damaged file could not be set aside): memory
+    InMemory,            // OpenInMemory
+  };
+
+  // Opens (or creates) the store file; the folder is created when missing. The file is checked
+  // with SQLite's integrity check and every row is read, or the file counts as damaged. A damaged
+  // file (and its journal) is moved aside to "<path>.corrupt-<n>" and the backup "<path>.bak"
+  // taken by Backup() is restored in its place; without a good backup a new store is started, so
+  // a partly read store is never used (and never written over). A file locked by another process
+  // is waited for up to `busyWaitMs` and never moved aside. A store that cannot be written lives
+  // in memory with the values it could read; one warning says that progress will not be kept.
+  static std::unique_ptr<KeyValueStore> Open(const std::string& path, int busyWaitMs = 5000);
   static std::unique_ptr<KeyValueStore> OpenInMemory();
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -39,22 +55,49 @@ class KeyValueStore {
   void DeleteAll();
   // Values are already on disk; this folds the journal into the main file.
   void Save();
+  // Copies the store, when it passes SQLite's quick check, to "<path>.bak" with SQLite's online
+  // backup API (through a temporary file renamed over the old backup, so a good backup is never
+  // half-replaced). A clean-point operation (pause, quit): never call it once per frame.
+  bool Backup();
+  static std::string BackupPath(const std::string& path) { return path + ".bak"; }
 
   enum class Type { None, Int, Float, String };
   Type TypeOf(std::string_view key) const;
   std::vector<std::string> Keys() const;
   const std::string& path() const { return path_; }
   bool inMemory() const { return path_.empty(); }
+  OpenState openState() const { return openState_; }
+  // Where a damaged file was moved to by Open (empty when none was).
+  const std::string& setAsidePath() const { return setAside_; }
 
  private:
   KeyValueStore() = default;
-  bool OpenDb(const std::string& path);
-  void Load();
+  enum class Outcome { Ok, Damaged, ReadOnly, Busy, Failed };
+  struct Attempt {
+    Outcome outcome = Outcome::Ok;
+    std::string reason;
+  };
+  // Opens `path`, checks it and reads every row into the cache; on anything but Ok the database
+  // is closed again (a ReadOnly attempt may still have filled the cache).
+  static Outcome Classify(int sqliteCode);
+  Attempt TryOpen(const std::string& path, int busyWaitMs);
+  Attempt Check(std::chrono::steady_clock::time_point deadline);
+  Attempt Load();
+  bool PrepareStatements();
+  void ToMemory(OpenState state);
+  void WriteFailed(const std::string& what);
+  // Reads every row of a file that cannot be written, opened read-only.
+  Attempt LoadReadOnly(const std::string& path);
+  void Close();
+  void OpenMemoryDb();
   using Value = std::variant<int32_t, float, std::string>;
   void Write(std::string_view key, const Value& v);
   sqlite3_stmt* Prepare(const char* sql);
 
   std::string path_;
+  OpenState openState_ = OpenState::Opened;
+  std::string setAside_;
+  int writeErrors_ = 0;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;

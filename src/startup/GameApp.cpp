@@ -11,6 +11,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/storage/InstanceLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "platform/PlatformServices.h"
 #include "src/core/Log.h"
@@ -39,6 +40,8 @@ int Main(int argc, const char* const* argv) {
     // Headless runs (tests, captures) step the clock by one frame time and never sleep.
     options.headlessFrameStep = 1.0 / 60.0;
     engine::Engine engine(std::move(options));
+    const auto instance = engine::InstanceLock::Acquire(engine.dataDir());  // held until the process ends
+    if (!instance) return 1;
     // The makers' switch (tools, test backends, online-parameter overrides): the packaged setting,
     // overridden by a developer.json in the data folder.
     DeveloperMode::LoadSettings(engine::Paths::AssetsDir(), engine::Paths::DataDir());

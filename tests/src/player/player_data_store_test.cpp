@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -12,6 +13,9 @@
 #include "engine/storage/KeyValueStore.h"
 #include "src/player/PlayerDataKey.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/startup/PlayerStartup.h"
+#include "tests/support/store_damage.h"
 
 using K = PlayerDataKey;
 using PDS = PlayerDataStore;
@@ -267,4 +271,43 @@ TEST(PlayerDataStoreEngine, UsesTheEngineStoreAndSavesOnPauseAndQuit) {
   h2.clock().SetUtcNow(Utc(2030, 1, 1, 12));
   h2.clock().SetLocalOffset(std::chrono::hours(8));
   EXPECT_EQ(PDS::GetDateTime(K::SignTime, true), Utc(2030, 1, 1, 20));
+}
+
+TEST(PlayerDataStoreEngine, StartUpNeverWritesFirstRunDefaultsOverADamagedStore) {
+  namespace fs = std::filesystem;
+  engine::testing::Harness scratch;  // for its temporary folder
+  for (bool backedUp : {true, false}) {
+    SCOPED_TRACE(backedUp ? "with a backup" : "without a backup");
+    const std::string dir = scratch.dataDir() + (backedUp ? "/with" : "/without");
+    const std::string file = dir + "/prefs.sqlite";
+    engine::EngineOptions options;
+    options.dataDir = dir;
+    {
+      engine::Engine e(options);
+      PDS::SetInt(K::Coin, 5555);
+      PDS::SetInt(K::CurLevel, 42);
+      for (int i = 0; i < 400; ++i) engine::StoreOf(e).SetString("pad" + std::to_string(i), std::string(200, 'p'));
+      PDS::SetInt(K::HasInit, 1);  // behind the damage
+      e.NotifyQuit();
+    }
+    if (!backedUp) fs::remove(engine::KeyValueStore::BackupPath(file));
+    ASSERT_TRUE(test_support::DamageMiddlePage(file));
+    const std::string damaged = test_support::ReadBytes(file);
+    {
+      engine::Engine e(options);
+      UserSegmentCounters::Init();
+      PlayerStartup::InitSettings();
+      PlayerStartup::InitPlayerData();
+      if (backedUp) {
+        EXPECT_EQ(PDS::GetInt(K::Coin), 5555);
+        EXPECT_EQ(PDS::GetInt(K::CurLevel), 42);
+      } else {
+        // A new player in a new store; the damaged one is kept as it was.
+        EXPECT_EQ(engine::StoreOf(e).openState(), engine::KeyValueStore::OpenState::DamagedSetAside);
+        EXPECT_EQ(PDS::GetInt(K::CurLevel), 1);
+      }
+      e.NotifyQuit();
+    }
+    EXPECT_EQ(test_support::ReadBytes(file + ".corrupt-1"), damaged);
+  }
 }
