@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 bool Animator::LoadDescription(const std::string& jsonText) {
-  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+  nlohmann::json doc = ParseJson(jsonText, false);
   if (doc.is_discarded()) {
     Logger::Write(LogLevel::Error, "Animator: description is not JSON");
     return false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Time.h"
 
@@ -15,7 +16,7 @@ float TrackEntry::AnimationTime() const {
 }
 
 bool SkeletonAnimation::LoadDescription(const std::string& jsonText) {
-  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+  nlohmann::json doc = ParseJson(jsonText, false);
   if (doc.is_discarded()) {
     Logger::Write(LogLevel::Error, "SkeletonAnimation: description is not JSON");
     return false;

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "src/core/Log.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/levels/LevelFiles.h"
@@ -75,7 +76,7 @@ std::optional<LevelConfig> LevelRepository::GetLevelConfig() {
   if (text.empty()) text = LoadPackagedText("", "level_config", "json");
   if (text.empty()) return s.config;
   try {
-    s.config = nlohmann::json::parse(text).get<LevelConfig>();
+    s.config = engine::ParseJson(text).get<LevelConfig>();
   } catch (const std::exception& e) {
     Log::ErrorFormat("加载json失败，json:{0}, msg:{1}\n{2}", text, std::string(e.what()), std::string("level_config"));
   }

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Logger.h"
 #include "src/backend/client/Md5.h"
 #include "src/backend/client/VelmoraConfig.h"
@@ -84,10 +85,29 @@ void GlobalInit() {
   (void)done;
 }
 
+struct Job {
+  std::string url;
+  std::vector<uint8_t> body;
+  long timeoutMs = 15000;
+  size_t maxReplyBytes = VelmoraConfig::kDefaultMaxReplyBytes;
+  bool replyTooLarge = false;
+  std::function<void(HttpTools::RawReply)> done;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::vector<uint8_t> response;
+  char errorBuffer[CURL_ERROR_SIZE] = {0};
+};
+
+// Collects a reply body up to the job's limit; a longer body ends the transfer.
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<std::vector<uint8_t>*>(user);
-  body->insert(body->end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + size * count);
-  return size * count;
+  auto* job = static_cast<Job*>(user);
+  const size_t n = size * count;
+  if (n > job->maxReplyBytes - job->response.size()) {
+    job->replyTooLarge = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
+  job->response.insert(job->response.end(), reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + n);
+  return n;
 }
 
 void SetSecureDefaults(CURL* easy) {
@@ -96,17 +116,6 @@ void SetSecureDefaults(CURL* easy) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
 }
-
-struct Job {
-  std::string url;
-  std::vector<uint8_t> body;
-  long timeoutMs = 15000;
-  std::function<void(HttpTools::RawReply)> done;
-  CURL* easy = nullptr;
-  curl_slist* headers = nullptr;
-  std::vector<uint8_t> response;
-  char errorBuffer[CURL_ERROR_SIZE] = {0};
-};
 
 class IoThread {
  public:
@@ -169,7 +178,9 @@ class IoThread {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job->timeoutMs);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job->timeoutMs);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job->response);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
+    // A reply announcing a longer body is refused before any of it is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job->maxReplyBytes));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errorBuffer);
     curl_multi_add_handle(multi_, easy);
     active_.emplace(easy, std::move(job));
@@ -185,7 +196,10 @@ class IoThread {
   void Finish(std::unique_ptr<Job> job, CURLcode result, long status) {
     HttpTools::RawReply reply;
     reply.status = status;
-    if (result != CURLE_OK) {
+    if (job->replyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+      reply.error = "reply body over the limit of " + std::to_string(job->maxReplyBytes) +
+                    " bytes (maxReplyBytes) from " + job->url;
+    } else if (result != CURLE_OK) {
       std::ostringstream s;
       s << "curl error " << static_cast<int>(result) << " (" << curl_easy_strerror(result) << ")";
       if (job->errorBuffer[0]) s << ": " << job->errorBuffer;
@@ -280,6 +294,7 @@ void HttpTools::PostRaw(const std::string& url, std::vector<uint8_t> scrambled,
   job->url = url;
   job->body = std::move(scrambled);
   job->timeoutMs = static_cast<long>(RequestTimeoutSecond()) * 1000L;
+  job->maxReplyBytes = VelmoraConfig::Get().MaxReplyBytes;
   job->done = std::move(onMainThread);
   IoThread::Get().Submit(std::move(job));
 }
@@ -491,7 +506,7 @@ std::vector<uint8_t> HttpTools::FormatPostParameters(const PostParameters& param
     for (const auto& [key, value] : parameters) {
       nlohmann::ordered_json v = value;
       if (!value.empty() && value.front() == '{') {
-        auto parsed = nlohmann::ordered_json::parse(value, nullptr, false);
+        auto parsed = engine::ParseJson<nlohmann::ordered_json>(value, false);
         if (!parsed.is_discarded()) v = std::move(parsed);
       }
       j[key] = std::move(v);

@@ -6,6 +6,7 @@
 
 #include "src/backend/client/MsgCursor.h"
 #include "src/backend/client/MsgWriter.h"
+#include "src/backend/client/VelmoraConfig.h"
 
 namespace velmora {
 
@@ -28,10 +29,10 @@ struct CustomFormatter {
     message.Serialize(writer);
     return writer.Bytes();
   }
-  // Throws DecodeError when the bytes do not decode as T.
+  // Throws DecodeError when the bytes do not decode as T or are more than the reply limit.
   template <typename T>
   static T Deserialize(std::span<const uint8_t> bytes) {
-    MsgCursor reader(bytes);
+    MsgCursor reader(bytes, VelmoraConfig::Get().MaxReplyBytes);
     T message;
     message.Deserialize(reader);
     return message;

@@ -100,8 +100,11 @@ struct TokenVisitor : msgpack::null_visitor {
 };
 }  // namespace
 
-MsgCursor::MsgCursor(std::span<const uint8_t> body) {
+MsgCursor::MsgCursor(std::span<const uint8_t> body, size_t maxBytes) {
   if (body.empty()) throw DecodeError("empty body");
+  if (body.size() > maxBytes)
+    throw DecodeError("body of " + std::to_string(body.size()) + " bytes is over the limit of " + std::to_string(maxBytes) +
+                      " bytes");
   const char* data = reinterpret_cast<const char*>(body.data());
   size_t off = 0;
   TokenVisitor visitor(tokens_);

@@ -4,6 +4,7 @@
 // comes next. msgpack's parser walks the body and hands each value over in byte order; nothing is
 // allocated from a header's count. A value of an unexpected type, or reading past the end, throws
 // DecodeError.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "src/backend/client/Text.h"
+#include "src/backend/client/VelmoraConfig.h"
 
 namespace velmora {
 
@@ -37,8 +39,9 @@ class MsgCursor {
   // ends the map early, and the values after it come as further top-level values; a header that
   // promises more than follows simply leaves the body short. Either way the stream of values is
   // the same. Values that arrive before malformed or missing bytes stay readable; an empty body or
-  // one whose first byte is no value throws.
-  explicit MsgCursor(std::span<const uint8_t> body);
+  // one whose first byte is no value throws. So does a body longer than `maxBytes`: every value
+  // read becomes a token, so the body's length bounds what a reply can make the client hold.
+  explicit MsgCursor(std::span<const uint8_t> body, size_t maxBytes = VelmoraConfig::kDefaultMaxReplyBytes);
 
   uint32_t ReadArrayHeader();
   uint32_t ReadMapHeader();

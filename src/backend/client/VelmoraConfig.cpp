@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Logger.h"
 
 namespace velmora {
@@ -23,10 +24,11 @@ VelmoraConfig& Current() {
 
 VelmoraConfig VelmoraConfig::Read(const std::string& path) {
   VelmoraConfig c;
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) return c;
   try {
-    nlohmann::json j = nlohmann::json::parse(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json j = engine::ParseJson(text);
     c.Test = j.value("test", false);
     c.HostName = j.value("hostName", std::string());
     c.TestHostName = j.value("testHostName", std::string());
@@ -39,6 +41,9 @@ VelmoraConfig VelmoraConfig::Read(const std::string& path) {
     int key = j.value("wireScrambleKey", 0);
     if (key < 0 || key > 255) throw std::runtime_error("wireScrambleKey must be one byte");
     c.WireScrambleKey = static_cast<uint8_t>(key);
+    const int64_t maxReply = j.value("maxReplyBytes", static_cast<int64_t>(kDefaultMaxReplyBytes));
+    if (maxReply < 1024 || maxReply > (int64_t{1} << 30)) throw std::runtime_error("maxReplyBytes must be 1 KiB .. 1 GiB");
+    c.MaxReplyBytes = static_cast<size_t>(maxReply);
     c.loaded = true;
   } catch (const std::exception& e) {
     engine::Logger::Write(engine::LogLevel::Error,

@@ -2,6 +2,7 @@
 // Backend connection settings, read at run time from assets/settings/backend.json: the hosts and
 // ports of the production and test backends, the project id and the one-byte wire scramble
 // constant (obfuscation only; production traffic goes over HTTPS with certificate checks).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,9 @@ struct VelmoraConfig {
   std::string ProjectId = "Brevalle";
   int RequestTimeOutSecond = 15;
   uint8_t WireScrambleKey = 0;
+  // The largest reply body the client takes ("maxReplyBytes"); a larger one fails its request.
+  size_t MaxReplyBytes = kDefaultMaxReplyBytes;
+  static constexpr size_t kDefaultMaxReplyBytes = 4u << 20;
   bool loaded = false;  // false when no settings file could be read (defaults in use)
 
   // The settings in use; loaded on first use from the default places (see LoadDefault).

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "src/core/Log.h"
 
 namespace {
@@ -14,7 +15,7 @@ void ReadFrom(const std::string& path, bool& value) {
   std::stringstream ss;
   ss << in.rdbuf();
   try {
-    auto j = nlohmann::json::parse(ss.str());
+    auto j = engine::ParseJson(ss.str());
     auto it = j.find("developerMode");
     if (it != j.end() && it->is_boolean()) value = it->get<bool>();
   } catch (const nlohmann::json::exception& e) {

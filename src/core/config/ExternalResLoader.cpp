@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/JsonText.h"
 #include "src/core/Log.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/config/NumberText.h"
@@ -82,7 +83,7 @@ void ExternalResLoader::RunStep(int step) {
         LoadFolder("/ExternalConfig/", [](const ExternalFile& f) {
           std::string message;
           try {
-            auto j = nlohmann::json::parse(f.bytes);
+            auto j = engine::ParseJson(f.bytes);
             if (j.is_object()) {
               Configs().emplace(f.name, std::move(j));  // the first file of a name wins
               return;

@@ -1,5 +1,6 @@
 #include "src/core/config/JsonConfigMerger.h"
 
+#include "engine/core/JsonText.h"
 #include "src/core/Log.h"
 
 namespace {
@@ -34,7 +35,7 @@ JsonConfigMerger::JsonConfigMerger(std::string_view text) {
 std::optional<nlohmann::json> JsonConfigMerger::Parse(std::string_view text) {
   std::string message;
   try {
-    nlohmann::json j = nlohmann::json::parse(text.begin(), text.end());
+    nlohmann::json j = engine::ParseJson(text);
     if (j.is_object()) return j;
     message = std::string("the text is not a JSON object but ") + j.type_name();
   } catch (const nlohmann::json::exception& e) {

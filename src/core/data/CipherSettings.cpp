@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
+
 namespace {
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -18,7 +20,7 @@ void SetError(std::string* error, std::string text) {
 
 std::optional<CipherSettings> CipherSettings::Parse(std::string_view jsonText, std::string* error) {
   // Parse without exceptions: a parse error message would quote the text around the fault.
-  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json doc = engine::ParseJson(jsonText, /*allowExceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) {
     SetError(error, "not a JSON object");
     return std::nullopt;

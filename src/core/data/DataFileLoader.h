@@ -16,6 +16,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/core/JsonText.h"
 #include "src/core/Log.h"
 #include "src/core/data/AesCrypto.h"
 #include "src/core/data/Bytes.h"
@@ -51,7 +52,7 @@ class DataFileLoader {
     const std::string text = LoadText(folder, name, ext);
     if (text.empty()) return std::nullopt;
     try {
-      return nlohmann::json::parse(text).get<T>();
+      return engine::ParseJson(text).template get<T>();
     } catch (const std::exception& e) {
       Log::ErrorFormat("加载json失败，json:{0}, msg:{1}\n{2}", text, std::string(e.what()), std::string(typeid(T).name()));
       return std::nullopt;

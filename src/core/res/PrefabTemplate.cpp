@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "src/core/Log.h"
 #include "src/core/res/ComponentRegistry.h"
 
@@ -171,7 +172,7 @@ std::vector<std::string> PrefabTemplate::Validate(const nlohmann::json& doc, con
 }
 
 std::shared_ptr<PrefabTemplate> PrefabTemplate::Parse(std::string name, std::string_view text) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json doc = engine::ParseJson(text, false);
   if (doc.is_discarded()) {
     Log::ErrorFormat("PrefabTemplate {0}: not valid JSON", name);
     return nullptr;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "src/core/Log.h"
@@ -180,7 +181,7 @@ bool ResMgr::LoadCatalogue(const std::filesystem::path& assetsDir) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  nlohmann::json doc = engine::ParseJson(ss.str(), false);
   if (doc.is_discarded() || !doc.is_object()) {
     Log::ErrorFormat("ResMgr: catalogue {0} is not valid JSON", file.string());
     return false;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Random.h"
 #include "platform/SDKInterface.h"
 #include "src/core/Log.h"
@@ -169,7 +170,7 @@ OnlineParamTestData& TestData() {
     const std::string text = PDS::GetString(K::OnlineParamTestData);
     if (!text.empty()) {
       try {
-        const auto j = nlohmann::json::parse(text);
+        const auto j = engine::ParseJson(text);
         auto strings = [](const nlohmann::json& a) {
           std::vector<std::string> out;
           if (a.is_array())
@@ -326,7 +327,7 @@ LavaActivityShowDataList& LavaList() {
     const std::string text = PDS::GetString(K::LavaActivityShowData);
     if (!text.empty()) {
       try {
-        const auto j = nlohmann::json::parse(text);
+        const auto j = engine::ParseJson(text);
         LavaActivityShowDataList list;
         for (const auto& e : j.at("List")) {
           auto r = std::make_shared<LavaActivityShowData>();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "src/player/strategy/StrategyConfigPaths.h"
 #include "src/player/strategy/StrategyError.h"
 
@@ -9,7 +10,7 @@ JsonData JsonData::Parse(const std::string& text) {
   StrategyConfigPaths::LogFormat("开始解析json");
   JsonData data;
   try {
-    nlohmann::json j = nlohmann::json::parse(text);
+    nlohmann::json j = engine::ParseJson(text);
     if (!j.is_object()) throw StrategyError("not an object");
     auto lines = j.find("Lines");
     if (lines != j.end() && !lines->is_null()) {

@@ -20,6 +20,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
 #include "engine/storage/EngineStore.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/store_damage.h"
 
 namespace fs = std::filesystem;
@@ -176,19 +177,12 @@ using test_support::ReadBytes;
 // Damages a store file whose journal is folded in.
 void DamageMiddlePage(const std::string& path) { ASSERT_TRUE(test_support::DamageMiddlePage(path)) << path; }
 
-// Log lines written while alive.
-struct LogCapture {
-  LogCapture() {
-    engine::Logger::SetSink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCapture() { engine::Logger::SetSink({}); }
-  std::string All() const {
-    std::string out;
-    for (auto& l : lines) out += l + "\n";
-    return out;
-  }
-  std::vector<std::string> lines;
-};
+// Every captured line, one a line (for failure messages).
+std::string All(const LogCapture& log) {
+  std::string out;
+  for (const auto& t : log.Texts()) out += t + "\n";
+  return out;
+}
 
 // Runs `body` in a child process without root's right to write anything (as "nobody" when the
 // tests run as root); returns what the body reports ("" when all held).
@@ -321,7 +315,7 @@ TEST_F(StoreTest, BackupIsNotReplacedByADamagedStore) {
   LogCapture log;
   EXPECT_FALSE(s->Backup());
   EXPECT_EQ(ReadBytes(KeyValueStore::BackupPath(path())), good);
-  EXPECT_NE(log.All().find("the last good backup is kept"), std::string::npos) << log.All();
+  EXPECT_NE(All(log).find("the last good backup is kept"), std::string::npos) << All(log);
 }
 
 namespace {
@@ -376,7 +370,7 @@ TEST_F(StoreTest, LockedStoreIsWaitedForAndNeverMovedAside) {
     auto s = KeyValueStore::Open(path(), 200);
     EXPECT_EQ(s->openState(), KeyValueStore::OpenState::Busy);
     EXPECT_TRUE(s->inMemory());
-    EXPECT_EQ(log.All().find("moved"), std::string::npos) << log.All();
+    EXPECT_EQ(All(log).find("moved"), std::string::npos) << All(log);
     waitpid(pid, nullptr, 0);
   }
   EXPECT_FALSE(fs::exists(path() + ".corrupt-1"));
@@ -455,9 +449,10 @@ TEST_F(StoreTest, UnwritableStoreSaysWhatHappenedOnceAndLivesInMemory) {
       s->Save();
       s->Backup();
       s.reset();
-      if (log.lines.size() != 1) out += "log lines: " + log.All();
-      else if (log.lines[0].find(c.mustSay) == std::string::npos || log.lines[0].find(c.mustNotSay) != std::string::npos)
-        out += "log: " + log.lines[0];
+      const auto lines = log.Texts();
+      if (lines.size() != 1) out += "log lines: " + All(log);
+      else if (lines[0].find(c.mustSay) == std::string::npos || lines[0].find(c.mustNotSay) != std::string::npos)
+        out += "log: " + lines[0];
       return out;
     });
     EXPECT_EQ(report, "");
@@ -489,10 +484,10 @@ TEST_F(StoreTest, SecondProcessOnADataFolderIsRefusedUntilTheFirstEnds) {
   {
     LogCapture log;
     EXPECT_EQ(engine::InstanceLock::Acquire(dir), nullptr);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("already running with the data folder " + dir + " (process " + std::to_string(first) + ")"),
+    ASSERT_EQ(log.Size(), 1u);
+    EXPECT_NE(log.Texts()[0].find("already running with the data folder " + dir + " (process " + std::to_string(first) + ")"),
               std::string::npos)
-        << log.lines[0];
+        << All(log);
   }
   kill(first, SIGKILL);
   waitpid(first, nullptr, 0);

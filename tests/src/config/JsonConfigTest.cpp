@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/JsonText.h"
 #include "src/core/config/JsonConfigMerger.h"
 #include "tests/support/LogCapture.h"
 
@@ -121,3 +122,30 @@ TEST_F(JsonConfigTest, MergeObjectsOverwritesOnlySameKindMembers) {
 }
 
 }  // namespace
+
+TEST_F(JsonConfigTest, NestingDeeperThanTheBoundIsRefusedAtParseTime) {
+  const auto nested = [](int levels) {
+    std::string s;
+    for (int i = 0; i < levels; ++i) s += R"({"a":)";
+    s += "1";
+    s.append(static_cast<size_t>(levels), '}');
+    return s;
+  };
+  EXPECT_TRUE(JsonConfigMerger(nested(engine::kMaxJsonDepth)).HasRoot());
+  // 60,000 levels (120 KB) used to overflow the stack when the document was copied for a merge.
+  for (int levels : {engine::kMaxJsonDepth + 1, 60000}) {
+    SCOPED_TRACE(levels);
+    logs.Clear();
+    EXPECT_FALSE(JsonConfigMerger(nested(levels)).HasRoot());
+    JsonConfigMerger m(R"({"a":{"b":1},"keep":2})");
+    m.MergeText(nested(levels));
+    EXPECT_EQ(m.Get({"a", "b"}).GetInt(), 1);
+    EXPECT_EQ(m.Get({"keep"}).GetInt(), 2);
+    EXPECT_TRUE(logs.Contains("nesting deeper than 256 levels"));
+  }
+  // Arrays count as levels too, and the non-throwing form gives a discarded value.
+  const std::string arrays = std::string(300, '[') + std::string(300, ']');
+  EXPECT_TRUE(engine::ParseJson(arrays, false).is_discarded());
+  EXPECT_THROW(engine::ParseJson(arrays), nlohmann::json::exception);
+  EXPECT_EQ(engine::ParseJson(R"([[1],{"x":[2]}])"), nlohmann::json::parse(R"([[1],{"x":[2]}])"));
+}
