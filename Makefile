@@ -26,3 +26,10 @@ bench: deps build-release
 
 clean:
 	rm -rf build
+
+# The libFuzzer targets (fuzz/) run as part of the tests: built with clang when it is installed,
+# each for FUZZ_SECONDS (10) at once; see scripts/fuzz.sh.
+.PHONY: fuzz
+test: fuzz
+fuzz: deps
+	JOBS=$(JOBS) bash scripts/fuzz.sh

@@ -18,6 +18,7 @@ PACKAGES=(
   libxlsxwriter-dev libminizip-dev libpugixml-dev zlib1g-dev
   libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 SUDO=""

@@ -21,7 +21,7 @@ struct VelmoraConfig {
   uint8_t WireScrambleKey = 0;
   // The largest reply body the client takes ("maxReplyBytes"); a larger one fails its request.
   size_t MaxReplyBytes = kDefaultMaxReplyBytes;
-  static constexpr size_t kDefaultMaxReplyBytes = 4u << 20;
+  static constexpr size_t kDefaultMaxReplyBytes = 2u << 20;
   bool loaded = false;  // false when no settings file could be read (defaults in use)
 
   // The settings in use; loaded on first use from the default places (see LoadDefault).

@@ -30,7 +30,7 @@ TEST(ReplyLimit, TransportStopsReadingAReplyOverTheLimit) {
   VelmoraSdk::ResetForTests();
   ASSERT_TRUE(VelmoraConfig::LoadFrom(backend_test::SettingsPath()));
   const size_t limit = VelmoraConfig::Get().MaxReplyBytes;
-  ASSERT_EQ(limit, 4u << 20);
+  ASSERT_EQ(limit, 2u << 20);
 
   httplib::Server server;
   server.Post("/sized", [](const httplib::Request& req, httplib::Response& res) {
@@ -75,7 +75,7 @@ TEST(ReplyLimit, TransportStopsReadingAReplyOverTheLimit) {
     }
     ASSERT_TRUE(got.has_value());
     if (c.refused) {
-      EXPECT_NE(got->error.find("reply body over the limit of 4194304 bytes (maxReplyBytes)"), std::string::npos) << got->error;
+      EXPECT_NE(got->error.find("reply body over the limit of 2097152 bytes (maxReplyBytes)"), std::string::npos) << got->error;
       EXPECT_LE(got->body.size(), limit);
     } else {
       EXPECT_EQ(got->error, "");
