@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -124,4 +128,44 @@ TEST(App, HeadlessStartsKeepTheirAnalyticsInTheDataFolder) {
   const nlohmann::json third = ReadJson(props);
   EXPECT_EQ(third["first_login_time"], first["first_login_time"]);
   EXPECT_EQ(third["u_open_times"], 1);
+}
+
+TEST(App, SecondInstanceOnADataFolderIsRefused) {
+  engine::testing::Harness h;
+  const std::string data = h.dataDir() + "/data";
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(GOODS_SORT_EXE, GOODS_SORT_EXE, "--headless", "--frames", "1000000", "--data-dir", data.c_str(), nullptr);
+    _exit(127);
+  }
+  // The first instance holds the lock once its process id is in the lock file.
+  const std::string lockFile = data + "/instance.lock";
+  const std::string pid = std::to_string(first) + "\n";
+  bool holding = false;
+  for (int i = 0; i < 600 && !holding; ++i) {
+    std::ifstream f(lockFile);
+    std::string text((std::istreambuf_iterator<char>(f)), {});
+    holding = text == pid;
+    if (!holding) usleep(50'000);
+  }
+  ASSERT_TRUE(holding) << "the first instance never took the lock";
+
+  const std::string out = h.dataDir() + "/second.log";
+  std::string cmd = std::string(GOODS_SORT_EXE) + " --headless --frames 2 --data-dir " + data + " > " + out + " 2>&1";
+  int rc = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1);
+  std::ifstream log(out);
+  std::string said((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(said.find("The game is already running with the data folder " + data + " (process " + std::to_string(first) + ")"),
+            std::string::npos)
+      << said;
+
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  // Once the first has gone, the folder is free again.
+  EXPECT_EQ(RunGame("--headless --frames 2 --data-dir " + data), 0);
 }
