@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonText.h"
 #include "src/backend/services/VelmoraBase.h"
 
 using engine::FormatComposite;
@@ -65,7 +66,7 @@ std::optional<nlohmann::json> VelmoraBase::_readJsonFile(const std::string& file
   const std::string text = _readFile(fileName);
   if (text.empty()) return std::nullopt;
   try {
-    return nlohmann::json::parse(text);
+    return engine::ParseJson(text);
   } catch (const std::exception& e) {
     _log(kLogError, FormatComposite("缓存文件{0}无法解析，按空处理:{1}", {fileName, std::string(e.what())}));
     return std::nullopt;

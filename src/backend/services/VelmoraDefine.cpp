@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/JsonText.h"
 #include "src/core/gameutil/Calendar.h"
 
 namespace VelmoraDefine {
@@ -181,7 +182,7 @@ engine::DateTime VelmoraData::Str2Dt(std::string_view text) {
 }
 
 VelmoraData VelmoraData::Parse(std::string_view text) {
-  nlohmann::json j = nlohmann::json::parse(text);
+  nlohmann::json j = engine::ParseJson(text);
   if (!j.is_object()) throw std::runtime_error("player data is not a JSON object");
   VelmoraData d;
   for (const FieldDef& f : kFields) {

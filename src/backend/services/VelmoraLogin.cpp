@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonText.h"
 #include "engine/storage/KeyValueStore.h"
 #include "src/backend/client/Md5.h"
 #include "src/backend/client/VelmoraSdk.h"
@@ -121,7 +122,7 @@ void VelmoraBase::_onLoginSuccess(LoginType loginType, const std::optional<std::
   if (!data || data->empty()) return;
   try {
     VelmoraDefine::UserInfo info;
-    nlohmann::json j = nlohmann::json::parse(*data);
+    nlohmann::json j = engine::ParseJson(*data);
     if (!j.is_object()) throw std::runtime_error("not an object");
     auto it = j.find("userData");
     if (it != j.end() && !it->is_null()) info.userData = VelmoraData::Parse(it->dump());
@@ -176,7 +177,7 @@ engine::Routine VelmoraBase::_fetchStrategyBody() {
       if (!info || info->empty()) continue;
       std::string name;
       try {
-        nlohmann::json j = nlohmann::json::parse(*info);
+        nlohmann::json j = engine::ParseJson(*info);
         // An entry without a text "_id" names no strategy.
         if (!j.is_object() || !j.contains("_id") || !j["_id"].is_string()) throw std::runtime_error("no _id");
         name = j["_id"].get<std::string>();
