@@ -9,6 +9,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "engine/core/JsonText.h"
 #include "platform/PlatformLog.h"
 #include "platform/PlatformSettings.h"
 
@@ -76,7 +77,7 @@ nlohmann::ordered_json ReadProperties(const fs::path& path) {
   ss << in.rdbuf();
   in.close();
   try {
-    auto j = nlohmann::ordered_json::parse(ss.str());
+    auto j = engine::ParseJson<nlohmann::ordered_json>(ss.str());
     if (j.is_object()) return j;
   } catch (const nlohmann::json::exception&) {
   }
@@ -137,7 +138,7 @@ std::vector<nlohmann::ordered_json> AnalyticsLog::ReadAll() {
   std::string line;
   while (std::getline(in, line)) {
     try {
-      out.push_back(nlohmann::ordered_json::parse(line));
+      out.push_back(engine::ParseJson<nlohmann::ordered_json>(line));
     } catch (const nlohmann::json::exception&) {
     }
   }

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/PlatformLog.h"
 #include "platform/PlatformSettings.h"
@@ -58,7 +59,7 @@ void Note(std::string_view method) { PlatformLog::Info("DesktopPlugin: " + std::
 
 nlohmann::ordered_json ParseObject(const std::string& text, std::string_view method) {
   try {
-    auto j = nlohmann::ordered_json::parse(text);
+    auto j = engine::ParseJson<nlohmann::ordered_json>(text);
     if (j.is_object()) return j;
   } catch (const nlohmann::json::exception&) {
   }

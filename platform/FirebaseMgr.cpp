@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/MainThread.h"
 #include "platform/PlatformLog.h"
@@ -79,7 +80,7 @@ void LoadActive(ServiceState& s) {
   auto text = ReadText(ActivatedPath());
   if (!text) return;
   try {
-    auto j = nlohmann::json::parse(*text);
+    auto j = engine::ParseJson(*text);
     s.active = TextMap(j.value("values", nlohmann::json::object()));
     s.info.fetchTimeMs = j.value("fetch_time_ms", int64_t(0));
   } catch (const std::exception& e) {
@@ -142,7 +143,7 @@ void RemoteServices::Fetch(int64_t cacheAgeSeconds, std::function<void(const Fet
       auto text = ReadText(source);
       try {
         if (!text) throw std::runtime_error("the remote service is not reachable");
-        auto j = nlohmann::json::parse(*text);
+        auto j = engine::ParseJson(*text);
         if (!j.is_object()) throw std::runtime_error("the served values are not an object");
         s.fetched = TextMap(j);
         s.info.lastFetchStatus = LastFetchStatus::Success;
@@ -215,7 +216,7 @@ void RemoteServices::SetCustomKey(const std::string& key, const std::string& val
   nlohmann::json j = nlohmann::json::object();
   if (auto text = ReadText(path)) {
     try {
-      j = nlohmann::json::parse(*text);
+      j = engine::ParseJson(*text);
       if (!j.is_object()) j = nlohmann::json::object();
     } catch (const nlohmann::json::exception&) {
       j = nlohmann::json::object();
@@ -229,7 +230,7 @@ std::map<std::string, std::string> RemoteServices::CustomKeys() {
   auto text = ReadText(PlatformDataPath(PlatformSettings::Get().crashKeysFile));
   if (!text) return {};
   try {
-    return TextMap(nlohmann::json::parse(*text));
+    return TextMap(engine::ParseJson(*text));
   } catch (const nlohmann::json::exception&) {
     return {};
   }

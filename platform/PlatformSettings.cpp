@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Paths.h"
 
@@ -89,7 +90,7 @@ void ReadFile(const std::string& path, PlatformSettings& s) {
   std::stringstream ss;
   ss << in.rdbuf();
   try {
-    nlohmann::json j = nlohmann::json::parse(ss.str());
+    nlohmann::json j = engine::ParseJson(ss.str());
     if (!j.is_object()) throw std::runtime_error("not an object");
     Apply(j, s, path);
   } catch (const std::exception& e) {
