@@ -149,7 +149,8 @@ void LegacyGoodsFiller::Run(const levels::LevelData& level, int goldCount, bool 
     ReturnUnplacedGoods();
     ShuffleLayers(level.LayerEmptySpecs, level.SwapSpans, level.DefaultSwapSpan, level.SwapRates,
                   level.DefaultSwapRate);
-    SwapSingleBoxGoods(static_cast<int>(LayerEmpties.size()), level.SingleSwapCount);
+    // A refill leaves the single-goods columns as they are: their goods were not taken off.
+    if (withSingleFill) SwapSingleBoxGoods(static_cast<int>(LayerEmpties.size()), level.SingleSwapCount);
     for (GoodsBox* box : CurrentBoxes)
       if (box) box->RemoveEmptyLayers();
     if (withMarks) FillMarks::MarkAfterPlacement(CurrentBoxes, level);

@@ -502,6 +502,7 @@ TEST_F(LegacyFillerTest, ARefillDealsTheTakenGoodsAgainAndLeavesTheSingleBoxesAl
   level.GoodsEntries.push_back({"?", 1});
   level.DefaultSwapSpan = 1;
   level.DefaultSwapRate = 30;
+  level.SingleSwapCount = 2;
   LGF::Fill(&board.boxes, &level, 0, false);
   std::vector<Goods*> singleGoods;
   for (const GoodsLayer* l : single->GetLayers()) singleGoods.push_back((*l)[0]);
