@@ -1,6 +1,7 @@
 #include "src/board/fill/FillRandom.h"
 
 #include "engine/core/Random.h"
+#include "src/core/Log.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void FillRandom::Seed(uint32_t seed) {
 uint32_t FillRandom::SeedFromEngine() {
   const uint32_t seed = static_cast<uint32_t>(engine::Random::generator()());
   Seed(seed);
+  Log::InfoFormat("fill seed {0}", static_cast<int64_t>(seed));
   return seed;
 }
 

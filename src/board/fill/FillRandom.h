@@ -17,7 +17,7 @@ class FillRandom {
  public:
   // Restarts the generator from the seed.
   static void Seed(uint32_t seed);
-  // Draws a seed from the engine's shared generator, seeds with it and returns it (log it).
+  // Draws a seed from the engine's shared generator, seeds with it, logs it ("fill seed {0}") and returns it.
   static uint32_t SeedFromEngine();
   // The seed given last (0 before any).
   static uint32_t LastSeed();

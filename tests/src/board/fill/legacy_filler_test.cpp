@@ -8,6 +8,7 @@
 #include "src/board/fill/FillPool.h"
 #include "src/board/fill/FillRandom.h"
 #include "src/board/fill/LegacyGoodsFiller.h"
+#include "src/core/view/UIViewRoot.h"
 #include "src/levels/EntityCatalog.h"
 #include "tests/src/board/fill/fill_invariants.h"
 
@@ -66,6 +67,14 @@ class LegacyFillerTest : public BoardTest {
     }
     return out;
   }
+  // The texts of the toasts shown now (a view root is built on the first call).
+  std::vector<std::string> Toasts() {
+    if (!UIViewRoot::Instance()) UIViewRoot::Build();
+    std::vector<std::string> out;
+    for (const UIViewRoot::ToastItem& t : UIViewRoot::Instance()->Toasts)
+      if (t.inUse && t.text.GetAlive()) out.push_back(t.text.GetAlive()->text());
+    return out;
+  }
   // Goods out of the object pool now.
   static size_t GoodsOut() { return TypePool::CreatedCount<Goods>() - TypePool::IdleCount<Goods>(); }
   // Gives every goods of the boxes back, keeping the built boxes.
@@ -117,8 +126,8 @@ TEST_F(LegacyFillerTest, WildcardsResolvePerTripleAndPreferEntitiesTheLevelLacks
 }
 
 TEST_F(LegacyFillerTest, APoolThatCannotBeResolvedFailsBeforeAnythingIsPlaced) {
-  auto boxes = Normals(3);
-  (void)boxes;
+  Toasts();
+  Normals(3);
   LevelData level = LevelOf(2, 0);
   level.GoodsEntries.push_back({"", 1});  // a name that resolves to no entity
   level.HiddenCount = 1;
@@ -130,6 +139,7 @@ TEST_F(LegacyFillerTest, APoolThatCannotBeResolvedFailsBeforeAnythingIsPlaced) {
     EXPECT_NE(std::string(e.what()).find("关卡900"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(Logged("关卡900的商品“”没有可用的元素，无法开始"));
+  EXPECT_EQ(Toasts(), std::vector<std::string>({"关卡900的商品“”没有可用的元素，无法开始"}));
   for (GoodsBox* b : board.boxes) EXPECT_EQ(b->GetLayerCount(), 0);
   EXPECT_TRUE(LGF::PoolGoods.empty());
   EXPECT_EQ(GoodsOut(), out) << "no goods was made";
@@ -316,8 +326,12 @@ TEST_F(LegacyFillerTest, ACustomLayoutPlacesByRowAndAFaultyRowStopsWithAToast) {
     layout.Data.push_back({{{0, 0, 0, 0}, {0, 0, 0, 1}, {0, 1, 0, 0}}});
     layout.Data.push_back({{{0, 1, 0, 1}, c.bad, {0, 1, 0, 2}}});
     const size_t out = GoodsOut();
+    const size_t toasts = Toasts().size();
     LGF::FillCustom(&board.boxes, &level, 0, &layout);
     EXPECT_TRUE(Logged(std::string(c.error) + "\nLegacyGoodsFiller::FillCustom")) << c.what;
+    const std::vector<std::string> shown = Toasts();
+    ASSERT_EQ(shown.size(), toasts + 1) << c.what;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), c.error), shown.end()) << c.what;
     // The four goods placed before the faulty row stay; the other two go back to the pool.
     EXPECT_EQ(Names(board.boxes[0], 0), "t0,t0,-") << c.what;
     EXPECT_EQ(Names(board.boxes[1], 0), "t0,t1,-") << c.what;
