@@ -82,6 +82,8 @@ TEST_F(Services, EveryFieldTypeArrivesAsValidJsonWithTheDateText) {
   for (const auto& r : server->Requests())
     if (r.path == "v2/userSaveData") texts.push_back(r.values[2].get<std::string>());
   ASSERT_EQ(texts.size(), 2u);
+  // Two saves made after the login go out side by side: either may reach the backend first.
+  if (texts[0] == "{\"userData\":{}}") std::swap(texts[0], texts[1]);
   EXPECT_EQ(texts[0],
             "{\"userData\":{\"CurLevel\":-12,\"InfinityLife\":0.1,\"Name\":\"a\\\"b\\\\c\\nd\\u0001 名\","
             "\"SkyRaceTime\":\"12/25/2026 2:05:09 PM\",\"Bad\":0}}");
