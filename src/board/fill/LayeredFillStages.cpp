@@ -224,8 +224,9 @@ FillBoxModel* LayeredGoodsFiller::PickLayerWithEmpty(const Stage& stage, int lay
 }
 
 void LayeredGoodsFiller::PlaceGroupGoods(Stage& stage, int layer, FillGoodsGroup* group, int n) {
+  // Only the models that may hold the layer get it: a box never receives layers beyond its limit.
   for (FillBoxModel* m : *stage.Models)
-    if (m && !m->IsSingle) m->EnsureLayer(layer);
+    if (m && !m->IsSingle && m->IsLayerAllowed(layer)) m->EnsureLayer(layer);
   while (n > 0) {
     FillBoxModel* target = nullptr;
     int k = 3;

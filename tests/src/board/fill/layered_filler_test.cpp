@@ -1,14 +1,17 @@
 // The layered goods filler: the plan objects, the pool's arrangement and groups, the stages that
 // place goods per layer, the custom layout, and the apply step with its marks, on real boxes.
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
 
-#include "BoardTestSupport.h"
+#include "tests/src/board/fill/fill_invariants.h"
 #include "src/board/fill/FillMarks.h"
 #include "src/board/fill/FillRandom.h"
 #include "src/board/fill/LayeredGoodsFiller.h"
 #include "src/levels/LevelRepository.h"
+#include "src/player/strategy/ExcelUtil.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ class LayeredFillTest : public BoardTest {
     plan = Pool<FillResult>::Get();
   }
   void TearDown() override {
+    EmptyBoxes();
     Pool<FillResult>::Release(plan);
     LayeredGoodsFiller::FillLogOverride.reset();
     LayeredGoodsFiller::FillLogFolder = "./FillLevelLogs";
@@ -83,6 +87,23 @@ class LayeredFillTest : public BoardTest {
     std::vector<Goods*> taken;
     for (int i = 0; i < 10; ++i) taken.push_back(Pool<Goods>::Get());
     for (Goods* g : taken) Pool<Goods>::Release(g);
+  }
+
+  void EmptyBoxes() {
+    std::vector<Goods*> all;
+    for (GoodsBox* b : board.boxes) b->TakeAllGoods(all);
+    for (Goods* g : all) Pool<Goods>::Release(g);
+  }
+  // Plans and applies a first fill of the level on the board, as the board build does.
+  void FirstFill(const LevelData& level, int gold) {
+    FillResult* result = LayeredGoodsFiller::Plan(&level, &board.boxes, nullptr, nullptr);
+    LayeredGoodsFiller::ApplyWithMarks(&board.boxes, result, &level, gold);
+    Pool<FillResult>::Release(result);
+  }
+  bool LoggedValidationFault() const {
+    for (const char* part : {"商品索引", "不是3的倍数", "商品出现空名字", "填充商品异常"})
+      if (Logged(part)) return true;
+    return false;
   }
 
   FillResult* plan = nullptr;
@@ -525,6 +546,141 @@ TEST_F(LayeredFillTest, GoldCountBeyondTheTriplesCoatsEveryTripleWithoutHidden) 
     for (Goods* g : *board.boxes[0]->GetLayer(l)) hidden += g->IsHidden, gold += g->GoldCoat == FillMarks::GoldCoatLevel;
   EXPECT_EQ(hidden, 1);
   EXPECT_EQ(gold, 6);
+}
+
+// ---- whole fills ----
+
+TEST_F(LayeredFillTest, EveryLayeredStarterLevelFillsSoundlyForTwoHundredSeeds) {
+  const std::vector<fill_test::StarterLevel> starters = fill_test::StarterLevels(fill_test::UsesLayeredFiller);
+  ASSERT_GE(starters.size(), 20u);
+  int fills = 0;
+  for (const fill_test::StarterLevel& s : starters) {
+    fill_test::BuildBoard(board, s);
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+      EmptyBoxes();
+      lines.clear();
+      FillRandom::Seed(seed);
+      const int gold = seed % 2 ? 4 : 0;
+      if (s.layout) {
+        FillResult* result = LayeredGoodsFiller::PlanCustom(&s.level, &*s.layout);
+        LayeredGoodsFiller::ApplyWithMarks(&board.boxes, result, &s.level, gold);
+        Pool<FillResult>::Release(result);
+      } else {
+        FirstFill(s.level, gold);
+      }
+      const std::string faults = fill_test::CheckFillInvariants(board.boxes, fill_test::FillExpect::Of(s.level, gold));
+      if (!faults.empty() || LoggedValidationFault()) {
+        ADD_FAILURE() << "level " << s.name << " seed " << seed << "\n" << faults << (lines.empty() ? "" : lines[0]);
+        break;
+      }
+      ++fills;
+      if (s.layout) break;
+    }
+  }
+  EXPECT_GT(fills, 4000);
+}
+
+TEST_F(LayeredFillTest, AShuffleRefillOfAHalfPlayedBoardKeepsTheGoodsAndTheirMarks) {
+  std::optional<LevelData> level = levels::LevelRepository::LoadLevel(50, 2);
+  ASSERT_TRUE(level);
+  ASSERT_FALSE(level->LayerParams.empty());
+  std::optional<levels::MapData> map = levels::LevelRepository::LoadMap(level->MapId);
+  ASSERT_TRUE(map);
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    fill_test::BuildBoard(board, *map, *level);
+    FillRandom::Seed(seed);
+    FirstFill(*level, 4);
+    // Half of the names are played off the board, as eliminations take them.
+    std::set<std::string> names;
+    for (GoodsBox* b : board.boxes)
+      for (const GoodsLayer* l : b->GetLayers())
+        for (Goods* g : *l)
+          if (g) names.insert(g->EntityName);
+    std::set<std::string> played;
+    for (const std::string& n : names)
+      if (played.size() * 2 < names.size()) played.insert(n);
+    for (GoodsBox* b : board.boxes)
+      for (GoodsLayer* l : b->Layers)
+        for (Goods*& g : *l)
+          if (g && played.count(g->EntityName)) Pool<Goods>::Release(g), g = nullptr;
+
+    struct Marks {
+      std::string name;
+      bool hidden, gift, ladybug, chain;
+      int gold;
+      bool operator==(const Marks&) const = default;
+    };
+    std::map<const Goods*, Marks> before;
+    std::vector<Goods*> taken;
+    LayeredGoodsFiller::LayerCounts singleLayers;
+    for (GoodsBox* b : board.boxes) {
+      if (b->GetFixedGoodsCount() > 0) singleLayers[b->Placement.Serial] = b->GetLayerCount();
+      b->TakeAllGoods(taken);
+    }
+    int marked = 0;
+    for (const Goods* g : taken) {
+      before[g] = {g->EntityName, g->IsHidden, g->IsGift, g->HasLadyBug, g->HasLockChain, g->GoldCoat};
+      marked += g->IsHidden || g->IsGift || g->HasLadyBug || g->HasLockChain || g->GoldCoat > 0;
+    }
+    ASSERT_FALSE(taken.empty());
+
+    lines.clear();
+    FillResult* result = LayeredGoodsFiller::Plan(&*level, &board.boxes, &taken, &singleLayers);
+    LayeredGoodsFiller::Apply(&board.boxes, result);
+    Pool<FillResult>::Release(result);
+
+    fill_test::FillExpect expect;
+    expect.level = &*level;
+    expect.goods.assign(taken.begin(), taken.end());
+    EXPECT_EQ(fill_test::CheckFillInvariants(board.boxes, expect), "") << seed;
+    EXPECT_FALSE(LoggedValidationFault()) << seed;
+    int after = 0;
+    for (const GoodsBox* b : board.boxes)
+      for (const GoodsLayer* l : b->GetLayers())
+        for (const Goods* g : *l) {
+          if (!g) continue;
+          ++after;
+          ASSERT_TRUE(before.count(g));
+          EXPECT_TRUE((Marks{g->EntityName, g->IsHidden, g->IsGift, g->HasLadyBug, g->HasLockChain, g->GoldCoat} == before[g]));
+        }
+    EXPECT_EQ(after, static_cast<int>(taken.size()));
+    if (seed == 1) EXPECT_GT(marked, 0);
+  }
+}
+
+TEST_F(LayeredFillTest, TheFillLogRecordsEachStageAndWritesTheSheet) {
+  std::optional<LevelData> level = levels::LevelRepository::LoadLevel(20);
+  ASSERT_TRUE(level);
+  std::optional<levels::MapData> map = levels::LevelRepository::LoadMap(level->MapId);
+  ASSERT_TRUE(map);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("fill_logs_" + std::to_string(::getpid()));
+  LayeredGoodsFiller::FillLogFolder = folder.string();
+  std::map<std::string, int32_t> values;
+  levels::LevelRepository::SetProgressStore(std::make_shared<levels::KeyedLevelProgressStore>(
+      [&](const std::string& k) { return values.count(k) ? values[k] : 0; },
+      [&](const std::string& k, int32_t v) { values[k] = v; }));
+  levels::LevelRepository::ProgressStore().SetLevelVariant(levels::LevelKind::Normal, 2);
+
+  // Off: none of the stage lines and no sheet.
+  fill_test::BuildBoard(board, *map, *level);
+  FirstFill(*level, 0);
+  EXPECT_FALSE(Logged("放入3A数量"));
+  EXPECT_FALSE(std::filesystem::exists(folder));
+
+  EmptyBoxes();
+  LayeredGoodsFiller::FillLogOverride = true;
+  FirstFill(*level, 0);
+  for (const char* part : {"层0放入3A数量", "层0放入2A数量", "层0放入1A数量", "普通柜每层数量:[", "单柜每层数量:["})
+    EXPECT_TRUE(Logged(part)) << part;
+  const std::filesystem::path sheet = folder / "20_2.xlsx";
+  ASSERT_TRUE(std::filesystem::exists(sheet));
+  const ExcelRows rows = ExcelUtil::ReadFirstSheet(sheet.string());
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], FillLog::Header());
+  EXPECT_EQ(rows[1][0], "1");
+  levels::LevelRepository::SetProgressStore(nullptr);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace
