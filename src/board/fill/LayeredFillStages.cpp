@@ -97,7 +97,10 @@ void LayeredGoodsFiller::GroupSingleBoxesByLayer(const std::vector<FillBoxModel*
     if (counts)
       if (auto it = counts->find(model->Serial); it != counts->end()) limit = it->second;
     // A single box with neither a layer count nor a limit would take goods at every layer: none.
-    if (!limit && model->LayerValue <= 0) continue;
+    if (!limit && model->LayerValue <= 0) {
+      if (model->LayerValue == 0) Log::WarningFormat("单柜{0}没有层数，不放商品", model->Serial);
+      continue;
+    }
     for (int i = 0; model->IsLayerAllowed(i, limit); ++i) {
       if (static_cast<int>(lists.size()) <= i) lists.resize(static_cast<size_t>(i) + 1);
       lists[static_cast<size_t>(i)].push_back(model);

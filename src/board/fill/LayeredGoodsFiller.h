@@ -32,7 +32,8 @@ class LayeredGoodsFiller {
   // A new plan (the caller releases it). No level: an empty plan. The pool comes from the goods when
   // given, else from the level (FillPoolError for a goods without an entity, before anything is
   // made); the models from the boxes when given, else from the level's map. FillPlanError for a plan
-  // that cannot be made; nothing is left taken then.
+  // that cannot be made; nothing is left taken then. Given goods that cannot be kept in whole
+  // triples stay out of the plan, and the apply gives them back to the object pool.
   static FillResult* Plan(const levels::LevelData* level, const std::vector<GoodsBox*>* boxes,
                           const std::vector<Goods*>* goods, const LayerCounts* singleLayerCounts);
   // The level's pool and the map's models, filled only from the layout (no stages, no validation).
@@ -45,7 +46,7 @@ class LayeredGoodsFiller {
   // The same, and the level's marks with goldCount gold-coated triples.
   static void ApplyWithMarks(const std::vector<GoodsBox*>* boxes, FillResult* plan, const levels::LevelData* level,
                              int goldCount);
-  // On desktop builds while logging is on (FillLogOverride decides when set).
+  // While logging is on, on desktop builds (FillLogOverride, when set, stands in for the desktop test).
   static bool IsFillLogEnabled();
 
   // Tests: forces the fill log on or off.

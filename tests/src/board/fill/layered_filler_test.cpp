@@ -309,6 +309,7 @@ TEST_F(LayeredFillTest, SingleBoxesPerLayerEndForAModelWithoutLayers) {
   ASSERT_EQ(lists.size(), 3u);
   EXPECT_EQ(lists[0].size(), 2u);  // the model of value 0 takes no layer
   EXPECT_EQ(lists[2].size(), 1u);
+  EXPECT_TRUE(Logged("单柜3没有层数，不放商品"));
   const LayeredGoodsFiller::LayerCounts counts = {{2, 1}, {3, 4}};
   LayeredGoodsFiller::GroupSingleBoxesByLayer(plan->Boxes, &counts, lists);
   ASSERT_EQ(lists.size(), 4u);
