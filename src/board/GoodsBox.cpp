@@ -11,6 +11,8 @@
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "engine/render/Renderer.h"
 #include "src/core/sound/SoundMgr.h"
 
 GoodsBox::GoodsBox() = default;
@@ -75,6 +77,7 @@ void GoodsBox::Build(engine::Transform* parent) {
     RootObject = root;
   }
   BuildView(&RootObject.GetAlive()->transform());
+  if (ScreenUtil::IsDesktop()) UseCatalogueTextures();
   CreateSlotColliders();
   IsActive = true;
 }
@@ -104,6 +107,17 @@ void GoodsBox::TakeAnchors(engine::GameObject* view, int rows, int perRow) {
     if (row.empty()) break;
     Anchors.push_back(std::move(row));
   }
+}
+
+void GoodsBox::UseCatalogueTextures() {
+  engine::GameObject* root = RootObject.GetAlive();
+  if (!root || !ResMgr::Instance) return;
+  for (engine::MeshRenderer* r : root->GetComponentsInChildren<engine::MeshRenderer>(true))
+    for (const std::shared_ptr<engine::Material>& m : r->materials()) {
+      std::shared_ptr<engine::Texture> current = m ? m->mainTexture() : nullptr;
+      if (!current) continue;
+      if (std::shared_ptr<engine::Texture2D> t = ResMgr::Instance->GetBoxTexture(current->name)) m->SetMainTexture(t);
+    }
 }
 
 void GoodsBox::CreateSlotColliders() {

@@ -170,6 +170,9 @@ class GoodsBox {
 
  private:
   friend struct GoodsBoxRoutines;
+  // Desktop builds: every mesh material under the root takes the catalogue's box texture of its
+  // main texture's name, when the catalogue has one.
+  void UseCatalogueTextures();
   void CreateSlotColliders();
   void ReleaseLayer(GoodsLayer* layer);
   bool StartRoutine(engine::Routine routine);
