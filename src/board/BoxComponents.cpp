@@ -178,7 +178,17 @@ void GoodsLadyBug::SetBrightness(float b) {
 
 void RegisterBoxComponents(ComponentRegistry& registry) {
   registry.Register<BoardModel>("BoardModel");
-  registry.Register<WorldText>("WorldText").Field("text", &WorldText::text).Field("fontSize", &WorldText::fontSize);
+  registry.Register<WorldText>("WorldText")
+      .Setter("text", [](WorldText& t, const nlohmann::json& j) {
+        if (!j.is_string()) return false;
+        t.SetText(j.get<std::string>());
+        return true;
+      })
+      .Setter("fontSize", [](WorldText& t, const nlohmann::json& j) {
+        if (!j.is_number()) return false;
+        t.characterSize = j.get<float>();
+        return true;
+      });
   registry.Register<GoodsSlotCollider>("GoodsSlotCollider")
       .Field("BoxSerial", &GoodsSlotCollider::BoxSerial)
       .Field("Index", &GoodsSlotCollider::Index);

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/TextMesh.h"
 
 class ComponentRegistry;
 
@@ -22,14 +23,8 @@ class BoardModel : public engine::Component {
   BoardModel() { SetReceivesUpdates(false); }
 };
 
-// A text drawn in the board's 3D pass, sorted with the box it belongs to.
-class WorldText : public engine::Component {
- public:
-  WorldText() { SetReceivesUpdates(false); }
-  std::string text;
-  float fontSize = 0.2f;
-  void SetText(std::string value) { text = std::move(value); }
-};
+// A text of the board's overlays, drawn in the 3D pass (sorted with its box by sorting order).
+class WorldText : public engine::TextMesh {};
 
 // One front slot of a box, as the drag's ray query finds it.
 class GoodsSlotCollider : public engine::Component {

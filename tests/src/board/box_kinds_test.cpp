@@ -5,7 +5,7 @@
 
 namespace {
 
-std::string TextOf(const engine::Ref<WorldText>& t) { return t.GetAlive() ? t->text : "<none>"; }
+std::string TextOf(const engine::Ref<WorldText>& t) { return t.GetAlive() ? t->text() : "<none>"; }
 
 }  // namespace
 

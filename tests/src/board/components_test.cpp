@@ -71,7 +71,7 @@ TEST_F(BoardTest, ComponentTextsAndTheProgressBar) {
   } cases[] = {{5, 8, "5", 5}, {10, 8, "10", 8}, {3, 0, "3", 0}, {1, 4, "1", 1}};
   for (const Case& c : cases) {
     pro->Show(c.count, c.total);
-    EXPECT_EQ(pro->CountTmp->text, c.text);
+    EXPECT_EQ(pro->CountTmp->text(), c.text);
     int shown = 0;
     for (auto& [t, r] : pro->Segments) shown += t->gameObject()->activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, c.shown) << c.count << "/" << c.total;
@@ -86,11 +86,11 @@ TEST_F(BoardTest, ComponentTextsAndTheProgressBar) {
   auto* sw = Make(PrefabName::SWITCH_BOX_COMP)->GetComponent<SwitchBoxComp>();
   for (auto [seconds, text] : {std::pair{75.4f, "01:15"}, {0.f, "00:00"}, {-3.f, "00:00"}, {5.99f, "00:05"}}) {
     sw->SetTime(seconds);
-    EXPECT_EQ(sw->TimeTmp->text, text);
+    EXPECT_EQ(sw->TimeTmp->text(), text);
   }
   auto* round = Make(PrefabName::ROUND_BOX_COMP)->GetComponent<RoundBoxComp>();
   round->SetRounds(7);
-  EXPECT_EQ(round->RoundBoxCountTmp->text, "Last:7");
+  EXPECT_EQ(round->RoundBoxCountTmp->text(), "Last:7");
 
   auto* bug = Make(PrefabName::GOODS_LADY_BUG)->GetComponent<GoodsLadyBug>();
   bug->Init();
