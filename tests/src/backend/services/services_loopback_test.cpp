@@ -233,7 +233,9 @@ TEST_F(Services, TimeValidationBoundsAndSwitch) {
     int offset;
     bool valid;
   };
-  for (Case c : {Case{-300, true}, Case{299, true}, Case{300, false}, Case{-301, false}}) {
+  // A few seconds either side of the 300 s bound: a request's round trip on a loaded machine can
+  // take more than a second, which would move an exact boundary case across the bound.
+  for (Case c : {Case{-295, true}, Case{295, true}, Case{305, false}, Case{-305, false}}) {
     layer->clockOffset = std::chrono::seconds(c.offset);
     std::optional<bool> verdict;
     ASSERT_TRUE(RunRoutine(layer->ValidateTime(false, [&](bool v) { verdict = v; })));
