@@ -2,7 +2,8 @@
 // data folder (ends in level 1) and a returning player on level 5 (ends on the main screen). Each
 // iteration starts build/<preset>/bin/goods_sort headless with --exit-when-interactive and reports
 // the wall time, the peak resident memory of the process, and the time the game itself logs for
-// its first interactive frame. The boot includes its designed waits: the 0.6 s splash and the 3 s
+// its first interactive frame, and our code's and the driver's time per frame over the run (the
+// game's frame timers, on under --log). The boot includes its designed waits: the 0.6 s splash and the 3 s
 // loading bar.
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@ struct Result {
   double wallSeconds = 0;
   double peakMb = 0;
   double loggedMs = -1;
+  double ourCodeMs = 0, driverMs = 0;  // per frame, from the game's frame timers
   bool ok = false;
 };
 
@@ -66,13 +68,17 @@ Result RunOnce(const std::string& dataDir) {
   std::string text = ss.str();
   if (std::regex_search(text, m, std::regex("first interactive frame: scene \\w+, frame \\d+, (\\d+) ms")))
     r.loggedMs = std::stod(m[1]);
+  if (std::regex_search(text, m, std::regex("our code ([0-9.]+) ms per frame, driver ([0-9.]+) ms per frame"))) {
+    r.ourCodeMs = std::stod(m[1]);
+    r.driverMs = std::stod(m[2]);
+  }
   return r;
 }
 
 void Boot(benchmark::State& state, bool returning) {
   const fs::path root = fs::temp_directory_path() / ("boot_bench_" + std::to_string(getpid()));
   int run = 0;
-  double peak = 0, logged = 0;
+  double peak = 0, logged = 0, ours = 0, driver = 0;
   for (auto _ : state) {
     std::string name = "d";
     name += std::to_string(run++);
@@ -92,9 +98,13 @@ void Boot(benchmark::State& state, bool returning) {
     state.SetIterationTime(r.wallSeconds);
     peak = std::max(peak, r.peakMb);
     logged += r.loggedMs;
+    ours += r.ourCodeMs;
+    driver += r.driverMs;
   }
   state.counters["peak_rss_MB"] = peak;
   state.counters["logged_interactive_ms"] = benchmark::Counter(logged, benchmark::Counter::kAvgIterations);
+  state.counters["our_code_ms"] = benchmark::Counter(ours, benchmark::Counter::kAvgIterations);
+  state.counters["driver_ms"] = benchmark::Counter(driver, benchmark::Counter::kAvgIterations);
   std::error_code ec;
   fs::remove_all(root, ec);
 }

@@ -1,7 +1,7 @@
 // A board-sized scene drawn offscreen at 1080x1920: 300 lit meshes under a perspective camera and
-// 100 sprites. Reports milliseconds per frame (wall time, GL finished) and draw calls per frame.
+// 100 sprites. Reports milliseconds per frame (wall time, GL finished), our code's and the driver's
+// share of it (frame timers), and draw calls per frame.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <chrono>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "bench/FrameCounters.h"
 
 using namespace engine;
 
@@ -31,6 +32,8 @@ std::unique_ptr<Engine> MakeEngine() {
   o.manualClock = true;
   o.storeFile = "";
   o.dataDir = "/tmp/render_bench_data";
+  o.frameTimers = true;
+  o.finishGpuEachFrame = true;  // the rasteriser's time is the driver's, inside the frame
   return std::make_unique<Engine>(o);
 }
 
@@ -85,14 +88,14 @@ void BM_BoardFrame(benchmark::State& state) {
   }
   BuildBoard(int(state.range(0)));
   for (int i = 0; i < 3; ++i) engine->RunFrame();  // warm-up: programs, buffers, textures
-  glFinish();
+  engine->timers().Reset();
   double totalMs = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     engine->RunFrame();
-    glFinish();
     totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
+  benchsupport::ReportFrameTimers(state, engine->timers());
   const RenderStats& st = RenderSystem::Get().lastFrameStats();
   state.counters["ms_per_frame"] = totalMs / double(state.iterations());
   state.counters["draw_calls"] = st.drawCalls;
@@ -110,11 +113,9 @@ void BM_CameraOnlyFrame(benchmark::State& state) {
   }
   GameObject::Create("Board Camera")->AddComponent<Camera>();
   for (int i = 0; i < 3; ++i) engine->RunFrame();
-  glFinish();
-  for (auto _ : state) {
-    engine->RunFrame();
-    glFinish();
-  }
+  engine->timers().Reset();
+  for (auto _ : state) engine->RunFrame();
+  benchsupport::ReportFrameTimers(state, engine->timers());
   state.counters["draw_calls"] = RenderSystem::Get().lastFrameStats().drawCalls;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "bench/FrameCounters.h"
 
 using namespace engine;
 
@@ -31,6 +32,8 @@ struct UIScene {
     eo.launch.headless = true;
     eo.launch.width = 1080;
     eo.launch.height = 1920;
+    eo.frameTimers = true;
+    eo.finishGpuEachFrame = true;
     engine = std::make_unique<Engine>(eo);
     GameObject* canvas = UISystem::CreateRootCanvas("Canvas");
     auto tex = Texture2D::Create(64, 64, Color32(200, 120, 40));
@@ -65,7 +68,9 @@ void BM_UIFrame(benchmark::State& state) {
     state.SkipWithError("no GL");
     return;
   }
+  s.engine->timers().Reset();
   for (auto _ : state) s.Step();
+  benchsupport::ReportFrameTimers(state, s.engine->timers());
   auto& ui = UISystem::Current();
   state.counters["drawCalls"] = ui.lastDrawCalls();
   state.counters["vertices"] = ui.lastVertexCount();
@@ -86,11 +91,13 @@ BENCHMARK(BM_UITextChangeLayout)->Unit(benchmark::kMicrosecond);
 void BM_UIFrameWithOneTextChange(benchmark::State& state) {
   UIScene s;
   int n = 0;
+  s.engine->timers().Reset();
   for (auto _ : state) {
     s.labels[n % 100]->SetText("Score " + std::to_string(n));
     ++n;
     s.Step();
   }
+  benchsupport::ReportFrameTimers(state, s.engine->timers());
 }
 BENCHMARK(BM_UIFrameWithOneTextChange)->Unit(benchmark::kMillisecond);
 

@@ -52,6 +52,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     clock_ = std::make_unique<RealClock>();
   }
   random_.seed(std::random_device{}());
+  timers_.SetEnabled(options_.frameTimers);
   scenes_ = std::make_unique<SceneManager>();
   if (options_.graphics) {
     WindowOptions wo;
@@ -176,16 +177,22 @@ void Engine::RunFrame() {
     return;
   }
   inFrame_ = true;
+  timers_.BeginFrame();
   clock_->BeginFrame();
   phase_ = FramePhase::Input;
   PollEvents();
   RunPhase(FramePhase::Input);
   scenes_->ProcessPending();
+  timers_.Switch(TimedPhase::Update);
   RunPhase(FramePhase::Update);
   RunPhase(FramePhase::LateUpdate);
+  timers_.Switch(TimedPhase::Routines);
   RunPhase(FramePhase::Routines);
+  timers_.Switch(TimedPhase::Tweens);
   RunPhase(FramePhase::Tweens);
+  timers_.Switch(TimedPhase::BeforeRender);
   RunPhase(FramePhase::BeforeRender);
+  timers_.Switch(TimedPhase::Submit);
   if (window_ && !HasSystems(FramePhase::Render)) {
     window_->MakeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -194,10 +201,12 @@ void Engine::RunFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   RunPhase(FramePhase::Render);
+  timers_.Switch(TimedPhase::EndOfFrame);
   RunPhase(FramePhase::EndOfFrame);
   EndOfFrameCaptures();
   FlushDestroyed();
   scenes_->ReleaseRetired();
+  timers_.EndFrame();
   phase_ = FramePhase::Input;
   inFrame_ = false;
 }
@@ -210,7 +219,11 @@ void Engine::EndOfFrameCaptures() {
     return;
   }
   if (!captureRequests_.empty() || options_.keepLastFrame) {
-    Image img = window_->ReadPixels();
+    Image img;
+    {
+      FrameTimers::Scope wait(&timers_, TimedPhase::Driver);
+      img = window_->ReadPixels();
+    }
     for (auto& path : captureRequests_) {
       if (img.SavePng(path)) Logger::Write(LogLevel::Info, "Engine: captured " + path);
       else captureFailures_++;
@@ -218,7 +231,9 @@ void Engine::EndOfFrameCaptures() {
     captureRequests_.clear();
     if (options_.keepLastFrame) lastFrame_ = std::move(img);
   }
+  FrameTimers::Scope driver(&timers_, TimedPhase::Driver);
   window_->SwapBuffers();
+  if (options_.finishGpuEachFrame) glFinish();
 }
 
 void Engine::PollEvents() {

@@ -27,6 +27,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/core/FrameTimers.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -59,6 +60,11 @@ struct EngineOptions {
   // Keeps a copy of every frame's pixels for lastFrame() (tests).
   bool keepLastFrame = false;
   std::string windowTitle = "goods_sort";
+  // Frame timers on from the start (benchmarks, developer mode); they can be switched later too.
+  bool frameTimers = false;
+  // Waits for the GPU to finish every frame after the swap, as part of the Driver phase
+  // (benchmarks: the frame's time then includes the rasteriser's).
+  bool finishGpuEachFrame = false;
 };
 
 class Engine {
@@ -98,6 +104,13 @@ class Engine {
   const EngineOptions& options() const { return options_; }
   const std::string& dataDir() const { return dataDir_; }
   std::mt19937& random() { return random_; }
+  // Per-phase time of recent frames (off unless options().frameTimers or switched on).
+  FrameTimers& timers() { return timers_; }
+  // The current engine's timers, or nullptr (for FrameTimers::Scope in lower-level code).
+  static FrameTimers* CurrentTimers() {
+    Engine* e = CurrentOrNull();
+    return e ? &e->timers_ : nullptr;
+  }
 
   glm::vec4 clearColor{0.12f, 0.12f, 0.16f, 1.f};
 
@@ -197,6 +210,7 @@ class Engine {
   std::vector<std::string> captureRequests_;
   Image lastFrame_;
   std::vector<ServiceEntry> services_;
+  FrameTimers timers_;
 };
 
 template <class T>

@@ -120,7 +120,10 @@ std::shared_ptr<Texture2D> RenderSystem::ReadScreen() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   auto tex = Texture2D::Create(size.x, size.y);
   tex->name = "Screen";
-  tex->ReadPixels(Rect(0, 0, float(size.x), float(size.y)), 0, 0);
+  {
+    FrameTimers::Scope wait(&engine_.timers(), TimedPhase::Driver);
+    tex->ReadPixels(Rect(0, 0, float(size.x), float(size.y)), 0, 0);
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(prev));
   // The screen is opaque whatever alpha the drawing left in the back buffer.
   std::vector<Color32> px = tex->GetPixels32();
@@ -208,6 +211,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
   // setting), then give lit programs the light's view-projection and the depth texture.
   ctx.SetLight(lightDir_, lightColor_, ambientLight);
 
+  FrameTimers::Scope collect(&engine_.timers(), TimedPhase::Collect);
   list_.Clear();
   list_.SetViewer(view.position, fwd);
   auto planes = FrustumPlanes(view.viewProjection);
@@ -238,7 +242,11 @@ void RenderSystem::DrawCamera(Camera& cam) {
       Logger::Write(LogLevel::Error, std::string("[Render] camera emitter failed: ") + e.what());
     }
   }
-  ctx.Draw(list_, true);
+  SortRenderCommands(list_.commands());
+  {
+    FrameTimers::Scope submit(&engine_.timers(), TimedPhase::Submit);
+    ctx.Draw(list_, false);
+  }
   ctx.stats().cameras++;
 }
 
@@ -254,7 +262,10 @@ void RenderSystem::RenderFrame() {
   glm::vec4 cc = engine_.clearColor;
   ctx.Clear(true, true, Color(cc));
 
-  CollectScene();
+  {
+    FrameTimers::Scope collect(&engine_.timers(), TimedPhase::Collect);
+    CollectScene();
+  }
   for (Camera* cam : cameras_) DrawCamera(*cam);
   std::erase_if(emitters_, [](const Emitter& e) { return !e.fn; });
   // Nothing of the visit is kept: objects may be freed after the frame.

@@ -163,6 +163,7 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
 }
 
 void UISystem::PrepareFrame() {
+  FrameTimers::Scope collect(&engine_.timers(), TimedPhase::Collect);
   const glm::ivec2 screen = screenSize();
   camera_.pixelSize = screen;
   std::vector<Canvas*> sorted = sortedCanvases();

@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Logger.h"
@@ -24,6 +26,9 @@
 #include "engine/storage/EngineStore.h"
 
 namespace GameApp {
+namespace {
+constexpr double kFrameSummarySeconds = 5.0;
+}  // namespace
 
 int Main(int argc, const char* const* argv) {
   const auto processStart = std::chrono::steady_clock::now();
@@ -39,12 +44,15 @@ int Main(int argc, const char* const* argv) {
     }
     // Headless runs (tests, captures) step the clock by one frame time and never sleep.
     options.headlessFrameStep = 1.0 / 60.0;
+    options.frameTimers = log;
     engine::Engine engine(std::move(options));
     const auto instance = engine::InstanceLock::Acquire(engine.dataDir());  // held until the process ends
     if (!instance) return 1;
     // The makers' switch (tools, test backends, online-parameter overrides): the packaged setting,
     // overridden by a developer.json in the data folder.
     DeveloperMode::LoadSettings(engine::Paths::AssetsDir(), engine::Paths::DataDir());
+    // Under --log a line every few seconds says where the frames' time went.
+    if (log) engine.timers().logIntervalSeconds = kFrameSummarySeconds;
 
     PlatformServices::InstallLocal();
     GameContext game{ComponentRegistry::Instance(), &engine};
@@ -74,13 +82,20 @@ int Main(int argc, const char* const* argv) {
       }
       nextFrame += std::chrono::microseconds(1'000'000 / fps);
       const auto now = std::chrono::steady_clock::now();
+      engine::FrameTimers::Scope idle(&engine.timers(), engine::TimedPhase::Idle);
       if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
       else nextFrame = now;
     }, 1000);
 
     engine::StoreOf(engine);  // opened now, so it is saved on pause and on quit
     engine.scenes().LoadScene(static_cast<int>(SceneId::Init));
-    return engine.Run();
+    const int rc = engine.Run();
+    if (engine.timers().enabled() && engine.timers().totalFrames() > 0)
+      engine::Logger::Write(engine::LogLevel::Info,
+                            fmt::format("[Frame] whole run: {} frames, our code {:.3f} ms per frame, driver {:.3f} ms per frame",
+                                        engine.timers().totalFrames(), engine.timers().OurCodePerFrameMs(),
+                                        engine.timers().DriverPerFrameMs()));
+    return rc;
   } catch (const std::exception& e) {
     engine::Logger::Write(engine::LogLevel::Error, std::string("goods_sort: ") + e.what());
     return 1;

@@ -1,0 +1,146 @@
+#include "engine/core/FrameTimers.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/core/Logger.h"
+
+namespace engine {
+
+const char* TimedPhaseName(TimedPhase p) {
+  static const char* names[] = {"input",  "update", "routines", "tweens", "before-render",
+                                "collect", "submit", "end-of-frame", "driver", "idle"};
+  const int i = static_cast<int>(p);
+  return i >= 0 && i < kTimedPhaseCount ? names[i] : "?";
+}
+
+void FrameTimers::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  inFrame_ = false;
+  current_.fill(0);
+}
+
+void FrameTimers::BeginFrame() {
+  if (!enabled_) return;
+  current_.fill(0);
+  running_ = TimedPhase::Input;
+  mark_ = Clock::now();
+  inFrame_ = true;
+}
+
+TimedPhase FrameTimers::Switch(TimedPhase phase) {
+  const TimedPhase previous = running_;
+  if (!enabled_) return previous;
+  if (inFrame_) {
+    const auto now = Clock::now();
+    current_[static_cast<int>(running_)] += std::chrono::duration_cast<std::chrono::nanoseconds>(now - mark_).count();
+    mark_ = now;
+  }
+  running_ = phase;
+  return previous;
+}
+
+void FrameTimers::EndFrame() {
+  if (!enabled_ || !inFrame_) return;
+  Switch(TimedPhase::Input);
+  inFrame_ = false;
+  ring_[ringNext_] = current_;
+  ringNext_ = (ringNext_ + 1) % kRingSize;
+  ringCount_ = std::min(ringCount_ + 1, kRingSize);
+  for (int i = 0; i < kTimedPhaseCount; ++i) totals_[i] += current_[i];
+  ++totalFrames_;
+  if (logIntervalSeconds > 0) {
+    const auto now = Clock::now();
+    if (lastLog_ == Clock::time_point{}) {
+      lastLog_ = now;
+    } else if (std::chrono::duration<double>(now - lastLog_).count() >= logIntervalSeconds) {
+      lastLog_ = now;
+      Logger::Write(LogLevel::Info, FormatSummary(Summarise()));
+    }
+  }
+}
+
+namespace {
+constexpr double kNsPerMs = 1e6;
+
+struct Accumulator {
+  int64_t min = std::numeric_limits<int64_t>::max(), max = 0, sum = 0;
+  void Add(int64_t v) {
+    min = std::min(min, v);
+    max = std::max(max, v);
+    sum += v;
+  }
+  FrameTimers::Stat Stat(int n) const {
+    if (n <= 0) return {};
+    return {double(min) / kNsPerMs, double(sum) / n / kNsPerMs, double(max) / kNsPerMs};
+  }
+};
+}  // namespace
+
+FrameTimers::Summary FrameTimers::Summarise() const {
+  Summary s;
+  s.frames = ringCount_;
+  std::array<Accumulator, kTimedPhaseCount> phases{};
+  Accumulator ours, driver, frame;
+  for (int f = 0; f < ringCount_; ++f) {
+    const auto& rec = ring_[f];
+    int64_t our = 0, all = 0;
+    for (int i = 0; i < kTimedPhaseCount; ++i) {
+      phases[i].Add(rec[i]);
+      if (IsOurs(i)) our += rec[i];
+      if (i != static_cast<int>(TimedPhase::Idle)) all += rec[i];
+    }
+    ours.Add(our);
+    driver.Add(rec[static_cast<int>(TimedPhase::Driver)]);
+    frame.Add(all);
+  }
+  for (int i = 0; i < kTimedPhaseCount; ++i) s.phases[i] = phases[i].Stat(ringCount_);
+  s.ourCode = ours.Stat(ringCount_);
+  s.driver = driver.Stat(ringCount_);
+  s.frame = frame.Stat(ringCount_);
+  return s;
+}
+
+double FrameTimers::TotalMs(TimedPhase p) const { return double(totals_[static_cast<int>(p)]) / kNsPerMs; }
+
+double FrameTimers::ourCodeTotalMs() const {
+  int64_t sum = 0;
+  for (int i = 0; i < kTimedPhaseCount; ++i)
+    if (IsOurs(i)) sum += totals_[i];
+  return double(sum) / kNsPerMs;
+}
+
+double FrameTimers::OurCodePerFrameMs() const { return totalFrames_ > 0 ? ourCodeTotalMs() / double(totalFrames_) : 0.0; }
+
+double FrameTimers::DriverPerFrameMs() const { return totalFrames_ > 0 ? driverTotalMs() / double(totalFrames_) : 0.0; }
+
+double FrameTimers::LastFrameMs(TimedPhase p) const {
+  if (ringCount_ == 0) return 0.0;
+  const int last = (ringNext_ + kRingSize - 1) % kRingSize;
+  return double(ring_[last][static_cast<int>(p)]) / kNsPerMs;
+}
+
+void FrameTimers::Reset() {
+  ringNext_ = 0;
+  ringCount_ = 0;
+  totals_.fill(0);
+  totalFrames_ = 0;
+}
+
+std::string FrameTimers::FormatSummary(const Summary& s) {
+  std::string line = fmt::format("[Frame] {} frames, ms mean/max:", s.frames);
+  for (int i = 0; i < kTimedPhaseCount; ++i) {
+    if (i == static_cast<int>(TimedPhase::Driver) || i == static_cast<int>(TimedPhase::Idle)) continue;
+    line += fmt::format(" {} {:.2f}/{:.2f}", TimedPhaseName(static_cast<TimedPhase>(i)), s.phases[i].meanMs,
+                        s.phases[i].maxMs);
+  }
+  line += fmt::format(" | our code {:.2f}/{:.2f} | driver {:.2f}/{:.2f} | idle {:.2f}", s.ourCode.meanMs,
+                      s.ourCode.maxMs, s.driver.meanMs, s.driver.maxMs,
+                      s.phases[static_cast<int>(TimedPhase::Idle)].meanMs);
+  return line;
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+// Where a frame's main-thread time goes, phase by phase, on the monotonic clock.
+//
+// The engine switches the running phase as the frame moves on; a switch charges the time since the
+// previous switch to the phase that was running, so nested sections (the scene visit inside the
+// Render phase, a swap inside EndOfFrame) take their time out of the enclosing phase. The ring keeps
+// the last kRingSize frames for min, mean and max; the totals count every frame since Reset. Nothing
+// is allocated once the engine runs; switched off, a switch is one branch.
+//
+// "Our code" is every phase but Driver (buffer swap and waits on the GPU) and Idle (frame pacing).
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+enum class TimedPhase : uint8_t {
+  Input,         // SDL events, input snapshot, queued scene loads
+  Update,        // component Start/Update/LateUpdate and the Update systems
+  Routines,
+  Tweens,
+  BeforeRender,
+  Collect,       // scene visit, render command emission and sorting, canvas walk
+  Submit,        // GL submission: our draw calls and uploads up to the driver
+  EndOfFrame,    // end-of-frame systems, captures, destroyed objects freed
+  Driver,        // buffer swap, read-backs and other waits on the GPU
+  Idle,          // frame pacing (sleeping until the next frame is due)
+  Count
+};
+constexpr int kTimedPhaseCount = static_cast<int>(TimedPhase::Count);
+const char* TimedPhaseName(TimedPhase p);
+
+class FrameTimers {
+ public:
+  static constexpr int kRingSize = 256;
+  using Clock = std::chrono::steady_clock;
+
+  struct Stat {
+    double minMs = 0, meanMs = 0, maxMs = 0;
+  };
+  struct Summary {
+    int frames = 0;  // frames in the ring
+    std::array<Stat, kTimedPhaseCount> phases{};
+    Stat ourCode, driver, frame;
+  };
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+
+  // Frame bracket (the engine calls these from RunFrame).
+  void BeginFrame();
+  void EndFrame();
+  // Charges the time since the last switch to the running phase and runs `phase` from now; returns
+  // the phase that was running. Outside a frame it only changes the running phase.
+  TimedPhase Switch(TimedPhase phase);
+  TimedPhase running() const { return running_; }
+
+  // Runs a phase for the lifetime of the scope, then returns to the one that ran before.
+  class Scope {
+   public:
+    Scope(FrameTimers* timers, TimedPhase phase)
+        : timers_(timers && timers->enabled_ ? timers : nullptr),
+          previous_(timers_ ? timers_->Switch(phase) : phase) {}
+    ~Scope() {
+      if (timers_) timers_->Switch(previous_);
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    FrameTimers* timers_;
+    TimedPhase previous_;
+  };
+
+  // The ring's statistics (frames recorded since the last Reset, at most kRingSize).
+  Summary Summarise() const;
+  // Totals since the last Reset: every frame, not only the ring's.
+  int64_t totalFrames() const { return totalFrames_; }
+  double TotalMs(TimedPhase p) const;
+  double ourCodeTotalMs() const;
+  double driverTotalMs() const { return TotalMs(TimedPhase::Driver); }
+  // Means per frame since the last Reset (0 before any frame).
+  double OurCodePerFrameMs() const;
+  double DriverPerFrameMs() const;
+  // Milliseconds charged to each phase in the last finished frame.
+  double LastFrameMs(TimedPhase p) const;
+  // Forgets the ring and the totals (benchmarks call it after their warm-up).
+  void Reset();
+
+  // One line: frames, each phase's mean (and max), our code, driver.
+  static std::string FormatSummary(const Summary& s);
+
+  // Writes FormatSummary to the engine log at the end of a frame once this many seconds of real time
+  // have passed since the last line; 0 = never.
+  double logIntervalSeconds = 0;
+
+ private:
+  static bool IsOurs(int phase) {
+    return phase != static_cast<int>(TimedPhase::Driver) && phase != static_cast<int>(TimedPhase::Idle);
+  }
+  bool enabled_ = false;
+  bool inFrame_ = false;
+  TimedPhase running_ = TimedPhase::Input;
+  Clock::time_point mark_{};
+  std::array<int64_t, kTimedPhaseCount> current_{};
+  std::array<std::array<int64_t, kTimedPhaseCount>, kRingSize> ring_{};
+  int ringNext_ = 0;
+  int ringCount_ = 0;
+  std::array<int64_t, kTimedPhaseCount> totals_{};
+  int64_t totalFrames_ = 0;
+  Clock::time_point lastLog_{};
+};
+
+}  // namespace engine

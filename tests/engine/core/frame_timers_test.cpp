@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameTimers.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/Harness.h"
+#include "tests/engine/core/LogCapture.h"
+
+using engine::FrameTimers;
+using engine::TimedPhase;
+using engine::testing::Harness;
+
+namespace {
+
+void BusyWait(std::chrono::microseconds d) {
+  const auto until = std::chrono::steady_clock::now() + d;
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
+class BusyUpdate : public engine::Component {
+ public:
+  std::chrono::microseconds wait{0};
+  // Time spent inside a nested collection section, charged to Collect instead of Update.
+  std::chrono::microseconds nested{0};
+
+ protected:
+  void Update() override {
+    BusyWait(wait);
+    if (nested.count() > 0) {
+      FrameTimers::Scope collect(engine::Engine::CurrentTimers(), TimedPhase::Collect);
+      BusyWait(nested);
+    }
+  }
+};
+
+constexpr auto kWait = std::chrono::milliseconds(4);
+constexpr double kWaitMs = 4.0;
+// What the other phases of an empty headless frame may take, sanitizers included.
+constexpr double kQuietMs = 1.5;
+
+}  // namespace
+
+TEST(FrameTimers, BusyUpdateShowsInTheUpdatePhaseOnly) {
+  Harness h;
+  h.engine().timers().SetEnabled(true);
+  auto* busy = engine::GameObject::Create("Busy")->AddComponent<BusyUpdate>();
+  busy->wait = kWait;
+  h.Step(2);
+  h.engine().timers().Reset();
+  h.Step(8);
+
+  const FrameTimers& t = h.engine().timers();
+  const FrameTimers::Summary s = t.Summarise();
+  ASSERT_EQ(s.frames, 8);
+  EXPECT_GE(s.phases[static_cast<int>(TimedPhase::Update)].minMs, kWaitMs);
+  for (int i = 0; i < engine::kTimedPhaseCount; ++i) {
+    if (i == static_cast<int>(TimedPhase::Update)) continue;
+    SCOPED_TRACE(engine::TimedPhaseName(static_cast<TimedPhase>(i)));
+    EXPECT_LT(s.phases[i].maxMs, kQuietMs);
+  }
+  // Our code is every phase but the driver's; there is no driver without graphics.
+  EXPECT_GE(s.ourCode.minMs, kWaitMs);
+  EXPECT_DOUBLE_EQ(s.driver.maxMs, 0.0);
+  EXPECT_EQ(t.totalFrames(), 8);
+  EXPECT_GE(t.OurCodePerFrameMs(), kWaitMs);
+  EXPECT_GE(t.LastFrameMs(TimedPhase::Update), kWaitMs);
+}
+
+TEST(FrameTimers, NestedSectionIsTakenOutOfTheEnclosingPhase) {
+  Harness h;
+  h.engine().timers().SetEnabled(true);
+  auto* busy = engine::GameObject::Create("Busy")->AddComponent<BusyUpdate>();
+  busy->wait = kWait;
+  busy->nested = kWait;
+  h.Step(4);
+  const FrameTimers::Summary s = h.engine().timers().Summarise();
+  const auto& update = s.phases[static_cast<int>(TimedPhase::Update)];
+  const auto& collect = s.phases[static_cast<int>(TimedPhase::Collect)];
+  EXPECT_GE(update.minMs, kWaitMs);
+  EXPECT_LT(update.maxMs, 2 * kWaitMs);
+  EXPECT_GE(collect.minMs, kWaitMs);
+  EXPECT_LT(collect.maxMs, kWaitMs + kQuietMs);
+}
+
+TEST(FrameTimers, RingKeepsRecentFramesAndTotalsKeepAll) {
+  Harness h;
+  FrameTimers& t = h.engine().timers();
+  h.Step(3);  // off by default: nothing recorded
+  EXPECT_EQ(t.totalFrames(), 0);
+  EXPECT_EQ(t.Summarise().frames, 0);
+  EXPECT_DOUBLE_EQ(t.OurCodePerFrameMs(), 0.0);
+
+  t.SetEnabled(true);
+  h.Step(FrameTimers::kRingSize + 10);
+  EXPECT_EQ(t.Summarise().frames, FrameTimers::kRingSize);
+  EXPECT_EQ(t.totalFrames(), FrameTimers::kRingSize + 10);
+  const auto s = t.Summarise();
+  EXPECT_LE(s.ourCode.minMs, s.ourCode.meanMs);
+  EXPECT_LE(s.ourCode.meanMs, s.ourCode.maxMs);
+}
+
+TEST(FrameTimers, PeriodicSummaryLine) {
+  testutil::LogCapture log;
+  Harness h;
+  FrameTimers& t = h.engine().timers();
+  t.SetEnabled(true);
+  t.logIntervalSeconds = 0.005;
+  auto* busy = engine::GameObject::Create("Busy")->AddComponent<BusyUpdate>();
+  busy->wait = std::chrono::milliseconds(2);
+  h.Step(6);
+  ASSERT_TRUE(log.Contains("[Frame] "));
+  EXPECT_TRUE(log.Contains(" update "));
+  EXPECT_TRUE(log.Contains("| our code "));
+  EXPECT_TRUE(log.Contains("| driver "));
+}
