@@ -21,6 +21,8 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+# Optional: lets the audio layer silence ALSA's own error lines when there is no sound card.
+pkg_check_modules(ALSA IMPORTED_TARGET alsa)
 
 # Header-only libraries.
 add_library(msgpack_headers INTERFACE)

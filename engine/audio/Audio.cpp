@@ -6,11 +6,36 @@
 #include <algorithm>
 #include <cmath>
 
+#if GAME_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
 
 namespace engine {
 namespace {
+
+#if GAME_HAVE_ALSA
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// While the device is opened, the sound library's own error lines stay off the console: a machine
+// without a sound card would print a screenful of them before our one warning. They come back once
+// a device is open, when they say something new.
+class QuietAudioLibrary {
+ public:
+  QuietAudioLibrary() {
+#if GAME_HAVE_ALSA
+    snd_lib_error_set_handler(&IgnoreAlsaError);
+#endif
+  }
+  void DeviceOpened() {
+#if GAME_HAVE_ALSA
+    snd_lib_error_set_handler(nullptr);
+#endif
+  }
+};
 
 float ChunkSeconds(const Mix_Chunk* c) {
   int freq = 0, channels = 0;
@@ -100,6 +125,7 @@ std::shared_ptr<AudioClip> AudioClip::MakeSilent(const std::string& name, float 
 
 // ---- service ----
 AudioService::AudioService(Engine& engine) : engine_(engine) {
+  QuietAudioLibrary quiet;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Logger::Write(LogLevel::Warning, std::string("Audio: no audio subsystem, running silent: ") + SDL_GetError());
     return;
@@ -108,6 +134,7 @@ AudioService::AudioService(Engine& engine) : engine_(engine) {
     Logger::Write(LogLevel::Warning, std::string("Audio: no device, running silent: ") + Mix_GetError());
     return;
   }
+  quiet.DeviceOpened();
   open_ = true;
   Mix_AllocateChannels(16);
   used_.assign(16, false);

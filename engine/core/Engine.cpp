@@ -317,6 +317,7 @@ int Engine::Run() {
     return 1;
   }
   int frames = 0;
+  if (lo.frames == 0) Logger::Write(LogLevel::Warning, "Engine: --frames 0: no frame was drawn");
   while (!quit_) {
     if (lo.frames >= 0 && frames >= lo.frames) break;
     if (lo.frames > 0 && frames == lo.frames - 1 && !lo.capture.empty() && !captured_) {

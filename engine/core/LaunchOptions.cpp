@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include <fmt/format.h>
+
 namespace engine {
 namespace {
 bool ParseInt(const std::string& s, int& out) {
@@ -17,7 +19,7 @@ bool ParseSize(const std::string& s, int& w, int& h) {
   if (x == std::string::npos) return false;
   int a = 0, b = 0;
   if (!ParseInt(s.substr(0, x), a) || !ParseInt(s.substr(x + 1), b)) return false;
-  if (a <= 0 || b <= 0 || a > 16384 || b > 16384) return false;
+  if (a <= 0 || b <= 0 || a > LaunchOptions::kMaxWindowSide || b > LaunchOptions::kMaxWindowSide) return false;
   w = a;
   h = b;
   return true;
@@ -63,7 +65,7 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
       if (takeValue(v)) {
         int n = 0;
         if (ParseInt(v, n) && n >= 0) o.frames = n;
-        else o.errors.push_back("--frames: not a frame count: " + v);
+        else o.errors.push_back("--frames: not a frame count (0 or more): " + v);
       }
     } else if (a == "--capture") {
       std::string v;
@@ -73,7 +75,10 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
       if (takeValue(v)) o.dataDir = v;
     } else if (a == "--window") {
       std::string v;
-      if (takeValue(v) && !ParseSize(v, o.width, o.height)) o.errors.push_back("--window: not WxH: " + v);
+      if (takeValue(v) && !ParseSize(v, o.width, o.height))
+        o.errors.push_back(fmt::format("--window: not WxH with sides from 1 to {}: {}", kMaxWindowSide, v));
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
     } else {
       o.rest.push_back(args[i]);
     }
@@ -83,6 +88,28 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args) {
 
 bool LaunchOptions::Has(const std::string& flag) const {
   return std::find(rest.begin(), rest.end(), flag) != rest.end();
+}
+
+std::vector<std::string> LaunchOptions::Unknown(const std::vector<std::string>& programFlags) const {
+  std::vector<std::string> out;
+  for (const auto& r : rest)
+    if (std::find(programFlags.begin(), programFlags.end(), r) == programFlags.end()) out.push_back(r);
+  return out;
+}
+
+std::string LaunchOptions::Usage(const std::string& program, const std::vector<Help>& programOptions) {
+  const Help engineOptions[] = {
+      {"--headless", "no window: SDL's offscreen driver (also chosen when there is no display)"},
+      {"--frames N", "stop after N frames (0 or more)"},
+      {"--capture FILE", "write the last frame as PNG"},
+      {"--data-dir DIR", "the player's data folder"},
+      {"--window WxH", fmt::format("window size, each side 1 to {}", kMaxWindowSide)},
+      {"--help", "print this text and exit"},
+  };
+  std::string text = fmt::format("usage: {} [options]\n", program);
+  for (const auto& h : engineOptions) text += fmt::format("  {:<26}{}\n", h.option, h.meaning);
+  for (const auto& h : programOptions) text += fmt::format("  {:<26}{}\n", h.option, h.meaning);
+  return text;
 }
 
 }  // namespace engine

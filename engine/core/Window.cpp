@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -138,6 +139,18 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
   SDL_GL_SetSwapInterval(o.vsync && !w->headless_ ? 1 : 0);
   const GLubyte* v = glGetString(GL_VERSION);
   w->glVersion_ = v ? reinterpret_cast<const char*>(v) : "";
+  // What the driver can draw into: a larger window would render only in part, or not at all.
+  GLint viewport[2] = {0, 0}, renderbuffer = 0;
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  const int maxW = renderbuffer > 0 ? std::min<int>(viewport[0], renderbuffer) : viewport[0];
+  const int maxH = renderbuffer > 0 ? std::min<int>(viewport[1], renderbuffer) : viewport[1];
+  if (maxW > 0 && maxH > 0 && (o.width > maxW || o.height > maxH)) {
+    Log(LogLevel::Error, "a " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+                             " window is larger than the GL driver can draw (at most " + std::to_string(maxW) + "x" +
+                             std::to_string(maxH) + ")");
+    return nullptr;
+  }
   w->RefreshSize();
   if (w->width_ <= 0 || w->height_ <= 0) {
     w->width_ = o.width;

@@ -62,12 +62,28 @@ void Canvas::OnDisable() {
     if (UISystem* ui = e->FindService<UISystem>()) ui->Unregister(this);
 }
 
+bool Canvas::FitRect(glm::vec4& rect) const {
+  const Canvas* root = rootCanvas();
+  if (!root->fitted_) return false;
+  rect = root->fitRect_;
+  return true;
+}
+
 float CanvasScaler::ScaleFor(glm::vec2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.f;
+  if (screenMatchMode != ScreenMatchMode::MatchWidthOrHeight)
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   float lw = std::log2(screen.x / referenceResolution.x);
   float lh = std::log2(screen.y / referenceResolution.y);
   float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
   return std::pow(2.f, lw + (lh - lw) * m);
+}
+
+glm::vec2 CanvasScaler::CanvasSizeFor(glm::vec2 screen) const {
+  if (screenMatchMode == ScreenMatchMode::Fit && referenceResolution.x > 0 && referenceResolution.y > 0)
+    return referenceResolution;
+  const float scale = ScaleFor(screen);
+  return scale > 0.f ? screen / scale : screen;
 }
 
 }  // namespace engine

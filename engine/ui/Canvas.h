@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <glm/ext/vector_int2.hpp>
 
 #include "engine/core/Component.h"
@@ -50,6 +50,9 @@ class Canvas : public Component {
   Canvas* parentCanvas() const;
   bool drawsSeparately() const { return isRootCanvas() || overrideSorting_; }
   float scaleFactor() const;
+  // Where a fitted root canvas lies on the screen (min x, min y, max x, max y in pixels): the clip of
+  // everything it draws, nested canvases included. False for any other canvas.
+  bool FitRect(glm::vec4& rect) const;
   UICamera* worldCamera() const;
   RectTransform* rectTransform() const;
 
@@ -67,17 +70,33 @@ class Canvas : public Component {
   int sortingLayerID_ = 0;
   int sortingOrder_ = 0;
   float scaleFactor_ = 1.f;
+  bool fitted_ = false;
+  glm::vec4 fitRect_{0.f};
   uint64_t sequence_ = 0;
 };
 
 // Scales a root canvas from a reference resolution (1080×1920 by default) to the screen.
 class CanvasScaler : public Component {
  public:
+  enum class ScreenMatchMode {
+    // Scales by the width, the height or a blend (matchWidthOrHeight); the canvas covers the screen
+    // and may be cut in one direction.
+    MatchWidthOrHeight,
+    // Scales by the smaller of the two ratios: the canvas covers the screen and is never smaller than
+    // the reference in either direction.
+    Expand,
+    // Scales by the smaller of the two ratios: the canvas is the reference rectangle, whole and
+    // centred on the screen; what lies outside it is neither drawn nor hit.
+    Fit,
+  };
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   glm::vec2 referenceResolution{1080.f, 1920.f};
-  // 0 matches the width, 1 the height, in between a logarithmic blend.
+  // 0 matches the width, 1 the height, in between a logarithmic blend (MatchWidthOrHeight).
   float matchWidthOrHeight = 0.f;
   float referencePixelsPerUnit = 100.f;
   float ScaleFor(glm::vec2 screen) const;
+  // The canvas's size in canvas units on that screen.
+  glm::vec2 CanvasSizeFor(glm::vec2 screen) const;
 };
 
 class CanvasGroup : public Component {

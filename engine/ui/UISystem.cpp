@@ -172,15 +172,28 @@ void UISystem::PrepareFrame() {
     RectTransform* rt = c->rectTransform();
     if (!rt) continue;
     float scale = 1.f;
-    if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scale = scaler->ScaleFor(screen);
-    if (scale <= 0) scale = 1.f;
+    glm::vec2 size = glm::vec2(screen);
+    c->fitted_ = false;
+    if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
+      scale = scaler->ScaleFor(screen);
+      if (scale <= 0) scale = 1.f;
+      size = scaler->CanvasSizeFor(screen);
+      c->fitted_ = scaler->screenMatchMode == CanvasScaler::ScreenMatchMode::Fit;
+    } else {
+      size = glm::vec2(screen) / scale;
+    }
     c->scaleFactor_ = scale;
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetSizeDelta(glm::vec2(screen) / scale);
+    rt->SetSizeDelta(size);
     rt->SetLocalScale({scale, scale, 1.f});
-    glm::vec2 piv = rt->pivot();
-    rt->SetPosition({screen.x * piv.x, screen.y * piv.y, 0.f});
+    // Centred on the screen: a canvas that covers the screen lies exactly on it.
+    const glm::vec2 centre = glm::vec2(screen) * 0.5f;
+    const glm::vec2 onScreen = size * scale;
+    const glm::vec2 piv = rt->pivot();
+    rt->SetPosition({centre.x + (piv.x - 0.5f) * onScreen.x, centre.y + (piv.y - 0.5f) * onScreen.y, 0.f});
     rt->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    const glm::vec2 lo = centre - onScreen * 0.5f;
+    c->fitRect_ = {lo.x, lo.y, lo.x + onScreen.x, lo.y + onScreen.y};
   }
   preparedFrame_ = engine_.clock().frameCount();
   preparedBeforeRender_ = engine_.inFrame() && engine_.currentPhase() == FramePhase::BeforeRender;
@@ -198,7 +211,9 @@ void UISystem::PrepareFrame() {
     }
     if (!c->enabled()) continue;
     GraphicRaycaster* gr = c->GetComponent<GraphicRaycaster>();
-    Walk(c->transform(), c, gr && gr->enabled(), alpha, blocks, glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f), false);
+    glm::vec4 clip(-1e9f, -1e9f, 1e9f, 1e9f);
+    const bool fitted = c->FitRect(clip);
+    Walk(c->transform(), c, gr && gr->enabled(), alpha, blocks, clip, fitted);
   }
 }
 

@@ -1,9 +1,11 @@
 #include "src/startup/GameApp.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -18,6 +20,9 @@
 #include "platform/PlatformServices.h"
 #include "src/core/Log.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/config/ExternalResLoader.h"
+#include "src/core/data/PackagedResources.h"
+#include "src/core/res/AssetsFolderCheck.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/startup/BootHooks.h"
@@ -28,6 +33,34 @@
 namespace GameApp {
 namespace {
 constexpr double kFrameSummarySeconds = 5.0;
+
+const std::vector<engine::LaunchOptions::Help>& GameOptions() {
+  static const std::vector<engine::LaunchOptions::Help> options = {
+      {"--log", "the game's log on for this run, with a frame-time line every few seconds"},
+      {"--exit-when-interactive", "quit after the first frame the player can use"},
+  };
+  return options;
+}
+
+// -1 to go on; otherwise the exit code: 0 after --help, 2 for a bad value or an unknown option.
+int CheckOptions(const engine::LaunchOptions& launch) {
+  std::vector<std::string> flags;
+  for (const auto& o : GameOptions()) flags.push_back(o.option);
+  std::vector<std::string> problems = launch.errors;
+  for (const auto& u : launch.Unknown(flags))
+    problems.push_back((u.rfind('-', 0) == 0 ? "unknown option: " : "unexpected argument: ") + u);
+  const std::string usage = engine::LaunchOptions::Usage("goods_sort", GameOptions());
+  if (!problems.empty()) {
+    for (const auto& p : problems) std::fprintf(stderr, "goods_sort: %s\n", p.c_str());
+    std::fputs(usage.c_str(), stderr);
+    return 2;
+  }
+  if (launch.help) {
+    std::fputs(usage.c_str(), stdout);
+    return 0;
+  }
+  return -1;
+}
 }  // namespace
 
 int Main(int argc, const char* const* argv) {
@@ -35,6 +68,13 @@ int Main(int argc, const char* const* argv) {
   try {
     engine::EngineOptions options;
     options.launch = engine::LaunchOptions::Parse(argc, argv);
+    if (const int rc = CheckOptions(options.launch); rc >= 0) return rc;
+    if (const std::string problem = AssetsFolderCheck::Problem(PackagedResources::AssetsDir()); !problem.empty()) {
+      std::fprintf(stderr, "goods_sort: the asset folder is missing or incomplete: %s\n"
+                           "goods_sort: build the game (it packs build/<preset>/assets) or point GAME_ASSETS_DIR at "
+                           "a packed asset folder\n", problem.c_str());
+      return 1;
+    }
     options.graphics = true;
     const bool log = options.launch.Has("--log");
     const bool exitWhenInteractive = options.launch.Has("--exit-when-interactive");
@@ -44,14 +84,17 @@ int Main(int argc, const char* const* argv) {
     }
     // Headless runs (tests, captures) step the clock by one frame time and never sleep.
     options.headlessFrameStep = 1.0 / 60.0;
-    options.frameTimers = log;
     engine::Engine engine(std::move(options));
     const auto instance = engine::InstanceLock::Acquire(engine.dataDir());  // held until the process ends
     if (!instance) return 1;
     // The makers' switch (tools, test backends, online-parameter overrides): the packaged setting,
-    // overridden by a developer.json in the data folder.
+    // overridden by a developer.json in the data folder. The makers' external folders live inside
+    // the data folder.
     DeveloperMode::LoadSettings(engine::Paths::AssetsDir(), engine::Paths::DataDir());
-    // Under --log a line every few seconds says where the frames' time went.
+    ExternalResLoader::SetBaseFolder(engine.dataDir());
+    if (DeveloperMode::IsOn()) Log::Info("[Boot] developer mode on");
+    // The frame timers run under --log and in developer mode; --log adds a line every few seconds.
+    engine.timers().SetEnabled(log || DeveloperMode::IsOn());
     if (log) engine.timers().logIntervalSeconds = kFrameSummarySeconds;
 
     PlatformServices::InstallLocal();

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +29,31 @@ int RunGame(const std::string& args) {
   std::string cmd = std::string(GOODS_SORT_EXE) + " " + args + " > /dev/null 2>&1";
   int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+struct GameRun {
+  int rc = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Runs the game with `env` (VAR=value ...) before it, keeping what it printed.
+GameRun RunGameOutput(const std::string& args, const std::string& outBase, const std::string& env = "") {
+  const std::string out = outBase + ".out", err = outBase + ".err";
+  std::string cmd = env + " " + std::string(GOODS_SORT_EXE) + " " + args + " > " + out + " 2> " + err;
+  const int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadAll(out), ReadAll(err)};
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
 }
 }  // namespace
 
@@ -168,4 +196,130 @@ TEST(App, SecondInstanceOnADataFolderIsRefused) {
   waitpid(first, nullptr, 0);
   // Once the first has gone, the folder is free again.
   EXPECT_EQ(RunGame("--headless --frames 2 --data-dir " + data), 0);
+}
+
+TEST(App, BadOptionsPrintUsageAndExitTwo) {
+  engine::testing::Harness h;
+  struct Case {
+    std::string args;
+    int rc;
+    std::string says;  // in the output (stdout for --help, stderr otherwise)
+  };
+  const std::string data = " --headless --data-dir " + h.dataDir() + "/d";
+  const Case cases[] = {
+      {"--frames -1", 2, "--frames: not a frame count"},
+      {"--frames abc", 2, "--frames: not a frame count"},
+      {"--frames", 2, "--frames needs a value"},
+      {"--window 16384x16384", 2, "--window: not WxH"},
+      {"--window 0x600", 2, "--window: not WxH"},
+      {"--no-such-option", 2, "unknown option: --no-such-option"},
+      {"level5", 2, "unexpected argument: level5"},
+      {"--help", 0, "usage: goods_sort [options]"},
+      {"--frames 0" + data, 0, "--frames 0: no frame was drawn"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const GameRun r = RunGameOutput(c.args, h.dataDir() + "/run" + std::to_string(n++));
+    EXPECT_EQ(r.rc, c.rc);
+    const std::string& text = c.args == "--help" ? r.out : r.err;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    if (c.rc == 2) {
+      EXPECT_NE(r.err.find("usage: goods_sort"), std::string::npos);
+    }
+  }
+}
+
+TEST(App, MissingOrIncompleteAssetFolderIsAnErrorOnTheConsole) {
+  engine::testing::Harness h;
+  const fs::path partial = fs::path(h.dataDir()) / "partial";
+  for (const char* folder : {"Resources", "settings", "templates"}) fs::create_directories(partial / folder);
+  WriteFile(partial / "catalogue.json", R"({"AllAudios": [{"Name": "click", "Source": "audio/click.wav"}]})");
+  const std::string args = "--headless --frames 2 --data-dir " + h.dataDir() + "/d";
+  const GameRun missing = RunGameOutput(args, h.dataDir() + "/missing", "GAME_ASSETS_DIR=" + h.dataDir() + "/none");
+  EXPECT_EQ(missing.rc, 1);
+  EXPECT_NE(missing.err.find("asset folder is missing or incomplete"), std::string::npos) << missing.err;
+  const GameRun incomplete = RunGameOutput(args, h.dataDir() + "/incomplete", "GAME_ASSETS_DIR=" + partial.string());
+  EXPECT_EQ(incomplete.rc, 1);
+  EXPECT_NE(incomplete.err.find("audio/click.wav (named by the catalogue) is missing"), std::string::npos)
+      << incomplete.err;
+}
+
+// The first screen at four window shapes: the whole design is in view, so the title at the top of
+// the view is drawn whatever the shape.
+TEST(App, FirstScreenShowsTheTopOfTheViewAtAnyWindowShape) {
+  engine::testing::Harness h;
+  struct Shot {
+    int w, h;
+    int rc = -1;
+    std::string png;
+  };
+  std::vector<Shot> shots = {{540, 960, -1, ""}, {1280, 720, -1, ""}, {800, 800, -1, ""}, {600, 900, -1, ""}};
+  const std::string dir = std::string(GAME_BINARY_DIR) + "/test-artifacts";
+  fs::create_directories(dir);
+  std::vector<std::thread> runs;
+  for (auto& s : shots) {
+    const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+    s.png = dir + "/app_first_screen_" + size + ".png";
+    runs.emplace_back([&s, size, data = h.dataDir() + "/data_" + size] {
+      s.rc = RunGame("--headless --exit-when-interactive --frames 900 --window " + size + " --capture " + s.png +
+                     " --data-dir " + data);
+    });
+  }
+  for (auto& t : runs) t.join();
+  for (const auto& s : shots) {
+    SCOPED_TRACE(s.png);
+    ASSERT_EQ(s.rc, 0);
+    const engine::Image img = engine::Image::LoadPng(s.png);
+    ASSERT_EQ(img.width, s.w);
+    ASSERT_EQ(img.height, s.h);
+    // The design rectangle: 1080x1920 scaled by the smaller ratio, centred.
+    const float scale = std::min(s.w / 1080.f, s.h / 1920.f);
+    const int x0 = static_cast<int>((s.w - 1080 * scale) / 2), y0 = static_cast<int>((s.h - 1920 * scale) / 2);
+    const int x1 = s.w - x0, yTop = y0 + static_cast<int>(200 * scale);
+    // In the top band of the design, the title's glyphs stand out from the band's commonest colour.
+    std::map<uint32_t, int> counts;
+    auto key = [](glm::u8vec4 p) { return uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b; };
+    for (int y = y0; y < yTop; ++y)
+      for (int x = x0; x < x1; ++x) ++counts[key(img.At(x, y))];
+    const uint32_t common = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                              return a.second < b.second;
+                            })->first;
+    const glm::ivec3 bg(common >> 16 & 255, common >> 8 & 255, common & 255);
+    int ink = 0;
+    for (int y = y0; y < yTop; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const glm::u8vec4 p = img.At(x, y);
+        if (std::abs(p.r - bg.r) + std::abs(p.g - bg.g) + std::abs(p.b - bg.b) > 120) ++ink;
+      }
+    EXPECT_GT(ink, 30) << "no label drawn at the top of the view";
+  }
+}
+
+// Developer mode from the real executable: the packaged setting (off) is overridden by the data
+// folder's developer.json, and the external folders are read from inside the data folder.
+TEST(App, DeveloperModeFromTheDataFolderReadsExternalFoldersThere) {
+  engine::testing::Harness h;
+  const fs::path on = fs::path(h.dataDir()) / "on", off = fs::path(h.dataDir()) / "off";
+  WriteFile(on / "developer.json", R"({"developerMode": true})");
+  for (const fs::path& d : {on, off}) WriteFile(d / "ExternalConfig" / "broken.json", "{ not json");
+  const std::string common = "--headless --log --exit-when-interactive --frames 900 --data-dir ";
+  // The sound library is asked for by name: without a sound card it must not print its own errors.
+  GameRun r, plain;
+  std::thread first([&] { r = RunGameOutput(common + on.string(), h.dataDir() + "/on", "SDL_AUDIODRIVER=alsa"); });
+  std::thread second([&] { plain = RunGameOutput(common + off.string(), h.dataDir() + "/off"); });
+  first.join();
+  second.join();
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_NE(r.err.find("[Boot] developer mode on"), std::string::npos);
+  EXPECT_NE(r.err.find("文件名:broken"), std::string::npos) << "the external configuration was not read";
+  EXPECT_TRUE(fs::is_directory(on / "ExternalPic"));
+  EXPECT_FALSE(fs::exists(fs::path(h.dataDir()) / "ExternalConfig"));
+  EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos);
+  EXPECT_NE(r.err.find("[Frame] whole run:"), std::string::npos);
+
+  ASSERT_EQ(plain.rc, 0) << plain.err;
+  EXPECT_EQ(plain.err.find("developer mode on"), std::string::npos);
+  EXPECT_EQ(plain.err.find("文件名:broken"), std::string::npos);
+  EXPECT_FALSE(fs::exists(off / "ExternalPic"));
 }

@@ -53,6 +53,12 @@ UIViewRoot* UIViewRoot::Build(const std::string& name) {
   rootGo->SetActive(false);
   GameObject* backGo = engine::UISystem::CreateRootCanvas("BackCanvas", -200);
   GameObject* middleGo = engine::UISystem::CreateRootCanvas("MiddleCanvas", -100);
+  // On a desktop the window may have any shape: the whole design rectangle stays in view, centred,
+  // and the scenes' backdrops fill the rest.
+  if (ScreenUtil::IsDesktop())
+    for (GameObject* go : {rootGo, backGo, middleGo})
+      if (auto* scaler = go->GetComponent<engine::CanvasScaler>())
+        scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Fit;
 
   auto* root = rootGo->AddComponent<UIViewRoot>();
   root->UICanvas = rootGo->GetComponent<engine::Canvas>();
@@ -440,10 +446,12 @@ void UIViewRoot::CheckResize() {
   RectTransform* r = RootRect.GetAlive();
   if (!r) return;
   const glm::vec2 size = r->sizeDelta();
-  if (size.x == LastRootWidth && size.y == LastRootHeight) return;
+  const glm::ivec2 screen = engine::UISystem::Current().screenSize();
+  if (size.x == LastRootWidth && size.y == LastRootHeight && screen == LastScreenSize) return;
   const bool first = LastRootWidth == 0.f && LastRootHeight == 0.f;
   LastRootWidth = size.x;
   LastRootHeight = size.y;
+  LastScreenSize = screen;
   Resize(first);
 }
 

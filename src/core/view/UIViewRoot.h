@@ -72,6 +72,8 @@ class UIViewRoot : public engine::Component {
   glm::vec2 RootSize{0.f};
   glm::vec2 MiddleSize{0.f};
   float LastRootWidth = 0.f, LastRootHeight = 0.f;
+  // The screen in pixels at the last resize: a fitted root keeps its size when the window changes.
+  glm::ivec2 LastScreenSize{0};
   std::shared_ptr<engine::RenderTexture> MaskSnapshot;
   engine::Ref<CommonPopBase> CommonPop;
   bool PauseSeen = false;
