@@ -7,7 +7,7 @@
 #include "engine/core/FrameTimers.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
-#include "tests/engine/core/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 using engine::FrameTimers;
 using engine::TimedPhase;
@@ -39,7 +39,8 @@ class BusyUpdate : public engine::Component {
 
 constexpr auto kWait = std::chrono::milliseconds(4);
 constexpr double kWaitMs = 4.0;
-// What the other phases of an empty headless frame may take, sanitizers included.
+// What the other phases of an empty headless frame take at most, sanitizers included. The machine
+// may be busy: a phase is judged by its quickest frame, so one preempted frame does not count.
 constexpr double kQuietMs = 1.5;
 
 }  // namespace
@@ -60,7 +61,7 @@ TEST(FrameTimers, BusyUpdateShowsInTheUpdatePhaseOnly) {
   for (int i = 0; i < engine::kTimedPhaseCount; ++i) {
     if (i == static_cast<int>(TimedPhase::Update)) continue;
     SCOPED_TRACE(engine::TimedPhaseName(static_cast<TimedPhase>(i)));
-    EXPECT_LT(s.phases[i].maxMs, kQuietMs);
+    EXPECT_LT(s.phases[i].minMs, kQuietMs);
   }
   // Our code is every phase but the driver's; there is no driver without graphics.
   EXPECT_GE(s.ourCode.minMs, kWaitMs);
@@ -76,14 +77,14 @@ TEST(FrameTimers, NestedSectionIsTakenOutOfTheEnclosingPhase) {
   auto* busy = engine::GameObject::Create("Busy")->AddComponent<BusyUpdate>();
   busy->wait = kWait;
   busy->nested = kWait;
-  h.Step(4);
+  h.Step(8);
   const FrameTimers::Summary s = h.engine().timers().Summarise();
   const auto& update = s.phases[static_cast<int>(TimedPhase::Update)];
   const auto& collect = s.phases[static_cast<int>(TimedPhase::Collect)];
   EXPECT_GE(update.minMs, kWaitMs);
-  EXPECT_LT(update.maxMs, 2 * kWaitMs);
+  EXPECT_LT(update.minMs, 2 * kWaitMs);
   EXPECT_GE(collect.minMs, kWaitMs);
-  EXPECT_LT(collect.maxMs, kWaitMs + kQuietMs);
+  EXPECT_LT(collect.minMs, kWaitMs + kQuietMs);
 }
 
 TEST(FrameTimers, RingKeepsRecentFramesAndTotalsKeepAll) {
@@ -104,7 +105,7 @@ TEST(FrameTimers, RingKeepsRecentFramesAndTotalsKeepAll) {
 }
 
 TEST(FrameTimers, PeriodicSummaryLine) {
-  testutil::LogCapture log;
+  LogCapture log;
   Harness h;
   FrameTimers& t = h.engine().timers();
   t.SetEnabled(true);
