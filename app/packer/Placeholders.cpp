@@ -171,9 +171,10 @@ std::vector<std::uint8_t> MakeToneWav(const std::string& name, bool music) {
     samples[static_cast<size_t>(i)] = static_cast<std::int16_t>(std::sin(6.2831853f * freq * t) * amp * env * 32767.f);
   }
   std::vector<std::uint8_t> out;
+  out.reserve(44 + samples.size() * 2);
   auto u32 = [&](std::uint32_t v) { for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k))); };
   auto u16 = [&](std::uint16_t v) { out.push_back(static_cast<std::uint8_t>(v)), out.push_back(static_cast<std::uint8_t>(v >> 8)); };
-  auto tag = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+  auto tag = [&](const char* s) { for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(s[k])); };
   const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
   tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
   tag("fmt "); u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);

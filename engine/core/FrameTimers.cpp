@@ -16,6 +16,15 @@ const char* TimedPhaseName(TimedPhase p) {
   return i >= 0 && i < kTimedPhaseCount ? names[i] : "?";
 }
 
+int64_t FrameTimers::SteadyNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+void FrameTimers::SetTimeSource(TimeSource source) {
+  now_ = source ? source : &SteadyNow;
+  inFrame_ = false;
+}
+
 void FrameTimers::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
@@ -27,7 +36,7 @@ void FrameTimers::BeginFrame() {
   if (!enabled_) return;
   current_.fill(0);
   running_ = TimedPhase::Input;
-  mark_ = Clock::now();
+  mark_ = now_();
   inFrame_ = true;
 }
 
@@ -35,8 +44,8 @@ TimedPhase FrameTimers::Switch(TimedPhase phase) {
   const TimedPhase previous = running_;
   if (!enabled_) return previous;
   if (inFrame_) {
-    const auto now = Clock::now();
-    current_[static_cast<int>(running_)] += std::chrono::duration_cast<std::chrono::nanoseconds>(now - mark_).count();
+    const int64_t now = now_();
+    current_[static_cast<int>(running_)] += now - mark_;
     mark_ = now;
   }
   running_ = phase;
@@ -53,10 +62,11 @@ void FrameTimers::EndFrame() {
   for (int i = 0; i < kTimedPhaseCount; ++i) totals_[i] += current_[i];
   ++totalFrames_;
   if (logIntervalSeconds > 0) {
-    const auto now = Clock::now();
-    if (lastLog_ == Clock::time_point{}) {
+    const int64_t now = now_();
+    if (!logged_) {
+      logged_ = true;
       lastLog_ = now;
-    } else if (std::chrono::duration<double>(now - lastLog_).count() >= logIntervalSeconds) {
+    } else if (double(now - lastLog_) / 1e9 >= logIntervalSeconds) {
       lastLog_ = now;
       Logger::Write(LogLevel::Info, FormatSummary(Summarise()));
     }

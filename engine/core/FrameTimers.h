@@ -47,6 +47,9 @@ class FrameTimers {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
+  // Nanoseconds of a monotonic clock; the steady clock unless a test gives its own.
+  using TimeSource = int64_t (*)();
+  void SetTimeSource(TimeSource source);
 
   // Frame bracket (the engine calls these from RunFrame).
   void BeginFrame();
@@ -102,14 +105,17 @@ class FrameTimers {
   bool enabled_ = false;
   bool inFrame_ = false;
   TimedPhase running_ = TimedPhase::Input;
-  Clock::time_point mark_{};
+  static int64_t SteadyNow();
+  TimeSource now_ = &SteadyNow;
+  int64_t mark_ = 0;
   std::array<int64_t, kTimedPhaseCount> current_{};
   std::array<std::array<int64_t, kTimedPhaseCount>, kRingSize> ring_{};
   int ringNext_ = 0;
   int ringCount_ = 0;
   std::array<int64_t, kTimedPhaseCount> totals_{};
   int64_t totalFrames_ = 0;
-  Clock::time_point lastLog_{};
+  int64_t lastLog_ = 0;
+  bool logged_ = false;
 };
 
 }  // namespace engine

@@ -58,10 +58,20 @@ DateTime MakeDate(int year, int month, int day, int hour, int minute, int second
   return DateTime(d) + hours(hour) + minutes(minute) + seconds(second);
 }
 
+namespace {
+// Whole seconds of a float for the countdown texts: clamped into [lo, a million days] first, so huge
+// and infinite values convert to an integer defined (and days fit an int); not-a-number reads as 0.
+int64_t WholeSeconds(float secondsIn, double lo) {
+  constexpr double kMaxSeconds = 86400.0 * 1'000'000;
+  const double v = static_cast<double>(secondsIn);
+  if (std::isnan(v)) return 0;
+  return static_cast<int64_t>(std::floor(std::clamp(v, lo, kMaxSeconds)));
+}
+}  // namespace
+
 CountdownText BuildCountdownText(float secondsIn) {
   CountdownText out;
-  double clamped = std::max(0.0, static_cast<double>(secondsIn));
-  int64_t s = static_cast<int64_t>(std::floor(clamped));
+  int64_t s = WholeSeconds(secondsIn, 0.0);
   int64_t days = s / 86400;
   int64_t hrs = s / 3600 - days * 24;
   int64_t mins = s / 60 - (s / 3600) * 60;
@@ -82,7 +92,7 @@ CountdownText BuildCountdownText(float secondsIn) {
 }
 
 std::string FormatMinSec(float secondsIn) {
-  int64_t s = static_cast<int64_t>(std::floor(static_cast<double>(secondsIn)));
+  int64_t s = WholeSeconds(secondsIn, -86400.0 * 1'000'000);
   return engine::FormatComposite("{0:D2}:{1:D2}", {s / 60 - (s / 3600) * 60, s % 60});
 }
 

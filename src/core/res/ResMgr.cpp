@@ -245,7 +245,9 @@ void AppendEnum(std::string& out, const char* typeName, const std::vector<Info>&
       Log::Error("ResRef._collectResNum failed, name is empty");
       continue;
     }
-    out += "\t" + ResMgr::ToEnumMemberName(e.Name) + ",\n";
+    out += '\t';
+    out += ResMgr::ToEnumMemberName(e.Name);
+    out += ",\n";
   }
   out += "};\n\n";
 }

@@ -81,11 +81,14 @@ bool NameFilter::Check(const std::string& input, std::string& result, int maxGap
     for (char32_t c : engine::utf8::Decode(word))
       if (maskCps.empty() || c != maskChar) pattern += Fold(c);
     if (pattern.empty()) continue;
+    // After a match is masked the word is searched again after the masked span: the mask itself may
+    // match the word without regard to case ("A" masking "a"), which would be found for ever.
+    size_t from = 0;
     for (;;) {
       size_t first = 0, prev = 0;
       bool matched = true;
       for (size_t k = 0; k < pattern.size(); ++k) {
-        size_t start = k == 0 ? 0 : prev + 1;
+        size_t start = k == 0 ? from : prev + 1;
         if (start >= text.size()) { matched = false; break; }
         size_t at = std::u32string::npos;
         for (size_t i = start; i < text.size(); ++i)
@@ -99,6 +102,7 @@ bool NameFilter::Check(const std::string& input, std::string& result, int maxGap
       if (stopAtFirst) return true;
       for (size_t i = first; i <= prev; ++i) text[i] = maskChar;
       hit = true;
+      from = prev + 1;
     }
   }
   result = engine::utf8::Encode(text);

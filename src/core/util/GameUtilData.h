@@ -38,7 +38,7 @@ std::vector<Row> ParseLayerInfoList(std::string_view text) {
       if (piece.empty()) continue;
       auto parts = detail::Split(piece, ':');
       std::int32_t layer = detail::ParseInt32(parts[0]).value_or(0);
-      layer = layer - 1 < 0 ? 0 : layer - 1;
+      layer = layer <= 1 ? 0 : layer - 1;  // compared before subtracting: the lowest int32 stays defined
       const std::int32_t count = parts.size() > 1 ? detail::ParseInt32(parts[1]).value_or(0) : 0;
       bool seen = false;
       for (const Row& r : rows)

@@ -71,20 +71,40 @@ TEST(FrameTimers, BusyUpdateShowsInTheUpdatePhaseOnly) {
   EXPECT_GE(t.LastFrameMs(TimedPhase::Update), kWaitMs);
 }
 
+// A hand-moved clock: each Update takes 3 ms of its own around a 2 ms collection section.
+namespace {
+int64_t g_fakeNs = 0;
+int64_t FakeNow() { return g_fakeNs; }
+
+class SteppedUpdate : public engine::Component {
+ protected:
+  void Update() override {
+    g_fakeNs += 1'000'000;
+    {
+      FrameTimers::Scope collect(engine::Engine::CurrentTimers(), TimedPhase::Collect);
+      g_fakeNs += 2'000'000;
+    }
+    g_fakeNs += 2'000'000;
+  }
+};
+}  // namespace
+
 TEST(FrameTimers, NestedSectionIsTakenOutOfTheEnclosingPhase) {
   Harness h;
-  h.engine().timers().SetEnabled(true);
-  auto* busy = engine::GameObject::Create("Busy")->AddComponent<BusyUpdate>();
-  busy->wait = kWait;
-  busy->nested = kWait;
-  h.Step(8);
-  const FrameTimers::Summary s = h.engine().timers().Summarise();
-  const auto& update = s.phases[static_cast<int>(TimedPhase::Update)];
-  const auto& collect = s.phases[static_cast<int>(TimedPhase::Collect)];
-  EXPECT_GE(update.minMs, kWaitMs);
-  EXPECT_LT(update.minMs, 2 * kWaitMs);
-  EXPECT_GE(collect.minMs, kWaitMs);
-  EXPECT_LT(collect.minMs, kWaitMs + kQuietMs);
+  FrameTimers& t = h.engine().timers();
+  t.SetTimeSource(&FakeNow);
+  t.SetEnabled(true);
+  engine::GameObject::Create("Stepped")->AddComponent<SteppedUpdate>();
+  h.Step(5);
+  const FrameTimers::Summary s = t.Summarise();
+  for (const auto& [phase, ms] : {std::pair{TimedPhase::Update, 3.0}, {TimedPhase::Collect, 2.0}}) {
+    SCOPED_TRACE(engine::TimedPhaseName(phase));
+    EXPECT_DOUBLE_EQ(s.phases[static_cast<int>(phase)].minMs, ms);
+    EXPECT_DOUBLE_EQ(s.phases[static_cast<int>(phase)].maxMs, ms);
+  }
+  EXPECT_DOUBLE_EQ(s.ourCode.meanMs, 5.0);
+  EXPECT_DOUBLE_EQ(s.frame.meanMs, 5.0);
+  EXPECT_DOUBLE_EQ(t.OurCodePerFrameMs(), 5.0);
 }
 
 TEST(FrameTimers, RingKeepsRecentFramesAndTotalsKeepAll) {

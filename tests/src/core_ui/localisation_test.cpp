@@ -205,6 +205,23 @@ TEST_F(FilterFixture, MaskingEveryMatchAndTrimming) {
   EXPECT_FALSE(NameFilter::Instance().Check("中文名字", result));
 }
 
+// A mask that matches the word in another case is not found again: the search goes on after the
+// masked span, and every later match is still masked.
+TEST_F(FilterFixture, MaskMatchingTheWordEndsTheSearch) {
+  struct Case { const char* words; const char* text; const char* mask; const char* masked; } cases[] = {
+      {"a", "a", "A", "A"},
+      {"a,ab", "banana", "A", "bAnAnA"},
+      {"ab", "xabyAB", "B", "xBByBB"},
+  };
+  for (auto& c : cases) {
+    NameFilter::ResetForTests();
+    list = c.words;
+    std::string result;
+    EXPECT_TRUE(NameFilter::Instance().Check(c.text, result, 1, false, false, c.mask)) << c.text;
+    EXPECT_EQ(result, c.masked) << c.text;
+  }
+}
+
 TEST_F(FilterFixture, MissingListPassesEverythingAndIsNotRetried) {
   list = std::nullopt;
   std::string result;

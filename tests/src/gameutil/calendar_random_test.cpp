@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,22 @@ TEST(Countdown, TextsAtTheBoundaries) {
   }
   EXPECT_EQ(GameUtil::FormatMinSec(3725.f), "02:05");
   EXPECT_EQ(GameUtil::FormatMinSec(59.f), "00:59");
+}
+
+// Huge, infinite and not-a-number seconds are clamped before they become integers: a million days
+// at most, not-a-number as 0.
+TEST(Countdown, HugeAndInfiniteSecondsAreClamped) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float s : {1e30f, inf}) {
+    auto t = GameUtil::BuildCountdownText(s);
+    EXPECT_EQ(t.key, "CommonTimeDaysDesc") << s;
+    EXPECT_EQ(t.days, 1'000'000) << s;
+    EXPECT_EQ(GameUtil::FormatMinSec(s), "00:00") << s;
+  }
+  EXPECT_EQ(GameUtil::BuildCountdownText(std::nanf("")).text, "00:00");
+  EXPECT_EQ(GameUtil::FormatMinSec(std::nanf("")), "00:00");
+  EXPECT_EQ(GameUtil::FormatMinSec(-inf), "00:00");
+  EXPECT_EQ(GameUtil::BuildCountdownText(-inf).text, "00:00");
 }
 
 TEST(Calendar, WeeksAndDays) {

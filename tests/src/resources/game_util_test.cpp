@@ -27,6 +27,8 @@ TEST(LayerText, ParseCases) {
       {"", {}},
       {" 2 : 7 ,3:y", {{1, 7}, {2, 0}}},
       {"99999999999:1", {{0, 1}}},
+      {"-2147483648:1", {{0, 1}}},  // the lowest int32: no overflow on the way to the first layer
+      {"2147483647:1", {{2147483646, 1}}},
   };
   for (const auto& [text, want] : cases) EXPECT_EQ(AsPairs(GameUtil::ParseLayerInfoList(text)), want) << text;
 }
