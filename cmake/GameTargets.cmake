@@ -6,8 +6,10 @@ target_compile_definitions(game_options INTERFACE
   GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   GAME_BINARY_DIR="${PROJECT_BINARY_DIR}")
 if(GAME_SANITIZE)
-  target_compile_options(game_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(game_options INTERFACE -fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined" in GCC: a float too large for its integer type.
+  target_compile_options(game_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(game_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # game_add_library(<name> [DEPS <targets>...] [EXCLUDE <regex>])
