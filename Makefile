@@ -1,4 +1,5 @@
-# The two commands of the README: `make run` and `make test`.
+# The commands of the README: `make run`, `make test` and `make bench`.
+# JOBS sets how many compile jobs run at once (default: one per core), e.g. `make test JOBS=4`.
 JOBS ?= $(shell nproc)
 ARGS ?=
 
@@ -21,8 +22,16 @@ run: deps build-release
 test: deps build-test
 	ctest --preset test
 
+# Runs every benchmark program (files only: build/release/bench also holds CMake's folders) and
+# fails when any of them fails.
 bench: deps build-release
-	@for b in build/release/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@status=0; \
+	for b in build/release/bench/*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  echo "== $$b"; \
+	  "$$b" || { echo "bench: $$b failed"; status=1; }; \
+	done; \
+	exit $$status
 
 clean:
 	rm -rf build

@@ -27,7 +27,7 @@ std::shared_ptr<SdkConfig> Setup(int port) {
   c->version = "1.2.3";
   c->platformId = 2;
   c->channelId = 1;
-  c->userCategory = "A";
+  c->userCategory = std::string(1, 'A');
   c->country = "de";
   c->language = "de";
   c->origin = "default";
@@ -63,7 +63,9 @@ std::vector<uint8_t> LaunchReply(int rows) {
     w.ArrayHeader(4);
     w.Str("9e107d9d372bb6826bd81d3542a419" + std::to_string(10 + i % 90));
     w.Str("Team " + std::to_string(i % 17));
-    w.Str("t" + std::to_string(i % 17));
+    std::string tag = std::to_string(i % 17);
+    tag.insert(tag.begin(), 't');
+    w.Str(tag);
     w.Str(R"({"level":)" + std::to_string(1000 - i) + R"(,"name":"Player )" + std::to_string(i) +
           R"(","avatar":3,"frame":1,"country":"DE"})");
   }
