@@ -53,7 +53,7 @@ struct Fixture {
   Fixture() {
     SingletonRegistry::ResetAllForTests();
     RegisterFxComponents(ComponentRegistry::Instance());
-    GameContext game{ComponentRegistry::Instance()};
+    GameContext game{ComponentRegistry::Instance(), nullptr, {}};
     board::Install(game);
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
     board.root = engine::GameObject::Create("GameRoot");

@@ -98,7 +98,7 @@ int Main(int argc, const char* const* argv) {
     if (log) engine.timers().logIntervalSeconds = kFrameSummarySeconds;
 
     PlatformServices::InstallLocal();
-    GameContext game{ComponentRegistry::Instance(), &engine};
+    GameContext game{ComponentRegistry::Instance(), &engine, {}};
     GameSubsystems::InstallAll(game);
     StartupScenes::RegisterAll(engine.scenes());
 
