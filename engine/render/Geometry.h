@@ -1,10 +1,12 @@
 #pragma once
 // Small geometric value types used by the renderer: rectangles, axis-aligned boxes and rays.
 #include <algorithm>
+#include <cmath>
 
 #include <glm/vec2.hpp>
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
+#include <glm/mat4x4.hpp>
 
 namespace engine {
 
@@ -45,6 +47,18 @@ struct Bounds {
     return p.x >= mn.x && p.y >= mn.y && p.z >= mn.z && p.x <= mx.x && p.y <= mx.y && p.z <= mx.z;
   }
 };
+
+// World bounds of local bounds under a transform (the box around the transformed box).
+inline Bounds TransformBounds(const Bounds& local, const glm::mat4& m) {
+  glm::vec3 c = glm::vec3(m * glm::vec4(local.center, 1.f));
+  glm::vec3 e(0.f);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) e[i] += std::abs(m[j][i]) * local.extents[j];
+  Bounds b;
+  b.center = c;
+  b.extents = e;
+  return b;
+}
 
 struct Ray {
   glm::vec3 origin{0.f};

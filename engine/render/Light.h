@@ -1,6 +1,7 @@
 #pragma once
 // Lights. The renderer uses the first active directional light (Lambert + ambient); it shines along
-// its transform's +z. Shadows are described here for the shadow pass that comes with the board.
+// its transform's +z. With `shadows` set, it casts soft shadows: a shadow map of the lit casters,
+// sampled with filtering (hardware comparison, 3x3 taps).
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 
@@ -17,6 +18,9 @@ class Light : public Component {
   float intensity = 1.f;
   LightShadows shadows = LightShadows::None;
   float shadowStrength = 1.f;
+  // Depth bias of the shadow test in world units (scaled into the shadow map's depth range).
+  float shadowBias = 0.1f;
+  int shadowResolution = 2048;
   int cullingMask = -1;
 };
 

@@ -40,12 +40,15 @@ Material::Material(const Material& other)
       floats_(other.floats_),
       vectors_(other.vectors_),
       textures_(other.textures_),
-      keywords_(other.keywords_) {}
+      keywords_(other.keywords_) {
+  enableInstancing = other.enableInstancing;
+}
 
 Material& Material::operator=(const Material& other) {
   if (this != &other) {
     name = other.name;
     shader_ = other.shader_;
+    enableInstancing = other.enableInstancing;
     CopyPropertiesFromMaterial(other);  // bumps the version
   }
   return *this;
@@ -175,6 +178,25 @@ uint64_t Material::contentHash() const {
   hash_ = Mix(h + sum);
   hashVersion_ = version_;
   return hash_;
+}
+
+uint64_t Material::instanceKey() const {
+  if (instanceKeyVersion_ == version_) return instanceKey_;
+  const std::vector<int>& skip = shader_ ? shader_->instancePropertyIds() : std::vector<int>{};
+  auto skipped = [&](int id) { return std::find(skip.begin(), skip.end(), id) != skip.end(); };
+  uint64_t h = Mix(reinterpret_cast<uintptr_t>(shader_)) ^ Mix(uint64_t(renderQueue()) + 0x9e37);
+  uint64_t sum = 0;
+  for (auto& [id, v] : floats_)
+    if (!skipped(id)) sum += Mix(uint64_t(id) * 3 + 1) ^ Mix(Bits(v));
+  for (auto& [id, v] : vectors_)
+    if (!skipped(id)) sum += Mix(uint64_t(id) * 3 + 2) ^ Mix(Bits(v));
+  for (auto& [id, t] : textures_)
+    sum += Mix(uint64_t(id) * 3 + 3) ^ Mix(reinterpret_cast<uintptr_t>(t.texture.get()) ^
+                                           Bits(glm::vec4(t.scale, t.offset)));
+  for (auto& k : keywords_) sum += Mix(std::hash<std::string>()(k));
+  instanceKey_ = Mix(h + sum);
+  instanceKeyVersion_ = version_;
+  return instanceKey_;
 }
 
 bool Material::SameContent(const Material& o) const {

@@ -52,6 +52,11 @@ class Material {
   uint64_t contentHash() const;
   // Same shader, queue, keywords (as a set), properties and textures (by identity).
   bool SameContent(const Material& other) const;
+  // Draws of this material may be merged into instanced draws (when its shader is instanced).
+  bool enableInstancing = false;
+  // Like contentHash, without the shader's per-instance properties: materials with equal keys draw
+  // as one instanced draw, each with its own per-instance values.
+  uint64_t instanceKey() const;
 
   bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }
   bool HasProperty(int id) const;
@@ -123,6 +128,8 @@ class Material {
   uint64_t version_ = 1;
   mutable uint64_t hashVersion_ = 0;
   mutable uint64_t hash_ = 0;
+  mutable uint64_t instanceKeyVersion_ = 0;
+  mutable uint64_t instanceKey_ = 0;
   std::unordered_map<int, float> floats_;
   std::unordered_map<int, glm::vec4> vectors_;
   std::unordered_map<int, TextureSlot> textures_;

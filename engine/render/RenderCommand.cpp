@@ -27,10 +27,26 @@ void RenderCommandList::Add(RenderCommand c) {
   commands_.push_back(c);
 }
 
+const Shader* RenderCommand::drawShader() const { return shader ? shader : material ? material->shader() : nullptr; }
+
+bool RenderCommand::instanced() const {
+  const Shader* s = drawShader();
+  return mesh && material && material->enableInstancing && s && s->desc().instanced;
+}
+
 void RenderCommandList::AddMesh(Mesh* mesh, int submesh, Material* material, const glm::mat4& model,
                                 int sortingLayerValue, int sortingOrder) {
   if (!mesh || !material) return;
+  if (const Shader* pre = material->shader() ? material->shader()->prePassShader() : nullptr) {
+    AddMeshPass(mesh, submesh, material, model, sortingLayerValue, sortingOrder, pre);
+  }
+  AddMeshPass(mesh, submesh, material, model, sortingLayerValue, sortingOrder, nullptr);
+}
+
+void RenderCommandList::AddMeshPass(Mesh* mesh, int submesh, Material* material, const glm::mat4& model,
+                                    int sortingLayerValue, int sortingOrder, const Shader* pass) {
   RenderCommand c;
+  c.shader = pass;
   c.queue = material->renderQueue();
   c.bucket = c.queue > RenderQueue::GeometryLast ? RenderBucket::Transparent : RenderBucket::Opaque;
   c.material = material;
@@ -68,17 +84,37 @@ namespace {
 
 uint64_t MaterialKey(const RenderCommand& c) { return c.material ? c.material->contentHash() : 0; }
 
+// Instanced draws of one queue are grouped by shader (pre-passes first), mesh and material key.
+int CompareInstanceGroups(const RenderCommand& a, const RenderCommand& b) {
+  bool ia = a.instanced(), ib = b.instanced();
+  if (!ia || !ib) return 0;
+  bool pa = a.shader != nullptr, pb = b.shader != nullptr;
+  if (pa != pb) return pa ? -1 : 1;
+  const Shader* sa = a.drawShader();
+  const Shader* sb = b.drawShader();
+  if (sa != sb) return std::less<const Shader*>()(sa, sb) ? -1 : 1;
+  if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh) ? -1 : 1;
+  if (a.submesh != b.submesh) return a.submesh < b.submesh ? -1 : 1;
+  uint64_t ka = a.material->instanceKey(), kb = b.material->instanceKey();
+  if (ka != kb) return ka < kb ? -1 : 1;
+  if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture) ? -1 : 1;
+  return 0;
+}
+
 bool Less(const RenderCommand& a, const RenderCommand& b) {
   if (a.bucket != b.bucket) return a.bucket < b.bucket;
   switch (a.bucket) {
     case RenderBucket::Opaque:
       if (a.queue != b.queue) return a.queue < b.queue;
+      if (int g = CompareInstanceGroups(a, b)) return g < 0;
       if (MaterialKey(a) != MaterialKey(b)) return MaterialKey(a) < MaterialKey(b);
       if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
       if (a.distance != b.distance) return a.distance < b.distance;
       break;
     case RenderBucket::Transparent:
       if (a.queue != b.queue) return a.queue < b.queue;
+      // Within one queue, instanced goods draw by group (the board keeps one layer per queue).
+      if (int g = CompareInstanceGroups(a, b)) return g < 0;
       if (a.distance != b.distance) return a.distance > b.distance;
       break;
     case RenderBucket::Sorted2D:
@@ -93,7 +129,14 @@ bool Less(const RenderCommand& a, const RenderCommand& b) {
 
 void SortRenderCommands(std::vector<RenderCommand>& commands) { std::stable_sort(commands.begin(), commands.end(), Less); }
 
+bool CanInstance(const RenderCommand& a, const RenderCommand& b) {
+  if (!a.instanced() || !b.instanced() || a.bucket != b.bucket || a.queue != b.queue) return false;
+  if (a.scissor != b.scissor) return false;
+  return CompareInstanceGroups(a, b) == 0 && a.drawShader() == b.drawShader() && (a.shader == nullptr) == (b.shader == nullptr);
+}
+
 bool CanBatch(const RenderCommand& a, const RenderCommand& b) {
+  if (a.shader || b.shader || a.instanced() || b.instanced()) return false;
   if (a.texture != b.texture || a.scissor != b.scissor || a.bucket != b.bucket) return false;
   if (a.material != b.material && !(a.material && b.material && a.material->SameContent(*b.material))) return false;
   if (!a.mesh && !b.mesh) return true;

@@ -16,6 +16,7 @@ namespace engine {
 class Material;
 class Texture;
 class Renderer;
+class Shader;
 
 // Drawing groups within one camera, in drawing order.
 enum class RenderBucket : uint8_t {
@@ -39,6 +40,10 @@ struct RenderCommand {
   float distance = 0.f;          // along the camera's forward axis
   uint32_t sequence = 0;         // submission order
   glm::ivec4 scissor{0, 0, -1, -1};  // x, y, w, h in pixels; w < 0 = no clip
+  const Shader* shader = nullptr;    // a pass drawn with another shader than the material's (pre-pass)
+  const Shader* drawShader() const;
+  // Part of an instanced draw with the consecutive commands of the same group.
+  bool instanced() const;
 };
 
 // One camera's (or one overlay pass's) list of commands plus the quad vertices they point into.
@@ -51,6 +56,9 @@ class RenderCommandList {
   // A submesh of a mesh with a model matrix; the bucket follows the material's render queue.
   void AddMesh(Mesh* mesh, int submesh, Material* material, const glm::mat4& model, int sortingLayerValue = 0,
                int sortingOrder = 0);
+  // One pass of a submesh: `pass` overrides the material's shader (nullptr: the material's own).
+  void AddMeshPass(Mesh* mesh, int submesh, Material* material, const glm::mat4& model, int sortingLayerValue,
+                   int sortingOrder, const Shader* pass);
   // One quad in world space (corners bottom-left, top-left, top-right, bottom-right), drawn in the
   // 2D bucket; consecutive quads with the same material and texture become one draw call.
   void AddQuad(const std::array<Mesh::GpuVertex, 4>& corners, Material* material, Texture* texture,
@@ -78,5 +86,8 @@ inline constexpr int kMaxBatchedMeshVertices = 300;
 // True when two consecutive commands can share one draw call: quads with the same material (or
 // materials of the same content), texture and clip; or small meshes likewise whose shader allows it.
 bool CanBatch(const RenderCommand& a, const RenderCommand& b);
+// True when two consecutive commands can share one instanced draw: one mesh and submesh, one shader
+// and materials that enable instancing and differ only in the shader's per-instance properties.
+bool CanInstance(const RenderCommand& a, const RenderCommand& b);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Logger.h"
 #include "engine/render/Material.h"
@@ -35,6 +36,9 @@ GLuint Compile(GLenum type, const std::string& src, const std::string& shaderNam
   }
   return s;
 }
+
+constexpr int kShadowUnit = 15;
+constexpr int kInstanceFloats = 16 + 4 * 6;  // model matrix, then six vec4 per-instance properties
 
 bool EndsWith(const std::string& s, const char* suffix) {
   size_t n = std::strlen(suffix);
@@ -161,8 +165,20 @@ RenderContext::Program* RenderContext::Use(const Shader* shader, uint32_t mask) 
   prog->uLightColor = glGetUniformLocation(p, "u_LightColor");
   prog->uAmbient = glGetUniformLocation(p, "u_Ambient");
   prog->uTime = glGetUniformLocation(p, "u_Time");
+  prog->uCameraPos = glGetUniformLocation(p, "u_CameraPos");
+  prog->uShadowMatrix = glGetUniformLocation(p, "u_ShadowMatrix");
+  prog->uShadowParams = glGetUniformLocation(p, "u_ShadowParams");
+  prog->uShadowMap = glGetUniformLocation(p, "u_ShadowMap");
+  for (const std::string& name : d.instanceProperties) {
+    glm::vec4 fb(0.f);
+    if (EndsWith(name, "Color")) fb = glm::vec4(1.f);
+    for (auto& [dn, dv] : d.defaults)
+      if (dn == name) fb = dv;
+    prog->instanceFallbacks.push_back(fb);
+  }
   // Every other active uniform is a material property; look each up once here.
   glUseProgram(p);
+  if (prog->uShadowMap >= 0) glUniform1i(prog->uShadowMap, kShadowUnit);
   GLint count = 0;
   glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
   int unit = 0;
@@ -416,11 +432,17 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
   while (i < cmds.size()) {
     RenderCommand& c = cmds[i];
     size_t j = i + 1;
-    while (j < cmds.size() && CanBatch(c, cmds[j]) &&
-           (c.mesh || cmds[j].firstVertex == cmds[j - 1].firstVertex + cmds[j - 1].vertexCount))
-      ++j;
+    const bool instanced = c.instanced();
+    if (instanced) {
+      while (j < cmds.size() && CanInstance(c, cmds[j])) ++j;
+    } else {
+      while (j < cmds.size() && CanBatch(c, cmds[j]) &&
+             (c.mesh || cmds[j].firstVertex == cmds[j - 1].firstVertex + cmds[j - 1].vertexCount))
+        ++j;
+    }
     const Material& m = *c.material;
-    Program* p = Use(m.shader(), m.keywordMask());
+    const Shader* shader = c.drawShader();
+    Program* p = Use(shader, c.shader ? 0u : m.keywordMask());
     if (!p) {
       i = j;
       continue;
@@ -436,15 +458,29 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
       if (p->uLightColor >= 0) glUniform4f(p->uLightColor, lightColor_.r, lightColor_.g, lightColor_.b, lightColor_.a);
       if (p->uAmbient >= 0) glUniform4f(p->uAmbient, ambient_.r, ambient_.g, ambient_.b, ambient_.a);
       if (p->uTime >= 0) glUniform1f(p->uTime, time_);
+      if (p->uCameraPos >= 0) glUniform3fv(p->uCameraPos, 1, glm::value_ptr(view_.position));
+      if (p->uShadowMatrix >= 0) glUniformMatrix4fv(p->uShadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+      glm::vec4 sp = shader->desc().shadows ? shadowParams_ : glm::vec4(0.f);
+      if (p->uShadowParams >= 0) glUniform4fv(p->uShadowParams, 1, glm::value_ptr(sp));
       p->viewVersion = viewVersion_;
+    }
+    if (p->uShadowMap >= 0) {
+      glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+      glBindTexture(GL_TEXTURE_2D, shadowTex_.valid() ? shadowTex_.get() : 0);
+      glActiveTexture(GL_TEXTURE0);
     }
     if (&m != currentMaterial_ || c.texture != currentTexture_) {
       ApplyMaterial(*p, m, c.texture);
       currentMaterial_ = &m;
       currentTexture_ = c.texture;
     }
-    ApplyState(m.shader()->desc());
+    ApplyState(shader->desc());
     ApplyScissor(c.scissor);
+    if (instanced) {
+      DrawInstanced(*p, &cmds[i], j - i);
+      i = j;
+      continue;
+    }
 
     bool batched = j - i > 1 || !c.mesh;
     if (batched) {
@@ -489,6 +525,207 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
   }
   ApplyScissor({0, 0, -1, -1});
   glBindVertexArray(0);
+}
+
+void RenderContext::DrawInstanced(Program& p, const RenderCommand* first, size_t count) {
+  Mesh* mesh = first->mesh;
+  if (!mesh->Bind()) return;
+  Mesh::Range r = mesh->SubmeshRange(first->submesh);
+  if (r.count == 0) return;
+  const Shader* shader = first->drawShader();
+  const std::vector<int>& ids = shader->instancePropertyIds();
+  instanceData_.resize(count * kInstanceFloats);
+  float* out = instanceData_.data();
+  for (size_t k = 0; k < count; ++k, out += kInstanceFloats) {
+    const RenderCommand& c = first[k];
+    std::memcpy(out, glm::value_ptr(c.model), 16 * sizeof(float));
+    const auto& floats = c.material->floats();
+    const auto& vectors = c.material->vectors();
+    for (size_t q = 0; q < 6; ++q) {
+      glm::vec4 v(0.f);
+      if (q < ids.size()) {
+        v = q < p.instanceFallbacks.size() ? p.instanceFallbacks[q] : glm::vec4(0.f);
+        if (auto it = vectors.find(ids[q]); it != vectors.end()) {
+          v = it->second;
+        } else if (auto f = floats.find(ids[q]); f != floats.end()) {
+          v = glm::vec4(f->second, 0.f, 0.f, 0.f);
+        }
+      }
+      std::memcpy(out + 16 + q * 4, glm::value_ptr(v), 4 * sizeof(float));
+    }
+  }
+  if (!instanceVbo_.valid()) instanceVbo_ = gl::MakeBuffer();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  for (GLuint a = 0; a < 10; ++a) {
+    glEnableVertexAttribArray(4 + a);
+    glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uintptr_t(a) * 4 * sizeof(float)));
+    glVertexAttribDivisor(4 + a, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(uintptr_t(r.first) * sizeof(uint32_t)), GLsizei(count));
+  // The mesh's vertex array is shared with plain draws: leave its instance attributes off.
+  for (GLuint a = 0; a < 10; ++a) {
+    glVertexAttribDivisor(4 + a, 0);
+    glDisableVertexAttribArray(4 + a);
+  }
+  stats_.drawCalls++;
+  stats_.instancedDraws++;
+  stats_.triangles += int(r.count / 3 * count);
+  stats_.commands += int(count);
+}
+
+void RenderContext::DisableShadows() {
+  shadowParams_ = glm::vec4(0.f);
+  ++viewVersion_;
+}
+
+void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lightDir, const ShadowSettings& settings) {
+  if (!settings.enabled) {
+    DisableShadows();
+    return;
+  }
+  casters_.clear();
+  Bounds all;
+  bool any = false;
+  for (const RenderCommand& c : list.commands()) {
+    if (!c.mesh || c.shader) continue;
+    const Shader* s = c.material ? c.material->shader() : nullptr;
+    if (!s || !s->desc().lit || !s->desc().shadows) continue;
+    casters_.push_back({c.mesh, c.submesh, c.model});
+    Bounds b = TransformBounds(c.mesh->bounds(), c.model);
+    if (!any) {
+      all = b;
+      any = true;
+    } else {
+      all.Encapsulate(b.min());
+      all.Encapsulate(b.max());
+    }
+  }
+  if (!any) {
+    DisableShadows();
+    return;
+  }
+  // The light's frame: an orthographic box around the casters' bounds, seen along the light.
+  glm::vec3 d = glm::normalize(lightDir);
+  glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
+  glm::mat4 view = glm::lookAt(all.center - d * (glm::length(all.extents) + 1.f), all.center, up);
+  glm::vec3 lo(1e30f), hi(-1e30f);
+  for (int k = 0; k < 8; ++k) {
+    glm::vec3 corner = all.center + all.extents * glm::vec3(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f);
+    glm::vec3 v = glm::vec3(view * glm::vec4(corner, 1.f));
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  glm::mat4 proj = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 0.5f, -lo.z + 0.5f);
+  glm::mat4 lightVP = proj * view;
+
+  int size = std::max(64, settings.resolution);
+  if (!shadowTex_.valid() || shadowSize_ != size) {
+    shadowTex_ = gl::MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, shadowTex_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    shadowFbo_ = gl::MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_.get(), 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Logger::Write(LogLevel::Error, "[Render] shadow map framebuffer is incomplete; shadows are off");
+      shadowTex_ = gl::Texture();
+      shadowFbo_ = gl::Framebuffer();
+      shadowSize_ = 0;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      DisableShadows();
+      return;
+    }
+    shadowSize_ = size;
+  }
+  GLint prevFbo = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
+  glViewport(0, 0, size, size);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearDepth(1.0);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 4.f);
+  blend_ = zWrite_ = zTest_ = cull_ = -1;
+  currentProgram_ = nullptr;
+  currentMaterial_ = nullptr;
+
+  // Casters of one mesh draw as one instanced draw.
+  std::stable_sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
+    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+    return a.submesh < b.submesh;
+  });
+  Program* p = Use(Shader::Find(BuiltinShaders::ShadowDepthInstanced), 0);
+  if (p) {
+    glUseProgram(p->program.get());
+    if (p->uViewProj >= 0) glUniformMatrix4fv(p->uViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
+    if (!instanceVbo_.valid()) instanceVbo_ = gl::MakeBuffer();
+    size_t i = 0;
+    while (i < casters_.size()) {
+      size_t j = i + 1;
+      while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh && casters_[j].submesh == casters_[i].submesh) ++j;
+      Mesh* mesh = casters_[i].mesh;
+      Mesh::Range r = mesh->Bind() ? mesh->SubmeshRange(casters_[i].submesh) : Mesh::Range{};
+      if (r.count > 0) {
+        instanceData_.resize((j - i) * 16);
+        for (size_t k = i; k < j; ++k)
+          std::memcpy(instanceData_.data() + (k - i) * 16, glm::value_ptr(casters_[k].model), 16 * sizeof(float));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                     GL_STREAM_DRAW);
+        for (GLuint a = 0; a < 4; ++a) {
+          glEnableVertexAttribArray(4 + a);
+          glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                                reinterpret_cast<void*>(uintptr_t(a) * 4 * sizeof(float)));
+          glVertexAttribDivisor(4 + a, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(uintptr_t(r.first) * sizeof(uint32_t)), GLsizei(j - i));
+        for (GLuint a = 0; a < 4; ++a) {
+          glVertexAttribDivisor(4 + a, 0);
+          glDisableVertexAttribArray(4 + a);
+        }
+        stats_.drawCalls++;
+        stats_.shadowDrawCalls++;
+      }
+      i = j;
+    }
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
+  glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
+  currentProgram_ = nullptr;
+  blend_ = zWrite_ = zTest_ = cull_ = -1;
+
+  // World to shadow-map coordinates (0..1 in x, y and depth).
+  const glm::mat4 bias(0.5f, 0.f, 0.f, 0.f, 0.f, 0.5f, 0.f, 0.f, 0.f, 0.f, 0.5f, 0.f, 0.5f, 0.5f, 0.5f, 1.f);
+  shadowMatrix_ = bias * lightVP;
+  // The bias is given in world units along the light; in depth units of the light's box.
+  float depthRange = std::max(1e-3f, (-lo.z + 0.5f) - (-hi.z - 0.5f));
+  float depthBias = settings.bias * 0.02f / depthRange;
+  shadowParams_ = glm::vec4(std::clamp(settings.strength, 0.f, 1.f), depthBias, 1.f / float(size), 0.f);
+  ++viewVersion_;
 }
 
 }  // namespace engine

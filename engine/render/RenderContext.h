@@ -28,9 +28,12 @@ struct RenderStats {
   int quads = 0;      // 2D quads drawn
   int triangles = 0;
   int culled = 0;     // renderers left out by frustum culling
+  int instancedDraws = 0;   // draw calls that drew several instances of one mesh
+  int shadowDrawCalls = 0;  // draw calls of the shadow pass (also in drawCalls)
   void Add(const RenderStats& o) {
     cameras += o.cameras, commands += o.commands, drawCalls += o.drawCalls, quads += o.quads,
-        triangles += o.triangles, culled += o.culled;
+        triangles += o.triangles, culled += o.culled, instancedDraws += o.instancedDraws,
+        shadowDrawCalls += o.shadowDrawCalls;
   }
 };
 
@@ -57,6 +60,22 @@ class RenderContext {
   void SetLight(glm::vec3 direction, const Color& color, const Color& ambient);
   void SetTime(float t) { time_ = t; }
 
+  // ---- Shadows of the directional light ----
+  struct ShadowSettings {
+    bool enabled = false;
+    float strength = 1.f;
+    float bias = 0.1f;     // in shadow-map texels of depth slope, see RenderShadowMap
+    int resolution = 2048;
+  };
+  // Draws the shadow casters of a sorted or unsorted list (meshes whose shader is lit and casts
+  // shadows) into the shadow map from a light travelling along `lightDir`, fitted to the casters'
+  // bounds; later lit draws sample it. With shadows off, later draws read no shadow. Restores the
+  // current target.
+  void RenderShadowMap(const RenderCommandList& list, glm::vec3 lightDir, const ShadowSettings& settings);
+  void DisableShadows();
+  bool shadowsActive() const { return shadowParams_.x > 0.f; }
+  const glm::mat4& shadowMatrix() const { return shadowMatrix_; }
+
   // Sorts (when asked) and draws a list into the current target.
   void Draw(RenderCommandList& list, bool sort = true);
   // Forgets cached GL state and restores the baseline (no stencil or scissor test, full colour
@@ -81,6 +100,9 @@ class RenderContext {
     gl::Program program;
     bool failed = false;
     int uModel = -1, uViewProj = -1, uNormal = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uTime = -1;
+    int uCameraPos = -1, uShadowMatrix = -1, uShadowParams = -1, uShadowMap = -1;
+    // Per-instance property uniforms' fallbacks, in the shader's instance property order.
+    std::vector<glm::vec4> instanceFallbacks;
     std::vector<Uniform> uniforms;
     uint64_t viewVersion = 0;  // view and light uniforms set for this version
   };
@@ -114,6 +136,22 @@ class RenderContext {
   gl::Buffer quadIbo_;
   size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
   std::vector<Mesh::GpuVertex> drawQuads_;
+  // Instanced draws: one model matrix and the per-instance properties per command.
+  void DrawInstanced(Program& p, const RenderCommand* first, size_t count);
+  gl::Buffer instanceVbo_;
+  std::vector<float> instanceData_;
+  // Shadow map.
+  gl::Texture shadowTex_;
+  gl::Framebuffer shadowFbo_;
+  int shadowSize_ = 0;
+  glm::mat4 shadowMatrix_{1.f};
+  glm::vec4 shadowParams_{0.f};
+  struct Caster {
+    Mesh* mesh;
+    int submesh;
+    glm::mat4 model;
+  };
+  std::vector<Caster> casters_;
   // Merged small meshes (pre-transformed).
   void DrawMeshBatch(const RenderCommand* first, size_t count);
   gl::VertexArray batchVao_;

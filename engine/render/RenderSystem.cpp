@@ -61,6 +61,15 @@ glm::ivec2 RenderSystem::ScreenSize() {
   return {std::max(1, e->args().width), std::max(1, e->args().height)};
 }
 
+void RenderSystem::SetAntialiasing(bool on) {
+  antialiasing_ = on;
+  if (!hasGraphics()) return;
+  if (epoxy_is_desktop_gl()) {
+    if (on) glEnable(GL_MULTISAMPLE);
+    else glDisable(GL_MULTISAMPLE);
+  }
+}
+
 bool RenderSystem::hasGraphics() const { return engine_.window() != nullptr && gl::HasContext(); }
 
 const std::shared_ptr<Material>& RenderSystem::defaultSpriteMaterial() {
@@ -167,7 +176,12 @@ void RenderSystem::CollectScene() {
     lightDir_ = glm::normalize(light->transform().rotation() * glm::vec3(0.f, 0.f, 1.f));
     lightColor_ = light->color * light->intensity;
     lightColor_.a = 1.f;
+    shadow_.enabled = light->shadows != LightShadows::None;
+    shadow_.strength = light->shadowStrength;
+    shadow_.bias = light->shadowBias;
+    shadow_.resolution = light->shadowResolution;
   } else {
+    shadow_.enabled = false;
     lightDir_ = {0.f, 0.f, 1.f};
     lightColor_ = Color::black();
   }
@@ -207,8 +221,6 @@ void RenderSystem::DrawCamera(Camera& cam) {
   view.position = t.position();
   view.forward = fwd;
   ctx.SetView(view);
-  // A shadow pass goes here: draw the casters into a depth target from the light (its LightShadows
-  // setting), then give lit programs the light's view-projection and the depth texture.
   ctx.SetLight(lightDir_, lightColor_, ambientLight);
 
   FrameTimers::Scope collect(&engine_.timers(), TimedPhase::Collect);
@@ -245,6 +257,11 @@ void RenderSystem::DrawCamera(Camera& cam) {
   SortRenderCommands(list_.commands());
   {
     FrameTimers::Scope submit(&engine_.timers(), TimedPhase::Submit);
+    // The shadow pass: the casters this camera draws, into the light's depth map, before the
+    // camera's own draws sample it.
+    RenderContext::ShadowSettings shadow = shadow_;
+    shadow.enabled = shadow.enabled && shadowsEnabled;
+    ctx.RenderShadowMap(list_, lightDir_, shadow);
     ctx.Draw(list_, false);
   }
   ctx.stats().cameras++;

@@ -39,6 +39,11 @@ class RenderSystem {
 
   // Scene lighting.
   Color ambientLight{0.4f, 0.4f, 0.4f, 1.f};
+  // Quality switches: the directional light's shadows (when the light asks for them) and
+  // multisampled antialiasing of the screen (when its framebuffer has samples).
+  bool shadowsEnabled = true;
+  void SetAntialiasing(bool on);
+  bool antialiasing() const { return antialiasing_; }
 
   // The material sprite renderers start with ("Sprites/Default"), shared so sprites batch.
   const std::shared_ptr<Material>& defaultSpriteMaterial();
@@ -116,6 +121,8 @@ class RenderSystem {
   std::vector<Camera*> cameras_;
   glm::vec3 lightDir_{0.f, 0.f, 1.f};
   Color lightColor_ = Color::black();
+  RenderContext::ShadowSettings shadow_;
+  bool antialiasing_ = true;
   int frame_ = 0;
 };
 

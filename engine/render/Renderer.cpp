@@ -13,18 +13,6 @@
 
 namespace engine {
 
-namespace {
-Bounds TransformBounds(const Bounds& local, const glm::mat4& m) {
-  glm::vec3 c = glm::vec3(m * glm::vec4(local.center, 1.f));
-  glm::vec3 e(0.f);
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) e[i] += std::abs(m[j][i]) * local.extents[j];
-  Bounds b;
-  b.center = c;
-  b.extents = e;
-  return b;
-}
-}  // namespace
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
   materials_ = std::move(m);

@@ -72,33 +72,68 @@ uniform mat3 u_NormalMatrix;
 uniform vec4 _MainTex_ST;
 out vec2 v_UV;
 out vec4 v_Color;
+uniform mat4 u_ShadowMatrix;
 out vec3 v_Normal;
+out vec4 v_Shadow;
 void main() {
   v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
   v_Color = a_Color;
   v_Normal = u_NormalMatrix * a_Normal;
-  gl_Position = u_ViewProj * (u_Model * vec4(a_Position, 1.0));
+  vec4 world = u_Model * vec4(a_Position, 1.0);
+  v_Shadow = u_ShadowMatrix * vec4(world.xyz + normalize(v_Normal) * 0.01, 1.0);
+  gl_Position = u_ViewProj * world;
 }
 )";
 
-// Lambert with ambient. A later shadow term multiplies `direct`.
+// Lambert with ambient, per pixel; the directional light's filtered shadow multiplies `direct`.
 const char* kLitFragment = R"(
 in vec2 v_UV;
 in vec4 v_Color;
 in vec3 v_Normal;
+in vec4 v_Shadow;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec3 u_LightDir;
 uniform vec4 u_LightColor;
 uniform vec4 u_Ambient;
+uniform sampler2DShadow u_ShadowMap;
+uniform vec4 u_ShadowParams;  // strength (0 = off), depth bias, texel size, unused
 layout(location = 0) out vec4 o_Color;
+float ShadowTerm() {
+  if (u_ShadowParams.x <= 0.0) return 1.0;
+  vec3 p = v_Shadow.xyz / v_Shadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      sum += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_ShadowParams.z, p.z - u_ShadowParams.y));
+  return mix(1.0, sum / 9.0, u_ShadowParams.x);
+}
 void main() {
-  vec4 albedo = texture(_MainTex, v_UV) * _Color;
+  vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
   vec3 n = normalize(v_Normal);
-  float direct = max(dot(n, -u_LightDir), 0.0);
+  float direct = max(dot(n, -u_LightDir), 0.0) * ShadowTerm();
   vec3 light = u_Ambient.rgb + u_LightColor.rgb * direct;
   o_Color = vec4(albedo.rgb * light, albedo.a);
 }
+)";
+
+// Depth of the shadow casters seen from the light.
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 a_Position;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProj;
+void main() { gl_Position = u_ViewProj * (u_Model * vec4(a_Position, 1.0)); }
+)";
+const char* kDepthInstancedVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 4) in mat4 i_Model;
+uniform mat4 u_ViewProj;
+void main() { gl_Position = u_ViewProj * (i_Model * vec4(a_Position, 1.0)); }
+)";
+const char* kDepthFragment = R"(
+layout(location = 0) out vec4 o_Color;
+void main() { o_Color = vec4(1.0); }
 )";
 
 struct Registry {
@@ -123,6 +158,14 @@ struct Registry {
          DepthTest::LessEqual, CullMode::Back, {}, true, {}, true});
     reg({BuiltinShaders::DiffuseTransparent, kLitVertex, kLitFragment, RenderQueue::Transparent,
          BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Back, {}, true, {}, true});
+    ShaderDesc depth{BuiltinShaders::ShadowDepth, kDepthVertex, kDepthFragment, RenderQueue::Geometry,
+                     BlendMode::Opaque, true, DepthTest::LessEqual, CullMode::Off, {}, false, {}, false};
+    reg(depth);
+    depth.name = BuiltinShaders::ShadowDepthInstanced;
+    depth.vertex = kDepthInstancedVertex;
+    depth.instanced = true;
+    reg(depth);
+    for (ShaderDesc& d : GoodsShaderDescs()) reg(std::move(d));
   }
 
   const Shader* Add(ShaderDesc d) {
@@ -146,6 +189,25 @@ Registry& Reg() {
 }
 
 }  // namespace
+
+Shader::Shader(ShaderDesc desc) : desc_(std::move(desc)) {}
+
+const std::vector<int>& Shader::instancePropertyIds() const {
+  if (instanceIds_.size() != desc_.instanceProperties.size()) {
+    std::vector<int> ids;
+    for (const std::string& p : desc_.instanceProperties) ids.push_back(PropertyToID(p));
+    instanceIds_ = std::move(ids);
+  }
+  return instanceIds_;
+}
+
+const Shader* Shader::prePassShader() const {
+  if (!prePassResolved_) {
+    prePass_ = desc_.prePass.empty() ? nullptr : Find(desc_.prePass);
+    prePassResolved_ = true;
+  }
+  return prePass_;
+}
 
 int Shader::KeywordIndex(std::string_view keyword) const {
   for (size_t i = 0; i < desc_.keywords.size(); ++i)

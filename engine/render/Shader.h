@@ -9,7 +9,9 @@
 // Vertex inputs: location 0 vec3 a_Position, 1 vec3 a_Normal, 2 vec2 a_UV, 3 vec4 a_Color.
 // Built-in uniforms (set when the program declares them): mat4 u_Model, mat4 u_ViewProj,
 // mat3 u_NormalMatrix, vec3 u_LightDir (direction the light travels, world space), vec4 u_LightColor,
-// vec4 u_Ambient, float u_Time. Material properties are uniforms of the same name: float, vec4 for
+// vec4 u_Ambient, float u_Time, vec3 u_CameraPos; lit shaders may read the directional light's
+// shadow map: sampler2DShadow u_ShadowMap, mat4 u_ShadowMatrix (world to shadow-map coordinates),
+// vec4 u_ShadowParams (strength, 0 when off; depth bias; texel size). Material properties are uniforms of the same name: float, vec4 for
 // vectors and colours, sampler2D for textures with a vec4 "<name>_ST" (scale xy, offset zw).
 #include <string>
 #include <string_view>
@@ -19,6 +21,10 @@
 #include <glm/vec4.hpp>
 
 namespace engine {
+
+struct ShaderDesc;
+// The goods shaders (GoodsShaders.cpp), registered with the built-in ones.
+std::vector<ShaderDesc> GoodsShaderDescs();
 
 enum class BlendMode { Opaque, Alpha, Premultiplied, Additive };
 enum class CullMode { Off, Back, Front };
@@ -50,11 +56,21 @@ struct ShaderDesc {
   // Small meshes with the same material may be merged into one draw, pre-transformed to world space
   // (u_Model is then the identity). Shaders that need object space must turn this off.
   bool allowBatching = true;
+  // Instanced shaders read their model matrix from the per-instance attribute `mat4 i_Model`
+  // (locations 4-7) and the listed material properties (at most 4, floats in x) from `vec4 i_Data0`
+  // .. `i_Data3` (locations 8-11), in list order. Consecutive draws of one mesh whose materials
+  // enable instancing and agree on everything else become one instanced draw.
+  bool instanced = false;
+  std::vector<std::string> instanceProperties;
+  // A shader drawn just before this one with the same material and mesh (an outline shell).
+  std::string prePass;
+  // Lit shaders cast and receive the directional light's shadows unless this is off.
+  bool shadows = true;
 };
 
 class Shader {
  public:
-  explicit Shader(ShaderDesc desc) : desc_(std::move(desc)) {}
+  explicit Shader(ShaderDesc desc);
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;
 
@@ -64,6 +80,10 @@ class Shader {
   bool isTransparent() const { return desc_.blend != BlendMode::Opaque; }
   // Index of a keyword among those the shader knows, -1 when it does not use it.
   int KeywordIndex(std::string_view keyword) const;
+  // Property ids of desc().instanceProperties, in order.
+  const std::vector<int>& instancePropertyIds() const;
+  // The pre-pass shader, resolved on first use (nullptr without one).
+  const Shader* prePassShader() const;
 
   // Registers (or replaces) a shader by its name; the built-in shaders are present from the start.
   // Returns the registered shader. Replacing keeps old pointers alive but they no longer resolve by name.
@@ -79,6 +99,9 @@ class Shader {
 
  private:
   ShaderDesc desc_;
+  mutable std::vector<int> instanceIds_;
+  mutable const Shader* prePass_ = nullptr;
+  mutable bool prePassResolved_ = false;
 };
 
 // Names of the built-in shaders.
@@ -89,6 +112,14 @@ inline constexpr const char* UnlitColor = "Unlit/Color";
 inline constexpr const char* SpritesDefault = "Sprites/Default";
 inline constexpr const char* Diffuse = "Legacy Shaders/Diffuse";
 inline constexpr const char* DiffuseTransparent = "Legacy Shaders/Transparent/Diffuse";
+// Depth-only programs of the shadow pass.
+inline constexpr const char* ShadowDepth = "Hidden/ShadowDepth";
+inline constexpr const char* ShadowDepthInstanced = "Hidden/ShadowDepthInstanced";
+// The board's goods: normal and outlined, opaque and transparent.
+inline constexpr const char* GoodsNormal = "Custom/GoodsNormal";
+inline constexpr const char* GoodsNormalTrans = "Custom/GoodsNormalTrans";
+inline constexpr const char* GoodsOutline = "Custom/GoodsOutline";
+inline constexpr const char* GoodsOutlineTrans = "Custom/GoodsOutlineTrans";
 }  // namespace BuiltinShaders
 
 }  // namespace engine

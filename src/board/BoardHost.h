@@ -37,6 +37,8 @@ class BoardHost {
   virtual glm::vec3 WorldToBoardPoint(std::optional<float> depth, glm::vec3 worldPoint) const;
   // The board camera's screen point of a world point.
   virtual glm::vec3 WorldToScreenPoint(glm::vec3 worldPoint) const;
+  // True when the board has its camera.
+  virtual bool HasGameCamera() const { return false; }
 
   // ---- the board ----
   // Every box of the board, in board order; none without a board.

@@ -1,5 +1,7 @@
 #include "src/board/BoxComponents.h"
 
+#include "src/board/BoardArt.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -211,4 +213,5 @@ void RegisterBoxComponents(ComponentRegistry& registry) {
       .Field("ProSize", &SingleBoxPro::ProSize)
       .Field("CountTmp", &SingleBoxPro::countPath);
   registry.Register<GoodsLadyBug>("GoodsLadyBug");
+  RegisterBoardArt(registry);
 }

@@ -2,12 +2,63 @@
 
 #include <algorithm>
 
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/tween/TweenTargets.h"
 #include "src/board/BoardHost.h"
 #include "src/board/BoxComponents.h"
+#include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
-#include "engine/tween/TweenTargets.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/levels/EntityCatalog.h"
 
 namespace {
+
+// The goods shaders, looked up once per process.
+struct GoodsShaders {
+  const engine::Shader* normalTrans = nullptr;
+  const engine::Shader* outline = nullptr;
+  const engine::Shader* outlineTrans = nullptr;
+};
+const GoodsShaders& Shaders() {
+  static const GoodsShaders s{engine::Shader::Find(engine::BuiltinShaders::GoodsNormalTrans),
+                              engine::Shader::Find(engine::BuiltinShaders::GoodsOutline),
+                              engine::Shader::Find(engine::BuiltinShaders::GoodsOutlineTrans)};
+  return s;
+}
+
+// Property ids, resolved on first use.
+struct PropertyIds {
+  int outlineWidth, brightness, hide, bounds, standardPos, goldTex;
+};
+const PropertyIds& Ids() {
+  static const PropertyIds ids{engine::Shader::PropertyToID("_OutlineWidth"), engine::Shader::PropertyToID("_Brightness"),
+                               engine::Shader::PropertyToID("_Hide"),         engine::Shader::PropertyToID("_Bounds"),
+                               engine::Shader::PropertyToID("_StandardPos"),  engine::Shader::PropertyToID("_GoldTex")};
+  return ids;
+}
+
+// Desktop builds compare shaders by name, others by identity.
+bool IsShader(const engine::Shader* s, const engine::Shader* wanted, const char* name) {
+  if (!s) return false;
+  if (ScreenUtil::IsDesktop()) return s->name() == name;
+  return s == wanted;
+}
+
+bool IsTransparentGoodsShader(const engine::Shader* s) {
+  return IsShader(s, Shaders().normalTrans, engine::BuiltinShaders::GoodsNormalTrans) ||
+         IsShader(s, Shaders().outlineTrans, engine::BuiltinShaders::GoodsOutlineTrans);
+}
+
+// The first renderer of the first child of an overlay (the overlay object itself when it has none).
+engine::Renderer* OverlayRenderer(engine::GameObject* overlay) {
+  if (!overlay) return nullptr;
+  engine::Transform& t = overlay->transform();
+  engine::GameObject* first = t.childCount() > 0 ? t.GetChild(0)->gameObject() : overlay;
+  if (auto* r = first->GetComponent<engine::Renderer>()) return r;
+  return overlay->GetComponentInChildren<engine::Renderer>(true);
+}
 
 engine::GameObject* InstantiateOrPlain(PrefabName name, const char* fallback, engine::GameObject* parent) {
   if (ResMgr::Instance)
@@ -19,6 +70,7 @@ engine::GameObject* InstantiateOrPlain(PrefabName name, const char* fallback, en
 }  // namespace
 
 void GoodsView::Bind(engine::GameObject* root, const std::string& entityName) {
+  ClearCaches();
   Root = root;
   Center = nullptr;
   if (root)
@@ -36,22 +88,181 @@ engine::Transform* GoodsView::CenterTransform() const {
   return RootTransform();
 }
 
-void GoodsView::SetOutline(bool on) { Outline = on; }
+// ---- renderers and materials ----
+
+const std::vector<engine::Ref<engine::Renderer>>& GoodsView::GetRenderers() {
+  if (renderersCached_) return renderers_;
+  renderers_.clear();
+  if (engine::GameObject* root = Root.GetAlive()) {
+    for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>(false)) renderers_.emplace_back(r);
+    renderersCached_ = true;
+  }
+  return renderers_;
+}
+
+const std::vector<GoodsView::MaterialArray>& GoodsView::GetMaterials() {
+  if (materialsCached_) return materials_;
+  const auto& renderers = GetRenderers();
+  if (!renderersCached_) return materials_;
+  materials_.clear();
+  for (const auto& ref : renderers) {
+    MaterialArray own;
+    if (engine::Renderer* r = ref.GetAlive()) {
+      own = r->materials();  // the renderer's own instances
+      for (auto& m : own)
+        if (m) m->enableInstancing = true;
+    }
+    materials_.push_back(std::move(own));
+  }
+  materialsCached_ = true;
+  return materials_;
+}
+
+const std::vector<GoodsView::MaterialArray>& GoodsView::GetOutlineMaterials() {
+  if (outlineCached_) return outlineMaterials_;
+  const auto& normal = GetMaterials();
+  if (!materialsCached_) return outlineMaterials_;
+  outlineMaterials_.clear();
+  for (const MaterialArray& arr : normal) {
+    MaterialArray copies;
+    for (const auto& m : arr) copies.push_back(m ? CreateOutlineMaterial(*m) : nullptr);
+    outlineMaterials_.push_back(std::move(copies));
+  }
+  outlineCached_ = true;
+  return outlineMaterials_;
+}
+
+std::shared_ptr<engine::Material> GoodsView::CreateOutlineMaterial(const engine::Material& source) {
+  auto copy = engine::Material::Copy(source);
+  bool trans = IsShader(source.shader(), Shaders().normalTrans, engine::BuiltinShaders::GoodsNormalTrans);
+  int queue = source.renderQueue();
+  copy->SetShader(trans ? Shaders().outlineTrans : Shaders().outline);
+  copy->SetRenderQueue(queue);
+  copy->SetFloat(Ids().outlineWidth, OutlineWidth);
+  copy->enableInstancing = true;
+  return copy;
+}
+
+int GoodsView::QueueBase(const engine::Material& material) {
+  return IsTransparentGoodsShader(material.shader()) ? TransparentQueueBase : OpaqueQueueBase;
+}
+
+void GoodsView::ReplaceMainTextures(engine::GameObject* root) {
+  if (!root || !ScreenUtil::IsDesktop() || !ResMgr::Instance) return;
+  for (auto* r : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    for (const auto& m : r->sharedMaterials()) {
+      if (!m) continue;
+      std::shared_ptr<engine::Texture> main = m->mainTexture();
+      if (!main || main->name.empty()) continue;
+      if (auto t = ResMgr::Instance->GetTextureByName(main->name)) m->SetMainTexture(t);
+    }
+  }
+}
+
+void GoodsView::ForEachMaterial(const std::function<void(engine::Material&)>& action, bool withOverlays) {
+  for (const MaterialArray& arr : GetMaterials())
+    for (const auto& m : arr)
+      if (m) action(*m);
+  for (const MaterialArray& arr : GetOutlineMaterials())
+    for (const auto& m : arr)
+      if (m) action(*m);
+  if (!withOverlays) return;
+  for (engine::Material* m : {hideSymbolMaterial_.get(), hideSymbolOutlineMaterial_.get(), lockChainMaterial_.get()})
+    if (m) action(*m);
+}
+
+void GoodsView::SetFloat(std::string_view name, float v, bool withOverlays) {
+  int id = engine::Shader::PropertyToID(name);
+  ForEachMaterial([&](engine::Material& m) { m.SetFloat(id, v); }, withOverlays);
+}
+
+void GoodsView::SetVector(std::string_view name, glm::vec4 v, bool withOverlays) {
+  int id = engine::Shader::PropertyToID(name);
+  ForEachMaterial([&](engine::Material& m) { m.SetVector(id, v); }, withOverlays);
+}
+
+void GoodsView::SetKeyword(std::string_view keyword, bool on, bool withOverlays) {
+  ForEachMaterial([&](engine::Material& m) { m.SetKeyword(keyword, on); }, withOverlays);
+}
+
+engine::Renderer* GoodsView::HideSymbolRenderer() const { return hideSymbolRenderer_.GetAlive(); }
+
+// ---- shown state ----
+
+void GoodsView::SetOutline(bool on) {
+  Outline = on;
+  const auto& normal = GetMaterials();
+  const auto& outline = GetOutlineMaterials();
+  const auto& renderers = GetRenderers();
+  for (size_t i = 0; i < renderers.size(); ++i)
+    if (engine::Renderer* r = renderers[i].GetAlive()) {
+      const auto& arr = on ? outline : normal;
+      if (i < arr.size()) r->SetSharedMaterials(arr[i]);
+    }
+  if (engine::Renderer* r = hideSymbolRenderer_.GetAlive()) {
+    auto m = on ? hideSymbolOutlineMaterial_ : hideSymbolMaterial_;
+    if (m) r->SetSharedMaterial(m);
+  }
+}
 
 void GoodsView::SetBrightness(float b) {
   Brightness = std::clamp(b, 0.f, 1.f);
+  const int id = Ids().brightness;
+  ForEachMaterial([&](engine::Material& m) { m.SetFloat(id, Brightness); }, true);
   if (GoodsLadyBug* bug = LadyBug.GetAlive()) bug->SetBrightness(Brightness);
 }
 
-void GoodsView::SetGoldLevel(int level) { GoldLevel = std::clamp(level, 0, 4); }
+void GoodsView::SetGoldLevel(int level) {
+  GoldLevel = std::clamp(level, 0, 4);
+  SetKeyword("GOLD_ON", GoldLevel > 0);
+  if (GoldLevel == 0) return;
+  ApplyGoldBounds();
+  static const TextureName kMasks[] = {TextureName::GOLDMASK1, TextureName::GOLDMASK2, TextureName::GOLDMASK3,
+                                       TextureName::GOLDMASK4};
+  std::shared_ptr<engine::Texture2D> mask = ResMgr::Instance ? ResMgr::Instance->GetTexture(kMasks[GoldLevel - 1]) : nullptr;
+  const int id = Ids().goldTex;
+  ForEachMaterial([&](engine::Material& m) { m.SetTexture(id, mask); }, false);
+}
+
+void GoodsView::ApplyGoldBounds() {
+  engine::Transform* root = RootTransform();
+  if (!root) return;
+  glm::vec3 size = levels::EntityCatalog::GetEntitySize(EntityName) * 1.01f;
+  SetVector("_Bounds", glm::vec4(size, 0.f));
+  const auto& renderers = GetRenderers();
+  const auto& normal = GetMaterials();
+  const auto& outline = GetOutlineMaterials();
+  const int id = Ids().standardPos;
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    engine::Renderer* r = renderers[i].GetAlive();
+    if (!r) continue;
+    glm::vec4 p(r->transform().InverseTransformPoint(root->position()), 0.f);
+    for (const auto* arr : {&normal, &outline})
+      if (i < arr->size())
+        for (const auto& m : (*arr)[i])
+          if (m) m->SetVector(id, p);
+  }
+}
 
 void GoodsView::SetHideSymbol(bool on) {
   if (on && !HideSymbol.GetAlive()) {
-    if (engine::Transform* center = CenterTransform())
-      HideSymbol = InstantiateOrPlain(PrefabName::HIDE_GOODS_SYMBOL, "hide_symbol", center->gameObject());
+    if (engine::Transform* center = CenterTransform()) {
+      engine::GameObject* symbol = InstantiateOrPlain(PrefabName::HIDE_GOODS_SYMBOL, "hide_symbol", center->gameObject());
+      symbol->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+      HideSymbol = symbol;
+      if (engine::Renderer* r = OverlayRenderer(symbol)) {
+        hideSymbolRenderer_ = r;
+        hideSymbolMaterial_ = r->material();
+        if (hideSymbolMaterial_) {
+          hideSymbolOutlineMaterial_ = CreateOutlineMaterial(*hideSymbolMaterial_);
+          hideSymbolOutlineMaterial_->SetRenderQueue(hideSymbolMaterial_->renderQueue());
+        }
+      }
+    }
   }
   if (engine::GameObject* s = HideSymbol.GetAlive()) s->SetActive(on);
   Hidden = on;
+  SetFloat("_Hide", on ? 1.f : 0.f);
   if (on) {
     PlaceHideSymbol();
     ApplyHideSymbolScale();
@@ -77,7 +288,29 @@ void GoodsView::RefreshHideSymbol() { PlaceHideSymbol(); }
 void GoodsView::PlaceHideSymbol() {
   engine::GameObject* s = HideSymbol.GetAlive();
   if (!s) return;
-  s->transform().SetLocalPosition({HideSymbolOffset.x, HideSymbolOffset.y, HideSymbolDepth});
+  const glm::vec3 local{HideSymbolOffset.x, HideSymbolOffset.y, HideSymbolDepth};
+  BoardHost& host = BoardHost::Current();
+  engine::Transform* gameRoot = host.GetGameRoot();
+  engine::Transform* root = RootTransform();
+  engine::Transform* center = CenterTransform();
+  if (!gameRoot || !root || !center) {
+    s->transform().SetLocalPosition(local);
+    return;
+  }
+  // Placed as if the goods stood at the game root, so the symbol's place does not depend on where
+  // the goods stands on the board.
+  const glm::vec3 remembered = root->position();
+  root->SetPosition(gameRoot->position());
+  if (!host.HasGameCamera()) {
+    s->transform().SetLocalPosition(local);
+  } else {
+    glm::vec3 p = center->TransformPoint({HideSymbolOffset.x, HideSymbolOffset.y, 0.f});
+    glm::vec3 v = gameRoot->TransformPoint(root->InverseTransformPoint(p));
+    float depth = center->TransformPoint(local).z;
+    glm::vec3 q = gameRoot->InverseTransformPoint(host.WorldToBoardPoint(depth, v));
+    s->transform().SetPosition(root->TransformPoint(q));
+  }
+  root->SetPosition(remembered);
 }
 
 void GoodsView::ApplyHideSymbolScale() {
@@ -93,6 +326,11 @@ void GoodsView::ShowLockChain(bool on) {
       o->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
       o->transform().SetLocalScale(glm::vec3(1.f));
       LockChainOverlay = o;
+      if (engine::Renderer* r = OverlayRenderer(o)) {
+        lockChainRenderer_ = r;
+        lockChainMaterial_ = r->material();
+        if (lockChainMaterial_) lockChainMaterial_->SetRenderQueue(lockChainMaterial_->renderQueue() + 1);
+      }
     }
   }
   if (engine::GameObject* o = LockChainOverlay.GetAlive()) o->SetActive(on);
@@ -156,13 +394,37 @@ void GoodsView::SetRenderOrder(int offset) {
   ApplyRenderOrder();
 }
 
-void GoodsView::ApplyRenderOrder() {}
+void GoodsView::ApplyRenderOrder() {
+  ForEachMaterial([&](engine::Material& m) { m.SetRenderQueue(QueueBase(m) + RenderOrder); }, true);
+  if (GoodsLadyBug* bug = LadyBug.GetAlive()) {
+    for (auto [index, order] : bug->Mats) {
+      if (index < 0 || size_t(index) >= bug->Renderers.size()) continue;
+      if (engine::SpriteRenderer* r = bug->Renderers[size_t(index)].GetAlive())
+        if (auto m = r->material()) m->SetRenderQueue(RenderOrder + order + TransparentQueueBase);
+    }
+  }
+}
+
+void GoodsView::ClearCaches() {
+  renderers_.clear();
+  renderersCached_ = false;
+  materials_.clear();
+  materialsCached_ = false;
+  outlineMaterials_.clear();
+  outlineCached_ = false;
+  hideSymbolRenderer_.Reset();
+  hideSymbolMaterial_.reset();
+  hideSymbolOutlineMaterial_.reset();
+  lockChainRenderer_.Reset();
+  lockChainMaterial_.reset();
+}
 
 void GoodsView::Dispose() {
   if (engine::Transform* r = RootTransform()) r->SetLocalScale(glm::vec3(1.f));
   Root.Reset();
   Center.Reset();
   EntityName.clear();
+  ClearCaches();
   HideSymbol.Reset();
   LockChainOverlay.Reset();
   LadyBug.Reset();

@@ -4,10 +4,12 @@
 // overlays of the hidden mark, the lock chain and the ladybug. Views are plain pooled objects that a
 // goods borrows while it is drawn.
 //
-// This version keeps the state and the overlay objects; the shader side (materials, outline copies,
-// gold masks) plugs in behind the same operations.
+// Every material of the template is the view's own instance (instancing enabled), with an outline
+// copy per material; the outline is switched by swapping whole material arrays.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -16,6 +18,11 @@
 #include "engine/tween/Tween.h"
 
 class GoodsLadyBug;
+namespace engine {
+class Material;
+class Renderer;
+class Shader;
+}  // namespace engine
 
 class GoodsView {
  public:
@@ -33,6 +40,8 @@ class GoodsView {
   std::string EntityName;
   glm::vec2 HideSymbolOffset{0.f};
   float HideSymbolScale = 0.f;
+  static constexpr float OutlineWidth = 0.02f;
+  using MaterialArray = std::vector<std::shared_ptr<engine::Material>>;
 
   // Shown state, as the shaders will be given it.
   bool Outline = false;
@@ -46,6 +55,26 @@ class GoodsView {
   engine::Transform* RootTransform() const;
   // The root's child "center", else the root itself.
   engine::Transform* CenterTransform() const;
+
+  // The renderers of the active objects under Root at the first call (cached).
+  const std::vector<engine::Ref<engine::Renderer>>& GetRenderers();
+  // Per renderer, its own material instances (cached).
+  const std::vector<MaterialArray>& GetMaterials();
+  // Per renderer, the outline copies parallel to GetMaterials (cached).
+  const std::vector<MaterialArray>& GetOutlineMaterials();
+  // A copy of the material with the outline shader of its band and the outline width.
+  static std::shared_ptr<engine::Material> CreateOutlineMaterial(const engine::Material& source);
+  // The queue band of a goods material: 2552 for the transparent goods shaders, else 2452.
+  static int QueueBase(const engine::Material& material);
+  // Desktop builds: every material's main texture becomes the catalogue texture of the same name,
+  // when the catalogue has one.
+  static void ReplaceMainTextures(engine::GameObject* root);
+
+  // Runs the action on every normal and outline material, and the overlay materials when asked.
+  void ForEachMaterial(const std::function<void(engine::Material&)>& action, bool withOverlays);
+  void SetFloat(std::string_view name, float v, bool withOverlays = false);
+  void SetVector(std::string_view name, glm::vec4 v, bool withOverlays = false);
+  void SetKeyword(std::string_view keyword, bool on, bool withOverlays = false);
 
   void SetOutline(bool on);
   void SetBrightness(float b);
@@ -64,10 +93,25 @@ class GoodsView {
   void SetRenderOrder(int offset);
   // The queue a goods material of this view gets (opaque band).
   int RenderQueue() const { return OpaqueQueueBase + RenderOrder; }
+  engine::Renderer* HideSymbolRenderer() const;
   void Dispose();
 
  private:
   void PlaceHideSymbol();
   void ApplyHideSymbolScale();
   void ApplyRenderOrder();
+  void ApplyGoldBounds();
+  void ClearCaches();
+
+  engine::Ref<engine::Renderer> hideSymbolRenderer_;
+  std::shared_ptr<engine::Material> hideSymbolMaterial_;
+  std::shared_ptr<engine::Material> hideSymbolOutlineMaterial_;
+  engine::Ref<engine::Renderer> lockChainRenderer_;
+  std::shared_ptr<engine::Material> lockChainMaterial_;
+  std::vector<engine::Ref<engine::Renderer>> renderers_;
+  bool renderersCached_ = false;
+  std::vector<MaterialArray> materials_;
+  bool materialsCached_ = false;
+  std::vector<MaterialArray> outlineMaterials_;
+  bool outlineCached_ = false;
 };

@@ -135,6 +135,9 @@ std::shared_ptr<engine::Sprite> ResMgr::GetEditorSprite(std::string_view n) { re
 std::shared_ptr<engine::AudioClip> ResMgr::GetAudio(AudioName name) { return ByIndex(AllAudios, static_cast<int>(name)); }
 std::shared_ptr<engine::AudioClip> ResMgr::GetAudioByName(std::string_view n) { return ByName<engine::AudioClip>(AllAudios, n); }
 std::shared_ptr<engine::Texture2D> ResMgr::GetTexture(TextureName name) { return ByIndex(AllTextures, static_cast<int>(name)); }
+std::shared_ptr<engine::Texture2D> ResMgr::GetTextureByName(std::string_view n) {
+  return ByName<engine::Texture2D>(AllTextures, n);
+}
 std::shared_ptr<engine::Sprite> ResMgr::GetBadgeSprite(std::string_view n) { return ByName<engine::Sprite>(AllBadges, n); }
 std::shared_ptr<engine::Texture2D> ResMgr::GetBoxTexture(std::string_view n) { return ByName<engine::Texture2D>(AllBoxTexutre, n); }
 

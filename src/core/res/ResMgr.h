@@ -67,6 +67,7 @@ class ResMgr : public engine::Component {
   std::shared_ptr<engine::AudioClip> GetAudio(AudioName name);
   std::shared_ptr<engine::AudioClip> GetAudioByName(std::string_view name);
   std::shared_ptr<engine::Texture2D> GetTexture(TextureName name);
+  std::shared_ptr<engine::Texture2D> GetTextureByName(std::string_view name);
   std::shared_ptr<engine::Sprite> GetBadgeSprite(std::string_view badgeName);
   // A random non-flag badge; the candidates are fixed at the first call.
   const BadgeInfo* GetRandomBadge();

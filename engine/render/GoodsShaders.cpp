@@ -1,0 +1,179 @@
+// The board's goods shaders. Every goods draw is instanced: the model matrix and the per-view values
+// (colour, brightness, hidden flag, outline width, gold bounds and origin) are per-instance data, so
+// the goods of one mesh and one state band cost one draw call.
+//
+// _Brightness: 1 for the front layer, 0 for the layers behind (drawn darker).
+// _Hide: 1 while the goods is hidden (a dark silhouette under the hidden mark).
+// GOLD_ON with _GoldTex: the gold coat; the mask is laid over the entity's bounds (_Bounds, the
+// entity's size x 1.01) from its root (_StandardPos, in the renderer's local space).
+// _OutlineWidth: the outline variants draw a shell this much wider first (pre-pass).
+#include <string>
+#include <vector>
+
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+namespace {
+
+const char* kGoodsVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in mat4 i_Model;
+layout(location = 8) in vec4 i_Data0;   // _Color
+layout(location = 9) in vec4 i_Data1;   // _Brightness
+layout(location = 10) in vec4 i_Data2;  // _Hide
+layout(location = 11) in vec4 i_Data3;  // _OutlineWidth
+layout(location = 12) in vec4 i_Data4;  // _StandardPos
+layout(location = 13) in vec4 i_Data5;  // _Bounds
+uniform mat4 u_ViewProj;
+uniform mat4 u_ShadowMatrix;
+uniform vec4 _MainTex_ST;
+out vec2 v_UV;
+out vec4 v_Color;
+out vec3 v_Normal;
+out vec3 v_World;
+out vec4 v_Shadow;
+out vec3 v_State;   // brightness, hide, unused
+out vec2 v_GoldUV;
+void main() {
+  vec4 world = i_Model * vec4(a_Position, 1.0);
+  mat3 nm = transpose(inverse(mat3(i_Model)));
+  v_Normal = nm * a_Normal;
+  v_World = world.xyz;
+  v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_Color = a_Color * i_Data0;
+  v_State = vec3(i_Data1.x, i_Data2.x, 0.0);
+  vec3 fromRoot = mat3(i_Model) * (a_Position - i_Data4.xyz);
+  vec3 bounds = max(i_Data5.xyz, vec3(0.001));
+  v_GoldUV = vec2(fromRoot.x / bounds.x + 0.5, fromRoot.y / bounds.y);
+  v_Shadow = u_ShadowMatrix * vec4(world.xyz + normalize(v_Normal) * 0.01, 1.0);
+  gl_Position = u_ViewProj * world;
+}
+)";
+
+const char* kGoodsFragment = R"(
+in vec2 v_UV;
+in vec4 v_Color;
+in vec3 v_Normal;
+in vec3 v_World;
+in vec4 v_Shadow;
+in vec3 v_State;
+in vec2 v_GoldUV;
+uniform sampler2D _MainTex;
+uniform sampler2D _GoldTex;
+uniform vec3 u_LightDir;
+uniform vec4 u_LightColor;
+uniform vec4 u_Ambient;
+uniform vec3 u_CameraPos;
+uniform sampler2DShadow u_ShadowMap;
+uniform vec4 u_ShadowParams;  // strength (0 = off), depth bias, texel size, unused
+layout(location = 0) out vec4 o_Color;
+
+float ShadowTerm() {
+  if (u_ShadowParams.x <= 0.0) return 1.0;
+  vec3 p = v_Shadow.xyz / v_Shadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      sum += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_ShadowParams.z, p.z - u_ShadowParams.y));
+  return mix(1.0, sum / 9.0, u_ShadowParams.x);
+}
+
+void main() {
+  vec4 albedo = texture(_MainTex, v_UV) * v_Color;
+  vec3 n = normalize(v_Normal);
+  vec3 l = -u_LightDir;
+  vec3 viewDir = normalize(u_CameraPos - v_World);
+  float direct = max(dot(n, l), 0.0) * ShadowTerm();
+  float spec = 0.0;
+#ifdef GOLD_ON
+  float mask = texture(_GoldTex, v_GoldUV).r;
+  vec3 gold = vec3(1.0, 0.78, 0.25);
+  albedo.rgb = mix(albedo.rgb, gold * (0.75 + 0.35 * n.y), mask);
+  spec = mask * pow(max(dot(reflect(-l, n), viewDir), 0.0), 24.0) * 0.9;
+#endif
+  float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.15;
+  vec3 light = u_Ambient.rgb + u_LightColor.rgb * direct;
+  vec3 c = albedo.rgb * light + vec3(spec + rim) * u_LightColor.rgb;
+  c = mix(c, vec3(0.16, 0.15, 0.2) * (0.6 + 0.4 * direct), clamp(v_State.y, 0.0, 1.0) * 0.92);
+  c *= mix(0.42, 1.0, clamp(v_State.x, 0.0, 1.0));
+  o_Color = vec4(c, albedo.a);
+}
+)";
+
+// The outline shell: the mesh pushed out along its normals, its back faces in the outline colour.
+const char* kShellVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 4) in mat4 i_Model;
+layout(location = 8) in vec4 i_Data0;
+layout(location = 9) in vec4 i_Data1;
+layout(location = 10) in vec4 i_Data2;
+layout(location = 11) in vec4 i_Data3;  // _OutlineWidth
+uniform mat4 u_ViewProj;
+out float v_Brightness;
+void main() {
+  vec4 world = i_Model * vec4(a_Position, 1.0);
+  vec3 n = normalize(transpose(inverse(mat3(i_Model))) * a_Normal);
+  v_Brightness = i_Data1.x;
+  gl_Position = u_ViewProj * vec4(world.xyz + n * i_Data3.x, 1.0);
+}
+)";
+
+const char* kShellFragment = R"(
+in float v_Brightness;
+uniform vec4 _OutlineColor;
+layout(location = 0) out vec4 o_Color;
+void main() {
+  o_Color = vec4(_OutlineColor.rgb * mix(0.5, 1.0, clamp(v_Brightness, 0.0, 1.0)), _OutlineColor.a);
+}
+)";
+
+const std::vector<std::string> kInstanceProperties = {"_Color", "_Brightness", "_Hide", "_OutlineWidth", "_StandardPos",
+                                                      "_Bounds"};
+
+ShaderDesc Goods(const char* name, bool transparent, const char* prePass) {
+  ShaderDesc d;
+  d.name = name;
+  d.vertex = kGoodsVertex;
+  d.fragment = kGoodsFragment;
+  d.renderQueue = transparent ? 2552 : 2452;
+  d.blend = transparent ? BlendMode::Alpha : BlendMode::Opaque;
+  d.zWrite = true;
+  d.cull = CullMode::Back;
+  d.keywords = {"GOLD_ON"};
+  d.lit = true;
+  d.defaults = {{"_Brightness", glm::vec4(1.f)}, {"_OutlineWidth", glm::vec4(0.02f)}};
+  d.allowBatching = false;
+  d.instanced = true;
+  d.instanceProperties = kInstanceProperties;
+  if (prePass) d.prePass = prePass;
+  return d;
+}
+
+}  // namespace
+
+std::vector<ShaderDesc> GoodsShaderDescs() {
+  ShaderDesc shell;
+  shell.name = "Hidden/GoodsOutlineShell";
+  shell.vertex = kShellVertex;
+  shell.fragment = kShellFragment;
+  shell.renderQueue = 2452;
+  shell.cull = CullMode::Front;
+  shell.defaults = {{"_OutlineColor", glm::vec4(1.f, 0.96f, 0.55f, 1.f)}, {"_OutlineWidth", glm::vec4(0.02f)}};
+  shell.allowBatching = false;
+  shell.instanced = true;
+  shell.instanceProperties = kInstanceProperties;
+  shell.shadows = false;
+  return {shell,
+          Goods(BuiltinShaders::GoodsNormal, false, nullptr),
+          Goods(BuiltinShaders::GoodsNormalTrans, true, nullptr),
+          Goods(BuiltinShaders::GoodsOutline, false, "Hidden/GoodsOutlineShell"),
+          Goods(BuiltinShaders::GoodsOutlineTrans, true, "Hidden/GoodsOutlineShell")};
+}
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+#include "src/board/BoardArt.h"
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "src/core/Log.h"
+#include "src/core/res/ComponentRegistry.h"
+
+namespace {
+
+using engine::Color32;
+
+struct MeshBuilder {
+  std::vector<glm::vec3> v, n;
+  std::vector<glm::vec2> uv;
+  std::vector<Color32> c;
+  std::vector<uint32_t> t;
+  Color32 colour{255, 255, 255, 255};
+
+  uint32_t Vertex(glm::vec3 p, glm::vec3 normal, glm::vec2 tex = {0.f, 0.f}) {
+    v.push_back(p);
+    n.push_back(glm::normalize(normal));
+    uv.push_back(tex);
+    c.push_back(colour);
+    return uint32_t(v.size() - 1);
+  }
+  // A triangle wound so that its front faces along `outward`.
+  void Tri(uint32_t a, uint32_t b, uint32_t d, glm::vec3 outward) {
+    glm::vec3 f = glm::cross(v[b] - v[a], v[d] - v[a]);
+    if (glm::dot(f, outward) < 0.f) std::swap(b, d);
+    t.insert(t.end(), {a, b, d});
+  }
+  void Quad(uint32_t a, uint32_t b, uint32_t c2, uint32_t d, glm::vec3 outward) {
+    Tri(a, b, c2, outward);
+    Tri(a, c2, d, outward);
+  }
+  // An axis-aligned block from its centre and size.
+  void Block(glm::vec3 center, glm::vec3 size, Color32 col) {
+    colour = col;
+    glm::vec3 h = size * 0.5f;
+    const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a)
+      for (float s : {-1.f, 1.f}) {
+        glm::vec3 nrm = axes[a] * s;
+        glm::vec3 u = axes[(a + 1) % 3], w = axes[(a + 2) % 3];
+        glm::vec3 fc = center + nrm * h[a];
+        float hu = glm::dot(h, u), hw = glm::dot(h, w);
+        uint32_t i0 = Vertex(fc - u * hu - w * hw, nrm), i1 = Vertex(fc + u * hu - w * hw, nrm),
+                 i2 = Vertex(fc + u * hu + w * hw, nrm), i3 = Vertex(fc - u * hu + w * hw, nrm);
+        Quad(i0, i1, i2, i3, nrm);
+      }
+  }
+  // A surface of revolution around y: profile points (radius, y) from bottom to top, with caps.
+  void Lathe(const std::vector<glm::vec2>& profile, int segments, bool smooth) {
+    const int rings = int(profile.size());
+    std::vector<uint32_t> ids;
+    for (int r = 0; r < rings; ++r) {
+      // Normal of the profile at this point (perpendicular to the neighbouring segment).
+      glm::vec2 a = profile[size_t(std::max(0, r - 1))], b = profile[size_t(std::min(rings - 1, r + 1))];
+      glm::vec2 d = b - a;
+      glm::vec2 pn = glm::length(d) > 1e-6f ? glm::normalize(glm::vec2(d.y, -d.x)) : glm::vec2(1, 0);
+      for (int s = 0; s <= segments; ++s) {
+        float ang = glm::two_pi<float>() * float(s) / float(segments);
+        glm::vec3 dir(std::cos(ang), 0.f, std::sin(ang));
+        glm::vec3 p = dir * profile[size_t(r)].x + glm::vec3(0, profile[size_t(r)].y, 0);
+        glm::vec3 nrm = smooth ? dir * pn.x + glm::vec3(0, pn.y, 0) : dir;
+        ids.push_back(Vertex(p, nrm, {float(s) / float(segments), float(r) / float(rings - 1)}));
+      }
+    }
+    for (int r = 0; r + 1 < rings; ++r)
+      for (int s = 0; s < segments; ++s) {
+        uint32_t i0 = ids[size_t(r * (segments + 1) + s)], i1 = ids[size_t(r * (segments + 1) + s + 1)];
+        uint32_t i2 = ids[size_t((r + 1) * (segments + 1) + s + 1)], i3 = ids[size_t((r + 1) * (segments + 1) + s)];
+        glm::vec3 mid = (v[i0] + v[i2]) * 0.5f;
+        glm::vec3 out = glm::vec3(mid.x, 0.f, mid.z) + n[i0] * 0.01f;
+        if (glm::length(glm::vec2(mid.x, mid.z)) < 1e-4f) out = n[i0];
+        Quad(i0, i1, i2, i3, out);
+      }
+    // Flat caps where the profile ends away from the axis.
+    for (int end : {0, rings - 1}) {
+      if (profile[size_t(end)].x < 1e-4f) continue;
+      glm::vec3 nrm(0.f, end == 0 ? -1.f : 1.f, 0.f);
+      float y = profile[size_t(end)].y, rad = profile[size_t(end)].x;
+      uint32_t centre = Vertex({0, y, 0}, nrm, {0.5f, 0.5f});
+      uint32_t first = uint32_t(v.size());
+      for (int s = 0; s <= segments; ++s) {
+        float ang = glm::two_pi<float>() * float(s) / float(segments);
+        Vertex({std::cos(ang) * rad, y, std::sin(ang) * rad}, nrm);
+      }
+      for (int s = 0; s < segments; ++s) Tri(centre, first + uint32_t(s), first + uint32_t(s) + 1, nrm);
+    }
+  }
+  std::shared_ptr<engine::Mesh> Build(const std::string& name) {
+    auto m = engine::Mesh::Create();
+    m->name = name;
+    m->SetVertices(std::move(v));
+    m->SetNormals(std::move(n));
+    m->SetUVs(std::move(uv));
+    m->SetColors32(std::move(c));
+    m->SetTriangles(std::move(t));
+    return m;
+  }
+};
+
+std::vector<glm::vec2> Arc(float cy, float r, float from, float to, int steps, float xScale = 1.f) {
+  std::vector<glm::vec2> out;
+  for (int i = 0; i <= steps; ++i) {
+    float a = from + (to - from) * float(i) / float(steps);
+    out.push_back({std::cos(a) * r * xScale, cy + std::sin(a) * r});
+  }
+  return out;
+}
+
+std::shared_ptr<engine::Mesh> MakeShape(const std::string& shape) {
+  MeshBuilder b;
+  const float hp = glm::half_pi<float>();
+  if (shape == "sphere") {
+    // A round body with a small stalk on top, so fruit reads as fruit.
+    b.Lathe(Arc(0.f, 0.5f, -hp, hp, 10), 20, true);
+    b.Block({0.f, 0.52f, 0.f}, {0.06f, 0.12f, 0.06f}, Color32(90, 60, 30, 255));
+  } else if (shape == "cylinder") {
+    // A can or bottle: a body with a rounded shoulder and a rim.
+    std::vector<glm::vec2> p = {{0.f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.34f}, {0.42f, 0.44f}, {0.44f, 0.5f}, {0.f, 0.5f}};
+    b.Lathe(p, 20, false);
+  } else if (shape == "cone") {
+    std::vector<glm::vec2> p = {{0.f, -0.5f}, {0.5f, -0.5f}, {0.46f, -0.3f}, {0.3f, 0.1f}, {0.12f, 0.42f}, {0.f, 0.5f}};
+    b.Lathe(p, 20, true);
+  } else if (shape == "capsule") {
+    std::vector<glm::vec2> p = Arc(-0.25f, 0.25f, -hp, 0.f, 5, 2.f);
+    std::vector<glm::vec2> top = Arc(0.25f, 0.25f, 0.f, hp, 5, 2.f);
+    p.insert(p.end(), top.begin(), top.end());
+    b.Lathe(p, 20, true);
+  } else {
+    // A packet: the body and a lighter band across its front.
+    b.Block({0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, Color32(255, 255, 255, 255));
+    b.Block({0.f, 0.1f, -0.5f}, {0.8f, 0.3f, 0.02f}, Color32(255, 255, 255, 255));
+  }
+  return b.Build("goods_" + shape);
+}
+
+Color32 Rgb(int r, int g, int bl) { return Color32(uint8_t(r), uint8_t(g), uint8_t(bl), 255); }
+
+std::shared_ptr<engine::Mesh> MakeShelf(const std::string& kind) {
+  MeshBuilder b;
+  // Box-local: slots from x -0.87 to 0.87, goods stand on y 0, the front at z -0.2 and the back at 0.3.
+  Color32 wood = Rgb(196, 140, 88), dark = Rgb(150, 100, 60), back = Rgb(235, 205, 160);
+  float w = 1.8f;
+  if (kind == "single" || kind == "single2") w = kind == "single" ? 0.62f : 1.2f;
+  if (kind == "scroll") wood = Rgb(120, 160, 205), dark = Rgb(80, 115, 160), back = Rgb(200, 220, 240);
+  if (kind == "move") wood = Rgb(120, 185, 120), dark = Rgb(80, 140, 80), back = Rgb(210, 235, 205);
+  if (kind == "round") wood = Rgb(230, 150, 170), dark = Rgb(190, 105, 130), back = Rgb(250, 220, 228);
+  if (kind == "switch") wood = Rgb(170, 140, 210), dark = Rgb(125, 95, 170), back = Rgb(228, 215, 245);
+  if (kind == "lock" || kind == "closed") wood = Rgb(150, 150, 160), dark = Rgb(105, 105, 118), back = Rgb(210, 210, 218);
+  if (kind == "drop") wood = Rgb(225, 185, 90), dark = Rgb(180, 140, 55), back = Rgb(250, 232, 180);
+  const float h = 1.0f;
+  b.Block({0.f, -0.04f, 0.05f}, {w + 0.08f, 0.08f, 0.6f}, wood);           // the plank the goods stand on
+  b.Block({0.f, h * 0.5f, 0.34f}, {w + 0.08f, h + 0.08f, 0.06f}, back);    // back panel
+  b.Block({-(w * 0.5f + 0.06f), h * 0.5f - 0.04f, 0.05f}, {0.08f, h + 0.08f, 0.6f}, dark);  // sides
+  b.Block({(w * 0.5f + 0.06f), h * 0.5f - 0.04f, 0.05f}, {0.08f, h + 0.08f, 0.6f}, dark);
+  b.Block({0.f, -0.1f, -0.26f}, {w + 0.12f, 0.08f, 0.04f}, dark);          // front lip
+  if (kind == "normal" || kind == "drop" || kind == "lock" || kind == "closed")
+    for (float x : {-w / 6.f, w / 6.f}) b.Block({x, h * 0.45f, 0.3f}, {0.03f, h * 0.9f, 0.02f}, dark);  // slot dividers
+  if (kind == "scroll")
+    for (float x : {-w * 0.5f, w * 0.5f}) {
+      b.Block({x, -0.12f, -0.2f}, {0.14f, 0.14f, 0.14f}, Rgb(70, 90, 120));  // rollers
+    }
+  if (kind == "move") b.Block({0.f, -0.14f, 0.05f}, {w + 0.3f, 0.05f, 0.1f}, Rgb(90, 90, 90));  // rail
+  if (kind == "round") b.Block({0.f, h + 0.06f, 0.1f}, {w * 0.6f, 0.1f, 0.3f}, dark);  // sign board
+  if (kind == "switch") b.Block({0.f, h + 0.06f, 0.1f}, {0.3f, 0.12f, 0.3f}, Rgb(240, 200, 60));  // lamp
+  if (kind == "drop") b.Block({0.f, h + 0.08f, 0.05f}, {w * 0.3f, 0.16f, 0.4f}, dark);  // chute
+  return b.Build("shelf_" + kind);
+}
+
+// Per-engine caches of the generated meshes and the shelves' material.
+struct BoardArtCache {
+  std::map<std::string, std::shared_ptr<engine::Mesh>> shapes;
+  std::map<std::string, std::shared_ptr<engine::Mesh>> shelves;
+  std::map<std::string, std::shared_ptr<engine::Material>> goodsMaterials;
+  std::shared_ptr<engine::Material> shelfMaterial;
+};
+
+BoardArtCache& Cache() { return engine::Engine::Current().Service<BoardArtCache>(); }
+
+engine::Color ParseColour(const std::string& text) {
+  unsigned r = 255, g = 255, b = 255;
+  if (text.size() == 7 && text[0] == '#' && std::sscanf(text.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3)
+    return engine::Color(float(r) / 255.f, float(g) / 255.f, float(b) / 255.f, 1.f);
+  Log::ErrorFormat("GoodsModel: colour {0} is not #rrggbb; white is used", text);
+  return engine::Color::white();
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> GoodsShapeMesh(const std::string& shape) {
+  auto& slot = Cache().shapes[shape];
+  if (!slot) slot = MakeShape(shape);
+  return slot;
+}
+
+std::shared_ptr<engine::Mesh> ShelfMesh(const std::string& kind) {
+  auto& slot = Cache().shelves[kind];
+  if (!slot) slot = MakeShelf(kind);
+  return slot;
+}
+
+void GoodsModel::Awake() {
+  engine::GameObject* go = gameObject();
+  auto* filter = go->GetComponent<engine::MeshFilter>();
+  if (!filter) filter = go->AddComponent<engine::MeshFilter>();
+  filter->SetMesh(GoodsShapeMesh(shape));
+  go->transform().SetLocalScale(size);
+  auto* r = go->GetComponent<engine::MeshRenderer>();
+  if (!r) r = go->AddComponent<engine::MeshRenderer>();
+  // One shared material per shader and colour; views take their own instances.
+  auto& m = Cache().goodsMaterials[shader + color];
+  if (!m) {
+    m = engine::Material::Create(shader);
+    m->name = "goods " + color;
+    m->SetColor(ParseColour(color));
+    m->enableInstancing = true;
+  }
+  r->SetSharedMaterial(m);
+}
+
+void ShelfModel::Awake() {
+  engine::GameObject* go = gameObject();
+  auto* filter = go->GetComponent<engine::MeshFilter>();
+  if (!filter) filter = go->AddComponent<engine::MeshFilter>();
+  filter->SetMesh(ShelfMesh(kind));
+  auto* r = go->GetComponent<engine::MeshRenderer>();
+  if (!r) r = go->AddComponent<engine::MeshRenderer>();
+  auto& m = Cache().shelfMaterial;
+  if (!m) {
+    m = engine::Material::Create(engine::BuiltinShaders::Diffuse);
+    m->name = "shelf";
+  }
+  r->SetSharedMaterial(m);
+}
+
+void RegisterBoardArt(ComponentRegistry& registry) {
+  registry.Register<GoodsModel>("GoodsModel")
+      .Field("shape", &GoodsModel::shape)
+      .Field("color", &GoodsModel::color)
+      .Field("size", &GoodsModel::size)
+      .Field("shader", &GoodsModel::shader);
+  registry.Register<ShelfModel>("ShelfModel").Field("kind", &ShelfModel::kind);
+}

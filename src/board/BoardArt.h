@@ -1,0 +1,46 @@
+#pragma once
+// The board's generated art: goods models built from the entity catalogue's shape, colour and size,
+// and a shelf model per box kind. Template components make their meshes when they awake; the
+// meshes of one shape or shelf kind are shared by every object of the engine, so goods of one shape
+// draw as one instanced draw.
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Mesh;
+class Material;
+}  // namespace engine
+class ComponentRegistry;
+
+// The unit mesh of a goods shape ("box", "cylinder", "sphere", "cone", "capsule"; anything else is a
+// box): fits the cube [-0.5, 0.5]^3, outward normals, front faces clockwise.
+std::shared_ptr<engine::Mesh> GoodsShapeMesh(const std::string& shape);
+// The shelf of a box kind ("normal", "single", "single2", "scroll", "move", "round", "switch",
+// "lock", "closed", "drop"): a coloured frame around the slots, in box-local units.
+std::shared_ptr<engine::Mesh> ShelfMesh(const std::string& kind);
+
+// On a goods template's "model" node: the shape's mesh scaled to the size, in the colour, drawn with
+// a goods shader (the view makes its own instances of the material).
+class GoodsModel : public engine::Component {
+ public:
+  GoodsModel() { SetReceivesUpdates(false); }
+  std::string shape = "box";
+  std::string color = "#ffffff";
+  glm::vec3 size{0.3f};
+  std::string shader = "Custom/GoodsNormal";
+  void Awake() override;
+};
+
+// On a box template's "shelf" node: the kind's shelf, lit, casting and receiving shadows.
+class ShelfModel : public engine::Component {
+ public:
+  ShelfModel() { SetReceivesUpdates(false); }
+  std::string kind = "normal";
+  void Awake() override;
+};
+
+void RegisterBoardArt(ComponentRegistry& registry);
