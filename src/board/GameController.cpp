@@ -49,7 +49,6 @@ GoodsView* GameController::GetGoodsView(const std::string& entityName) {
     Log::ErrorFormat("GameController: no goods template for {0}", entityName);
     return nullptr;
   }
-  GoodsView::ReplaceMainTextures(root);
   GoodsView* view = Pool<GoodsView>::Get();
   view->Bind(root, entityName);
   return view;

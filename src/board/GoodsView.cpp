@@ -110,7 +110,10 @@ const std::vector<GoodsView::MaterialArray>& GoodsView::GetMaterials() {
     if (engine::Renderer* r = ref.GetAlive()) {
       own = r->materials();  // the renderer's own instances
       for (auto& m : own)
-        if (m) m->enableInstancing = true;
+        if (m) {
+          m->enableInstancing = true;
+          UseCatalogueTexture(*m);
+        }
     }
     materials_.push_back(std::move(own));
   }
@@ -147,16 +150,11 @@ int GoodsView::QueueBase(const engine::Material& material) {
   return IsTransparentGoodsShader(material.shader()) ? TransparentQueueBase : OpaqueQueueBase;
 }
 
-void GoodsView::ReplaceMainTextures(engine::GameObject* root) {
-  if (!root || !ScreenUtil::IsDesktop() || !ResMgr::Instance) return;
-  for (auto* r : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-    for (const auto& m : r->sharedMaterials()) {
-      if (!m) continue;
-      std::shared_ptr<engine::Texture> main = m->mainTexture();
-      if (!main || main->name.empty()) continue;
-      if (auto t = ResMgr::Instance->GetTextureByName(main->name)) m->SetMainTexture(t);
-    }
-  }
+void GoodsView::UseCatalogueTexture(engine::Material& material) {
+  if (!ScreenUtil::IsDesktop() || !ResMgr::Instance) return;
+  std::shared_ptr<engine::Texture> main = material.mainTexture();
+  if (!main || main->name.empty()) return;
+  if (auto t = ResMgr::Instance->GetTextureByName(main->name)) material.SetMainTexture(t);
 }
 
 void GoodsView::ForEachMaterial(const std::function<void(engine::Material&)>& action, bool withOverlays) {

@@ -66,9 +66,9 @@ class GoodsView {
   static std::shared_ptr<engine::Material> CreateOutlineMaterial(const engine::Material& source);
   // The queue band of a goods material: 2552 for the transparent goods shaders, else 2452.
   static int QueueBase(const engine::Material& material);
-  // Desktop builds: every material's main texture becomes the catalogue texture of the same name,
-  // when the catalogue has one.
-  static void ReplaceMainTextures(engine::GameObject* root);
+  // Desktop builds: the material's main texture becomes the catalogue texture of the same name,
+  // when the catalogue has one (applied to the view's own instances).
+  static void UseCatalogueTexture(engine::Material& material);
 
   // Runs the action on every normal and outline material, and the overlay materials when asked.
   void ForEachMaterial(const std::function<void(engine::Material&)>& action, bool withOverlays);
