@@ -169,9 +169,9 @@ void NativeBridge::HideBanner() {
   bannerVisible = false;
 }
 
-void NativeBridge::ShowInterstitial(const std::string&) { SelfMaxSDK::ShowInterstitial(); }
-bool NativeBridge::IsRewardedReady(const std::string&) { return SelfMaxSDK::IsRewardedReady(); }
-void NativeBridge::ShowRewarded(const std::string&) { SelfMaxSDK::ShowRewarded(); }
+void NativeBridge::ShowInterstitial(const std::string& placement) { SelfMaxSDK::ShowInterstitial(placement); }
+bool NativeBridge::IsRewardedReady(const std::string& placement) { return SelfMaxSDK::IsRewardedReady(placement); }
+void NativeBridge::ShowRewarded(const std::string& placement) { SelfMaxSDK::ShowRewarded(placement); }
 void NativeBridge::ShowMediationDebugger() { SelfMaxSDK::ShowMediationDebugger(); }
 
 void NativeBridge::ResetForTests() {

@@ -82,6 +82,32 @@ void Apply(const nlohmann::json& j, PlatformSettings& s, const std::string& file
     Read(*k, "social_app_id", s.keys.socialAppId, file);
     Read(*k, "social_client_token", s.keys.socialClientToken, file);
   }
+  if (auto a = j.find("ads"); a != j.end() && a->is_object()) {
+    auto& v = s.ads;
+    Read(*a, "desktop_ads", v.desktopAds, file);
+    Read(*a, "sdk_key", v.sdkKey, file);
+    Read(*a, "banner_unit", v.bannerUnit, file);
+    Read(*a, "interstitial_unit", v.interstitialUnit, file);
+    Read(*a, "rewarded_unit", v.rewardedUnit, file);
+    Read(*a, "load_seconds", v.loadSeconds, file);
+    Read(*a, "fail_loads", v.failLoads, file);
+    Read(*a, "gdpr_region", v.gdprRegion, file);
+    Read(*a, "network_name", v.networkName, file);
+    Read(*a, "interstitial_revenue", v.interstitialRevenue, file);
+    Read(*a, "rewarded_revenue", v.rewardedRevenue, file);
+    Read(*a, "banner_revenue", v.bannerRevenue, file);
+    Read(*a, "interstitial_seconds", v.interstitialSeconds, file);
+    Read(*a, "rewarded_seconds", v.rewardedSeconds, file);
+    Read(*a, "banner_height_dp", v.bannerHeightDp, file);
+    Read(*a, "screen_density", v.screenDensity, file);
+    if (v.loadSeconds < 0) v.loadSeconds = 0;
+    if (v.screenDensity <= 0) v.screenDensity = 1.0;
+  }
+  if (auto a = j.find("attribution"); a != j.end() && a->is_object()) {
+    Read(*a, "app_token", s.attribution.appToken, file);
+    Read(*a, "install_callback_host", s.attribution.installCallbackHost, file);
+    Read(*a, "event_tokens", s.attribution.eventTokens, file);
+  }
 }
 
 void ReadFile(const std::string& path, PlatformSettings& s) {

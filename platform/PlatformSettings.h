@@ -3,6 +3,7 @@
 // platform.json in the data folder. Read once on first use; tests replace them with Set().
 //
 // Keys and tokens of the services live here and nowhere in code; no reader writes them to a log.
+#include <map>
 #include <string>
 
 struct PlatformSettings {
@@ -49,6 +50,29 @@ struct PlatformSettings {
     std::string socialAppId;
     std::string socialClientToken;
   } keys;
+
+  // The ad-mediation SDK's account values and this build's simulated network.
+  struct Ads {
+    // The desktop player plays the simulated network's ads (phone players and the editor always do).
+    bool desktopAds = false;
+    std::string sdkKey;
+    std::string bannerUnit, interstitialUnit, rewardedUnit;
+    double loadSeconds = 1.0;
+    bool failLoads = false;
+    bool gdprRegion = false;
+    std::string networkName = "simulated";
+    double interstitialRevenue = 0.004, rewardedRevenue = 0.012, bannerRevenue = 0.0005;
+    int interstitialSeconds = 3, rewardedSeconds = 5;
+    double bannerHeightDp = 50.0, screenDensity = 1.0;
+  } ads;
+
+  // The attribution service: the app token, the install-callback endpoint's host (a base URL) and
+  // the event tokens by event name.
+  struct Attribution {
+    std::string appToken;
+    std::string installCallbackHost;
+    std::map<std::string, std::string> eventTokens;
+  } attribution;
 
   // True on the Android and iOS players: analytics are handed to the device's analytics plug-in.
   bool IsPhonePlayer() const { return player == "android" || player == "ios"; }

@@ -310,3 +310,47 @@ void SDKInterface::ResetForTests() {
   AnalyticsJournal::Clear();
   SetRemoteConfigConsumer(nullptr);
 }
+
+// ---- ads ----
+
+namespace {
+std::shared_ptr<AdService>& InstalledAds() {
+  static std::shared_ptr<AdService> service;
+  return service;
+}
+AdService& Ads() {
+  static AdService inert;
+  return InstalledAds() ? *InstalledAds() : inert;
+}
+}  // namespace
+
+void SDKInterface::SetAdService(std::shared_ptr<AdService> service) { InstalledAds() = std::move(service); }
+bool SDKInterface::HasAdService() { return InstalledAds() != nullptr; }
+bool SDKInterface::IsAdFree() { return Ads().IsAdFree(); }
+bool SDKInterface::IsBannerEnabled() { return Ads().IsBannerEnabled(); }
+bool SDKInterface::IsInterstitialEnabled() { return Ads().IsInterstitialEnabled(); }
+bool SDKInterface::IsVideoEnabled() { return Ads().IsVideoEnabled(); }
+bool SDKInterface::IsRewardedReady(const std::string& placement) { return Ads().IsRewardedReady(placement); }
+void SDKInterface::PlayRewardedVideo(const std::string& placement) { Ads().PlayRewardedVideo(placement); }
+void SDKInterface::PlayInterstitial(const std::string& placement) { Ads().PlayInterstitial(placement); }
+void SDKInterface::LoadBannerAds() { Ads().LoadBannerAds(); }
+void SDKInterface::LoadInterstitialAds() { Ads().LoadInterstitialAds(); }
+void SDKInterface::LoadRewardedAds() { Ads().LoadRewardedAds(); }
+void SDKInterface::ShowBanner() { Ads().ShowBanner(); }
+void SDKInterface::HideBanner() { NativeBridge::HideBanner(); }
+bool SDKInterface::IsBannerShowable() { return Ads().IsBannerShowable(); }
+void SDKInterface::UpdateBannerLayout() { Ads().UpdateBannerLayout(); }
+void SDKInterface::ShowMediationDebugger() { NativeBridge::ShowMediationDebugger(); }
+void SDKInterface::OnInterstitialShown() { Ads().OnInterstitialShown(); }
+void SDKInterface::OnInterstitialHidden() { Ads().OnInterstitialHidden(); }
+void SDKInterface::OnVideoShown(const std::string& networkName) { Ads().OnVideoShown(networkName); }
+void SDKInterface::OnVideoCompleted() { Ads().OnVideoCompleted(); }
+void SDKInterface::OnVideoCancelled() { Ads().OnVideoCancelled(); }
+void SDKInterface::OnVideoTapped() { Ads().OnVideoTapped(); }
+void SDKInterface::OnAdRevenue(AdFormatKind kind, float revenue) { Ads().OnAdRevenue(kind, revenue); }
+void SDKInterface::ApplyDeviceAdPolicy() { Ads().ApplyDeviceAdPolicy(); }
+bool SDKInterface::IsForbiddenDevice() { return Ads().IsForbiddenDevice(); }
+void SDKInterface::TrackAdCountEvents(bool video) { Ads().TrackAdCountEvents(video); }
+void SDKInterface::TrackAdValueThresholds(float oldAmount, float newAmount) {
+  Ads().TrackAdValueThresholds(oldAmount, newAmount);
+}

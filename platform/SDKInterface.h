@@ -91,6 +91,40 @@ class RemoteConfigConsumer {
   virtual std::string DebugOverride(const std::string& key) = 0;
 };
 
+enum class AdFormatKind;
+
+// The ad flows, the device ad policy and the attribution milestones need the game's layers (player
+// data, strategy tables, game events, toasts); the monetisation layer installs them. Until then
+// every operation is inert: no ad is ready, nothing is enabled, nothing is booked.
+class AdService {
+ public:
+  virtual ~AdService() = default;
+  virtual bool IsAdFree() { return false; }
+  virtual bool IsBannerEnabled() { return false; }
+  virtual bool IsInterstitialEnabled() { return false; }
+  virtual bool IsVideoEnabled() { return false; }
+  virtual bool IsRewardedReady(const std::string&) { return false; }
+  virtual void PlayRewardedVideo(const std::string&) {}
+  virtual void PlayInterstitial(const std::string&) {}
+  virtual void LoadBannerAds() {}
+  virtual void LoadInterstitialAds() {}
+  virtual void LoadRewardedAds() {}
+  virtual void ShowBanner() {}
+  virtual bool IsBannerShowable() { return false; }
+  virtual void UpdateBannerLayout() {}
+  virtual void OnInterstitialShown() {}
+  virtual void OnInterstitialHidden() {}
+  virtual void OnVideoShown(const std::string&) {}
+  virtual void OnVideoCompleted() {}
+  virtual void OnVideoCancelled() {}
+  virtual void OnVideoTapped() {}
+  virtual void OnAdRevenue(AdFormatKind, float) {}
+  virtual void ApplyDeviceAdPolicy() {}
+  virtual bool IsForbiddenDevice() { return false; }
+  virtual void TrackAdCountEvents(bool) {}
+  virtual void TrackAdValueThresholds(float, float) {}
+};
+
 class SDKInterface {
  public:
   // Where player values are read from; null = the current engine's store.
@@ -165,6 +199,40 @@ class SDKInterface {
   static void SendConversionValueEvent(const std::string& eventName, const std::string& token, float value);
   // The level as a decimal of at least five digits ("00012").
   static void SendConversionLevelEvent(const std::string& eventName, const std::string& token, int level);
+
+  // ---- ads (the installed AdService) ----
+  static void SetAdService(std::shared_ptr<AdService> service);
+  static bool HasAdService();
+  static bool IsAdFree();
+  static bool IsBannerEnabled();
+  static bool IsInterstitialEnabled();
+  static bool IsVideoEnabled();
+  static bool IsRewardedReady(const std::string& placement);
+  static void PlayRewardedVideo(const std::string& placement);
+  static void PlayInterstitial(const std::string& placement);
+  static void LoadBannerAds();
+  static void LoadInterstitialAds();
+  static void LoadRewardedAds();
+  static void ShowBanner();
+  static void HideBanner();
+  static bool IsBannerShowable();
+  static void UpdateBannerLayout();
+  static void ShowMediationDebugger();
+  // Bookings, called by the ad wrapper's callbacks and the plug-in's listener (never by views).
+  static void OnInterstitialShown();
+  static void OnInterstitialHidden();
+  static void OnVideoShown(const std::string& networkName);
+  static void OnVideoCompleted();
+  static void OnVideoCancelled();
+  static void OnVideoTapped();
+  static void OnAdRevenue(AdFormatKind kind, float revenue);
+  static void ApplyDeviceAdPolicy();
+  static bool IsForbiddenDevice();
+  static void TrackAdCountEvents(bool video);
+  static void TrackAdValueThresholds(float oldAmount, float newAmount);
+
+  // The key-value store the player values are read from (see storeSource); null without engine.
+  static engine::KeyValueStore* PlayerStore() { return Store(); }
 
   // Tests: the state back to its start values, the journal emptied.
   static void ResetForTests();

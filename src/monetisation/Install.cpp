@@ -1,5 +1,6 @@
 #include "src/monetisation/Install.h"
 
+#include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/MonetisationViews.h"
 #include "src/monetisation/RemoteConfigLoader.h"
 
@@ -7,6 +8,7 @@ namespace monetisation {
 
 void Install(GameContext& game) {
   InstallRemoteConfig();
+  InstallAds();
   RegisterMonetisationViews(game.components);
   game.Installed("src/monetisation");
 }

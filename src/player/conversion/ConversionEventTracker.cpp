@@ -6,7 +6,9 @@
 
 std::string ConversionEventTracker::TokenOf(std::string_view eventName) {
   auto it = tokens.find(eventName);
-  return it == tokens.end() ? std::string() : it->second;
+  if (it != tokens.end()) return it->second;
+  Log::ErrorFormat("AdjustTable.GetAdjustId failed, invalid name {0}", std::string(eventName));
+  return std::string();
 }
 
 void ConversionEventTracker::TrackOnce(std::string_view eventName) {
@@ -29,4 +31,10 @@ void ConversionEventTracker::TrackRepeat(std::string_view eventName) {
   const std::string token = TokenOf(eventName);
   Log::InfoFormat("打点重复, key:{0} id:{1}", std::string(eventName), token);
   SDKInterface::SendConversionEvent(std::string(eventName), token);
+}
+
+void ConversionEventTracker::TrackValue(std::string_view eventName, float value) {
+  const std::string token = TokenOf(eventName);
+  Log::InfoFormat("打点价值，key:{0} id:{1} price:{2}", std::string(eventName), token, value);
+  SDKInterface::SendConversionValueEvent(std::string(eventName), token, value);
 }
