@@ -235,7 +235,8 @@ bool SelfMaxSDK::IsBannerLoaded() { return IsSupported() && HasInstance() && Ins
 
 float SelfMaxSDK::GetBannerHeight() {
   if (bannerHeight > 0.f) return bannerHeight;
-  if (!IsSupported()) return 0.f;
+  // Until the wrapper has been initialised there is no network to ask.
+  if (!IsSupported() || !HasInstance() || !Instance().initialised) return 0.f;
   return Net().AdaptiveBannerHeight() * Net().ScreenDensity() + 0.5f;
 }
 
