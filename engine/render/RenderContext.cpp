@@ -622,6 +622,8 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
   glm::mat4 lightVP = proj * view;
 
   int size = std::max(64, settings.resolution);
+  GLint prevFbo = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
   if (!shadowTex_.valid() || shadowSize_ != size) {
     shadowTex_ = gl::MakeTexture();
     glBindTexture(GL_TEXTURE_2D, shadowTex_.get());
@@ -644,14 +646,12 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
       shadowTex_ = gl::Texture();
       shadowFbo_ = gl::Framebuffer();
       shadowSize_ = 0;
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
       DisableShadows();
       return;
     }
     shadowSize_ = size;
   }
-  GLint prevFbo = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
   glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
