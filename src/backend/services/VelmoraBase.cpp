@@ -89,7 +89,19 @@ void VelmoraBase::Init() {
   std::error_code ec;
   std::filesystem::create_directories(_cachePath, ec);
   if (ec) _log(kLogError, engine::FormatComposite("创建缓存目录失败:{0} {1}", {_cachePath, ec.message()}));
-  // Groups read their cache when first shown (GetGroupRankData).
+  // Groups read their cache when first shown (GetGroupRankData); the boards and the mail now.
+  for (RankType t : {RankType::Global, RankType::Local}) {
+    const std::vector<velmora::TopInfo> rows = _loadTopInfo(t);
+    _onGetRankData(t, &rows);
+  }
+  for (RankType t : {RankType::Team, RankType::TeamLocal}) {
+    const std::vector<velmora::TeamTopInfo> rows = _loadTeamTopInfo(t);
+    _onGetTeamRankData(t, &rows);
+  }
+  _emailDict.clear();
+  for (EmailType t : {EmailType::Normal, EmailType::LevelUp, EmailType::OrderRecover, EmailType::FeedbackAward,
+                      EmailType::GameNotify, EmailType::TeamGiveLife, EmailType::Trash})
+    _emailDict[t] = _loadEmailCache(t);
 }
 
 void VelmoraBase::OnUpdate() {

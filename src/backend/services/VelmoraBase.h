@@ -24,20 +24,41 @@
 
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
+#include "src/backend/client/TeamMessages.h"
+#include "src/backend/services/VelmoraConfig.h"
 #include "src/backend/services/VelmoraDefine.h"
 #include "src/core/FrameTask.h"
 #include "src/core/IUpdatable.h"
 #include "src/player/backend/PlayerBackend.h"
 
+namespace velmora {
+struct TopInfo;
+struct TeamTopInfo;
+struct UserEmail;
+}  // namespace velmora
+
 namespace VelmoraDefine {
-// Records of the team events and team leaderboards, completed where those features live.
-struct TeamRankField;
+// Records of the team events, completed where those features live.
 struct TeamBattleInfo;
 struct TeamBattleTeamData;
 struct TeamBattleMemberData;
 struct TeamTreasureInfo;
 struct TeamTreasureMemberData;
 }  // namespace VelmoraDefine
+
+// A text kept in the key-value store under one key, read and written there each time; a key never
+// written reads as "".
+class StoredText {
+ public:
+  explicit StoredText(const char* key) : _key(key) {}
+  std::string Get() const;
+  operator std::string() const { return Get(); }
+  bool empty() const { return Get().empty(); }
+  void Set(const std::string& value);
+
+ private:
+  const char* _key;
+};
 
 // The group id of each group category, kept in the key-value store under
 // "Velmora_GroupId_<category>"; empty = in no group of that category.
@@ -107,9 +128,53 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   // A fresh random GUID, 36 characters, hyphenated, lower case.
   static std::string NewGuid();
 
-  // The player's current team as the layer holds it.
-  std::string TeamId;
-  std::string TeamName;
+  // ---- Leaderboards: Global and Local of players, Team and TeamLocal of teams. Each query starts
+  // when first stepped; a type outside the four ends it at once.
+  using RankType = VelmoraDefine::RankType;
+  using TeamRankField = VelmoraDefine::TeamRankField;
+  engine::Routine QueryRank(RankType rankType, bool showWaiting);
+  engine::Routine QueryRank(bool playerOrTeam, bool showWaiting);
+  engine::Routine QueryRank(bool showWaiting);
+  // The live rows of a player board (Global, Local), the player's row refreshed and re-sorted.
+  std::vector<RankField>& GetRank(RankType rankType);
+  bool IsRankEmpty(RankType rankType);
+  int GetRankMax(RankType rankType) const;
+  // The live rows of a team board (Team, TeamLocal).
+  std::vector<TeamRankField>& GetTeamRank(RankType rankType);
+
+  // ---- Mail
+  using EmailType = VelmoraDefine::EmailType;
+  using EmailData = VelmoraDefine::EmailData;
+  engine::Routine QueryEmail(bool showWait);
+  engine::Routine CompleteEmail(const std::string& emailId, const std::string& data, bool showWait);
+  std::vector<EmailData>& GetEmailListByType(EmailType type);
+
+  // ---- Team membership. The team's id, badge and name live in the key-value store; the layer
+  // writes them, everyone may read them.
+  const StoredText& TeamId = _teamIdKey;
+  const StoredText& TeamLogo = _teamLogoKey;
+  const StoredText& TeamName = _teamNameKey;
+  using Team = velmora::Team;
+  using TeamBaseInfo = velmora::TeamBaseInfo;
+  engine::Routine QueryTeam(bool showWait);
+  engine::Routine SearchTeam(const std::string& name, bool showWait);
+  engine::Routine QueryTeamInfo(const std::string& teamId, bool showWait);
+  engine::Routine CreateTeam(const std::string& logo, const std::string& name, const std::string& desc, int32_t status,
+                             int32_t minLevel, const std::string& data, bool showWait);
+  engine::Routine EditTeam(const std::string& logo, const std::string& desc, int32_t status, int32_t minLevel,
+                           bool showWait);
+  engine::Routine JoinTeam(const std::string& teamId, bool showWaiting);
+  engine::Routine LeaveTeam(bool showWait);
+  engine::Routine KickTeamMember(const std::string& kickMemberMd5, bool showWait);
+  engine::Routine AddTeamAdmin(const std::string& selectedMd5UserId, bool showWait);
+  engine::Routine RemoveTeamAdmin(const std::string& selectedMd5UserId, bool showWait);
+  std::vector<TeamBaseInfo>& GetTeamList() { return _teamList; }
+  std::optional<Team>& GetMyTeamData() { return _myTeamData; }
+  std::optional<Team>& GetTempTeamData() { return _tempTeamData; }
+
+  // Backend texts (team names, descriptions, chat lines, nicknames) as plain text for rich-text
+  // labels: markup in them shows as written.
+  static std::string DisplayText(const std::string& backendText);
   std::string CurrentTeamId() const override { return TeamId; }
   std::string CurrentTeamName() const override { return TeamName; }
 
@@ -241,6 +306,38 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   engine::Routine _addFakeDataBody();
   engine::Routine _addFakeDataOfGroupBody(int category, engine::DateTime start, engine::DateTime end, int level);
 
+  // ---- leaderboards
+  engine::Routine _queryRankBody(std::vector<int32_t> categories);
+  void _onGetRankData(RankType rankType, const std::vector<velmora::TopInfo>* list);
+  void _saveRankData(RankType rankType, const std::vector<velmora::TopInfo>& list);
+  std::vector<velmora::TopInfo> _loadTopInfo(RankType rankType);
+  void _onGetTeamRankData(RankType rankType, const std::vector<velmora::TeamTopInfo>* list);
+  void _saveTeamRankData(RankType rankType, const std::vector<velmora::TeamTopInfo>& list);
+  std::vector<velmora::TeamTopInfo> _loadTeamTopInfo(RankType rankType);
+  static std::string RankCacheName(RankType rankType);
+
+  // ---- mail
+  engine::Routine _queryEmailBody();
+  engine::Routine _completeEmailBody(std::string emailId, std::string data);
+  std::optional<EmailData> _convertEmail(const velmora::UserEmail& mail);
+  void _saveEmailCache();
+  std::vector<EmailData> _loadEmailCache(EmailType type);
+  static std::string EmailCacheName(EmailType type);
+
+  // ---- team membership
+  engine::Routine _queryTeamListBody(bool search, std::string name);
+  engine::Routine _queryTeamInfoBody(std::string teamId);
+  engine::Routine _createTeamBody(velmora::CreateTeamParams params);
+  engine::Routine _editTeamBody(velmora::EditTeamParams params);
+  engine::Routine _joinTeamBody(std::string teamId);
+  engine::Routine _leaveTeamBody();
+  engine::Routine _kickTeamMemberBody(std::string member);
+  engine::Routine _teamAdminBody(std::string member, bool add);
+  void _onGetTeamInfo(const Team* team, bool myTeam);
+  void _onLoseTeam();
+  // The board changed: tells the game and rewrites the board's cache.
+  void _onTeamMsgChange();
+
   // ---- cache files
   std::string _fileName2Path(const std::string& fileName);
   // Replaces the file whole: the content goes to a temporary file that is renamed over the old one.
@@ -252,6 +349,13 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
 
   // ---- state
   std::map<int, std::vector<RankField>> _groupRankData;
+  std::map<RankType, std::vector<RankField>> _rankData{{RankType::Global, {}}, {RankType::Local, {}}};
+  std::map<RankType, int> _rankMax{{RankType::Global, 0}, {RankType::Local, 0}};
+  std::map<RankType, std::vector<TeamRankField>> _teamRankData{{RankType::Team, {}}, {RankType::TeamLocal, {}}};
+  std::map<EmailType, std::vector<EmailData>> _emailDict;
+  std::optional<Team> _myTeamData;
+  std::optional<Team> _tempTeamData;
+  std::vector<TeamBaseInfo> _teamList;
   std::vector<TeamMsg> _teamMsgList;
   std::map<std::string, std::string> _cachePathTable;
   std::string _cachePath;
@@ -268,6 +372,9 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   static inline std::map<std::string, std::string> _strategyIdDict;
 
  private:
+  StoredText _teamIdKey{VelmoraConfig::TeamIdKey};
+  StoredText _teamLogoKey{VelmoraConfig::TeamLogoKey};
+  StoredText _teamNameKey{VelmoraConfig::TeamNameKey};
   // Bodies still running, stopped when the layer goes (tests make and drop layers).
   std::vector<FrameTaskRef> _running;
 };

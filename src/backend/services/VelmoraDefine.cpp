@@ -18,6 +18,16 @@ const char* LoginTypeName(LoginType t) {
   return "Unknown";
 }
 
+const char* RankTypeName(RankType t) {
+  switch (t) {
+    case RankType::Global: return "Global";
+    case RankType::Local: return "Local";
+    case RankType::Team: return "Team";
+    case RankType::TeamLocal: return "TeamLocal";
+  }
+  return "Unknown";
+}
+
 namespace {
 
 // The shortest decimal text that reads back as the same float ("0.1", not 0.100000001...), as a

@@ -24,6 +24,7 @@ enum class TeamType { Public = 1, Private = 2 };
 enum class EmailType { None = 0, Normal = 1, LevelUp = 2, OrderRecover = 3, FeedbackAward = 4, GameNotify = 5, TeamGiveLife = 6, Trash = 999 };
 
 const char* LoginTypeName(LoginType t);
+const char* RankTypeName(RankType t);
 
 // One backend to talk to. A test backend is reached over plain HTTP.
 struct InitData {
@@ -100,6 +101,30 @@ struct RankField {
   std::string TeamName;
   VelmoraData Data;
   bool IsMe = false;
+};
+
+// One row of a team leaderboard.
+struct TeamRankField {
+  std::string Id;
+  std::string Name;
+  std::string Logo;
+  int32_t CurMember = 0;
+  int32_t MaxMember = 0;
+  int32_t Score = 0;
+  bool MyTeam = false;
+};
+
+// The sender of a mail of team-gift lives.
+struct EmailTeamGiveLifeData {
+  std::string nickname;
+};
+
+// One mail as the layer keeps it.
+struct EmailData {
+  std::string Id;
+  EmailType Type = EmailType::None;
+  std::string Content;
+  std::optional<EmailTeamGiveLifeData> TeamGiveLifeData;
 };
 
 // The sender's extra data of a team message.

@@ -181,6 +181,33 @@ void VelmoraHelper::onSetLocalDataOfGroup(int category, VelmoraData* data) {
   }
 }
 
+void VelmoraHelper::onQueryRankOver(bool) { ZEventSystem::DispatchEvent(GameEventId::OnRankDataResponse, engine::Args{}); }
+
+void VelmoraHelper::onSetLocalRankData(VelmoraData* data) {
+  if (!data) return;
+  data->PortraitId = PDS::GetInt(K::PortraitId);
+  data->FrameId = PDS::GetInt(K::FrameId);
+  data->Name = PDS::GetString(K::Name);
+  data->GoldPortrait = DateText(K::GoldProtraitPrivilegeEndTime);
+  data->CurLevel = PDS::GetInt(K::CurLevel);
+  data->Star = PDS::GetInt(K::TotalStar);
+  data->RoundCompCnt = PDS::GetInt(K::RoundCompCnt);
+}
+
+void VelmoraHelper::reSortRank(std::vector<RankField>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const RankField& a, const RankField& b) {
+    if (a.Data.CurLevel != b.Data.CurLevel) return a.Data.CurLevel > b.Data.CurLevel;
+    return a.Data.RoundCompCnt > b.Data.RoundCompCnt;
+  });
+}
+
+void VelmoraHelper::reSortTeamGroup(std::vector<VelmoraDefine::TeamRankField>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const VelmoraDefine::TeamRankField& a, const VelmoraDefine::TeamRankField& b) {
+    if (a.Score != b.Score) return a.Score > b.Score;
+    return a.Id < b.Id;
+  });
+}
+
 void VelmoraHelper::reSortGroup(int category, std::vector<RankField>& list) {
   auto byCount = [](int32_t VelmoraData::*count) {
     return [count](const RankField& a, const RankField& b) {
@@ -194,6 +221,18 @@ void VelmoraHelper::reSortGroup(int category, std::vector<RankField>& list) {
     std::stable_sort(list.begin(), list.end(),
                      [](const RankField& a, const RankField& b) { return a.EncryptUserId < b.EncryptUserId; });
 }
+
+// ---------------------------------------------------------------- mail
+
+int VelmoraHelper::GetEmailCount(EmailType type) { return static_cast<int>(GetEmailListByType(type).size()); }
+
+void VelmoraHelper::onQueryEmailOver(bool success) {
+  if (success) ZEventSystem::DispatchEvent(GameEventId::OnRefreshFreeLife, engine::Args{});
+}
+
+void VelmoraHelper::onCompleteEmailOver() { ZEventSystem::DispatchEvent(GameEventId::OnRefreshFreeLife, engine::Args{}); }
+
+// ---------------------------------------------------------------- fake players
 
 void VelmoraHelper::onSetFakeData(VelmoraData& data) {
   data.PortraitId = 0;

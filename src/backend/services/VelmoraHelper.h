@@ -25,6 +25,9 @@ class VelmoraHelper : public VelmoraBase {
   // 1 production, 2 the external test backend, 3 and 4 the local-network test backends.
   static std::vector<std::optional<InitData>> ServerList();
 
+  // The number of mails of a type.
+  int GetEmailCount(EmailType type);
+
   bool enableLog() override;
   std::optional<InitData> getInitData() override;
   std::string getCountryCode() override;
@@ -46,15 +49,15 @@ class VelmoraHelper : public VelmoraBase {
   bool onSync(LoginType, const VelmoraDefine::UserInfo&) override { return true; }
   void onLoginOver(bool) override {}
   void onSaveDataOver(const std::string& field, bool success) override;
-  void onQueryRankOver(bool) override {}
+  void onQueryRankOver(bool success) override;
   void onQueryGroupOver(int category, bool success) override;
-  void onSetLocalRankData(VelmoraData*) override {}
+  void onSetLocalRankData(VelmoraData* data) override;
   void onSetLocalDataOfGroup(int category, VelmoraData* data) override;
   void onSetLocalDataOfTeamBattle(VelmoraDefine::TeamBattleInfo&) override {}
   void onSetLocalDataOfTeamTreasure(VelmoraDefine::TeamTreasureInfo&) override {}
-  void reSortRank(std::vector<RankField>&) override {}
+  void reSortRank(std::vector<RankField>& list) override;
   void reSortGroup(int category, std::vector<RankField>& list) override;
-  void reSortTeamGroup(std::vector<VelmoraDefine::TeamRankField>&) override {}
+  void reSortTeamGroup(std::vector<VelmoraDefine::TeamRankField>& list) override;
   void reSortTeamBattleTeam(std::vector<VelmoraDefine::TeamBattleTeamData>&) override {}
   void reSortTeamBattleMember(std::vector<VelmoraDefine::TeamBattleMemberData>&) override {}
   void reSortTeamTreasureMember(std::vector<VelmoraDefine::TeamTreasureMemberData>&) override {}
@@ -83,8 +86,8 @@ class VelmoraHelper : public VelmoraBase {
   void onSendWelfareResult(bool) override {}
   void onClaimWelfareOver(const std::string&) override {}
   void onClaimWelfareResult(bool) override {}
-  void onQueryEmailOver(bool) override {}
-  void onCompleteEmailOver() override {}
+  void onQueryEmailOver(bool success) override;
+  void onCompleteEmailOver() override;
   void onCompleteEmailResult(bool) override {}
   void onQueryTeamBattleResult(bool) override {}
   void onQueryHistoryTeamBattleResult(bool) override {}

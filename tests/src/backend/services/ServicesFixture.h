@@ -37,6 +37,8 @@ class Recorder : public VelmoraHelper {
   std::vector<bool> logins;
   std::vector<std::pair<std::string, bool>> saveOver;
   std::vector<std::pair<int, bool>> groupOver;
+  std::vector<bool> rankOver, emailOver, completeResult;
+  int completeOver = 0;
   int shown = 0, hidden = 0;
   std::chrono::seconds clockOffset{0};
   std::function<std::string()> deviceId;
@@ -55,11 +57,26 @@ class Recorder : public VelmoraHelper {
     VelmoraHelper::onQueryGroupOver(c, s);
   }
   void showWaiting(bool show) override { show ? ++shown : ++hidden; }
+  void onQueryRankOver(bool s) override {
+    rankOver.push_back(s);
+    VelmoraHelper::onQueryRankOver(s);
+  }
+  void onQueryEmailOver(bool s) override {
+    emailOver.push_back(s);
+    VelmoraHelper::onQueryEmailOver(s);
+  }
+  void onCompleteEmailOver() override {
+    ++completeOver;
+    VelmoraHelper::onCompleteEmailOver();
+  }
+  void onCompleteEmailResult(bool s) override { completeResult.push_back(s); }
 
   using VelmoraBase::_readFile;
   using VelmoraBase::_readJsonFile;
   using VelmoraBase::_writeFile;
+  using VelmoraBase::EmailCacheName;
   using VelmoraBase::GroupCacheName;
+  using VelmoraBase::RankCacheName;
 };
 
 class Services : public ::testing::Test {
