@@ -98,6 +98,10 @@ void VelmoraBase::Init() {
     const std::vector<velmora::TeamTopInfo> rows = _loadTeamTopInfo(t);
     _onGetTeamRankData(t, &rows);
   }
+  _teamMsgList = _loadTeamMsgData(_teamMsgMd5);
+  _teamBattleInfo = _loadTeamBattleInfo();
+  _teamTreasureInfo = _loadTeamTreasureInfo();
+  _userTeamData = _loadUserTeamData();
   _emailDict.clear();
   for (EmailType t : {EmailType::Normal, EmailType::LevelUp, EmailType::OrderRecover, EmailType::FeedbackAward,
                       EmailType::GameNotify, EmailType::TeamGiveLife, EmailType::Trash})
@@ -109,20 +113,14 @@ void VelmoraBase::OnUpdate() {
   if (now - _lastUpdateTime < 1.0) return;
   _lastUpdateTime = now;
 
-  bool removed = false;
-  {
-    std::lock_guard<std::mutex> lock(_lockMutex);
-    const int64_t nowMs = DateTimeToServerTime(getUtcNow());
-    for (size_t i = _teamMsgList.size(); i-- > 0;) {
-      const TeamMsg& m = _teamMsgList[i];
-      if (m.MsgType == VelmoraDefine::TeamMsgType::Welfare && m.WelfareEndTime <= nowMs) {
-        _teamMsgList.erase(_teamMsgList.begin() + static_cast<std::ptrdiff_t>(i));
-        removed = true;
-      }
-    }
-  }
-  if (removed) {
-    onTeamMsgChange(_teamMsgList);
+  std::lock_guard<std::mutex> lock(_lockMutex);
+  const int64_t nowMs = DateTimeToServerTime(getUtcNow());
+  const size_t before = _teamMsgList.size();
+  std::erase_if(_teamMsgList, [nowMs](const TeamMsg& m) {
+    return m.MsgType == VelmoraDefine::TeamMsgType::Welfare && m.WelfareEndTime <= nowMs;
+  });
+  if (_teamMsgList.size() != before) {
+    _onTeamMsgChange();
     onRemoveExpiredMsg();
   }
 }

@@ -37,15 +37,6 @@ struct TeamTopInfo;
 struct UserEmail;
 }  // namespace velmora
 
-namespace VelmoraDefine {
-// Records of the team events, completed where those features live.
-struct TeamBattleInfo;
-struct TeamBattleTeamData;
-struct TeamBattleMemberData;
-struct TeamTreasureInfo;
-struct TeamTreasureMemberData;
-}  // namespace VelmoraDefine
-
 // A text kept in the key-value store under one key, read and written there each time; a key never
 // written reads as "".
 class StoredText {
@@ -171,6 +162,34 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   std::vector<TeamBaseInfo>& GetTeamList() { return _teamList; }
   std::optional<Team>& GetMyTeamData() { return _myTeamData; }
   std::optional<Team>& GetTempTeamData() { return _tempTeamData; }
+
+  // ---- Team messages: the board as shown, changed locally before each answer.
+  engine::Routine QueryTeamMsg(bool requireSort, bool showWait);
+  engine::Routine TeamChat(const std::string& content, bool showWait);
+  engine::Routine RequestTeamHelp(int32_t helpLimit, bool showWait);
+  engine::Routine GiveTeamHelp(const std::string& msgId, bool showWait);
+  engine::Routine SendTeamWelfare(const std::string& id, bool showWait);
+  engine::Routine ClaimTeamWelfare(const std::string& msgId, bool showWait);
+  std::vector<TeamMsg>& GetTeamMsgList() { return _teamMsgList; }
+  const std::string& TeamMsgMd5() const { return _teamMsgMd5; }
+
+  // ---- Team battle, team treasure and the user's team flags. The event ids live in the store.
+  StoredText TeamBattleId{VelmoraConfig::TeamBattleIdKey};
+  StoredText TeamTreasureId{VelmoraConfig::TeamTreasureIdKey};
+  using TeamBattleInfo = VelmoraDefine::TeamBattleInfo;
+  using TeamTreasureInfo = VelmoraDefine::TeamTreasureInfo;
+  using UserTeamData = VelmoraDefine::UserTeamData;
+  engine::Routine QueryTeamBattle(bool showWait);
+  engine::Routine QueryHistoryTeamBattle(const std::string& battleId, bool showWait);
+  engine::Routine QueryTeamTreasure(bool showWait);
+  engine::Routine QueryHistoryTeamTreasure(const std::string& treasureId, bool showWait);
+  engine::Routine CompleteTeamTreasure(const std::string& treasureId, bool showWait);
+  engine::Routine QueryUserTeamData(bool showWait);
+  // None while the event's id is empty.
+  TeamBattleInfo* GetBattleInfo();
+  TeamTreasureInfo* GetTreasureInfo();
+  std::optional<UserTeamData>& GetUserTeamData() { return _userTeamData; }
+  void ClearUserTeamData();
 
   // Backend texts (team names, descriptions, chat lines, nicknames) as plain text for rich-text
   // labels: markup in them shows as written.
@@ -335,8 +354,51 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   engine::Routine _teamAdminBody(std::string member, bool add);
   void _onGetTeamInfo(const Team* team, bool myTeam);
   void _onLoseTeam();
+  // ---- team messages
   // The board changed: tells the game and rewrites the board's cache.
   void _onTeamMsgChange();
+  void _saveTeamMsgData();
+  std::vector<TeamMsg> _loadTeamMsgData(std::string& md5);
+  TeamMsg _convertTeamMsg(const velmora::TeamMsg* msg, int32_t msgIndex, bool& valid);
+  VelmoraMsgParam _convertMsgParam(const std::string& text);
+  static std::string _msgParam2Str(const VelmoraMsgParam& param);
+  void _onGetTeamMsg(const std::string& md5, const std::vector<velmora::TeamMsg>* msgs, bool requireSort);
+  // Acts on the board an operation's answer carries: 200 merges it, 1005 forgets the team.
+  bool _takeBoardAnswer(const velmora::BoardResponse* res, const char* name, const char* successText);
+  engine::Routine _queryTeamMsgBody(bool requireSort);
+  engine::Routine _teamChatBody(std::string content);
+  engine::Routine _requestTeamHelpBody(int32_t helpLimit);
+  engine::Routine _giveTeamHelpBody(std::string msgId);
+  engine::Routine _sendTeamWelfareBody(std::string id);
+  engine::Routine _claimTeamWelfareBody(std::string msgId);
+  TeamMsg _localMessage(VelmoraDefine::TeamMsgType type, const VelmoraMsgParam& param);
+  // Claimed welfare offers, stored joined by "-".
+  void _loadMsgClaimList();
+  bool _isMsgClaimed(const std::string& id);
+  void _claimMsg(const std::string& id);
+  void _removeClaimMsg(const std::string& id);
+  void _saveMsgClaimList();
+
+  // ---- team events
+  engine::Routine _queryTeamBattleBody(std::optional<std::string> battleId);
+  engine::Routine _queryTeamTreasureBody(std::optional<std::string> treasureId);
+  engine::Routine _completeTeamTreasureBody(std::string treasureId);
+  engine::Routine _queryUserTeamDataBody();
+  std::vector<VelmoraDefine::TeamBattleMemberData> _convertMembers(const std::vector<velmora::TeamBattleMemberInfo>& list,
+                                                                   const char* failText);
+  std::vector<VelmoraDefine::TeamBattleMemberData> _convertMemberTexts(const std::vector<std::string>& texts);
+  std::vector<VelmoraDefine::TeamBattleTeamData> _convertTeamBattleTeamData(const std::vector<std::string>& texts);
+  void _onGetTeamBattleInfo(const std::string& battleId, int64_t endTime,
+                            std::optional<std::vector<VelmoraDefine::TeamBattleMemberData>> members,
+                            std::optional<std::vector<VelmoraDefine::TeamBattleTeamData>> teams);
+  void _saveTeamBattleInfo();
+  std::optional<TeamBattleInfo> _loadTeamBattleInfo();
+  void _onGetTeamTreasureInfo(const std::string& treasureId, int64_t endTime, int32_t level, int32_t score,
+                              std::optional<std::vector<VelmoraDefine::TeamTreasureMemberData>> members);
+  void _saveTeamTreasureInfo();
+  std::optional<TeamTreasureInfo> _loadTeamTreasureInfo();
+  void _saveUserTeamData();
+  std::optional<UserTeamData> _loadUserTeamData();
 
   // ---- cache files
   std::string _fileName2Path(const std::string& fileName);
@@ -356,7 +418,13 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   std::optional<Team> _myTeamData;
   std::optional<Team> _tempTeamData;
   std::vector<TeamBaseInfo> _teamList;
+  std::optional<TeamBattleInfo> _teamBattleInfo;
+  std::optional<TeamTreasureInfo> _teamTreasureInfo;
+  std::optional<UserTeamData> _userTeamData;
   std::vector<TeamMsg> _teamMsgList;
+  std::vector<velmora::TeamMsg> _teamRawMsgList;
+  std::string _teamMsgMd5;
+  std::optional<std::vector<std::string>> _msgClaimedList;
   std::map<std::string, std::string> _cachePathTable;
   std::string _cachePath;
   bool _loginMutex = false;

@@ -134,16 +134,71 @@ struct VelmoraMsgParam {
   std::optional<std::string> WelfareId;
 };
 
-// One message of the team board, as far as the per-second expiry of welfare offers reads it.
+// One message of the team board as the layer shows it. A local message (made before the backend
+// answers) has the empty Id and SendTimeUnix 0.
 struct TeamMsg {
   int32_t MsgIndex = 0;
   std::string Id;
   TeamMsgType MsgType = TeamMsgType::Chat;
   std::string SenderIdMd5;
+  std::string SenderNickName;
+  std::string KickMemberMd5;
+  std::string KickMemberNickName;
+  int32_t HelpMax = 0;
+  std::optional<std::vector<std::string>> HelpCur;
+  bool HasHelped = false;
+  std::string Content;
+  std::string AdminName;
+  std::string SetAdminMd5;
+  engine::DateTime SendTime{};
   int64_t SendTimeUnix = 0;
   bool IsMe = false;
   VelmoraMsgParam MsgParam;
+  std::string StrategyId;
+  int32_t WelfareIndex = 0;
+  std::optional<std::vector<std::string>> WelfareClaimList;
   int64_t WelfareEndTime = 0;
+  bool HasClaimed = false;
+};
+
+// ---- Team events.
+struct TeamBattleTeamData {
+  std::string teamId;
+  std::string name;
+  std::string logo;
+  int32_t contribution = 0;
+};
+
+struct TeamBattleMemberData {
+  std::string userIdMd5;
+  std::optional<VelmoraData> userData;
+  bool isBan = false;
+};
+
+struct TeamBattleInfo {
+  std::string TeamBattleId;
+  engine::DateTime EndTime{};
+  std::optional<std::vector<TeamBattleMemberData>> TeamMemberList;
+  std::optional<std::vector<TeamBattleTeamData>> GlobalList;
+};
+
+using TeamTreasureMemberData = TeamBattleMemberData;
+
+struct TeamTreasureInfo {
+  std::string TeamTreasureId;
+  engine::DateTime EndTime{};
+  int64_t EndTimeLong = 0;
+  int32_t Level = 0;
+  int32_t Score = 0;
+  std::optional<std::vector<TeamTreasureMemberData>> TeamMemberList;
+};
+
+struct UserTeamData {
+  bool isBattleOpen = false;
+  bool isBattleLessMinMember = false;
+  bool isBattleBan = false;
+  bool isTreasureOpen = false;
+  bool isTreasureChangeTeam = false;
 };
 
 }  // namespace VelmoraDefine

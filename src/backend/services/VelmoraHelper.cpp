@@ -13,8 +13,11 @@
 #include "src/core/Singleton.h"
 #include "src/core/UpdateMgr.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/view/CommonPop.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/player/timed/PrivilegeRegistry.h"
 #include "src/player/records/PlayerNameGenerator.h"
 
 namespace {
@@ -121,7 +124,11 @@ VelmoraBase::VelmoraMsgParam VelmoraHelper::getTeamChatParam() {
   p.GoldEndTIme = DateTimeToServerTime(PDS::GetDateTime(K::GoldProtraitPrivilegeEndTime, true));
   return p;
 }
-VelmoraBase::VelmoraMsgParam VelmoraHelper::getTeamHelpParam() { return getTeamChatParam(); }
+VelmoraBase::VelmoraMsgParam VelmoraHelper::getTeamHelpParam() {
+  VelmoraMsgParam p = getTeamChatParam();
+  p.IsGoldHelp = PrivilegeRegistry::GoldPortraitPrivilege().IsActive();
+  return p;
+}
 VelmoraBase::VelmoraMsgParam VelmoraHelper::getTeamWelfareParam(const std::string& welfareId) {
   VelmoraMsgParam p = getTeamChatParam();
   p.WelfareId = welfareId;
@@ -221,6 +228,195 @@ void VelmoraHelper::reSortGroup(int category, std::vector<RankField>& list) {
     std::stable_sort(list.begin(), list.end(),
                      [](const RankField& a, const RankField& b) { return a.EncryptUserId < b.EncryptUserId; });
 }
+
+// ---------------------------------------------------------------- teams
+
+namespace {
+
+void Dispatch(GameEventId id) { ZEventSystem::DispatchEvent(id, engine::Args{}); }
+void Dispatch(GameEventId id, std::any arg) { ZEventSystem::DispatchEvent(id, engine::Args{std::move(arg)}); }
+
+void TrackTeamMessage(const char* type) {
+  SDKInterface::TrackTA("team_message", [type](TaProperties& p) {
+    p.Add("level_id", PDS::GetInt(K::CurLevel));
+    p.Add("message_type", type);
+  });
+}
+
+}  // namespace
+
+void VelmoraHelper::onJoinTeamFull() {
+  PopParam pop;
+  pop.text = "JoinTeamFull";
+  pop.isKey = true;
+  Dispatch(GameEventId::OnMainPop, pop);
+}
+
+void VelmoraHelper::onCreateTeamOver(bool success) {
+  if (success) _onEnterTeam(true);
+}
+
+void VelmoraHelper::onJoinTeamOver(bool success) {
+  if (success) _onEnterTeam(false);
+}
+
+void VelmoraHelper::_onEnterTeam(bool creation) {
+  PDS::SetBool(K::HasJoinedTeam, true);
+  if (!creation) excuteCoroutine(QueryTeam(false));
+  Dispatch(GameEventId::OnTeamStateChange);
+  Dispatch(GameEventId::OnJoinTeamSuccess);
+  if (creation) Dispatch(GameEventId::OnTeamCreateSuccess);
+  TeamTreasureId.Set("");
+  if (const std::optional<Team>& mine = GetMyTeamData()) {
+    const std::string name = mine->name.value_or(std::string());
+    SDKInterface::SetTa([&name](TaProperties& p) { p.Add("u_team_name", name); });
+  }
+  SDKInterface::TrackTA("create_team", [creation](TaProperties& p) {
+    p.Add("level_id", PDS::GetInt(K::CurLevel));
+    p.Add("is_create", creation);
+    p.Add("activity_day", PDS::GetInt(K::ActiveDays));
+    p.Add("playgame_count", PDS::GetInt(K::OpenTimes));
+    p.Add("gold_count", UserDataMgr::GetItemCount(ItemId::Coin));
+  });
+}
+
+void VelmoraHelper::onEditTeamOver(bool success) {
+  if (success) Dispatch(GameEventId::OnTeamEditSuccess);
+}
+
+void VelmoraHelper::onLoseTeam() {
+  Dispatch(GameEventId::OnTeamStateChange);
+  SDKInterface::SetTa([](TaProperties& p) { p.Add("is_join_team", false); });
+}
+
+void VelmoraHelper::onQueryTeamInfoOver(bool success) { Dispatch(GameEventId::OnQueryTeamInfoResult, success); }
+
+void VelmoraHelper::onSearchTeamOver(bool success) {
+  if (success && GetTeamList().empty()) Dispatch(GameEventId::OnSearchTeamEmpty);
+}
+
+void VelmoraHelper::onLeaveTeamOver(bool) { Dispatch(GameEventId::OnLeaveTeamSuccess); }
+
+// ---------------------------------------------------------------- team messages
+
+void VelmoraHelper::onQueryTeamMsgOver(bool success, bool changed) {
+  if (success && changed) Dispatch(GameEventId::OnRefreshTeamHint);
+  Dispatch(GameEventId::OnRefreshTeamMsg, true);
+}
+
+void VelmoraHelper::onTeamChatOver() {
+  Dispatch(GameEventId::OnRefreshTeamMsg, true);
+  Dispatch(GameEventId::OnRefreshTeamHint);
+}
+
+void VelmoraHelper::onTeamChatResult(bool success) {
+  if (!success) return;
+  Dispatch(GameEventId::OnRefreshTeamMsg);
+  Dispatch(GameEventId::OnRefreshTeamHint);
+  TrackTeamMessage("text");
+}
+
+void VelmoraHelper::onRequestTeamHelpOver() { onTeamChatOver(); }
+
+void VelmoraHelper::onRequestTeamHelpResult(bool success) {
+  if (!success) return;
+  Dispatch(GameEventId::OnRefreshTeamMsg);
+  Dispatch(GameEventId::OnRefreshTeamHint);
+  TrackTeamMessage("life");
+}
+
+void VelmoraHelper::onGiveTeamHelpOver(const std::string& messageId) {
+  Dispatch(GameEventId::OnGiveTeamHelpOver, messageId);
+  Dispatch(GameEventId::OnRefreshTeamHint);
+}
+
+void VelmoraHelper::onGiveTeamHelpResult(bool success, const std::string&) {
+  if (success) TrackTeamMessage("help");
+}
+
+void VelmoraHelper::onSendWelfareOver() { Dispatch(GameEventId::OnRefreshTeamMsg, true); }
+void VelmoraHelper::onSendWelfareResult(bool) { Dispatch(GameEventId::OnRefreshTeamMsg); }
+
+void VelmoraHelper::onClaimWelfareOver(const std::string& messageId) {
+  Dispatch(GameEventId::OnClaimTeamWelfareOver, messageId);
+  Dispatch(GameEventId::OnRefreshTeamHint);
+}
+
+void VelmoraHelper::onTeamMsgChange(std::vector<TeamMsg>& list) {
+  // Every message of a sender shows the sender's latest gold border end.
+  std::map<std::string, int64_t> latest;
+  for (const TeamMsg& m : list) {
+    auto [it, added] = latest.emplace(m.SenderIdMd5, m.MsgParam.GoldEndTIme);
+    if (!added) it->second = std::max(it->second, m.MsgParam.GoldEndTIme);
+  }
+  for (TeamMsg& m : list) m.MsgParam.GoldEndTIme = latest[m.SenderIdMd5];
+}
+
+void VelmoraHelper::onSortTeamMsg(std::vector<TeamMsg>& list) {
+  auto weight = [](const TeamMsg& m) {
+    return m.MsgType == VelmoraDefine::TeamMsgType::Welfare && !m.IsMe && !m.HasClaimed ? 10 : 0;
+  };
+  std::stable_sort(list.begin(), list.end(), [&](const TeamMsg& a, const TeamMsg& b) {
+    if (weight(a) != weight(b)) return weight(a) > weight(b);
+    return a.SendTimeUnix > b.SendTimeUnix;
+  });
+}
+
+void VelmoraHelper::onRemoveExpiredMsg() { Dispatch(GameEventId::OnRefreshTeamMsg); }
+
+// ---------------------------------------------------------------- team events
+
+namespace {
+
+// Members by their count, highest first, a barred member counting as -1; then by id.
+void SortMembers(std::vector<VelmoraDefine::TeamBattleMemberData>& list, int32_t VelmoraDefine::VelmoraData::*count) {
+  auto value = [count](const VelmoraDefine::TeamBattleMemberData& m) {
+    if (m.isBan) return -1;
+    return m.userData ? (*m.userData).*count : 0;
+  };
+  std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
+    if (value(a) != value(b)) return value(a) > value(b);
+    return a.userIdMd5 < b.userIdMd5;
+  });
+}
+
+}  // namespace
+
+void VelmoraHelper::reSortTeamBattleTeam(std::vector<VelmoraDefine::TeamBattleTeamData>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    if (a.contribution != b.contribution) return a.contribution > b.contribution;
+    return a.teamId < b.teamId;
+  });
+}
+
+void VelmoraHelper::reSortTeamBattleMember(std::vector<VelmoraDefine::TeamBattleMemberData>& list) {
+  SortMembers(list, &VelmoraData::BattleCnt);
+}
+
+void VelmoraHelper::reSortTeamTreasureMember(std::vector<VelmoraDefine::TeamTreasureMemberData>& list) {
+  SortMembers(list, &VelmoraData::TeamTreasureCnt);
+}
+
+engine::Routine VelmoraHelper::RefreshTeamBattle(bool showWaiting) {
+  const std::string id = TeamBattleId;
+  if (id.empty()) co_yield QueryTeamBattle(showWaiting);
+  else co_yield QueryHistoryTeamBattle(id, showWaiting);
+}
+
+engine::Routine VelmoraHelper::RefreshTeamTreasure(bool showWaiting) {
+  const std::string id = TeamTreasureId;
+  if (id.empty()) co_yield QueryTeamTreasure(showWaiting);
+  else co_yield QueryHistoryTeamTreasure(id, showWaiting);
+}
+
+engine::Routine VelmoraHelper::RefreshUserTeamData(bool showWaiting) {
+  if (TeamId.empty()) co_return;
+  co_yield QueryUserTeamData(showWaiting);
+}
+
+void VelmoraHelper::onQueryTeamBattleResult(bool success) { Dispatch(GameEventId::OnQueryTeamBattleResponse, success); }
+void VelmoraHelper::onQueryHistoryTeamBattleResult(bool success) { onQueryTeamBattleResult(success); }
+void VelmoraHelper::onQueryUserTeamDataResult(bool success) { Dispatch(GameEventId::OnQueryUserTeamDataResult, success); }
 
 // ---------------------------------------------------------------- mail
 

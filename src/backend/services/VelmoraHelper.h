@@ -25,6 +25,12 @@ class VelmoraHelper : public VelmoraBase {
   // 1 production, 2 the external test backend, 3 and 4 the local-network test backends.
   static std::vector<std::optional<InitData>> ServerList();
 
+  // Refresh tasks of the team events: the running event while no id is kept, else the kept one.
+  engine::Routine RefreshTeamBattle(bool showWaiting);
+  engine::Routine RefreshTeamTreasure(bool showWaiting);
+  // The player's team-event flags, when the player is in a team; ends at once otherwise.
+  engine::Routine RefreshUserTeamData(bool showWaiting);
+
   // The number of mails of a type.
   int GetEmailCount(EmailType type);
 
@@ -58,44 +64,48 @@ class VelmoraHelper : public VelmoraBase {
   void reSortRank(std::vector<RankField>& list) override;
   void reSortGroup(int category, std::vector<RankField>& list) override;
   void reSortTeamGroup(std::vector<VelmoraDefine::TeamRankField>& list) override;
-  void reSortTeamBattleTeam(std::vector<VelmoraDefine::TeamBattleTeamData>&) override {}
-  void reSortTeamBattleMember(std::vector<VelmoraDefine::TeamBattleMemberData>&) override {}
-  void reSortTeamTreasureMember(std::vector<VelmoraDefine::TeamTreasureMemberData>&) override {}
+  void reSortTeamBattleTeam(std::vector<VelmoraDefine::TeamBattleTeamData>& list) override;
+  void reSortTeamBattleMember(std::vector<VelmoraDefine::TeamBattleMemberData>& list) override;
+  void reSortTeamTreasureMember(std::vector<VelmoraDefine::TeamTreasureMemberData>& list) override;
   void onSetFakeData(VelmoraData& data) override;
   void onSetFakeDataOfGroup(int category, VelmoraData& data) override;
-  void onJoinTeamFull() override {}
-  void onCreateTeamOver(bool) override {}
-  void onJoinTeamOver(bool) override {}
-  void onEditTeamOver(bool) override {}
+  void onJoinTeamFull() override;
+  void onCreateTeamOver(bool success) override;
+  void onJoinTeamOver(bool success) override;
+  void onEditTeamOver(bool success) override;
   void onAddTeamAdminOver(bool) override {}
   void onRemoveTeamAdminOver(bool) override {}
-  void onLoseTeam() override {}
-  void onQueryTeamInfoOver(bool) override {}
+  void onLoseTeam() override;
+  void onQueryTeamInfoOver(bool success) override;
   void onQueryTeamOver(bool) override {}
-  void onSearchTeamOver(bool) override {}
-  void onLeaveTeamOver(bool) override {}
+  void onSearchTeamOver(bool success) override;
+  void onLeaveTeamOver(bool success) override;
   void onKickMemberOver(bool) override {}
-  void onQueryTeamMsgOver(bool, bool) override {}
-  void onTeamChatOver() override {}
-  void onTeamChatResult(bool) override {}
-  void onRequestTeamHelpOver() override {}
-  void onRequestTeamHelpResult(bool) override {}
-  void onGiveTeamHelpOver(const std::string&) override {}
-  void onGiveTeamHelpResult(bool, const std::string&) override {}
-  void onSendWelfareOver() override {}
-  void onSendWelfareResult(bool) override {}
-  void onClaimWelfareOver(const std::string&) override {}
+  void onQueryTeamMsgOver(bool success, bool changed) override;
+  void onTeamChatOver() override;
+  void onTeamChatResult(bool success) override;
+  void onRequestTeamHelpOver() override;
+  void onRequestTeamHelpResult(bool success) override;
+  void onGiveTeamHelpOver(const std::string& messageId) override;
+  void onGiveTeamHelpResult(bool success, const std::string& messageId) override;
+  void onSendWelfareOver() override;
+  void onSendWelfareResult(bool success) override;
+  void onClaimWelfareOver(const std::string& messageId) override;
   void onClaimWelfareResult(bool) override {}
   void onQueryEmailOver(bool success) override;
   void onCompleteEmailOver() override;
   void onCompleteEmailResult(bool) override {}
-  void onQueryTeamBattleResult(bool) override {}
-  void onQueryHistoryTeamBattleResult(bool) override {}
+  void onQueryTeamBattleResult(bool success) override;
+  void onQueryHistoryTeamBattleResult(bool success) override;
   void onQueryTeamTreasureResult(bool) override {}
   void onQueryHistoryTeamTreasureResult(bool) override {}
   void onCompleteTeamTreasureResult(bool) override {}
-  void onQueryUserTeamDataResult(bool) override {}
-  void onTeamMsgChange(std::vector<TeamMsg>&) override {}
-  void onSortTeamMsg(std::vector<TeamMsg>&) override {}
-  void onRemoveExpiredMsg() override {}
+  void onQueryUserTeamDataResult(bool success) override;
+  void onTeamMsgChange(std::vector<TeamMsg>& list) override;
+  void onSortTeamMsg(std::vector<TeamMsg>& list) override;
+  void onRemoveExpiredMsg() override;
+
+ private:
+  // After a creation or a join.
+  void _onEnterTeam(bool creation);
 };

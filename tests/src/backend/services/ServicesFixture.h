@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "src/backend/client/VelmoraSdk.h"
 #include "src/backend/services/VelmoraConfig.h"
 #include "src/backend/services/VelmoraHelper.h"
+#include "engine/text/RichText.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/player/PlayerDataStore.h"
 #include "tests/support/LogCapture.h"
@@ -71,6 +73,29 @@ class Recorder : public VelmoraHelper {
   }
   void onCompleteEmailResult(bool s) override { completeResult.push_back(s); }
 
+  // The team hooks, in the order called: "join:1", "full", "lose", ...
+  std::vector<std::string> calls;
+  void Call(const std::string& what) { calls.push_back(what); }
+  static std::string B(bool s) { return s ? "1" : "0"; }
+  int Calls(const std::string& what) const { return static_cast<int>(std::count(calls.begin(), calls.end(), what)); }
+  void onJoinTeamFull() override { Call("full"); }
+  void onCreateTeamOver(bool s) override { Call("create:" + B(s)); }
+  void onJoinTeamOver(bool s) override { Call("join:" + B(s)); }
+  void onEditTeamOver(bool s) override { Call("edit:" + B(s)); }
+  void onAddTeamAdminOver(bool s) override { Call("addAdmin:" + B(s)); }
+  void onRemoveTeamAdminOver(bool s) override { Call("removeAdmin:" + B(s)); }
+  void onLoseTeam() override { Call("lose"); }
+  void onQueryTeamInfoOver(bool s) override { Call("info:" + B(s)); }
+  void onQueryTeamOver(bool s) override { Call("query:" + B(s)); }
+  void onSearchTeamOver(bool s) override { Call("search:" + B(s)); }
+  void onLeaveTeamOver(bool s) override { Call("leave:" + B(s)); }
+  void onKickMemberOver(bool s) override { Call("kick:" + B(s)); }
+  void onTeamMsgChange(std::vector<TeamMsg>& list) override {
+    Call("msgChange");
+    VelmoraHelper::onTeamMsgChange(list);
+  }
+
+  using VelmoraBase::_onLoseTeam;
   using VelmoraBase::_readFile;
   using VelmoraBase::_readJsonFile;
   using VelmoraBase::_writeFile;
@@ -138,6 +163,13 @@ class Services : public ::testing::Test {
   void Settle() {
     RunUntil([] { return velmora::HttpTools::InFlight() == 0 && velmora::CompletionQueue::Pending() == 0; });
     h.Step(5);
+  }
+  // Logs the layer in as the player of another device (the store and cache folder stay).
+  std::string LogInAs(const std::string& device) {
+    layer->Logout();
+    layer->deviceId = [device] { return device; };
+    EXPECT_TRUE(RunRoutine(layer->Login(VelmoraDefine::LoginType::Device, false)));
+    return layer->UserIdMD5();
   }
   // Runs a routine on the app host until it ends.
   bool RunRoutine(engine::Routine r, double seconds = 10.0) {
