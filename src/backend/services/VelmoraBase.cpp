@@ -37,9 +37,11 @@ VelmoraBase::~VelmoraBase() {
   for (FrameTaskRef& r : running) r.Stop();
 }
 
+std::string VelmoraBase::_dataFolder() const { return engine::Paths::DataDir(); }
+
 void VelmoraBase::Init() {
   // The backend settings: a backend.json in the data folder overrides the packaged one.
-  const std::filesystem::path own = std::filesystem::path(engine::Paths::DataDir()) / "backend.json";
+  const std::filesystem::path own = std::filesystem::path(_dataFolder()) / "backend.json";
   std::error_code exists;
   if (std::filesystem::exists(own, exists) && !velmora::VelmoraConfig::LoadFrom(own.string()))
     _log(kLogError, engine::FormatComposite("读取{0}失败，使用默认设置", {own.string()}));
@@ -84,7 +86,7 @@ void VelmoraBase::Init() {
                         config->resVersion.value_or("")}));
   velmora::VelmoraSdk::Init(config);
 
-  _cachePath = (std::filesystem::path(engine::Paths::DataDir()) / VelmoraConfig::CachePath).string();
+  _cachePath = (std::filesystem::path(_dataFolder()) / VelmoraConfig::CachePath).string();
   _cachePathTable.clear();
   std::error_code ec;
   std::filesystem::create_directories(_cachePath, ec);

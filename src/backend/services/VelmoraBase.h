@@ -297,6 +297,9 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   // Waits for a running body, with the waiting overlay when asked.
   engine::Routine _taskRunner(TaskStatePtr state, bool showWaiting);
 
+  // The folder of the layer's own files (its settings override and the cache folder).
+  virtual std::string _dataFolder() const;
+
   // ---- log
   void _log(int type, const std::string& text);
   void _onHttpErr(const std::string& name, int code);

@@ -90,12 +90,30 @@ class Recorder : public VelmoraHelper {
   void onSearchTeamOver(bool s) override { Call("search:" + B(s)); }
   void onLeaveTeamOver(bool s) override { Call("leave:" + B(s)); }
   void onKickMemberOver(bool s) override { Call("kick:" + B(s)); }
+  void onQueryTeamMsgOver(bool s, bool changed) override { Call("msgOver:" + B(s) + B(changed)); }
+  void onTeamChatResult(bool s) override { Call("chat:" + B(s)); }
+  void onRequestTeamHelpResult(bool s) override { Call("help:" + B(s)); }
+  void onGiveTeamHelpResult(bool s, const std::string&) override { Call("give:" + B(s)); }
+  void onSendWelfareResult(bool s) override { Call("welfare:" + B(s)); }
+  void onClaimWelfareResult(bool s) override { Call("claim:" + B(s)); }
+  void onRemoveExpiredMsg() override { Call("expired"); }
+  void onQueryTeamBattleResult(bool s) override { Call("battle:" + B(s)); }
+  void onQueryHistoryTeamBattleResult(bool s) override { Call("historyBattle:" + B(s)); }
+  void onQueryTeamTreasureResult(bool s) override { Call("treasure:" + B(s)); }
+  void onCompleteTeamTreasureResult(bool s) override { Call("completeTreasure:" + B(s)); }
+  void onQueryUserTeamDataResult(bool s) override { Call("userTeamData:" + B(s)); }
   void onTeamMsgChange(std::vector<TeamMsg>& list) override {
     Call("msgChange");
     VelmoraHelper::onTeamMsgChange(list);
   }
 
+  using VelmoraBase::_claimMsg;
+  using VelmoraBase::_convertTeamMsg;
+  using VelmoraBase::_isMsgClaimed;
   using VelmoraBase::_onLoseTeam;
+  // Another player's data folder, when set before Init.
+  std::string dataFolder;
+  std::string _dataFolder() const override { return dataFolder.empty() ? VelmoraHelper::_dataFolder() : dataFolder; }
   using VelmoraBase::_readFile;
   using VelmoraBase::_readJsonFile;
   using VelmoraBase::_writeFile;
