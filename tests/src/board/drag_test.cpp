@@ -312,7 +312,7 @@ TEST_F(DragTest, ACanceledTouchAndARaisedInputBlockSendTheGoodsBack) {
   Step();
 }
 
-TEST_F(DragTest, NoPickUpWhilePausedDuringAPropOrOnOtherThanTheGuideGoods) {
+TEST_F(DragTest, NoPickUpOutOfPlayWhilePausedDuringAPropOnCoveredOrOtherThanTheGuideGoods) {
   GoodsBox* box = board.Add({}, 0, 0);
   Fill(box, {{"x", "y", ""}});
   box->RefreshViews(true);
@@ -327,6 +327,9 @@ TEST_F(DragTest, NoPickUpWhilePausedDuringAPropOrOnOtherThanTheGuideGoods) {
     Step();
     return picked;
   };
+  host.playing = false;
+  EXPECT_FALSE(tryPick(0));
+  host.playing = true;
   host.pauseCount = 1;
   EXPECT_FALSE(tryPick(0));
   host.pauseCount = 0;
