@@ -1,6 +1,8 @@
 // The team board and the team events against the local backend over real HTTP.
 #include "ServicesFixture.h"
 
+#include "src/core/ZEventSystem.h"
+
 namespace services_test {
 namespace {
 
@@ -351,6 +353,73 @@ TEST_F(TeamEvents, MembersSortByTheirCountWithBarredMembersLast) {
   layer->reSortTeamBattleTeam(teams);
   EXPECT_EQ(teams[0].teamId, "t3");
   EXPECT_EQ(teams[1].teamId, "t1");
+}
+
+}  // namespace
+}  // namespace services_test
+
+namespace services_test {
+namespace {
+
+// The game's hooks turn results into events; a table of hook calls and the events they dispatch.
+TEST_F(Services, TheGamesHooksDispatchTheirEvents) {
+  const GameEventId ids[] = {GameEventId::OnRefreshTeamMsg, GameEventId::OnRefreshTeamHint,
+                             GameEventId::OnRankDataResponse, GameEventId::OnRefreshFreeLife,
+                             GameEventId::OnLeaveTeamSuccess, GameEventId::OnTeamStateChange,
+                             GameEventId::OnSearchTeamEmpty, GameEventId::OnQueryUserTeamDataResult,
+                             GameEventId::OnMainPop};
+  std::vector<std::string> seen;
+  int owner = 0;
+  for (GameEventId id : ids)
+    ZEventSystem::Register(id, &owner, ZeventHandler(&owner, [&seen, id](const engine::Args& a) {
+                             std::string e = GameEventIdName(id);
+                             if (!a.empty() && a[0].type() == typeid(bool)) e += std::any_cast<bool>(a[0]) ? "(1)" : "(0)";
+                             seen.push_back(e);
+                           }));
+  struct Case {
+    std::function<void()> call;
+    std::vector<std::string> events;
+  };
+  const std::vector<Case> cases = {
+      {[&] { layer->VelmoraHelper::onQueryTeamMsgOver(true, false); }, {"OnRefreshTeamMsg(1)"}},
+      {[&] { layer->VelmoraHelper::onQueryTeamMsgOver(true, true); }, {"OnRefreshTeamHint", "OnRefreshTeamMsg(1)"}},
+      {[&] { layer->VelmoraHelper::onTeamChatOver(); }, {"OnRefreshTeamMsg(1)", "OnRefreshTeamHint"}},
+      {[&] { layer->VelmoraHelper::onTeamChatResult(false); }, {}},
+      {[&] { layer->VelmoraHelper::onQueryRankOver(false); }, {"OnRankDataResponse"}},
+      {[&] { layer->VelmoraHelper::onQueryEmailOver(false); }, {}},
+      {[&] { layer->VelmoraHelper::onCompleteEmailOver(); }, {"OnRefreshFreeLife"}},
+      {[&] { layer->VelmoraHelper::onLeaveTeamOver(false); }, {"OnLeaveTeamSuccess"}},
+      {[&] { layer->VelmoraHelper::onLoseTeam(); }, {"OnTeamStateChange"}},
+      {[&] { layer->VelmoraHelper::onSearchTeamOver(true); }, {"OnSearchTeamEmpty"}},
+      {[&] { layer->VelmoraHelper::onQueryUserTeamDataResult(true); }, {"OnQueryUserTeamDataResult(1)"}},
+      {[&] { layer->VelmoraHelper::onJoinTeamFull(); }, {"OnMainPop"}},
+      {[&] { layer->VelmoraHelper::onRemoveExpiredMsg(); }, {"OnRefreshTeamMsg"}},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    seen.clear();
+    cases[i].call();
+    EXPECT_EQ(seen, cases[i].events) << "case " << i;
+  }
+  for (GameEventId id : ids) ZEventSystem::Unregister(id, &owner);
+
+  // Every message of a sender shows the sender's latest gold border end.
+  std::vector<VelmoraDefine::TeamMsg> list(3);
+  list[0].SenderIdMd5 = list[1].SenderIdMd5 = "a";
+  list[2].SenderIdMd5 = "b";
+  list[0].MsgParam.GoldEndTIme = 5;
+  list[1].MsgParam.GoldEndTIme = 9;
+  list[2].MsgParam.GoldEndTIme = 1;
+  layer->VelmoraHelper::onTeamMsgChange(list);
+  EXPECT_EQ(list[0].MsgParam.GoldEndTIme, 9);
+  EXPECT_EQ(list[2].MsgParam.GoldEndTIme, 1);
+  // Unclaimed offers of others first, then newest first.
+  list[0].SendTimeUnix = 3;
+  list[1].SendTimeUnix = 2;
+  list[2].MsgType = VelmoraDefine::TeamMsgType::Welfare;
+  list[2].SendTimeUnix = 1;
+  layer->VelmoraHelper::onSortTeamMsg(list);
+  EXPECT_EQ(list[0].SenderIdMd5, "b");
+  EXPECT_EQ(list[1].SendTimeUnix, 3);
 }
 
 }  // namespace
