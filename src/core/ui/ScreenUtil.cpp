@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "src/core/Log.h"
 #include "platform/NativeBridge.h"
@@ -108,6 +109,12 @@ void ScreenUtil::SetShadows(bool on) {
   } else {
     antiAliasing = 0;
     shadows = 0;
+  }
+  // The renderer follows: the directional light's shadow map and the screen's multisampling.
+  if (engine::Engine* e = engine::Engine::CurrentOrNull()) {
+    engine::RenderSystem& rs = e->Service<engine::RenderSystem>();
+    rs.shadowsEnabled = shadows > 0;
+    rs.SetAntialiasing(antiAliasing > 0);
   }
 }
 

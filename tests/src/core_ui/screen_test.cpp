@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/testing/Harness.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "platform/SelfMaxSDK.h"
@@ -54,15 +55,21 @@ TEST_F(ScreenFixture, InitOnTheDesktopAndSafeAreaRules) {
 }
 
 TEST_F(ScreenFixture, ShadowsRestoreWhatInitFoundAndTheStoredSwitchTurnsThemOff) {
+  engine::testing::Harness harness;  // the renderer that follows the switch
   ScreenUtil::antiAliasing = 4;
   ScreenUtil::shadows = 1;
   ScreenUtil::Init();
   ScreenUtil::SetShadows(false);
   EXPECT_EQ(ScreenUtil::antiAliasing, 0);
   EXPECT_EQ(ScreenUtil::shadows, 0);
+  engine::RenderSystem& renderer = engine::RenderSystem::Get();
+  EXPECT_FALSE(renderer.shadowsEnabled);
+  EXPECT_FALSE(renderer.antialiasing());
   ScreenUtil::SetShadows(true);
   EXPECT_EQ(ScreenUtil::antiAliasing, 4);
   EXPECT_EQ(ScreenUtil::shadows, 1);
+  EXPECT_TRUE(renderer.shadowsEnabled);
+  EXPECT_TRUE(renderer.antialiasing());
   disableShadow = true;
   ScreenUtil::Init();
   EXPECT_EQ(ScreenUtil::antiAliasing, 0);
