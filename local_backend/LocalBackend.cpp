@@ -247,6 +247,36 @@ int LocalBackend::Start(const std::string& host, int port) {
   server_->Post(R"(/velmoraServer/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
     Serve(req, res, req.matches[1]);
   });
+  server_->Get("/get", [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string token = req.get_param_value("app_token");
+    const std::string id = req.get_param_value("adjust_id");
+    nlohmann::json body;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto it = installCallbacks_.find(id);
+      // Refusals carry the request's ids as their data, like the service's own answers.
+      const nlohmann::json ids = {{"adjust_id", id}, {"app_token", token}, {"country", ""}, {"created_at", ""},
+                                  {"campaign_name", ""}, {"network_name", ""}};
+      if (it == installCallbacks_.end()) {
+        body = {{"code", 500}, {"message", "install not attributed yet"}, {"data", ids}};
+      } else if (it->second.appToken != token) {
+        body = {{"code", 403}, {"message", "app token refused"}, {"data", ids}};
+      } else {
+        const InstallCallback& r = it->second;
+        body = {{"code", 200},
+                {"message", "ok"},
+                {"data",
+                 {{"adjust_id", id},
+                  {"app_token", r.appToken},
+                  {"country", r.country},
+                  {"created_at", r.createdAt},
+                  {"campaign_name", r.campaignName},
+                  {"network_name", r.networkName}}}};
+      }
+    }
+    res.status = body["code"].get<int>();
+    res.set_content(body.dump(), "application/json");
+  });
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
@@ -593,6 +623,11 @@ int LocalBackend::MailStatus(const std::string& mailId) const {
   std::lock_guard<std::mutex> lock(dbMutex_);
   auto rows = db_->Query("SELECT status FROM mails WHERE id = ?", {mailId});
   return rows.empty() ? -1 : static_cast<int>(Sql::Int(rows[0][0]));
+}
+
+void LocalBackend::AddInstallCallback(const std::string& adjustId, const InstallCallback& record) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  installCallbacks_[adjustId] = record;
 }
 
 }  // namespace local_backend

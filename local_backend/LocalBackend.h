@@ -139,6 +139,14 @@ class LocalBackend {
 
   static std::string HashUserId(const std::string& userId);  // lower-case hex MD5
 
+  // The attribution service's install callback (GET /get?app_token=..&adjust_id=..): a known device
+  // with the matching app token answers 200 with its record, another app token 403, an unknown
+  // device 500 (not attributed yet). The body is JSON {"code","message","data"}.
+  struct InstallCallback {
+    std::string appToken, country, createdAt, campaignName, networkName;
+  };
+  void AddInstallCallback(const std::string& adjustId, const InstallCallback& record);
+
  private:
   using Handler = std::function<void(velmora::MsgCursor&, ReplyOut&)>;
   void RegisterAccountHandlers();
@@ -196,6 +204,7 @@ class LocalBackend {
   std::optional<int64_t> fixedTime_;
   uint64_t idCounter_ = 0;
   int teamMaxMembers_ = 30;
+  std::map<std::string, InstallCallback> installCallbacks_;  // under mutex_
 };
 
 }  // namespace local_backend
