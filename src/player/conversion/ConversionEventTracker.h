@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Time.h"
 #include "src/core/UpdatableSingleton.h"
 
 class ConversionEventTracker : public UpdatableSingleton<ConversionEventTracker> {
@@ -23,6 +24,17 @@ class ConversionEventTracker : public UpdatableSingleton<ConversionEventTracker>
   static inline std::map<std::string, std::string, std::less<>> tokens;
   static std::string TokenOf(std::string_view eventName);
 
+  // Registers for ticks and remembers the play time so far and the install time: play time of
+  // earlier starts never fires a milestone again.
+  void Init() override;
+
  protected:
-  void OnTick() override {}
+  // At most once per second of game time: the play-time milestones of the first 24 and 48 hours,
+  // the daily ones, and the three-days-in-a-row ones of the first week.
+  void OnTick() override;
+
+ private:
+  float total0_ = 0.f, today0_ = 0.f;
+  float lastTick_ = 0.f;
+  engine::DateTime install_{};
 };
