@@ -20,7 +20,7 @@ class Light : public Component {
   float shadowStrength = 1.f;
   // Depth bias of the shadow test in world units (scaled into the shadow map's depth range).
   float shadowBias = 0.1f;
-  int shadowResolution = 2048;
+  int shadowResolution = 1024;
   int cullingMask = -1;
 };
 
