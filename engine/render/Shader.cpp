@@ -136,6 +136,22 @@ layout(location = 0) out vec4 o_Color;
 void main() { o_Color = vec4(1.0); }
 )";
 
+ShaderDesc Builtin(const char* name, const char* vertex, const char* fragment, int queue, BlendMode blend, bool zWrite,
+                   DepthTest zTest, CullMode cull, bool lit, bool allowBatching) {
+  ShaderDesc d;
+  d.name = name;
+  d.vertex = vertex;
+  d.fragment = fragment;
+  d.renderQueue = queue;
+  d.blend = blend;
+  d.zWrite = zWrite;
+  d.zTest = zTest;
+  d.cull = cull;
+  d.lit = lit;
+  d.allowBatching = allowBatching;
+  return d;
+}
+
 struct Registry {
   std::mutex mutex;
   std::deque<std::unique_ptr<Shader>> all;  // never shrinks, so pointers stay valid
@@ -146,20 +162,20 @@ struct Registry {
 
   Registry() {
     auto reg = [this](ShaderDesc d) { Add(std::move(d)); };
-    reg({BuiltinShaders::UnlitTransparent, kUnlitVertex, kUnlitTextureFragment, RenderQueue::Transparent,
-         BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Off, {}, false, {}, true});
-    reg({BuiltinShaders::UnlitTexture, kUnlitVertex, kUnlitTextureFragment, RenderQueue::Geometry,
-         BlendMode::Opaque, true, DepthTest::LessEqual, CullMode::Back, {}, false, {}, true});
-    reg({BuiltinShaders::UnlitColor, kUnlitVertex, kUnlitColorFragment, RenderQueue::Geometry, BlendMode::Opaque,
-         true, DepthTest::LessEqual, CullMode::Back, {}, false, {}, true});
-    reg({BuiltinShaders::SpritesDefault, kUnlitVertex, kSpriteFragment, RenderQueue::Transparent,
-         BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Off, {}, false, {}, true});
-    reg({BuiltinShaders::Diffuse, kLitVertex, kLitFragment, RenderQueue::Geometry, BlendMode::Opaque, true,
-         DepthTest::LessEqual, CullMode::Back, {}, true, {}, true});
-    reg({BuiltinShaders::DiffuseTransparent, kLitVertex, kLitFragment, RenderQueue::Transparent,
-         BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Back, {}, true, {}, true});
-    ShaderDesc depth{BuiltinShaders::ShadowDepth, kDepthVertex, kDepthFragment, RenderQueue::Geometry,
-                     BlendMode::Opaque, true, DepthTest::LessEqual, CullMode::Off, {}, false, {}, false};
+    reg(Builtin(BuiltinShaders::UnlitTransparent, kUnlitVertex, kUnlitTextureFragment, RenderQueue::Transparent,
+         BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Off, false, true));
+    reg(Builtin(BuiltinShaders::UnlitTexture, kUnlitVertex, kUnlitTextureFragment, RenderQueue::Geometry,
+         BlendMode::Opaque, true, DepthTest::LessEqual, CullMode::Back, false, true));
+    reg(Builtin(BuiltinShaders::UnlitColor, kUnlitVertex, kUnlitColorFragment, RenderQueue::Geometry, BlendMode::Opaque,
+         true, DepthTest::LessEqual, CullMode::Back, false, true));
+    reg(Builtin(BuiltinShaders::SpritesDefault, kUnlitVertex, kSpriteFragment, RenderQueue::Transparent,
+         BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Off, false, true));
+    reg(Builtin(BuiltinShaders::Diffuse, kLitVertex, kLitFragment, RenderQueue::Geometry, BlendMode::Opaque, true,
+         DepthTest::LessEqual, CullMode::Back, true, true));
+    reg(Builtin(BuiltinShaders::DiffuseTransparent, kLitVertex, kLitFragment, RenderQueue::Transparent,
+         BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Back, true, true));
+    ShaderDesc depth = Builtin(BuiltinShaders::ShadowDepth, kDepthVertex, kDepthFragment, RenderQueue::Geometry,
+                               BlendMode::Opaque, true, DepthTest::LessEqual, CullMode::Off, false, false);
     reg(depth);
     depth.name = BuiltinShaders::ShadowDepthInstanced;
     depth.vertex = kDepthInstancedVertex;
