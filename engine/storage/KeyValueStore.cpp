@@ -151,8 +151,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, int 
     case Outcome::Ok:
       s->path_ = path;
       s->openState_ = OpenState::Opened;
-      // A store that has never been backed up gets its first backup now, while it is known sound.
-      if (!fs::exists(BackupPath(path), ec)) s->Backup();
+      // A store with values that has never been backed up gets its first backup now, while it is
+      // known sound (a new, empty store has nothing to keep).
+      if (!s->cache_.empty() && !fs::exists(BackupPath(path), ec)) s->Backup();
       return s;
     case Outcome::Busy:
       s->cache_.clear();

@@ -381,7 +381,7 @@ TEST_F(StoreTest, LockedStoreIsWaitedForAndNeverMovedAside) {
 
 TEST_F(StoreTest, TwoProcessesOpeningANewStoreTogetherNeverMoveItAside) {
   // Both create the file and switch it to its journal mode at once, many times over.
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 50; ++round) {
     const std::string file = h.dataDir() + "/race" + std::to_string(round) + ".sqlite";
     pid_t kids[2];
     for (pid_t& kid : kids) {
