@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include <msgpack.hpp>
@@ -40,15 +41,16 @@ const char* KindName(MsgCursor::Kind k) {
 // Collects the parser's events as tokens; containers get their end index when they close.
 struct TokenVisitor : msgpack::null_visitor {
   std::vector<MsgCursor::Token>& tokens;
+  const char* base;  // the body the parser walks
   std::vector<size_t> open;
   std::string problem;
-  explicit TokenVisitor(std::vector<MsgCursor::Token>& t) : tokens(t) {}
+  TokenVisitor(std::vector<MsgCursor::Token>& t, const char* b) : tokens(t), base(b) {}
 
   bool Add(MsgCursor::Kind k) {
     MsgCursor::Token t;
     t.kind = k;
     tokens.push_back(std::move(t));
-    tokens.back().end = tokens.size();
+    tokens.back().end = static_cast<uint32_t>(tokens.size());
     return true;
   }
   bool visit_nil() { return Add(MsgCursor::Kind::Nil); }
@@ -64,14 +66,16 @@ struct TokenVisitor : msgpack::null_visitor {
   }
   bool visit_negative_integer(int64_t v) {
     Add(MsgCursor::Kind::Int);
-    tokens.back().i = v;
+    tokens.back().u = static_cast<uint64_t>(v);
     return true;
   }
   bool visit_float32(float) { return Add(MsgCursor::Kind::Float); }
   bool visit_float64(double) { return Add(MsgCursor::Kind::Float); }
   bool visit_str(const char* v, uint32_t size) {
     Add(MsgCursor::Kind::Str);
-    tokens.back().text.assign(v, size);
+    // An empty str may come without a pointer into the body.
+    if (size > 0) tokens.back().textOffset = static_cast<uint32_t>(v - base);
+    tokens.back().textSize = size;
     return true;
   }
   bool visit_bin(const char*, uint32_t) { return Add(MsgCursor::Kind::Bin); }
@@ -87,7 +91,7 @@ struct TokenVisitor : msgpack::null_visitor {
     return true;
   }
   bool End() {
-    tokens[open.back()].end = tokens.size();
+    tokens[open.back()].end = static_cast<uint32_t>(tokens.size());
     open.pop_back();
     return true;
   }
@@ -102,12 +106,15 @@ struct TokenVisitor : msgpack::null_visitor {
 
 MsgCursor::MsgCursor(std::span<const uint8_t> body, size_t maxBytes) {
   if (body.empty()) throw DecodeError("empty body");
+  // Token offsets and indexes are 32 bits: no limit reaches past them.
+  maxBytes = std::min<size_t>(maxBytes, std::numeric_limits<uint32_t>::max());
   if (body.size() > maxBytes)
     throw DecodeError("body of " + std::to_string(body.size()) + " bytes is over the limit of " + std::to_string(maxBytes) +
                       " bytes");
-  const char* data = reinterpret_cast<const char*>(body.data());
+  body_.assign(reinterpret_cast<const char*>(body.data()), body.size());
+  const char* data = body_.data();
   size_t off = 0;
-  TokenVisitor visitor(tokens_);
+  TokenVisitor visitor(tokens_, data);
   while (off < body.size()) {
     size_t before = off;
     bool complete = false;
@@ -118,7 +125,7 @@ MsgCursor::MsgCursor(std::span<const uint8_t> body, size_t maxBytes) {
     }
     if (!complete) {
       // Containers left open end with the last value read.
-      for (size_t idx : visitor.open) tokens_[idx].end = tokens_.size();
+      for (size_t idx : visitor.open) tokens_[idx].end = static_cast<uint32_t>(tokens_.size());
       visitor.open.clear();
       brokenTail_ = visitor.problem.empty() ? "unreadable bytes" : visitor.problem;
       break;
@@ -164,7 +171,7 @@ int64_t MsgCursor::ReadInt64() {
   }
   if (t.kind == Kind::Int) {
     ++pos_;
-    return t.i;
+    return t.i();
   }
   throw Mismatch("int", t, pos_);
 }
@@ -194,7 +201,7 @@ Text MsgCursor::ReadText() {
   }
   if (t.kind != Kind::Str) throw Mismatch("str", t, pos_);
   ++pos_;
-  return t.text;
+  return body_.substr(t.textOffset, t.textSize);
 }
 
 bool MsgCursor::IsNil() const { return Next("a value").kind == Kind::Nil; }

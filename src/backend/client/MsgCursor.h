@@ -24,14 +24,16 @@ class DecodeError : public std::runtime_error {
 class MsgCursor {
  public:
   enum class Kind : uint8_t { Nil, Bool, UInt, Int, Float, Str, Bin, Ext, Array, Map };
+  // One value; 32 bytes whatever it holds (a str's bytes stay in the cursor's copy of the body).
   struct Token {
     Kind kind;
     bool boolean = false;
-    uint64_t u = 0;
-    int64_t i = 0;
-    uint32_t count = 0;   // elements of an array, pairs of a map
-    std::string text;     // str
-    size_t end = 0;       // index after this value and everything inside it
+    uint32_t count = 0;       // elements of an array, pairs of a map
+    uint32_t end = 0;         // index after this value and everything inside it
+    uint32_t textOffset = 0;  // str: where its bytes start in the body
+    uint32_t textSize = 0;    // str: how many bytes it has
+    uint64_t u = 0;           // UInt; an Int keeps its two's complement here
+    int64_t i() const { return static_cast<int64_t>(u); }
   };
 
   // Takes the body's values one after another. A response is one array in positional terms, but
@@ -61,6 +63,7 @@ class MsgCursor {
 
  private:
   const Token& Next(const char* expected) const;
+  std::string body_;
   std::vector<Token> tokens_;
   size_t pos_ = 0;
   std::string brokenTail_;  // why the bytes after the last value could not be read
