@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace AssetsFolderCheck {
 
 std::string Problem(const std::filesystem::path& assetsDir) {
@@ -19,7 +21,7 @@ std::string Problem(const std::filesystem::path& assetsDir) {
   if (!in) return catalogue.string() + " is missing";
   std::stringstream ss;
   ss << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  const nlohmann::json doc = engine::ParseJson(ss.str(), false);
   if (doc.is_discarded() || !doc.is_object()) return catalogue.string() + " is not a JSON object";
   int missing = 0;
   std::string first;
