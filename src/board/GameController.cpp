@@ -1,17 +1,394 @@
 #include "src/board/GameController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Format.h"
+#include "engine/core/Time.h"
+#include "platform/SDKInterface.h"
 #include "src/board/GoodsBox.h"
 #include "src/board/GoodsView.h"
+#include "src/board/LevelPorts.h"
+#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
-#include "src/core/res/ResMgr.h"
-#include "src/core/ui/ScreenUtil.h"
-
 #include "src/core/UpdateMgr.h"
+#include "src/core/ZEventSystem.h"
 #include "src/core/scene/SceneSwitcher.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/sound/SoundMgr.h"
+#include "src/core/ui/Layers.h"
+#include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/GameControllerLink.h"
+#include "src/core/view/UIMgr.h"
+#include "src/levels/LevelRepository.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/conversion/ConversionEventTracker.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/player/strategy/StrategyTables.h"
+#include "src/player/timed/InfiniteItemTimer.h"
+
+using levels::LevelRepository;
+using PDS = PlayerDataStore;
+using K = PlayerDataKey;
+
+GameController::GameController() { BoardHost::SetCurrent(this); }
+
+// ---------------------------------------------------------------- the board scene
+
+void GameController::CreateScene() {
+  if (GameRoot.GetAlive()) return;
+  // A scene switch may have taken the previous board with it: forget what was left of it.
+  if (!Boxes.empty() || CameraTransform || GameCamera) DestroyScene();
+  engine::GameObject* root = engine::GameObject::Create("GameRoot");
+  root->transform().SetPosition(GameRootPosition);
+  GameRoot = root->ref();
+  engine::GameObject* particles = engine::GameObject::Create("ParticleRoot", root);
+  particles->transform().SetLocalPosition(glm::vec3(0.f));
+  ParticleRoot = particles->ref();
+
+  engine::GameObject* cameraObject = engine::GameObject::Create("GameCamera", root);
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->cullingMask = 1 << Layers::DefaultLayer();
+  camera->clearFlags = engine::CameraClearFlags::Depth;
+  camera->depth = 0.f;
+  camera->fieldOfView = CameraFieldOfView;
+  CameraTransform = &cameraObject->transform();
+  GameCamera = camera;
+  cameraFitted_ = false;
+
+  engine::GameObject* lightObject = engine::GameObject::Create("Light", cameraObject);
+  lightObject->transform().SetLocalPosition(glm::vec3(0.f));
+  lightObject->transform().SetLocalEulerAngles({5.f, 10.f, 0.f});
+  auto* light = lightObject->AddComponent<engine::Light>();
+  light->type = engine::LightType::Directional;
+  light->shadows = engine::LightShadows::Soft;
+  SceneLight = light;
+
+  UpdateMgr::Instance().Add(this, 2);
+}
+
+void GameController::DestroyScene() {
+  ResetBoard();
+  if (engine::GameObject* root = GameRoot.GetAlive()) engine::GameObject::Destroy(root);
+  DestroyBackground();
+  GameRoot.Reset();
+  CameraTransform.Reset();
+  GameCamera.Reset();
+  SceneLight.Reset();
+  ParticleRoot.Reset();
+  cameraFitted_ = false;
+  if (UpdateMgr* mgr = UpdateMgr::InstanceIfAlive()) mgr->Remove(this);
+}
+
+void GameController::StopBoardRoutines() {
+  for (FrameTaskRef& task : boardRoutines_) task.Stop();
+  boardRoutines_.clear();
+  startTask_.Stop();
+  startTask_.Reset();
+}
+
+FrameTaskRef GameController::StartBoardRoutine(engine::Routine routine) {
+  std::erase_if(boardRoutines_, [](const FrameTaskRef& t) { return !t.IsRunning(); });
+  FrameTaskRef task = FrameTask::Start(std::move(routine), false);
+  if (task.IsRunning()) boardRoutines_.push_back(task);
+  return task;
+}
+
+void GameController::ResetBoard() {
+  // Routines of the last level (its start, the time it was still adding) end here.
+  StopBoardRoutines();
+  HintIdleTime = 0.f;
+  Motion.MoveStepsPending = 0;
+  Motion.LadyBugMovesPending = 0;
+  DeadEndChecksPending = 0;
+  if (Motion.MoveRowTween) {
+    Motion.MoveRowTween->Kill(false);
+    Motion.MoveRowTween.reset();
+  }
+  for (GoodsBox* box : Boxes)
+    if (box) box->Clear();
+  Boxes.clear();
+  ownedBoxes_.clear();
+  ClearViewPool();
+  LockChainBoxes.clear();
+  LockChainTarget = -1;
+  Motion.Reset();
+  frontLayers_.clear();
+
+  Stars = Combo = MaxCombo = ComboSteps = ComboRuns = CollectItems = Moves = 0;
+  ComboTimer = glm::vec2(0.f);
+  PropUses1 = PropUses2 = PropUses3 = PropUses4 = 0;
+  VideoRevives = CoinRevives = ReviveOffers = Revives = TimeRevives = 0;
+  FreeRevive = false;
+  GuideGoods = nullptr;
+  PrePropShowActive = false;
+  DoubleStar = false;
+  HasDropBoxes = false;
+}
+
+
+// ---------------------------------------------------------------- entries
+
+bool GameController::HasLife() const {
+  return InfiniteItemTimer::IsActive(ItemId::InfinityLife) || UserDataMgr::GetItemCount(ItemId::Life) > 0;
+}
+
+bool GameController::CanEnterLevel(int level) const {
+  if (level < 0) level = PDS::GetInt(K::CurLevel);
+  return LevelRepository::GetLevel(LevelKind::Normal, level).has_value() && HasLife();
+}
+
+bool GameController::CanEnterRoundLevel(int index) const {
+  if (index < 0) index = PDS::GetInt(K::RoundCompCnt);
+  return Port<GraduateRounds>::Get().GetRoundLevel(index).has_value() && HasLife();
+}
+
+bool GameController::TakeEntryCost(LevelKind kind, const std::vector<ItemId>* chosen, const std::vector<ItemId>* video,
+                                   ItemId exempt, bool& lifeTaken) {
+  VideoPreProps = video && !video->empty() ? std::optional<std::vector<ItemId>>(*video) : std::nullopt;
+  lifeTaken = false;
+  LivesAtEntry = UserDataMgr::GetItemCount(ItemId::Life);
+  if (!InfiniteItemTimer::IsActive(ItemId::InfinityLife)) {
+    if (!UserDataMgr::AddItem(ItemId::Life, -1, ItemChangeReason::EnterLv, true, false)) return false;
+    lifeTaken = true;
+  }
+  std::vector<PropRecord> props;
+  if (chosen)
+    for (ItemId item : *chosen) {
+      if (item != exempt && !InfiniteItemTimer::IsActive(item))
+        UserDataMgr::AddItem(item, -1, ItemChangeReason::UsePreProp);
+      props.push_back({item, 0, false});
+    }
+  if (VideoPreProps)
+    for (ItemId item : *VideoPreProps) props.push_back({item, 0, true});
+  const int crown = PDS::GetInt(K::CrownLv);
+  if (GameUtil::IsWinStreakLevel(kind) && crown > 0) props.push_back({ItemId::PreProp2, crown * 10, true});
+  StartProps = props.empty() ? std::nullopt : std::optional<std::vector<PropRecord>>(std::move(props));
+  return true;
+}
+
+bool GameController::EnterLevel(bool openGameView, int level, const std::vector<ItemId>* chosenPreProps,
+                                const std::vector<ItemId>* videoPreProps, ItemId exemptItem) {
+  if (!CanEnterLevel(level)) {
+    Log::Error("不能进关卡");
+    return false;
+  }
+  if (level < 0) level = PDS::GetInt(K::CurLevel);
+  bool exhausted = false;
+  std::optional<levels::LevelData> record = LevelRepository::ResolveLevel(LevelKind::Normal, level, exhausted);
+  VariantExhausted = exhausted;
+  TakeEntryCost(LevelKind::Normal, chosenPreProps, videoPreProps, exemptItem, LifeTaken);
+  Kind = LevelKind::Normal;
+  Level = std::move(record);
+  LevelId = level;
+  Difficulty = LevelRepository::GetDifficulty(level);
+  const std::vector<int>& starLevels = GetStarEventLevels();
+  if (std::find(starLevels.begin(), starLevels.end(), level) != starLevels.end())
+    ConversionEventTracker::TrackOnce(engine::FormatComposite("1_star_lv{0}_act", engine::Args{level}));
+  EnterBoard(openGameView, false);
+  return true;
+}
+
+bool GameController::EnterChallengeLevel(bool openGameView, int year, int month, int day,
+                                         const std::vector<ItemId>* chosenPreProps,
+                                         const std::vector<ItemId>* videoPreProps) {
+  // An existing level number keeps its id; a number past the last level wraps to 100001.
+  const int id = UserDataMgr::GetChallengeBindingLevel(year, month, day);
+  bool exhausted = false;
+  std::optional<levels::LevelData> record = LevelRepository::ResolveLevel(LevelKind::Challenge, id, exhausted);
+  VariantExhausted = exhausted;
+  bool lifeTaken = false;
+  if (!record || !TakeEntryCost(LevelKind::Challenge, chosenPreProps, videoPreProps, ItemId::None, lifeTaken))
+    return false;
+  LifeTaken = lifeTaken;
+  Kind = LevelKind::Challenge;
+  ChallengeKey1 = year;
+  ChallengeKey2 = month;
+  ChallengeKey3 = day;
+  LevelId = record->Id;
+  Difficulty = static_cast<levels::LevelDifficulty>(record->Difficulty);
+  Level = std::move(record);
+  EnterBoard(openGameView, false);
+  return true;
+}
+
+bool GameController::EnterRoundLevel(bool openGameView, int index, const std::vector<ItemId>* chosenPreProps,
+                                     const std::vector<ItemId>* videoPreProps) {
+  if (!CanEnterRoundLevel(index)) return false;
+  if (index < 0) index = PDS::GetInt(K::RoundCompCnt);
+  bool exhausted = false;
+  std::optional<levels::LevelData> record = Port<GraduateRounds>::Get().GetRoundLevelWithFlag(index, exhausted);
+  VariantExhausted = exhausted;
+  TakeEntryCost(LevelKind::Round, chosenPreProps, videoPreProps, ItemId::None, LifeTaken);
+  Kind = LevelKind::Round;
+  Level = std::move(record);
+  LevelId = index + 200001;
+  Difficulty = static_cast<levels::LevelDifficulty>(Port<GraduateRounds>::Get().GetRoundLevelKind(index));
+  EnterBoard(openGameView, false);
+  return true;
+}
+
+void GameController::EnterTryLevel(const levels::LevelData& level, int variant, bool assist) {
+  Level = level;
+  Kind = LevelKind::Try;
+  VariantExhausted = false;
+  LevelId = level.Id;
+  Difficulty = static_cast<levels::LevelDifficulty>(level.Difficulty);
+  UserDataMgr::SetLevelVariant(LevelKind::Try, variant);
+  EnterBoard(true, assist);
+}
+
+void GameController::EnterBoard(bool openGameView, bool assist) {
+  AssistEntry = assist;
+  if (openGameView) {
+    if (!UIMgr::Instance().IsViewOpen(ViewId::Game)) UIMgr::Instance().OpenView(ViewId::Game, {});
+    ZEventSystem::DispatchEvent(GameEventId::OnStartGame);
+  } else {
+    SceneSwitcher::SwitchScene(SceneId::Game, {});
+  }
+}
+
+void GameController::OnStartGameStandIn() {
+  if (Port<LevelHud>::Get().DrivesLevelStart()) return;
+  if (!GameRoot.GetAlive()) CreateScene();
+  StartLevel();
+}
+
+// ---------------------------------------------------------------- the level start
+
+void GameController::StartLevel() {
+  if (!Level) {
+    Log::Error("获取关卡数据失败");
+    return;
+  }
+  if (!SoundMgr::Instance().GetCurrentMusic()) SoundMgr::Instance().PlayMusic(AudioName::SOUND_GAME_BG);
+  UserDataMgr::CaptureShownProgress();
+  UserDataMgr::LastLevelResult = 0;
+  if (Kind == LevelKind::Normal) {
+    for (K key : {K::EnterLevelCountLogin, K::EnterLevelCount, K::EnterLevelCountDaily})
+      PDS::SetInt(key, PDS::GetInt(key) + 1);
+    DailyCounter<int>& counter = UserSegmentCounters::IntCounter();
+    counter.AddToday("u_lv_times_start_d7", 1);
+    SDKInterface::SetTa([&](TaProperties& p) {
+      for (int days : {1, 3, 5, 7})
+        p.Add(engine::FormatComposite("u_lv_times_start_d{0}", engine::Args{days}), counter.Sum("u_lv_times_start_d7", days));
+    });
+  }
+  ResetBoard();
+  std::vector<int> links(static_cast<size_t>(std::max(0, Level->LockBoxCount)), Level->LockBoxParam);
+  BuildAndFill(std::move(links), -1, [this] { FillGoods(); });
+  GoodsLeft = GoodsTotal = CountGoods();
+  ZEventSystem::DispatchEvent(GameEventId::OnGameProChange);
+  for (GoodsBox* box : Boxes) box->OnFilled();
+  RequestDeadEndCheck();
+
+  State = GameState::Prepare;
+  TimeLeft = static_cast<float>(Level->TimeLimit);
+  ExtraTime = 0.f;
+  if (StartProps)
+    for (const PropRecord& r : *StartProps)
+      if (r.Item == ItemId::PreProp2) ExtraTime += static_cast<float>(r.Count == 0 ? PrePropDefaultSeconds : r.Count);
+  FreezeTime = TimeUsed = 0.f;
+  PauseCount = PropInUseCount = 0;
+  HintDelay = 0.f;
+
+  MiscStrategy::RowPtr hint = MiscStrategy::Instance().GetNode("d_game_hint");
+  HintEnabled = hint != nullptr;
+  if (hint) {
+    const auto& params = hint->GetParams();
+    if (auto it = params.find("time"); it != params.end()) {
+      try {
+        size_t used = 0;
+        const float value = std::stof(it->second, &used);
+        if (used == it->second.size()) HintDelay = value;
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  Log::InfoFormat("_gameHintTime {0}", HintDelay);
+
+  AssistLevel = VariantExhausted && AssistEntry ? Level->Assist : 0;
+  auto chose = [&](ItemId item) {
+    if (!StartProps) return false;
+    return std::any_of(StartProps->begin(), StartProps->end(),
+                       [&](const PropRecord& r) { return r.Item == item && !r.Granted; });
+  };
+  PrePropUsed1 = chose(ItemId::PreProp1);
+  PrePropUsed2 = chose(ItemId::PreProp2);
+  PrePropUsed3 = chose(ItemId::PreProp3);
+  InfiniteProps.clear();
+  for (ItemId prop : {ItemId::Prop1, ItemId::Prop2, ItemId::Prop3, ItemId::Prop4})
+    if (InfiniteItemTimer::IsActive(prop)) InfiniteProps.push_back(prop);
+  FreeRevive = LevelId <= GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"free_revive_lv"}).GetInt();
+
+  SDKInterface::TrackTA("level_enter", [&](TaProperties& p) {
+    p.Add("level_id", LevelId);
+    p.Add("level_type", static_cast<int>(Kind));
+  });
+  PDS::SetBool(K::IsInGame, true);
+  PDS::SetInt(K::GameType, static_cast<int>(Kind));
+
+  TeamEventsStatus& teams = Port<TeamEventsStatus>::Get();
+  const bool teamEvent = (teams.IsTeamBattleRunning() && !teams.IsTeamBattleExpired()) ||
+                         (teams.IsTeamTreasureRunning() && !teams.IsTeamTreasureExpired());
+  if (teamEvent && !teams.HasUserTeamData()) teams.RefreshUserTeamData();
+
+  startTask_ = FrameTask::Start(CreateStartRoutine(), false);
+}
+
+engine::Routine GameController::CreateStartRoutine() {
+  while (SceneSwitcher::IsSwitching()) co_yield engine::NextFrame{};
+  if (StartProps) {
+    // The pre-prop presentation belongs to the HUD; until it runs, the props wait with the level.
+    StartProps.reset();
+  }
+  State = GameState::Play;
+  Port<FrameRateRecorder>::Get().StartRecording();
+  VideoPrePropTaken = false;
+}
+
+// ---------------------------------------------------------------- the play
+
+void GameController::AddTime(float seconds) {
+  TimeLeft += seconds;
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshDuration);
+}
+
+engine::Routine GameController::AddTimeRoutine(float seconds, float duration) {
+  float added = 0.f;
+  float elapsed = 0.f;
+  while (added < seconds) {
+    co_yield engine::NextFrame{};
+    elapsed += engine::Time::deltaTime();
+    const float target = duration <= 0.f ? seconds : std::min(seconds, seconds * elapsed / duration);
+    if (target > added) {
+      AddTime(target - added);
+      added = target;
+    }
+  }
+}
+
+void GameController::Revive() {
+  State = GameState::Play;
+  if (Kind == LevelKind::Normal) PDS::SetInt(K::ReviveCount, PDS::GetInt(K::ReviveCount) + 1);
+}
+
+void GameController::LoseLevel() {
+  Log::Error("输掉游戏，可复活");
+  if (FreezeTime > 0.f) {
+    FreezeTime = 0.f;
+    ZEventSystem::DispatchEvent(GameEventId::OnShowFreezeTime, engine::Args{false});
+  }
+  CancelDrag();
+  State = GameState::Lose;
+}
 
 void GameController::CancelDrag() {
   if (!IsDragging) return;
@@ -19,15 +396,70 @@ void GameController::CancelDrag() {
   ++CancelledDrags;
 }
 
-void GameController::EnterLevel() { SceneSwitcher::SwitchScene(SceneId::Game, {}); }
+void GameController::RequestDeadEndCheck() { ++DeadEndChecksPending; }
 
-void GameController::CreateBoardScene() {
-  if (GameRoot.GetAlive()) return;
-  engine::GameObject* root = engine::GameObject::Create("GameRoot");
-  GameRoot = root->ref();
-  ParticleRoot = engine::GameObject::Create("ParticleRoot", root)->ref();
-  UpdateMgr::Instance().Add(this, 2);
+bool GameController::HasPendingPreProp(ItemId item) const {
+  return std::find(InfiniteProps.begin(), InfiniteProps.end(), item) != InfiniteProps.end();
 }
+
+void GameController::RemovePendingPreProp(ItemId item) {
+  auto it = std::find(InfiniteProps.begin(), InfiniteProps.end(), item);
+  if (it != InfiniteProps.end()) InfiniteProps.erase(it);
+}
+
+bool GameController::AreAllBoxesIdle() const {
+  return std::all_of(Boxes.begin(), Boxes.end(), [](const GoodsBox* b) { return !b || b->AreAllGoodsIdle(); });
+}
+
+void GameController::OnUpdate() { Motion.Tick(Boxes); }
+
+// ---------------------------------------------------------------- queries
+
+GoodsBox* GameController::FindBox(int serial) const {
+  for (GoodsBox* b : Boxes)
+    if (b && b->Placement.Serial == serial) return b;
+  return nullptr;
+}
+
+void GameController::ForEachBox(const std::function<void(GoodsBox*)>& action) const {
+  for (GoodsBox* b : Boxes) action(b);
+}
+
+GoodsBox* GameController::FindFirstBox(const std::function<bool(GoodsBox*)>& predicate) const {
+  for (GoodsBox* b : Boxes)
+    if (predicate(b)) return b;
+  return nullptr;
+}
+
+std::vector<GoodsLayer*>* GameController::GetFrontLayers() {
+  frontLayers_.clear();
+  for (GoodsBox* b : Boxes) {
+    GoodsLayer* layer = b ? b->GetLayer(0) : nullptr;
+    if (layer && !GoodsBox::IsGoodsListEmpty(layer)) frontLayers_.push_back(layer);
+  }
+  return frontLayers_.empty() ? nullptr : &frontLayers_;
+}
+
+std::vector<int>& GameController::GetStarEventLevels() {
+  static std::vector<int> levels = [] {
+    std::vector<int> l;
+    for (int i = 1; i <= 50; ++i) l.push_back(i);
+    for (int i = 55; i <= 100; i += 5) l.push_back(i);
+    for (int i = 110; i <= 150; i += 10) l.push_back(i);
+    return l;
+  }();
+  return levels;
+}
+
+void GameController::CheckThreeDayEvent(int day, int wins) {
+  if (day < 2) return;
+  for (int d = day; d >= day - 2; --d)
+    if (UserDataMgr::GetDailyUsage(DailyUsageKind::Victory, d) < wins) return;
+  ConversionEventTracker::TrackOnce(engine::FormatComposite("1_3d_playing{0}_act", engine::Args{wins}));
+}
+
+
+// ---------------------------------------------------------------- goods-view pool and board geometry
 
 GoodsView* GameController::GetGoodsView(const std::string& entityName) {
   auto& queue = GoodsViewPool[entityName];
@@ -142,13 +574,7 @@ void GameController::RemoveLockChainBox(GoodsBox* box) {
   }
 }
 
-void GameController::DestroyBoardScene() {
-  ClearViewPool();
-  if (engine::GameObject* root = GameRoot.GetAlive()) engine::GameObject::Destroy(root);
-  GameRoot.Reset();
-  ParticleRoot.Reset();
-  if (UpdateMgr* mgr = UpdateMgr::InstanceIfAlive()) mgr->Remove(this);
-}
+// ---------------------------------------------------------------- wiring
 
 void GameController::InstallLinks() {
   GameControllerLink::isTutorial = [] { return GameController::HasInstance() && GameController::Instance().IsInTutorial; };
@@ -156,4 +582,8 @@ void GameController::InstallLinks() {
     if (GameController::HasInstance()) GameController::Instance().CancelDrag();
   };
   GameControllerLink::initialize = [] { GameController::Instance().Initialize(); };
+  GameController& gc = GameController::Instance();
+  ZEventSystem::Unregister(GameEventId::OnStartGame, &gc);
+  ZEventSystem::Register(GameEventId::OnStartGame, &gc,
+                         ZeventHandler(&gc, [](const engine::Args&) { GameController::Instance().OnStartGameStandIn(); }));
 }

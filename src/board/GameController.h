@@ -1,71 +1,235 @@
 #pragma once
-// The controller of the level being played (stand-in of what the interface layers need of it: the
-// drag cancel, the tutorial flag, the root-size hook, the revive count and the particle root). It is
-// the board's host: boxes and goods report to it and borrow their views through it.
+// The controller of the level being played: the board scene (root, camera, light, background), the
+// level's record, its boxes and goods, and every counter of one play. Views never hold the board;
+// they call the controller and listen to its game events. It is the board's host: boxes and goods
+// report to it and borrow their views through it.
+//
+//   GameController& gc = GameController::Instance();
+//   gc.EnterLevel(false, -1, nullptr, nullptr, ItemId::None);   // takes a life, switches to the game scene
+//   gc.CreateScene();                                           // when the game view opens
+//   gc.SetBoardViewport({0.f, 0.15f, 1.f, 0.7f});
+//   gc.StartLevel();                                            // builds, fills, frames the board
+//
+// The drag, the per-frame play, props, combos and the level end come with the play loop; the state
+// machine and the counters they use are here.
+#include <array>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/routine/Routine.h"
 #include "src/board/BoardHost.h"
+#include "src/board/BoardMotion.h"
+#include "src/core/FrameTask.h"
 #include "src/core/IUpdatable.h"
 #include "src/core/Singleton.h"
+#include "src/levels/LevelRecords.h"
+#include "src/player/items/ItemId.h"
+#include "src/player/records/LevelKind.h"
+
+enum class GameState { Prepare, Play, Lose, End };
+
+enum class GuideKind {
+  None = 0,
+  BaseGuide = 1,
+  GuideTime = 2,
+  GuideProp1 = 3,
+  GuideProp2 = 4,
+  GuideProp3 = 5,
+  GuideProp4 = 6,
+  GuidePreProp1 = 7,
+  GuidePreProp2 = 8,
+};
+
+// One pre-prop to present at the level's start.
+struct PropRecord {
+  ItemId Item = ItemId::None;
+  int Count = 0;  // 0: the default amount; for PreProp2 the seconds it adds (60 when 0)
+  bool Granted = false;
+};
 
 class GameController : public Singleton<GameController>, public IUpdatable, public BoardHost {
  public:
-  // Set while a level tutorial step waits for the player's action; the back key then opens nothing.
-  bool IsInTutorial = false;
-  // Revives taken in the level being played.
-  int ReviveTimes = 0;
-  // "GameRoot" and its "ParticleRoot", made with the board's scene and dropped with it.
+  // ---- constants (GameRoot's local units) ----
+  static constexpr float CellWidth = BoardMotion::CellWidth;
+  static constexpr float RowHeight = BoardMotion::RowHeight;
+  static constexpr float RowLift = BoardMotion::RowLift;
+  static constexpr float StepScale = BoardMotion::StepScale;
+  static constexpr float BoxFrontDepth = 0.75f;
+  static constexpr float CameraFieldOfView = 10.f;
+  static constexpr float CameraPitch = 10.f;
+  static constexpr float BackgroundDepthOffset = 1.5f;
+  static constexpr float BackgroundTextureWidth = 1440.f;
+  static constexpr float BackgroundTextureHeight = 1920.f;
+  static constexpr float BackgroundAspect = 1920.f / 1440.f;
+  // Where "GameRoot" stands in the world: away from the interface's canvases.
+  static constexpr glm::vec3 GameRootPosition{100.f, 0.f, 0.f};
+  static constexpr int PrePropDefaultSeconds = 60;
+
+  // ---- the board ----
+  std::vector<GoodsBox*> Boxes;
+  std::map<std::string, std::deque<GoodsView*>, std::less<>> GoodsViewPool;
   engine::Ref<engine::GameObject> GameRoot;
+  engine::Ref<engine::Transform> CameraTransform;
+  engine::Ref<engine::Camera> GameCamera;
+  engine::Ref<engine::Light> SceneLight;
+  // Normalized part of the screen the board may use (the HUD sets it before StartLevel).
+  engine::Rect BoardViewport{0.f, 0.f, 1.f, 1.f};
+  engine::Ref<engine::GameObject> Background;
+  std::shared_ptr<engine::Mesh> BackgroundMesh;
   engine::Ref<engine::GameObject> ParticleRoot;
 
-  // Ends a drag in progress as cancelled (the goods go back to their slot); nothing without a drag.
-  void CancelDrag();
-  // Called after every change of the interface root's size. Nothing to do yet.
-  void Initialize() {}
+  // ---- the level ----
+  std::optional<levels::LevelData> Level;
+  int LevelId = 0;
+  float TimeLeft = 0.f;
+  float TimeUsed = 0.f;
+  float ExtraTime = 0.f;
+  float FreezeTime = 0.f;
+  GameState State = GameState::Prepare;
+  int Stars = 0;
+  int Combo = 0;
+  glm::vec2 ComboTimer{0.f};
+  int MaxCombo = 0;
+  int ComboSteps = 0;
+  int ComboRuns = 0;
+  int GoodsLeft = 0;
+  int GoodsTotal = 0;
+  bool GuideActive = false;
+  bool PrePropShowActive = false;
+  Goods* GuideGoods = nullptr;
+  LevelKind Kind = LevelKind::Normal;
+  int ChallengeKey1 = 0, ChallengeKey2 = 0, ChallengeKey3 = 0;
+  std::optional<std::vector<PropRecord>> StartProps;
+  std::optional<std::vector<ItemId>> VideoPreProps;
+  GuideKind Guide = GuideKind::None;
+  bool DoubleStar = false;
+  levels::LevelDifficulty Difficulty = levels::LevelDifficulty::Normal;
+  int AssistLevel = 0;
+  bool PrePropUsed1 = false, PrePropUsed2 = false, PrePropUsed3 = false;
+  int PropUses1 = 0, PropUses2 = 0, PropUses3 = 0, PropUses4 = 0;
+  int VideoRevives = 0, CoinRevives = 0;
+  int ReviveOffers = 0;
+  int Revives = 0;
+  int TimeRevives = 0;
+  bool FreeRevive = false;
+  bool AssistEntry = false;
+  bool VariantExhausted = false;
+  bool VideoPrePropTaken = false;
+  int Moves = 0;
+  bool HasDropBoxes = false;
+  std::vector<ItemId> InfiniteProps;
+  int CollectItems = 0;
+  bool LifeTaken = false;
+  int LivesAtEntry = 0;
+  std::vector<GoodsBox*> LockChainBoxes;
+  int LockChainTarget = -1;
+  // Rows of scroll and move boxes, drop columns, pending row steps and ladybug moves.
+  BoardMotion Motion;
+  int PauseCount = 0, PropInUseCount = 0;
+  int DeadEndChecksPending = 0;
+  std::array<int, 3> FpsStats{0, 0, 0};
+  float HintIdleTime = 0.f;
+  bool HintEnabled = false;
+  float HintDelay = 0.f;
 
-  // Enters the level the player is on (no pre-props, no extras). Stand-in: the switch to the Game
-  // scene with no arguments that the real entry ends with.
-  void EnterLevel();
-
-  // The board's scene: registers with the update manager and makes the roots.
-  void CreateBoardScene();
-  void DestroyBoardScene();
-
-  // Drag state of the stand-in (the board sets it while goods are dragged).
+  // Set while a level tutorial step waits for the player's action; the back key then opens nothing.
+  bool IsInTutorial = false;
+  // The drag in progress (set by the board's drag).
   bool IsDragging = false;
   int CancelledDrags = 0;
 
-  void OnUpdate() override {}
+  // ---- the board scene ----
+  void CreateScene();
+  void DestroyScene();
+  // Called after every change of the interface root's size. Nothing to do.
+  void Initialize() {}
 
-  // ---- board geometry (in GameRoot's local units) ----
-  static constexpr float CellWidth = 0.872f / 3.f;
-  static constexpr float RowHeight = 0.3035f;
-  static constexpr float RowLift = 0.106f;
-  static constexpr float BoxFrontDepth = 0.75f;
+  // ---- entries ----
+  bool HasLife() const;
+  bool CanEnterLevel(int level = -1) const;
+  bool CanEnterRoundLevel(int index = -1) const;
+  bool EnterLevel(bool openGameView, int level, const std::vector<ItemId>* chosenPreProps,
+                  const std::vector<ItemId>* videoPreProps, ItemId exemptItem);
+  bool EnterChallengeLevel(bool openGameView, int year, int month, int day, const std::vector<ItemId>* chosenPreProps,
+                           const std::vector<ItemId>* videoPreProps);
+  bool EnterRoundLevel(bool openGameView, int index, const std::vector<ItemId>* chosenPreProps,
+                       const std::vector<ItemId>* videoPreProps);
+  void EnterTryLevel(const levels::LevelData& level, int variant, bool assist);
+  // The life and the pre-props of an entry; false (and nothing spent) without a life.
+  bool TakeEntryCost(LevelKind kind, const std::vector<ItemId>* chosen, const std::vector<ItemId>* video,
+                     ItemId exempt, bool& lifeTaken);
 
-  // The board camera (and its transform).
-  engine::Ref<engine::Transform> CameraTransform;
-  engine::Ref<engine::Camera> GameCamera;
-  // Boxes the lock chain may link, and the index of the chain's target (-1: none).
-  std::vector<GoodsBox*> LockChainBoxes;
-  int LockChainTarget = -1;
+  // ---- the play ----
+  void StartLevel();
+  engine::Routine CreateStartRoutine();
+  void AddTime(float seconds);
+  void Revive();
+  void LoseLevel();
+  void CancelDrag();
+  void SetBoardViewport(const engine::Rect& rect) { BoardViewport = rect; }
+  bool IsPaused() const { return PauseCount > 0; }
+  bool IsPropInUse() const { return PropInUseCount > 0; }
+  bool IsLadyBugMoving() const { return Motion.IsLadyBugMoving(); }
+  bool HasPendingPreProp(ItemId item) const;
+  void AddPendingPreProp(ItemId item) { InfiniteProps.push_back(item); }
+  void RemovePendingPreProp(ItemId item);
+  bool AreAllBoxesIdle() const;
+  // Asks for a dead-end check on a later frame.
+  void RequestDeadEndCheck() override;
+  float GetAverageCombo() const { return ComboRuns < 1 ? 0.f : float(ComboSteps) / float(ComboRuns); }
+  // Starts a routine bound to this board: it is stopped by ResetBoard and DestroyScene, so nothing
+  // of one level runs on into the next.
+  FrameTaskRef StartBoardRoutine(engine::Routine routine);
+  // Adds `seconds` to the countdown, one share per frame over `duration` seconds of game time.
+  engine::Routine AddTimeRoutine(float seconds, float duration);
 
-  // ---- goods-view pool: one queue of idle views per entity name ----
-  std::map<std::string, std::deque<GoodsView*>, std::less<>> GoodsViewPool;
-  GoodsView* GetGoodsView(const std::string& entityName) override;
-  void ReleaseGoodsView(GoodsView* view) override;
+  // ---- the board's objects ----
+  engine::Camera* GetCamera() const { return GameCamera.GetAlive(); }
+  const std::vector<GoodsBox*>* GetBoxes() const override { return &Boxes; }
+  GoodsBox* FindBox(int serial) const;
+  void ForEachBox(const std::function<void(GoodsBox*)>& action) const;
+  GoodsBox* FindFirstBox(const std::function<bool(GoodsBox*)>& predicate) const;
+  void ResetBoard();
   // Destroys every pooled view (the board's reset).
   void ClearViewPool();
+  std::vector<GoodsLayer*>* GetFrontLayers();
+  static std::vector<int>& GetStarEventLevels();
+  void CheckThreeDayEvent(int day, int wins);
 
+  // ---- board build, goods fill, camera fit ----
+  void BuildAndFill(std::vector<int> chainLinks, int targetIndex, const std::function<void()>& fill);
+  void BuildBoxes(bool& hasDropBoxes);
+  GoodsBox* BuildBox(const levels::BoxPlacement& placement, const std::vector<levels::BoxParamOverride>* overrides,
+                     bool& hasDropBoxes, int& maxSerial, bool addedInPlay);
+  void BuildExtraBox(const levels::BoxPlacement& placement);
+  void StartBoxes();
+  GoodsBox* PlaceLockChains(std::vector<int>& chainLinks, int targetIndex);
+  void FillGoods();
+  int GetGoldCount() const;
+  bool IsSingleResortDue() const;
+  int CountGoods() const;
+  bool GetBoardBounds(std::optional<glm::ivec2> fixedGrid, engine::Rect& bounds) const;
+  void FitCamera(float fieldOfView, float pitch, engine::Rect bounds, bool bottomAligned);
+  void FitBackground();
+  void SetBackgroundQuad(glm::vec3 bottomLeft, glm::vec3 bottomRight, glm::vec3 topLeft, glm::vec3 topRight);
+  void DestroyBackground();
+  // ---- goods-view pool and board geometry ----
+  GoodsView* GetGoodsView(const std::string& entityName) override;
+  void ReleaseGoodsView(GoodsView* view) override;
   // The world point where the camera ray through the screen point meets the plane z = depth
   // (default -3); (0, 0, 0) without a camera or for a ray along the plane.
   glm::vec3 ScreenToBoardPoint(std::optional<float> depth, glm::vec3 screenPoint) const;
@@ -73,7 +237,6 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   static std::optional<glm::vec3> IntersectPlane(glm::vec3 origin, glm::vec3 direction, glm::vec3 planeNormal,
                                                  glm::vec3 planePoint);
   glm::vec3 WorldToBoardPoint(std::optional<float> depth, glm::vec3 worldPoint) const override;
-  glm::vec3 WorldToScreenPoint(glm::vec3 worldPoint) const override;
   bool HasGameCamera() const override { return GameCamera.GetAlive() != nullptr; }
   // True when the box's front lies inside the screen; touching an edge counts as off screen.
   bool IsBoxOnScreen(const GoodsBox* box) const;
@@ -81,16 +244,34 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   static glm::vec2 GetCellSize(int columns, int rows);
   // Removes every entry of the box from LockChainBoxes, keeping LockChainTarget on the same box.
   void RemoveLockChainBox(GoodsBox* box) override;
+  // The screen size FitCamera and the screen tests use: the engine's screen, unless set (tests).
+  static inline std::optional<glm::ivec2> screenSizeOverride;
+  static glm::ivec2 ScreenSize();
+
+  // ---- per frame ----
+  void OnUpdate() override;
 
   engine::Transform* GetGameRoot() const override {
     engine::GameObject* root = GameRoot.GetAlive();
     return root ? &root->transform() : nullptr;
   }
+  glm::vec3 WorldToScreenPoint(glm::vec3 worldPoint) const override;
 
-  // Installs the hooks the UI manager and the view root use (GameControllerLink).
+  // Installs the hooks the UI manager and the view root use (GameControllerLink) and the controller's
+  // stand-in of the HUD's level start.
   static void InstallLinks();
 
  private:
   friend class Singleton<GameController>;
-  GameController() { BoardHost::SetCurrent(this); }
+  GameController();
+  void EnterBoard(bool openGameView, bool assist);
+  void OnStartGameStandIn();
+  void StopBoardRoutines();
+
+  std::vector<std::unique_ptr<GoodsBox>> ownedBoxes_;
+  std::vector<FrameTaskRef> boardRoutines_;
+  FrameTaskRef startTask_;
+  std::vector<GoodsLayer*> frontLayers_;
+  // The last camera placement that fit a real viewport (kept when the viewport has no area).
+  bool cameraFitted_ = false;
 };

@@ -168,7 +168,7 @@ engine::Routine Entry::Boot() {
   if (level > 1) {
     Step("last step: SceneSwitcher.SwitchScene(Main)", [] { SceneSwitcher::SwitchScene(SceneId::Main, {}); });
   } else {
-    Step("last step: GameController.EnterLevel", [] { GameController::Instance().EnterLevel(); });
+    Step("last step: GameController.EnterLevel", [] { GameController::Instance().EnterLevel(false, -1, nullptr, nullptr, ItemId::None); });
   }
   step_ = 5;
   finished_ = true;

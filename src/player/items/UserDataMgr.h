@@ -159,6 +159,8 @@ class UserDataMgr {
   // "{0}-{1}-{2}" of year, month and day without leading zeros.
   static std::string DatedText(int year, int month, int day);
 
+  // Result of the last level: 0 none yet (a level start sets 0), 1 won, 2 lost.
+  static inline int LastLevelResult = 0;
   // Shown progress (not stored).
   static inline int shownLevel = 0;
   static inline int shownStar = 0;

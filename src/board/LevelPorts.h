@@ -1,0 +1,67 @@
+#pragma once
+// What the game controller asks of the subsystems around a level that sit beside the board (team
+// events, graduate rounds, progress events, the frame-rate counter, the level HUD). Each is a port
+// with an inert default (not running, no round level, nothing recorded, no HUD); the subsystem, or
+// the start-up wiring on its behalf, installs its implementation with Port<I>::Install.
+//
+//   if (Port<TeamEventsStatus>::Get().AnyTeamEventRunning()) ...
+#include <array>
+#include <optional>
+
+#include "src/core/Port.h"
+#include "src/levels/LevelRecords.h"
+
+// The team battle and the team treasure.
+class TeamEventsStatus {
+ public:
+  virtual ~TeamEventsStatus() = default;
+  virtual bool IsTeamBattleRunning() const { return false; }
+  virtual bool IsTeamBattleExpired() const { return false; }
+  virtual bool IsTeamTreasureRunning() const { return false; }
+  virtual bool IsTeamTreasureExpired() const { return false; }
+  // The service layer holds the user's team data.
+  virtual bool HasUserTeamData() const { return true; }
+  // Starts the re-query of the user's team data as a task.
+  virtual void RefreshUserTeamData() {}
+};
+
+// The graduate rounds of the rank races.
+class GraduateRounds {
+ public:
+  virtual ~GraduateRounds() = default;
+  // The round level at that index, or none.
+  virtual std::optional<levels::LevelData> GetRoundLevel(int index) const { return std::nullopt; }
+  // The round level at the index (modulo the round list), resolved through its variants.
+  virtual std::optional<levels::LevelData> GetRoundLevelWithFlag(int index, bool& variantExhausted) const {
+    variantExhausted = false;
+    return std::nullopt;
+  }
+  // The difficulty (0..2) of the round level at that index.
+  virtual int GetRoundLevelKind(int index) const { return 0; }
+};
+
+// The collect activity of the progress events.
+class CollectActivityStatus {
+ public:
+  virtual ~CollectActivityStatus() = default;
+  virtual bool IsRunning() const { return false; }
+};
+
+// The developer tools' frame-rate counter.
+class FrameRateRecorder {
+ public:
+  virtual ~FrameRateRecorder() = default;
+  virtual void StartRecording() {}
+  // (minimum, maximum, rounded mean) frames per second of the recording; zeros without samples.
+  virtual std::array<int, 3> StopRecording() { return {0, 0, 0}; }
+};
+
+// The level HUD. While none is installed the controller stands in for the HUD's part of a level
+// start: on OnStartGame it makes the board scene when there is none, keeps the whole screen as the
+// board's viewport and starts the level.
+class LevelHud {
+ public:
+  virtual ~LevelHud() = default;
+  // The HUD makes and destroys the board scene and starts the level itself.
+  virtual bool DrivesLevelStart() const { return false; }
+};
