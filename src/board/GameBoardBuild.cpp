@@ -193,7 +193,7 @@ bool GameController::IsSingleResortDue() const {
   int singles = 0;
   for (const levels::BoxPlacement& p : map->Placements)
     if (p.Type == static_cast<int>(BoxType::SingleBox) || p.Type == static_cast<int>(BoxType::SingleBox2)) ++singles;
-  MiscStrategy::RowPtr row = MiscStrategy::Instance().GetNode("d_resort_single_box_rate");
+  MiscStrategy::RowPtr row = FindMiscRow("d_resort_single_box_rate");
   if (!row) return false;
   const auto& params = row->GetParams();
   auto it = params.find("value");

@@ -40,6 +40,16 @@ using K = PlayerDataKey;
 
 GameController::GameController() { BoardHost::SetCurrent(this); }
 
+MiscStrategy::RowPtr GameController::FindMiscRow(std::string_view name) {
+  // A row's conditions read strategy variables; one that cannot be read means no row.
+  try {
+    return MiscStrategy::Instance().GetNode(name);
+  } catch (const std::exception& e) {
+    Log::ErrorFormat("GameController: strategy row {0} not read: {1}", std::string(name), std::string(e.what()));
+    return nullptr;
+  }
+}
+
 // ---------------------------------------------------------------- the board scene
 
 void GameController::CreateScene() {
@@ -299,7 +309,7 @@ void GameController::StartLevel() {
   PauseCount = PropInUseCount = 0;
   HintDelay = 0.f;
 
-  MiscStrategy::RowPtr hint = MiscStrategy::Instance().GetNode("d_game_hint");
+  MiscStrategy::RowPtr hint = FindMiscRow("d_game_hint");
   HintEnabled = hint != nullptr;
   if (hint) {
     const auto& params = hint->GetParams();

@@ -39,6 +39,7 @@
 #include "src/levels/LevelRecords.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"
+#include "src/player/strategy/StrategyTables.h"
 
 enum class GameState { Prepare, Play, Lose, End };
 
@@ -267,6 +268,7 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   void EnterBoard(bool openGameView, bool assist);
   void OnStartGameStandIn();
   void StopBoardRoutines();
+  static MiscStrategy::RowPtr FindMiscRow(std::string_view name);
 
   std::vector<std::unique_ptr<GoodsBox>> ownedBoxes_;
   std::vector<FrameTaskRef> boardRoutines_;

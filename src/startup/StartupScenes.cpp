@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -53,7 +54,16 @@ void BuildStart(engine::Scene&) {
 }
 
 void BuildMain(engine::Scene&) { Backdrop("MainScene", engine::Color(0.36f, 0.62f, 0.93f, 1.f), -1000); }
-void BuildGame(engine::Scene&) { Backdrop("GameScene", engine::Color(0.45f, 0.78f, 0.47f, 1.f), -1000); }
+// The game scene's backdrop is a camera that only clears, drawn before the board's camera: the
+// board draws over it and the interface over both.
+void BuildGame(engine::Scene&) {
+  engine::GameObject* backdrop = engine::GameObject::Create("GameScene");
+  auto* camera = backdrop->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = engine::Color(0.45f, 0.78f, 0.47f, 1.f);
+  camera->cullingMask = 0;
+  camera->depth = -10.f;
+}
 
 }  // namespace
 

@@ -1,0 +1,348 @@
+// The game controller: the entries and what they cost, the level start and restart, the board built
+// and filled from every starter level and framed by the camera on phone and desktop screens, and
+// the faults it mends (a zero viewport, add-time routines outliving their level, challenge ids).
+#include <algorithm>
+#include <cmath>
+
+#include "src/board/GameController.h"
+#include "src/board/LevelPorts.h"
+#include "src/board/fill/FillRandom.h"
+#include "src/levels/EntityCatalog.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/timed/InfiniteItemTimer.h"
+#include "src/player/strategy/ParamRegistry.h"
+#include "src/startup/StrategyVariables.h"
+#include "tests/src/board/fill/fill_invariants.h"
+
+using PDS = PlayerDataStore;
+using K = PlayerDataKey;
+
+namespace {
+
+// Graduate rounds of two levels (the starter levels 1 and 2).
+class TwoRounds : public GraduateRounds {
+ public:
+  std::optional<levels::LevelData> GetRoundLevel(int index) const override {
+    return index >= 0 && index < 6 ? levels::LevelRepository::LoadLevel(index % 2 + 1) : std::nullopt;
+  }
+  std::optional<levels::LevelData> GetRoundLevelWithFlag(int index, bool& exhausted) const override {
+    exhausted = true;
+    return GetRoundLevel(index);
+  }
+  int GetRoundLevelKind(int index) const override { return 2; }
+};
+
+class ControllerTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    levels::LevelRepository::ResetCache();
+    levels::EntityCatalog::ResetCache();
+    UserDataMgr::ResetCaches();
+    UserSegmentCounters::Init();
+    UserDataMgr::levelExists = [](int level) { return levels::LevelRepository::LevelExists(level); };
+    ParamRegistry::ClearForTests();
+    StrategyVariables::Register();
+    FillRandom::Seed(11);
+    gc = &GameController::Instance();
+    BoardHost::SetCurrent(gc);
+    PDS::SetInt(K::CurLevel, 1);
+    PDS::SetInt(K::Life, 5);
+    for (ItemId item : {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3}) UserDataMgr::AddItem(item, 3, ItemChangeReason::None, true, true);
+  }
+  void TearDown() override {
+    gc->DestroyScene();
+    GameController::screenSizeOverride.reset();
+    Port<GraduateRounds>::Install(nullptr);
+    UserDataMgr::levelExists = {};
+    BoardTest::TearDown();
+  }
+  // A fresh engine of that screen size, the controller's scene on it.
+  void Screen(int width, int height) {
+    gc->DestroyScene();
+    board.ClearAll();
+    engine::testing::HarnessOptions o;
+    o.width = width;
+    o.height = height;
+    harness.reset();
+    harness = std::make_unique<engine::testing::Harness>(o);
+    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    GameController::screenSizeOverride = glm::ivec2(width, height);
+  }
+  // Starts the level as the HUD does: the scene, the viewport, StartLevel.
+  void Start(const levels::LevelData& level, engine::Rect viewport = {0.f, 0.f, 1.f, 1.f}) {
+    gc->Level = level;
+    gc->LevelId = level.Id;
+    gc->Kind = LevelKind::Normal;
+    gc->CreateScene();
+    gc->SetBoardViewport(viewport);
+    gc->StartLevel();
+  }
+  // Faults of the framing: a box (not a copy) whose corner lies outside the viewport's pixels. The
+  // fit places the viewport's band linearly on the board's plane, which the pitched camera sees in
+  // perspective: an edge may land up to 1% of the screen beyond it. A board with drop boxes is
+  // framed as three boxes across: only its boxes inside those columns are asked for.
+  std::string FramingFaults(const engine::Rect& viewport, glm::ivec2 screen) const {
+    std::string faults;
+    engine::Camera* cam = gc->GetCamera();
+    engine::Transform* root = gc->GetGameRoot();
+    const float sx = 0.01f * float(screen.x), sy = 0.01f * float(screen.y);
+    const float x0 = viewport.x * float(screen.x) - sx, x1 = viewport.xMax() * float(screen.x) + sx;
+    const float y0 = viewport.y * float(screen.y) - sy, y1 = viewport.yMax() * float(screen.y) + sy;
+    for (const GoodsBox* b : gc->Boxes) {
+      if (b->AddedInPlay) continue;
+      const GoodsBoxMeta* meta = GoodsBox::GetMeta(static_cast<int>(b->GetBoxType()));
+      if (gc->HasDropBoxes && b->Column + meta->W > 3 * meta->W) continue;
+      const float left = float(b->Column) * GameController::CellWidth;
+      const float bottom = float(b->Row) * GameController::RowHeight + (b->SitsOnRowBase() ? 0.f : GameController::RowLift);
+      for (float dx : {0.f, 1.f})
+        for (float dy : {0.f, 1.f}) {
+          const glm::vec3 local{left + dx * float(meta->W) * GameController::CellWidth,
+                                bottom + dy * float(meta->H) * GameController::RowHeight, 0.f};
+          const glm::vec3 s = cam->WorldToScreenPoint(root->TransformPoint(local));
+          if (s.x < x0 || s.x > x1 || s.y < y0 || s.y > y1)
+            faults += "box " + std::to_string(b->Placement.Serial) + " corner at " + std::to_string(s.x) + "," +
+                      std::to_string(s.y) + "\n";
+        }
+    }
+    return faults;
+  }
+
+  GameController* gc = nullptr;
+};
+
+levels::LevelData Level(int id) { return *levels::LevelRepository::LoadLevel(id); }
+
+}  // namespace
+
+TEST_F(ControllerTest, AnEntryTakesALifeExceptUnderInfiniteLifeAndNeedsOne) {
+  struct Case {
+    const char* what;
+    int lives;
+    bool infinite;
+    bool entered;
+    int livesAfter;
+    bool lifeTaken;
+  } cases[] = {
+      {"a life", 5, false, true, 4, true},
+      {"the last life", 1, false, true, 0, true},
+      {"infinite life", 3, true, true, 3, false},
+      {"infinite life, no lives", 0, true, true, 0, false},
+      {"no life", 0, false, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    PDS::SetInt(K::Life, c.lives);
+    PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::InfinityLife), c.infinite ? 600.f : 0.f);
+    gc->LifeTaken = false;
+    gc->LevelId = 0;
+    lines.clear();
+    EXPECT_EQ(gc->EnterLevel(true, -1, nullptr, nullptr, ItemId::None), c.entered) << c.what;
+    EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), c.livesAfter) << c.what;
+    EXPECT_EQ(gc->LifeTaken, c.lifeTaken) << c.what;
+    EXPECT_EQ(gc->LevelId, c.entered ? 1 : 0) << c.what;
+    EXPECT_EQ(Logged("不能进关卡"), !c.entered) << c.what;
+  }
+  PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::InfinityLife), 0.f);
+  EXPECT_FALSE(gc->CanEnterLevel(100000)) << "a level that does not exist";
+}
+
+TEST_F(ControllerTest, PrePropsAreChargedUnlessExemptOrInfiniteAndRecordedEitherWay) {
+  PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::PreProp3), 600.f);
+  const std::vector<ItemId> chosen{ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3};
+  const std::vector<ItemId> video{ItemId::PreProp1};
+  bool lifeTaken = false;
+  ASSERT_TRUE(gc->TakeEntryCost(LevelKind::Normal, &chosen, &video, ItemId::PreProp2, lifeTaken));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp1), 2) << "charged";
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp2), 3) << "exempt: paid by the caller";
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp3), 3) << "under its infinite timer";
+  ASSERT_TRUE(gc->StartProps.has_value());
+  std::vector<std::pair<ItemId, bool>> records;
+  for (const PropRecord& r : *gc->StartProps) records.push_back({r.Item, r.Granted});
+  EXPECT_EQ(records, (std::vector<std::pair<ItemId, bool>>{
+                         {ItemId::PreProp1, false}, {ItemId::PreProp2, false}, {ItemId::PreProp3, false}, {ItemId::PreProp1, true}}));
+
+  // Without a life nothing is spent and the start props stay as they were.
+  PDS::SetInt(K::Life, 0);
+  ASSERT_FALSE(gc->TakeEntryCost(LevelKind::Normal, &chosen, nullptr, ItemId::None, lifeTaken));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp1), 2);
+  EXPECT_EQ(gc->StartProps->size(), 4u);
+
+  // A win-streak level with a crown adds its seconds; the start then owes them with the chosen clock.
+  PDS::SetInt(K::Life, 5);
+  PDS::SetInt(K::CrownLv, 3);
+  const std::vector<ItemId> clock{ItemId::PreProp2};
+  ASSERT_TRUE(gc->TakeEntryCost(LevelKind::Normal, &clock, nullptr, ItemId::None, lifeTaken));
+  if (GameUtil::IsWinStreakLevel(LevelKind::Normal)) {
+    ASSERT_EQ(gc->StartProps->size(), 2u);
+    EXPECT_EQ(gc->StartProps->at(1).Count, 30);
+    Start(Level(1));
+    EXPECT_FLOAT_EQ(gc->ExtraTime, 90.f);
+    EXPECT_TRUE(gc->PrePropUsed2);
+    EXPECT_FALSE(gc->PrePropUsed1);
+  }
+}
+
+TEST_F(ControllerTest, RoundEntriesNumberTheirLevelsFrom200001AndStarEventsGoToTheirLevels) {
+  EXPECT_FALSE(gc->EnterRoundLevel(true, 4, nullptr, nullptr)) << "no graduate rounds without the races";
+  TwoRounds rounds;
+  Port<GraduateRounds>::Install(&rounds);
+  ASSERT_TRUE(gc->EnterRoundLevel(true, 4, nullptr, nullptr));
+  EXPECT_EQ(gc->LevelId, 200005);
+  EXPECT_EQ(gc->Kind, LevelKind::Round);
+  EXPECT_EQ(gc->Difficulty, levels::LevelDifficulty::ExtremeHard);
+  EXPECT_TRUE(gc->VariantExhausted);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 4);
+  PDS::SetInt(K::RoundCompCnt, 2);
+  ASSERT_TRUE(gc->EnterRoundLevel(true, -1, nullptr, nullptr));
+  EXPECT_EQ(gc->LevelId, 200003);
+  EXPECT_FALSE(gc->EnterRoundLevel(true, 6, nullptr, nullptr));
+
+  const std::vector<int>& stars = GameController::GetStarEventLevels();
+  EXPECT_EQ(stars.size(), 65u);
+  for (int level : {1, 50, 55, 100, 110, 150})
+    EXPECT_NE(std::find(stars.begin(), stars.end(), level), stars.end()) << level;
+  for (int level : {0, 51, 105, 151, 160})
+    EXPECT_EQ(std::find(stars.begin(), stars.end(), level), stars.end()) << level;
+}
+
+TEST_F(ControllerTest, ChallengeNumbersThatExistKeepTheirIdAndMissingOnesWrap) {
+  PDS::SetInt(K::ChallengeLevel, 3);
+  ASSERT_TRUE(gc->EnterChallengeLevel(true, 2026, 12, 30, nullptr, nullptr));
+  EXPECT_EQ(gc->LevelId, 3);
+  EXPECT_EQ(gc->Kind, LevelKind::Challenge);
+  EXPECT_EQ(gc->ChallengeKey3, 30);
+  EXPECT_EQ(PDS::GetInt(K::ChallengeLevel), 4);
+  ASSERT_TRUE(gc->EnterChallengeLevel(true, 2026, 12, 30, nullptr, nullptr)) << "the date keeps its level";
+  EXPECT_EQ(gc->LevelId, 3);
+  PDS::SetInt(K::ChallengeLevel, 99999);
+  EXPECT_EQ(UserDataMgr::GetChallengeBindingLevel(2026, 12, 31), 100001);
+}
+
+TEST_F(ControllerTest, EveryStarterLevelBuildsFillsAndFitsTheScreensTheHudLeaves) {
+  // The HUD's free band on a phone (top and bottom panels) and on the desktop window.
+  struct ScreenCase {
+    glm::ivec2 size;
+    engine::Rect viewport;
+  } screens[] = {
+      {{1080, 1920}, {0.f, 0.16f, 1.f, 0.68f}},
+      {{720, 1280}, {0.f, 0.16f, 1.f, 0.68f}},
+      {{1280, 720}, {0.f, 0.12f, 1.f, 0.76f}},
+  };
+  for (const ScreenCase& s : screens) {
+    Screen(s.size.x, s.size.y);
+    for (int id = 1; id <= 50; ++id) {
+      std::optional<levels::LevelData> level = levels::LevelRepository::LoadLevel(id);
+      ASSERT_TRUE(level) << id;
+      for (uint32_t seed : {1u, 2u}) {
+        FillRandom::Seed(seed * 97 + id);
+        Start(*level, s.viewport);
+        ASSERT_FALSE(gc->Boxes.empty()) << id;
+        const std::string where = "level " + std::to_string(id) + " seed " + std::to_string(seed) + " at " +
+                                  std::to_string(s.size.x) + "x" + std::to_string(s.size.y);
+        EXPECT_EQ(fill_test::CheckFillInvariants(gc->Boxes, fill_test::FillExpect::Of(*level)), "") << where;
+        EXPECT_EQ(gc->GoodsTotal, gc->CountGoods()) << where;
+        EXPECT_GT(gc->GoodsTotal, 0) << where;
+        EXPECT_EQ(FramingFaults(s.viewport, s.size), "") << where;
+      }
+    }
+  }
+}
+
+TEST_F(ControllerTest, DropBoxBoardsAreFramedAsThreeBySixAtTheViewportsBottom) {
+  Screen(1080, 1920);
+  gc->CreateScene();
+  const engine::Rect viewport{0.f, 0.2f, 1.f, 0.6f};
+  gc->SetBoardViewport(viewport);
+  engine::Rect bounds;
+  ASSERT_TRUE(gc->GetBoardBounds(glm::ivec2(3, 6), bounds));
+  EXPECT_NEAR(bounds.width, 18 * GameController::CellWidth, 1e-5);
+  EXPECT_NEAR(bounds.height, 24 * GameController::RowHeight, 1e-5);
+  struct Case {
+    bool bottomAligned;
+    float expectedBottom;  // fraction of the screen where the board's bottom edge lands
+  } cases[] = {{true, 0.2f}, {false, -1.f}};
+  for (const Case& c : cases) {
+    gc->FitCamera(10.f, 10.f, {0.f, 0.f, 1.f, 0.5f}, c.bottomAligned);
+    const glm::vec3 s = gc->GetCamera()->WorldToScreenPoint(gc->GetGameRoot()->TransformPoint({0.5f, 0.f, 0.f}));
+    const glm::vec3 t = gc->GetCamera()->WorldToScreenPoint(gc->GetGameRoot()->TransformPoint({0.5f, 0.5f + 0.306f, 0.f}));
+    if (c.bottomAligned) {
+      EXPECT_NEAR(s.y / 1920.f, c.expectedBottom, 0.01);
+    } else {
+      // A small board sits in the middle of the band.
+      EXPECT_NEAR((s.y + t.y) * 0.5f / 1920.f, 0.5f, 0.01);
+    }
+  }
+}
+
+TEST_F(ControllerTest, AZeroViewportKeepsTheLastFit) {
+  Screen(1080, 1920);
+  Start(Level(1));
+  const glm::vec3 fitted = gc->CameraTransform.GetAlive()->localPosition();
+  ASSERT_TRUE(std::isfinite(fitted.z));
+  ASSERT_LT(fitted.z, 0.f);
+  for (glm::ivec2 size : {glm::ivec2(0, 0), glm::ivec2(1080, 0), glm::ivec2(0, 1920)}) {
+    GameController::screenSizeOverride = size;
+    gc->StartLevel();
+    EXPECT_EQ(gc->CameraTransform.GetAlive()->localPosition(), fitted) << size.x << "x" << size.y;
+  }
+  GameController::screenSizeOverride = glm::ivec2(1080, 1920);
+  gc->SetBoardViewport({0.f, 0.f, 0.f, 0.f});
+  gc->StartLevel();
+  EXPECT_EQ(gc->CameraTransform.GetAlive()->localPosition(), fitted);
+  EXPECT_TRUE(Logged("no viewport area"));
+}
+
+TEST_F(ControllerTest, ARestartRebuildsTheBoardAndResetsTheCountersOfThePlay) {
+  Start(Level(2));
+  const size_t boxes = gc->Boxes.size();
+  Step(2);
+  EXPECT_EQ(gc->State, GameState::Play);
+  gc->Stars = 7, gc->Combo = 3, gc->MaxCombo = 4, gc->ComboSteps = 9, gc->ComboRuns = 2, gc->Moves = 12;
+  gc->PropUses1 = gc->PropUses4 = 1, gc->Revives = 2, gc->VideoRevives = 1, gc->CoinRevives = 1, gc->TimeRevives = 1;
+  gc->ReviveOffers = 3, gc->CollectItems = 5, gc->DoubleStar = true;
+  gc->LoseLevel();
+  EXPECT_EQ(gc->State, GameState::Lose);
+  gc->Revive();
+  EXPECT_EQ(gc->State, GameState::Play);
+  EXPECT_EQ(PDS::GetInt(K::ReviveCount), 1);
+
+  gc->StartLevel();
+  // Nothing to present: the start routine's first step sets the play going at once.
+  EXPECT_EQ(gc->State, GameState::Play);
+  EXPECT_EQ(gc->Boxes.size(), boxes);
+  for (int v : {gc->Stars, gc->Combo, gc->MaxCombo, gc->ComboSteps, gc->ComboRuns, gc->Moves, gc->PropUses1, gc->PropUses4,
+                gc->Revives, gc->VideoRevives, gc->CoinRevives, gc->TimeRevives, gc->ReviveOffers, gc->CollectItems})
+    EXPECT_EQ(v, 0);
+  EXPECT_FALSE(gc->DoubleStar);
+  EXPECT_EQ(gc->TimeLeft, float(gc->Level->TimeLimit));
+  EXPECT_EQ(PDS::GetInt(K::EnterLevelCount), 2);
+}
+
+TEST_F(ControllerTest, AddedTimeStopsWithItsLevel) {
+  Start(Level(1));
+  const float limit = float(gc->Level->TimeLimit);
+  gc->StartBoardRoutine(gc->AddTimeRoutine(30.f, 1.f));
+  Step(30);
+  EXPECT_GT(gc->TimeLeft, limit);
+  gc->StartLevel();
+  Step(90);
+  EXPECT_EQ(gc->TimeLeft, limit) << "a fast retry gets none of the last level's seconds";
+  gc->StartBoardRoutine(gc->AddTimeRoutine(30.f, 1.f));
+  Step(10);
+  gc->DestroyScene();
+  const float left = gc->TimeLeft;
+  Step(90);
+  EXPECT_EQ(gc->TimeLeft, left);
+}
+
+TEST_F(ControllerTest, AStartWithoutALevelChangesNothing) {
+  gc->CreateScene();
+  gc->Level.reset();
+  gc->StartLevel();
+  EXPECT_TRUE(Logged("获取关卡数据失败"));
+  EXPECT_TRUE(gc->Boxes.empty());
+  EXPECT_EQ(PDS::GetInt(K::EnterLevelCount), 0);
+}
