@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <typeinfo>
 #include <string>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -14,7 +16,10 @@
 #include "src/board/GameController.h"
 #include "src/board/GoodsBox.h"
 #include "src/board/LevelPorts.h"
+#include "src/board/fill/FillPlan.h"
+#include "src/board/fill/LayeredGoodsFiller.h"
 #include "src/board/fill/LegacyGoodsFiller.h"
+#include "src/core/Pools.h"
 #include "src/core/Log.h"
 #include "src/core/gameutil/RandomPicks.h"
 #include "src/core/res/ResMgr.h"
@@ -212,15 +217,97 @@ void GameController::FillGoods() {
   if (!Level) return;
   const int gold = GetGoldCount();
   std::optional<levels::GoodsCustomPosData> custom = LevelRepository::LoadCustomPositions(LevelId);
+  FillResult* plan = nullptr;
   try {
-    if (!Level->LayerParams.empty())
-      Log::InfoFormat("Level {0}: the layered filler is not in this build; the legacy filler lays out the goods",
-                      Level->Id);
-    if (custom) LegacyGoodsFiller::FillCustom(&Boxes, &*Level, gold, &*custom);
-    else LegacyGoodsFiller::Fill(&Boxes, &*Level, gold, IsSingleResortDue());
+    if (!Level->LayerParams.empty()) {
+      plan = custom ? LayeredGoodsFiller::PlanCustom(&*Level, &*custom)
+                    : LayeredGoodsFiller::Plan(&*Level, &Boxes, nullptr, nullptr);
+      if (plan) {
+        if (HasDropBoxes) SplitDropBoxes(*plan, &Level->DropLayerWeights, Level->DropLayerDefault);
+        LayeredGoodsFiller::ApplyWithMarks(&Boxes, plan, &*Level, gold);
+      }
+    } else if (custom) {
+      LegacyGoodsFiller::FillCustom(&Boxes, &*Level, gold, &*custom);
+    } else {
+      LegacyGoodsFiller::Fill(&Boxes, &*Level, gold, IsSingleResortDue());
+    }
   } catch (const std::exception& e) {
-    Log::ErrorFormat("Level {0} 填充商品异常，{1}\n{2}", Level->Id, std::string(e.what()), std::string());
+    Log::ErrorFormat("Level {0} 填充商品异常，{1}\n{2}", Level->Id, std::string(e.what()), std::string(typeid(e).name()));
   }
+  if (plan) Pool<FillResult>::Release(plan);
+}
+
+void GameController::AssignDropLayers(std::unordered_map<int, int>& depths, const std::vector<FillBoxModel*>& models,
+                                      const std::vector<levels::GoodsDropBoxLayerWeight>* weights, int defaultDepth) {
+  std::vector<FillBoxModel*> list = models;
+  GameUtil::Shuffle(list);
+  size_t next = 0;
+  if (weights)
+    for (const levels::GoodsDropBoxLayerWeight& row : *weights) {
+      const size_t n = std::min(list.size() - next, static_cast<size_t>(std::max(0, row.Weight)));
+      for (size_t i = 0; i < n; ++i) depths.emplace(list[next++]->Serial, row.Layer);
+    }
+  for (; next < list.size(); ++next) depths.emplace(list[next]->Serial, defaultDepth);
+}
+
+void GameController::SplitDropBoxes(FillResult& plan, const std::vector<levels::GoodsDropBoxLayerWeight>* weights,
+                                    int defaultDepth) {
+  const GoodsBoxMeta* dropMeta = GoodsBox::GetMeta(static_cast<int>(BoxType::DropBox));
+  const int h = dropMeta ? dropMeta->H : 4;
+  std::vector<int> heights;
+  std::unordered_map<int, int> columnOf;
+  std::vector<FillBoxModel*> added;
+  const int dflt = std::max(1, defaultDepth);
+  int nextSerial = 0;
+  for (const FillBoxModel* m : plan.Boxes)
+    if (m) nextSerial = std::max(nextSerial, m->Serial);
+  for (const GoodsBox* b : Boxes) {
+    if (!b || b->Column < 0) continue;
+    if (heights.size() <= static_cast<size_t>(b->Column)) heights.resize(static_cast<size_t>(b->Column) + 1, 0);
+    heights[static_cast<size_t>(b->Column)] += h;
+    columnOf.emplace(b->Placement.Serial, b->Column);
+  }
+  std::unordered_map<int, int> depths;
+  AssignDropLayers(depths, plan.Boxes, weights, dflt);
+
+  auto isEmpty = [](const FillLayer* layer) {
+    return !layer || std::all_of(layer->begin(), layer->end(), [](const FillSlot* s) { return s == nullptr; });
+  };
+  for (bool split = true; split;) {
+    split = false;
+    for (FillBoxModel* model : plan.Boxes) {
+      if (!model) continue;
+      auto column = columnOf.find(model->Serial);
+      if (column == columnOf.end()) continue;
+      auto d = depths.find(model->Serial);
+      const int depth = std::max(0, d != depths.end() ? d->second : dflt);
+      int j = depth;
+      while (j < static_cast<int>(model->Layers.size()) && isEmpty(model->Layers[static_cast<size_t>(j)])) ++j;
+      if (j >= static_cast<int>(model->Layers.size())) continue;
+
+      levels::BoxPlacement placement;
+      placement.Serial = ++nextSerial;
+      placement.Column = column->second;
+      placement.Row = heights[static_cast<size_t>(column->second)];
+      placement.Type = static_cast<int>(BoxType::DropBox);
+      heights[static_cast<size_t>(column->second)] += h;
+      BuildExtraBox(placement);
+
+      FillBoxModel* box = Pool<FillBoxModel>::Get();
+      box->Serial = placement.Serial;
+      for (int k = j; k < j + dflt && k < static_cast<int>(model->Layers.size()); ++k) {
+        box->Layers.push_back(model->Layers[static_cast<size_t>(k)]);
+        model->Layers[static_cast<size_t>(k)] = nullptr;
+      }
+      added.push_back(box);
+      split = true;
+    }
+  }
+  for (FillBoxModel* model : plan.Boxes)
+    if (model)
+      for (int k = static_cast<int>(model->Layers.size()) - 1; k >= 0; --k)
+        if (!model->Layers[static_cast<size_t>(k)]) model->Layers.erase(model->Layers.begin() + k);
+  plan.Boxes.insert(plan.Boxes.end(), added.begin(), added.end());
 }
 
 int GameController::CountGoods() const {

@@ -41,6 +41,9 @@
 #include "src/player/records/LevelKind.h"
 #include "src/player/strategy/StrategyTables.h"
 
+class FillBoxModel;
+class FillResult;
+
 enum class GameState { Prepare, Play, Lose, End };
 
 enum class GuideKind {
@@ -222,6 +225,12 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   void FillGoods();
   int GetGoldCount() const;
   bool IsSingleResortDue() const;
+  // Layers of the plan's models past their depth become further drop boxes stacked on the column.
+  void SplitDropBoxes(FillResult& plan, const std::vector<levels::GoodsDropBoxLayerWeight>* weights, int defaultDepth);
+  // The depth of each model's serial: the weight rows' counts of randomly chosen models get their
+  // layer, the others defaultDepth.
+  static void AssignDropLayers(std::unordered_map<int, int>& depths, const std::vector<FillBoxModel*>& models,
+                               const std::vector<levels::GoodsDropBoxLayerWeight>* weights, int defaultDepth);
   int CountGoods() const;
   bool GetBoardBounds(std::optional<glm::ivec2> fixedGrid, engine::Rect& bounds) const;
   void FitCamera(float fieldOfView, float pitch, engine::Rect bounds, bool bottomAligned);
