@@ -125,8 +125,15 @@ TEST(App, HeadlessStartsKeepTheirAnalyticsInTheDataFolder) {
   auto at = std::search(firstRun.begin(), firstRun.end(), expectedStart.begin(), expectedStart.end());
   EXPECT_NE(at, firstRun.end());
   ASSERT_FALSE(firstRun.empty());
-  EXPECT_EQ(firstRun.back(), "event launch_custom");
-  const auto& launch = lines.back()["properties"];
+  // The first run goes on into level 1: its entry follows the launch event.
+  EXPECT_EQ(firstRun.back(), "event level_enter");
+  auto launchEvent = [](const std::vector<nlohmann::ordered_json>& all) {
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if ((*it)["kind"] == "event" && (*it)["name"] == "launch_custom") return *it;
+    return nlohmann::ordered_json::object();
+  };
+  EXPECT_NE(std::find(firstRun.begin(), firstRun.end(), "event launch_custom"), firstRun.end());
+  const nlohmann::ordered_json launch = launchEvent(lines)["properties"];
   EXPECT_EQ(launch.begin().key(), "level_id");
   EXPECT_EQ(launch["playgame_count"], 1);
   EXPECT_EQ(launch["launch_mode"], "cold");
@@ -141,7 +148,7 @@ TEST(App, HeadlessStartsKeepTheirAnalyticsInTheDataFolder) {
   const nlohmann::json second = ReadJson(props);
   EXPECT_EQ(second["u_open_times"], 2);
   EXPECT_EQ(second["first_login_time"], first["first_login_time"]);
-  EXPECT_EQ(ReadLines(log).back()["properties"]["playgame_count"], 2);
+  EXPECT_EQ(launchEvent(ReadLines(log))["properties"]["playgame_count"], 2);
 
   // A start with the player's data gone sends the first-run set-once properties again; the file
   // keeps their first values while the set ones are overwritten.
