@@ -330,3 +330,36 @@ TEST(App, DeveloperModeFromTheDataFolderReadsExternalFoldersThere) {
   EXPECT_EQ(plain.err.find("文件名:broken"), std::string::npos);
   EXPECT_FALSE(fs::exists(off / "ExternalPic"));
 }
+
+// A first start from an empty data folder goes into level 1: after 600 frames the capture shows its
+// board, a band of shelves across the middle with the level's goods on them (red apples and cans,
+// pink donuts), between the game scene's backdrop above and below.
+TEST(App, FirstStartCapturesLevelOnesBoardWithItsGoods) {
+  engine::testing::Harness h;
+  const std::string dir = std::string(GAME_BINARY_DIR) + "/test-artifacts";
+  fs::create_directories(dir);
+  const std::string png = dir + "/level1.png";
+  fs::remove(png);
+  ASSERT_EQ(RunGame("--headless --frames 600 --capture " + png + " --data-dir " + h.dataDir() + "/empty"), 0);
+  const engine::Image img = engine::Image::LoadPng(png);
+  ASSERT_FALSE(img.empty());
+  const glm::u8vec4 backdrop = img.At(img.width / 2, img.height / 5);
+  EXPECT_GT(backdrop.g, backdrop.r + 40) << "the backdrop above the board";
+  EXPECT_EQ(img.At(img.width / 2, img.height * 4 / 5), backdrop) << "the backdrop below the board";
+  // Rows of the middle band that differ from the backdrop: the shelves.
+  int shelfRows = 0, red = 0, pink = 0;
+  for (int y = img.height / 4; y < img.height * 3 / 4; ++y) {
+    int off = 0;
+    for (int x = 0; x < img.width; ++x) {
+      const glm::u8vec4 p = img.At(x, y);
+      if (p != backdrop) ++off;
+      if (p.r > 180 && p.g < 80 && p.b < 80) ++red;
+      if (p.r > 200 && p.g > 130 && p.g < 200 && p.b > 170) ++pink;
+    }
+    if (off > img.width * 9 / 10) ++shelfRows;
+  }
+  EXPECT_GT(shelfRows, img.height / 20) << "no shelf band across the screen";
+  EXPECT_LT(shelfRows, img.height / 2) << "the board fills the screen";
+  EXPECT_GT(red, 2000) << "apples and cans";
+  EXPECT_GT(pink, 300) << "donuts";
+}

@@ -157,10 +157,10 @@ class ControllerTest : public BoardTest {
     BoardTest::SetUp();
     gc = &GameController::Instance();
     BoardHost::SetCurrent(gc);
-    gc->CreateBoardScene();
+    gc->CreateScene();
   }
   void TearDown() override {
-    gc->DestroyBoardScene();
+    gc->DestroyScene();
     BoardTest::TearDown();
   }
   // A perspective camera 10 units in front of the board, looking at it.
@@ -221,6 +221,9 @@ TEST_F(ControllerTest, ScreenAndBoardPointsRoundTrip) {
 }
 
 TEST_F(ControllerTest, WithoutCameraPointsAreZeroAndNoBoxIsOnScreen) {
+  // The board scene makes its camera: take it away.
+  gc->GameCamera.Reset();
+  gc->CameraTransform.Reset();
   EXPECT_EQ(gc->ScreenToBoardPoint(-5.f, {10.f, 10.f, 0.f}), glm::vec3(0.f));
   EXPECT_EQ(gc->WorldToBoardPoint(-5.f, {1.f, 1.f, 1.f}), glm::vec3(0.f));
   NormalBox box;
