@@ -129,7 +129,7 @@ TEST(App, HeadlessStartsKeepTheirAnalyticsInTheDataFolder) {
   EXPECT_EQ(firstRun.back(), "event level_enter");
   auto launchEvent = [](const std::vector<nlohmann::ordered_json>& all) {
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-      if ((*it)["kind"] == "event" && (*it)["name"] == "launch_custom") return *it;
+      if (it->value("kind", "") == "event" && it->value("name", "") == "launch_custom") return *it;
     return nlohmann::ordered_json::object();
   };
   EXPECT_NE(std::find(firstRun.begin(), firstRun.end(), "event launch_custom"), firstRun.end());
