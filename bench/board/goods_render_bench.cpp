@@ -60,7 +60,11 @@ struct Board {
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
     gc = &GameController::Instance();
     BoardHost::SetCurrent(gc);
-    gc->CreateBoardScene();
+    gc->CreateScene();
+    // The scene's own camera and its light make way for the benchmark's, whose camera looks at the
+    // world's origin.
+    gc->GameCamera.GetAlive()->gameObject()->SetActive(false);
+    gc->GameRoot.GetAlive()->transform().SetPosition(glm::vec3(0.f));
 
     engine::GameObject* camGo = engine::GameObject::Create("GameCamera");
     camGo->transform().SetPosition({3.5f, 2.4f, -15.f});
@@ -114,7 +118,7 @@ struct Board {
   ~Board() {
     for (auto& b : boxes) b->Clear();
     boxes.clear();
-    gc->DestroyBoardScene();
+    gc->DestroyScene();
     BoardHost::SetCurrent(nullptr);
     SingletonRegistry::ResetAllForTests();
   }

@@ -44,14 +44,18 @@ class GoodsCaptureTest : public ::testing::Test {
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
     gc = &GameController::Instance();
     BoardHost::SetCurrent(gc);
-    gc->CreateBoardScene();
+    gc->CreateScene();
+    // The scene's own camera and its light make way for the capture's, whose camera looks at the
+    // world's origin.
+    gc->GameCamera.GetAlive()->gameObject()->SetActive(false);
+    gc->GameRoot.GetAlive()->transform().SetPosition(glm::vec3(0.f));
     BuildScene();
     std::filesystem::create_directories(kArtifacts);
   }
   void TearDown() override {
     for (auto& b : boxes) b->Clear();
     boxes.clear();
-    if (gc) gc->DestroyBoardScene();
+    if (gc) gc->DestroyScene();
     BoardHost::SetCurrent(nullptr);
     SingletonRegistry::ResetAllForTests();
     harness.reset();
