@@ -3,12 +3,14 @@
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/MonetisationViews.h"
 #include "src/monetisation/RemoteConfigLoader.h"
+#include "src/monetisation/UIAdOverlayView.h"
 
 namespace monetisation {
 
 void Install(GameContext& game) {
   InstallRemoteConfig();
   InstallAds();
+  InstallAdOverlay(game.components);
   RegisterMonetisationViews(game.components);
   game.Installed("src/monetisation");
 }
