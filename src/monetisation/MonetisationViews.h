@@ -3,6 +3,7 @@
 // subsystem's real views replace them (same view class names in the templates, same ViewIds).
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
+#include "src/monetisation/UIAdOverlayView.h"
 
 GAME_STAND_IN_VIEW(UIBuyLivesView)
 GAME_STAND_IN_CONTROLLER(BuyLivesViewController, UIBuyLivesView)
@@ -20,6 +21,7 @@ GAME_STAND_IN_CONTROLLER(PrivacyPolocyViewController, UIPrivacyPolocyView)
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
 inline void RegisterMonetisationViews(ComponentRegistry& registry = ComponentRegistry::Instance()) {
   RegisterViewBasics(registry);
+  UIAdOverlayView::Register(registry);
   RegisterStandIn<UIBuyLivesView, BuyLivesViewController>(registry, ViewId::BuyLives, "UIBuyLivesView");
   RegisterStandIn<UIFreeLivesView, FreeLivesViewController>(registry, ViewId::FreeLives, "UIFreeLivesView");
   RegisterStandIn<UIShopView, ShopViewController>(registry, ViewId::Shop, "UIShopView");

@@ -34,6 +34,8 @@ UIAdOverlayView* UIAdOverlayView::Open(int seconds, const std::string& subtitle,
     // Laid out for 1080 x 1920 like every view.
     if (!go->GetComponent<engine::CanvasScaler>())
       go->AddComponent<engine::CanvasScaler>()->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+    // Takes the taps: nothing under the ad is reachable while it plays.
+    if (!go->GetComponent<engine::GraphicRaycaster>()) go->AddComponent<engine::GraphicRaycaster>();
   }
   view->done_ = std::move(done);
   view->remaining = static_cast<float>(seconds);

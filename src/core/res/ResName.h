@@ -289,6 +289,7 @@ enum class PrefabName {
 	UI_EDITOR_SELECT_MAP,
 	UI_EDITOR_SELECT_MAP_NODE,
 	UI_EDITOR_SELECT_MAP_REF_NODE,
+	UI_AD_OVERLAY,
 };
 
 enum class AudioName {
