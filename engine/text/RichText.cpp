@@ -4,14 +4,10 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/Strings.h"
+
 namespace engine {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
 
 int Hex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -42,7 +38,7 @@ bool ParseTag(std::string_view body, Tag& tag) {
   size_t start = i;
   while (i < body.size() && (std::isalnum(static_cast<unsigned char>(body[i])) || body[i] == '-' || body[i] == '_')) ++i;
   if (i == start) return false;
-  tag.name = Lower(body.substr(start, i - start));
+  tag.name = strings::ToLowerAscii(body.substr(start, i - start));
   auto readValue = [&](std::string& out) -> bool {
     skipWs();
     if (i < body.size() && (body[i] == '"' || body[i] == '\'')) {
@@ -70,7 +66,7 @@ bool ParseTag(std::string_view body, Tag& tag) {
     if (i >= body.size()) break;
     size_t ks = i;
     while (i < body.size() && body[i] != '=' && body[i] != ' ' && body[i] != '\t') ++i;
-    std::string key = Lower(body.substr(ks, i - ks));
+    std::string key = strings::ToLowerAscii(body.substr(ks, i - ks));
     if (key.empty()) return false;
     std::string val;
     skipWs();
@@ -139,7 +135,7 @@ bool ParseColor(std::string_view v, glm::vec4& out) {
       {"yellow", {1, 1, 0, 1}},    {"white", {1, 1, 1, 1}},    {"black", {0, 0, 0, 1}},
       {"orange", {1, 0.5f, 0, 1}}, {"purple", {0.63f, 0.13f, 0.94f, 1}},
       {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}};
-  std::string l = Lower(v);
+  std::string l = strings::ToLowerAscii(v);
   for (auto& [n, c] : kNames)
     if (l == n) { out = c; return true; }
   return false;

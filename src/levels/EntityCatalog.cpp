@@ -6,7 +6,7 @@
 #include "src/core/Log.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/levels/LevelFiles.h"
-#include "src/levels/TextParse.h"
+#include "engine/core/Strings.h"
 
 namespace levels {
 
@@ -96,7 +96,8 @@ const std::vector<std::string>& EntityCatalog::GetDeletedEntities(bool reload) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         clean.push_back(text[i]);
       }
-      s.deleted = SplitKeepEmpty(clean, '\n');
+      s.deleted.clear();
+      for (std::string_view name : engine::strings::Split(clean, '\n')) s.deleted.emplace_back(name);
     } else if (reload) {
       s.deleted.clear();
     }
@@ -146,7 +147,7 @@ EntityConfig EntityCatalog::ConfigFromRows(const Rows& rows) {
     if (row.empty()) continue;  // a row without cells names no entity
     EntityEntry entry;
     entry.Name = row[0];
-    entry.Type = row.size() > 2 ? ParseInt32(row[2]).value_or(0) : 0;
+    entry.Type = row.size() > 2 ? engine::strings::ParseInt32(row[2], engine::strings::Blanks::Trim).value_or(0) : 0;
     for (size_t c = 3; c < row.size(); ++c) {
       const size_t j = c - 3;
       if (!row[c].empty() && j < config.Categories.size()) entry.Categories.push_back(config.Categories[j]);

@@ -9,7 +9,7 @@
 #include "src/core/data/AesCrypto.h"
 #include "src/levels/RecordCodec.h"
 #include "src/levels/RecordJson.h"
-#include "src/levels/TextParse.h"
+#include "engine/core/Strings.h"
 
 namespace levels {
 
@@ -95,9 +95,10 @@ void PackLevels(const fs::path& src, const fs::path& out, LevelPackReport& repor
     const std::string where = file.string();
     const std::string stem = file.stem().string();
     // "<id>" or "<id>_<variant>" with a variant above 0.
-    const std::vector<std::string> parts = SplitKeepEmpty(stem, '_');
-    const std::optional<int32_t> id = ParseInt32(parts[0]);
-    const std::optional<int32_t> variant = parts.size() == 2 ? ParseInt32(parts[1]) : std::optional<int32_t>(0);
+    const std::vector<std::string_view> parts = engine::strings::Split(stem, '_');
+    const std::optional<int32_t> id = engine::strings::ParseInt32(parts[0], engine::strings::Blanks::Trim);
+    const std::optional<int32_t> variant =
+        parts.size() == 2 ? engine::strings::ParseInt32(parts[1], engine::strings::Blanks::Trim) : std::optional<int32_t>(0);
     if (!id || parts.size() > 2 || !variant || *variant < 0 || (parts.size() == 2 && *variant == 0) ||
         stem.find_first_of(" +\t") != std::string::npos) {
       report.errors.push_back(where + ": file name must be <id> or <id>_<variant>");

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "src/levels/TextParse.h"
+#include "engine/core/Strings.h"
 
 namespace levels {
 
@@ -67,13 +67,13 @@ std::vector<RepeatLevelEntry> ParseRepeatLevels(const std::string& text) {
   clean.reserve(text.size());
   for (char c : text)
     if (c != '\r') clean.push_back(c);
-  for (const std::string& line : SplitKeepEmpty(clean, '\n')) {
-    std::vector<std::string> cells = SplitKeepEmpty(line, ',');
-    std::optional<int32_t> id = ParseInt32(cells[0]);
+  for (std::string_view line : engine::strings::Split(clean, '\n')) {
+    const std::vector<std::string_view> cells = engine::strings::Split(line, ',');
+    std::optional<int32_t> id = engine::strings::ParseInt32(cells[0], engine::strings::Blanks::Trim);
     if (!id) continue;
     LevelDifficulty difficulty = LevelDifficulty::Normal;
     if (cells.size() >= 2) {
-      std::optional<int32_t> d = ParseInt32(cells[1]);
+      std::optional<int32_t> d = engine::strings::ParseInt32(cells[1], engine::strings::Blanks::Trim);
       if (d == 1) difficulty = LevelDifficulty::Hard;
       else if (d == 2) difficulty = LevelDifficulty::ExtremeHard;
     }

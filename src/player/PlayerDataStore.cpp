@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/core/Strings.h"
 #include "engine/storage/KeyValueStore.h"
 #include "src/core/Log.h"
 #include "engine/storage/EngineStore.h"
@@ -30,28 +31,8 @@ const bool kFormatterRegistered = [] {
   return true;
 }();
 
-std::string_view Trim(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (!s.empty() && space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && space(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// Whole-text integer parse with an optional sign and surrounding blanks; false when it doesn't parse.
-template <typename Int>
-bool ParseInt(std::string_view text, Int& out) {
-  std::string_view s = Trim(text);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return false;
-  Int v{};
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return false;
-  out = v;
-  return true;
-}
-
 bool ParseFloat(std::string_view text, float& out) {
-  std::string_view s = Trim(text);
+  std::string_view s = engine::strings::Trim(text);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
   float v = 0.f;
@@ -61,19 +42,11 @@ bool ParseFloat(std::string_view text, float& out) {
   return true;
 }
 
+// The pieces between separators, empty ones kept; none for an empty text.
 template <typename Fn>
 void SplitEach(std::string_view text, char separator, Fn&& fn) {
   if (text.empty()) return;
-  size_t start = 0;
-  while (true) {
-    size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) {
-      fn(text.substr(start));
-      return;
-    }
-    fn(text.substr(start, at - start));
-    start = at + 1;
-  }
+  for (std::string_view piece : engine::strings::Split(text, separator)) fn(piece);
 }
 
 std::string FloatText(float v) {
@@ -154,8 +127,7 @@ engine::DateTime PlayerDataStore::GetDateTime(PlayerDataKey key, bool fallback) 
   engine::KeyValueStore& store = Store();
   if (store.HasKey(KeyView(key))) {
     const std::string text = store.GetString(KeyView(key), "");
-    int64_t ticks = 0;
-    if (!ParseInt(text, ticks)) ticks = 0;
+    int64_t ticks = engine::strings::ParseInt64(text, engine::strings::Blanks::Trim).value_or(0);
     if (ticks < 0 || ticks > kMaxTicks) {
       Log::WarningFormat("PlayerDataStore: {0} holds the date-time \"{1}\" out of range, read as the smallest date-time",
                          KeyName(key), text);
@@ -183,9 +155,7 @@ void PlayerDataStore::GetIntList(std::vector<int>& list, PlayerDataKey key, char
   list.clear();
   const std::string text = GetString(key);
   SplitEach(text, separator, [&](std::string_view piece) {
-    int v = 0;
-    if (!ParseInt(piece, v)) v = 0;
-    list.push_back(v);
+    list.push_back(engine::strings::ParseInt32(piece, engine::strings::Blanks::Trim).value_or(0));
   });
 }
 

@@ -21,6 +21,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Strings.h"
 #include "src/backend/client/Md5.h"
 #include "src/backend/client/VelmoraConfig.h"
 #include "src/backend/client/VelmoraSdk.h"
@@ -301,18 +302,6 @@ void HttpTools::PostRaw(const std::string& url, std::vector<uint8_t> scrambled,
 
 namespace {
 
-std::string Trim(std::string s) {
-  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
-  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
-  return s;
-}
-
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Local time as 100-nanosecond ticks since 0001-01-01, in lower-case hexadecimal.
 std::string TickBoundary() {
   using namespace std::chrono;
@@ -378,7 +367,8 @@ size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
   auto* headers = static_cast<std::map<std::string, std::string>*>(user);
   std::string line(data, size * count);
   auto colon = line.find(':');
-  if (colon != std::string::npos) (*headers)[Lower(Trim(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
+  if (colon != std::string::npos) (*headers)[engine::strings::ToLowerAscii(engine::strings::Trim(line.substr(0, colon)))] =
+        std::string(engine::strings::Trim(line.substr(colon + 1)));
   return size * count;
 }
 
@@ -500,7 +490,7 @@ HttpTools::HttpResponse HttpTools::Download_Archive(const std::string& url, cons
 std::vector<uint8_t> HttpTools::FormatPostParameters(const PostParameters& parameters, const std::string& dataEncoding,
                                                      const std::string& contentType) {
   std::string text, logged;
-  if (Lower(Trim(contentType)) == "application/json") {
+  if (engine::strings::ToLowerAscii(engine::strings::Trim(contentType)) == "application/json") {
     // Built with the JSON library, so quotes and backslashes in a value cannot break the object.
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/JsonText.h"
+#include "engine/core/Strings.h"
 #include "src/core/Log.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/config/NumberText.h"
@@ -21,7 +22,6 @@ bool IsWav(const std::string& b) { return b.size() >= 12 && b.compare(0, 4, "RIF
 bool IsText(const std::string& b) { return b.find('\0') == std::string::npos; }
 bool IsJsonValue(const std::string& b) { return nlohmann::json::accept(b); }
 
-std::string Lower(const std::string& s) { return config_text::ToLowerAscii(s); }
 bool EndsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -183,9 +183,9 @@ int ExternalResLoader::LoadFolder(const std::string& folder, const FileHandler& 
   fs::path dir = Folder(folder);
   int handed = 0;
   for (const fs::path& p : ListFiles(dir)) {
-    std::string lower = Lower(p.generic_string());
+    std::string lower = engine::strings::ToLowerAscii(p.generic_string());
     bool accepted = fileTypes.empty() ||
-                    std::any_of(fileTypes.begin(), fileTypes.end(), [&](const std::string& t) { return EndsWith(lower, Lower(t)); });
+                    std::any_of(fileTypes.begin(), fileTypes.end(), [&](const std::string& t) { return EndsWith(lower, engine::strings::ToLowerAscii(t)); });
     if (!accepted) continue;
     if (LoadFile(p.generic_string(), onFile)) ++handed;
   }
@@ -222,7 +222,7 @@ int ExternalResLoader::LoadGoodsBundles(const std::string& folder) {
   for (const fs::path& p : ListFiles(dir)) {
     std::string name = NameOf(p);
     if (name.rfind("goods_", 0) != 0) continue;
-    std::string ext = Lower(p.extension().string());
+    std::string ext = engine::strings::ToLowerAscii(p.extension().string());
     if (ext != ".json" && ext != ".obj") continue;
     LoadFile(p.generic_string(), [&](const ExternalFile& f) {
       bool ok = ext == ".json" ? IsJsonValue(f.bytes) : IsText(f.bytes);
@@ -246,15 +246,15 @@ std::string ExternalResLoader::GetConfigText(const std::string& config, const st
 }
 
 int ExternalResLoader::GetConfigInt(const std::string& config, const std::string& key) {
-  return config_text::ParseInt32(config_text::Trim(GetConfigText(config, key))).value_or(0);
+  return engine::strings::ParseInt32(GetConfigText(config, key), engine::strings::Blanks::Trim).value_or(0);
 }
 
 float ExternalResLoader::GetConfigFloat(const std::string& config, const std::string& key) {
-  return static_cast<float>(config_text::ParseDouble(config_text::Trim(GetConfigText(config, key))).value_or(0.0));
+  return static_cast<float>(config_text::ParseDouble(engine::strings::Trim(GetConfigText(config, key))).value_or(0.0));
 }
 
 bool ExternalResLoader::GetConfigBool(const std::string& config, const std::string& key) {
-  return Lower(std::string(config_text::Trim(GetConfigText(config, key)))) == "true";
+  return engine::strings::ToLowerAscii(engine::strings::Trim(GetConfigText(config, key))) == "true";
 }
 
 void ExternalResLoader::ClearForTests() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Strings.h"
 #include "src/core/config/NumberText.h"
 
 GlboalConfigData::GlboalConfigData(std::shared_ptr<const nlohmann::json> document, const nlohmann::json* node)
@@ -25,7 +26,7 @@ const GlboalConfigData& GlboalConfigData::Empty() {
 GlboalConfigData GlboalConfigData::Item(std::string_view key) const {
   if (!node_) return {};
   if (node_->is_array()) {
-    std::optional<int> index = config_text::ParseInt32(key);
+    std::optional<int> index = engine::strings::ParseInt32(key);
     if (!index || *index < 0 || static_cast<size_t>(*index) >= node_->size()) return {};
     return GlboalConfigData(document_, &(*node_)[static_cast<size_t>(*index)]);
   }

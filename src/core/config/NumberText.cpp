@@ -20,15 +20,6 @@ std::string Exponent(std::string s) {
 }
 }  // namespace
 
-std::optional<int> ParseInt32(std::string_view text) {
-  text = StripPlus(text);
-  if (text.empty()) return std::nullopt;
-  int v = 0;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
-  return v;
-}
-
 std::optional<double> ParseDouble(std::string_view text) {
   text = StripPlus(text);
   if (text.empty()) return std::nullopt;
@@ -64,21 +55,6 @@ std::string FloatText(float value) {
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value);
   if (ec != std::errc()) return "0";
   return Exponent(std::string(buf, p));
-}
-
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view blanks = " \t\r\n\v\f";
-  auto b = text.find_first_not_of(blanks);
-  if (b == std::string_view::npos) return {};
-  auto e = text.find_last_not_of(blanks);
-  return text.substr(b, e - b + 1);
-}
-
-std::string ToLowerAscii(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 }  // namespace config_text

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Strings.h"
 #include "engine/storage/KeyValueStore.h"
 #include "src/core/Log.h"
 #include "src/core/data/PackagedResources.h"
@@ -28,21 +29,6 @@ std::vector<std::string> SplitRows(const std::string& text) {
   }
   if (!cur.empty()) rows.push_back(cur);
   return rows;
-}
-
-std::vector<std::string> SplitTabs(const std::string& row) {
-  std::vector<std::string> f;
-  size_t start = 0;
-  for (;;) {
-    size_t t = row.find('\t', start);
-    if (t == std::string::npos) {
-      f.push_back(row.substr(start));
-      break;
-    }
-    f.push_back(row.substr(start, t - start));
-    start = t + 1;
-  }
-  return f;
 }
 
 std::string UnescapeNewlines(const std::string& s) {
@@ -90,11 +76,12 @@ void LanguageMgr::LoadFromText(const std::string& text) {
   order_.clear();
   std::vector<std::string> rows = SplitRows(text);
   for (size_t r = 1; r < rows.size(); ++r) {
-    std::vector<std::string> fields = SplitTabs(rows[r]);
-    const std::string& key = fields[0];
+    const std::vector<std::string_view> fields = engine::strings::Split(rows[r], '\t');
+    const std::string key(fields[0]);
     if (table_.count(key)) continue;  // the first row of a key wins
     std::vector<std::string> texts;
-    for (size_t k = 1; k < fields.size(); ++k) texts.push_back(fields[k].empty() ? fields[k] : UnescapeNewlines(fields[k]));
+    for (size_t k = 1; k < fields.size(); ++k)
+      texts.push_back(fields[k].empty() ? std::string() : UnescapeNewlines(std::string(fields[k])));
     table_.emplace(key, std::move(texts));
     order_.push_back(key);
   }

@@ -14,18 +14,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Strings.h"
 #include "src/core/Log.h"
 #include "src/core/data/Bytes.h"
 #include "src/core/data/ProtoSerializer.h"
 #include "src/core/util/LayerEmptyRow.h"
 
 namespace GameUtil {
-
-namespace detail {
-// Integer parse that accepts blanks around the number; none when the text is not an int32.
-std::optional<std::int32_t> ParseInt32(std::string_view text);
-std::vector<std::string_view> Split(std::string_view text, char sep);
-}  // namespace detail
 
 // "layer:count" pieces joined by ","; the layer in the text is 1-based. The first piece for a layer
 // wins; a piece's missing or bad numbers read as 0 (the layer then as the first layer).
@@ -34,12 +29,13 @@ std::vector<Row> ParseLayerInfoList(std::string_view text) {
   std::vector<Row> rows;
   if (text.empty()) return rows;
   try {
-    for (std::string_view piece : detail::Split(text, ',')) {
+    for (std::string_view piece : engine::strings::Split(text, ',')) {
       if (piece.empty()) continue;
-      auto parts = detail::Split(piece, ':');
-      std::int32_t layer = detail::ParseInt32(parts[0]).value_or(0);
+      auto parts = engine::strings::Split(piece, ':');
+      std::int32_t layer = engine::strings::ParseInt32(parts[0], engine::strings::Blanks::Trim).value_or(0);
       layer = layer <= 1 ? 0 : layer - 1;  // compared before subtracting: the lowest int32 stays defined
-      const std::int32_t count = parts.size() > 1 ? detail::ParseInt32(parts[1]).value_or(0) : 0;
+      const std::int32_t count =
+          parts.size() > 1 ? engine::strings::ParseInt32(parts[1], engine::strings::Blanks::Trim).value_or(0) : 0;
       bool seen = false;
       for (const Row& r : rows)
         if (r.layer() == layer) seen = true;

@@ -4,17 +4,18 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/Strings.h"
 #include "src/core/config/NumberText.h"
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/player/strategy/StrategyConfigPaths.h"
 #include "src/player/strategy/StrategyError.h"
 
-using config_text::Trim;
+using engine::strings::Trim;
 
 namespace {
 
 ConditionValueType Classify(std::string_view item) {
-  if (config_text::ParseInt32(item)) return ConditionValueType::Int;
+  if (engine::strings::ParseInt32(item)) return ConditionValueType::Int;
   if (auto d = config_text::ParseDouble(item)) {
     return std::fabs(*d) <= static_cast<double>(FLT_MAX) ? ConditionValueType::Float : ConditionValueType::Double;
   }
@@ -97,7 +98,7 @@ ConditionValueList ConditionValueList::Parse(std::string_view text) {
   switch (type) {
     case ConditionValueType::Int:
       list.ints.emplace();
-      for (const auto& item : items) list.ints->push_back(*config_text::ParseInt32(item));
+      for (const auto& item : items) list.ints->push_back(*engine::strings::ParseInt32(item));
       break;
     case ConditionValueType::Float:
       list.floats.emplace();

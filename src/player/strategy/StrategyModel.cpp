@@ -1,25 +1,12 @@
 #include "src/player/strategy/StrategyModel.h"
 
+#include "engine/core/Strings.h"
 #include "src/core/config/NumberText.h"
 #include "src/player/strategy/StrategyError.h"
 
-using config_text::Trim;
+using engine::strings::Trim;
 
 namespace strategy_text {
-
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  while (true) {
-    size_t at = text.find(sep, start);
-    if (at == std::string_view::npos) {
-      out.push_back(text.substr(start));
-      return out;
-    }
-    out.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-}
 
 namespace {
 size_t LeadLength(unsigned char c) {
@@ -52,19 +39,19 @@ void StrategyModel::SetText(const std::string& text) {
 }
 
 void BoolModel::Parse() {
-  std::string t = config_text::ToLowerAscii(Trim(text_));
+  std::string t = engine::strings::ToLowerAscii(Trim(text_));
   value_ = t == "true" || t == "yes";
 }
 
 void IntModel::Parse() {
-  auto v = config_text::ParseInt32(Trim(text_));
+  auto v = engine::strings::ParseInt32(Trim(text_));
   if (!v) throw StrategyError("转换异常，" + text_ + "不是整型");
   value_ = *v;
 }
 
 void ConditionModel::Parse() {
   expressions_.clear();
-  for (std::string_view piece : strategy_text::Split(Trim(text_), ',')) {
+  for (std::string_view piece : engine::strings::Split(Trim(text_), ',')) {
     if (piece.empty()) continue;
     auto inner = strategy_text::Unwrap(piece);
     if (!inner) throw StrategyError("条件(" + std::string(piece) + ")缺少包裹字符");
@@ -81,12 +68,12 @@ bool ConditionModel::IsValid() const {
 
 void DictModel::Parse() {
   dict_.clear();
-  for (std::string_view piece : strategy_text::Split(Trim(text_), ',')) {
+  for (std::string_view piece : engine::strings::Split(Trim(text_), ',')) {
     if (piece.empty()) continue;
     auto inner = strategy_text::Unwrap(piece);
     if (!inner) throw StrategyError("参数(" + std::string(piece) + ")缺少包裹字符");
     std::vector<std::string_view> parts;
-    for (std::string_view p : strategy_text::Split(*inner, '='))
+    for (std::string_view p : engine::strings::Split(*inner, '='))
       if (!p.empty()) parts.push_back(p);
     if (parts.size() < 2) continue;
     std::string key(Trim(parts[0]));

@@ -105,8 +105,6 @@ class StringModel : public StrategyModel {
 };
 
 namespace strategy_text {
-// Splits at `sep`, keeping empty pieces.
-std::vector<std::string_view> Split(std::string_view text, char sep);
 // The text without its first and its last character (UTF-8 aware); none when it has fewer than two.
 std::optional<std::string_view> Unwrap(std::string_view piece);
 }  // namespace strategy_text

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Strings.h"
 #include "src/core/config/NumberText.h"
 #include "src/player/strategy/StrategyError.h"
 
@@ -38,7 +39,7 @@ void StrategyModelLoader::Scan(const std::vector<StrategyModelDescriptor>& model
 }
 
 StrategyModelInfo StrategyModelLoader::Lookup(std::string_view flag) {
-  std::string lower = config_text::ToLowerAscii(flag);
+  std::string lower = engine::strings::ToLowerAscii(flag);
   auto it = map_.find(lower);
   if (it == map_.end()) throw StrategyError("不支持的类型:" + lower);
   return it->second;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
+#include "engine/core/Strings.h"
 #include "src/player/strategy/StrategyConfigPaths.h"
 #include "src/player/strategy/StrategyError.h"
 
@@ -54,7 +55,7 @@ void StrategyRow::Init(JsonLineData l) {
   std::string namesText = cells.empty() ? std::string() : cells[0];
   if (!namesText.empty()) {
     names.emplace();
-    for (std::string_view n : strategy_text::Split(namesText, ',')) names->emplace_back(n);
+    for (std::string_view n : engine::strings::Split(namesText, ',')) names->emplace_back(n);
   }
   ParseCells(cells);
 }

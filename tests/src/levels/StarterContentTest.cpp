@@ -7,7 +7,7 @@
 
 #include "LevelTestSupport.h"
 #include "src/levels/LevelAssetPacker.h"
-#include "src/levels/TextParse.h"
+#include "engine/core/Strings.h"
 
 namespace levels::test {
 namespace {
@@ -48,9 +48,9 @@ TEST_F(LevelStarterContent, EveryLevelAndMapLoadsAndNamesOnlyCatalogued) {
   std::set<int32_t> kindsAfterEarlyLevels;
   int checked = 0;
   for (const std::string& name : LevelNames()) {
-    const std::vector<std::string> parts = SplitKeepEmpty(name, '_');
-    const int32_t id = *ParseInt32(parts[0]);
-    const int32_t variant = parts.size() > 1 ? *ParseInt32(parts[1]) : 0;
+    const std::vector<std::string_view> parts = engine::strings::Split(name, '_');
+    const int32_t id = *engine::strings::ParseInt32(parts[0]);
+    const int32_t variant = parts.size() > 1 ? *engine::strings::ParseInt32(parts[1]) : 0;
     std::optional<LevelData> level = LevelRepository::LoadLevel(id, variant);
     ASSERT_TRUE(level) << name;
     EXPECT_EQ(level->Id, id) << name;
