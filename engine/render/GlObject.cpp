@@ -3,11 +3,31 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/core/Logger.h"
+
 namespace engine::gl {
 
 namespace {
 uint64_t g_epoch = 0;
 void* g_lastContext = nullptr;
+
+GLuint CompileStage(GLenum type, const std::string& source, const std::string& name) {
+  GLuint s = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
+    Logger::Write(LogLevel::Error, "[Render] shader " + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                                       " does not compile: " + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
 }  // namespace
 
 bool HasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
@@ -65,6 +85,33 @@ Renderbuffer MakeRenderbuffer() {
   GLuint n = 0;
   if (HasContext()) glGenRenderbuffers(1, &n);
   return Renderbuffer(n);
+}
+
+Program BuildProgram(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource,
+                     std::initializer_list<AttributeLocation> attributes) {
+  if (!HasContext()) return Program();
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource, name);
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, name);
+  GLuint p = 0;
+  if (vs && fs) {
+    p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    for (const AttributeLocation& a : attributes) glBindAttribLocation(p, a.location, a.name);
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {0};
+      glGetProgramInfoLog(p, sizeof(log) - 1, nullptr, log);
+      Logger::Write(LogLevel::Error, "[Render] shader " + name + " does not link: " + log);
+      glDeleteProgram(p);
+      p = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return Program(p);
 }
 
 }  // namespace engine::gl

@@ -6,6 +6,8 @@
 // to a context that may be gone, so it is dropped without a GL call rather than deleted in the wrong
 // context, and the owner makes a fresh one on next use.
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace engine::gl {
@@ -66,5 +68,16 @@ VertexArray MakeVertexArray();
 Texture MakeTexture();
 Framebuffer MakeFramebuffer();
 Renderbuffer MakeRenderbuffer();
+
+// The one shader build path: compiles the vertex and fragment sources (each with its #version
+// line), binds the attribute locations given, and links. A stage that does not compile or a
+// program that does not link is logged as "[Render] shader <name> ..." with the driver's message,
+// and gives an empty program.
+struct AttributeLocation {
+  uint32_t location;
+  const char* name;
+};
+Program BuildProgram(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource,
+                     std::initializer_list<AttributeLocation> attributes = {});
 
 }  // namespace engine::gl

@@ -19,24 +19,6 @@ namespace engine {
 
 namespace {
 
-GLuint Compile(GLenum type, const std::string& src, const std::string& shaderName) {
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {0};
-    glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
-    Logger::Write(LogLevel::Error, "[Render] shader " + shaderName + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                                       " does not compile: " + log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 constexpr int kShadowUnit = 15;
 constexpr int kInstanceFloats = 16 + 4 * 6;  // model matrix, then six vec4 per-instance properties
 
@@ -128,36 +110,15 @@ RenderContext::Program* RenderContext::Use(const Shader* shader, uint32_t mask) 
   std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
   for (size_t i = 0; i < d.keywords.size() && i < 32; ++i)
     if (mask & (1u << i)) header += "#define " + d.keywords[i] + " 1\n";
-  GLuint vs = Compile(GL_VERTEX_SHADER, header + d.vertex, d.name);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, header + d.fragment, d.name);
-  GLuint p = 0;
-  if (vs && fs) {
-    p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glBindAttribLocation(p, 0, "a_Position");
-    glBindAttribLocation(p, 1, "a_Normal");
-    glBindAttribLocation(p, 2, "a_UV");
-    glBindAttribLocation(p, 3, "a_Color");
-    glLinkProgram(p);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[2048] = {0};
-      glGetProgramInfoLog(p, sizeof(log) - 1, nullptr, log);
-      Logger::Write(LogLevel::Error, "[Render] shader " + d.name + " does not link: " + log);
-      glDeleteProgram(p);
-      p = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  if (!p) {
+  gl::Program built = gl::BuildProgram(d.name, header + d.vertex, header + d.fragment,
+                                       {{0, "a_Position"}, {1, "a_Normal"}, {2, "a_UV"}, {3, "a_Color"}});
+  if (!built.valid()) {
     prog->failed = true;
     programs_[key] = std::move(prog);
     return nullptr;
   }
-  prog->program = gl::Program(p);
+  const GLuint p = built.get();
+  prog->program = std::move(built);
   prog->uModel = glGetUniformLocation(p, "u_Model");
   prog->uViewProj = glGetUniformLocation(p, "u_ViewProj");
   prog->uNormal = glGetUniformLocation(p, "u_NormalMatrix");

@@ -49,22 +49,6 @@ void main() {
 }
 )";
 
-uint32_t Compile(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Logger::Write(LogLevel::Error, std::string("UIRenderer: shader failed: ") + log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 constexpr int kFloats = 12;  // pos 2, uv 2, colour 4, clip 4
 
 }  // namespace
@@ -73,22 +57,9 @@ bool UIRenderer::Ensure() {
   if (program_.valid() && vao_.valid()) return true;
   if (!gl::HasContext()) return false;
   pages_.clear();
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-  if (!vs || !fs) return false;
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    Logger::Write(LogLevel::Error, "UIRenderer: program failed to link");
-    glDeleteProgram(p);
-    return false;
-  }
-  program_ = gl::Program(p);
+  program_ = gl::BuildProgram("UI", kVertex, kFragment);
+  if (!program_.valid()) return false;
+  const GLuint p = program_.get();
   uScreen_ = glGetUniformLocation(p, "u_Screen");
   uTex_ = glGetUniformLocation(p, "u_Tex");
   uMode_ = glGetUniformLocation(p, "u_Mode");

@@ -20,6 +20,7 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -442,4 +443,21 @@ TEST_F(RenderScene, ScreenshotFileAtEndOfFrame) {
   EXPECT_RGB_NEAR(back->GetPixel32(5, 5), 0, 255, 0);
   EXPECT_EQ(back->GetPixel32(5, 5).a, 255);
   std::filesystem::remove_all(path.parent_path());
+}
+
+// The one shader build path: a stage that does not compile and a program that does not link are
+// logged under the shader's name and give an empty program; good sources give a usable one.
+TEST_F(RenderScene, ShaderBuildFailuresAreLoggedAndGiveNoProgram) {
+  const std::string vertex = "#version 330 core\nlayout(location = 0) in vec3 a_Position;\n"
+                             "void main() { gl_Position = vec4(a_Position, 1.0); }\n";
+  const std::string fragment = "#version 330 core\nout vec4 o_Color;\nvoid main() { o_Color = vec4(1.0); }\n";
+  LogCapture logs;
+  EXPECT_TRUE(engine::gl::BuildProgram("Good", vertex, fragment, {{0, "a_Position"}}).valid());
+  EXPECT_TRUE(logs.Empty());
+  EXPECT_FALSE(engine::gl::BuildProgram("Broken", vertex, "#version 330 core\nvoid main() { nope }\n").valid());
+  EXPECT_TRUE(logs.Contains("[Render] shader Broken (fragment) does not compile: "));
+  // The stages compile, but the vertex stage has no main function to link.
+  const std::string noMain = "#version 330 core\nvoid Helper() {}\n";
+  EXPECT_FALSE(engine::gl::BuildProgram("Unlinked", noMain, fragment).valid());
+  EXPECT_TRUE(logs.Contains("[Render] shader Unlinked does not link: "));
 }
