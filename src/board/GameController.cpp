@@ -9,6 +9,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
+#include "src/board/BoardTouchInput.h"
 #include "src/board/GoodsBox.h"
 #include "src/board/GoodsView.h"
 #include "src/board/LevelPorts.h"
@@ -82,9 +83,15 @@ void GameController::CreateScene() {
   SceneLight = light;
 
   UpdateMgr::Instance().Add(this, 2);
+  BoardTouchInput::Instance().Init();
+  BoardTouchInput::Instance().SetDrag(&Drag);
 }
 
 void GameController::DestroyScene() {
+  if (BoardTouchInput::HasInstance()) {
+    BoardTouchInput::Instance().Stop();
+    BoardTouchInput::Instance().SetDrag(nullptr);
+  }
   ResetBoard();
   if (engine::GameObject* root = GameRoot.GetAlive()) engine::GameObject::Destroy(root);
   DestroyBackground();
@@ -114,6 +121,10 @@ FrameTaskRef GameController::StartBoardRoutine(engine::Routine routine) {
 void GameController::ResetBoard() {
   // Routines of the last level (its start, the time it was still adding) end here.
   StopBoardRoutines();
+  // The dragged goods goes with its box: the drag forgets it.
+  Drag.DragGoods = nullptr;
+  Drag.DragFromBox = nullptr;
+  Drag.DragFromSlot = 0;
   HintIdleTime = 0.f;
   Motion.MoveStepsPending = 0;
   Motion.LadyBugMovesPending = 0;
@@ -401,9 +412,14 @@ void GameController::LoseLevel() {
 }
 
 void GameController::CancelDrag() {
-  if (!IsDragging) return;
-  IsDragging = false;
-  ++CancelledDrags;
+  ++CancelDragRequests;
+  Drag.CancelDrag();
+}
+
+void GameController::CountMove() {
+  ++Motion.MoveStepsPending;
+  ++Motion.LadyBugMovesPending;
+  ++Moves;
 }
 
 void GameController::RequestDeadEndCheck() { ++DeadEndChecksPending; }

@@ -10,8 +10,9 @@
 //   gc.SetBoardViewport({0.f, 0.15f, 1.f, 0.7f});
 //   gc.StartLevel();                                            // builds, fills, frames the board
 //
-// The drag, the per-frame play, props, combos and the level end come with the play loop; the state
-// machine and the counters they use are here.
+// The board's drag is the controller's: BoardTouchInput feeds it while the board scene exists. The
+// per-frame play, props, combos and the level end come with the play loop; the state machine and the
+// counters they use are here.
 #include <array>
 #include <deque>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/routine/Routine.h"
+#include "src/board/BoardDrag.h"
 #include "src/board/BoardHost.h"
 #include "src/board/BoardMotion.h"
 #include "src/core/FrameTask.h"
@@ -65,7 +67,7 @@ struct PropRecord {
   bool Granted = false;
 };
 
-class GameController : public Singleton<GameController>, public IUpdatable, public BoardHost {
+class GameController : public Singleton<GameController>, public IUpdatable, public BoardHost, public DragHost {
  public:
   // ---- constants (GameRoot's local units) ----
   static constexpr float CellWidth = BoardMotion::CellWidth;
@@ -152,9 +154,10 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
 
   // Set while a level tutorial step waits for the player's action; the back key then opens nothing.
   bool IsInTutorial = false;
-  // The drag in progress (set by the board's drag).
-  bool IsDragging = false;
-  int CancelledDrags = 0;
+  // The goods being dragged between boxes (fed by BoardTouchInput while the board scene exists).
+  BoardDrag Drag{*this};
+  // Every CancelDrag that reached the controller (pause, focus loss, back key, lost level).
+  int CancelDragRequests = 0;
 
   // ---- the board scene ----
   void CreateScene();
@@ -183,7 +186,12 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   void AddTime(float seconds);
   void Revive();
   void LoseLevel();
+  void BeginDrag(glm::vec3 screenPoint) { Drag.BeginDrag(screenPoint); }
+  void MoveDrag(glm::vec3 screenPoint) { Drag.MoveDrag(screenPoint); }
+  void EndDrag(glm::vec3 screenPoint, bool cancel) { Drag.EndDrag(screenPoint, cancel); }
+  // Sends a dragged goods back to its slot; nothing without a drag.
   void CancelDrag();
+  bool IsDragging() const { return Drag.IsDragging(); }
   void SetBoardViewport(const engine::Rect& rect) { BoardViewport = rect; }
   bool IsPaused() const { return PauseCount > 0; }
   bool IsPropInUse() const { return PropInUseCount > 0; }
@@ -204,7 +212,7 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   // ---- the board's objects ----
   engine::Camera* GetCamera() const { return GameCamera.GetAlive(); }
   const std::vector<GoodsBox*>* GetBoxes() const override { return &Boxes; }
-  GoodsBox* FindBox(int serial) const;
+  GoodsBox* FindBox(int serial) const override;
   void ForEachBox(const std::function<void(GoodsBox*)>& action) const;
   GoodsBox* FindFirstBox(const std::function<bool(GoodsBox*)>& predicate) const;
   void ResetBoard();
@@ -257,6 +265,17 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   // The screen size FitCamera and the screen tests use: the engine's screen, unless set (tests).
   static inline std::optional<glm::ivec2> screenSizeOverride;
   static glm::ivec2 ScreenSize();
+
+  // ---- what the drag asks of the level ----
+  bool IsPlaying() const override { return State == GameState::Play; }
+  int GetPauseCount() const override { return PauseCount; }
+  int GetPropInUseCount() const override { return PropInUseCount; }
+  Goods* GetGuideGoods() const override { return GuideGoods; }
+  engine::Camera* GetDragCamera() const override { return GameCamera.GetAlive(); }
+  engine::Transform* GetDragCameraTransform() const override { return CameraTransform.GetAlive(); }
+  // The hint comes with the play loop: nothing to show or hide yet.
+  void ShowHint(bool on) override {}
+  void CountMove() override;
 
   // ---- per frame ----
   void OnUpdate() override;

@@ -196,10 +196,9 @@ TEST_F(ViewTest, ReopenedBackViewMovesToTheTop) {
 TEST_F(ViewTest, BackKeyDuringALevelOpensPauseAndCancelsTheDrag) {
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Background, {}));
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Game, {}));
-  GameController::Instance().IsDragging = true;
   PressBackKey();
   EXPECT_TRUE(mgr().IsViewOpen(ViewId::Pause));
-  EXPECT_EQ(GameController::Instance().CancelledDrags, 1);
+  EXPECT_EQ(GameController::Instance().CancelDragRequests, 1);
   // Pause is a back view: the next key closes it.
   SettleView(ViewId::Pause);
   PressBackKey();
@@ -359,10 +358,9 @@ TEST_F(ViewTest, FirstPauseAfterStartSendsNothing) {
   UIViewRoot::hooks.trackHotLaunch = [&] { ++hotLaunches; };
   UIViewRoot::hooks.currentLevel = [] { return 12; };
   AnalyticsJournal::Clear();
-  GameController::Instance().IsDragging = true;
   root->OnApplicationPause(true);
   EXPECT_TRUE(AnalyticsJournal::Records().empty());
-  EXPECT_EQ(GameController::Instance().CancelledDrags, 0);
+  EXPECT_EQ(GameController::Instance().CancelDragRequests, 0);
   root->OnApplicationPause(false);
   EXPECT_EQ(hotLaunches, 1);
   root->OnApplicationPause(true);
@@ -372,10 +370,9 @@ TEST_F(ViewTest, FirstPauseAfterStartSendsNothing) {
   EXPECT_EQ(std::get<std::string>(*records[0].properties.Find("exit_mode")), "pause");
   EXPECT_EQ(std::get<int64_t>(*records[0].properties.Find("level_id")), 12);
   EXPECT_TRUE(records[0].properties.Contains("exit_scene_or_dlg"));
-  EXPECT_EQ(GameController::Instance().CancelledDrags, 1);
-  GameController::Instance().IsDragging = true;
+  EXPECT_EQ(GameController::Instance().CancelDragRequests, 1);
   root->OnApplicationFocus(false);
-  EXPECT_EQ(GameController::Instance().CancelledDrags, 2);
+  EXPECT_EQ(GameController::Instance().CancelDragRequests, 2);
 }
 
 TEST_F(ViewTest, ResizeReachesLoadedViewsAndTheGameController) {

@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+
+#include "src/board/BoardTouchInput.h"
+#include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
 #include "src/board/LevelPorts.h"
 #include "src/board/fill/FillRandom.h"
@@ -345,4 +350,116 @@ TEST_F(ControllerTest, AStartWithoutALevelChangesNothing) {
   EXPECT_TRUE(Logged("获取关卡数据失败"));
   EXPECT_TRUE(gc->Boxes.empty());
   EXPECT_EQ(PDS::GetInt(K::EnterLevelCount), 0);
+}
+
+// ---- the drag through the real input path ----
+
+namespace {
+
+// The screen point of a front slot: its collider's centre through the board camera.
+glm::vec2 SlotScreenPoint(const GameController& gc, GoodsBox* box, int slot) {
+  for (GoodsSlotCollider* c : box->GetRoot()->gameObject()->GetComponentsInChildren<GoodsSlotCollider>())
+    if (c->Index == slot) {
+      const glm::vec3 centre = c->transform().TransformPoint(c->GetComponent<engine::BoxCollider>()->center);
+      return glm::vec2(gc.WorldToScreenPoint(centre));
+    }
+  ADD_FAILURE() << "box " << box->Placement.Serial << " has no collider for slot " << slot;
+  return glm::vec2(0.f);
+}
+
+// In play, every box past its entrance (a box is locked while its goods come in).
+bool BoardReady(const GameController& gc) {
+  if (gc.State != GameState::Play) return false;
+  return std::none_of(gc.Boxes.begin(), gc.Boxes.end(), [](const GoodsBox* b) { return b->IsLocked(); });
+}
+
+int CountFront(const GoodsBox* box, const std::string& name) {
+  int n = 0;
+  for (int s = 0; s < box->GetSlotCount(); ++s)
+    if (Goods* g = box->GetGoods(0, s); g && g->EntityName == name) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(ControllerTest, AMouseDragMovesLevelOnesGoodsToAnotherBoxAndATripleClears) {
+  Start(Level(1));
+  ASSERT_TRUE(harness->StepUntil([&] { return BoardReady(*gc); }, 600));
+  ASSERT_EQ(BoardTouchInput::Instance().GetDrag(), &gc->Drag);
+
+  // A goods on a box's front and a free front slot of another box; best where it makes a triple.
+  struct Move {
+    GoodsBox *from = nullptr, *to = nullptr;
+    int fromSlot = 0, toSlot = 0;
+    bool triple = false;
+  } move;
+  for (GoodsBox* from : gc->Boxes)
+    for (int s = 0; s < from->GetSlotCount(); ++s) {
+      Goods* g = from->GetGoods(0, s);
+      if (!g || g->IsCovered()) continue;
+      for (GoodsBox* to : gc->Boxes) {
+        if (to == from) continue;
+        for (int t = 0; t < to->GetSlotCount(); ++t) {
+          if (to->GetGoods(0, t)) continue;
+          const bool triple = CountFront(to, g->EntityName) == to->GetSlotCount() - 1;
+          if (!move.from || (triple && !move.triple)) move = {from, to, s, t, triple};
+        }
+      }
+    }
+  ASSERT_NE(move.from, nullptr) << "level 1 has no free front slot";
+  ASSERT_TRUE(move.triple) << "level 1 filled with seed 11 offers a triple on a front";
+  Goods* goods = move.from->GetGoods(0, move.fromSlot);
+  const std::string name = goods->EntityName;
+  const std::string toBefore = Names(move.to, 0);
+
+  const glm::vec2 a = SlotScreenPoint(*gc, move.from, move.fromSlot);
+  const glm::vec2 b = SlotScreenPoint(*gc, move.to, move.toSlot);
+  engine::Input& in = engine::Input::Current();
+  in.InjectMouseMove(a);
+  in.InjectMouseButton(0, true);
+  Step();
+  EXPECT_TRUE(gc->IsDragging()) << "the press at " << a.x << "," << a.y << " picked nothing up";
+  in.InjectMouseMove((a + b) * 0.5f);
+  Step();
+  in.InjectMouseMove(b);
+  Step();
+  in.InjectMouseButton(0, false);
+  Step();
+
+  EXPECT_FALSE(gc->IsDragging());
+  EXPECT_EQ(gc->Moves, 1);
+  EXPECT_EQ(gc->Motion.LadyBugMovesPending, 1);
+  EXPECT_NE(move.from->GetGoods(0, move.fromSlot), goods) << "the goods stayed in its box";
+  EXPECT_TRUE(harness->StepUntil([&] { return gc->AreAllBoxesIdle(); }, 600));
+  Step(60);
+  EXPECT_EQ(CountFront(move.to, name), 0) << "the triple " << name << " of " << toBefore << " did not clear";
+  EXPECT_EQ(gc->CountGoods(), gc->GoodsTotal - 3);
+}
+
+TEST_F(ControllerTest, ALostLevelSendsTheDraggedGoodsBackAndTheSceneStopsTheInput) {
+  Start(Level(1));
+  ASSERT_TRUE(harness->StepUntil([&] { return BoardReady(*gc); }, 600));
+  GoodsBox* box = nullptr;
+  int slot = 0;
+  for (GoodsBox* b : gc->Boxes)
+    for (int s = 0; s < b->GetSlotCount() && !box; ++s)
+      if (Goods* g = b->GetGoods(0, s); g && !g->IsCovered()) box = b, slot = s;
+  ASSERT_NE(box, nullptr);
+  Goods* goods = box->GetGoods(0, slot);
+  engine::Input& in = engine::Input::Current();
+  in.InjectMouseMove(SlotScreenPoint(*gc, box, slot));
+  in.InjectMouseButton(0, true);
+  Step();
+  ASSERT_TRUE(gc->IsDragging());
+  gc->LoseLevel();
+  EXPECT_FALSE(gc->IsDragging());
+  EXPECT_EQ(gc->CancelDragRequests, 1);
+  in.InjectMouseButton(0, false);
+  Step();
+  EXPECT_EQ(box->GetGoods(0, slot), goods);
+  EXPECT_EQ(gc->Moves, 0);
+
+  gc->DestroyScene();
+  EXPECT_FALSE(BoardTouchInput::Instance().IsRegistered());
+  EXPECT_EQ(BoardTouchInput::Instance().GetDrag(), nullptr);
 }
