@@ -1,8 +1,7 @@
 #pragma once
-// Steps of the boot that the platform's ads facade and the online services answer, while they do
-// not have their own operations yet (the device ad policy and consent, the ad loads, the team
-// refresh). An unset hook runs the stand-in described beside it, and the boot logs the step either
-// way. Steps of the game's own subsystems (the frame-rate counter, team mail, banner gifts, the
+// Test overrides of boot steps that the platform's ads facade and the online services answer (the
+// device ad policy and consent, the ad loads, the team refresh). An unset hook runs the real
+// operation named beside it, and the boot logs the step either way. Steps of the game's own subsystems (the frame-rate counter, team mail, banner gifts, the
 // product list, the rank races, the level entry) are direct calls into their stand-ins.
 // Nothing here may throw into the boot: every step is run under a guard that logs a failure.
 #include <functional>
@@ -12,14 +11,15 @@
 
 struct BootHooks {
   // Step 1: the device ad policy; it also starts the ad SDK whose initialisation sets the consent
-  // state. Stand-in: nothing.
+  // state. Unset: SDKInterface::ApplyDeviceAdPolicy.
   static inline std::function<void()> applyDeviceAdPolicy;
   // The native bridge's consent state (above 0 once the SDK answered). Stand-in: the stored
   // SDKShowPrivacyWindowValue.
   static inline std::function<int()> consentState;
-  // Entry::WarmUpAds: the three ad loads. Stand-in: nothing.
+  // Entry::WarmUpAds: the three ad loads. Unset: SDKInterface::LoadBannerAds,
+  // LoadInterstitialAds and LoadRewardedAds.
   static inline std::function<void()> loadBannerAds, loadInterstitialAds, loadRewardedAds;
-  // Last step: VelmoraHelper::RefreshUserTeamData on the app task host. Stand-in: ends at once.
+  // Last step, on the app task host. Unset: VelmoraHelper::RefreshUserTeamData.
   static inline std::function<engine::Routine()> refreshUserTeamData;
 
   // Devices only: the longest the boot waits for a consent state before going on (real seconds).

@@ -52,12 +52,15 @@ void Step(const char* name, F&& work) {
   }
 }
 
-template <typename F>
-void Hook(const F& f) {
-  if (f) f();
+// A boot step runs its test override when one is set, else the real operation.
+template <typename F, typename G>
+void OrCall(const F& override, G&& operation) {
+  if (override) {
+    override();
+  } else {
+    operation();
+  }
 }
-
-engine::Routine Nothing() { co_return; }
 
 // The boot waits for the loading bar; without a view root it waits the bar's 3 s itself.
 engine::Routine LoadingProgress() {
@@ -120,7 +123,7 @@ engine::Routine Entry::Boot() {
     engine::SceneManager& scenes = engine::Engine::Current().scenes();
     if (scenes.GetSceneByBuildIndex(static_cast<int>(SceneId::Init))) scenes.UnloadSceneAsync(static_cast<int>(SceneId::Init));
   });
-  Step("step 1: SDKInterface.ApplyDeviceAdPolicy", [] { Hook(BootHooks::applyDeviceAdPolicy); });
+  Step("step 1: SDKInterface.ApplyDeviceAdPolicy", [] { OrCall(BootHooks::applyDeviceAdPolicy, SDKInterface::ApplyDeviceAdPolicy); });
   if (IsDesktop()) {
     Log::Info("[Boot] step 1: desktop, no consent wait");
   } else {
@@ -162,7 +165,10 @@ engine::Routine Entry::Boot() {
   Step("last step: SDKInterface.LoadRemoteConfig", [] { SDKInterface::LoadRemoteConfig(true); });
   Step("last step: Entry.WarmUpAds", [] { FrameTask::Start(WarmUpAds(), true); });
   Step("last step: VelmoraHelper.RefreshUserTeamData", [] {
-    FrameTask::Start(BootHooks::refreshUserTeamData ? BootHooks::refreshUserTeamData() : Nothing(), true);
+    FrameTask::Start(BootHooks::refreshUserTeamData
+                         ? BootHooks::refreshUserTeamData()
+                         : static_cast<VelmoraHelper&>(VelmoraHelper::GetInstance()).RefreshUserTeamData(false),
+                     true);
   });
   const int level = PlayerDataStore::GetInt(PlayerDataKey::CurLevel);
   if (level > 1) {
@@ -210,11 +216,11 @@ void Entry::SaveStartData() {
 }
 
 engine::Routine Entry::WarmUpAds() {
-  Hook(BootHooks::loadBannerAds);
+  OrCall(BootHooks::loadBannerAds, SDKInterface::LoadBannerAds);
   co_yield GameUtil::WaitMs(5000);
-  Hook(BootHooks::loadInterstitialAds);
+  OrCall(BootHooks::loadInterstitialAds, SDKInterface::LoadInterstitialAds);
   co_yield GameUtil::WaitMs(5000);
-  Hook(BootHooks::loadRewardedAds);
+  OrCall(BootHooks::loadRewardedAds, SDKInterface::LoadRewardedAds);
 }
 
 engine::Routine Entry::WaitForConsent(float timeLimit) {
