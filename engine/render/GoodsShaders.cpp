@@ -89,16 +89,16 @@ void main() {
   vec3 l = -u_LightDir;
   vec3 viewDir = normalize(u_CameraPos - v_World);
   float direct = max(dot(n, l), 0.0) * ShadowTerm();
-  float spec = 0.0;
+  float specular = 0.0;
 #ifdef GOLD_ON
   float mask = texture(_GoldTex, v_GoldUV).r;
   vec3 gold = vec3(1.0, 0.78, 0.25);
   albedo.rgb = mix(albedo.rgb, gold * (0.75 + 0.35 * n.y), mask);
-  spec = mask * pow(max(dot(reflect(-l, n), viewDir), 0.0), 24.0) * 0.9;
+  specular = mask * pow(max(dot(reflect(-l, n), viewDir), 0.0), 24.0) * 0.9;
 #endif
   float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.15;
   vec3 light = u_Ambient.rgb + u_LightColor.rgb * direct;
-  vec3 c = albedo.rgb * light + vec3(spec + rim) * u_LightColor.rgb;
+  vec3 c = albedo.rgb * light + vec3(specular + rim) * u_LightColor.rgb;
   c = mix(c, vec3(0.16, 0.15, 0.2) * (0.6 + 0.4 * direct), clamp(v_State.y, 0.0, 1.0) * 0.92);
   c *= mix(0.42, 1.0, clamp(v_State.x, 0.0, 1.0));
   o_Color = vec4(c, albedo.a);

@@ -36,7 +36,7 @@ class GoodsCaptureTest : public ::testing::Test {
   void SetUp() override {
     harness = std::make_unique<engine::testing::Harness>(
         engine::testing::HarnessOptions{.graphics = true, .width = 1080, .height = 1920});
-    if (!harness->hasGraphics()) GTEST_SKIP() << "no offscreen GL";
+    ASSERT_TRUE(harness->hasGraphics()) << "offscreen GL did not start";
     SingletonRegistry::ResetAllForTests();
     RegisterFxComponents(ComponentRegistry::Instance());
     GameContext game{ComponentRegistry::Instance()};

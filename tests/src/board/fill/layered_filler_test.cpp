@@ -245,9 +245,9 @@ TEST_F(LayeredFillTest, RateModeSpreadsTheWantedEmptiesOverTheFreeLayers) {
   };
   const std::vector<Case> cases = {
       {0, {}, 30, {12, 12, 6}},
-      // The spec rows' empties on layers 0 and 2; the 3 left go to the one free layer.
+      // The listed rows' empties on layers 0 and 2; the 3 left go to the one free layer.
       {20, {{0, 3}, {2, 0}}, 30, {9, 9, 12}},
-      // The spec rows cover every layer: no free layer, V = 0.
+      // The listed rows cover every layer: no free layer, V = 0.
       {10, {{0, 1}, {1, 2}, {2, 12}}, 21, {11, 10}},
       // Several rows of one layer: the last wins.
       {0, {{0, 6}, {0, 2}}, 12, {10, 2}},
