@@ -46,6 +46,19 @@ const nlohmann::json* CachedRows(const nlohmann::json& doc) {
   return &*it;
 }
 
+// The rows of a board cache's text, each object read by `read`; throws when the text is not a
+// board.
+template <typename T, typename F>
+std::vector<T> CachedRowsOf(const std::string& text, F read) {
+  std::vector<T> out;
+  if (text.empty()) return out;
+  const nlohmann::json doc = engine::ParseJson(text);
+  if (const nlohmann::json* rows = CachedRows(doc))
+    for (const nlohmann::json& r : *rows)
+      if (r.is_object()) out.push_back(read(r));
+  return out;
+}
+
 }  // namespace
 
 std::string VelmoraBase::RankCacheName(RankType rankType) {
@@ -171,23 +184,17 @@ void VelmoraBase::_saveRankData(RankType rankType, const std::vector<velmora::To
 }
 
 std::vector<velmora::TopInfo> VelmoraBase::_loadTopInfo(RankType rankType) {
-  std::vector<velmora::TopInfo> out;
   const std::string text = _readFile(RankCacheName(rankType));
-  if (text.empty()) return out;
   try {
-    const nlohmann::json doc = engine::ParseJson(text);
-    if (const nlohmann::json* rows = CachedRows(doc))
-      for (const nlohmann::json& r : *rows) {
-        if (!r.is_object()) continue;
-        out.push_back(velmora::TopInfo{TextMember(r, "encryptUserId"), TextMember(r, "topData"),
-                                       TextMember(r, "teamId"), TextMember(r, "teamName")});
-      }
+    return CachedRowsOf<velmora::TopInfo>(text, [](const nlohmann::json& r) {
+      return velmora::TopInfo{TextMember(r, "encryptUserId"), TextMember(r, "topData"), TextMember(r, "teamId"),
+                              TextMember(r, "teamName")};
+    });
   } catch (const std::exception& e) {
     _log(kLogError, FormatComposite("加载排行榜缓存出错，rankType:{0} msg:{1}\n{2}",
                                     {std::string(RankTypeName(rankType)), std::string(e.what()), RankCacheName(rankType)}));
-    out.clear();
+    return {};
   }
-  return out;
 }
 
 std::vector<VelmoraBase::RankField>& VelmoraBase::GetRank(RankType rankType) {
@@ -257,22 +264,16 @@ void VelmoraBase::_saveTeamRankData(RankType rankType, const std::vector<velmora
 }
 
 std::vector<velmora::TeamTopInfo> VelmoraBase::_loadTeamTopInfo(RankType rankType) {
-  std::vector<velmora::TeamTopInfo> out;
   const std::string text = _readFile(RankCacheName(rankType));
-  if (text.empty()) return out;
   try {
-    const nlohmann::json doc = engine::ParseJson(text);
-    if (const nlohmann::json* rows = CachedRows(doc))
-      for (const nlohmann::json& r : *rows) {
-        if (!r.is_object()) continue;
-        out.push_back(velmora::TeamTopInfo{TextMember(r, "id"), TextMember(r, "name"), TextMember(r, "logo"),
-                                           IntMember(r, "curMemberCount"), IntMember(r, "maxMemberCount"),
-                                           IntMember(r, "score")});
-      }
+    return CachedRowsOf<velmora::TeamTopInfo>(text, [](const nlohmann::json& r) {
+      return velmora::TeamTopInfo{TextMember(r, "id"), TextMember(r, "name"), TextMember(r, "logo"),
+                                  IntMember(r, "curMemberCount"), IntMember(r, "maxMemberCount"),
+                                  IntMember(r, "score")};
+    });
   } catch (const std::exception& e) {
     _log(kLogError, FormatComposite("加载社团排行榜缓存出错，rankType:{0} msg:{1}\n{2}",
                                     {std::string(RankTypeName(rankType)), std::string(e.what()), RankCacheName(rankType)}));
-    out.clear();
+    return {};
   }
-  return out;
 }
