@@ -172,14 +172,20 @@ for lid in range(2, 51):
     cats = cats_for(lid)
     boxes = []
     extra = {}
+    goods_boxes = 0
     if lid <= 5:
         boxes = grid(2, 3, limit=0)
     else:
         base_rows = 2 if lid < 25 else 3
-        boxes = grid(base_rows, 3, limit=0)
-        top = base_rows * H
         feature = [None, "single", "lock", "closed", "switch", "round", "drop", "single2", "scroll", "move"][(lid - 6) % 10] \
             if lid < 26 else ["lock", "round", "switch", "drop", "scroll", "move", "single", "closed", "single2", "mix"][(lid - 26) % 10]
+        # A board with drop boxes is framed as three boxes across: the drop column takes the third
+        # column and the shelves the first two. The level keeps the goods of a three-column board
+        # (its drop column refills from above), so the goods of every other level stay as they were.
+        shelf_cols = 2 if feature in ("drop", "mix") else 3
+        boxes = grid(base_rows, shelf_cols, limit=0)
+        goods_boxes = base_rows * (3 - shelf_cols)
+        top = base_rows * H
         if feature == "single":
             boxes += [box(2, c * W, top, [3]) for c in range(3)]
         elif feature == "single2":
@@ -196,7 +202,7 @@ for lid in range(2, 51):
             boxes[0] = box(4, boxes[0]["Column"], boxes[0]["Row"], [0, 4])
         elif feature == "drop":
             # A drop column of three boxes right of the shelves.
-            boxes += [box(9, 3 * W, r * H, [0]) for r in range(3)]
+            boxes += [box(9, 2 * W, r * H, [0]) for r in range(3)]
             extra["DropLayerWeights"] = [{"Layer": 0, "Weight": 3}, {"Layer": 1, "Weight": 2}]
             extra["DropLayerDefault"] = 1
         elif feature == "scroll":
@@ -205,12 +211,12 @@ for lid in range(2, 51):
             boxes += [box(8, c * W, top, [0, 0 if lid % 2 else 1, 2]) for c in range(3)]
         elif feature == "mix":
             boxes[0] = box(1, boxes[0]["Column"], boxes[0]["Row"], [0, 2])
-            boxes[2] = box(6, boxes[2]["Column"], boxes[2]["Row"], [0, 6])
+            boxes[1] = box(6, boxes[1]["Column"], boxes[1]["Row"], [0, 6])
             boxes += [box(2, c * W, top, [2]) for c in range(2)]
-            boxes += [box(9, 3 * W, r * H, [0]) for r in range(2)]
+            boxes += [box(9, 2 * W, r * H, [0]) for r in range(2)]
             extra["DropLayerWeights"] = [{"Layer": 0, "Weight": 1}]
     maps[lid] = finish_map(lid, boxes)
-    normal = sum(1 for b in boxes if b["Type"] not in (2, 3, 5))
+    normal = sum(1 for b in boxes if b["Type"] not in (2, 3, 5)) + goods_boxes
     # Two to four layers of goods over the normal boxes, plus what the single boxes hold.
     triples = max(4, normal * (2 + lid // 20) - 1) + single_goods(boxes) // 3
     time_limit = 90 + triples * 8

@@ -89,7 +89,7 @@ class ControllerTest : public BoardTest {
   // Faults of the framing: a box (not a copy) whose corner lies outside the viewport's pixels. The
   // fit places the viewport's band linearly on the board's plane, which the pitched camera sees in
   // perspective: an edge may land up to 1% of the screen beyond it. A board with drop boxes is
-  // framed as three boxes across: only its boxes inside those columns are asked for.
+  // framed as three boxes across and six high, and its boxes lie inside that frame too.
   std::string FramingFaults(const engine::Rect& viewport, glm::ivec2 screen) const {
     std::string faults;
     engine::Camera* cam = gc->GetCamera();
@@ -100,7 +100,6 @@ class ControllerTest : public BoardTest {
     for (const GoodsBox* b : gc->Boxes) {
       if (b->AddedInPlay) continue;
       const GoodsBoxMeta* meta = GoodsBox::GetMeta(static_cast<int>(b->GetBoxType()));
-      if (gc->HasDropBoxes && b->Column + meta->W > 3 * meta->W) continue;
       const float left = float(b->Column) * GameController::CellWidth;
       const float bottom = float(b->Row) * GameController::RowHeight + (b->SitsOnRowBase() ? 0.f : GameController::RowLift);
       for (float dx : {0.f, 1.f})
