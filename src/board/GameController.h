@@ -277,6 +277,12 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   void ShowHint(bool on) override {}
   void CountMove() override;
 
+  // ---- the play loop (BoardPlay.cpp) ----
+  // Every box's notice of the elimination, then one lock-chain link breaks.
+  void NotifyBoxesOfElimination(const GoodsList* goods, bool byProp) override;
+  void ConsumeLockChainLink();
+  void ChooseLockChainTarget();
+
   // ---- per frame ----
   void OnUpdate() override;
 
