@@ -1,0 +1,131 @@
+#pragma once
+// The game controller's test fixture: a fresh engine with the packed catalogue, the player layer
+// and the strategy variables, the controller as the board's host, and helpers that start a level
+// as the HUD does and check that the camera frames its boxes.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+
+#include "src/board/BoardTouchInput.h"
+#include "src/board/BoxComponents.h"
+#include "src/board/GameController.h"
+#include "src/board/LevelPorts.h"
+#include "src/board/fill/FillRandom.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/levels/EntityCatalog.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/timed/InfiniteItemTimer.h"
+#include "src/player/strategy/ParamRegistry.h"
+#include "src/startup/StrategyVariables.h"
+#include "tests/src/board/fill/fill_invariants.h"
+
+using PDS = PlayerDataStore;
+using K = PlayerDataKey;
+
+namespace controller_test {
+
+// Graduate rounds of two levels (the starter levels 1 and 2).
+class TwoRounds : public GraduateRounds {
+ public:
+  std::optional<levels::LevelData> GetRoundLevel(int index) const override {
+    return index >= 0 && index < 6 ? levels::LevelRepository::LoadLevel(index % 2 + 1) : std::nullopt;
+  }
+  std::optional<levels::LevelData> GetRoundLevelWithFlag(int index, bool& exhausted) const override {
+    exhausted = true;
+    return GetRoundLevel(index);
+  }
+  int GetRoundLevelKind(int index) const override { return 2; }
+};
+
+class ControllerTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    levels::LevelRepository::ResetCache();
+    levels::EntityCatalog::ResetCache();
+    UserDataMgr::ResetCaches();
+    UserSegmentCounters::Init();
+    UserDataMgr::levelExists = [](int level) { return levels::LevelRepository::LevelExists(level); };
+    ParamRegistry::ClearForTests();
+    StrategyVariables::Register();
+    FillRandom::Seed(11);
+    // The screen the board's on-screen test reads, as the boot sets it.
+    ScreenUtil::ScreenWidth = GameController::ScreenSize().x;
+    ScreenUtil::ScreenHeight = GameController::ScreenSize().y;
+    gc = &GameController::Instance();
+    BoardHost::SetCurrent(gc);
+    PDS::SetInt(K::CurLevel, 1);
+    PDS::SetInt(K::Life, 5);
+    for (ItemId item : {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3}) UserDataMgr::AddItem(item, 3, ItemChangeReason::None, true, true);
+  }
+  void TearDown() override {
+    gc->DestroyScene();
+    GameController::screenSizeOverride.reset();
+    ScreenUtil::ScreenWidth = ScreenUtil::ScreenHeight = 0;
+    Port<GraduateRounds>::Install(nullptr);
+    UserDataMgr::levelExists = {};
+    BoardTest::TearDown();
+  }
+  // A fresh engine of that screen size, the controller's scene on it.
+  void Screen(int width, int height) {
+    gc->DestroyScene();
+    board.ClearAll();
+    engine::testing::HarnessOptions o;
+    o.width = width;
+    o.height = height;
+    harness.reset();
+    harness = std::make_unique<engine::testing::Harness>(o);
+    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    GameController::screenSizeOverride = glm::ivec2(width, height);
+    ScreenUtil::ScreenWidth = width;
+    ScreenUtil::ScreenHeight = height;
+  }
+  // Starts the level as the HUD does: the scene, the viewport, StartLevel.
+  void Start(const levels::LevelData& level, engine::Rect viewport = {0.f, 0.f, 1.f, 1.f}) {
+    gc->Level = level;
+    gc->LevelId = level.Id;
+    gc->Kind = LevelKind::Normal;
+    gc->CreateScene();
+    gc->SetBoardViewport(viewport);
+    gc->StartLevel();
+  }
+  // Faults of the framing: a box (not a copy) whose corner lies outside the viewport's pixels. The
+  // fit places the viewport's band linearly on the board's plane, which the pitched camera sees in
+  // perspective: an edge may land up to 1% of the screen beyond it. A board with drop boxes is
+  // framed as three boxes across and six high, and its boxes lie inside that frame too.
+  std::string FramingFaults(const engine::Rect& viewport, glm::ivec2 screen) const {
+    std::string faults;
+    engine::Camera* cam = gc->GetCamera();
+    engine::Transform* root = gc->GetGameRoot();
+    const float sx = 0.01f * float(screen.x), sy = 0.01f * float(screen.y);
+    const float x0 = viewport.x * float(screen.x) - sx, x1 = viewport.xMax() * float(screen.x) + sx;
+    const float y0 = viewport.y * float(screen.y) - sy, y1 = viewport.yMax() * float(screen.y) + sy;
+    for (const GoodsBox* b : gc->Boxes) {
+      if (b->AddedInPlay) continue;
+      const GoodsBoxMeta* meta = GoodsBox::GetMeta(static_cast<int>(b->GetBoxType()));
+      const float left = float(b->Column) * GameController::CellWidth;
+      const float bottom = float(b->Row) * GameController::RowHeight + (b->SitsOnRowBase() ? 0.f : GameController::RowLift);
+      for (float dx : {0.f, 1.f})
+        for (float dy : {0.f, 1.f}) {
+          const glm::vec3 local{left + dx * float(meta->W) * GameController::CellWidth,
+                                bottom + dy * float(meta->H) * GameController::RowHeight, 0.f};
+          const glm::vec3 s = cam->WorldToScreenPoint(root->TransformPoint(local));
+          if (s.x < x0 || s.x > x1 || s.y < y0 || s.y > y1)
+            faults += "box " + std::to_string(b->Placement.Serial) + " corner at " + std::to_string(s.x) + "," +
+                      std::to_string(s.y) + "\n";
+        }
+    }
+    return faults;
+  }
+
+  GameController* gc = nullptr;
+};
+
+inline levels::LevelData Level(int id) { return *levels::LevelRepository::LoadLevel(id); }
+
+}  // namespace controller_test
