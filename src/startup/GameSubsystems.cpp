@@ -53,6 +53,7 @@ std::vector<std::pair<const char*, bool>> RequiredPorts() {
       {"GameUtil::itemFlowHooks.normalLevelExists", set(flow.normalLevelExists)},
       {"GameUtil::itemFlowHooks.maxLevel", set(flow.maxLevel)},
       {"GameUtil::itemFlowHooks.playButtonSound", set(flow.playButtonSound)},
+      {"GameUtil::itemFlowHooks.showFly", set(flow.showFly)},
       {"UserDataMgr::levelExists", set(UserDataMgr::levelExists)},
       {"GameControllerLink::isTutorial", set(GameControllerLink::isTutorial)},
       {"GameControllerLink::cancelDrag", set(GameControllerLink::cancelDrag)},

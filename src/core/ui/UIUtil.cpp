@@ -6,6 +6,8 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/Format.h"
+#include "engine/text/RichText.h"
 
 namespace UIUtil {
 
@@ -92,6 +94,17 @@ void EnableAutoSize(engine::RichText* t) {
   t->SetEnableAutoSizing(true);
   t->SetFontSizeMin(2.f);
   t->SetFontSizeMax(t->fontSize());
+}
+
+std::string FormatWithOutsideArgs(const std::string& format, const engine::Args& args) {
+  if (args.empty()) return format;
+  engine::Args safe = args;
+  for (std::any& a : safe) {
+    if (a.type() == typeid(std::string)) a = engine::EscapeRichText(std::any_cast<const std::string&>(a));
+    else if (a.type() == typeid(const char*)) a = engine::EscapeRichText(std::any_cast<const char*>(a));
+    else if (a.type() == typeid(std::string_view)) a = engine::EscapeRichText(std::any_cast<std::string_view>(a));
+  }
+  return engine::FormatComposite(format, safe);
 }
 
 std::string FontTag(std::string_view text, std::string_view materialName) {

@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Args.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Graphic.h"
@@ -60,6 +61,10 @@ void EnableBestFit(engine::Text* t);
 void EnableAutoSize(engine::RichText* t);
 // <font="font_en SDF" material="{1}">{0}</font>
 std::string FontTag(std::string_view text, std::string_view materialName);
+// A localised format ({0}-style) filled with arguments that may come from outside (player names,
+// backend texts): text arguments are escaped so that they show as typed inside rich text. Empty
+// arguments leave the format as it is.
+std::string FormatWithOutsideArgs(const std::string& format, const engine::Args& args);
 
 // Timed infinite items: answered by the timed-item manager, which installs this query.
 inline std::function<bool(int itemId)> timedItemQuery;

@@ -75,11 +75,31 @@ void RegisterViewBasics(ComponentRegistry& registry) {
           return true;
         });
   if (!registry.Has("RichText"))
-    registry.Register<engine::RichText>("RichText").Setter("text", [](engine::RichText& t, const nlohmann::json& j) {
-      if (!j.is_string()) return false;
-      t.SetText(j.get<std::string>());
-      return true;
-    });
+    registry.Register<engine::RichText>("RichText")
+        .Setter("text",
+                [](engine::RichText& t, const nlohmann::json& j) {
+                  if (!j.is_string()) return false;
+                  t.SetText(j.get<std::string>());
+                  return true;
+                })
+        .Setter("fontSize",
+                [](engine::RichText& t, const nlohmann::json& j) {
+                  if (!j.is_number()) return false;
+                  t.SetFontSize(j.get<float>());
+                  return true;
+                })
+        .Setter("color",
+                [](engine::RichText& t, const nlohmann::json& j) {
+                  glm::vec4 c;
+                  if (!ComponentRegistry::FromJson(j, c)) return false;
+                  t.SetColor(engine::Color(c));
+                  return true;
+                })
+        .Setter("centered", [](engine::RichText& t, const nlohmann::json& j) {
+          if (!j.is_boolean()) return false;
+          if (j.get<bool>()) t.SetAlignment(engine::TextAlignment::MiddleCenter);
+          return true;
+        });
   if (!registry.rectNodeFactory()) {
     registry.SetRectNodeHandlers(
         [](std::string name, engine::GameObject* parent) {

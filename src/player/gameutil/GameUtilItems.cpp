@@ -196,8 +196,8 @@ bool CheckVersionUpdate(bool& force) {
   return code < latest;
 }
 
-std::any ShowFly(const ShowFlyParam& param) {
-  return itemFlowHooks.showFly ? itemFlowHooks.showFly(param) : std::any();
+FlyHandle ShowFly(const ShowFlyParam& param) {
+  return itemFlowHooks.showFly ? itemFlowHooks.showFly(param) : FlyHandle();
 }
 
 void PlayButtonClick() {

@@ -21,12 +21,11 @@
 #include "src/player/PlayerDataKey.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"
+#include "src/player/gameutil/ShowFly.h"
 
 namespace engine {
 class Sprite;
 }
-// The fly-items effect's parameter (main-screen subsystem); passed through unchanged.
-struct ShowFlyParam;
 
 namespace GameUtil {
 
@@ -40,8 +39,8 @@ struct ItemFlowHooks {
   std::function<void()> playButtonSound;                           // SoundMgr.PlaySound(SOUND_COMMON_BTN, 0.01, 1)
   std::function<bool()> networkReachable;                          // platform reachability
   std::function<std::string()> systemLanguage;                     // device language (name or code)
-  // UIShowFlyView.Fly on the open fly view: its handle, or an empty value when the view is not open.
-  std::function<std::any(const ShowFlyParam&)> showFly;
+  // UIShowFlyView::Fly on the open fly view: its handle, or an empty handle when the view is not open.
+  std::function<FlyHandle(const ShowFlyParam&)> showFly;
 };
 inline ItemFlowHooks itemFlowHooks;
 
@@ -69,8 +68,8 @@ void OpenLevelStart();
 FrameTaskRef CloseViewThenOpenLevelStart(ViewId view);
 engine::Routine CloseViewThenOpenLevelStartRoutine(ViewId view);
 bool CheckVersionUpdate(bool& force);
-// The fly handle of the open fly view, or an empty value (no fly view open, or the count is 0).
-std::any ShowFly(const ShowFlyParam& param);
+// The fly handle of the open fly view, or an empty handle (no fly view open, or the count is 0).
+FlyHandle ShowFly(const ShowFlyParam& param);
 void PlayButtonClick();
 bool IsNetworkReachable();
 int GetSystemLanguageIndex();

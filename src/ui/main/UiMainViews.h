@@ -3,49 +3,8 @@
 // subsystem's real views replace them (same view class names in the templates, same ViewIds).
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
-#include "engine/ui/Text.h"
-#include "src/core/ui/LanguageMgr.h"
-#include "src/core/view/CommonPop.h"
-
-// The common pop bubble (template UI_COMMON_POP): a message panel "pop_rect" with its text "pop_rect/pop_txt".
-class UICommonPop : public CommonPopBase {
- public:
-  void Init(engine::UICamera* camera) override {
-    camera_ = camera;
-    engine::GameObject* panel = gameObject()->Find("pop_rect");
-    panel_ = panel ? panel->ref() : engine::Ref<engine::GameObject>();
-    engine::GameObject* label = gameObject()->Find("pop_rect/pop_txt");
-    text_ = label ? engine::Ref<engine::TextGraphic>(label->GetComponent<engine::TextGraphic>()) : engine::Ref<engine::TextGraphic>();
-  }
-  void SetPosition(float x, float y) override {
-    if (auto* r = dynamic_cast<engine::RectTransform*>(&transform())) r->SetAnchoredPosition({x, y});
-  }
-  void Show(const PopParam& param) override {
-    if (engine::TextGraphic* t = text_.GetAlive()) {
-      auto* legacy = dynamic_cast<engine::Text*>(t);
-      if (param.isKey && legacy) LanguageMgr::Instance().SetTextLegacy(legacy, param.text);
-      else t->SetText(param.text);
-    }
-    if (engine::GameObject* p = panel_.GetAlive()) {
-      if (auto* r = dynamic_cast<engine::RectTransform*>(&p->transform())) r->SetAnchoredPosition(param.position);
-      p->SetActive(true);
-    }
-  }
-  void Hide() override {
-    if (engine::GameObject* p = panel_.GetAlive()) p->SetActive(false);
-  }
-  bool IsShown() const {
-    engine::GameObject* p = panel_.GetAlive();
-    return p && p->activeSelf();
-  }
-  engine::TextGraphic* text() const { return text_.GetAlive(); }
-  engine::UICamera* camera() const { return camera_; }
-
- private:
-  engine::UICamera* camera_ = nullptr;
-  engine::Ref<engine::GameObject> panel_;
-  engine::Ref<engine::TextGraphic> text_;
-};
+#include "src/ui/main/widgets/UICommonPop.h"
+#include "src/ui/main/widgets/UIShowFlyView.h"
 
 GAME_STAND_IN_VIEW(UIMainView)
 GAME_STAND_IN_CONTROLLER(MainViewController, UIMainView)
@@ -74,8 +33,6 @@ GAME_STAND_IN_VIEW(UIUpdateView)
 GAME_STAND_IN_CONTROLLER(UpdateViewController, UIUpdateView)
 GAME_STAND_IN_VIEW(UICheckOrdersView)
 GAME_STAND_IN_CONTROLLER(CheckOrdersViewController, UICheckOrdersView)
-GAME_STAND_IN_VIEW(UIShowFlyView)
-GAME_STAND_IN_CONTROLLER(ShowFlyViewController, UIShowFlyView)
 GAME_STAND_IN_VIEW(UIShowLogoView)
 GAME_STAND_IN_CONTROLLER(ShowLogoViewController, UIShowLogoView)
 GAME_STAND_IN_VIEW(UIQuitView)
@@ -86,7 +43,8 @@ GAME_STAND_IN_CONTROLLER(LanguageViewController, UILanguageView)
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
 inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry::Instance()) {
   RegisterViewBasics(registry);
-  registry.Register<UICommonPop>("UICommonPop");
+  UICommonPop::Register(registry);
+  RegisterShowFly(registry);
   RegisterStandIn<UIMainView, MainViewController>(registry, ViewId::Main, "UIMainView");
   RegisterStandIn<UIBackgroundView, BackgroundViewController>(registry, ViewId::Background, "UIBackgroundView");
   RegisterStandIn<UIQuitLevelView, QuitLevelViewController>(registry, ViewId::QuitLevel, "UIQuitLevelView");
@@ -98,7 +56,6 @@ inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry:
   RegisterStandIn<UIRateView, RateViewController>(registry, ViewId::Rate, "UIRateView");
   RegisterStandIn<UIUpdateView, UpdateViewController>(registry, ViewId::Update, "UIUpdateView");
   RegisterStandIn<UICheckOrdersView, CheckOrdersViewController>(registry, ViewId::CheckOrders, "UICheckOrdersView");
-  RegisterStandIn<UIShowFlyView, ShowFlyViewController>(registry, ViewId::ShowFly, "UIShowFlyView");
   RegisterStandIn<UIShowLogoView, ShowLogoViewController>(registry, ViewId::ShowLogo, "UIShowLogoView");
   RegisterStandIn<UIQuitView, QuitViewController>(registry, ViewId::Quit, "UIQuitView");
   RegisterStandIn<UILanguageView, LanguageViewController>(registry, ViewId::Language, "UILanguageView");

@@ -1,0 +1,75 @@
+#pragma once
+// The child-path binder of widgets (components that are not views): finds a child by slash path
+// below its root the first time it is asked for, takes its component of kind T and caches a weak
+// handle to it. A missing path, or a child without that component, is logged once and kept in
+// missing(), which the widget tests check against the real templates.
+//
+//   ChildBinder binder;
+//   binder.SetRoot(gameObject());
+//   auto* label = binder.Get<engine::RichText>("ui_pop_node_rect/ui_pop_tmpu");
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "src/core/Log.h"
+
+class ChildBinder {
+ public:
+  void SetRoot(engine::GameObject* root) {
+    root_ = root ? root->ref() : engine::Ref<engine::GameObject>();
+    Forget();
+  }
+  engine::GameObject* root() const { return root_.GetAlive(); }
+
+  template <class T>
+  T* Get(std::string_view path) {
+    std::string key(path);
+    key += '#';
+    key += typeid(T).name();
+    if (auto it = components_.find(key); it != components_.end())
+      if (engine::Component* c = it->second.GetAlive()) return static_cast<T*>(c);
+    engine::GameObject* go = Object(path);
+    T* c = go ? go->GetComponent<T>() : nullptr;
+    if (!c) {
+      if (go) Missing(key);
+      return nullptr;
+    }
+    components_[key] = engine::Ref<engine::Component>(c);
+    return c;
+  }
+
+  engine::GameObject* Object(std::string_view path) {
+    std::string key(path);
+    if (auto it = objects_.find(key); it != objects_.end())
+      if (engine::GameObject* go = it->second.GetAlive()) return go;
+    engine::GameObject* r = root_.GetAlive();
+    engine::GameObject* go = r ? (path.empty() ? r : r->Find(path)) : nullptr;
+    if (!go) {
+      Missing(key);
+      return nullptr;
+    }
+    objects_[key] = go->ref();
+    return go;
+  }
+
+  void Forget() {
+    components_.clear();
+    objects_.clear();
+  }
+  const std::vector<std::string>& missing() const { return missing_; }
+
+ private:
+  void Missing(const std::string& what) {
+    for (const std::string& m : missing_)
+      if (m == what) return;
+    missing_.push_back(what);
+    Log::Error("ChildBinder: no " + what + " below " + (root_.GetAlive() ? root_.GetAlive()->name : std::string("(none)")));
+  }
+  engine::Ref<engine::GameObject> root_;
+  std::map<std::string, engine::Ref<engine::Component>, std::less<>> components_;
+  std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> objects_;
+  std::vector<std::string> missing_;
+};
