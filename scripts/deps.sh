@@ -16,6 +16,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libcpp-httplib-dev
   libxlsxwriter-dev libminizip-dev libpugixml-dev zlib1g-dev
+  librsvg2-dev libcairo2-dev
   libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -103,7 +103,7 @@ int WriteEnums(PackContext& ctx, const fs::path& header) {
   ResMgr& m = *ctx.catalogue;
   Fill(m.AllPrefabs, ExtendOrderFile(ctx, ctx.source / "templates", {".json"}, {"entities"}));
   Fill(m.AllAudios, ExtendOrderFile(ctx, ctx.source / "audio", {".wav", ".ogg"}, {}));
-  Fill(m.AllSprites, ExtendOrderFile(ctx, ctx.source / "sprites", {".png", ".jpg"}, {"entities", "editor", "badges"}));
+  Fill(m.AllSprites, ExtendOrderFile(ctx, ctx.source / "sprites", {".png", ".jpg", ".svg"}, {"entities", "editor", "badges"}));
   Fill(m.AllTextures, ExtendOrderFile(ctx, ctx.source / "textures", {".png", ".jpg"}, {"boxes"}));
   if (!m.WriteResNameFile(header)) {
     ctx.Error("cannot write " + header.string());

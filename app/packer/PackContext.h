@@ -16,7 +16,14 @@ struct PackContext {
   std::filesystem::path out;     // <build>/assets
   bool strict = false;           // errors give a failing exit code
   ResMgr* catalogue = nullptr;   // the lists written to <out>/catalogue.json
+  // Drawn art kept by source hash (none: everything is drawn) and the contact sheet of every
+  // sprite (none: not written).
+  std::filesystem::path cacheDir, contactSheet;
+  bool goodsIcons = true;  // render the goods icons (needs offscreen GL)
   int errors = 0, warnings = 0, written = 0;
+  // Sprites the catalogue names that no source provides ("<list> <name>"), written to
+  // <out>/placeholders.txt.
+  std::vector<std::string> placeholders;
 
   void Error(const std::string& message);
   void Warn(const std::string& message);

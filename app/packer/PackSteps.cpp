@@ -7,6 +7,7 @@
 
 #include "app/packer/PackContext.h"
 #include "app/packer/Placeholders.h"
+#include "app/packer/SpritePack.h"
 #include "engine/render/Texture.h"
 #include "src/core/data/AesCrypto.h"
 #include "src/core/data/CipherSettings.h"
@@ -147,20 +148,6 @@ void PackImages(PackContext& ctx, std::vector<Info>& list, const fs::path& srcDi
     }
     list.push_back(std::move(e));
   }
-}
-
-bool PackSprites(PackContext& ctx) {
-  const fs::path dir = ctx.source / "sprites";
-  const std::set<std::string> special = {"entities", "editor", "badges"};
-  PackImages(ctx, ctx.catalogue->AllSprites, dir, "sprites", ResMgr::ReadOrderFile(dir / "catalogue.txt"), special, false);
-  PackImages(ctx, ctx.catalogue->AllEntitySprites, dir / "entities", "sprites/entities",
-             ResMgr::ReadOrderFile(dir / "entities" / "catalogue.txt"), {}, false);
-  PackImages(ctx, ctx.catalogue->AllEditorSprites, dir / "editor", "sprites/editor",
-             ResMgr::ReadOrderFile(dir / "editor" / "catalogue.txt"), {}, false);
-  PackImages(ctx, ctx.catalogue->AllBadges, dir / "badges", "sprites/badges",
-             ResMgr::ReadOrderFile(dir / "badges" / "catalogue.txt"), {}, false);
-  for (BadgeInfo& b : ctx.catalogue->AllBadges) b.IsFlagBadge = b.Name.rfind("ui_icon_flag_badge", 0) == 0;
-  return true;
 }
 
 bool PackTextures(PackContext& ctx) {

@@ -2,6 +2,9 @@
 // resource enumerations from the catalogue lists.
 //
 //   asset_packer --source <repo>/assets --out <build>/assets [--strict: errors fail]
+//                [--cache DIR: keep drawn art by source hash there; without it everything is drawn]
+//                [--contact-sheet FILE: write the contact sheet of every sprite there]
+//                [--no-goods-icons: leave the goods icons to placeholders (no GL)]
 //   asset_packer --source <repo>/assets --write-enums [--header <repo>/src/core/res/ResName.h]
 #include <iostream>
 #include <string>
@@ -11,8 +14,8 @@
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  fs::path source = fs::path(GAME_SOURCE_DIR) / "assets", out, header;
-  bool writeEnums = false, strict = false;
+  fs::path source = fs::path(GAME_SOURCE_DIR) / "assets", out, header, cache, sheet;
+  bool writeEnums = false, strict = false, goodsIcons = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -21,8 +24,12 @@ int main(int argc, char** argv) {
     else if (a == "--header") header = next();
     else if (a == "--write-enums") writeEnums = true;
     else if (a == "--strict") strict = true;
+    else if (a == "--cache") cache = next();
+    else if (a == "--contact-sheet") sheet = next();
+    else if (a == "--no-goods-icons") goodsIcons = false;
     else {
-      std::cerr << "usage: asset_packer [--source DIR] (--out DIR [--strict: errors fail] | --write-enums [--header FILE])\n";
+      std::cerr << "usage: asset_packer [--source DIR] (--out DIR [--strict: errors fail] [--cache DIR] "
+                   "[--contact-sheet FILE] [--no-goods-icons] | --write-enums [--header FILE])\n";
       return 2;
     }
   }
@@ -46,6 +53,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   ctx.out = out;
+  ctx.cacheDir = cache;
+  ctx.contactSheet = sheet;
+  ctx.goodsIcons = goodsIcons;
   catalogue.SetAssetsDir(out);
   for (const packer::PackStep& step : packer::DefaultPackSteps()) {
     if (!step.run(ctx)) {

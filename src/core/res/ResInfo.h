@@ -1,5 +1,6 @@
 #pragma once
 // Entries of the resource catalogue.
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ struct ResInfo {
   std::string Name;
   std::shared_ptr<T> Asset;
   std::string Source;
+  // Sprites only: nine-slice borders in pixels (left, bottom, right, top), from the packed catalogue.
+  std::array<float, 4> Border{0.f, 0.f, 0.f, 0.f};
 
   void Set(std::string name, std::shared_ptr<T> asset) {
     Name = std::move(name);

@@ -13,31 +13,37 @@
 namespace {
 
 template <class T>
-std::shared_ptr<T> LoadAsset(const std::string& name, const std::filesystem::path& file);
+std::shared_ptr<T> LoadAsset(const ResInfo<T>& info, const std::filesystem::path& file);
 
 template <>
-std::shared_ptr<PrefabTemplate> LoadAsset<PrefabTemplate>(const std::string&, const std::filesystem::path& file) {
+std::shared_ptr<PrefabTemplate> LoadAsset<PrefabTemplate>(const ResInfo<PrefabTemplate>&, const std::filesystem::path& file) {
   return PrefabTemplate::LoadFile(file);
 }
 template <>
-std::shared_ptr<engine::AudioClip> LoadAsset<engine::AudioClip>(const std::string& name, const std::filesystem::path& file) {
-  return engine::AudioClip::LoadFromFile(name, file.string());
+std::shared_ptr<engine::AudioClip> LoadAsset<engine::AudioClip>(const ResInfo<engine::AudioClip>& info,
+                                                                const std::filesystem::path& file) {
+  return engine::AudioClip::LoadFromFile(info.Name, file.string());
 }
 template <>
-std::shared_ptr<engine::Texture2D> LoadAsset<engine::Texture2D>(const std::string& name, const std::filesystem::path& file) {
+std::shared_ptr<engine::Texture2D> LoadAsset<engine::Texture2D>(const ResInfo<engine::Texture2D>& info,
+                                                                const std::filesystem::path& file) {
   auto tex = engine::Texture2D::LoadFile(file);
-  if (tex) tex->name = name;
+  if (tex) tex->name = info.Name;
   return tex;
 }
 template <>
-std::shared_ptr<engine::Sprite> LoadAsset<engine::Sprite>(const std::string& name, const std::filesystem::path& file) {
+std::shared_ptr<engine::Sprite> LoadAsset<engine::Sprite>(const ResInfo<engine::Sprite>& info, const std::filesystem::path& file) {
   auto tex = engine::Texture2D::LoadFile(file);
   if (!tex) return nullptr;
-  tex->name = name;
-  auto sprite = engine::Sprite::Create(tex, 100.f);
-  if (sprite) sprite->name = name;
+  tex->name = info.Name;
+  const glm::vec4 border(info.Border[0], info.Border[1], info.Border[2], info.Border[3]);
+  auto sprite = engine::Sprite::Create(tex, engine::Rect{0.f, 0.f, float(tex->width()), float(tex->height())},
+                                       {0.5f, 0.5f}, 100.f, border);
+  if (sprite) sprite->name = info.Name;
   return sprite;
 }
+
+bool HasBorder(const std::array<float, 4>& b) { return b[0] > 0.f || b[1] > 0.f || b[2] > 0.f || b[3] > 0.f; }
 
 const char* const kTypeNames[] = {"PrefabName", "AudioName", "SpriteName", "TextureName"};
 
@@ -46,6 +52,7 @@ nlohmann::json ListJson(const std::vector<Info>& list) {
   nlohmann::json arr = nlohmann::json::array();
   for (const auto& e : list) {
     nlohmann::json j = {{"Name", e.Name}, {"Source", e.Source}};
+    if (HasBorder(e.Border)) j["Border"] = e.Border;
     if constexpr (std::is_same_v<Info, BadgeInfo>) j["IsFlagBadge"] = e.IsFlagBadge;
     arr.push_back(std::move(j));
   }
@@ -62,6 +69,8 @@ void ReadList(const nlohmann::json& doc, const char* key, std::vector<Info>& lis
     if (j.is_object()) {
       e.Name = j.value("Name", std::string());
       e.Source = j.value("Source", std::string());
+      if (auto b = j.find("Border"); b != j.end() && b->is_array() && b->size() == 4)
+        for (size_t i = 0; i < 4; ++i) e.Border[i] = (*b)[i].is_number() ? std::max(0.f, (*b)[i].get<float>()) : 0.f;
       if constexpr (std::is_same_v<Info, BadgeInfo>) e.IsFlagBadge = j.value("IsFlagBadge", false);
     }
     list.push_back(std::move(e));
@@ -103,7 +112,7 @@ void ResMgr::LogMissingResFolder(const std::string& folder) { Log::ErrorFormat("
 template <class T>
 std::shared_ptr<T> ResMgr::Resolve(ResInfo<T>& info) {
   if (info.Asset || info.Source.empty()) return info.Asset;
-  info.Asset = LoadAsset<T>(info.Name, assetsDir_ / info.Source);
+  info.Asset = LoadAsset<T>(info, assetsDir_ / info.Source);
   if (!info.Asset) {
     Log::ErrorFormat("ResMgr: cannot load {0} from {1}", info.Name, info.Source);
     info.Source.clear();  // listed by name only from now on

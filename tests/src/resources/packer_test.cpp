@@ -32,7 +32,10 @@ int RunPacker(const std::string& args) {
 TEST(AssetPacker, PacksACompleteCatalogueOfTheRepositoryAssets) {
   res_test::TempDir out;
   const fs::path source = fs::path(GAME_SOURCE_DIR) / "assets";
-  ASSERT_EQ(RunPacker("--source \"" + source.string() + "\" --out \"" + out.path.string() + "\" --strict"), 0);
+  // The build's art cache: what the build drew is not drawn again here.
+  ASSERT_EQ(RunPacker("--source \"" + source.string() + "\" --out \"" + out.path.string() + "\" --strict --cache \"" +
+                      std::string(GAME_BINARY_DIR) + "/asset_cache\""),
+            0);
 
   engine::testing::Harness harness{engine::testing::HarnessOptions{.storeFile = ""}};
   ResMgr mgr;
@@ -103,6 +106,66 @@ TEST(AssetPacker, RejectsInvalidTemplatesAndExtendsTheEnumerations) {
   EXPECT_NE(text.find("enum class PrefabName {\n\tNone = -1,\n\tUI_B,\n\tUI_A,\n\tUI_NEW,\n};"), std::string::npos) << text;
   EXPECT_NE(text.find("enum class AudioName {\n\tNone = -1,\n};"), std::string::npos);
   EXPECT_EQ(ResMgr::ReadOrderFile(src.path / "templates/catalogue.txt"), (std::vector<std::string>{"ui_b", "ui_a", "ui_new"}));
+}
+
+// Sprite art: an SVG source rasterised at its size with its nine-slice border in the catalogue, a
+// word sprite set from the word table, a broken SVG reported, names without art listed as
+// placeholders; drawn art is taken from the cache while its source is unchanged and drawn again
+// when the source changes.
+TEST(AssetPacker, DrawsSpriteArtAndCachesItBySourceHash) {
+  res_test::TempDir src, out, cache;
+  src.Write("settings/cipher.json", ReadAll(fs::path(GAME_SOURCE_DIR) / "assets/settings/cipher.json"));
+  src.Write("sprites/catalogue.txt", "panel\nword\nmissing\n");
+  const std::string panel =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="24" data-border="8 6 8 6">)"
+      R"(<rect x="0" y="0" width="40" height="24" rx="6" fill="#3a8bef"/></svg>)";
+  src.Write("sprites/ui/panel.svg", panel);
+  src.Write("sprites/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
+  src.Write("sprites/words.json", R"({"word": {"text": "Hi!", "size": 40}, "bad": {"size": 40}})");
+  const std::string pack = "--source \"" + src.path.string() + "\" --out \"" + out.path.string() + "\" --cache \"" +
+                           cache.path.string() + "\" --contact-sheet \"" + (out.path / "sheet.png").string() + "\" --no-goods-icons";
+  EXPECT_NE(RunPacker(pack + " --strict"), 0);  // the broken SVG and the word without text are errors
+  ASSERT_EQ(RunPacker(pack), 0);
+
+  engine::testing::Harness harness{engine::testing::HarnessOptions{.storeFile = ""}};
+  ResMgr mgr;
+  ASSERT_TRUE(mgr.LoadCatalogue(out.path));
+  ASSERT_GE(mgr.AllSprites.size(), 3u);
+  EXPECT_EQ(mgr.AllSprites[0].Name, "panel");
+  auto sprite = mgr.GetSprite(static_cast<SpriteName>(0));
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->rect().width, 40.f);
+  EXPECT_EQ(sprite->rect().height, 24.f);
+  EXPECT_EQ(sprite->border(), glm::vec4(8.f, 6.f, 8.f, 6.f));
+  auto word = mgr.GetSprite(static_cast<SpriteName>(1));
+  ASSERT_TRUE(word);
+  EXPECT_GT(word->rect().width, 50.f);  // three glyphs of 40 px with their outline
+  const std::string placeholders = ReadAll(out.path / "placeholders.txt");
+  EXPECT_NE(placeholders.find("AllSprites missing\n"), std::string::npos) << placeholders;
+  EXPECT_NE(placeholders.find("AllSprites broken\n"), std::string::npos) << placeholders;
+  EXPECT_EQ(placeholders.find("panel"), std::string::npos);
+  EXPECT_EQ(placeholders.find("AllSprites word"), std::string::npos);
+  EXPECT_TRUE(fs::exists(out.path / "sheet.png"));
+
+  // A pack that changes no source takes every picture from the cache: a cached picture doctored in
+  // place is what gets packed.
+  const fs::path packed = out.path / "sprites/panel.png";
+  const std::string drawn = ReadAll(packed);
+  std::vector<fs::path> entries;
+  for (const auto& e : fs::directory_iterator(cache.path)) entries.push_back(e.path());
+  ASSERT_EQ(entries.size(), 2u);  // the panel and the word
+  const std::string other = ReadAll(out.path / "sprites/word.png");
+  for (const fs::path& e : entries)
+    if (ReadAll(e) == drawn) std::ofstream(e, std::ios::binary | std::ios::trunc) << other;
+  ASSERT_EQ(RunPacker(pack), 0);
+  EXPECT_EQ(ReadAll(packed), other);
+  // A changed source is drawn again.
+  std::string wider = panel;
+  wider.replace(wider.find("width=\"40\""), 11, "width=\"48\"");
+  src.Write("sprites/ui/panel.svg", wider);
+  ASSERT_EQ(RunPacker(pack), 0);
+  EXPECT_NE(ReadAll(packed), other);
+  EXPECT_NE(ReadAll(packed), drawn);
 }
 
 // The checked-in enumeration header is what the packer writes from the catalogue lists: a list
