@@ -28,7 +28,8 @@ enum class KeyCode : int32_t {
   A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   F1 = 0x1000, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   LeftArrow = 0x1100, RightArrow, UpArrow, DownArrow,
-  LeftShift = 0x1200, RightShift, LeftControl, RightControl,
+  LeftShift = 0x1200, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  PageUp = 0x1300, PageDown,
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -119,6 +119,7 @@ FrameTaskRef GameController::StartBoardRoutine(engine::Routine routine) {
 }
 
 void GameController::ResetBoard() {
+  ShowHint(false);
   // Routines of the last level (its start, the time it was still adding) end here.
   StopBoardRoutines();
   // The dragged goods goes with its box: the drag forgets it.
@@ -422,7 +423,10 @@ void GameController::CountMove() {
   ++Moves;
 }
 
-void GameController::RequestDeadEndCheck() { ++DeadEndChecksPending; }
+void GameController::RequestDeadEndCheck() {
+  Log::Info("请求检查死局");
+  ++DeadEndChecksPending;
+}
 
 bool GameController::HasPendingPreProp(ItemId item) const {
   return std::find(InfiniteProps.begin(), InfiniteProps.end(), item) != InfiniteProps.end();
@@ -437,7 +441,7 @@ bool GameController::AreAllBoxesIdle() const {
   return std::all_of(Boxes.begin(), Boxes.end(), [](const GoodsBox* b) { return !b || b->AreAllGoodsIdle(); });
 }
 
-void GameController::OnUpdate() { Motion.Tick(Boxes); }
+void GameController::OnUpdate() { Tick(); }
 
 // ---------------------------------------------------------------- queries
 

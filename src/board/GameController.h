@@ -11,8 +11,7 @@
 //   gc.StartLevel();                                            // builds, fills, frames the board
 //
 // The board's drag is the controller's: BoardTouchInput feeds it while the board scene exists. The
-// per-frame play, props, combos and the level end come with the play loop; the state machine and the
-// counters they use are here.
+// per-frame play (Tick) runs while the scene is registered with the update manager.
 #include <array>
 #include <deque>
 #include <functional>
@@ -273,15 +272,67 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   Goods* GetGuideGoods() const override { return GuideGoods; }
   engine::Camera* GetDragCamera() const override { return GameCamera.GetAlive(); }
   engine::Transform* GetDragCameraTransform() const override { return CameraTransform.GetAlive(); }
-  // The hint comes with the play loop: nothing to show or hide yet.
-  void ShowHint(bool on) override {}
   void CountMove() override;
 
   // ---- the play loop (BoardPlay.cpp) ----
+  // The frame: camera keys (desktop), the board's motion, the dead-end check, and while the level
+  // is played and not paused, the countdown or freeze, the combo window and the idle hint.
+  void Tick();
+  // True when no front slot is free for a drop (a dead end); false without goods left.
+  bool CheckDeadEnd() const;
+  // The level is lost for want of a move: the no-move popup opens.
+  void OpenNoMove();
+  void TickFreeze();
+  void TickCountdown();
+  void TickComboTimer();
+  void TickHint();
+  void UpdateDropColumns(bool immediate) { Motion.UpdateDropColumns(immediate); }
+  // Desktop: with left Ctrl (once per press) or left Alt (while held), the arrows raise or lower
+  // the camera and Page Up / Page Down widen or narrow its field of view.
+  void DebugCameraKeys();
+  // The guided shuffle offered at a dead end could not start (state, a prop, a ladybug or a box
+  // still moving): the dead end is looked for again, so the player is not left waiting in it.
+  void ShuffleRefused();
   // Every box's notice of the elimination, then one lock-chain link breaks.
   void NotifyBoxesOfElimination(const GoodsList* goods, bool byProp) override;
   void ConsumeLockChainLink();
   void ChooseLockChainTarget();
+
+  // ---- combo and stars (BoardCombo.cpp) ----
+  int GetCombo() const override { return Combo; }
+  // The stars of one elimination fly from the point to the HUD.
+  void FlyStar(glm::vec3 position) override;
+  // One step of the combo: the count, its window, the level's combo counters.
+  void AddCombo() override;
+  void PlayComboSound() override;
+  // Asks the HUD to show the combo count (2 and more) at the point.
+  void ShowCombo(glm::vec3 position, int count) override;
+  // Stars that arrived at the HUD are counted.
+  void AddStars(int count);
+  void AddCollectPickup(glm::vec3 screenPoint) override;
+
+  // ---- the hint (BoardHint.cpp) ----
+  // One goods a hint may show: its box, layer and slot, and how many of its kind share that layer.
+  struct HintCandidate {
+    int BoxSerial = 0;
+    int Layer = 0;
+    int Slot = 0;
+    int RunLength = 0;
+  };
+  // The goods of one kind (every gift is one kind) found by a hint search.
+  struct HintGroup {
+    std::string EntityName;
+    bool Gift = false;
+    std::vector<HintCandidate>* Candidates = nullptr;
+  };
+  std::vector<HintGroup> HintGroups;
+  std::vector<HintCandidate> HintCandidates;
+  std::vector<Goods*> HintedGoods;
+  // Switches the highlighted goods off; with on, highlights up to three goods of the best kind.
+  void ShowHint(bool on) override;
+  // The candidates of the best kind in the layers 0..maxLayer (empty when no kind has three).
+  std::vector<HintCandidate>& FindHintCandidates(std::vector<HintCandidate>& result, int maxLayer);
+  Goods* GetGoodsAt(int boxSerial, int slot, int layer) const;
 
   // ---- per frame ----
   void OnUpdate() override;

@@ -219,7 +219,7 @@ TEST_F(ControllerTest, AddedTimeStopsWithItsLevel) {
   EXPECT_GT(gc->TimeLeft, limit);
   gc->StartLevel();
   Step(90);
-  EXPECT_EQ(gc->TimeLeft, limit) << "a fast retry gets none of the last level's seconds";
+  EXPECT_FLOAT_EQ(gc->TimeLeft + gc->TimeUsed, limit) << "a fast retry gets none of the last level's seconds";
   gc->StartBoardRoutine(gc->AddTimeRoutine(30.f, 1.f));
   Step(10);
   gc->DestroyScene();

@@ -1,0 +1,53 @@
+// The game controller's combo and stars: every elimination extends the combo inside its window and
+// sends its stars flying to the HUD, which counts them when they arrive.
+#include <algorithm>
+
+#include "src/board/GameController.h"
+#include "src/board/LevelPorts.h"
+#include "src/core/GameEventId.h"
+#include "src/core/Log.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/sound/SoundMgr.h"
+#include "src/levels/GameConst.h"
+
+using levels::GameConst;
+
+void GameController::FlyStar(glm::vec3 position) {
+  int n = GameConst::StarsAt(Combo);
+  if (DoubleStar) n *= 2;
+  ZEventSystem::DispatchEvent(GameEventId::FlyGameStar, engine::Args{position, n});
+  // Without a HUD nothing shows the flight, so nothing would report its arrival: count at once.
+  if (!Port<LevelHud>::Get().DrivesLevelStart()) AddStars(n);
+}
+
+void GameController::AddCombo() {
+  const float window = GameConst::ComboWindowAt(Combo);
+  const int cap = static_cast<int>(GameConst::ComboWindows().size());
+  if (Combo < cap) ++Combo;
+  if (Combo == 1) ++ComboRuns;
+  ++ComboSteps;
+  MaxCombo = std::max(MaxCombo, Combo);
+  ComboTimer = glm::vec2(window, window);
+  Log::InfoFormat("连击{0}次！", Combo);
+  ZEventSystem::DispatchEvent(GameEventId::OnGameComboChange);
+}
+
+void GameController::PlayComboSound() {
+  SoundMgr::Instance().PlaySound(GameConst::ComboSoundAt(Combo), 0.01f, 1.f);
+}
+
+void GameController::ShowCombo(glm::vec3 position, int count) {
+  if (count < 2) return;
+  ZEventSystem::DispatchEvent(GameEventId::OnShowCombo, engine::Args{count, position});
+}
+
+void GameController::AddStars(int count) {
+  Stars += count;
+  Log::InfoFormat("当前星星{0}", Stars);
+  ZEventSystem::DispatchEvent(GameEventId::OnShowAddStar);
+}
+
+void GameController::AddCollectPickup(glm::vec3 screenPoint) {
+  ++CollectItems;
+  ZEventSystem::DispatchEvent(GameEventId::OnShowGameCollectActivity, engine::Args{screenPoint});
+}
