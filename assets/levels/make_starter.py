@@ -225,7 +225,11 @@ for lid in range(2, 51):
     fields["Difficulty"] = difficulty
     fields["EmptyRate"] = 10 if lid < 20 else (-1 if lid % 7 == 0 else 15)
     # Every level keeps room in its front layer: a full front layer is a dead end at the start.
-    fields["LayerEmptySpecs"] = [{"Layer": 0, "EmptySlots": 2}]
+    # Chained boxes (the lock boxes and the level's lock chains) take no goods until their links
+    # break, which takes triples: the front layer keeps one more free slot for each of them, so the
+    # open boxes have the room to make the first triples.
+    chained = sum(1 for b in boxes if b["Type"] == 1) + extra.get("LockBoxCount", 0)
+    fields["LayerEmptySpecs"] = [{"Layer": 0, "EmptySlots": 2 + chained}]
     if lid >= 12:
         fields["HiddenCount"] = min(4, lid // 12)
         fields["SwapSpans"] = [{"Layer": 0, "EmptySlots": 2}]
