@@ -123,30 +123,39 @@ struct Board {
         }
       }
   }
-  // The fewest moves from the state to a cleared triple (a breadth-first search over the boards
-  // met, at most `limit` of them), none when no triple was found.
-  std::optional<int> MovesToTriple(const State& from, const std::vector<std::array<bool, kMaxSlots>>& shown,
-                                   size_t limit) const {
-    std::unordered_set<uint64_t> met{from.Hash(Count())};
-    std::vector<State> level{from}, next;
-    for (int depth = 1; !level.empty() && met.size() < limit; ++depth) {
+  // The first moves of the shortest ways to a cleared triple: a breadth-first search over the
+  // boards met (at most `limit` of them) from the start. Empty when no way was found.
+  std::vector<int> FirstMovesToTriple(const std::vector<std::array<int, 4>>& firsts,
+                                      const std::vector<std::array<bool, kMaxSlots>>& shown, size_t limit) const {
+    struct Node {
+      State st;
+      int first;
+    };
+    std::unordered_set<uint64_t> met{start.Hash(Count())};
+    std::vector<Node> level, next;
+    std::vector<int> found;
+    for (size_t m = 0; m < firsts.size(); ++m) {
+      const auto& f = firsts[m];
+      State n = start;
+      if (Apply(n, f[0], f[1], f[2], f[3])) found.push_back(int(m));
+      else if (met.insert(n.Hash(Count())).second) level.push_back({n, int(m)});
+    }
+    while (found.empty() && !level.empty() && met.size() < limit) {
       next.clear();
-      bool found = false;
-      for (const State& st : level) {
-        ForEachMove(st, shown, [&](int a, int s, int b, int t) {
-          if (found || met.size() >= limit) return;
-          State n = st;
+      for (const Node& node : level) {
+        ForEachMove(node.st, shown, [&](int a, int s, int b, int t) {
+          if (met.size() >= limit) return;
+          State n = node.st;
           if (Apply(n, a, s, b, t)) {
-            found = true;
+            if (std::find(found.begin(), found.end(), node.first) == found.end()) found.push_back(node.first);
             return;
           }
-          if (met.insert(n.Hash(Count())).second) next.push_back(n);
+          if (found.empty() && met.insert(n.Hash(Count())).second) next.push_back({n, node.first});
         });
-        if (found) return depth;
       }
       level.swap(next);
     }
-    return std::nullopt;
+    return found;
   }
   // How good a board is to play on: triples one move away, pairs with room, free front slots; a
   // front full of mixed goods is in the way and a board without a free slot is lost.
@@ -297,27 +306,31 @@ std::optional<PlannedMove> ScriptedPlayer::ChooseMove() const {
   for (int i = 0; i < board.Count(); ++i)
     for (int s = 0; s < board.boxes[i].slots; ++s) shown[i][s] = SlotScreenPoint(board.boxes[i].box, s).has_value();
 
+  // Every move the player may make now.
+  std::vector<std::array<int, 4>> firsts;
+  board.ForEachMove(board.start, shown, [&](int i, int s, int j, int t) {
+    GoodsBox* from = board.boxes[i].box;
+    if (guide && from->GetGoods(0, s) != guide) return;
+    if (std::find(refused_.begin(), refused_.end(), std::pair<const GoodsBox*, int>(from, s)) != refused_.end()) return;
+    firsts.push_back({i, s, j, t});
+  });
+  // The moves on a shortest way to a triple, when one is found; else every move.
+  const std::vector<int> way = board.FirstMovesToTriple(firsts, shown, 60000);
   std::optional<PlannedMove> best;
-  board.ForEachMove(board.start, shown, [&](int i, int s, int j, int target) {
+  for (size_t m = 0; m < firsts.size(); ++m) {
+    if (!way.empty() && std::find(way.begin(), way.end(), int(m)) == way.end()) continue;
+    const auto [i, s, j, target] = firsts[m];
     GoodsBox* from = board.boxes[i].box;
     const Goods* goods = from->GetGoods(0, s);
-    if (guide && goods != guide) return;
-    if (std::find(refused_.begin(), refused_.end(), std::pair<const GoodsBox*, int>(from, s)) != refused_.end()) return;
     State next = board.start;
     const bool cleared = board.Apply(next, i, s, j, target);
-    int score = board.Evaluate(next);
-    if (cleared) {
-      score += 100000;
-    } else if (std::optional<int> way = board.MovesToTriple(next, shown, 4000)) {
-      // The nearer the next triple, the better the way there.
-      score += 20000 - 1000 * std::min(*way, 19);
-    }
+    int score = board.Evaluate(next) + (cleared ? 100000 : 0);
     // A board seen before: the player would go round in circles.
     if (seen_.count(next.Hash(board.Count()))) score -= 5000;
     for (const auto& [g, left] : recent_)
       if (g == goods) score -= left == board.boxes[j].box ? 400 : 150;
     if (!best || score > best->score) best = PlannedMove{from, s, board.boxes[j].box, target, cleared, score};
-  });
+  }
   return best;
 }
 

@@ -8,11 +8,12 @@
 //   testplay::PlayResult r = player.PlayLevel();
 //   EXPECT_TRUE(r.won) << r.log;
 //
-// The choice: a drop that completes a triple first; then a move from which a triple is two or
-// three moves away; otherwise the move whose board (simulated one move ahead: the match, the layer
-// that comes forward behind an emptied front) leaves the most triples ready, pairs with room and
-// free front slots and the fewest fronts full of mixed goods. A board met before in the play and
-// the same goods moved back and forth are avoided.
+// The choice: a breadth-first search over the boards the moves lead to (a goods moves, a full
+// front of one name clears, an emptied front brings the next layer forward) finds the shortest ways
+// to a cleared triple; among their first moves (or among all moves when none was found) the one
+// whose board leaves the most triples ready, pairs with room and free front slots and the fewest
+// fronts full of mixed goods wins. A board met before in the play and the same goods moved back
+// and forth are avoided.
 #include <cstdint>
 #include <functional>
 #include <optional>
