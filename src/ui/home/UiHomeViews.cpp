@@ -2,5 +2,5 @@
 
 void RegisterUiHomeViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
-  RegisterStandIn<UIMainEntryBubbleView, MainEntryBubbleViewController>(registry, ViewId::ShowEntryBubble, "UIMainEntryBubbleView");
+  RegisterEntryBubble(registry);
 }

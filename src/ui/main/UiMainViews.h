@@ -3,6 +3,7 @@
 // subsystem's real views replace them (same view class names in the templates, same ViewIds).
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
+#include "src/ui/main/widgets/UIBubbleViews.h"
 #include "src/ui/main/widgets/UICommonPop.h"
 #include "src/ui/main/widgets/UIShowFlyView.h"
 
@@ -23,10 +24,6 @@ GAME_STAND_IN_VIEW(UIProfileQuitView)
 GAME_STAND_IN_CONTROLLER(ProfileQuitViewController, UIProfileQuitView)
 GAME_STAND_IN_VIEW(UIChangeNameView)
 GAME_STAND_IN_CONTROLLER(ChangeNameViewController, UIChangeNameView)
-GAME_STAND_IN_VIEW(UIShowFuncBubbleView)
-GAME_STAND_IN_CONTROLLER(ShowFuncBubbleViewController, UIShowFuncBubbleView)
-GAME_STAND_IN_VIEW(UIShowBubbleView)
-GAME_STAND_IN_CONTROLLER(ShowBubbleViewController, UIShowBubbleView)
 GAME_STAND_IN_VIEW(UIRateView)
 GAME_STAND_IN_CONTROLLER(RateViewController, UIRateView)
 GAME_STAND_IN_VIEW(UIUpdateView)
@@ -45,14 +42,13 @@ inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry:
   RegisterViewBasics(registry);
   UICommonPop::Register(registry);
   RegisterShowFly(registry);
+  RegisterBubbleViews(registry);
   RegisterStandIn<UIMainView, MainViewController>(registry, ViewId::Main, "UIMainView");
   RegisterStandIn<UIBackgroundView, BackgroundViewController>(registry, ViewId::Background, "UIBackgroundView");
   RegisterStandIn<UIQuitLevelView, QuitLevelViewController>(registry, ViewId::QuitLevel, "UIQuitLevelView");
   RegisterStandIn<UIProfileView, ProfileViewController>(registry, ViewId::Profile, "UIProfileView");
   RegisterStandIn<UIProfileQuitView, ProfileQuitViewController>(registry, ViewId::ProfileQuit, "UIProfileQuitView");
   RegisterStandIn<UIChangeNameView, ChangeNameViewController>(registry, ViewId::ChangeName, "UIChangeNameView");
-  RegisterStandIn<UIShowFuncBubbleView, ShowFuncBubbleViewController>(registry, ViewId::ShowFuncBubble, "UIShowFuncBubbleView");
-  RegisterStandIn<UIShowBubbleView, ShowBubbleViewController>(registry, ViewId::ShowBubble, "UIShowBubbleView");
   RegisterStandIn<UIRateView, RateViewController>(registry, ViewId::Rate, "UIRateView");
   RegisterStandIn<UIUpdateView, UpdateViewController>(registry, ViewId::Update, "UIUpdateView");
   RegisterStandIn<UICheckOrdersView, CheckOrdersViewController>(registry, ViewId::CheckOrders, "UICheckOrdersView");

@@ -17,7 +17,7 @@ class FlyTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    GameContext game{ComponentRegistry::Instance()};
+    GameContext game{ComponentRegistry::Instance(), nullptr, {}};
     ui_main::Install(game);
     ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFly, {}));
     Step();

@@ -7,7 +7,11 @@
 #include "src/core/GameContext.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/main/Install.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/ui/home/UIMainEntryBubbleView.h"
+#include "src/ui/main/widgets/UIBubbleViews.h"
 #include "src/ui/main/widgets/UICommonPop.h"
+#include "src/ui/widgets/PropQuad.h"
 #include "src/ui/main/widgets/UIShowFlyView.h"
 #include "tests/src/view/ViewTestSupport.h"
 
@@ -20,7 +24,7 @@ class WidgetsCaptureTest : public ViewTest {
   WidgetsCaptureTest() : ViewTest({.graphics = true, .width = 540, .height = 960}) {}
   void SetUp() override {
     ViewTest::SetUp();
-    GameContext game{ComponentRegistry::Instance()};
+    GameContext game{ComponentRegistry::Instance(), nullptr, {}};
     ui_main::Install(game);
     std::filesystem::create_directories(kArtifacts);
     // A light backdrop behind the views.
@@ -32,6 +36,14 @@ class WidgetsCaptureTest : public ViewTest {
   void TearDown() override {
     GameUtil::itemFlowHooks.showFly = nullptr;
     ViewTest::TearDown();
+  }
+  engine::RectTransform* Marker(glm::vec2 pos, engine::Color color) {
+    engine::GameObject* go = engine::UISystem::CreateUIObject("marker", root->BackCanvas->gameObject());
+    auto* rt = dynamic_cast<engine::RectTransform*>(&go->transform());
+    rt->SetSizeDelta({120.f, 120.f});
+    rt->SetAnchoredPosition(pos);
+    go->AddComponent<engine::UIImage>()->SetColor(color);
+    return rt;
   }
   bool NotBackdrop(glm::u8vec4 px) { return std::abs(px.r - 237) > 12 || std::abs(px.g - 224) > 12 || std::abs(px.b - 199) > 12; }
 };
@@ -75,4 +87,66 @@ TEST_F(WidgetsCaptureTest, FloatingMessage) {
   Step(40, 0.02f);
   harness->CapturePng(kArtifacts + "/widgets_floating_message.png");
   EXPECT_TRUE(NotBackdrop(harness->ReadPixel(100, 512)));  // the message panel, risen from its start
+}
+
+// A reward tile for the capture: a coloured square (the in-level interface draws the real one).
+class CaptureTile : public engine::Component, public IPropQuadWidget {
+ public:
+  void Bind() override {}
+  void SetProp(const PropConfig& p) override {
+    if (auto* img = gameObject()->GetComponent<engine::UIImage>())
+      img->SetColor(p.Type == ItemId::Coin ? engine::Color(0.95f, 0.75f, 0.2f, 1.f) : engine::Color(0.35f, 0.55f, 0.9f, 1.f));
+  }
+};
+
+// The hint, function and entry bubbles pointing at three markers, and a reward bubble of 7.
+TEST_F(WidgetsCaptureTest, Bubbles) {
+  ASSERT_TRUE(harness->hasGraphics());
+  ComponentRegistry::Instance().Register<CaptureTile>("CaptureTile");
+  Step();
+  ResMgr::Instance->AllPrefabs[static_cast<int>(PrefabName::UI_PROP_QUAD_WIDGET)].Asset = PrefabTemplate::Parse(
+      "tile", R"({"format": 1, "class": "CaptureTile", "root": {"name": "tile", "rect": {"sizeDelta": [150, 150]},
+                  "components": [{"class": "CaptureTile"}, {"class": "Image"}]}})");
+  LanguageMgr::Instance().LoadFromText(
+      "key\ten\nHintKey\tUnlocks at level {0}: win levels to open the season bank\nViewTeamBtn\tView\nJoinBtn\tJoin\n"
+      "KickBtn\tKick\nSkyRaceEntryHint\tWin {0} more levels to join the race!\n");
+  engine::RectTransform* left = Marker({-420.f, 600.f}, engine::Color(0.4f, 0.6f, 0.4f, 1.f));
+  engine::RectTransform* middle = Marker({0.f, -80.f}, engine::Color(0.6f, 0.4f, 0.4f, 1.f));
+  engine::RectTransform* right = Marker({420.f, -300.f}, engine::Color(0.4f, 0.4f, 0.6f, 1.f));
+  Step();
+  ShowBubbleParam hint;
+  hint.target = engine::Ref<engine::RectTransform>(left);
+  hint.dir = ShowBubbleParam::BubbleDir::Down;
+  hint.offset = {0.f, 60.f};
+  hint.key = "HintKey";
+  hint.args = {15};
+  hint.width = 420.f;
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowBubble, {std::any(hint)}));
+  ShowFuncBubbleParam func;
+  func.target = engine::Ref<engine::RectTransform>(middle);
+  func.offset = {0.f, 60.f};
+  func.funcs = {{2, "ViewTeamBtn", nullptr}, {3, "JoinBtn", nullptr}, {1, "KickBtn", nullptr}};
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFuncBubble, {std::any(func)}));
+  ShowEntryBubbleParam entry;
+  entry.target = engine::Ref<engine::RectTransform>(right);
+  entry.flip = true;
+  entry.offset = {60.f, 0.f};
+  entry.key = "SkyRaceEntryHint";
+  entry.args = {3};
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowEntryBubble, {std::any(entry)}));
+  Step(30);
+  harness->CapturePng(kArtifacts + "/widgets_bubbles.png");
+  mgr().CloseViewImmediate(ViewId::ShowBubble);
+  mgr().CloseViewImmediate(ViewId::ShowFuncBubble);
+  mgr().CloseViewImmediate(ViewId::ShowEntryBubble);
+
+  ShowBubbleParam rewards;
+  rewards.isProp = true;
+  rewards.target = engine::Ref<engine::RectTransform>(middle);
+  rewards.offset = {0.f, 60.f};
+  for (int i = 0; i < 7; ++i) rewards.props.emplace_back(i % 3 ? ItemId::Prop1 : ItemId::Coin, 5);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowBubble, {std::any(rewards)}));
+  Step(30);
+  harness->CapturePng(kArtifacts + "/widgets_reward_bubble.png");
+  EXPECT_FALSE(NotBackdrop(harness->ReadPixel(5, 5)));
 }

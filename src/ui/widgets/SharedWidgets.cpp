@@ -1,0 +1,7 @@
+#include "src/ui/widgets/SharedWidgets.h"
+
+#include "src/core/view/StandInView.h"
+
+void RegisterSharedWidgets(ComponentRegistry& registry) {
+  RegisterViewBasics(registry);
+}
