@@ -71,13 +71,14 @@ class ControllerTest : public BoardTest {
     UserDataMgr::levelExists = {};
     BoardTest::TearDown();
   }
-  // A fresh engine of that screen size, the controller's scene on it.
-  void Screen(int width, int height) {
+  // A fresh engine of that screen size (with offscreen GL when asked), the controller's scene on it.
+  void Screen(int width, int height, bool graphics = false) {
     gc->DestroyScene();
     board.ClearAll();
     engine::testing::HarnessOptions o;
     o.width = width;
     o.height = height;
+    o.graphics = graphics;
     harness.reset();
     harness = std::make_unique<engine::testing::Harness>(o);
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
