@@ -20,6 +20,7 @@ PACKAGES=(
   libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  xvfb xdotool xauth
 )
 
 SUDO=""
