@@ -18,6 +18,7 @@
 #include "src/core/Pools.h"
 #include "src/core/UpdateMgr.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/fx/ParticleMgr.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/sound/SoundMgr.h"
@@ -319,21 +320,12 @@ void GameController::StartLevel() {
       if (r.Item == ItemId::PreProp2) ExtraTime += static_cast<float>(r.Count == 0 ? PrePropDefaultSeconds : r.Count);
   FreezeTime = TimeUsed = 0.f;
   PauseCount = PropInUseCount = 0;
+  ++holdEpoch_;
   HintDelay = 0.f;
 
   MiscStrategy::RowPtr hint = FindMiscRow("d_game_hint");
   HintEnabled = hint != nullptr;
-  if (hint) {
-    const auto& params = hint->GetParams();
-    if (auto it = params.find("time"); it != params.end()) {
-      try {
-        size_t used = 0;
-        const float value = std::stof(it->second, &used);
-        if (used == it->second.size()) HintDelay = value;
-      } catch (const std::exception&) {
-      }
-    }
-  }
+  HintDelay = ReadHintDelay(hint.get());
   Log::InfoFormat("_gameHintTime {0}", HintDelay);
 
   AssistLevel = VariantExhausted && AssistEntry ? Level->Assist : 0;
@@ -350,10 +342,7 @@ void GameController::StartLevel() {
     if (InfiniteItemTimer::IsActive(prop)) InfiniteProps.push_back(prop);
   FreeRevive = LevelId <= GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"free_revive_lv"}).GetInt();
 
-  SDKInterface::TrackTA("level_enter", [&](TaProperties& p) {
-    p.Add("level_id", LevelId);
-    p.Add("level_type", static_cast<int>(Kind));
-  });
+  SDKInterface::TrackTA("level_enter", [this](TaProperties& p) { FillLevelEnterParams(p); });
   PDS::SetBool(K::IsInGame, true);
   PDS::SetInt(K::GameType, static_cast<int>(Kind));
 
@@ -368,10 +357,11 @@ void GameController::StartLevel() {
 engine::Routine GameController::CreateStartRoutine() {
   while (SceneSwitcher::IsSwitching()) co_yield engine::NextFrame{};
   if (StartProps) {
-    // The pre-prop presentation belongs to the HUD; until it runs, the props wait with the level.
+    co_yield CreatePrePropShow(StartProps);
     StartProps.reset();
   }
   State = GameState::Play;
+  co_yield CreateGuideRoutine();
   Port<FrameRateRecorder>::Get().StartRecording();
   VideoPrePropTaken = false;
 }
@@ -381,20 +371,6 @@ engine::Routine GameController::CreateStartRoutine() {
 void GameController::AddTime(float seconds) {
   TimeLeft += seconds;
   ZEventSystem::DispatchEvent(GameEventId::OnRefreshDuration);
-}
-
-engine::Routine GameController::AddTimeRoutine(float seconds, float duration) {
-  float added = 0.f;
-  float elapsed = 0.f;
-  while (added < seconds) {
-    co_yield engine::NextFrame{};
-    elapsed += engine::Time::deltaTime();
-    const float target = duration <= 0.f ? seconds : std::min(seconds, seconds * elapsed / duration);
-    if (target > added) {
-      AddTime(target - added);
-      added = target;
-    }
-  }
 }
 
 void GameController::Revive() {
@@ -612,6 +588,10 @@ void GameController::InstallLinks() {
     if (GameController::HasInstance()) GameController::Instance().CancelDrag();
   };
   GameControllerLink::initialize = [] { GameController::Instance().Initialize(); };
+  // Board effects spawn under the level's particle root.
+  ParticleMgr::particleRootProvider = [] {
+    return GameController::HasInstance() ? GameController::Instance().ParticleRoot.GetAlive() : nullptr;
+  };
   GameController& gc = GameController::Instance();
   ZEventSystem::Unregister(GameEventId::OnStartGame, &gc);
   ZEventSystem::Register(GameEventId::OnStartGame, &gc,

@@ -31,9 +31,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/Tween.h"
 #include "src/board/BoardDrag.h"
 #include "src/board/BoardHost.h"
 #include "src/board/BoardMotion.h"
+#include "src/board/CollectShowData.h"
+#include "src/board/PropRecords.h"
 #include "src/core/FrameTask.h"
 #include "src/core/IUpdatable.h"
 #include "src/core/Singleton.h"
@@ -43,6 +46,8 @@
 #include "src/player/strategy/StrategyTables.h"
 
 class FillBoxModel;
+class ParticleObject;
+class TaProperties;
 class FillResult;
 
 enum class GameState { Prepare, Play, Lose, End };
@@ -205,8 +210,6 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   // Starts a routine bound to this board: it is stopped by ResetBoard and DestroyScene, so nothing
   // of one level runs on into the next.
   FrameTaskRef StartBoardRoutine(engine::Routine routine);
-  // Adds `seconds` to the countdown, one share per frame over `duration` seconds of game time.
-  engine::Routine AddTimeRoutine(float seconds, float duration);
 
   // ---- the board's objects ----
   engine::Camera* GetCamera() const { return GameCamera.GetAlive(); }
@@ -218,6 +221,8 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   // Destroys every pooled view (the board's reset).
   void ClearViewPool();
   std::vector<GoodsLayer*>* GetFrontLayers();
+  // Every goods of the layers back to the pool, then FinishPropRemoval.
+  void ReleaseGoodsLists(std::vector<GoodsLayer*>& layers);
   static std::vector<int>& GetStarEventLevels();
   void CheckThreeDayEvent(int day, int wins);
 
@@ -264,6 +269,81 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   // The screen size FitCamera and the screen tests use: the engine's screen, unless set (tests).
   static inline std::optional<glm::ivec2> screenSizeOverride;
   static glm::ivec2 ScreenSize();
+
+  // ---- props in play (BoardProps.cpp) ----
+  // Work lists of the props, reused by every call.
+  std::vector<SameGoodsGroup*> Groups;
+  std::vector<std::string> WandNames;
+  std::vector<Goods*> ShufflePool;
+  std::unordered_map<int, int> ShuffleCounts;
+  // The best `count` full groups (gifts never; covered goods and locked boxes too). The caller owns
+  // them and gives them back with ReleaseGroups.
+  std::vector<SameGoodsGroup*> TakeFullGroups(int count);
+  // The magnifier's one group, taken only once every other test has passed (state Play, no prop in
+  // use, every box idle); empty, with nothing taken, when refused.
+  std::vector<SameGoodsGroup*> TryTakeMagnifierGroup();
+  static void ReleaseGroups(std::vector<SameGoodsGroup*>& groups);
+  // The goods of up to three groups of different names (gifts, covered goods and locked boxes too).
+  std::vector<MagicWandEntry> FindMagicWandGroups();
+  // Every goods of the board in random order, cut to `count` when count > 0. From ListPool.
+  std::vector<ShuffleEntry>* PickRandomGoods(int count);
+  void RemoveGoodsFromLayer(const SameGoodsGroup::Entry& entry);
+  // Settles the board after a prop took goods: layers advance, the progress and the win test.
+  void FinishPropRemoval();
+  void CheckAllMatches();
+  bool UseShuffle();
+  // Takes the goods off the boxes and lays them out anew (with drop boxes the board is rebuilt).
+  void Shuffle();
+  bool UseFreeze();
+  void SetFreezeShown(bool on);
+  void StopFreeze();
+  // The magic wand's ray from one world point to another; the tween grows it at RaySpeed.
+  ParticleObject* CreateRayEffect(glm::vec3 from, glm::vec3 to, engine::TweenPtr& tween);
+  void ReleaseEffect(ParticleObject* effect);
+  static constexpr float FreezeSeconds = 15.f;
+  static constexpr float RaySpeed = 12.f;
+
+  // ---- level end and booking (LevelEnd.cpp) ----
+  void UpdateGoodsLeft() override;
+  void CheckWin() override;
+  // true won, false lost (given up), none: the player quit (a loss that counts no failure).
+  void EndLevel(std::optional<bool> won);
+  int GetSeasonPoints() const;
+  int GetCupPoints() const;
+  int GetBattlePoints() const;
+  int GetTreasurePoints() const;
+  bool CountsForSkyRace() const;
+  bool CountsForSpaceMission() const;
+
+  // ---- revive and extra time (LevelRevive.cpp) ----
+  static constexpr int BaseReviveSeconds = 120;
+  int GetPaidReviveCount() const { return TimeRevives - (FreeRevive ? 1 : 0); }
+  int GetRevivePrice() const;
+  int GetReviveTime(int& extra) const;
+  // Adds the seconds one at a time, 20 ms apart.
+  engine::Routine AddTimeRoutine(int seconds);
+  void OnRewardVideoFinished(const std::string& placement);
+  // The hint row's "time", range-checked.
+  static float ReadHintDelay(const MiscStrategyRow* row);
+
+  // ---- level analytics and the collect display (LevelAnalytics.cpp) ----
+  std::vector<CollectShowData> GetCollectShowList(bool noCrown) const;
+  void FillLevelEnterParams(TaProperties& p) const;
+  void FillLevelSuccessParams(TaProperties& p) const;
+  void FillLevelFailParams(TaProperties& p) const;
+
+  // ---- level routines and play-blocking counters (LevelRoutines.cpp) ----
+  void SetPaused(bool on);
+  void SetPropInUse(bool on);
+  engine::Routine CreatePrePropShow(std::optional<std::vector<PropRecord>> props);
+  engine::Routine CreateGuideRoutine();
+  engine::Routine CreateGuideShow();
+  engine::Routine CreateUnlockPropShow(ItemId item);
+  void CaptureLevelScreenshot();
+  // Changes at every level start, when the hold counters are zeroed (LevelHold).
+  uint32_t HoldEpoch() const { return holdEpoch_; }
+  // Folder of the level screenshots (under the working folder).
+  static inline std::string LevelCaptureFolder = "./LevelCapture/";
 
   // ---- what the drag asks of the level ----
   bool IsPlaying() const override { return State == GameState::Play; }
@@ -359,6 +439,16 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   std::vector<FrameTaskRef> boardRoutines_;
   FrameTaskRef startTask_;
   std::vector<GoodsLayer*> frontLayers_;
+  uint32_t holdEpoch_ = 0;
+  // The level-won and level-lost routines.
+  engine::Routine LevelWonRoutine(bool lavaWon, bool cupCounted);
+  engine::Routine LevelLostRoutine(bool lavaFailed);
+  void BookWin(bool& lavaWon, bool& cupCounted);
+  void BookLoss(bool quit, bool& lavaFailed);
+  std::vector<SameGoodsGroup*>& CollectSameGoodsGroups(bool includeLocked, bool includeGifts);
+  // The level's payload keys shared by the three events, in their order.
+  void FillLevelHead(TaProperties& p) const;
+  void FillLevelEndParams(TaProperties& p, bool withGold) const;
   // The last camera placement that fit a real viewport (kept when the viewport has no area).
   bool cameraFitted_ = false;
 };

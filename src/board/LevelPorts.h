@@ -65,3 +65,62 @@ class LevelHud {
   // The HUD makes and destroys the board scene and starts the level itself.
   virtual bool DrivesLevelStart() const { return false; }
 };
+
+// The HUD's busy gate: the level-won routine waits while it holds (board animations hold it
+// through RequestGameBusyTime and RequestGameBusyCount).
+class LevelHudGate {
+ public:
+  virtual ~LevelHudGate() = default;
+  virtual bool IsBusy() const { return false; }
+};
+
+// The season pass of the progress events.
+class SeasonPassStatus {
+ public:
+  virtual ~SeasonPassStatus() = default;
+  // Runs and has time left.
+  virtual bool IsRunning() const { return false; }
+};
+
+// What a level's result does to the rank races (cup race, sky race, space mission, win streak).
+class RankRaceEvents {
+ public:
+  virtual ~RankRaceEvents() = default;
+  virtual bool IsCupRaceRunning() const { return false; }
+  virtual bool IsCupRaceExpired() const { return false; }
+  virtual bool CupRaceHasGroup() const { return false; }
+  // The current entry of the cup multipliers (1, 2, 4, 6, 10).
+  virtual int GetCupMultiplier() const { return 1; }
+  virtual void StepCupMultiplier() {}
+  virtual void ResetCupMultiplier() {}
+  virtual bool IsSkyRaceRunning() const { return false; }
+  virtual bool IsSkyRaceExpired() const { return false; }
+  virtual bool SkyRaceHasGroup() const { return false; }
+  virtual void RefreshSkyRaceRank(bool force) {}
+  virtual bool IsSpaceMissionRunning() const { return false; }
+  virtual bool IsSpaceMissionExpired() const { return false; }
+  virtual bool SpaceMissionHasGroup() const { return false; }
+  // 3, 5 or 7 by the mission's stage.
+  virtual int GetSpaceMissionStageTarget() const { return 3; }
+  virtual void ResetSpaceMissionCount() {}
+  virtual void RefreshSpaceMissionRank(bool force) {}
+  virtual bool IsWinStreakRunning() const { return false; }
+  virtual void OnWinStreakLevelFail() {}
+};
+
+// The team events' part in a level's result: 0 when the player takes part in the running event.
+class TeamEventsJoin {
+ public:
+  virtual ~TeamEventsJoin() = default;
+  virtual int GetTeamBattleJoinStatus() const { return 1; }
+  virtual int GetTeamTreasureJoinStatus() const { return 1; }
+};
+
+// The lava climb.
+class LavaClimb {
+ public:
+  virtual ~LavaClimb() = default;
+  virtual bool IsRunning() const { return false; }
+  virtual void OnLevelWin() {}
+  virtual void OnLevelFail() {}
+};

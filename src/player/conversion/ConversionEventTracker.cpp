@@ -39,6 +39,12 @@ void ConversionEventTracker::TrackRepeat(std::string_view eventName) {
   SDKInterface::SendConversionEvent(std::string(eventName), token);
 }
 
+void ConversionEventTracker::TrackLevel(std::string_view eventName, int level) {
+  const std::string token = TokenOf(eventName);
+  Log::InfoFormat("打点关卡, key:{0} id:{1} level:{2}", std::string(eventName), token, level);
+  SDKInterface::SendConversionLevelEvent(std::string(eventName), token, level);
+}
+
 void ConversionEventTracker::TrackValue(std::string_view eventName, float value) {
   const std::string token = TokenOf(eventName);
   Log::InfoFormat("打点价值，key:{0} id:{1} price:{2}", std::string(eventName), token, value);

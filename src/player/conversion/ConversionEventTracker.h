@@ -17,6 +17,8 @@ class ConversionEventTracker : public UpdatableSingleton<ConversionEventTracker>
   static void TrackOnce(std::string_view eventName);
   static void TrackDaily(std::string_view eventName);
   static void TrackRepeat(std::string_view eventName);
+  // Every time, with the level (sent as five-digit text).
+  static void TrackLevel(std::string_view eventName, int level);
   // Every time, with a value (US dollars).
   static void TrackValue(std::string_view eventName, float value);
 

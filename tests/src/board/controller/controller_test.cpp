@@ -214,13 +214,13 @@ TEST_F(ControllerTest, ARestartRebuildsTheBoardAndResetsTheCountersOfThePlay) {
 TEST_F(ControllerTest, AddedTimeStopsWithItsLevel) {
   Start(Level(1));
   const float limit = float(gc->Level->TimeLimit);
-  gc->StartBoardRoutine(gc->AddTimeRoutine(30.f, 1.f));
+  gc->StartBoardRoutine(gc->AddTimeRoutine(30));
   Step(30);
   EXPECT_GT(gc->TimeLeft, limit);
   gc->StartLevel();
   Step(90);
   EXPECT_FLOAT_EQ(gc->TimeLeft + gc->TimeUsed, limit) << "a fast retry gets none of the last level's seconds";
-  gc->StartBoardRoutine(gc->AddTimeRoutine(30.f, 1.f));
+  gc->StartBoardRoutine(gc->AddTimeRoutine(30));
   Step(10);
   gc->DestroyScene();
   const float left = gc->TimeLeft;

@@ -1,0 +1,141 @@
+// Two read-only views of a level in progress: the analytics payloads of "level_enter",
+// "level_success" and "level_fail" (keys in their fixed order), and the list of what giving up
+// would lose.
+#include <string>
+
+#include "engine/render/Sprite.h"
+#include "platform/SDKInterface.h"
+#include "src/board/CollectShowData.h"
+#include "src/board/GameController.h"
+#include "src/core/res/ResMgr.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+
+using PDS = PlayerDataStore;
+using K = PlayerDataKey;
+
+namespace {
+
+std::shared_ptr<engine::Sprite> SpriteOf(SpriteName name) {
+  return ResMgr::Instance ? ResMgr::Instance->GetSprite(name) : nullptr;
+}
+
+const char* DifficultyName(levels::LevelDifficulty d) {
+  switch (d) {
+    case levels::LevelDifficulty::Normal: return "Normal";
+    case levels::LevelDifficulty::Hard: return "Hard";
+    case levels::LevelDifficulty::ExtremeHard: return "ExtremeHard";
+  }
+  return "";
+}
+
+// "level_mode" to "add_items", shared by the three payloads.
+void FillPlayKeys(const GameController& gc, TaProperties& p) {
+  p.Add("level_mode", static_cast<int>(gc.Kind));
+  p.Add("level_seed", 0);
+  p.Add("front_prop1", gc.PrePropUsed1);
+  p.Add("front_prop2", gc.PrePropUsed2);
+  p.Add("front_prop3", gc.PrePropUsed3);
+  p.Add("crown_grade", PDS::GetInt(K::CrownLv));
+  // A level entered without video pre-props sends the empty text.
+  p.Add("play_video_type", gc.VideoPreProps ? "true" : "");
+  p.Add("add_time", 0);
+  p.Add("add_items", 0);
+}
+
+}  // namespace
+
+CollectShowData::CollectShowData(CollectShowKind kind, int count) : Kind(kind), Count(count) {
+  switch (kind) {
+    case CollectShowKind::Star: Sprite = SpriteOf(SpriteName::UI_COMMON_STAR_SINGLE); break;
+    case CollectShowKind::Collect: Sprite = SpriteOf(SpriteName::UI_COMMON_COLLECT_ACTIVITY_ITEM); break;
+    case CollectShowKind::Season: Sprite = SpriteOf(SpriteName::UI_COMMON_ICON_SEASON_TICKET); break;
+    case CollectShowKind::Graduate:
+    case CollectShowKind::Cup: Sprite = SpriteOf(SpriteName::UI_COMMON_ICON_CUP); break;
+    case CollectShowKind::Crown:
+      Sprite = SpriteOf(count <= 1   ? SpriteName::UI_CROWN_LV_CROWN_1
+                        : count == 2 ? SpriteName::UI_CROWN_LV_CROWN_2
+                                     : SpriteName::UI_CROWN_LV_CROWN_3);
+      Count = 0;
+      break;
+    case CollectShowKind::BattleCnt: Sprite = SpriteOf(SpriteName::UI_ICON_COMMON_SHIELD); break;
+    case CollectShowKind::TreasureCnt: Sprite = SpriteOf(SpriteName::UI_ICON_COMMON_TEAM_TREASURE_BATTERY); break;
+    default: Count = 0; break;
+  }
+}
+
+CollectShowData::CollectShowData(const std::string& collectItemName, int count)
+    : Kind(CollectShowKind::Collect),
+      Sprite(ResMgr::Instance ? ResMgr::Instance->GetEntitySprite(collectItemName) : nullptr),
+      Count(count) {}
+
+std::vector<CollectShowData> GameController::GetCollectShowList(bool noCrown) const {
+  std::vector<CollectShowData> list;
+  auto addIf = [&list](CollectShowKind kind, int count) {
+    if (count > 0) list.emplace_back(kind, count);
+  };
+  addIf(CollectShowKind::Star, Stars);
+  addIf(CollectShowKind::Collect, CollectItems);
+  addIf(CollectShowKind::Season, GetSeasonPoints());
+  addIf(CollectShowKind::Cup, GetCupPoints());
+  addIf(CollectShowKind::BattleCnt, GetBattlePoints());
+  addIf(CollectShowKind::TreasureCnt, GetTreasurePoints());
+  if (Kind == LevelKind::Round) list.emplace_back(CollectShowKind::Graduate, 1);
+  const int crown = PDS::GetInt(K::CrownLv);
+  if (!noCrown && crown > 0 && GameUtil::IsWinStreakLevel(Kind)) list.emplace_back(CollectShowKind::Crown, crown);
+  if (list.size() > 4) list.resize(4);
+  return list;
+}
+
+// ---------------------------------------------------------------- payloads
+
+void GameController::FillLevelHead(TaProperties& p) const {
+  p.Add("level_id", LevelId);
+  p.Add("level_id_file", Level ? Level->Id : 0);
+  p.Add("level_id_index", UserDataMgr::GetLevelVariant(Kind));
+  p.Add("level_version", Level ? Level->LevelVersion : std::string());
+  p.Add("level_type", DifficultyName(Difficulty));
+}
+
+void GameController::FillLevelEnterParams(TaProperties& p) const {
+  FillLevelHead(p);
+  FillPlayKeys(*this, p);
+  p.Add("combo_success_count", UserDataMgr::GetGlobalLevelWinTimes(Kind));
+  p.Add("fail_count", UserDataMgr::GetGlobalLevelFailTimes(Kind));
+}
+
+void GameController::FillLevelEndParams(TaProperties& p, bool withGold) const {
+  FillLevelHead(p);
+  if (withGold) p.Add("gold_count", UserDataMgr::GetItemCount(ItemId::Coin));
+  FillPlayKeys(*this, p);
+  p.Add("game_prop1", PropUses1);
+  p.Add("game_prop2", PropUses2);
+  p.Add("game_prop3", PropUses3);
+  p.Add("game_prop4", PropUses4);
+  const int limit = Level ? Level->TimeLimit : 0;
+  p.Add("level_time", limit);
+  p.Add("level_max_time", ExtraTime + static_cast<float>(limit));
+  p.Add("user_time", static_cast<int>(TimeUsed));
+  p.Add("have_time", static_cast<int>(TimeLeft));
+  p.Add("have_item_count", GoodsLeft);
+  p.Add("star_count", Stars);
+  int extra = 0;
+  GetReviveTime(extra);
+  p.Add("extra_add_time", extra);
+  p.Add("video_revive", VideoRevives);
+  p.Add("gold_revive", CoinRevives);
+  p.Add("max_combo_count", MaxCombo);
+  p.Add("avg_combo_count", GetAverageCombo());
+  p.Add("combo_count", ComboRuns);
+  p.Add("move_numbers", Moves);
+  p.Add("min_fps", FpsStats[0]);
+  p.Add("max_fps", FpsStats[1]);
+  p.Add("avg_fps", FpsStats[2]);
+  p.Add("combo_success_count", UserDataMgr::GetGlobalLevelWinTimes(Kind));
+  p.Add("fail_count", UserDataMgr::GetGlobalLevelFailTimes(Kind));
+}
+
+void GameController::FillLevelSuccessParams(TaProperties& p) const { FillLevelEndParams(p, true); }
+
+void GameController::FillLevelFailParams(TaProperties& p) const { FillLevelEndParams(p, false); }
