@@ -10,6 +10,7 @@
 
 #include "src/board/GameController.h"
 #include "src/board/fill/FillRandom.h"
+#include "src/core/ZEventSystem.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/EntityCatalog.h"
 #include "src/levels/LevelRepository.h"
@@ -27,6 +28,8 @@ class LevelTest : public BoardTest {
   using K = PlayerDataKey;
 
   void SetUp() override {
+    // Handlers of earlier tests' controllers go; the board's install registers this one's.
+    ZEventSystem::ResetForTests();
     BoardTest::SetUp();
     levels::LevelRepository::ResetCache();
     levels::EntityCatalog::ResetCache();
