@@ -129,8 +129,14 @@ engine::Routine GameController::CreateUnlockPropShow(ItemId item) {
   LevelHold hold(*this, LevelHold::Pause);
   auto done = std::make_shared<bool>(false);
   std::function<void()> callback = [done] { *done = true; };
-  UIMgr::Instance().OpenView(ViewId::UnlockProp, engine::Args{item, 3, callback});
+  UIMgr& ui = UIMgr::Instance();
+  ui.OpenView(ViewId::UnlockProp, engine::Args{item, 3, callback});
   PDS::SetBool(key, true);
+  // A popup that could not open never answers: the level does not wait for it.
+  if (!ui.IsViewOpen(ViewId::UnlockProp)) {
+    Log::ErrorFormat("GameController: the unlock popup of {0} did not open", static_cast<int>(item));
+    co_return;
+  }
   co_yield GameUtil::WaitViewClosed(ViewId::UnlockProp);
   while (!*done) co_yield engine::NextFrame{};
 }

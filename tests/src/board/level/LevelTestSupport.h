@@ -8,52 +8,21 @@
 #include <tuple>
 #include <vector>
 
-#include "src/board/GameController.h"
-#include "src/board/fill/FillRandom.h"
 #include "src/core/ZEventSystem.h"
-#include "src/core/ui/ScreenUtil.h"
-#include "src/levels/EntityCatalog.h"
-#include "src/levels/LevelRepository.h"
-#include "src/player/PlayerDataStore.h"
-#include "src/player/counters/UserSegmentCounters.h"
-#include "src/player/items/UserDataMgr.h"
-#include "src/player/strategy/ParamRegistry.h"
-#include "src/player/strategy/StrategyTables.h"
-#include "src/startup/StrategyVariables.h"
-#include "tests/src/board/BoardTestSupport.h"
+#include "tests/src/board/controller/ControllerFixture.h"
 
-class LevelTest : public BoardTest {
+using controller_test::Level;
+
+class LevelTest : public controller_test::ControllerTest {
  protected:
-  using PDS = PlayerDataStore;
-  using K = PlayerDataKey;
-
   void SetUp() override {
     // Handlers of earlier tests' controllers go; the board's install registers this one's.
     ZEventSystem::ResetForTests();
-    BoardTest::SetUp();
-    levels::LevelRepository::ResetCache();
-    levels::EntityCatalog::ResetCache();
-    UserDataMgr::ResetCaches();
-    UserSegmentCounters::Init();
-    UserDataMgr::levelExists = [](int level) { return levels::LevelRepository::LevelExists(level); };
-    ParamRegistry::ClearForTests();
-    StrategyVariables::Register();
-    FillRandom::Seed(11);
-    ScreenUtil::RefreshScreen();
-    gc = &GameController::Instance();
-    BoardHost::SetCurrent(gc);
-    PDS::SetInt(K::CurLevel, 1);
-    PDS::SetInt(K::Life, 5);
-  }
-  void TearDown() override {
-    gc->DestroyScene();
-    UserDataMgr::levelExists = {};
-    BoardTest::TearDown();
+    ControllerTest::SetUp();
   }
 
-  static levels::LevelData Level(int id) { return *levels::LevelRepository::LoadLevel(id); }
-
-  // Starts the level as the HUD does (scene, whole screen, StartLevel) and lets its start run.
+  // Starts the level of that kind as the HUD does (scene, whole screen, StartLevel) and lets its
+  // start run.
   void Start(const levels::LevelData& level, LevelKind kind = LevelKind::Normal) {
     gc->Level = level;
     gc->LevelId = level.Id;
@@ -130,8 +99,6 @@ class LevelTest : public BoardTest {
     std::sort(all.begin(), all.end());
     return all;
   }
-
-  GameController* gc = nullptr;
 
  private:
   std::pair<int, int> framed_{18, 8};
