@@ -124,14 +124,15 @@ TEST_F(ReviveTest, TheClockAddsItsSecondsOneByOneAndAReviveCountsOnNormalLevelsO
   Start(Level(4));
   int refreshes = 0;
   ZEventSystem::Register(GameEventId::OnRefreshDuration, this, ZeventHandler(this, [&](const engine::Args&) { ++refreshes; }));
-  const float before = gc->TimeLeft;
+  // The countdown runs meanwhile: what it took is in TimeUsed.
+  const float before = gc->TimeLeft + gc->TimeUsed;
   FrameTaskRef task = gc->StartBoardRoutine(gc->AddTimeRoutine(60));
   Step(30);  // half a second: part of the way
   EXPECT_GT(refreshes, 5);
   EXPECT_LT(refreshes, 60);
   ASSERT_TRUE(harness->StepUntil([&] { return !task.IsRunning(); }, 200));
   EXPECT_EQ(refreshes, 60);
-  EXPECT_FLOAT_EQ(gc->TimeLeft, before + 60.f);
+  EXPECT_NEAR(gc->TimeLeft + gc->TimeUsed, before + 60.f, 1e-3f);
   gc->StartBoardRoutine(gc->AddTimeRoutine(0));
   Step(5);
   EXPECT_EQ(refreshes, 60);
