@@ -1,7 +1,15 @@
 #include "src/ui/widgets/SharedWidgets.h"
 
 #include "src/core/view/StandInView.h"
+#include "src/ui/widgets/UICoinDisplays.h"
+#include "src/ui/widgets/UIHorizonScrollWidget.h"
 
 void RegisterSharedWidgets(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
+  registry.Register<UIHorizonScrollWidget>("UIHorizonScrollWidget");
+  registry.Register<UIHorizonScrollSelectNode>("UIHorizonScrollSelectNode");
+  registry.Register<UICommonShowCoin>("UICommonShowCoin");
+  registry.Register<UIShowCoinNode>("UIShowCoinNode");
+  registry.Register<UIShowCoinTxtNode>("UIShowCoinTxtNode");
+  registry.Register<UICommonCoinGroup>("UICommonCoinGroup");
 }

@@ -31,11 +31,13 @@
 #include "src/ui/home/UiHomeViews.h"
 #include "src/ui/level/UiLevelViews.h"
 #include "src/ui/main/UiMainViews.h"
+#include "src/ui/widgets/SharedWidgets.h"
 #include "tests/support/LogCapture.h"
 
 inline void RegisterEveryView() {
   ComponentRegistry& r = ComponentRegistry::Instance();
   GameController::InstallLinks();
+  RegisterSharedWidgets(r);
   RegisterUiLevelViews(r);
   RegisterMonetisationViews(r);
   RegisterUiMainViews(r);
