@@ -1,0 +1,130 @@
+// The game played headless from a fresh data folder: the boot starts level 1, the scripted player
+// wins it and level 2 through injected input, the results are booked and saved to a local backend,
+// and the program started again on that data folder finds the player at level 3.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/EngineStore.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/testing/Harness.h"
+#include "local_backend/LocalBackend.h"
+#include "platform/PlatformServices.h"
+#include "src/backend/client/VelmoraConfig.h"
+#include "src/backend/client/VelmoraSdk.h"
+#include "src/backend/services/VelmoraHelper.h"
+#include "src/board/GameController.h"
+#include "src/core/GameContext.h"
+#include "src/core/config/DeveloperMode.h"
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/view/UIMgr.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/startup/GameSubsystems.h"
+#include "src/startup/StartupScenes.h"
+#include "tests/src/startup/startup_fixture.h"
+#include "tests/support/ScriptedPlayer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunGame(const std::string& args) {
+  const std::string cmd = std::string(GOODS_SORT_EXE) + " " + args + " > /dev/null 2>&1";
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+}  // namespace
+
+TEST(HeadlessPlay, TheScriptedPlayerWinsLevelsOneAndTwoAndTheNextStartIsAtLevelThree) {
+  StartupFixture fixture;
+  const fs::path kept = fs::temp_directory_path() / ("levelend-play-" + std::to_string(::getpid()));
+  fs::remove_all(kept);
+  local_backend::LocalBackend server;
+  {
+    engine::testing::Harness h;  // its data folder is new: a first start
+    const int port = server.Start("127.0.0.1", 0);
+    nlohmann::json settings;
+    std::ifstream(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json") >> settings;
+    settings["testHostName"] = "127.0.0.1";
+    settings["testPort"] = port;
+    std::ofstream(h.dataDir() + "/backend.json") << settings.dump();
+    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(h.dataDir() + "/backend.json"));
+    DeveloperMode::Set(true);
+
+    PlatformServices::InstallLocal();
+    GameContext game{ComponentRegistry::Instance(), &h.engine()};
+    GameSubsystems::InstallAll(game);
+    StartupScenes::RegisterAll(h.scenes());
+    engine::StoreOf(h.engine());
+    // The developer tools' test backend: the local one.
+    PlayerDataStore::SetInt(PlayerDataKey::VelmoraInitDataIndex, 2);
+    h.scenes().LoadScene(static_cast<int>(SceneId::Init));
+
+    GameController& gc = GameController::Instance();
+    UIMgr& ui = UIMgr::Instance();
+    ASSERT_TRUE(h.StepUntil([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60))
+        << "the first start goes straight into level 1";
+    for (int level : {1, 2}) {
+      testplay::ScriptedPlayer player(h, gc);
+      const testplay::PlayResult r = player.PlayLevel();
+      ASSERT_TRUE(r.won) << "level " << level << "\n" << r.log;
+      EXPECT_EQ(gc.State, GameState::End);
+      EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), level + 1);
+      // The victory flow: the logo (which ends itself in the real game), then the victory popup.
+      ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::ShowLogo); }, 600)) << level;
+      h.Step(30);
+      ui.CloseView(ViewId::ShowLogo);
+      ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600)) << level;
+      if (level == 2) break;
+      // The victory popup's next level.
+      h.Step(30);
+      ui.CloseView(ViewId::Victory);
+      ASSERT_TRUE(gc.EnterLevel(true, -1, nullptr, nullptr, ItemId::None));
+      ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 2 && gc.State == GameState::Play; }, 600));
+    }
+    EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::WinCount), 2);
+    EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::ContinuosWinningTimes), 2);
+    // The saves reach the backend.
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+          for (const auto& r : server.Requests())
+            if (r.path == "v2/userSaveData" && r.values[2].get<std::string>().find("\"CurLevel\":3") != std::string::npos)
+              return true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          return false;
+        },
+        3000))
+        << [&] {
+             std::string paths;
+             for (const auto& r : server.Requests()) paths += r.path + " ";
+             return paths;
+           }();
+    engine::StoreOf(h.engine()).Save();
+    fs::copy(h.dataDir(), kept, fs::copy_options::recursive);
+    gc.DestroyScene();
+    PlatformServices::UninstallLocal();
+    VelmoraHelper::ResetForTests();
+    DeveloperMode::Set(false);
+    velmora::VelmoraSdk::ResetForTests();
+  }
+  server.Stop();
+
+  // The program again, on the same data folder.
+  EXPECT_EQ(RunGame("--headless --frames 240 --data-dir " + kept.string()), 0);
+  std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open((kept / "prefs.sqlite").string());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("CurLevel"), 3);
+  EXPECT_EQ(store->GetInt("WinCount"), 2);
+  store.reset();
+  fs::remove_all(kept);
+}
