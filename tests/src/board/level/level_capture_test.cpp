@@ -1,0 +1,86 @@
+// What the level's own effects look like with offscreen GL: the magic wand's ray drawn from its
+// origin to a goods, and the level screenshot that photographs each front layer, clears it, and
+// ends with an empty board and a won level. Pictures under <build>/test-artifacts.
+#include <filesystem>
+
+#include "engine/render/Camera.h"
+#include "engine/core/Window.h"
+#include "src/core/data/DataFileLoader.h"
+#include "src/core/fx/ParticleMgr.h"
+#include "tests/src/board/level/LevelTestSupport.h"
+
+namespace {
+
+const std::string kArtifacts = std::string(GAME_BINARY_DIR) + "/test-artifacts";
+constexpr int kWidth = 540, kHeight = 960;
+
+class LevelCaptureTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    gc->DestroyScene();
+    harness.reset();
+    harness = std::make_unique<engine::testing::Harness>(
+        engine::testing::HarnessOptions{.graphics = true, .width = kWidth, .height = kHeight});
+    ASSERT_TRUE(harness->hasGraphics()) << "offscreen GL did not start";
+    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    ScreenUtil::ScreenWidth = kWidth;
+    ScreenUtil::ScreenHeight = kHeight;
+    GameController::screenSizeOverride = glm::ivec2(kWidth, kHeight);
+    // The game scene's backdrop: a camera that only clears, before the board's.
+    auto* backdrop = engine::GameObject::Create("GameScene")->AddComponent<engine::Camera>();
+    backdrop->clearFlags = engine::CameraClearFlags::SolidColor;
+    backdrop->backgroundColor = engine::Color(0.45f, 0.78f, 0.47f, 1.f);
+    backdrop->cullingMask = 0;
+    backdrop->depth = -10.f;
+    std::filesystem::create_directories(kArtifacts);
+  }
+  void TearDown() override {
+    DataFileLoader::SetWorkingFolder({});
+    LevelTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(LevelCaptureTest, TheWandsRayRunsFromItsOriginToTheGoodsItPicked) {
+  Start(Level(4));
+  Goods* first = gc->Boxes.front()->GetGoods(0, 0);
+  Goods* last = gc->Boxes.back()->GetGoods(0, 2);
+  ASSERT_TRUE(first && last && first->HasView() && last->HasView());
+  const glm::vec3 from = first->GetCenterPosition(), to = last->GetCenterPosition();
+  engine::TweenPtr tween;
+  ParticleObject* ray = gc->CreateRayEffect(from, to, tween);
+  ASSERT_NE(ray, nullptr);
+  harness->Step(std::max(1, int(tween->Duration() * 30.f)));  // half way
+  EXPECT_TRUE(harness->CapturePng(kArtifacts + "/wand_ray_half.png"));
+  harness->Step(int(tween->Duration() * 60.f) + 2);
+  ASSERT_TRUE(tween->IsComplete());
+  EXPECT_TRUE(harness->CapturePng(kArtifacts + "/wand_ray_full.png"));
+  // The beam's colour lies on the screen between the two goods.
+  const glm::vec3 mid = gc->GetCamera()->WorldToScreenPoint((from + to) * 0.5f);
+  const glm::u8vec4 p = harness->ReadPixel(int(mid.x), int(mid.y));
+  EXPECT_GT(int(p.r), 180) << "a warm beam at the midpoint";
+  gc->ReleaseEffect(ray);
+}
+
+TEST_F(LevelCaptureTest, TheLevelScreenshotPhotographsEachFrontLayerAndWinsTheEmptiedBoard) {
+  DataFileLoader::SetWorkingFolder(kArtifacts);
+  std::filesystem::remove(kArtifacts + "/LevelCapture/2.png");
+  Start(Level(2));
+  int depth = 0;
+  for (GoodsBox* b : gc->Boxes) depth = std::max(depth, b->GetLayerCount());
+  gc->CaptureLevelScreenshot();
+  EXPECT_TRUE(gc->IsPaused());
+  ASSERT_TRUE(harness->StepUntil([&] { return !gc->IsPaused(); }, 60 * 30));
+  EXPECT_EQ(gc->CountGoods(), 0);
+  EXPECT_EQ(gc->State, GameState::End) << "the step that empties the board wins the level";
+  EXPECT_EQ(PDS::GetInt(K::CurLevel), 3);
+  const std::string file = kArtifacts + "/LevelCapture/2.png";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const engine::Image shot = engine::Image::LoadPng(file);
+  EXPECT_EQ(shot.height, kHeight);
+  EXPECT_EQ(shot.width % kWidth, 0);
+  EXPECT_GE(shot.width / kWidth, 2) << "one capture per front layer";
+  EXPECT_LE(shot.width / kWidth, depth);
+}
