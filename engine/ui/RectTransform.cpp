@@ -44,24 +44,28 @@ void RectTransform::PlaceAt(glm::vec2 anchored) {
 void RectTransform::BumpRect() { ++rectVersion_; }
 
 void RectTransform::ChangeKeepingChildren(const std::function<void()>& change) {
+  // Every rect below keeps its anchored position, not only the direct children: a grandchild's
+  // anchor reference moves when its parent is stretched with us, so the whole subtree is read
+  // before the change and placed again after it, parents first.
   struct Saved {
     RectTransform* rt;
     glm::vec2 anchored;
+    glm::vec2 size;
   };
   std::vector<Saved> saved;
-  for (Transform* c : children())
-    if (auto* rt = dynamic_cast<RectTransform*>(c)) saved.push_back({rt, rt->anchoredPosition()});
+  std::vector<Transform*> stack(children().rbegin(), children().rend());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    if (auto* rt = dynamic_cast<RectTransform*>(t)) saved.push_back({rt, rt->anchoredPosition(), rt->rect().size()});
+    stack.insert(stack.end(), t->children().rbegin(), t->children().rend());
+  }
   glm::vec2 before = rect().size();
   change();
-  bool resized = rect().size() != before;
-  if (resized) BumpRect();
+  if (rect().size() != before) BumpRect();
   for (auto& s : saved) {
-    if (resized) {
-      // The child's size may stretch with ours; its own children follow.
-      s.rt->ChangeKeepingChildren([&] { s.rt->PlaceAt(s.anchored); });
-    } else {
-      s.rt->PlaceAt(s.anchored);
-    }
+    s.rt->PlaceAt(s.anchored);
+    if (s.rt->rect().size() != s.size) s.rt->BumpRect();
   }
 }
 

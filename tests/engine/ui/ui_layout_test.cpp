@@ -48,6 +48,35 @@ TEST(RectTransform, AnchorsPivotOffsetsAndParentResize) {
   EXPECT_NEAR(c->anchoredPosition().x, 5, 1e-4);
 }
 
+// A grandchild pinned to the bottom of a stretched child stays there when the grandparent grows
+// (the stretched child's size changes through its anchors, not through a setter of its own).
+TEST(RectTransform, DeeperRectsKeepTheirAnchoredPositionsWhenAnAncestorResizes) {
+  engine::testing::Harness h;
+  GameObject* top = GameObject::CreateWithTransform<RectTransform>("Top");
+  RT(top)->SetSizeDelta({100, 100});
+  GameObject* mid = GameObject::CreateWithTransform<RectTransform>("Mid", top);
+  RT(mid)->SetAnchors({0, 0}, {1, 1});
+  RT(mid)->SetSizeDelta({0, 0});
+  GameObject* bar = GameObject::CreateWithTransform<RectTransform>("Bar", mid);
+  RT(bar)->SetAnchors({0, 0}, {1, 0});
+  RT(bar)->SetPivot({0.5f, 0});
+  RT(bar)->SetSizeDelta({0, 20});
+  GameObject* tab = GameObject::CreateWithTransform<RectTransform>("Tab", bar);
+  RT(tab)->SetAnchors({0.5f, 0}, {0.5f, 0});
+  RT(tab)->SetPivot({0.5f, 0});
+  RT(tab)->SetAnchoredPosition({10, 2});
+
+  RT(top)->SetSizeDelta({1080, 1920});
+  EXPECT_NEAR(RT(bar)->anchoredPosition().y, 0, 1e-3);
+  EXPECT_NEAR(RT(tab)->anchoredPosition().x, 10, 1e-3);
+  EXPECT_NEAR(RT(tab)->anchoredPosition().y, 2, 1e-3);
+  glm::vec3 corners[4];
+  RT(bar)->GetWorldCorners(corners);
+  EXPECT_NEAR(corners[0].y, -960, 1e-3);  // still on the bottom edge
+  RT(tab)->GetWorldCorners(corners);
+  EXPECT_NEAR(corners[0].y, -958, 1e-3);
+}
+
 TEST(RectTransform, RootCanvasScalesTheReferenceResolutionToTheScreen) {
   engine::testing::Harness h;
   UISystem& ui = h.engine().Service<UISystem>();
