@@ -3,9 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/core/Log.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/res/ResMgr.h"
 
 void StandInView::OnInit() {
   ++initCount;
@@ -33,6 +36,16 @@ bool ReadVec2(const nlohmann::json& j, const char* key, V& out) {
   return true;
 }
 
+// A catalogue sprite by its entry name (none without a catalogue or for an unknown name).
+std::shared_ptr<engine::Sprite> SpriteByName(const std::string& name) {
+  ResMgr* res = ResMgr::Instance;
+  if (!res) return nullptr;
+  for (size_t i = 0; i < res->AllSprites.size(); ++i)
+    if (res->AllSprites[i].Name == name) return res->GetSprite(static_cast<SpriteName>(i));
+  Log::ErrorFormat("Image.sprite: no sprite {0}", name);
+  return nullptr;
+}
+
 }  // namespace
 
 void RegisterViewBasics(ComponentRegistry& registry) {
@@ -41,12 +54,26 @@ void RegisterViewBasics(ComponentRegistry& registry) {
     registry.Register<engine::CanvasGroup>("CanvasGroup").Field("alpha", &engine::CanvasGroup::alpha);
   if (!registry.Has("GraphicRaycaster")) registry.Register<engine::GraphicRaycaster>("GraphicRaycaster");
   if (!registry.Has("Image"))
-    registry.Register<engine::UIImage>("Image").Setter("color", [](engine::UIImage& g, const nlohmann::json& j) {
-      glm::vec4 c;
-      if (!ComponentRegistry::FromJson(j, c)) return false;
-      g.SetColor(engine::Color(c));
-      return true;
-    });
+    registry.Register<engine::UIImage>("Image")
+        .Setter("color",
+                [](engine::UIImage& g, const nlohmann::json& j) {
+                  glm::vec4 c;
+                  if (!ComponentRegistry::FromJson(j, c)) return false;
+                  g.SetColor(engine::Color(c));
+                  return true;
+                })
+        .Setter("sprite",
+                [](engine::UIImage& g, const nlohmann::json& j) {
+                  if (!j.is_string()) return false;
+                  g.SetSprite(SpriteByName(j.get<std::string>()));
+                  return true;
+                })
+        .Setter("raycastTarget", [](engine::UIImage& g, const nlohmann::json& j) {
+          if (!j.is_boolean()) return false;
+          g.raycastTarget = j.get<bool>();
+          return true;
+        });
+  if (!registry.Has("Mask")) registry.Register<engine::Mask>("Mask").Field("showMaskGraphic", &engine::Mask::showMaskGraphic);
   if (!registry.Has("RawImage")) registry.Register<engine::RawImage>("RawImage");
   if (!registry.Has("Text"))
     registry.Register<engine::Text>("Text")
@@ -95,9 +122,21 @@ void RegisterViewBasics(ComponentRegistry& registry) {
                   t.SetColor(engine::Color(c));
                   return true;
                 })
-        .Setter("centered", [](engine::RichText& t, const nlohmann::json& j) {
+        .Setter("centered",
+                [](engine::RichText& t, const nlohmann::json& j) {
+                  if (!j.is_boolean()) return false;
+                  if (j.get<bool>()) t.SetAlignment(engine::TextAlignment::MiddleCenter);
+                  return true;
+                })
+        .Setter("alignment",
+                [](engine::RichText& t, const nlohmann::json& j) {
+                  if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > 8) return false;
+                  t.SetAlignment(static_cast<engine::TextAlignment>(j.get<int>()));
+                  return true;
+                })
+        .Setter("raycastTarget", [](engine::RichText& t, const nlohmann::json& j) {
           if (!j.is_boolean()) return false;
-          if (j.get<bool>()) t.SetAlignment(engine::TextAlignment::MiddleCenter);
+          t.raycastTarget = j.get<bool>();
           return true;
         });
   if (!registry.rectNodeFactory()) {
@@ -116,6 +155,9 @@ void RegisterViewBasics(ComponentRegistry& registry) {
           if (ReadVec2(rect, "pivot", v)) rt->SetPivot(v);
           if (ReadVec2(rect, "sizeDelta", v)) rt->SetSizeDelta(v);
           if (ReadVec2(rect, "anchoredPosition", v)) rt->SetAnchoredPosition(v);
+          if (auto s = rect.find("scale"); s != rect.end() && s->is_array() && s->size() == 3 && (*s)[0].is_number() &&
+                                           (*s)[1].is_number() && (*s)[2].is_number())
+            rt->SetLocalScale({(*s)[0].get<float>(), (*s)[1].get<float>(), (*s)[2].get<float>()});
         });
   }
 }
