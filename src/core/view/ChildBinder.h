@@ -14,6 +14,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 #include "src/core/Log.h"
 
 class ChildBinder {
@@ -53,6 +54,13 @@ class ChildBinder {
     }
     objects_[key] = go->ref();
     return go;
+  }
+
+  // The child's rect (none when missing).
+  engine::RectTransform* Rect(std::string_view path) { return Get<engine::RectTransform>(path); }
+  // Sets the child's active flag when it exists.
+  void SetActive(std::string_view path, bool active) {
+    if (engine::GameObject* go = Object(path)) go->SetActive(active);
   }
 
   void Forget() {
