@@ -12,5 +12,6 @@ void RegisterTeamsViews(ComponentRegistry& registry) {
   RegisterStandIn<UITeamBattleRankView, TeamBattleRankViewController>(registry, ViewId::TeamBattleRank, "UITeamBattleRankView");
   RegisterStandIn<UITeamTreasureView, TeamTreasureViewController>(registry, ViewId::TeamTreasure, "UITeamTreasureView");
   RegisterStandIn<UITeamTreasureRankView, TeamTreasureRankViewController>(registry, ViewId::TeamTreasureRank, "UITeamTreasureRankView");
+  RegisterStandInMainPage<UIMainTeamPageWidget>(registry, "UIMainTeamPageWidget");
   RegisterStandIn<UIJoinTeamHintView, JoinTeamHintViewController>(registry, ViewId::JoinTeamHint, "UIJoinTeamHintView");
 }

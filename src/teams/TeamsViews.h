@@ -2,6 +2,7 @@
 // Stand-in views and controllers of this subsystem, so that each of its views opens by id. The
 // subsystem's real views replace them (same view class names in the templates, same ViewIds).
 #include "src/core/res/ComponentRegistry.h"
+#include "src/core/view/StandInMainPage.h"
 #include "src/core/view/StandInView.h"
 
 GAME_STAND_IN_VIEW(UISelectBadgetView)
@@ -24,6 +25,8 @@ GAME_STAND_IN_VIEW(UITeamTreasureView)
 GAME_STAND_IN_CONTROLLER(TeamTreasureViewController, UITeamTreasureView)
 GAME_STAND_IN_VIEW(UITeamTreasureRankView)
 GAME_STAND_IN_CONTROLLER(TeamTreasureRankViewController, UITeamTreasureRankView)
+// Page 3 of the main view (template UI_MAIN_TEAM_RECT).
+GAME_STAND_IN_MAIN_PAGE(UIMainTeamPageWidget)
 GAME_STAND_IN_VIEW(UIJoinTeamHintView)
 GAME_STAND_IN_CONTROLLER(JoinTeamHintViewController, UIJoinTeamHintView)
 

@@ -1,6 +1,9 @@
 #include "src/ui/home/UiHomeViews.h"
 
+#include "src/ui/home/UIMainHomePageWidget.h"
+
 void RegisterUiHomeViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   RegisterEntryBubble(registry);
+  RegisterMainHomePage(registry);
 }

@@ -2,15 +2,20 @@
 // Stand-in views and controllers of this subsystem, so that each of its views opens by id. The
 // subsystem's real views replace them (same view class names in the templates, same ViewIds).
 #include "src/core/res/ComponentRegistry.h"
+#include "src/core/view/StandInMainPage.h"
 #include "src/core/view/StandInView.h"
 #include "src/ui/main/widgets/UIBubbleViews.h"
 #include "src/ui/main/widgets/UICommonPop.h"
 #include "src/ui/main/widgets/UIShowFlyView.h"
+#include "src/ui/main/Portraits.h"
+#include "src/ui/main/UIBackgroundView.h"
+#include "src/ui/main/UIMainShopPageWidget.h"
+#include "src/ui/main/UIMainView.h"
+#include "src/ui/main/UITopWidget.h"
 
-GAME_STAND_IN_VIEW(UIMainView)
-GAME_STAND_IN_CONTROLLER(MainViewController, UIMainView)
-GAME_STAND_IN_VIEW(UIBackgroundView)
-GAME_STAND_IN_CONTROLLER(BackgroundViewController, UIBackgroundView)
+// Pages 1 (rank) and 4 (setting) of the main view (templates UI_MAIN_RANK_RECT, UI_MAIN_SETTING_RECT).
+GAME_STAND_IN_MAIN_PAGE(UIMainRankPageWidget)
+GAME_STAND_IN_MAIN_PAGE(UIMainSettingPageWidget)
 GAME_STAND_IN_VIEW(UIQuitLevelView)
 GAME_STAND_IN_CONTROLLER(QuitLevelViewController, UIQuitLevelView)
 GAME_STAND_IN_VIEW(UIProfileView)
@@ -43,8 +48,13 @@ inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry:
   UICommonPop::Register(registry);
   RegisterShowFly(registry);
   RegisterBubbleViews(registry);
-  RegisterStandIn<UIMainView, MainViewController>(registry, ViewId::Main, "UIMainView");
-  RegisterStandIn<UIBackgroundView, BackgroundViewController>(registry, ViewId::Background, "UIBackgroundView");
+  RegisterMainView(registry);
+  RegisterBackgroundView(registry);
+  RegisterMainShopPage(registry);
+  RegisterTopWidget(registry);
+  RegisterPortraits(registry);
+  RegisterStandInMainPage<UIMainRankPageWidget>(registry, "UIMainRankPageWidget");
+  RegisterStandInMainPage<UIMainSettingPageWidget>(registry, "UIMainSettingPageWidget");
   RegisterStandIn<UIQuitLevelView, QuitLevelViewController>(registry, ViewId::QuitLevel, "UIQuitLevelView");
   RegisterStandIn<UIProfileView, ProfileViewController>(registry, ViewId::Profile, "UIProfileView");
   RegisterStandIn<UIProfileQuitView, ProfileQuitViewController>(registry, ViewId::ProfileQuit, "UIProfileQuitView");

@@ -376,8 +376,8 @@ TEST_F(ViewTest, FirstPauseAfterStartSendsNothing) {
 }
 
 TEST_F(ViewTest, ResizeReachesLoadedViewsAndTheGameController) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
-  auto* main = mgr().GetView<UIMainView>(ViewId::Main);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::MapEditor, {}));
+  auto* main = mgr().GetView<UIMapEditorView>(ViewId::MapEditor);
   const int before = main->resizeCount;
   root->LastRootWidth = 1.f;  // a size other than the current one
   Step();

@@ -1,0 +1,189 @@
+#include "src/ui/main/Portraits.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/ui/UIUtil.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/player/timed/PrivilegeRegistry.h"
+
+namespace {
+
+constexpr std::array<SpriteName, 18> kHeads = {
+    SpriteName::UI_ICON_HEAD_1,  SpriteName::UI_ICON_HEAD_2,  SpriteName::UI_ICON_HEAD_3,  SpriteName::UI_ICON_HEAD_4,
+    SpriteName::UI_ICON_HEAD_5,  SpriteName::UI_ICON_HEAD_6,  SpriteName::UI_ICON_HEAD_7,  SpriteName::UI_ICON_HEAD_8,
+    SpriteName::UI_ICON_HEAD_9,  SpriteName::UI_ICON_HEAD_10, SpriteName::UI_ICON_HEAD_11, SpriteName::UI_ICON_HEAD_12,
+    SpriteName::UI_ICON_HEAD_13, SpriteName::UI_ICON_HEAD_14, SpriteName::UI_ICON_HEAD_15, SpriteName::UI_ICON_HEAD_16,
+    SpriteName::UI_ICON_HEAD_17, SpriteName::UI_ICON_HEAD_18};
+
+const std::array<FrameInfo, 6> kFrames = {{
+    {1, BorderKind::Normal, SpriteName::UI_ICON_COMMON_HEAD_BORDER_1},
+    {2, BorderKind::Normal, SpriteName::UI_ICON_COMMON_HEAD_BORDER_2},
+    {3, BorderKind::Normal, SpriteName::UI_ICON_COMMON_HEAD_BORDER_3},
+    {4, BorderKind::Normal, SpriteName::UI_ICON_COMMON_HEAD_BORDER_4},
+    {5, BorderKind::Normal, SpriteName::UI_ICON_COMMON_HEAD_BORDER_5},
+    {6, BorderKind::Gold, SpriteName::None},
+}};
+
+// Idle border nodes per kind, as weak handles (a node destroyed with its scene is dropped).
+std::array<std::deque<engine::Ref<engine::Component>>, 2>& Pools() {
+  static std::array<std::deque<engine::Ref<engine::Component>>, 2> pools;
+  return pools;
+}
+
+engine::Component* AsComponent(IPortraitBorder* b) { return dynamic_cast<engine::Component*>(b); }
+
+void Prune(std::deque<engine::Ref<engine::Component>>& pool) {
+  pool.erase(std::remove_if(pool.begin(), pool.end(), [](const auto& r) { return !r.GetAlive(); }), pool.end());
+}
+
+engine::RectTransform* IdleParent() {
+  UIViewRoot* root = UIViewRoot::Instance();
+  return root ? root->RootTransform.GetAlive() : nullptr;
+}
+
+}  // namespace
+
+// ---- borders ----
+
+void UIPortraitBorderNormal::SetSprite(SpriteName sprite) {
+  engine::GameObject* go = GetBorderImg();
+  auto* img = go ? go->GetComponent<engine::UIImage>() : nullptr;
+  if (img && ResMgr::Instance) img->SetSprite(ResMgr::Instance->GetSprite(sprite));
+}
+
+// ---- node ----
+
+void UIPortraitNode::Init(bool clickable, bool masked) {
+  BindChildren();
+  if (auto* img = gameObject()->GetComponent<engine::UIImage>()) img->raycastTarget = clickable;
+  if (engine::GameObject* mask = binder_.Object(kMask))
+    if (auto* m = mask->GetComponent<engine::Mask>()) m->SetEnabled(masked);
+}
+
+void UIPortraitNode::SetPortrait(int portraitId) {
+  engine::GameObject* go = binder_.Object(kPortraitImg);
+  if (auto* img = go ? go->GetComponent<engine::UIImage>() : nullptr) img->SetSprite(PortraitCatalog::GetPortraitSprite(portraitId));
+}
+
+IPortraitBorder* UIPortraitNode::border() const { return dynamic_cast<IPortraitBorder*>(border_.GetAlive()); }
+
+void UIPortraitNode::SetFrame(int frameId, bool goldAllowed) {
+  if (IPortraitBorder* old = border()) PortraitCatalog::ReleaseBorder(old);
+  border_.Reset();
+  if (frameId == 0 || frameId == 6) frameId = goldAllowed ? 6 : 1;
+  IPortraitBorder* b = PortraitCatalog::TakeBorder(frameId);
+  if (!b) return;
+  border_ = engine::Ref<engine::Component>(AsComponent(b));
+  engine::RectTransform* r = b->GetRect();
+  engine::RectTransform* pos = binder_.Rect(kBorderPos);
+  if (r && pos) {
+    r->SetParent(pos, false);
+    r->SetAnchoredPosition({0.f, 0.f});
+    r->SetLocalScale(glm::vec3(1.f));
+  }
+}
+
+void UIPortraitNode::SetMaskable(bool maskable) {
+  engine::GameObject* go = binder_.Object(kPortraitImg);
+  if (auto* img = go ? go->GetComponent<engine::UIImage>() : nullptr) UIUtil::SetMaskable(img, maskable);
+}
+
+// ---- catalogue ----
+
+int PortraitCatalog::GetFrameIdAt(int index) {
+  return index >= 0 && index < static_cast<int>(kFrames.size()) ? kFrames[static_cast<size_t>(index)].id : 0;
+}
+
+const FrameInfo* PortraitCatalog::FindFrame(int id) {
+  for (const FrameInfo& f : kFrames)
+    if (f.id == id) return &f;
+  return nullptr;
+}
+
+SpriteName PortraitCatalog::GetPortraitSpriteName(int portraitId) {
+  return kHeads[static_cast<size_t>(std::clamp(portraitId, 0, 17))];
+}
+
+std::shared_ptr<engine::Sprite> PortraitCatalog::GetPortraitSprite(int portraitId) {
+  return ResMgr::Instance ? ResMgr::Instance->GetSprite(GetPortraitSpriteName(portraitId)) : nullptr;
+}
+
+int PortraitCatalog::GetRandomPortraitId() { return engine::Random::Range(0, GetPortraitCount()); }
+
+bool PortraitCatalog::IsFrameLocked(int id) {
+  const FrameInfo* f = FindFrame(id);
+  if (!f) return true;
+  if (f->kind == BorderKind::Gold) return !PrivilegeRegistry::GoldPortraitPrivilege().IsActive();
+  return false;
+}
+
+std::string PortraitCatalog::GetFrameLockHint(int id) {
+  const FrameInfo* f = FindFrame(id);
+  return f && f->kind == BorderKind::Gold ? "GoldPortraitLockHint" : "";
+}
+
+IPortraitBorder* PortraitCatalog::TakeBorder(int frameId) {
+  const FrameInfo* frame = FindFrame(frameId);
+  if (!frame) return nullptr;
+  auto& pool = Pools()[static_cast<size_t>(frame->kind)];
+  Prune(pool);
+  IPortraitBorder* border = nullptr;
+  if (!pool.empty()) {
+    engine::Component* c = pool.front().GetAlive();
+    pool.pop_front();
+    border = dynamic_cast<IPortraitBorder*>(c);
+    if (c) c->gameObject()->SetActive(true);
+  }
+  if (!border) {
+    const PrefabName name = frame->kind == BorderKind::Gold ? PrefabName::UI_PORTRAIT_BORDER_GOLD : PrefabName::UI_PORTRAIT_BORDER_NORMAL;
+    std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(name) : nullptr;
+    engine::RectTransform* parent = IdleParent();
+    engine::GameObject* go = tpl ? tpl->Instantiate(parent ? parent->gameObject() : nullptr) : nullptr;
+    border = go ? go->GetComponent<IPortraitBorder>() : nullptr;
+    if (!border) {
+      Log::ErrorFormat("PortraitCatalog.TakeBorder: no border template for frame {0}", frameId);
+      if (go) engine::GameObject::Destroy(go);
+      return nullptr;
+    }
+    border->Init();
+  }
+  if (engine::RectTransform* r = border->GetRect()) {
+    r->SetLocalScale(glm::vec3(1.f));
+    r->SetAnchoredPosition({0.f, 0.f});
+    r->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  }
+  if (frame->kind == BorderKind::Normal) border->SetSprite(frame->sprite);
+  return border;
+}
+
+void PortraitCatalog::ReleaseBorder(IPortraitBorder* border) {
+  engine::Component* c = border ? AsComponent(border) : nullptr;
+  if (!c || c->IsDestroyed()) return;
+  auto& pool = Pools()[static_cast<size_t>(border->GetKind())];
+  for (const auto& r : pool)
+    if (r.GetAlive() == c) return;
+  pool.push_back(engine::Ref<engine::Component>(c));
+  if (engine::RectTransform* parent = IdleParent()) c->transform().SetParent(parent, false);
+  c->gameObject()->SetActive(false);
+}
+
+size_t PortraitCatalog::PoolSize(BorderKind kind) {
+  auto& pool = Pools()[static_cast<size_t>(kind)];
+  Prune(pool);
+  return pool.size();
+}
+
+void PortraitCatalog::ResetForTests() {
+  for (auto& p : Pools()) p.clear();
+}
+
+void RegisterPortraits(ComponentRegistry& registry) {
+  registry.Register<UIPortraitNode>("UIPortraitNode");
+  registry.Register<UIPortraitBorderNormal>("UIPortraitBorderNormal");
+  registry.Register<UIPortraitBorderGold>("UIPortraitBorderGold");
+}

@@ -1,0 +1,103 @@
+#include "src/ui/main/UIMainShopPageWidget.h"
+
+#include "src/core/ZEventSystem.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/ui/LanguageMgr.h"
+
+namespace {
+// PaySource::Main (UnKnown 0, AddLife 1, Main 2).
+constexpr int kPaySourceMain = 2;
+}  // namespace
+
+void UIMainShopPageWidget::OnBind() {
+  binder_.SetRoot(gameObject());
+  engine::RectTransform* anchor = binder_.Rect(kTopWidgetPos);
+  if (ITopWidget* bar = anchor ? ITopWidget::Create(anchor->gameObject()) : nullptr) {
+    topBar_ = bar;
+    topBarObject_ = bar->gameObjectOfBar()->ref();
+    bar->Init(false, false);
+    if (engine::RectTransform* life = bar->GetLifeRect()) Listener(life->gameObject());
+    if (engine::RectTransform* coin = bar->GetCoinRect()) Listener(coin->gameObject());
+    if (engine::RectTransform* life = bar->GetLifeRect()) life->gameObject()->SetActive(false);
+  }
+  engine::RectTransform* shopPos = binder_.Rect(kShopPos);
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_SHOP_WIDGET) : nullptr;
+  engine::GameObject* go = tpl && shopPos ? tpl->Instantiate(shopPos->gameObject()) : nullptr;
+  if (IShopWidget* shop = go ? go->GetComponent<IShopWidget>() : nullptr) {
+    shop_ = shop;
+    shopObject_ = go->ref();
+    shop->Init(gameObject()->GetComponent<engine::Canvas>(), topBar_, onStartDrag_, onDrag_, onStopDrag_, false);
+    shop->SetPaySource(kPaySourceMain);
+  } else if (go) {
+    engine::GameObject::Destroy(go);
+  }
+}
+
+void UIMainShopPageWidget::SetPageSize(glm::vec2 pageSize, glm::vec2) {
+  pageSize_ = pageSize;
+  if (engine::RectTransform* bg = binder_.Rect(kBg)) bg->SetSizeDelta(pageSize);
+  ApplyLayout();
+  engine::RectTransform* top = binder_.Rect(kTop);
+  engine::RectTransform* topBg = binder_.Rect(kTopBg);
+  if (top && topBg) topBg->SetSizeDelta({top->size().x, topBg->sizeDelta().y});
+}
+
+void UIMainShopPageWidget::Localize() {
+  LanguageMgr::Instance().SetText(binder_.Get<engine::RichText>(kTitle), "MainShopTittle");
+  if (IShopWidget* s = Shop()) s->RefreshNodes();
+  if (ITopWidget* b = TopBar()) b->Localize();
+}
+
+void UIMainShopPageWidget::OnOpen() {
+  RegisterEvents(true);
+  Refresh();
+}
+
+void UIMainShopPageWidget::OnClose() {
+  RegisterEvents(false);
+  if (ITopWidget* b = TopBar()) b->Close();
+}
+
+void UIMainShopPageWidget::OnDestroy() {
+  RegisterEvents(false);
+  UIMainShopPageWidgetBinder::OnDestroy();
+}
+
+void UIMainShopPageWidget::SetVisible(bool visible) {
+  MainPageBase::SetVisible(visible);
+  Port<ShopCatalogPort>::Get().LoadFreeCoinConfig();
+}
+
+void UIMainShopPageWidget::ApplyLayout() {
+  MainPageBase::ApplyLayout();
+  engine::RectTransform* pos = binder_.Rect(kShopPos);
+  engine::GameObject* shop = shopObject_.GetAlive();
+  auto* shopRect = shop ? dynamic_cast<engine::RectTransform*>(&shop->transform()) : nullptr;
+  if (pos && shopRect) shopRect->SetSizeDelta(pos->size());
+}
+
+void UIMainShopPageWidget::Refresh() {
+  if (IShopWidget* s = Shop()) s->LayoutNodes();
+  if (ITopWidget* b = TopBar()) b->Open();
+}
+
+void UIMainShopPageWidget::RegisterEvents(bool on) {
+  ZEventSystem::Unregister(GameEventId::OnPaySuccess, this);
+  ZEventSystem::Unregister(GameEventId::OnRefreshSeason, this);
+  ZEventSystem::Unregister(GameEventId::OnVideoAdOver, this);
+  if (!on) return;
+  ZEventSystem::Register(GameEventId::OnPaySuccess, this, ZeventHandler(this, [this](const engine::Args& a) {
+                           if (IShopWidget* s = Shop()) {
+                             s->OnPurchaseSuccess(engine::ArgAt<int>(a, 0, 0));
+                             s->LayoutNodes();
+                           }
+                         }));
+  ZEventSystem::Register(GameEventId::OnRefreshSeason, this, ZeventHandler(this, [this](const engine::Args&) {
+                           if (IShopWidget* s = Shop()) s->LayoutNodes();
+                         }));
+  ZEventSystem::Register(GameEventId::OnVideoAdOver, this, ZeventHandler(this, [this](const engine::Args& a) {
+                           if (IShopWidget* s = Shop()) s->SetFreeCoinText(engine::ArgAt<std::string>(a, 0, std::string()));
+                         }));
+}
+
+void RegisterMainShopPage(ComponentRegistry& registry) { registry.Register<UIMainShopPageWidget>("UIMainShopPageWidget"); }

@@ -1,0 +1,115 @@
+// Every view, page and widget of the main screen: its template holds every path its binder asks
+// for, with the component kind the binder reads there.
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "src/core/view/IMainPage.h"
+#include "src/ui/home/UIMainHomePageWidget.h"
+#include "src/ui/main/UIBackgroundView.h"
+#include "src/ui/main/UIMainShopPageWidget.h"
+#include "tests/src/ui_main/MainScreenTestSupport.h"
+
+namespace mainscreen {
+namespace {
+
+enum class Kind { Rect, RichText, Image, RawImage, CanvasGroup, Mask, Object };
+
+struct TemplateCase {
+  PrefabName prefab;
+  const char* rootClass;
+  std::vector<std::pair<std::string, Kind>> paths;
+};
+
+std::string Check(engine::GameObject* root, const std::string& path, Kind kind) {
+  engine::GameObject* go = root->Find(path);
+  if (!go) return "missing";
+  switch (kind) {
+    case Kind::Rect: return dynamic_cast<engine::RectTransform*>(&go->transform()) ? "" : "no rect";
+    case Kind::RichText: return go->GetComponent<engine::RichText>() ? "" : "no rich text";
+    case Kind::Image: return go->GetComponent<engine::UIImage>() ? "" : "no image";
+    case Kind::RawImage: return go->GetComponent<engine::RawImage>() ? "" : "no raw image";
+    case Kind::CanvasGroup: return go->GetComponent<engine::CanvasGroup>() ? "" : "no canvas group";
+    case Kind::Mask: return go->GetComponent<engine::Mask>() ? "" : "no mask";
+    case Kind::Object: return "";
+  }
+  return "";
+}
+
+class TemplatesTest : public MainScreenTest {
+ protected:
+  TemplatesTest() : MainScreenTest({}) {}
+};
+
+TEST_F(TemplatesTest, EveryBinderPathIsInItsTemplateWithItsKind) {
+  using T = UITopWidgetBinder;
+  using P = UIPortraitNodeBinder;
+  using S = UIMainShopPageWidgetBinder;
+  std::vector<std::pair<std::string, Kind>> mainPaths;
+  for (const auto& p : UIMainViewBinder::AllPaths()) {
+    const Kind k = p.kind == UIMainViewBinder::PathKind::RichText   ? Kind::RichText
+                   : p.kind == UIMainViewBinder::PathKind::RawImage ? Kind::RawImage
+                   : p.kind == UIMainViewBinder::PathKind::Rect     ? Kind::Rect
+                                                                    : Kind::Object;
+    mainPaths.push_back({p.path, k});
+  }
+  const std::vector<TemplateCase> cases = {
+      {PrefabName::UI_MAIN, "UIMainView", mainPaths},
+      {PrefabName::UI_BACKGROUND, "UIBackgroundView", {{UIBackgroundViewBinder::kBg, Kind::RawImage}}},
+      {PrefabName::UI_MAIN_SHOP_RECT,
+       "UIMainShopPageWidget",
+       {{S::kBg, Kind::Rect}, {S::kShopPos, Kind::Rect}, {S::kTop, Kind::Rect}, {S::kTopBg, Kind::Image},
+        {S::kTitle, Kind::RichText}, {S::kTopWidgetPos, Kind::Rect}}},
+      {PrefabName::UI_MAIN_HOME_RECT, "UIMainHomePageWidget", {{UIMainHomePageWidgetBinder::kTopWidgetPos, Kind::Rect}}},
+      {PrefabName::UI_MAIN_RANK_RECT, "UIMainRankPageWidget", {{"title_tmpu", Kind::RichText}}},
+      {PrefabName::UI_MAIN_TEAM_RECT, "UIMainTeamPageWidget", {{"title_tmpu", Kind::RichText}}},
+      {PrefabName::UI_MAIN_SETTING_RECT, "UIMainSettingPageWidget", {{"title_tmpu", Kind::RichText}}},
+      {PrefabName::UI_TOP_WIDGET,
+       "UITopWidget",
+       {{T::kPortraitPos, Kind::Rect}, {T::kPortraitHint, Kind::Object}, {T::kCoinRect, Kind::Rect},
+        {T::kCoinText, Kind::RichText}, {T::kCoinAdd, Kind::Object}, {T::kLifeRect, Kind::Rect},
+        {T::kFreeLifeHint, Kind::Object}, {T::kFreeLifeHintText, Kind::RichText}, {T::kLifeGo, Kind::Object},
+        {T::kLifeText, Kind::RichText}, {T::kInfinityLife, Kind::Object}, {T::kLifeTime, Kind::RichText},
+        {T::kLifeTimeFull, Kind::RichText}, {T::kLifeFullGroup, Kind::CanvasGroup}, {T::kLifeFullText, Kind::RichText}}},
+      {PrefabName::UI_PORTRAIT_NODE,
+       "UIPortraitNode",
+       {{P::kMask, Kind::Mask}, {P::kPortraitImg, Kind::Image}, {P::kBorderPos, Kind::Rect}, {P::kSelect, Kind::Object},
+        {P::kEditor, Kind::Object}, {P::kSelectFlag, Kind::Object}}},
+      {PrefabName::UI_PORTRAIT_BORDER_NORMAL, "UIPortraitBorderNormal", {{UIPortraitBorderNormalBinder::kBorderImg, Kind::Image}}},
+      {PrefabName::UI_PORTRAIT_BORDER_GOLD, "UIPortraitBorderGold", {{UIPortraitBorderNormalBinder::kBorderImg, Kind::Image}}},
+  };
+  for (const TemplateCase& c : cases) {
+    SCOPED_TRACE(c.rootClass);
+    std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance->GetPrefab(c.prefab);
+    ASSERT_NE(tpl, nullptr);
+    engine::GameObject* root = tpl->Instantiate(nullptr);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(ComponentRegistry::Instance().Has(c.rootClass));
+    for (const auto& [path, kind] : c.paths) EXPECT_EQ(Check(root, path, kind), "") << "\"" << path << "\"";
+    engine::GameObject::Destroy(root);
+  }
+  // The home tab's node name ends in one blank, and only that one.
+  EXPECT_EQ(UIMainViewBinder::TabIconPath(2), "main_rect/bottom_rect/bottom_home_node_rect /bottom_home_rect/bottom_home_icon_rect");
+  EXPECT_EQ(UIMainViewBinder::TabLabelPath(0), "main_rect/bottom_rect/bottom_shop_node_rect/bottom_shop_desc_tmpu");
+}
+
+// The open main view bound everything it asked for, and every page is its page class.
+TEST_F(TemplatesTest, OpenMainViewBindsEveryPathAndItsPages) {
+  UIMainView* main = OpenMain();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->missingBindings().empty()) << main->missingBindings().front();
+  EXPECT_NE(dynamic_cast<UIMainShopPageWidget*>(main->GetPage(0)), nullptr);
+  EXPECT_NE(dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)), nullptr);
+  for (int i = 0; i < 5; ++i) EXPECT_NE(main->GetPage(i), nullptr) << i;
+  EXPECT_EQ(main->GetPage(-1), nullptr);
+  EXPECT_EQ(main->GetPage(5), nullptr);
+  for (int i = 0; i < 5; ++i) EXPECT_NE(main->GetPop(i), nullptr) << i;
+  auto* bar = dynamic_cast<UITopWidget*>(main->GetPage(2)->GetTopWidget());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->binder().missing().empty());
+  ASSERT_NE(bar->GetPortraitNode(), nullptr);
+  EXPECT_TRUE(bar->GetPortraitNode()->binder().missing().empty());
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Background, {}));
+  EXPECT_TRUE(mgr().GetView<UIBackgroundView>(ViewId::Background)->missingBindings().empty());
+}
+
+}  // namespace
+}  // namespace mainscreen
