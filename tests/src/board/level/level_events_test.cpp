@@ -1,0 +1,275 @@
+// What a level's result does to the running events (cup race, team events, sky race, space
+// mission, win streak, lava), the saves it asks of the online services, the win milestones, and
+// the popups that follow: the victory waits for idle boxes and the HUD's busy gate behind the logo,
+// a lava loss shows the lava view before the fail popup.
+#include "platform/SDKInterface.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/StandInView.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/events/lava/LavaViews.h"
+#include "src/player/backend/PlayerBackend.h"
+#include "src/ui/level/UiLevelViews.h"
+#include "tests/src/board/level/LevelTestSupport.h"
+
+namespace {
+
+using VelmoraDefine::DataTimeDataField;
+using VelmoraDefine::IntDataField;
+
+// The saves asked of the online services: "slot:Field=value" ("-" for player saves, "+" for saves
+// with their callback), date-time fields as "Field=time".
+class RecordingBackend : public PlayerBackend {
+ public:
+  std::vector<std::string> saves;
+  void Record(const std::string& where, const VelmoraDataFields& fields) {
+    for (const auto& f : fields) {
+      if (const auto* i = std::get_if<IntDataField>(&f)) saves.push_back(where + ":" + i->name + "=" + std::to_string(i->value));
+      else saves.push_back(where + ":" + VelmoraDefine::FieldName(f) + "=time");
+    }
+  }
+  void SaveData(const VelmoraDataFields& f) override { Record("-", f); }
+  void SaveDataWithCallback(const VelmoraDataFields& f) override { Record("+", f); }
+  void SaveGroupData(int slot, const VelmoraDataFields& f) override { Record(std::to_string(slot), f); }
+  bool Has(const std::string& s) const { return std::find(saves.begin(), saves.end(), s) != saves.end(); }
+  bool AnyOf(const std::string& field) const {
+    return std::any_of(saves.begin(), saves.end(), [&](const std::string& s) { return s.find(":" + field + "=") != std::string::npos; });
+  }
+};
+
+// Every event of a level's result, running or not as the case sets it.
+struct Lava : LavaClimb {
+  bool running = false;
+  int wins = 0, fails = 0;
+  bool IsRunning() const override { return running; }
+  void OnLevelWin() override { ++wins; }
+  void OnLevelFail() override { ++fails; }
+};
+
+struct Events : RankRaceEvents, TeamEventsJoin, SeasonPassStatus {
+  bool cup = false, sky = false, space = false, streak = false, teams = false, season = false;
+  int multiplier = 1, target = 5;
+  int cupSteps = 0, cupResets = 0, skyRefreshes = 0, spaceRefreshes = 0, spaceResets = 0, streakFails = 0;
+  bool IsCupRaceRunning() const override { return cup; }
+  bool CupRaceHasGroup() const override { return cup; }
+  int GetCupMultiplier() const override { return multiplier; }
+  void StepCupMultiplier() override { ++cupSteps; }
+  void ResetCupMultiplier() override { ++cupResets; }
+  bool IsSkyRaceRunning() const override { return sky; }
+  bool SkyRaceHasGroup() const override { return sky; }
+  void RefreshSkyRaceRank(bool) override { ++skyRefreshes; }
+  bool IsSpaceMissionRunning() const override { return space; }
+  bool SpaceMissionHasGroup() const override { return space; }
+  int GetSpaceMissionStageTarget() const override { return target; }
+  void ResetSpaceMissionCount() override { ++spaceResets; }
+  void RefreshSpaceMissionRank(bool) override { ++spaceRefreshes; }
+  bool IsWinStreakRunning() const override { return streak; }
+  void OnWinStreakLevelFail() override { ++streakFails; }
+  int GetTeamBattleJoinStatus() const override { return teams ? 0 : 1; }
+  int GetTeamTreasureJoinStatus() const override { return teams ? 0 : 1; }
+  bool IsRunning() const override { return season; }
+};
+
+// The victory popup, keeping what it was opened with.
+class VictoryRecorder : public ViewController<UIVictoryView> {
+ public:
+  static inline engine::Args lastArgs;
+  void SetArgs(const engine::Args& args) override { lastArgs = args; }
+};
+
+// The logo view of the main screen, as its stand-in registers it.
+class LogoView : public StandInView {};
+class LogoController : public ViewController<LogoView> {};
+
+struct BusyGate : LevelHudGate {
+  bool busy = false;
+  bool IsBusy() const override { return busy; }
+};
+
+class LevelEventsTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    Port<PlayerBackend>::Install(&backend);
+    Port<RankRaceEvents>::Install(&events);
+    Port<TeamEventsJoin>::Install(&events);
+    Port<SeasonPassStatus>::Install(&events);
+    Port<LavaClimb>::Install(&lava);
+  }
+  void TearDown() override {
+    Port<PlayerBackend>::Install(nullptr);
+    Port<RankRaceEvents>::Install(nullptr);
+    Port<TeamEventsJoin>::Install(nullptr);
+    Port<SeasonPassStatus>::Install(nullptr);
+    Port<LavaClimb>::Install(nullptr);
+    Port<LevelHudGate>::Install(nullptr);
+    LevelTest::TearDown();
+  }
+  void Play(int level, levels::LevelDifficulty difficulty) {
+    Start(Level(level));
+    gc->Difficulty = difficulty;
+    gc->State = GameState::Play;
+    backend.saves.clear();
+  }
+
+  RecordingBackend backend;
+  Events events;
+  Lava lava;
+};
+
+}  // namespace
+
+TEST_F(LevelEventsTest, AWinCountsForTheRunningEventsUpToTheirLimitsAndSavesWhatTheyKeep) {
+  events.cup = events.sky = events.space = events.streak = events.teams = events.season = true;
+  events.multiplier = 4;
+  events.target = 5;
+  PDS::SetInt(K::CupCnt, 10);
+  PDS::SetInt(K::SkyRaceCnt, 3);
+  PDS::SetInt(K::SpaceMissionCnt, 1);
+  PDS::SetInt(K::WinStreakStage, 0);
+  PDS::SetInt(K::LastWinStreakStage, 7);
+  Play(4, levels::LevelDifficulty::Hard);
+  gc->CollectItems = 4;
+  gc->EndLevel(true);
+  EXPECT_EQ(PDS::GetInt(K::CupCnt), 22) << "3 x the multiplier 4 on a hard level";
+  EXPECT_EQ(PDS::GetInt(K::SeasonCollectTmp), 3);
+  EXPECT_EQ(PDS::GetInt(K::BattleCnt), 3);
+  EXPECT_EQ(PDS::GetInt(K::TotalBattleCnt), 3);
+  EXPECT_EQ(PDS::GetInt(K::TeamTreasureCnt), 3);
+  EXPECT_EQ(PDS::GetInt(K::SkyRaceCnt), 4);
+  EXPECT_EQ(PDS::GetInt(K::SpaceMissionCnt), 2);
+  EXPECT_EQ(PDS::GetInt(K::WinStreakStage), 1);
+  EXPECT_EQ(PDS::GetInt(K::LastWinStreakStage), 0) << "a new streak forgets the last one";
+  EXPECT_EQ(PDS::GetInt(K::CollectEntityTmp), 4);
+  for (const char* s : {"1:CupCnt=22", "+:BattleCnt=3", "+:TeamTreasureCnt=3", "2:SkyRaceCnt=4", "2:SkyRaceTime=time",
+                        "3:SpaceMissionCnt=2", "3:SpaceMissionTime=time", "-:CollectEntityTmp=4", "-:CurLevel=5"})
+    EXPECT_TRUE(backend.Has(s)) << s;
+  EXPECT_EQ(events.skyRefreshes, 1);
+  EXPECT_EQ(events.spaceRefreshes, 1);
+
+  // At their limits: nothing moves and nothing is saved for them.
+  PDS::SetInt(K::SkyRaceCnt, 15);
+  PDS::SetInt(K::SpaceMissionCnt, 5);
+  PDS::SetInt(K::WinStreakStage, 50);
+  Play(4, levels::LevelDifficulty::Normal);
+  gc->EndLevel(true);
+  EXPECT_EQ(PDS::GetInt(K::SkyRaceCnt), 15);
+  EXPECT_EQ(PDS::GetInt(K::SpaceMissionCnt), 5);
+  EXPECT_EQ(PDS::GetInt(K::WinStreakStage), 50);
+  EXPECT_FALSE(backend.AnyOf("SkyRaceCnt"));
+  EXPECT_FALSE(backend.AnyOf("SpaceMissionCnt"));
+  EXPECT_TRUE(backend.Has("1:CupCnt=26")) << "a normal level: 1 x the multiplier";
+
+  // A challenge counts for none of them.
+  lava.running = true;
+  Start(Level(4), LevelKind::Challenge);
+  gc->State = GameState::Play;
+  backend.saves.clear();
+  gc->EndLevel(true);
+  EXPECT_EQ(PDS::GetInt(K::CupCnt), 26);
+  EXPECT_EQ(lava.wins, 0);
+  EXPECT_TRUE(backend.saves.empty());
+}
+
+TEST_F(LevelEventsTest, ALossResetsTheStreakBoundEventsOfNormalAndRoundLevels) {
+  events.cup = events.space = events.streak = lava.running = true;
+  Play(4, levels::LevelDifficulty::Normal);
+  gc->EndLevel(std::nullopt);
+  EXPECT_EQ(events.spaceResets, 1);
+  EXPECT_EQ(events.cupResets, 1);
+  EXPECT_EQ(events.streakFails, 1);
+  EXPECT_EQ(lava.fails, 1);
+  Start(Level(4), LevelKind::Challenge);
+  gc->State = GameState::Play;
+  gc->EndLevel(false);
+  EXPECT_EQ(events.cupResets, 1) << "a challenge leaves them alone";
+}
+
+TEST_F(LevelEventsTest, TheWinsOfTheFirstDaysSendTheirMilestonesOnce) {
+  PDS::SetDateTime(K::AppInstallTime, engine::Time::Now());
+  PDS::SetInt(K::AccVictoryIn24, 9);
+  PDS::SetInt(K::DailyAccVictoryBeyond24, 19);
+  Play(4, levels::LevelDifficulty::Normal);
+  AnalyticsJournal::Clear();
+  gc->EndLevel(true);
+  std::vector<std::string> sent;
+  for (const AnalyticsRecord& r : AnalyticsJournal::Records())
+    if (r.kind == AnalyticsRecord::Kind::Conversion) sent.push_back(r.name);
+  EXPECT_EQ(sent, (std::vector<std::string>{"each_pass", "1_24h_palying10_act", "1_1d_palying20_act"}));
+  EXPECT_EQ(UserDataMgr::GetDailyUsage(DailyUsageKind::Victory, 0), 1);
+  PDS::SetInt(K::AccVictoryIn24, 9);
+  Play(4, levels::LevelDifficulty::Normal);
+  AnalyticsJournal::Clear();
+  gc->EndLevel(true);
+  for (const AnalyticsRecord& r : AnalyticsJournal::Records()) EXPECT_NE(r.name, "1_24h_palying10_act") << "once per install";
+}
+
+namespace {
+
+class LevelPopupsTest : public LevelEventsTest {
+ protected:
+  void SetUp() override {
+    LevelEventsTest::SetUp();
+    ViewRegistry::Clear();
+    RegisterUiLevelViews(ComponentRegistry::Instance());
+    RegisterLavaViews(ComponentRegistry::Instance());
+    RegisterStandIn<LogoView, LogoController>(ComponentRegistry::Instance(), ViewId::ShowLogo, "UIShowLogoView");
+    ViewRegistry::Register<VictoryRecorder>(ViewId::Victory);
+    VictoryRecorder::lastArgs.clear();
+    UIViewRoot::Build();
+    Port<LevelHudGate>::Install(&gate);
+  }
+  bool Open(ViewId id) const { return UIMgr::Instance().IsViewOpen(id); }
+  void Close(ViewId id) {
+    Step(30);
+    UIMgr::Instance().CloseView(id);
+    Step(30);
+  }
+  BusyGate gate;
+};
+
+}  // namespace
+
+TEST_F(LevelPopupsTest, TheVictoryWaitsForIdleBoxesAndTheHudBehindTheLogoAndAFailedLavaClimbShowsFirst) {
+  events.cup = true;
+  Play(4, levels::LevelDifficulty::Normal);
+  UIMgr::Instance().OpenView(ViewId::Game, {});
+  gc->Stars = 5;
+  // The last triples are still playing when the win test passes.
+  Goods* playing = nullptr;
+  for (GoodsBox* b : gc->Boxes)
+    for (int s = 0; s < b->GetSlotCount() && !playing; ++s) playing = b->GetGoods(0, s);
+  ASSERT_NE(playing, nullptr);
+  playing->MainTween = engine::MakeSequence();
+  playing->MainTween->AppendInterval(5.f);
+  gate.busy = true;
+  gc->EndLevel(true);
+  EXPECT_EQ(PDS::GetInt(K::CurLevel), 5) << "booked at once";
+  Step(45);
+  EXPECT_FALSE(Open(ViewId::ShowLogo)) << "the goods still play";
+  playing->MainTween.reset();
+  Step(10);
+  EXPECT_FALSE(Open(ViewId::ShowLogo)) << "the HUD is busy";
+  gate.busy = false;
+  Step(3);
+  ASSERT_TRUE(Open(ViewId::ShowLogo));
+  EXPECT_TRUE(UIMgr::Instance().HoldMask);
+  EXPECT_FALSE(Open(ViewId::Victory));
+  Close(ViewId::ShowLogo);
+  ASSERT_TRUE(Open(ViewId::Victory));
+  EXPECT_FALSE(UIMgr::Instance().HoldMask);
+  EXPECT_EQ(engine::ArgAt<bool>(VictoryRecorder::lastArgs, 0, true), false) << "no lava";
+  EXPECT_EQ(engine::ArgAt<int>(VictoryRecorder::lastArgs, 1), 5);
+  EXPECT_EQ(events.cupSteps, 1) << "the cup counted: its multiplier steps on";
+  Close(ViewId::Victory);
+
+  // A loss while the lava climb runs: its view in fail mode, then the fail popup.
+  lava.running = true;
+  Play(4, levels::LevelDifficulty::Normal);
+  gc->EndLevel(false);
+  Step(2);
+  ASSERT_TRUE(Open(ViewId::LavaActivity));
+  EXPECT_FALSE(Open(ViewId::Fail));
+  Close(ViewId::LavaActivity);
+  EXPECT_TRUE(Open(ViewId::Fail));
+}
