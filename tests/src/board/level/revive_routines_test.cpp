@@ -321,3 +321,23 @@ TEST_F(RoutinesTest, ARoutineStoppedByAResetGivesBackItsHolds) {
   EXPECT_EQ(gc->PauseCount, 0);
   EXPECT_EQ(UIViewRoot::Instance()->GetBlockCount(), 0);
 }
+
+TEST_F(RoutinesTest, ThePlayWaitsForTheHudsPrePropPresentation) {
+  std::vector<ItemId> presented;
+  ZEventSystem::Register(GameEventId::OnHandlePreProp, this, ZeventHandler(this, [&](const engine::Args& a) {
+                           if (auto* list = std::any_cast<std::vector<PropRecord>>(&a.at(0)))
+                             for (const PropRecord& r : *list) presented.push_back(r.Item);
+                           gc->PrePropShowActive = true;
+                         }));
+  gc->StartProps = std::vector<PropRecord>{{ItemId::PreProp1, 0, false}, {ItemId::PreProp2, 0, true}};
+  Start(Level(4));
+  EXPECT_EQ(presented, (std::vector<ItemId>{ItemId::PreProp1, ItemId::PreProp2}));
+  EXPECT_FLOAT_EQ(gc->ExtraTime, 60.f);
+  Step(10);
+  EXPECT_EQ(gc->State, GameState::Prepare) << "the presentation runs";
+  gc->PrePropShowActive = false;
+  Step(2);
+  EXPECT_EQ(gc->State, GameState::Play);
+  EXPECT_FALSE(gc->StartProps.has_value());
+  ZEventSystem::Unregister(GameEventId::OnHandlePreProp, this);
+}
