@@ -20,8 +20,13 @@ void UIBackgroundView::OnInit() {
   const glm::vec2 view = root ? root->size() : (rect() ? rect()->size() : glm::vec2(0.f));
   const float scale = CoverScale(view, bg->sizeDelta());
   bg->SetLocalScale(glm::vec3(scale));
-  if (ScreenUtil::IsDesktop())
-    if (auto* raw = Bind<engine::RawImage>(kBg); raw && ResMgr::Instance) raw->SetTexture(ResMgr::Instance->GetTexture(TextureName::MAPBG));
+  auto* raw = Bind<engine::RawImage>(kBg);
+  if (!raw) return;
+  if (ScreenUtil::IsDesktop() && ResMgr::Instance) raw->SetTexture(ResMgr::Instance->GetTexture(TextureName::MAPBG));
+  // Every canvas draws after the scene's cameras, the back layer too: drawn, the picture would hide
+  // the board it belongs behind. It stays laid out with its texture, and the game scene's own
+  // backdrop fills the window around the board instead.
+  raw->SetEnabled(false);
 }
 
 void RegisterBackgroundView(ComponentRegistry& registry) {

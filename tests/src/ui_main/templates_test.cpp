@@ -113,3 +113,27 @@ TEST_F(TemplatesTest, OpenMainViewBindsEveryPathAndItsPages) {
 
 }  // namespace
 }  // namespace mainscreen
+
+namespace mainscreen {
+namespace {
+
+// The picture covers the view at any aspect: a wider view scales by width, a taller one by height.
+TEST(BackgroundCover, ScalesByTheAxisThatNeedsMore) {
+  EXPECT_FLOAT_EQ(UIBackgroundView::CoverScale({2160, 1920}, {1080, 1920}), 2.f);
+  EXPECT_FLOAT_EQ(UIBackgroundView::CoverScale({1080, 3840}, {1080, 1920}), 2.f);
+  EXPECT_FLOAT_EQ(UIBackgroundView::CoverScale({540, 960}, {1080, 1920}), 0.5f);
+  EXPECT_FLOAT_EQ(UIBackgroundView::CoverScale({100, 100}, {0, 0}), 1.f);
+}
+
+// On a desktop the view holds its texture but draws nothing over the level's board.
+TEST_F(TemplatesTest, BackgroundKeepsTheBoardVisible) {
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Background, {}));
+  auto* view = mgr().GetView<UIBackgroundView>(ViewId::Background);
+  auto* raw = view->Bind<engine::RawImage>(UIBackgroundViewBinder::kBg);
+  ASSERT_NE(raw, nullptr);
+  EXPECT_FALSE(raw->enabled());
+  EXPECT_EQ(raw->texture() != nullptr, ScreenUtil::IsDesktop());
+}
+
+}  // namespace
+}  // namespace mainscreen
