@@ -18,6 +18,7 @@
 #include "platform/AnalyticsLog.h"
 #include "platform/PlatformLog.h"
 #include "platform/PlatformSettings.h"
+#include "platform/SimulatedStore.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +136,7 @@ NativeResult DesktopPlugin::CallStatic(std::string_view method, const std::vecto
   }
   if (method == "InitProductIds") {
     PlatformLog::Info("DesktopPlugin: InitProductIds " + NativeArgAt<std::string>(args, 0));
+    SimulatedStore::Instance().InitProductIds(NativeArgAt<std::string>(args, 0));
     return {};
   }
   if (method == "SetPolicyResult" || method == "SetAdjustEEA") {
@@ -142,8 +144,9 @@ NativeResult DesktopPlugin::CallStatic(std::string_view method, const std::vecto
     return {};
   }
   if (method == "BuyCoins") {
-    // No store on the desktop: the purchase is logged and never completes.
-    PlatformLog::Info("DesktopPlugin: BuyCoins " + NativeArgAt<std::string>(args, 0) + ", no store on this platform");
+    // The desktop's store is the simulated one: it asks the player and calls back like the phone's.
+    PlatformLog::Info("DesktopPlugin: BuyCoins " + NativeArgAt<std::string>(args, 0));
+    SimulatedStore::Instance().BuyCoins(NativeArgAt<std::string>(args, 0), NativeArgAt<std::string>(args, 1));
     return {};
   }
   if (method == "SetAdjustEvent") {

@@ -309,6 +309,7 @@ void SDKInterface::ResetForTests() {
   }
   AnalyticsJournal::Clear();
   SetRemoteConfigConsumer(nullptr);
+  LastPaySource = PaySource::UnKnown;
 }
 
 // ---- ads ----
@@ -354,3 +355,29 @@ void SDKInterface::TrackAdCountEvents(bool video) { Ads().TrackAdCountEvents(vid
 void SDKInterface::TrackAdValueThresholds(float oldAmount, float newAmount) {
   Ads().TrackAdValueThresholds(oldAmount, newAmount);
 }
+
+// ---- purchases ----
+
+namespace {
+std::shared_ptr<PurchaseService>& InstalledPurchases() {
+  static std::shared_ptr<PurchaseService> service;
+  return service;
+}
+PurchaseService& Purchases() {
+  static PurchaseService inert;
+  return InstalledPurchases() ? *InstalledPurchases() : inert;
+}
+}  // namespace
+
+void SDKInterface::SetPurchaseService(std::shared_ptr<PurchaseService> service) { InstalledPurchases() = std::move(service); }
+bool SDKInterface::HasPurchaseService() { return InstalledPurchases() != nullptr; }
+void SDKInterface::BuyProduct(IapProductId product, PaySource source, int seller) {
+  Purchases().BuyProduct(product, source, seller);
+}
+int SDKInterface::NewSellerId() {
+  static int next = 0;
+  return ++next;
+}
+void SDKInterface::RestorePurchases() { NativeBridge::RestorePurchases(); }
+void SDKInterface::OnPurchaseSucceeded(IapProductId product) { Purchases().OnPurchaseSucceeded(product); }
+void SDKInterface::OnStorePrices(const std::string& text) { Purchases().OnStorePrices(text); }

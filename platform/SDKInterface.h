@@ -27,6 +27,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/IapProduct.h"
+
 namespace engine {
 class KeyValueStore;
 }
@@ -123,6 +125,16 @@ class AdService {
   virtual bool IsForbiddenDevice() { return false; }
   virtual void TrackAdCountEvents(bool) {}
   virtual void TrackAdValueThresholds(float, float) {}
+};
+
+// Purchases need the game's layers (player data, the product table, game events); the monetisation
+// layer installs them. Until then a purchase is not started and nothing is booked.
+class PurchaseService {
+ public:
+  virtual ~PurchaseService() = default;
+  virtual void BuyProduct(IapProductId, PaySource, int seller) {}
+  virtual void OnPurchaseSucceeded(IapProductId) {}
+  virtual void OnStorePrices(const std::string&) {}
 };
 
 class SDKInterface {
@@ -230,6 +242,22 @@ class SDKInterface {
   static bool IsForbiddenDevice();
   static void TrackAdCountEvents(bool video);
   static void TrackAdValueThresholds(float oldAmount, float newAmount);
+
+  // ---- purchases (the installed PurchaseService) ----
+  // Where the last purchase was started from (kept until the next purchase starts).
+  static inline PaySource LastPaySource = PaySource::UnKnown;
+  static void SetPurchaseService(std::shared_ptr<PurchaseService> service);
+  static bool HasPurchaseService();
+  // Starts a purchase through the store. `seller` names who sells it (NewSellerId; 0 = nobody in
+  // particular): the success event carries it so that only that seller grants the goods.
+  static void BuyProduct(IapProductId product, PaySource source, int seller = 0);
+  // A fresh seller id (never 0), one per selling view or manager.
+  static int NewSellerId();
+  static void RestorePurchases();
+  // Books one finished purchase (the store's callbacks call it, never views).
+  static void OnPurchaseSucceeded(IapProductId product);
+  // The store's price message.
+  static void OnStorePrices(const std::string& text);
 
   // The key-value store the player values are read from (see storeSource); null without engine.
   static engine::KeyValueStore* PlayerStore() { return Store(); }

@@ -2,6 +2,7 @@
 
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/MonetisationViews.h"
+#include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/RemoteConfigLoader.h"
 #include "src/monetisation/UIAdOverlayView.h"
 
@@ -10,6 +11,7 @@ namespace monetisation {
 void Install(GameContext& game) {
   InstallRemoteConfig();
   InstallAds();
+  InstallPurchases();
   InstallAdOverlay(game.components);
   RegisterMonetisationViews(game.components);
   game.Installed("src/monetisation");

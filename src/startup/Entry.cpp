@@ -101,7 +101,7 @@ void Entry::Start() {
   });
   Step("UserSegmentCounters.Init", [] { UserSegmentCounters::Init(); });
   Step("SDKInterface.InitProductIds", [] {
-    SDKInterface::InitProductIds(CommodityInfoMgr::GetProductIdList());
+    SDKInterface::InitProductIds(CommodityInfoMgr::Instance().GetProductIdList());
   });
   Step("Entry.LoadOnlineParam", [] {
     for (OnlineParamSection s : kAllOnlineParamSections) LoadOnlineParam(s);

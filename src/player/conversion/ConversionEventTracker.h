@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/Time.h"
+#include "platform/IapProduct.h"
 #include "src/core/UpdatableSingleton.h"
 
 class ConversionEventTracker : public UpdatableSingleton<ConversionEventTracker> {
@@ -21,6 +22,11 @@ class ConversionEventTracker : public UpdatableSingleton<ConversionEventTracker>
   static void TrackLevel(std::string_view eventName, int level);
   // Every time, with a value (US dollars).
   static void TrackValue(std::string_view eventName, float value);
+  // Every time, with the level (sent as five-digit text).
+  static void TrackLevel(std::string_view eventName, int level);
+  // The events of one booked purchase: the product's price point, the pay source, the coin and
+  // prop buckets (counts before the purchase's goods are granted), then the all-purchases pair.
+  static void TrackPurchase(IapProductId product, PaySource source);
 
   // Event name -> attribution token.
   static inline std::map<std::string, std::string, std::less<>> tokens;

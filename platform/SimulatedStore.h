@@ -1,0 +1,70 @@
+#pragma once
+// This build's app store: what the phone's billing does for the plug-in, done locally.
+//  - Prices: the store's product list comes from assets/settings/store.json ("prices": store id,
+//    the store's formatted price text, the amount), overridden by a store.json in the data folder.
+//    InitProductIds answers "OnGetIapJson" with a price line "id|text|amount" for every requested
+//    id the list holds.
+//  - Purchases: BuyCoins (store id, payload) makes an order, asks the player in the game window
+//    (the presenter the layers above install: a confirm dialog with accept and decline) and then
+//    calls back as the store does: "OnPayOver" with {"ProductId", "OrderId"} when accepted,
+//    "OnPayCancel" when declined, "OnPayError" for an id the store does not sell.
+//  - Every order and its outcome are appended to the order log in the data folder (one JSON object
+//    a line).
+// Callbacks reach AdSDKListener on the main thread at the start of the next frame, as the native
+// side's messages do. Deterministic mode (tests): no dialog; the next scripted outcome decides
+// (accepted when none is scripted) and the callback is made inside the call.
+//
+//   auto& store = SimulatedStore::Instance();
+//   store.deterministic = true;
+//   store.scriptedOutcomes = {SimulatedStore::Outcome::Decline};
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class SimulatedStore {
+ public:
+  enum class Outcome { Accept, Decline, Fail };
+  struct Price {
+    std::string storeId, priceText, amount;
+  };
+  struct Order {
+    std::string orderId, storeId, payload, priceText;
+  };
+  // Asks the player about one order; `decide(true)` buys, `decide(false)` declines. None installed:
+  // the order is accepted at once.
+  using Presenter = std::function<void(const Order& order, std::function<void(bool accepted)> decide)>;
+
+  static SimulatedStore& Instance();
+
+  // ---- settings (store.json; tests set them) ----
+  std::vector<Price> prices;
+  std::string orderLogFile = "store/orders.log";
+  bool deterministic = false;
+  std::deque<Outcome> scriptedOutcomes;
+  Presenter presenter;
+
+  // ---- what the plug-in forwards ----
+  void InitProductIds(const std::string& commaJoinedIds);
+  void BuyCoins(const std::string& storeId, const std::string& payload);
+
+  const Price* FindPrice(const std::string& storeId) const;
+  // The orders waiting for the player's answer.
+  int PendingOrders() const { return pending_; }
+  // The order log's lines, oldest first (unreadable lines left out).
+  std::vector<std::string> ReadOrderLog() const;
+  std::string OrderLogPath() const;
+
+  // Reads store.json (packaged, then the data folder's); a bad file or member is logged and the
+  // defaults stay. The first order or price query reads it when nothing did before.
+  void ApplySettings();
+  void ResetForTests();
+
+ private:
+  void Finish(const Order& order, Outcome outcome);
+  void Deliver(const std::string& method, const std::string& argument);
+  void AppendLog(const Order& order, const std::string& outcome) const;
+  int nextOrder_ = 1;
+  int pending_ = 0;
+  bool settingsRead_ = false;
+};

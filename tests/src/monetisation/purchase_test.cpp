@@ -1,0 +1,331 @@
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Paths.h"
+
+#include "platform/AdSDKListener.h"
+#include "platform/NativeBridge.h"
+#include "platform/PlatformServices.h"
+#include "platform/SimulatedStore.h"
+#include "src/core/data/PackagedResources.h"
+#include "src/monetisation/AdsMgr.h"
+#include "src/monetisation/CommodityInfoMgr.h"
+#include "src/monetisation/PurchaseMgr.h"
+#include "src/monetisation/ShopCatalog.h"
+#include "tests/src/items/PlayerTestSupport.h"
+
+using namespace playertest;
+using namespace std::chrono;
+
+namespace {
+
+// ---- the product price table ----
+
+class PriceTableTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    dir = std::filesystem::path(engine::Paths::DataDir()) / "price_assets";
+    std::filesystem::create_directories(dir / "Resources");
+    PackagedResources::SetAssetsDir(dir);
+  }
+  void TearDown() override {
+    PackagedResources::SetAssetsDir({});
+    PlayerTest::TearDown();
+  }
+  CommodityInfoMgr& TableFrom(const std::string& text) {
+    std::ofstream(dir / "Resources" / "DefaultCommodityInfo.txt", std::ios::binary) << text;
+    CommodityInfoMgr::ResetForTests();
+    return CommodityInfoMgr::Instance();
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(PriceTableTest, MessyTextParsesAsTheCleanTable) {
+  const std::string clean = "BuyCoin1|id1|$|0.99\nGiftPackage1|id2|\xE2\x82\xAC|4,99\nBuyCoin2|id1|$|1.99\n";
+  const std::string messy = "\r\n  BuyCoin1 |  id1 |$|| 0.99  \r\n\r\n\t\nGiftPackage1||id2 | \xE2\x82\xAC |4,99\r\n BuyCoin2|id1|$|1.99";
+  for (const std::string& text : {clean, messy}) {
+    SCOPED_TRACE(text);
+    CommodityInfoMgr& t = TableFrom(text);
+    ASSERT_EQ(t.Entries().size(), 3u);
+    EXPECT_EQ(t.GetPriceText(IapProductId::BuyCoin1), "$ 0.99");
+    EXPECT_FLOAT_EQ(t.GetPrice(IapProductId::BuyCoin1), 0.99f);
+    // Any label but "$" is shown alone; an amount that is no number prices at 0.
+    EXPECT_EQ(t.GetPriceText(IapProductId::GiftPackage1), "\xE2\x82\xAC");
+    EXPECT_EQ(t.GetPriceAmount(IapProductId::GiftPackage1), "4,99");
+    EXPECT_FLOAT_EQ(t.GetPrice(IapProductId::GiftPackage1), 0.f);
+    EXPECT_EQ(t.GetProductIdList(), "id1,id2,id1");
+    EXPECT_EQ(t.GetProductByStoreId("id1"), IapProductId::BuyCoin1);
+    EXPECT_EQ(t.GetProductByStoreId("ID1"), IapProductId::None);
+  }
+}
+
+TEST_F(PriceTableTest, DuplicatesAndBadRowsAreLoggedAndTheFirstRowStays) {
+  CommodityInfoMgr& t = TableFrom("BuyCoin1|id1|$|0.99\nBuyCoin1|other|$|5\nNoSuchProduct|x|$|1\nBuyCoin3|short\n");
+  EXPECT_EQ(t.Entries().size(), 1u);
+  EXPECT_EQ(t.GetStoreProductId(IapProductId::BuyCoin1), "id1");
+  EXPECT_TRUE(Logged("CommodityInfoMgr._loadDefaultInfo, 重复的 productid other"));
+  EXPECT_EQ(logs->Count("CommodityInfoMgr._loadDefaultInfo, 无效的行"), 2);
+}
+
+TEST_F(PriceTableTest, StorePricesReplaceTheShownTextButNotThePrice) {
+  CommodityInfoMgr& t = TableFrom("BuyCoin1|id1|$|0.99\nBuyCoin2|id1|$|0.99\nBuyCoin3|id3|$|9.99\n");
+  t.ApplyStorePrices("");
+  t.ApplyStorePrices("id1 | US$0.99 | 0.99\r\nid9|X|1\nid3|only two\n");
+  EXPECT_EQ(t.GetPriceText(IapProductId::BuyCoin1), "US$0.99");
+  EXPECT_EQ(t.GetPriceText(IapProductId::BuyCoin2), "US$0.99");  // both entries of the shared id
+  EXPECT_FLOAT_EQ(t.GetPrice(IapProductId::BuyCoin1), 0.99f);
+  EXPECT_EQ(t.GetPriceText(IapProductId::BuyCoin3), "$ 9.99");
+  EXPECT_TRUE(Logged("CommodityInfoMgr._setCommodityInfo, 不存在本地productid id9"));
+  EXPECT_TRUE(LoggedContaining("CommodityInfoMgr._setCommodityInfo, 无效的行 id3"));
+}
+
+TEST_F(PriceTableTest, MissingAssetOrProductGivesTheFallbacks) {
+  CommodityInfoMgr::ResetForTests();
+  CommodityInfoMgr& t = CommodityInfoMgr::Instance();
+  EXPECT_TRUE(t.Entries().empty());
+  EXPECT_EQ(t.GetPriceText(IapProductId::BuyCoin1), "");
+  EXPECT_EQ(t.GetPriceAmount(IapProductId::BuyCoin1), "0");
+  EXPECT_EQ(t.GetPrice(IapProductId::BuyCoin1), 0.f);
+  EXPECT_EQ(t.GetStoreProductId(IapProductId::BuyCoin1), "");
+  EXPECT_EQ(t.GetProductIdList(), "");
+}
+
+// ---- purchases through the simulated store ----
+
+class PurchaseTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    UserSegmentCounters::Init();
+    CommodityInfoMgr::ResetForTests();  // the shipped table
+    PurchaseMgr::ResetForTests();
+    NativeBridge::ResetForTests();
+    AdSDKListener::ResetForTests();
+    PlatformServices::InstallLocal();
+    SimulatedStore& store = SimulatedStore::Instance();
+    store.ResetForTests();
+    store.ApplySettings();
+    store.deterministic = true;
+    InstallAds();
+    InstallPurchases();
+    ZEventSystem::Register(GameEventId::OnPaySuccess, this, ZeventHandler(this, [this](const engine::Args& a) {
+                             paid.emplace_back(engine::ArgAt<IapProductId>(a, 0), engine::ArgAt<int>(a, 1));
+                           }));
+  }
+  void TearDown() override {
+    SimulatedStore::Instance().ResetForTests();
+    SDKInterface::SetPurchaseService(nullptr);
+    SDKInterface::SetAdService(nullptr);
+    AdSDKListener::ResetForTests();
+    PlatformServices::UninstallLocal();
+    PlayerTest::TearDown();
+  }
+  static nlohmann::json LastOrder() { return nlohmann::json::parse(SimulatedStore::Instance().ReadOrderLog().back()); }
+  static std::optional<AnalyticsRecord> Last(const std::string& event) {
+    std::optional<AnalyticsRecord> found;
+    for (auto& r : Records(AnalyticsRecord::Kind::Track))
+      if (r.name == event) found = r;
+    return found;
+  }
+  static int SetOnceCount(const std::string& name) {
+    int n = 0;
+    for (auto& r : Records(AnalyticsRecord::Kind::SetOnce)) n += r.properties.Contains(name);
+    return n;
+  }
+  std::vector<std::pair<IapProductId, int>> paid;
+};
+
+TEST_F(PurchaseTest, ThePayloadDescribesTheBuyer) {
+  PDS::SetInt(K::CurLevel, 35);
+  PDS::SetInt(K::PayCount, 2);
+  UserDataMgr::AddItem(ItemId::Coin, 1200, ItemChangeReason::Shop, true);
+  for (int i = 0; i < 3; ++i) UserDataMgr::AddLevelFailTimes(LevelKind::Normal);
+  EXPECT_EQ(PurchaseMgr::BuildPayload(PaySource::Main), "35,2,1200,Main,3");
+  SimulatedStore::Instance().scriptedOutcomes = {SimulatedStore::Outcome::Decline};
+  SDKInterface::BuyProduct(IapProductId::BuyCoin1, PaySource::Main);
+  EXPECT_EQ(SDKInterface::LastPaySource, PaySource::Main);
+  const auto order = LastOrder();
+  EXPECT_EQ(order["store_id"], "goodssort.coins_1000");
+  EXPECT_EQ(order["payload"], "35,2,1200,Main,3");
+  EXPECT_EQ(order["outcome"], "declined");
+  EXPECT_TRUE(paid.empty());
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 2);
+}
+
+TEST_F(PurchaseTest, FirstPurchaseThenASecondThatMakesThePlayerAdFree) {
+  clock().SetUtcNow(Utc(2026, 3, 14, 12, 0, 0));  // four days after the install
+  NativeBridge::bannerVisible = true;
+  const int seller = SDKInterface::NewSellerId();
+  SDKInterface::BuyProduct(IapProductId::NewbieGift, PaySource::NewbieGift, seller);
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0], std::make_pair(IapProductId::NewbieGift, seller));
+  EXPECT_FLOAT_EQ(PDS::GetFloat(K::TotalPay), 2.99f);
+  EXPECT_TRUE(PDS::GetBool(K::HasBuyNewbieGift));
+  EXPECT_EQ(SetOnceCount("first_pay_time"), 1);
+  EXPECT_EQ(SetOnceCount("u_rfm_recency_first"), 1);
+  EXPECT_EQ(std::get<int64_t>(PropertyValues("u_rfm_recency").back()), 4);
+  auto first = Last("order_finish");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(std::get<bool>(*first->properties.Find("is_first_pay")), true);
+  EXPECT_EQ(std::get<int64_t>(*first->properties.Find("pay_count")), 0);
+  EXPECT_EQ(std::get<std::string>(*first->properties.Find("enter")), "NewbieGift");
+  EXPECT_EQ(std::get<std::string>(*first->properties.Find("order_id")), "goodssort.beginner_pack");
+  EXPECT_TRUE(NativeBridge::bannerVisible);  // 2.99 is not ad-free yet
+
+  clock().SetUtcNow(Utc(2026, 3, 14, 13, 0, 0));
+  SDKInterface::BuyProduct(IapProductId::BuyCoin2, PaySource::Main, seller);
+  EXPECT_FLOAT_EQ(PDS::GetFloat(K::TotalPay), 7.98f);
+  EXPECT_FALSE(NativeBridge::bannerVisible);  // hidden in the same booking
+  EXPECT_EQ(SetOnceCount("first_pay_time"), 1);
+  auto second = Last("order_finish");
+  EXPECT_EQ(std::get<bool>(*second->properties.Find("is_first_pay")), false);
+  EXPECT_EQ(std::get<int64_t>(*second->properties.Find("pay_count")), 1);
+  EXPECT_EQ(std::get<int64_t>(*second->properties.Find("lastpay_daycout")), 0);
+  EXPECT_EQ(std::get<int64_t>(PropertyValues("u_rfm_recency").back()), 0);
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 2);
+  EXPECT_FLOAT_EQ(PDS::GetFloat(K::MaxPay), 4.99f);
+  EXPECT_NEAR(std::get<double>(PropertyValues("u_rfm_monetary").back()), 7.98, 1e-4);
+  // The conversion events of the coin pack bought from the shop.
+  auto names = ConversionNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "2_coins_iap_pay_4.99"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "2_addcoins_pay_act"), names.end());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "1_all_iap_pay"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "2_all_iap_pay"), 2);
+}
+
+TEST_F(PurchaseTest, ProductSideEffects) {
+  const engine::DateTime before = PDS::GetDateTime(K::PayLifeTime);
+  SDKInterface::OnPurchaseSucceeded(IapProductId::PayLife3);
+  EXPECT_EQ(PDS::GetDateTime(K::PayLifeTime), before);
+  SDKInterface::OnPurchaseSucceeded(IapProductId::PayLife);
+  EXPECT_EQ(PDS::GetDateTime(K::PayLifeTime), clock().Now());
+  SDKInterface::OnPurchaseSucceeded(IapProductId::RemoveAdsAward);
+  EXPECT_TRUE(PDS::GetBool(K::HasRemoveAds));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 1500);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop3), 5);
+  EXPECT_EQ(std::get<int64_t>(PropertyValues("u_ad_state").back()), 1);
+}
+
+TEST_F(PurchaseTest, StoreAnswersAreCheckedAndBookedOncePerOrder) {
+  auto payOver = [](const std::string& text) { AdSDKListener::Receive("OnPayOver", text); };
+  payOver("{not json");
+  payOver("[1,2]");
+  payOver(R"({"ProductId":"goodssort.unknown","OrderId":"A1"})");
+  EXPECT_EQ(logs->Count("AdListener.OnPayOver failed"), 3);
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 0);
+  EXPECT_TRUE(paid.empty());
+
+  const std::string order = R"({"ProductId":"goodssort.coins_1000","OrderId":"GPA.1"})";
+  payOver(order);
+  payOver(order);
+  PurchaseMgr::ResetForTests();  // a restart keeps the booked orders
+  payOver(order);
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 1);
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0], std::make_pair(IapProductId::BuyCoin1, 0));  // nobody started it: no seller
+  EXPECT_TRUE(PurchaseMgr::WasOrderBooked("GPA.1"));
+  payOver(R"({"ProductId":"goodssort.coins_1000","OrderId":"GPA.2"})");
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 2);
+}
+
+TEST_F(PurchaseTest, ARestoreIsBookedAsARemoveAdsPurchase) {
+  AdSDKListener::Receive("OnRestoreOver", "ignored");
+  EXPECT_FLOAT_EQ(PDS::GetFloat(K::TotalPay), 7.99f);
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 1);
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0].first, IapProductId::RemoveAds);
+  EXPECT_FALSE(PDS::GetBool(K::HasRemoveAds));  // the plain remove-ads product grants through its seller
+}
+
+TEST_F(PurchaseTest, StorePricesArriveForTheRequestedIds) {
+  SDKInterface::InitProductIds(CommodityInfoMgr::Instance().GetProductIdList());
+  EXPECT_EQ(CommodityInfoMgr::Instance().GetPriceText(IapProductId::BuyCoin1), "US$1.99");
+  EXPECT_FLOAT_EQ(CommodityInfoMgr::Instance().GetPrice(IapProductId::BuyCoin1), 1.99f);
+}
+
+TEST_F(PurchaseTest, AStoreFailureAndAnUnsoldIdBookNothing) {
+  SimulatedStore::Instance().scriptedOutcomes = {SimulatedStore::Outcome::Fail};
+  SDKInterface::BuyProduct(IapProductId::BuyCoin1, PaySource::Main);
+  EXPECT_EQ(LastOrder()["outcome"], "failed");
+  SDKInterface::BuyProduct(IapProductId::GiftPackage6, PaySource::Main);  // no row, no store id
+  EXPECT_EQ(LastOrder()["outcome"], "failed");
+  EXPECT_TRUE(paid.empty());
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 0);
+}
+
+// ---- the shop catalogue and free coins ----
+
+class FreeCoinTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    UserSegmentCounters::Init();
+    ShopCatalog::ResetForTests();
+    auto& s = TimeResetScheduler::Instance();
+    s.Init();
+    s.Stop();  // the test runs the checks itself
+  }
+  void Strategy(std::vector<std::vector<std::string>> rows) {
+    MiscStrategy::Instance().Load(TableText(rows));
+    ShopCatalog::LoadFreeCoinConfig();
+  }
+};
+
+TEST_F(FreeCoinTest, WithoutARowFreeCoinsAreNeverClaimable) {
+  Strategy({});
+  EXPECT_EQ(ShopCatalog::FreeCoinDailyCount, 0);
+  // Local 14:00: ten hours to midnight.
+  EXPECT_NEAR(ShopCatalog::GetFreeCoinSeconds(), 10 * 3600.0, 1.0);
+}
+
+TEST_F(FreeCoinTest, CooldownDailyCountAndTheMidnightReset) {
+  Strategy({{"d_free_coin_count", "g", "", "[count=2]"}, {"d_free_coin_cd", "g", "", "[count=600]"}});
+  ASSERT_EQ(ShopCatalog::FreeCoinDailyCount, 2);
+  ASSERT_EQ(ShopCatalog::FreeCoinCooldown, 600);
+  EXPECT_LE(ShopCatalog::GetFreeCoinSeconds(), 0.0);  // no claim yet: the install time, claimable
+  ShopCatalog::RecordFreeCoinClaim();
+  EXPECT_NEAR(ShopCatalog::GetFreeCoinSeconds(), 600.0, 1.0);
+  clock().SetUtcNow(clock().UtcNow() + minutes(11));
+  EXPECT_LT(ShopCatalog::GetFreeCoinSeconds(), 0.0);
+  ShopCatalog::RecordFreeCoinClaim();
+  EXPECT_NEAR(ShopCatalog::GetFreeCoinSeconds(), 10 * 3600.0 - 11 * 60.0, 1.0);  // to local midnight
+  // Past local midnight the scheduler's daily reset frees the claims again.
+  auto& resets = TimeResetScheduler::Instance();
+  Frame(1.5f);
+  resets.OnTick();
+  clock().SetUtcNow(Utc(2026, 3, 10, 22, 0, 5));
+  Frame(1.5f);
+  resets.OnTick();
+  EXPECT_EQ(PDS::GetInt(K::ShopFreeCoinCount), 0);
+  EXPECT_LE(ShopCatalog::GetFreeCoinSeconds(), 0.0);
+}
+
+TEST_F(FreeCoinTest, CatalogueRowsAndTheNewbieGiftRule) {
+  const auto& rows = ShopCatalog::Products();
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[0].product, IapProductId::NewbieGift);
+  EXPECT_EQ(rows[5].product, IapProductId::GiftPackage5);
+  EXPECT_EQ(rows[11].coins, 100000);
+  EXPECT_FALSE(rows[11].props.has_value());
+  EXPECT_EQ(ShopCatalog::AwardList(rows[3]).size(), 9u);  // coins, lives, four props, three timed
+  const ProductConfig none = ShopCatalog::GetProductConfig(IapProductId::GiftPackage6);
+  EXPECT_EQ(none.product, IapProductId::None);
+  EXPECT_FALSE(none.nameKey.has_value());
+  EXPECT_FALSE(none.props.has_value());
+
+  EXPECT_FALSE(ShopCatalog::IsNewbieGiftAvailable());
+  ActivityStrategy::Instance().Load(TableText({{"store_node_novice_gift", "g", "", ""}}));
+  EXPECT_TRUE(ShopCatalog::IsNewbieGiftAvailable());
+  PDS::SetBool(K::HasBuyNewbieGift, true);
+  EXPECT_FALSE(ShopCatalog::IsNewbieGiftAvailable());
+
+  ShopCatalog::GrantRemoveAds();
+  ShopCatalog::GrantRemoveAds();
+  EXPECT_TRUE(PDS::GetBool(K::HasRemoveAds));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 3000);
+}
+
+}  // namespace
