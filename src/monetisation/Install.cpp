@@ -5,6 +5,7 @@
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/RemoteConfigLoader.h"
 #include "src/monetisation/UIAdOverlayView.h"
+#include "src/monetisation/UIStoreConfirmView.h"
 
 namespace monetisation {
 
@@ -13,6 +14,7 @@ void Install(GameContext& game) {
   InstallAds();
   InstallPurchases();
   InstallAdOverlay(game.components);
+  InstallStoreConfirm(game.components);
   RegisterMonetisationViews(game.components);
   game.Installed("src/monetisation");
 }

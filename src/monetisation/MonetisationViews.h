@@ -1,16 +1,17 @@
 #pragma once
-// Stand-in views and controllers of this subsystem, so that each of its views opens by id. The
-// subsystem's real views replace them (same view class names in the templates, same ViewIds).
+// The views and controllers of this subsystem: the real ones, and stand-ins (so that each view
+// opens by id) for the views not built yet (same view class names in the templates, same ViewIds).
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
 #include "src/monetisation/UIAdOverlayView.h"
+#include "src/monetisation/UIShopView.h"
+#include "src/monetisation/UIShopWidget.h"
+#include "src/monetisation/UIStoreConfirmView.h"
 
 GAME_STAND_IN_VIEW(UIBuyLivesView)
 GAME_STAND_IN_CONTROLLER(BuyLivesViewController, UIBuyLivesView)
 GAME_STAND_IN_VIEW(UIFreeLivesView)
 GAME_STAND_IN_CONTROLLER(FreeLivesViewController, UIFreeLivesView)
-GAME_STAND_IN_VIEW(UIShopView)
-GAME_STAND_IN_CONTROLLER(ShopViewController, UIShopView)
 GAME_STAND_IN_VIEW(UIRemoveAdsView)
 GAME_STAND_IN_CONTROLLER(RemoveAdsViewController, UIRemoveAdsView)
 GAME_STAND_IN_VIEW(UINewbieGiftView)
@@ -22,9 +23,12 @@ GAME_STAND_IN_CONTROLLER(PrivacyPolocyViewController, UIPrivacyPolocyView)
 inline void RegisterMonetisationViews(ComponentRegistry& registry = ComponentRegistry::Instance()) {
   RegisterViewBasics(registry);
   UIAdOverlayView::Register(registry);
+  UIStoreConfirmView::Register(registry);
+  RegisterShopWidget(registry);
+  if (!registry.Has("UIShopView")) registry.Register<UIShopView>("UIShopView");
+  ViewRegistry::Register<ShopViewController>(ViewId::Shop);
   RegisterStandIn<UIBuyLivesView, BuyLivesViewController>(registry, ViewId::BuyLives, "UIBuyLivesView");
   RegisterStandIn<UIFreeLivesView, FreeLivesViewController>(registry, ViewId::FreeLives, "UIFreeLivesView");
-  RegisterStandIn<UIShopView, ShopViewController>(registry, ViewId::Shop, "UIShopView");
   RegisterStandIn<UIRemoveAdsView, RemoveAdsViewController>(registry, ViewId::RemoveAds, "UIRemoveAdsView");
   RegisterStandIn<UINewbieGiftView, NewbieGiftViewController>(registry, ViewId::NewbieGift, "UINewbieGiftView");
   RegisterStandIn<UIPrivacyPolocyView, PrivacyPolocyViewController>(registry, ViewId::PrivacyPolocy, "UIPrivacyPolocyView");

@@ -1,0 +1,130 @@
+#include "src/monetisation/UIShopView.h"
+
+#include "engine/ui/Mask.h"
+#include "platform/SDKInterface.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/sound/SoundMgr.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/UIUtil.h"
+#include "src/core/ui/ZEventListener.h"
+#include "src/core/view/UIMgr.h"
+
+namespace {
+
+engine::GameObject* Make(PrefabName name, engine::GameObject* parent) {
+  std::shared_ptr<PrefabTemplate> prefab = ResMgr::Instance ? ResMgr::Instance->GetPrefab(name) : nullptr;
+  engine::GameObject* go = prefab ? prefab->Instantiate(parent, &ComponentRegistry::Instance()) : nullptr;
+  if (go && parent) UIUtil::SetLayerRecursive(&go->transform(), parent->layer);
+  return go;
+}
+
+}  // namespace
+
+void UIShopView::OnInit() {
+  if (engine::GameObject* close = BindObject(kClose))
+    if (ZEventListener* l = ZEventListener::Get(close))
+      l->OnClick = [] {
+        SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f);
+        UIMgr::Instance().CloseView(ViewId::Shop);
+      };
+  Bind<engine::RichText>(kTitle);
+  // The top bar belongs to the main screen's widgets; it is placed here when its template exists.
+  if (engine::GameObject* pos = BindObject(kTopBar))
+    if (engine::GameObject* bar = Make(PrefabName::UI_TOP_WIDGET, pos)) topBar_ = bar->ref();
+  engine::GameObject* mask = BindObject(kMask);
+  engine::GameObject* go = mask ? Make(PrefabName::UI_SHOP_WIDGET, mask) : nullptr;
+  UIShopWidget* w = go ? go->GetComponent<UIShopWidget>() : nullptr;
+  if (!w) return;
+  widget_ = w->ref<UIShopWidget>();
+  UIUtil::GetOrAddComponent<engine::RectMask2D>(mask);
+  w->Init(GetCanvas(), topBar_.GetAlive(), nullptr, nullptr, nullptr, false);
+  if (auto* rt = go->GetComponent<engine::RectTransform>()) widgetWidth_ = rt->sizeDelta().x;
+  FitWidget();
+}
+
+void UIShopView::FitWidget() {
+  // The list keeps its authored width, scaled uniformly to the mask's width, and fills the mask.
+  UIShopWidget* w = widget_.GetAlive();
+  engine::GameObject* mask = BindObject(kMask);
+  auto* maskRect = mask ? mask->GetComponent<engine::RectTransform>() : nullptr;
+  auto* rt = w ? w->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!maskRect || !rt || widgetWidth_ <= 0) return;
+  const glm::vec2 maskSize = maskRect->rect().size();
+  const float f = maskSize.x / widgetWidth_;
+  if (f <= 0 || maskSize.y <= 0) return;
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition({0.f, 0.f});
+  rt->transform().SetLocalScale(glm::vec3(f, f, 1.f));
+  rt->SetSizeDelta(maskSize / f);
+}
+
+engine::Routine UIShopView::OpenAnimation() {
+  if (UIShopWidget* w = widget_.GetAlive()) co_yield w->PlayEntranceAnimation();
+}
+
+void UIShopView::OnOpen() {
+  SDKInterface::HideBanner();
+  FitWidget();
+  if (UIShopWidget* w = widget_.GetAlive()) {
+    w->ResetScroll();
+    w->LayoutNodes();
+  }
+}
+
+void UIShopView::OnClose() {
+  if (SceneSwitcher::bannerShown) SDKInterface::ShowBanner();
+}
+
+void UIShopView::OnRefresh() {
+  if (auto* title = Bind<engine::RichText>(kTitle)) LanguageMgr::Instance().SetText(title, "ShopTittle");
+  if (UIShopWidget* w = widget_.GetAlive()) w->RefreshNodes();
+}
+
+void UIShopView::OnResize() {
+  // The list runs down to the screen's edge: the bottom safe-area inset the base adds is undone.
+  if (engine::RectTransform* r = rect()) r->SetOffsetMin({r->offsetMin().x, OriginOffsetMin.y});
+  FitWidget();
+}
+
+void UIShopView::SetPaySource(PaySource source) {
+  if (UIShopWidget* w = widget_.GetAlive()) w->SetPaySource(source);
+  SDKInterface::TrackTA("enter_store", [&](TaProperties& p) { p.Add("enter", PaySourceName(source)); });
+}
+
+// ---- controller ----
+
+ShopViewController::~ShopViewController() { Listen(false); }
+
+void ShopViewController::SetArgs(const engine::Args& args) {
+  if (UIShopView* v = view()) v->SetPaySource(engine::ArgAt<PaySource>(args, 0, PaySource::UnKnown));
+}
+
+void ShopViewController::OnVisibleChanged(bool visible) { Listen(visible); }
+
+void ShopViewController::Listen(bool on) {
+  if (on == listening_) return;
+  listening_ = on;
+  if (!on) {
+    for (GameEventId id : {GameEventId::OnPaySuccess, GameEventId::OnRefreshSeason, GameEventId::OnVideoAdOver})
+      ZEventSystem::Unregister(id, this);
+    return;
+  }
+  ZEventSystem::Register(GameEventId::OnPaySuccess, this, ZeventHandler(this, [this](const engine::Args& a) {
+                           UIShopView* v = view();
+                           UIShopWidget* w = v ? v->widget() : nullptr;
+                           if (!w) return;
+                           w->OnPurchaseSuccess(engine::ArgAt<IapProductId>(a, 0), engine::ArgAt<int>(a, 1));
+                           w->LayoutNodes();
+                         }));
+  ZEventSystem::Register(GameEventId::OnRefreshSeason, this, ZeventHandler(this, [this](const engine::Args&) {
+                           UIShopView* v = view();
+                           if (UIShopWidget* w = v ? v->widget() : nullptr) w->LayoutNodes();
+                         }));
+  ZEventSystem::Register(GameEventId::OnVideoAdOver, this, ZeventHandler(this, [this](const engine::Args& a) {
+                           UIShopView* v = view();
+                           if (UIShopWidget* w = v ? v->widget() : nullptr) w->OnRewardedVideoOver(engine::ArgAt<std::string>(a, 0));
+                         }));
+}

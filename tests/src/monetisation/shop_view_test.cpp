@@ -1,0 +1,405 @@
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/Input.h"
+#include "engine/ui/UITesting.h"
+#include "platform/AdSDKListener.h"
+#include "platform/NativeBridge.h"
+#include "platform/PlatformServices.h"
+#include "platform/SimulatedStore.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/Layers.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/core/view/StandInView.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/monetisation/AdsMgr.h"
+#include "src/monetisation/CommodityInfoMgr.h"
+#include "src/monetisation/MonetisationViews.h"
+#include "src/monetisation/PurchaseMgr.h"
+#include "src/monetisation/UIStoreConfirmView.h"
+#include "src/player/startup/PlayerStartup.h"
+#include "tests/src/items/PlayerTestSupport.h"
+
+using namespace playertest;
+
+namespace {
+
+// What a popup of another subsystem was opened with.
+class TestAwardsView : public StandInView {};
+struct OpenRecord {
+  static inline std::vector<engine::Args> awards, buyPass;
+};
+class RecordingAwardsController : public ViewController<TestAwardsView> {
+  void SetArgs(const engine::Args& a) override { OpenRecord::awards.push_back(a); }
+};
+class RecordingBuyPassController : public ViewController<TestAwardsView> {
+  void SetArgs(const engine::Args& a) override { OpenRecord::buyPass.push_back(a); }
+};
+
+class SeasonRunning : public SeasonPassStatus {
+ public:
+  bool IsRunning() const override { return running; }
+  bool running = false;
+};
+
+// The shop popup from its real templates over the real view root, with the desktop's simulated
+// store behind the native bridge and its confirm dialog in the game window.
+class ShopViewTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    harness.reset();
+    harness = std::make_unique<engine::testing::Harness>(engine::testing::HarnessOptions{.graphics = true, .width = 540, .height = 960});
+    clock().SetUtcNow(Utc(2026, 3, 10, 12, 0, 0));
+    clock().SetLocalOffset(std::chrono::hours(2));
+    PDS::SetDateTime(K::AppInstallTime, clock().Now());
+    UserSegmentCounters::Init();
+    Layers::ResetForTests();
+    ScreenUtil::ResetForTests();
+    SortingLayers::ResetForTests();
+    ViewRegistry::Clear();
+    ComponentRegistry& r = ComponentRegistry::Instance();
+    RegisterMonetisationViews(r);
+    RegisterStandIn<TestAwardsView, RecordingAwardsController>(r, ViewId::Awards, "UIAwardsView");
+    ViewRegistry::Register<RecordingBuyPassController>(ViewId::BuyPass);
+    OpenRecord::awards.clear();
+    OpenRecord::buyPass.clear();
+    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    root = UIViewRoot::Build();
+    NativeBridge::ResetForTests();
+    AdSDKListener::ResetForTests();
+    PlatformServices::InstallLocal();
+    SimulatedStore::Instance().ResetForTests();
+    SimulatedStore::Instance().ApplySettings();
+    InstallStoreConfirm(r);
+    InstallAds();
+    InstallPurchases();
+    PurchaseMgr::ResetForTests();
+    ShopCatalog::ResetForTests();
+    ShopAwardCellSize() = glm::vec2(0.f);
+    UIShopFreeCoinNodeWidget::isReachable = nullptr;
+    Port<SeasonPassStatus>::Install(&season);
+    Frame(0.02f);  // the view root takes the screen's size on its first frame
+  }
+  void TearDown() override {
+    Port<SeasonPassStatus>::Install(nullptr);
+    SimulatedStore::Instance().ResetForTests();
+    SDKInterface::SetPurchaseService(nullptr);
+    SDKInterface::SetAdService(nullptr);
+    AdSDKListener::ResetForTests();
+    PlatformServices::UninstallLocal();
+    UIShopFreeCoinNodeWidget::isReachable = nullptr;
+    PlayerTest::TearDown();
+  }
+
+  UIShopView* OpenShop(PaySource source = PaySource::Main) {
+    EXPECT_TRUE(UIMgr::Instance().OpenView(ViewId::Shop, engine::Args{source}));
+    Settle();
+    return UIMgr::Instance().GetView<UIShopView>(ViewId::Shop);
+  }
+  void Settle() {
+    harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewId::Shop)->IsBusy; }, 240);
+    Frame(0.02f);
+  }
+  void TapObject(engine::GameObject* go) {
+    auto p = engine::uitest::CenterOf(go);
+    ASSERT_TRUE(p.has_value());
+    engine::uitest::Tap(*p, [this] { Frame(0.02f); });
+    Frame(0.02f);
+  }
+  static engine::GameObject* Dialog() {
+    engine::GameObject* top = UIViewRoot::Instance()->RootTransform->gameObject();
+    for (engine::Transform* c : top->transform().children())
+      if (c->gameObject()->name == "UIStoreConfirmView" && !c->gameObject()->IsDestroyed()) return c->gameObject();
+    return nullptr;
+  }
+  static float TopOf(IShopProductNode* n) { return -n->GetRect()->anchoredPosition().y; }
+  void Capture(const std::string& name) {
+    const std::string dir = std::string(GAME_BINARY_DIR) + "/test-artifacts";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(harness->CapturePng(dir + "/" + name));
+  }
+
+  UIViewRoot* root = nullptr;
+  SeasonRunning season;
+};
+
+// Kind of a child by its name's suffix.
+void ExpectKind(ChildBinder& b, const std::string& path) {
+  SCOPED_TRACE(path);
+  engine::GameObject* go = b.Object(path);
+  ASSERT_NE(go, nullptr);
+  auto ends = [&](const char* s) { return path.size() >= strlen(s) && path.compare(path.size() - strlen(s), strlen(s), s) == 0; };
+  if (ends("_tmpu")) EXPECT_NE(go->GetComponent<engine::RichText>(), nullptr);
+  if (ends("_btn") || ends("_img")) EXPECT_NE(go->GetComponent<engine::UIImage>(), nullptr);
+  if (ends("_rect")) EXPECT_NE(go->GetComponent<engine::RectTransform>(), nullptr);
+}
+
+TEST_F(ShopViewTest, TemplatesHoldEveryBoundPathOfTheViewTheListAndItsNodes) {
+  ASSERT_TRUE(harness->hasGraphics());
+  UIShopView* view = OpenShop();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->missingBindings().empty());
+  for (const char* p : {UIShopView::kTitle, UIShopView::kClose, UIShopView::kMask, UIShopView::kTopBar})
+    EXPECT_NE(view->BindObject(p), nullptr) << p;
+  UIShopWidget* w = view->widget();
+  ASSERT_NE(w, nullptr);
+  for (const char* p : {UIShopWidget::kScroll, UIShopWidget::kDragArea, UIShopWidget::kContent}) ExpectKind(w->binder, p);
+
+  auto* coin = dynamic_cast<UIShopCoinNodeWidget*>(w->NodeOf(IapProductId::BuyCoin1));
+  auto* gift = dynamic_cast<UIShopGiftNodeWidget*>(w->NodeOf(IapProductId::GiftPackage3));
+  auto* newbie = dynamic_cast<UIShopGiftNodeWidget*>(w->NodeOf(IapProductId::NewbieGift));
+  ASSERT_TRUE(coin && gift && newbie);
+  for (const char* p : {UIShopCoinNodeWidget::kCoins, UIShopCoinNodeWidget::kBuy, UIShopCoinNodeWidget::kPrice}) ExpectKind(coin->binder, p);
+  for (auto* g : {gift, newbie})
+    for (const char* p : {UIShopGiftNodeWidget::kTitle, UIShopGiftNodeWidget::kCoins, UIShopGiftNodeWidget::kAwards, UIShopGiftNodeWidget::kProps,
+                          UIShopGiftNodeWidget::kTimed, UIShopGiftNodeWidget::kTimedGrid, UIShopGiftNodeWidget::kDuration,
+                          UIShopGiftNodeWidget::kClock, UIShopGiftNodeWidget::kDurationText, UIShopGiftNodeWidget::kLives,
+                          UIShopGiftNodeWidget::kLivesText, UIShopGiftNodeWidget::kBuy, UIShopGiftNodeWidget::kPrice,
+                          UIShopGiftNodeWidget::kFlag, UIShopGiftNodeWidget::kFlagText})
+      ExpectKind(g->binder, p);
+  for (const char* p : {UIShopRemoveAdNodeWidget::kBg, UIShopRemoveAdNodeWidget::kTitle, UIShopRemoveAdNodeWidget::kBuy,
+                        UIShopRemoveAdNodeWidget::kPrice, UIShopRemoveAdNodeWidget::kAwards})
+    ExpectKind(w->removeAdsNode()->binder, p);
+  for (const char* p : {UIShopBuyPassNodeWidget::kTitle, UIShopBuyPassNodeWidget::kButton, UIShopBuyPassNodeWidget::kButtonText})
+    ExpectKind(w->buyPassNode()->binder, p);
+  for (const char* p : {UIShopFreeCoinNodeWidget::kAmount, UIShopFreeCoinNodeWidget::kFree, UIShopFreeCoinNodeWidget::kFreeText,
+                        UIShopFreeCoinNodeWidget::kHint, UIShopFreeCoinNodeWidget::kWait, UIShopFreeCoinNodeWidget::kWaitText,
+                        UIShopFreeCoinNodeWidget::kVideo, UIShopFreeCoinNodeWidget::kVideoText})
+    ExpectKind(w->freeCoinNode()->binder, p);
+  for (auto* g : {gift, newbie}) EXPECT_TRUE(g->binder.missing().empty());
+  EXPECT_TRUE(coin->binder.missing().empty());
+  EXPECT_TRUE(w->binder.missing().empty());
+  EXPECT_TRUE(Logged("SDKInterface.TrackTA, name:enter_store\n{\"enter\":\"Main\"}") || LoggedContaining("enter_store"));
+}
+
+// The list per player state: ad-free, season pass running and not bought, newbie gift on offer or bought.
+TEST_F(ShopViewTest, LayoutFollowsThePlayersState) {
+  ASSERT_TRUE(harness->hasGraphics());
+  struct Case {
+    bool adFree, pass, newbie;
+  };
+  ActivityStrategy::Instance().Load(TableText({{"store_node_novice_gift", "g", "", ""}}));
+  UIShopWidget* w = OpenShop()->widget();
+  for (Case c : {Case{false, false, false}, Case{true, true, true}, Case{true, false, true}, Case{false, true, false}}) {
+    SCOPED_TRACE(::testing::Message() << "adFree " << c.adFree << " pass " << c.pass << " newbie " << c.newbie);
+    PDS::SetBool(K::HasRemoveAds, c.adFree);
+    season.running = c.pass;
+    PDS::SetBool(K::HasBuyNewbieGift, !c.newbie);
+    w->LayoutNodes();
+    const auto& list = w->orderedNodes();
+    ASSERT_FALSE(list.empty());
+    engine::RectTransform* first = list.front().GetAlive();
+    if (!c.adFree) EXPECT_EQ(first, w->removeAdsNode()->GetRect());
+    else if (c.pass) EXPECT_EQ(first, w->buyPassNode()->GetRect());
+    else EXPECT_EQ(first, w->NodeOf(c.newbie ? IapProductId::NewbieGift : IapProductId::GiftPackage1)->GetRect());
+    EXPECT_FLOAT_EQ(first->anchoredPosition().y, 0.f);
+    EXPECT_EQ(w->removeAdsNode()->gameObject()->activeSelf(), !c.adFree);
+    EXPECT_EQ(w->buyPassNode()->gameObject()->activeSelf(), c.pass);
+    EXPECT_EQ(w->NodeOf(IapProductId::NewbieGift)->GetRect()->gameObject()->activeSelf(), c.newbie);
+    EXPECT_EQ(w->NodeOf(IapProductId::GiftPackage1)->GetRect()->gameObject()->activeSelf(), !c.newbie);
+    // The free-coins node follows the last gift pack, 10 apart.
+    IShopProductNode* g5 = w->NodeOf(IapProductId::GiftPackage5);
+    engine::RectTransform* fc = w->freeCoinNode()->GetRect();
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.GetAlive() == g5->GetRect(); });
+    ASSERT_NE(it, list.end());
+    ASSERT_NE(it + 1, list.end());
+    EXPECT_EQ((it + 1)->GetAlive(), fc);
+    EXPECT_FLOAT_EQ(-fc->anchoredPosition().y, TopOf(g5) + g5->GetRect()->sizeDelta().y + 10.f);
+  }
+  // Bought: the newbie gift's place goes to the first gift pack on the next layout.
+  PDS::SetBool(K::HasBuyNewbieGift, false);
+  w->LayoutNodes();
+  const float place = TopOf(w->NodeOf(IapProductId::NewbieGift));
+  PDS::SetBool(K::HasBuyNewbieGift, true);
+  w->LayoutNodes();
+  EXPECT_FLOAT_EQ(TopOf(w->NodeOf(IapProductId::GiftPackage1)), place);
+}
+
+TEST_F(ShopViewTest, APurchaseAcceptedInTheStoreDialogGrantsAndOpensTheAwards) {
+  ASSERT_TRUE(harness->hasGraphics());
+  PDS::SetInt(K::CurLevel, 12);
+  UIShopView* view = OpenShop(PaySource::AddLife);
+  UIShopWidget* w = view->widget();
+  TapObject(w->NodeOf(IapProductId::GiftPackage2)->GetBuyButton());
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(SimulatedStore::Instance().PendingOrders(), 1);
+  Frame(0.02f);
+  Capture("shop_store_confirm.png");
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 0);
+  TapObject(Dialog()->Find(UIStoreConfirmView::kBuyPath));
+  Frame(0.02f);
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 1);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 5000);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 4);
+  ASSERT_EQ(OpenRecord::awards.size(), 1u);
+  const auto awards = engine::ArgAt<std::vector<PropConfig>>(OpenRecord::awards[0], 0);
+  ASSERT_EQ(awards.size(), 8u);  // coins, four props, three timed items
+  EXPECT_EQ(awards[0], PropConfig(ItemId::Coin, 5000));
+  EXPECT_EQ(awards[7], PropConfig(ItemId::InfinityPreProp3, 43200));
+  EXPECT_TRUE(Logged("购买成功 Gift2"));
+  const auto log = SimulatedStore::Instance().ReadOrderLog();
+  EXPECT_EQ(nlohmann::json::parse(log.back())["outcome"], "accepted");
+  EXPECT_EQ(nlohmann::json::parse(log.back())["payload"], "12,0,0,AddLife,0");
+}
+
+TEST_F(ShopViewTest, ADeclineInTheStoreDialogChangesNothing) {
+  ASSERT_TRUE(harness->hasGraphics());
+  UIShopWidget* w = OpenShop()->widget();
+  TapObject(w->NodeOf(IapProductId::GiftPackage2)->GetBuyButton());
+  ASSERT_NE(Dialog(), nullptr);
+  TapObject(Dialog()->Find(UIStoreConfirmView::kCancelPath));
+  Frame(0.02f);
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 0);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 0);
+  EXPECT_TRUE(OpenRecord::awards.empty());
+  EXPECT_EQ(nlohmann::json::parse(SimulatedStore::Instance().ReadOrderLog().back())["outcome"], "declined");
+}
+
+// Two shop lists on screen (the popup over the main screen's shop page): one purchase, one grant.
+TEST_F(ShopViewTest, OnlyTheListThatSoldAProductGrantsIt) {
+  ASSERT_TRUE(harness->hasGraphics());
+  UIShopWidget* popup = OpenShop()->widget();
+  engine::GameObject* pageGo = ResMgr::Instance->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject(), &ComponentRegistry::Instance());
+  UIShopWidget* page = pageGo->GetComponent<UIShopWidget>();
+  page->Init(nullptr, nullptr, nullptr, nullptr, nullptr, false);
+  page->SetPaySource(PaySource::Main);
+  ZEventSystem::Register(GameEventId::OnPaySuccess, page, ZeventHandler(page, [page](const engine::Args& a) {
+                           page->OnPurchaseSuccess(engine::ArgAt<IapProductId>(a, 0), engine::ArgAt<int>(a, 1));
+                         }));
+  SimulatedStore::Instance().deterministic = true;
+  SDKInterface::BuyProduct(IapProductId::BuyCoin3, PaySource::Main, popup->sellerId());
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 10000);
+  EXPECT_EQ(OpenRecord::awards.size(), 1u);
+  SDKInterface::BuyProduct(IapProductId::BuyCoin3, PaySource::Main, page->sellerId());
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 20000);
+  // A store answer nobody here started (a restored order) grants nothing in the shop.
+  AdSDKListener::Receive("OnPayOver", R"({"ProductId":"goodssort.coins_10000","OrderId":"X.1"})");
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 20000);
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 3);
+}
+
+TEST_F(ShopViewTest, FreeCoinsNodeStatesAndClaims) {
+  ASSERT_TRUE(harness->hasGraphics());
+  MiscStrategy::Instance().Load(TableText({{"d_free_coin_count", "g", "", "[count=3]"}, {"d_free_coin_cd", "g", "", "[count=600]"}}));
+  ShopCatalog::LoadFreeCoinConfig();
+  UIShopWidget* w = OpenShop()->widget();
+  UIShopFreeCoinNodeWidget* fc = w->freeCoinNode();
+  // Scrolled so that the node is on screen.
+  w->binder.Object(UIShopWidget::kContent)->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.f, -fc->GetRect()->anchoredPosition().y - 300.f});
+  Frame(0.02f);
+  using S = UIShopFreeCoinNodeWidget::State;
+  fc->Refresh();
+  EXPECT_EQ(fc->state(), S::Free);
+  int flown = 0;
+  ZEventSystem::Register(GameEventId::OnMainShopCoin, this, ZeventHandler(this, [&](const engine::Args& a) { flown += engine::ArgAt<int>(a, 1); }));
+
+  UIShopFreeCoinNodeWidget::isReachable = [] { return false; };
+  TapObject(fc->binder.Object(UIShopFreeCoinNodeWidget::kFree));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 0);
+  UIShopFreeCoinNodeWidget::isReachable = nullptr;
+  TapObject(fc->binder.Object(UIShopFreeCoinNodeWidget::kFree));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 80);
+  EXPECT_EQ(flown, 80);
+  EXPECT_EQ(fc->state(), S::Waiting);
+  EXPECT_NE(fc->binder.Get<engine::RichText>(UIShopFreeCoinNodeWidget::kWaitText)->text(), "");
+
+  // After the cooldown, no video ready: waiting with "FreeCoinNoAds".
+  clock().SetUtcNow(clock().UtcNow() + std::chrono::minutes(11));
+  fc->Refresh();
+  EXPECT_EQ(fc->state(), S::Waiting);
+  EXPECT_EQ(fc->binder.Get<engine::RichText>(UIShopFreeCoinNodeWidget::kWaitText)->text(), LanguageMgr::Instance().GetText("FreeCoinNoAds"));
+  // A finished video of another placement is ignored; of the free-coin one, it claims.
+  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::string("v_get_life")});
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 80);
+  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::string("v_free_coin")});
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 160);
+  EXPECT_EQ(PDS::GetInt(K::ShopFreeCoinCount), 2);
+}
+
+TEST_F(ShopViewTest, GiftNodesShareOutTheirAwardArea) {
+  ASSERT_TRUE(harness->hasGraphics());
+  UIShopWidget* w = OpenShop()->widget();
+  auto* lives = dynamic_cast<UIShopGiftNodeWidget*>(w->NodeOf(IapProductId::GiftPackage3));
+  auto* plain = dynamic_cast<UIShopGiftNodeWidget*>(w->NodeOf(IapProductId::GiftPackage2));
+  EXPECT_EQ(lives->propsWidth, 259.f);
+  EXPECT_EQ(lives->timedWidth, 232.f);
+  EXPECT_EQ(lives->livesWidth, 160.f);
+  EXPECT_TRUE(lives->binder.Object(UIShopGiftNodeWidget::kLives)->activeSelf());
+  EXPECT_EQ(plain->propsWidth, 334.f);
+  EXPECT_EQ(plain->timedWidth, 307.f);
+  EXPECT_FALSE(plain->binder.Object(UIShopGiftNodeWidget::kLives)->activeSelf());
+  EXPECT_EQ(lives->binder.Get<engine::RichText>(UIShopGiftNodeWidget::kDurationText)->text(), "24h");
+  // Three timed items: two rows, the single one of the last row centred.
+  engine::GameObject* grid = lives->binder.Object(UIShopGiftNodeWidget::kTimedGrid);
+  std::vector<engine::RectTransform*> cells;
+  for (engine::Transform* c : grid->transform().children())
+    if (c->gameObject()->activeSelf()) cells.push_back(dynamic_cast<engine::RectTransform*>(c));
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_NEAR(cells[0]->anchoredPosition().x, -cells[1]->anchoredPosition().x, 1e-3);
+  EXPECT_NEAR(cells[2]->anchoredPosition().x, 0.f, 1e-3);
+  EXPECT_GT(cells[0]->anchoredPosition().y, cells[2]->anchoredPosition().y);
+  // The flag shows exactly on rows with a flag key.
+  EXPECT_TRUE(lives->binder.Object(UIShopGiftNodeWidget::kFlag)->activeSelf());
+  EXPECT_FALSE(plain->binder.Object(UIShopGiftNodeWidget::kFlag)->activeSelf());
+}
+
+// Drags through the real input path on a list embedded with page-swipe callbacks.
+TEST_F(ShopViewTest, ASidewaysDragTurnsPagesAVerticalOneScrolls) {
+  ASSERT_TRUE(harness->hasGraphics());
+  OpenShop();
+  UIMgr::Instance().CloseViewImmediate(ViewId::Shop);
+  engine::GameObject* go = ResMgr::Instance->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject(), &ComponentRegistry::Instance());
+  auto* rt = go->GetComponent<engine::RectTransform>();
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetOffsetMin({0, 0});
+  rt->SetOffsetMax({0, 0});
+  int pageDrags = 0;
+  UIShopWidget* w = go->GetComponent<UIShopWidget>();
+  w->Init(nullptr, nullptr, [](engine::PointerEventData&) {}, [&](engine::PointerEventData&) { ++pageDrags; }, [](engine::PointerEventData&) {}, false);
+  w->LayoutNodes();
+  Frame(0.02f);
+  engine::RectTransform* content = w->binder.Object(UIShopWidget::kContent)->GetComponent<engine::RectTransform>();
+  const glm::vec2 from = *engine::uitest::CenterOf(w->NodeOf(IapProductId::GiftPackage2)->GetBuyButton());
+  const float step = 0.06f * 540.f;
+  const float start = content->anchoredPosition().y;
+  auto step1 = [this] { Frame(0.02f); };
+  engine::uitest::Drag(from, from + glm::vec2(step * 2, 0.f), 4, step1);
+  EXPECT_GT(pageDrags, 0);
+  EXPECT_EQ(w->dragState(), 2);
+  EXPECT_NEAR(content->anchoredPosition().y, start, 1.f);
+  pageDrags = 0;
+  // Up first (content scrolls down the list), then sideways: it keeps scrolling.
+  engine::uitest::Press(from, step1);
+  engine::uitest::MoveTo(from + glm::vec2(0.f, step), step1);
+  engine::uitest::MoveTo(from + glm::vec2(0.f, step * 2), step1);
+  engine::uitest::MoveTo(from + glm::vec2(step * 3, step * 2), step1);
+  engine::uitest::Release(from + glm::vec2(step * 3, step * 2), step1);
+  EXPECT_EQ(w->dragState(), 1);
+  EXPECT_EQ(pageDrags, 0);
+  EXPECT_GT(content->anchoredPosition().y, start + 20.f);
+}
+
+TEST_F(ShopViewTest, CaptureOfTheShop) {
+  ASSERT_TRUE(harness->hasGraphics());
+  ActivityStrategy::Instance().Load(TableText({{"store_node_novice_gift", "g", "", ""}}));
+  season.running = true;
+  SDKInterface::InitProductIds(CommodityInfoMgr::Instance().GetProductIdList());
+  Frame(0.02f);
+  OpenShop();
+  Frame(0.1f);
+  Capture("shop_view.png");
+  UIShopWidget* w = UIMgr::Instance().GetView<UIShopView>(ViewId::Shop)->widget();
+  engine::RectTransform* content = w->binder.Object(UIShopWidget::kContent)->GetComponent<engine::RectTransform>();
+  content->SetAnchoredPosition({0.f, 2300.f});
+  Frame(0.1f);
+  Capture("shop_view_coins.png");
+}
+
+}  // namespace
