@@ -3,6 +3,7 @@
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/MonetisationViews.h"
 #include "src/monetisation/PurchaseMgr.h"
+#include "src/monetisation/ShopWidgetService.h"
 #include "src/monetisation/RemoteConfigLoader.h"
 #include "src/monetisation/UIAdOverlayView.h"
 #include "src/monetisation/UIStoreConfirmView.h"
@@ -13,6 +14,7 @@ void Install(GameContext& game) {
   InstallRemoteConfig();
   InstallAds();
   InstallPurchases();
+  Port<ShopWidgetPort>::Install(&ShopWidgetService::Instance());
   InstallAdOverlay(game.components);
   InstallStoreConfirm(game.components);
   RegisterMonetisationViews(game.components);

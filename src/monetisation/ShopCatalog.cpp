@@ -4,6 +4,7 @@
 
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
+#include "src/core/Log.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
@@ -30,8 +31,20 @@ ProductConfig Coins(const char* name, IapProductId product, int coins) {
   return row;
 }
 
+// The first row of that name whose conditions hold; none (and a log line) when a condition cannot be
+// evaluated.
+template <class Table>
+typename Table::RowPtr Node(Table& table, const char* rowName) {
+  try {
+    return table.GetNode(rowName);
+  } catch (const std::exception& e) {
+    Log::ErrorFormat("ShopCatalog: the strategy row {0} could not be read: {1}", std::string(rowName), std::string(e.what()));
+    return nullptr;
+  }
+}
+
 void ReadCount(const char* rowName, int32_t& setting) {
-  auto row = MiscStrategy::Instance().GetNode(rowName);
+  auto row = Node(MiscStrategy::Instance(), rowName);
   if (!row) return;
   const auto& params = row->GetParams();
   auto it = params.find("count");
@@ -90,7 +103,7 @@ void ShopCatalog::RecordFreeCoinClaim() {
 }
 
 bool ShopCatalog::IsNewbieGiftAvailable() {
-  return ActivityStrategy::Instance().GetNode("store_node_novice_gift") != nullptr && !PDS::GetBool(K::HasBuyNewbieGift);
+  return !PDS::GetBool(K::HasBuyNewbieGift) && Node(ActivityStrategy::Instance(), "store_node_novice_gift") != nullptr;
 }
 
 void ShopCatalog::GrantRemoveAds() {

@@ -290,6 +290,7 @@ enum class PrefabName {
 	UI_EDITOR_SELECT_MAP_NODE,
 	UI_EDITOR_SELECT_MAP_REF_NODE,
 	UI_AD_OVERLAY,
+	UI_STORE_CONFIRM,
 };
 
 enum class AudioName {

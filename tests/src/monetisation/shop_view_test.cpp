@@ -20,6 +20,7 @@
 #include "src/monetisation/CommodityInfoMgr.h"
 #include "src/monetisation/MonetisationViews.h"
 #include "src/monetisation/PurchaseMgr.h"
+#include "src/monetisation/ShopWidgetService.h"
 #include "src/monetisation/UIStoreConfirmView.h"
 #include "src/player/startup/PlayerStartup.h"
 #include "tests/src/items/PlayerTestSupport.h"
@@ -355,15 +356,16 @@ TEST_F(ShopViewTest, ASidewaysDragTurnsPagesAVerticalOneScrolls) {
   ASSERT_TRUE(harness->hasGraphics());
   OpenShop();
   UIMgr::Instance().CloseViewImmediate(ViewId::Shop);
-  engine::GameObject* go = ResMgr::Instance->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject(), &ComponentRegistry::Instance());
-  auto* rt = go->GetComponent<engine::RectTransform>();
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetOffsetMin({0, 0});
-  rt->SetOffsetMax({0, 0});
+  // The main screen's shop page makes its list through the port, with its page-swipe callbacks.
+  Port<ShopWidgetPort>::Install(&ShopWidgetService::Instance());
   int pageDrags = 0;
+  auto& port = Port<ShopWidgetPort>::Get();
+  engine::GameObject* go = port.CreateShopList(root->BackCanvas->gameObject(), nullptr, [](engine::PointerEventData&) {},
+                                               [&](engine::PointerEventData&) { ++pageDrags; }, [](engine::PointerEventData&) {});
+  ASSERT_NE(go, nullptr);
+  port.LayoutNodes(go);
   UIShopWidget* w = go->GetComponent<UIShopWidget>();
-  w->Init(nullptr, nullptr, [](engine::PointerEventData&) {}, [&](engine::PointerEventData&) { ++pageDrags; }, [](engine::PointerEventData&) {}, false);
-  w->LayoutNodes();
+  EXPECT_EQ(w->paySource(), PaySource::Main);
   Frame(0.02f);
   engine::RectTransform* content = w->binder.Object(UIShopWidget::kContent)->GetComponent<engine::RectTransform>();
   const glm::vec2 from = *engine::uitest::CenterOf(w->NodeOf(IapProductId::GiftPackage2)->GetBuyButton());
