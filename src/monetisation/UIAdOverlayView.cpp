@@ -1,41 +1,26 @@
 #include "src/monetisation/UIAdOverlayView.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Paths.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "src/core/Log.h"
-#include "src/core/res/PrefabTemplate.h"
+#include "src/monetisation/TopOverlay.h"
 
 void UIAdOverlayView::Register(ComponentRegistry& registry) {
   if (!registry.Has("UIAdOverlayView")) registry.Register<UIAdOverlayView>("UIAdOverlayView");
 }
 
 UIAdOverlayView* UIAdOverlayView::Open(int seconds, const std::string& subtitle, std::function<void(bool)> done) {
-  const std::filesystem::path path = std::filesystem::path(engine::Paths::AssetsDir()) / "templates" / kTemplate;
-  std::shared_ptr<PrefabTemplate> prefab = std::filesystem::exists(path) ? PrefabTemplate::LoadFile(path) : nullptr;
-  engine::GameObject* go = prefab ? prefab->Instantiate(nullptr, &ComponentRegistry::Instance()) : nullptr;
+  engine::GameObject* go = InstantiateTopOverlay(kTemplate, kSortingOrder);
   UIAdOverlayView* view = go ? go->GetComponent<UIAdOverlayView>() : nullptr;
   if (!view) {
-    Log::Error("UIAdOverlayView: no template " + path.string() + ", the ad counts as watched");
+    Log::Error("UIAdOverlayView: no overlay, the ad counts as watched");
     if (go) engine::GameObject::Destroy(go);
     if (done) done(true);
     return nullptr;
-  }
-  if (auto* canvas = go->GetComponent<engine::Canvas>()) {
-    // Above every view, like the phone's ad activity above the game.
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(kSortingOrder);
-    // Laid out for 1080 x 1920 like every view.
-    if (!go->GetComponent<engine::CanvasScaler>())
-      go->AddComponent<engine::CanvasScaler>()->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
-    // Takes the taps: nothing under the ad is reachable while it plays.
-    if (!go->GetComponent<engine::GraphicRaycaster>()) go->AddComponent<engine::GraphicRaycaster>();
   }
   view->done_ = std::move(done);
   view->remaining = static_cast<float>(seconds);

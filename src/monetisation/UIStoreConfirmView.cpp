@@ -1,48 +1,26 @@
 #include "src/monetisation/UIStoreConfirmView.h"
 
-#include <filesystem>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Paths.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 #include "platform/SimulatedStore.h"
 #include "src/core/Log.h"
-#include "src/core/res/PrefabTemplate.h"
-#include "src/core/ui/Layers.h"
-#include "src/core/ui/UIUtil.h"
-#include "src/core/view/UIViewRoot.h"
+#include "src/monetisation/TopOverlay.h"
 
 void UIStoreConfirmView::Register(ComponentRegistry& registry) {
   if (!registry.Has("UIStoreConfirmView")) registry.Register<UIStoreConfirmView>("UIStoreConfirmView");
 }
 
 UIStoreConfirmView* UIStoreConfirmView::Open(const std::string& product, const std::string& price, std::function<void(bool)> decide) {
-  const std::filesystem::path path = std::filesystem::path(engine::Paths::AssetsDir()) / "templates" / kTemplate;
-  std::shared_ptr<PrefabTemplate> prefab = std::filesystem::exists(path) ? PrefabTemplate::LoadFile(path) : nullptr;
-  // Above every view of the view root when there is one, else a canvas of its own.
-  UIViewRoot* root = UIViewRoot::Instance();
-  engine::RectTransform* top = root ? root->RootTransform.GetAlive() : nullptr;
-  engine::GameObject* go = prefab ? prefab->Instantiate(top ? top->gameObject() : nullptr, &ComponentRegistry::Instance()) : nullptr;
+  engine::GameObject* go = InstantiateTopOverlay(kTemplate, kSortingOrder);
   UIStoreConfirmView* view = go ? go->GetComponent<UIStoreConfirmView>() : nullptr;
   if (!view) {
-    Log::Error("UIStoreConfirmView: no template " + path.string() + ", the purchase is declined");
+    Log::Error("UIStoreConfirmView: no dialog, the purchase is declined");
     if (go) engine::GameObject::Destroy(go);
     if (decide) decide(false);
     return nullptr;
   }
-  if (auto* canvas = go->GetComponent<engine::Canvas>()) {
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(kSortingOrder);
-    const std::vector<int>& ids = SortingLayers::GetUILayerIds();
-    if (!ids.empty()) canvas->SetSortingLayerID(ids.back());
-    if (!top && !go->GetComponent<engine::CanvasScaler>())
-      go->AddComponent<engine::CanvasScaler>()->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
-    if (!go->GetComponent<engine::GraphicRaycaster>()) go->AddComponent<engine::GraphicRaycaster>();
-  }
-  if (Layers::UILayer() >= 0) UIUtil::SetLayerRecursive(&go->transform(), Layers::UILayer());
   view->decide_ = std::move(decide);
   auto set = [go](const char* p, const std::string& text) {
     if (engine::GameObject* t = go->Find(p))

@@ -13,6 +13,8 @@
 #include "src/core/view/GameControllerLink.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
+#include "src/board/GameController.h"
+#include "src/monetisation/PurchaseMgr.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
@@ -65,6 +67,8 @@ std::vector<std::pair<const char*, bool>> RequiredPorts() {
 
 void GameSubsystems::InstallAll(GameContext& game) {
   for (const Entry& e : All()) e.install(game);
+  // A purchase's analytics name the wins and fails of the level kind being played.
+  PurchaseMgr::currentLevelKind = [] { return GameController::HasInstance() ? GameController::Instance().Kind : LevelKind::Normal; };
 }
 
 std::vector<std::string> GameSubsystems::Faults(const GameContext& game) {

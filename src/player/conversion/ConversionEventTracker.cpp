@@ -41,7 +41,7 @@ void ConversionEventTracker::TrackRepeat(std::string_view eventName) {
 
 void ConversionEventTracker::TrackLevel(std::string_view eventName, int level) {
   const std::string token = TokenOf(eventName);
-  Log::InfoFormat("打点关卡, key:{0} id:{1} level:{2}", std::string(eventName), token, level);
+  Log::InfoFormat("打点等级, key:{0} id:{1} level {2}", std::string(eventName), token, level);
   SDKInterface::SendConversionLevelEvent(std::string(eventName), token, level);
 }
 
@@ -49,12 +49,6 @@ void ConversionEventTracker::TrackValue(std::string_view eventName, float value)
   const std::string token = TokenOf(eventName);
   Log::InfoFormat("打点价值，key:{0} id:{1} price:{2}", std::string(eventName), token, value);
   SDKInterface::SendConversionValueEvent(std::string(eventName), token, value);
-}
-
-void ConversionEventTracker::TrackLevel(std::string_view eventName, int level) {
-  const std::string token = TokenOf(eventName);
-  Log::InfoFormat("打点等级, key:{0} id:{1} level {2}", std::string(eventName), token, level);
-  SDKInterface::SendConversionLevelEvent(std::string(eventName), token, level);
 }
 
 void ConversionEventTracker::TrackPurchase(IapProductId product, PaySource source) {

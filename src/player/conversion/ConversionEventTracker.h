@@ -22,8 +22,6 @@ class ConversionEventTracker : public UpdatableSingleton<ConversionEventTracker>
   static void TrackLevel(std::string_view eventName, int level);
   // Every time, with a value (US dollars).
   static void TrackValue(std::string_view eventName, float value);
-  // Every time, with the level (sent as five-digit text).
-  static void TrackLevel(std::string_view eventName, int level);
   // The events of one booked purchase: the product's price point, the pay source, the coin and
   // prop buckets (counts before the purchase's goods are granted), then the all-purchases pair.
   static void TrackPurchase(IapProductId product, PaySource source);

@@ -402,6 +402,15 @@ TEST_F(ShopViewTest, CaptureOfTheShop) {
   content->SetAnchoredPosition({0.f, 2300.f});
   Frame(0.1f);
   Capture("shop_view_coins.png");
+  // The longest texts: Russian and German.
+  for (auto [language, file] : {std::pair{2, "shop_view_ru.png"}, std::pair{4, "shop_view_de.png"}}) {
+    LanguageMgr::currentLanguageSource = [language = language] { return language; };
+    UIMgr::Instance().RefreshAll();
+    content->SetAnchoredPosition({0.f, 0.f});
+    Frame(0.1f);
+    Capture(file);
+  }
+  LanguageMgr::currentLanguageSource = nullptr;
 }
 
 }  // namespace
