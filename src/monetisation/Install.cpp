@@ -3,7 +3,7 @@
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/MonetisationViews.h"
 #include "src/monetisation/PurchaseMgr.h"
-#include "src/monetisation/ShopWidgetService.h"
+#include "src/monetisation/UIShopWidget.h"
 #include "src/monetisation/RemoteConfigLoader.h"
 #include "src/monetisation/UIAdOverlayView.h"
 #include "src/monetisation/UIStoreConfirmView.h"
@@ -14,7 +14,7 @@ void Install(GameContext& game) {
   InstallRemoteConfig();
   InstallAds();
   InstallPurchases();
-  Port<ShopWidgetPort>::Install(&ShopWidgetService::Instance());
+  Port<ShopCatalogPort>::Install(&ShopCatalogService::Instance());
   InstallAdOverlay(game.components);
   InstallStoreConfirm(game.components);
   RegisterMonetisationViews(game.components);

@@ -227,12 +227,16 @@ void PurchaseMgr::OnPurchaseSucceeded(IapProductId p) {
     seller = it->second;
     pendingSellers.erase(it);
   }
-  ZEventSystem::DispatchEvent(GameEventId::OnPaySuccess, engine::Args{p, seller});
+  // The product travels as its number, which every reader's ArgAt takes (int or IapProductId).
+  announcedSeller = seller;
+  ZEventSystem::DispatchEvent(GameEventId::OnPaySuccess, engine::Args{static_cast<int>(p), seller});
+  announcedSeller = 0;
 }
 
 void PurchaseMgr::ResetForTests() {
   pendingSellers.clear();
   currentLevelKind = nullptr;
+  announcedSeller = 0;
 }
 
 void InstallPurchases() {

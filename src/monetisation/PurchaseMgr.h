@@ -2,8 +2,8 @@
 // Purchases behind the platform facade: starting one through the store with the buyer's payload,
 // booking what the store reports as finished (pay totals and counts, user properties,
 // "order_finish", the conversion events, the remove-ads, newbie-gift and life-pack side effects),
-// and announcing it with OnPaySuccess [product, seller] so that the seller who started it grants
-// the goods.
+// and announcing it with OnPaySuccess [product (as int), seller] so that the seller who started it
+// grants the goods.
 //
 // The store's answer is checked before anything is booked: a message that is no JSON object, or a
 // product id the table does not know, is one error line and books nothing; an order id that was
@@ -36,6 +36,8 @@ class PurchaseMgr : public PurchaseService {
 
   // The seller of the last purchase started of each product, until it is booked.
   static inline std::map<IapProductId, int> pendingSellers;
+  // While OnPaySuccess is dispatched: the seller of the purchase it announces (0 otherwise).
+  static inline int announcedSeller = 0;
 
   static void ResetForTests();
 };

@@ -30,16 +30,22 @@ void UIShopView::OnInit() {
         UIMgr::Instance().CloseView(ViewId::Shop);
       };
   Bind<engine::RichText>(kTitle);
-  // The top bar belongs to the main screen's widgets; it is placed here when its template exists.
+  // The main screen's top bar, coins only.
   if (engine::GameObject* pos = BindObject(kTopBar))
-    if (engine::GameObject* bar = Make(PrefabName::UI_TOP_WIDGET, pos)) topBar_ = bar->ref();
+    if (ITopWidget* bar = ITopWidget::Create(pos)) {
+      topBar_ = bar;
+      topBarObject_ = bar->gameObjectOfBar()->ref();
+      UIUtil::SetLayerRecursive(&bar->gameObjectOfBar()->transform(), pos->layer);
+      bar->Init(false, false);
+      if (engine::RectTransform* life = bar->GetLifeRect()) life->gameObject()->SetActive(false);
+    }
   engine::GameObject* mask = BindObject(kMask);
   engine::GameObject* go = mask ? Make(PrefabName::UI_SHOP_WIDGET, mask) : nullptr;
   UIShopWidget* w = go ? go->GetComponent<UIShopWidget>() : nullptr;
   if (!w) return;
   widget_ = w->ref<UIShopWidget>();
   UIUtil::GetOrAddComponent<engine::RectMask2D>(mask);
-  w->Init(GetCanvas(), topBar_.GetAlive(), nullptr, nullptr, nullptr, false);
+  w->Init(GetCanvas(), TopBar(), nullptr, nullptr, nullptr, false);
   if (auto* rt = go->GetComponent<engine::RectTransform>()) widgetWidth_ = rt->sizeDelta().x;
   FitWidget();
 }
@@ -65,8 +71,11 @@ engine::Routine UIShopView::OpenAnimation() {
   if (UIShopWidget* w = widget_.GetAlive()) co_yield w->PlayEntranceAnimation();
 }
 
+ITopWidget* UIShopView::TopBar() const { return topBarObject_.GetAlive() ? topBar_ : nullptr; }
+
 void UIShopView::OnOpen() {
   SDKInterface::HideBanner();
+  if (ITopWidget* bar = TopBar()) bar->Open();
   FitWidget();
   if (UIShopWidget* w = widget_.GetAlive()) {
     w->ResetScroll();
@@ -76,6 +85,7 @@ void UIShopView::OnOpen() {
 
 void UIShopView::OnClose() {
   if (SceneSwitcher::bannerShown) SDKInterface::ShowBanner();
+  if (ITopWidget* bar = TopBar()) bar->Close();
 }
 
 void UIShopView::OnRefresh() {

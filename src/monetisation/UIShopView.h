@@ -10,6 +10,7 @@
 #include "engine/core/Args.h"
 #include "engine/routine/Routine.h"
 #include "platform/IapProduct.h"
+#include "src/core/view/ITopWidget.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
 #include "src/monetisation/UIShopWidget.h"
@@ -34,8 +35,10 @@ class UIShopView : public UIViewBase {
 
  private:
   void FitWidget();
+  ITopWidget* TopBar() const;
   engine::Ref<UIShopWidget> widget_;
-  engine::Ref<engine::GameObject> topBar_;
+  ITopWidget* topBar_ = nullptr;  // a component of topBarObject_, read only while that lives
+  engine::Ref<engine::GameObject> topBarObject_;
   float widgetWidth_ = 0.f;
 };
 

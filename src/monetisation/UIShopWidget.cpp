@@ -20,6 +20,7 @@
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
+#include "src/monetisation/PurchaseMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/startup/PlayerStartup.h"
@@ -69,7 +70,7 @@ ShopDragHandlers UIShopWidget::Drags() {
                           }};
 }
 
-void UIShopWidget::Init(engine::Canvas* canvas, engine::GameObject*, DragCallback startDrag, DragCallback drag,
+void UIShopWidget::Init(engine::Canvas* canvas, ITopWidget*, DragCallback startDrag, DragCallback drag,
                         DragCallback endDrag, bool viewportMask) {
   if (built_) return;
   if (!sellerId_) sellerId_ = SDKInterface::NewSellerId();
@@ -275,6 +276,10 @@ void UIShopWidget::OnPurchaseSuccess(IapProductId product, int seller) {
   if (product == IapProductId::RemoveAdsAward) UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{ShopCatalog::RemoveAdsAwards()});
 }
 
+void UIShopWidget::OnPurchaseSuccess(int productId) {
+  OnPurchaseSuccess(static_cast<IapProductId>(productId), PurchaseMgr::announcedSeller);
+}
+
 void UIShopWidget::OnRewardedVideoOver(const std::string& placement) {
   if (auto* n = freeCoins_.GetAlive()) n->OnRewardedVideoOver(placement);
 }
@@ -319,6 +324,13 @@ void UIShopWidget::OnEndDrag(engine::PointerEventData& e) {
   if (engine::ScrollRect* s = scroll_.GetAlive()) s->OnEndDrag(e);
   if (outerEnd_) outerEnd_(e);
 }
+
+ShopCatalogService& ShopCatalogService::Instance() {
+  static ShopCatalogService service;
+  return service;
+}
+float ShopCatalogService::GetFreeCoinSeconds() { return static_cast<float>(ShopCatalog::GetFreeCoinSeconds()); }
+void ShopCatalogService::LoadFreeCoinConfig() { ShopCatalog::LoadFreeCoinConfig(); }
 
 void RegisterShopWidget(ComponentRegistry& registry) {
   RegisterShopNodes(registry);

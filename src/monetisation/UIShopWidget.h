@@ -1,7 +1,7 @@
 #pragma once
 // The shop's scrolling list of offers: the remove-ads node, the buy-pass node, then one node per
 // catalogue row with the free-coins node after the last gift pack. Shown by the shop popup
-// (UIShopView) and embedded by the main screen's shop page (through ShopWidgetPort).
+// (UIShopView) and embedded by the main screen's shop page (as the views layer's IShopWidget).
 //
 // A purchase started from the list carries the widget's seller id; OnPurchaseSuccess grants a
 // product's catalogue contents only for a purchase this widget started, so two visible shop lists
@@ -18,9 +18,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "src/core/view/ChildBinder.h"
+#include "src/core/view/IShopWidget.h"
 #include "src/monetisation/ShopNodes.h"
 
-class UIShopWidget : public engine::Component {
+class UIShopWidget : public engine::Component, public IShopWidget {
  public:
   static constexpr const char* kScroll = "shop_sr";
   static constexpr const char* kDragArea = "shop_sr/shop_drag_rect";
@@ -30,16 +31,22 @@ class UIShopWidget : public engine::Component {
 
   using DragCallback = std::function<void(engine::PointerEventData&)>;
 
-  void Init(engine::Canvas* canvas, engine::GameObject* topBar, DragCallback startDrag, DragCallback drag, DragCallback endDrag,
-            bool viewportMask);
-  void RefreshNodes();
+  void Init(engine::Canvas* canvas, ITopWidget* topBar, DragCallback startDrag, DragCallback drag, DragCallback endDrag,
+            bool viewportMask) override;
+  void RefreshNodes() override;
   void SetPaySource(PaySource source);
   void ResetScroll();
-  void LayoutNodes();
+  void LayoutNodes() override;
   engine::Routine PlayEntranceAnimation();
-  // The purchase event's product and seller.
+  // The purchase event's product and seller: grants only a purchase this list started.
   void OnPurchaseSuccess(IapProductId product, int seller);
   void OnRewardedVideoOver(const std::string& placement);
+
+  // ---- as the main screen's shop page uses it ----
+  // The purchase being announced (its seller is the one the purchase booking is announcing).
+  void OnPurchaseSuccess(int productId) override;
+  void SetFreeCoinText(const std::string& placement) override { OnRewardedVideoOver(placement); }
+  void SetPaySource(int paySource) override { SetPaySource(static_cast<PaySource>(paySource)); }
   void FlyCoins(int amount);
 
   // The drag routing of the list and of every node's buttons.
@@ -84,3 +91,11 @@ class UIShopWidget : public engine::Component {
 
 // The widget's class and its nodes', for their templates.
 void RegisterShopWidget(ComponentRegistry& registry);
+
+// The free-coin timing for the main screen (Port<ShopCatalogPort>).
+class ShopCatalogService : public ShopCatalogPort {
+ public:
+  static ShopCatalogService& Instance();
+  float GetFreeCoinSeconds() override;
+  void LoadFreeCoinConfig() override;
+};

@@ -20,7 +20,6 @@
 #include "src/monetisation/CommodityInfoMgr.h"
 #include "src/monetisation/MonetisationViews.h"
 #include "src/monetisation/PurchaseMgr.h"
-#include "src/monetisation/ShopWidgetService.h"
 #include "src/monetisation/UIStoreConfirmView.h"
 #include "src/player/startup/PlayerStartup.h"
 #include "tests/src/items/PlayerTestSupport.h"
@@ -267,12 +266,14 @@ TEST_F(ShopViewTest, ADeclineInTheStoreDialogChangesNothing) {
 TEST_F(ShopViewTest, OnlyTheListThatSoldAProductGrantsIt) {
   ASSERT_TRUE(harness->hasGraphics());
   UIShopWidget* popup = OpenShop()->widget();
-  engine::GameObject* pageGo = ResMgr::Instance->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject(), &ComponentRegistry::Instance());
+  // The main screen's shop page, as it drives its list: the product number only.
+  engine::GameObject* pageGo = ResMgr::Instance->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject());
   UIShopWidget* page = pageGo->GetComponent<UIShopWidget>();
-  page->Init(nullptr, nullptr, nullptr, nullptr, nullptr, false);
-  page->SetPaySource(PaySource::Main);
-  ZEventSystem::Register(GameEventId::OnPaySuccess, page, ZeventHandler(page, [page](const engine::Args& a) {
-                           page->OnPurchaseSuccess(engine::ArgAt<IapProductId>(a, 0), engine::ArgAt<int>(a, 1));
+  IShopWidget* pageList = page;
+  pageList->Init(nullptr, nullptr, nullptr, nullptr, nullptr, false);
+  pageList->SetPaySource(static_cast<int>(PaySource::Main));
+  ZEventSystem::Register(GameEventId::OnPaySuccess, page, ZeventHandler(page, [pageList](const engine::Args& a) {
+                           pageList->OnPurchaseSuccess(engine::ArgAt<int>(a, 0, 0));
                          }));
   SimulatedStore::Instance().deterministic = true;
   SDKInterface::BuyProduct(IapProductId::BuyCoin3, PaySource::Main, popup->sellerId());
@@ -356,14 +357,19 @@ TEST_F(ShopViewTest, ASidewaysDragTurnsPagesAVerticalOneScrolls) {
   ASSERT_TRUE(harness->hasGraphics());
   OpenShop();
   UIMgr::Instance().CloseViewImmediate(ViewId::Shop);
-  // The main screen's shop page makes its list through the port, with its page-swipe callbacks.
-  Port<ShopWidgetPort>::Install(&ShopWidgetService::Instance());
+  // The main screen's shop page makes the list from its template and drives it as an IShopWidget.
+  engine::GameObject* go = ResMgr::Instance->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject());
+  auto* rt = go->GetComponent<engine::RectTransform>();
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetOffsetMin({0, 0});
+  rt->SetOffsetMax({0, 0});
   int pageDrags = 0;
-  auto& port = Port<ShopWidgetPort>::Get();
-  engine::GameObject* go = port.CreateShopList(root->BackCanvas->gameObject(), nullptr, [](engine::PointerEventData&) {},
-                                               [&](engine::PointerEventData&) { ++pageDrags; }, [](engine::PointerEventData&) {});
-  ASSERT_NE(go, nullptr);
-  port.LayoutNodes(go);
+  IShopWidget* shop = go->GetComponent<IShopWidget>();
+  ASSERT_NE(shop, nullptr);
+  shop->Init(nullptr, nullptr, [](engine::PointerEventData&) {}, [&](engine::PointerEventData&) { ++pageDrags; },
+             [](engine::PointerEventData&) {}, false);
+  shop->SetPaySource(static_cast<int>(PaySource::Main));
+  shop->LayoutNodes();
   UIShopWidget* w = go->GetComponent<UIShopWidget>();
   EXPECT_EQ(w->paySource(), PaySource::Main);
   Frame(0.02f);
