@@ -1,5 +1,7 @@
 #include "app/packer/ArtCache.h"
 
+#include "app/packer/PackContext.h"
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -37,12 +39,8 @@ std::optional<std::vector<std::uint8_t>> ArtCache::Find(const std::string& key) 
     ++misses;
     return std::nullopt;
   }
-  std::ifstream in(PathOf(key), std::ios::binary);
-  if (!in) {
-    ++misses;
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = ReadFileBytes(PathOf(key));
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
   // A PNG starts with its 8-byte signature; anything else is a broken entry, drawn again.
   if (bytes.size() < 8 || bytes[0] != 0x89 || bytes[1] != 'P') {
     ++misses;

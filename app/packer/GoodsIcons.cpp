@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -95,14 +96,16 @@ std::string GoodsIconRenderer::ModelFingerprint(const std::string& templateText)
   std::string shape = "box";
   if (model && model->contains("fields") && (*model)["fields"].is_object())
     shape = (*model)["fields"].value("shape", shape);
-  // The generated mesh is plain data; building it needs no GL.
+  // The generated mesh is plain data; building it needs no GL. One fingerprint per shape.
+  static std::map<std::string, std::string> byShape;
+  if (auto it = byShape.find(shape); it != byShape.end()) return it->second;
   auto mesh = GoodsShapeMesh(shape);
   std::string bytes;
   if (mesh) {
     AddBytes(bytes, mesh->vertices().data(), mesh->vertices().size() * sizeof(glm::vec3));
     AddBytes(bytes, mesh->normals().data(), mesh->normals().size() * sizeof(glm::vec3));
   }
-  return Sha256Hex({shape, bytes});
+  return byShape[shape] = Sha256Hex({shape, bytes});
 }
 
 std::optional<Pixels> GoodsIconRenderer::Render(const std::string& templateText, std::string* error) {

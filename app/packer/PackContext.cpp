@@ -1,6 +1,7 @@
 #include "app/packer/PackContext.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -22,14 +23,22 @@ void PackContext::Warn(const std::string& message) {
 }
 void PackContext::Info(const std::string& message) { std::cout << "asset_packer: " << message << "\n"; }
 
+std::string ReadFileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  const std::streamsize n = in.tellg();
+  if (n <= 0) return {};
+  std::string bytes(static_cast<size_t>(n), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), n)) return {};
+  return bytes;
+}
+
 bool PackContext::WriteIfChanged(const fs::path& file, std::span<const std::uint8_t> bytes) {
   std::error_code ec;
   if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == bytes.size()) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (std::equal(old.begin(), old.end(), bytes.begin(), bytes.end(),
-                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
-      return true;
+    const std::string old = ReadFileBytes(file);
+    if (old.size() == bytes.size() && std::memcmp(old.data(), bytes.data(), bytes.size()) == 0) return true;
   }
   fs::create_directories(file.parent_path(), ec);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -47,13 +56,13 @@ bool PackContext::WriteIfChanged(const fs::path& file, const std::string& text) 
 }
 
 bool PackContext::CopyIfChanged(const fs::path& from, const fs::path& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) {
     Error("cannot read " + from.string());
     return false;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return WriteIfChanged(to, bytes);
+  const std::string bytes = ReadFileBytes(from);
+  return WriteIfChanged(to, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::vector<fs::path> ListFiles(const fs::path& dir) {

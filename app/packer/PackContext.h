@@ -44,6 +44,9 @@ struct PackStep {
 // The steps of a normal pack, in order (PackSteps.cpp). Add new steps there.
 std::vector<PackStep> DefaultPackSteps();
 
+// A whole file's bytes (empty when it cannot be read).
+std::string ReadFileBytes(const std::filesystem::path& file);
+
 // Files below a folder, sorted by path (none when it does not exist).
 std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& dir);
 

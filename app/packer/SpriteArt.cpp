@@ -113,10 +113,12 @@ Border SvgBorder(std::string_view svg) {
   const size_t start = svg.find("<svg");
   if (start == std::string_view::npos) return b;
   const size_t end = svg.find('>', start);
-  const std::string root(svg.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-  std::smatch m;
-  if (!std::regex_search(root, m, std::regex("data-border\\s*=\\s*\"([^\"]*)\""))) return b;
-  std::istringstream in(m[1].str());
+  const std::string_view root = svg.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  const size_t at = root.find("data-border=\"");
+  if (at == std::string_view::npos) return b;
+  const size_t open = at + 13, close = root.find('"', open);
+  if (close == std::string_view::npos) return b;
+  std::istringstream in(std::string(root.substr(open, close - open)));
   std::vector<float> v;
   float f;
   while (in >> f) v.push_back(std::max(0.f, f));

@@ -20,10 +20,7 @@ namespace {
 // Bumped when a drawing step changes its output for the same source.
 constexpr std::string_view kSvgStep = "svg/1", kWordStep = "word/1", kSheetStep = "sheet/2";
 
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadBytes(const fs::path& file) { return ReadFileBytes(file); }
 
 std::vector<std::uint8_t> Png(const Pixels& p) { return engine::EncodePng(p.width, p.height, p.rgba); }
 

@@ -6,6 +6,7 @@
 //                [--contact-sheet FILE: write the contact sheet of every sprite there]
 //                [--no-goods-icons: leave the goods icons to placeholders (no GL)]
 //   asset_packer --source <repo>/assets --write-enums [--header <repo>/src/core/res/ResName.h]
+#include <chrono>
 #include <iostream>
 #include <string>
 
@@ -57,12 +58,17 @@ int main(int argc, char** argv) {
   ctx.contactSheet = sheet;
   ctx.goodsIcons = goodsIcons;
   catalogue.SetAssetsDir(out);
+  std::string timings;
   for (const packer::PackStep& step : packer::DefaultPackSteps()) {
+    const auto start = std::chrono::steady_clock::now();
     if (!step.run(ctx)) {
       std::cerr << "asset_packer: step " << step.name << " failed\n";
       return 1;
     }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    timings += (timings.empty() ? "" : ", ") + step.name + " " + std::to_string(ms) + " ms";
   }
+  ctx.Info("steps: " + timings);
   ctx.Info("packed " + out.string() + " (" + std::to_string(ctx.written) + " files written, " +
            std::to_string(ctx.errors) + " errors, " + std::to_string(ctx.warnings) + " warnings)");
   if (strict && ctx.errors) return 1;

@@ -181,7 +181,7 @@ def snowflake(cx, cy, r, colour=WHITE, w=7):
         for sgn in (1, -1):
             ex, ey = cx + sgn * dx * 0.62, cy + sgn * dy * 0.62
             for t in (35, -35):
-                b = a + math.radians(t) + (math.pi if sgn > 0 else 0)
+                b = a + math.radians(t) + (0 if sgn > 0 else math.pi)
                 out += (f'<path d="M{ex:.1f},{ey:.1f} L{ex + r * 0.32 * math.cos(b):.1f},{ey + r * 0.32 * math.sin(b):.1f}" '
                         f'stroke="{colour}" stroke-width="{w * 0.7:.1f}" stroke-linecap="round"/>')
     return out
@@ -567,8 +567,6 @@ def round_button(rel, tone, glyph):
 
 
 def main():
-    for f in list(os.listdir(HERE)):
-        pass
     icons = {
         "ui_icon_common_prop_coin": coin,
         "ui_icon_common_prop_life": lambda: life(False),
@@ -677,6 +675,144 @@ def main():
           400, 96, (0, 0, 400, 96), "60 30 60 30", str(d))
 
 
+# ---- interface set: tabs, panels, buttons, toggles, bars, prop states ----
+
+def tab_icons():
+    d = Defs()
+    write("ui_main_tab_shop",
+          f'<path d="M20,48 L108,48 L100,112 L28,112 Z" fill="{d.tone("orange")}" {S()}/>'
+          f'<path d="M44,50 L44,36 A20,20 0 0 1 84,36 L84,50" fill="none" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>'
+          f'<circle cx="64" cy="80" r="14" fill="{d.tone("gold")}" {S(4)}/>' + gloss(40, 60, 8, 4, 0, 0.6), 128, 128, None, None, str(d))
+    d = Defs()
+    write("ui_main_tab_rank",
+          f'<rect x="48" y="30" width="32" height="84" rx="5" fill="{d.tone("gold")}" {S()}/>'
+          f'<rect x="12" y="58" width="36" height="56" rx="5" fill="{d.tone("silver")}" {S()}/>'
+          f'<rect x="80" y="74" width="36" height="40" rx="5" fill="{d.tone("bronze")}" {S()}/>'
+          f'<polygon points="{star_points(64, 16, 13, 6)}" fill="{P["gold"][0]}" {S(4)}/>'
+          f'<text x="64" y="66" font-family="DejaVu Sans" font-weight="bold" font-size="26" text-anchor="middle" fill="#fff" stroke="{INK}" stroke-width="1.5">1</text>',
+          128, 128, None, None, str(d))
+    d = Defs()
+    write("ui_main_tab_home",
+          f'<path d="M64,12 L118,58 L104,58 L104,114 L24,114 L24,58 L10,58 Z" fill="{d.tone("red")}" {S()}/>'
+          f'<rect x="30" y="60" width="68" height="54" fill="{d.tone("cream")}" {S(5)}/>'
+          f'<rect x="54" y="78" width="22" height="36" rx="4" fill="{d.tone("wood")}" {S(4)}/>'
+          f'<rect x="80" y="70" width="12" height="12" fill="{P["ice"][1]}" {S(3)}/>', 128, 128, None, None, str(d))
+    d = Defs()
+    write("ui_main_tab_team",
+          f'<circle cx="36" cy="50" r="18" fill="{d.tone("skin2")}" {S(5)}/><path d="M8,108 C8,80 64,80 64,108 Z" fill="{d.tone("blue")}" {S(5)}/>'
+          f'<circle cx="92" cy="50" r="18" fill="{d.tone("skin1")}" {S(5)}/><path d="M64,108 C64,80 120,80 120,108 Z" fill="{d.tone("green")}" {S(5)}/>'
+          f'<circle cx="64" cy="42" r="22" fill="{d.tone("skin1")}" {S(5)}/><path d="M28,116 C28,80 100,80 100,116 Z" fill="{d.tone("red")}" {S(5)}/>',
+          128, 128, None, None, str(d))
+    d = Defs()
+    teeth = ""
+    for k in range(8):
+        a = math.radians(k * 45)
+        teeth += f'<rect x="54" y="8" width="20" height="24" rx="5" fill="{d.tone("steel")}" {S(5)} transform="rotate({k * 45} 64 64)"/>'
+    write("ui_main_tab_setting", teeth + f'<circle cx="64" cy="64" r="40" fill="{d.tone("steel")}" {S()}/>'
+          f'<circle cx="64" cy="64" r="16" fill="{P["purple"][1]}" {S(5)}/>' + gloss(48, 42, 10, 5, -30, 0.6), 128, 128, None, None, str(d))
+
+
+def interface_set():
+    tab_icons()
+    # The popup panel: cream, thick plum edge, a darker inner well; stretched by nine-slice.
+    panel("ui_common_panel", 128, 128, 36, "cream", "44 44 44 44")
+    d = Defs()
+    write("ui_common_panel_inner", f'<rect x="2" y="2" width="92" height="92" rx="20" fill="#f2d9a6" stroke="#d9b57a" stroke-width="4"/>'
+          f'<path d="M20,10 L76,10" stroke="#c79a58" stroke-width="3" opacity="0.5" stroke-linecap="round"/>', 96, 96, (0, 0, 96, 96), "28 28 28 28", "")
+    for tone, name in [("green", "green"), ("blue", "blue"), ("gold", "yellow"), ("red", "red"), ("steel", "grey")]:
+        button(f"ui_common_btn_{name}", tone)
+    round_button("ui_common_btn_close", "red",
+                 f'<path d="M32,30 L64,62 M64,30 L32,62" stroke="{INK}" stroke-width="16" stroke-linecap="round"/>'
+                 f'<path d="M32,30 L64,62 M64,30 L32,62" stroke="#fff" stroke-width="8" stroke-linecap="round"/>')
+    round_button("ui_common_btn_back", "blue",
+                 f'<path d="M56,26 L34,46 L56,66" fill="none" stroke="{INK}" stroke-width="16" stroke-linecap="round" stroke-linejoin="round"/>'
+                 f'<path d="M56,26 L34,46 L56,66" fill="none" stroke="#fff" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>')
+    for on in (True, False):
+        d = Defs()
+        tone = "green" if on else "steel"
+        knob = 84 if on else 36
+        write("ui_common_toggle_" + ("on" if on else "off"),
+              f'<rect x="4" y="8" width="112" height="48" rx="24" fill="{d.tone(tone)}" {S()}/>'
+              f'<circle cx="{knob}" cy="32" r="26" fill="{d.tone("cream")}" {S()}/>' + gloss(knob - 8, 22, 8, 4, -20, 0.8),
+              120, 64, (0, 0, 120, 64), None, str(d))
+    d = Defs()
+    write("ui_common_progress_bg", f'<rect x="3" y="3" width="90" height="34" rx="17" fill="#5b4a6e" {S()}/>'
+          f'<rect x="10" y="9" width="76" height="8" rx="4" fill="#000" opacity="0.2"/>', 96, 40, (0, 0, 96, 40), "20 20 20 20", "")
+    d = Defs()
+    write("ui_common_progress_fill", f'<rect x="0" y="0" width="64" height="28" rx="14" fill="{d.tone("green")}"/>'
+          f'<rect x="8" y="4" width="48" height="7" rx="3.5" fill="#fff" opacity="0.55"/>', 64, 28, (0, 0, 64, 28), "14 14 14 14", str(d))
+    d = Defs()
+    write("ui_common_number_plate", f'<rect x="3" y="3" width="74" height="42" rx="21" fill="{d.tone("purple")}" {S()}/>'
+          f'<path d="M18,11 L62,11" stroke="#fff" stroke-width="3" stroke-linecap="round" opacity="0.6"/>', 80, 48, (0, 0, 80, 48), "24 24 24 24", str(d))
+    d = Defs()
+    write("ui_common_icon_lock", lock(d, 64, 62, 1.25), 128, 128, None, None, str(d))
+    # Prop slots: the round slot a prop sits in, its locked state and its "+" (buy more) mark.
+    d = Defs()
+    write("ui_common_prop_slot", f'<circle cx="64" cy="64" r="56" fill="{d.tone("cream")}" {S()}/>'
+          f'<circle cx="64" cy="64" r="44" fill="#f2d9a6"/>', 128, 128, None, None, str(d))
+    d = Defs()
+    write("ui_common_prop_locked", f'<circle cx="64" cy="64" r="56" fill="{d.tone("steel")}" {S()}/>'
+          f'<circle cx="64" cy="64" r="44" fill="#8c97a6"/>' + lock(d, 64, 66, 0.9, "steel"), 128, 128, None, None, str(d))
+    d = Defs()
+    write("ui_common_prop_add", plus_badge(d, 24, 24, 20), 48, 48, (0, 0, 48, 48), None, str(d))
+
+
+def backdrop(rel, top, bottom, dots):
+    d = Defs()
+    w, h = 540, 960
+    bg = d.lin([(0, top), (1, bottom)])
+    glow = d.rad([(0, "#ffffff", 0.45), (1, "#ffffff", 0)], 0.5, 0.36, 0.6)
+    b = f'<rect x="0" y="0" width="{w}" height="{h}" fill="{bg}"/>'
+    # Soft rays from the upper centre.
+    for k in range(12):
+        a0 = math.radians(k * 30)
+        a1 = a0 + math.radians(12)
+        cx, cy, r = 270, 340, 1100
+        b += (f'<path d="M{cx},{cy} L{cx + r * math.cos(a0):.0f},{cy + r * math.sin(a0):.0f} L{cx + r * math.cos(a1):.0f},{cy + r * math.sin(a1):.0f} Z" '
+              f'fill="#ffffff" opacity="0.07"/>')
+    b += f'<rect x="0" y="0" width="{w}" height="{h}" fill="{glow}"/>'
+    # Goods-like shapes scattered in a fixed pattern.
+    import random
+    rnd = random.Random(7)
+    for i in range(26):
+        x, y = rnd.uniform(10, w - 10), rnd.uniform(10, h - 10)
+        s = rnd.uniform(16, 34)
+        c = dots[i % len(dots)]
+        rot = rnd.uniform(-30, 30)
+        kind = i % 3
+        if kind == 0:
+            b += f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{s:.0f}" fill="{c}" opacity="0.22"/>'
+        elif kind == 1:
+            b += f'<rect x="{x - s:.0f}" y="{y - s:.0f}" width="{2 * s:.0f}" height="{2 * s:.0f}" rx="{s * 0.35:.0f}" fill="{c}" opacity="0.22" transform="rotate({rot:.0f} {x:.0f} {y:.0f})"/>'
+        else:
+            b += f'<polygon points="{star_points(x, y, s * 1.1, s * 0.5)}" fill="{c}" opacity="0.22"/>'
+    write(rel, b, w, h, (0, 0, w, h), None, str(d))
+
+
+def screens():
+    backdrop("ui_splash_bg", "#ffd966", "#ff9a3c", ["#ffffff", "#ff6fae", "#7cc4ff", "#8ce36b"])
+    backdrop("ui_loading_bg", "#5ab0ff", "#3a5fd0", ["#ffffff", "#ffe066", "#8ce36b", "#ff9fd0"])
+    # The maker's mark: a smiling crate.
+    d = Defs()
+    write("ui_splash_maker",
+          f'<rect x="14" y="26" width="100" height="84" rx="14" fill="{d.tone("wood")}" {S()}/>'
+          f'<path d="M14,52 L114,52" stroke="{INK}" stroke-width="5"/>'
+          f'<path d="M30,30 L30,50 M98,30 L98,50" stroke="{P["wood"][2]}" stroke-width="5"/>'
+          f'<circle cx="48" cy="74" r="6" fill="{INK}"/><circle cx="80" cy="74" r="6" fill="{INK}"/>'
+          f'<path d="M46,88 Q64,102 82,88" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>'
+          f'<path d="M40,26 C40,10 60,6 64,18 C68,6 88,10 88,26" fill="{d.tone("green")}" {S(5)}/>',
+          128, 128, None, None, str(d))
+    # The loading bar: a framed trough and the fill that runs along it.
+    d = Defs()
+    write("ui_loading_bar_frame", f'<rect x="4" y="4" width="120" height="48" rx="24" fill="{d.tone("cream")}" {S(7)}/>'
+          f'<rect x="14" y="13" width="100" height="30" rx="15" fill="#5b4a6e"/>', 128, 56, (0, 0, 128, 56), "28 28 28 28", str(d))
+    d = Defs()
+    write("ui_loading_bar_fill", f'<rect x="0" y="0" width="760" height="30" rx="15" fill="{d.lin([(0, P["gold"][0]), (0.5, P["gold"][1]), (1, P["orange"][2])])}"/>'
+          f'<rect x="12" y="5" width="736" height="7" rx="3.5" fill="#fff" opacity="0.6"/>', 760, 30, (0, 0, 760, 30), None, str(d))
+
+
 if __name__ == "__main__":
     main()
+    interface_set()
+    screens()
     print(f"{len(written)} SVG sources written")

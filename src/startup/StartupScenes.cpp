@@ -7,13 +7,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "platform/AdSDKListener.h"
 #include "platform/FBSDKManager.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/scene/SceneId.h"
+#include "src/core/view/LoadingScreen.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/startup/Entry.h"
 #include "src/startup/InitScreen.h"
@@ -29,11 +32,34 @@ engine::GameObject* Backdrop(const std::string& name, engine::Color color, int s
   return canvas;
 }
 
+engine::RectTransform* RectOf(engine::GameObject* go) { return dynamic_cast<engine::RectTransform*>(&go->transform()); }
+
+std::shared_ptr<engine::Sprite> Art(SpriteName name) { return ResMgr::Instance ? ResMgr::Instance->GetSprite(name) : nullptr; }
+
+// The splash: the game's name over its backdrop and the maker's mark at the foot. The canvas
+// covers the window whatever its shape: the backdrop is cut to cover it, the name stays centred
+// and the mark stays at the bottom edge.
 void BuildInit(engine::Scene&) {
+  // The catalogue is loaded here, before the start-up scene, so the splash has its art; it
+  // survives every scene load.
+  if (!ResMgr::Instance) engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
   engine::GameObject* root = engine::UISystem::CreateRootCanvas("InitScreen", -1000);
+  if (auto* scaler = root->GetComponent<engine::CanvasScaler>())
+    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   engine::GameObject* bg = engine::UISystem::CreateUIObject("bg_normal", root);
-  if (auto* rt = dynamic_cast<engine::RectTransform*>(&bg->transform())) rt->SetSizeDelta({1080.f, 1920.f});
-  bg->AddComponent<engine::UIImage>()->SetColor(engine::Color(0.98f, 0.80f, 0.36f, 1.f));
+  RectOf(bg)->SetSizeDelta({1080.f, 1920.f});
+  auto* bgImage = bg->AddComponent<engine::UIImage>();
+  bgImage->SetSprite(Art(SpriteName::UI_SPLASH_BG));
+  if (!bgImage->sprite()) bgImage->SetColor(engine::Color(0.98f, 0.80f, 0.36f, 1.f));
+  ScreenImage("title", root, Art(SpriteName::UI_SPLASH_TITLE), {0.5f, 0.5f}, {0.f, 200.f});
+  // Three goods of the board under the name.
+  const char* goods[] = {"apple", "rubber_duck", "cola_can"};
+  for (int i = 0; i < 3; ++i)
+    ScreenImage(goods[i], root, ResMgr::Instance ? ResMgr::Instance->GetEntitySprite(goods[i]) : nullptr, {0.5f, 0.5f},
+                {(i - 1) * 230.f, i == 1 ? -150.f : -120.f}, 210.f);
+  ScreenImage("maker_mark", root, Art(SpriteName::UI_SPLASH_MAKER), {0.5f, 0.f}, {0.f, 230.f}, 150.f);
+  ScreenLabel("maker_name", root, {0.5f, 0.f}, {0.f, 110.f}, {800.f, 70.f}, 44.f, engine::Color(0.23f, 0.15f, 0.28f, 1.f),
+              "Boxlight Games");
   auto* screen = root->AddComponent<InitScreen>();
   screen->mBg_Normal = bg->ref();
 }

@@ -12,6 +12,7 @@ void ComponentRegistry::RegisterFactory(std::string name, Factory factory) {
   info.name = std::move(name);
   info.factory = std::move(factory);
   info.fields.clear();
+  info.standIn = false;
 }
 
 void ComponentRegistry::Declare(std::string name) {

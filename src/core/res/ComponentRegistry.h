@@ -30,6 +30,9 @@ class ComponentRegistry {
     std::string name;
     Factory factory;
     std::map<std::string, FieldSetter, std::less<>> fields;
+    // Registered as a stand-in (a placeholder view of a subsystem not built yet); registering the
+    // class again clears it.
+    bool standIn = false;
   };
 
   template <class T>
@@ -69,7 +72,12 @@ class ComponentRegistry {
     info.name = name;
     info.factory = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<T>(); };
     info.fields.clear();
+    info.standIn = false;
     return Builder<T>(info);
+  }
+  // Marks a registered class as a stand-in (see ClassInfo::standIn).
+  void MarkStandIn(std::string_view name) {
+    if (auto it = classes_.find(name); it != classes_.end()) it->second.standIn = true;
   }
   // Registers a class with a factory of its own (no fields).
   void RegisterFactory(std::string name, Factory factory);

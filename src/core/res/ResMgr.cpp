@@ -140,6 +140,7 @@ std::shared_ptr<engine::Sprite> ResMgr::GetEntitySprite(std::string_view n) {
   return ByName<engine::Sprite>(AllEntitySprites, n);
 }
 std::shared_ptr<engine::Sprite> ResMgr::GetSprite(SpriteName name) { return ByIndex(AllSprites, static_cast<int>(name)); }
+std::shared_ptr<engine::Sprite> ResMgr::GetSpriteByName(std::string_view n) { return ByName<engine::Sprite>(AllSprites, n); }
 std::shared_ptr<engine::Sprite> ResMgr::GetEditorSprite(std::string_view n) { return ByName<engine::Sprite>(AllEditorSprites, n); }
 std::shared_ptr<engine::AudioClip> ResMgr::GetAudio(AudioName name) { return ByIndex(AllAudios, static_cast<int>(name)); }
 std::shared_ptr<engine::AudioClip> ResMgr::GetAudioByName(std::string_view n) { return ByName<engine::AudioClip>(AllAudios, n); }

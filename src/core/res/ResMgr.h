@@ -63,6 +63,8 @@ class ResMgr : public engine::Component {
   // nullptr at once for "?" and for names starting with "!".
   std::shared_ptr<engine::Sprite> GetEntitySprite(std::string_view entityName);
   std::shared_ptr<engine::Sprite> GetSprite(SpriteName name);
+  // A sprite of the main list by its catalogue name (templates name sprites this way).
+  std::shared_ptr<engine::Sprite> GetSpriteByName(std::string_view name);
   std::shared_ptr<engine::Sprite> GetEditorSprite(std::string_view name);
   std::shared_ptr<engine::AudioClip> GetAudio(AudioName name);
   std::shared_ptr<engine::AudioClip> GetAudioByName(std::string_view name);

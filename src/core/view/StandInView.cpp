@@ -68,6 +68,21 @@ void RegisterViewBasics(ComponentRegistry& registry) {
                   g.SetSprite(SpriteByName(j.get<std::string>()));
                   return true;
                 })
+        // "simple", "sliced" (nine-slice by the sprite's border), "tiled" or "filled".
+        .Setter("type",
+                [](engine::UIImage& g, const nlohmann::json& j) {
+                  static const std::pair<const char*, engine::UIImage::Type> kTypes[] = {
+                      {"simple", engine::UIImage::Type::Simple}, {"sliced", engine::UIImage::Type::Sliced},
+                      {"tiled", engine::UIImage::Type::Tiled}, {"filled", engine::UIImage::Type::Filled}};
+                  if (!j.is_string()) return false;
+                  for (const auto& [n, t] : kTypes)
+                    if (j.get<std::string>() == n) {
+                      g.SetType(t);
+                      return true;
+                    }
+                  return false;
+                })
+        .Field("preserveAspect", &engine::UIImage::preserveAspect)
         .Setter("raycastTarget", [](engine::UIImage& g, const nlohmann::json& j) {
           if (!j.is_boolean()) return false;
           g.raycastTarget = j.get<bool>();

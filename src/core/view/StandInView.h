@@ -53,6 +53,7 @@ void RegisterStandIn(ComponentRegistry& registry, ViewId id, const std::string& 
   registry.Register<TView>(viewClass)
       .Field("popup", static_cast<bool TView::*>(&StandInView::popup))
       .Field("handlesBackKey", static_cast<bool TView::*>(&StandInView::handlesBackKey));
+  registry.MarkStandIn(viewClass);
   ViewRegistry::Register<TController>(id);
 }
 

@@ -18,6 +18,7 @@
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/GameControllerLink.h"
+#include "src/core/view/LoadingScreen.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
 #include "engine/storage/EngineStore.h"
@@ -80,28 +81,13 @@ UIViewRoot* UIViewRoot::Build(const std::string& name) {
   OverlayCanvas(notice, 30000);
   root->NoticeRoot = RectOf(notice);
 
-  GameObject* loading = Child("Loading", rootGo);
-  OverlayCanvas(loading, 31000);
-  loading->SetActive(false);
-  root->Loading = loading->ref();
-  GameObject* loadingPic = Child("LoadingRect", loading, false);
-  RectOf(loadingPic)->SetSizeDelta({static_cast<float>(DesignWidth), static_cast<float>(DesignHeight)});
-  loadingPic->AddComponent<engine::UIImage>()->SetColor(engine::Color(0.12f, 0.16f, 0.24f, 1.f));
-  root->LoadingRect = RectOf(loadingPic);
-  GameObject* logo = Child("LogoRect", loading, false);
-  RectOf(logo)->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-  RectOf(logo)->SetAnchoredPosition({0.f, -400.f});
-  RectOf(logo)->SetSizeDelta({600.f, 300.f});
-  root->LogoRect = RectOf(logo);
-  GameObject* bar = Child("LoadingPro", loading, false);
-  RectOf(bar)->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
-  RectOf(bar)->SetAnchoredPosition({0.f, 300.f});
-  RectOf(bar)->SetSizeDelta({800.f, 40.f});
-  auto* fill = bar->AddComponent<engine::UIImage>();
-  fill->SetType(engine::UIImage::Type::Filled);
-  fill->SetFillMethod(engine::UIImage::FillMethod::Horizontal);
-  fill->SetFillAmount(0.f);
-  root->LoadingPro = fill;
+  const LoadingScreenParts loading = BuildLoadingScreen(rootGo);
+  root->Loading = loading.loading->ref();
+  root->LoadingBackdrop = loading.backdrop->ref();
+  root->LoadingRect = loading.picture;
+  root->LogoRect = loading.logo;
+  root->LoadingPro = loading.bar;
+  root->LoadingLabel = loading.label;
 
   GameObject* cover = Child("GameLoading", rootGo);
   OverlayCanvas(cover, 31500);
@@ -140,7 +126,7 @@ UIViewRoot* UIViewRoot::Build(const std::string& name) {
 void UIViewRoot::Awake() {
   instance_ = engine::Ref<UIViewRoot>(this);
   for (GameObject* go : {gameObject(), BackCanvas ? BackCanvas->gameObject() : nullptr,
-                         MiddleCanvas ? MiddleCanvas->gameObject() : nullptr})
+                         MiddleCanvas ? MiddleCanvas->gameObject() : nullptr, LoadingBackdrop.GetAlive()})
     if (go && !go->transform().parent()) GameObject::DontDestroyOnLoad(go);
   RootRect = RectOf(gameObject());
   engine::Engine& engine = engine::Engine::Current();
@@ -183,6 +169,7 @@ void UIViewRoot::OnDestroy() {
   MaskTween.reset();
   for (ToastItem& t : Toasts)
     if (t.sequence) t.sequence->Kill();
+  if (GameObject* b = LoadingBackdrop.GetAlive()) GameObject::Destroy(b);
   if (engine::Engine* engine = &engine::Engine::Current()) {
     if (beforeRenderSystem_ >= 0) engine->RemoveSystem(beforeRenderSystem_);
     if (pauseListener_ >= 0) engine->onApplicationPause.Remove(pauseListener_);
@@ -350,7 +337,9 @@ void UIViewRoot::ShowToast(const std::string& text, bool isKey) {
 
 void UIViewRoot::ShowLoading() {
   if (GameObject* l = Loading.GetAlive()) l->SetActive(true);
+  if (GameObject* b = LoadingBackdrop.GetAlive()) b->SetActive(true);
   if (engine::UIImage* bar = LoadingPro.GetAlive()) bar->SetFillAmount(0.f);
+  if (engine::TextGraphic* label = LoadingLabel.GetAlive()) label->SetText(LoadingPercentText(0.f));
 }
 
 engine::Routine UIViewRoot::LoadingProgressTask() {
@@ -358,11 +347,18 @@ engine::Routine UIViewRoot::LoadingProgressTask() {
   if (!bar) co_return;
   auto t = engine::FillAmountTo(bar, 1.f, 3.f);
   t->SetEase(engine::Ease::Linear);
+  t->OnUpdate([ref = engine::Ref<UIViewRoot>(this)] {
+    UIViewRoot* r = ref.GetAlive();
+    engine::UIImage* b = r ? r->LoadingPro.GetAlive() : nullptr;
+    if (engine::TextGraphic* label = r ? r->LoadingLabel.GetAlive() : nullptr; label && b)
+      label->SetText(LoadingPercentText(b->fillAmount()));
+  });
   co_yield engine::WaitForTween(t);
 }
 
 void UIViewRoot::HideLoading() {
   if (GameObject* l = Loading.GetAlive()) l->SetActive(false);
+  if (GameObject* b = LoadingBackdrop.GetAlive()) b->SetActive(false);
 }
 
 engine::Routine UIViewRoot::FadeGameLoading(bool show) {

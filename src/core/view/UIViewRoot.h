@@ -47,6 +47,9 @@ class UIViewRoot : public engine::Component {
   engine::Ref<engine::RectTransform> LoadingRect;
   engine::Ref<engine::UIImage> LoadingPro;
   engine::Ref<engine::RectTransform> LogoRect;
+  // The loading screen's own parts: its full-window backdrop and its percentage.
+  engine::Ref<engine::GameObject> LoadingBackdrop;
+  engine::Ref<engine::TextGraphic> LoadingLabel;
   engine::Ref<engine::RectTransform> NoticeRoot;
   engine::Ref<engine::RawImage> ui_bg;
   engine::Ref<engine::Canvas> BgCanvas;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Canvas.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/view/GameControllerLink.h"
@@ -111,6 +115,107 @@ TEST_F(WiringTest, EveryTemplateNamesOnlyRegisteredClasses) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// ---- art of the built views ----
+
+// The catalogue's sprite names and those of them that have no art (the packer's placeholder list).
+struct SpriteArt {
+  std::set<std::string> names, placeholders;
+  static SpriteArt Read(const std::filesystem::path& assets) {
+    SpriteArt art;
+    std::ifstream cat(assets / "catalogue.json");
+    nlohmann::json doc = nlohmann::json::parse(cat, nullptr, false);
+    if (doc.is_object() && doc.contains("AllSprites"))
+      for (const auto& e : doc["AllSprites"]) art.names.insert(e.value("Name", std::string()));
+    std::ifstream ph(assets / "placeholders.txt");
+    for (std::string line; std::getline(ph, line);)
+      if (line.rfind("AllSprites ", 0) == 0) art.placeholders.insert(line.substr(11));
+    return art;
+  }
+};
+
+// Every sprite that a template of a built view (its root class registered, not a stand-in) names
+// must have art: one fault line per sprite the catalogue lacks or the packer drew a placeholder for.
+std::vector<std::string> ViewArtFaults(const std::filesystem::path& templates, const ComponentRegistry& registry,
+                                       const SpriteArt& art, int* checkedViews) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> faults;
+  for (const auto& entry : fs::recursive_directory_iterator(templates)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object() || !doc.contains("root")) continue;
+    const ComponentRegistry::ClassInfo* info = registry.Find(doc.value("class", std::string()));
+    if (!info || !info->factory || info->standIn) continue;
+    ++*checkedViews;
+    const std::string file = fs::relative(entry.path(), templates).generic_string();
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node, const std::string& path) {
+      const std::string here = path.empty() ? node.value("name", std::string()) : path + "/" + node.value("name", std::string());
+      if (node.contains("components") && node["components"].is_array())
+        for (const auto& c : node["components"]) {
+          if (!c.is_object() || !c.contains("fields") || !c["fields"].is_object()) continue;
+          auto f = c["fields"].find("sprite");
+          if (f == c["fields"].end() || !f->is_string() || f->get<std::string>().empty()) continue;
+          const std::string sprite = f->get<std::string>();
+          if (!art.names.count(sprite))
+            faults.push_back(file + ": \"" + here + "\" names sprite " + sprite +
+                             ", which assets/sprites/catalogue.txt does not list");
+          else if (art.placeholders.count(sprite))
+            faults.push_back(file + ": \"" + here + "\" uses sprite " + sprite +
+                             ", which has no art yet (the packer draws a placeholder): add assets/sprites/" + sprite +
+                             ".svg or a word of assets/sprites/words.json");
+        }
+      if (node.contains("children") && node["children"].is_array())
+        for (const auto& ch : node["children"]) walk(ch, here);
+    };
+    walk(doc["root"], "");
+  }
+  return faults;
+}
+
+TEST_F(WiringTest, EverySpriteABuiltViewUsesHasArt) {
+  GameContext game{ComponentRegistry::Instance(), &h.engine()};
+  GameSubsystems::InstallAll(game);
+  const SpriteArt art = SpriteArt::Read(std::filesystem::path(GAME_BINARY_DIR) / "assets");
+  ASSERT_FALSE(art.names.empty()) << "no packed catalogue under " << GAME_BINARY_DIR << "/assets";
+  int views = 0;
+  for (const std::string& fault : ViewArtFaults(std::filesystem::path(GAME_SOURCE_DIR) / "assets/templates", game.components, art, &views))
+    ADD_FAILURE() << fault;
+  EXPECT_GT(views, 0);
+}
+
+// The check itself: a built view naming a sprite without art fails with the sprite's name and what
+// to add; a stand-in view naming one is not checked.
+TEST_F(WiringTest, AViewNamingASpriteWithoutArtIsReported) {
+  namespace fs = std::filesystem;
+  GameContext game{ComponentRegistry::Instance(), &h.engine()};
+  GameSubsystems::InstallAll(game);
+  const fs::path dir = fs::path(h.dataDir()) / "templates";
+  fs::create_directories(dir);
+  auto tmpl = [](const std::string& cls, const std::string& sprite) {
+    return R"({"format": 1, "class": ")" + cls + R"(", "root": {"name": "R", "components": [{"class": ")" + cls +
+           R"("}], "children": [{"name": "icon", "components": [{"class": "Image", "fields": {"sprite": ")" + sprite +
+           R"("}}]}]}})";
+  };
+  ComponentRegistry& registry = game.components;
+  registry.Register<engine::CanvasGroup>("ArtCheckBuiltView");
+  registry.Register<engine::CanvasGroup>("ArtCheckStandInView");
+  registry.MarkStandIn("ArtCheckStandInView");
+  std::ofstream(dir / "built.json") << tmpl("ArtCheckBuiltView", "ui_new_icon");
+  std::ofstream(dir / "standin.json") << tmpl("ArtCheckStandInView", "ui_new_icon");
+  std::ofstream(dir / "unlisted.json") << tmpl("ArtCheckBuiltView", "ui_not_in_the_catalogue");
+  SpriteArt art;
+  art.names = {"ui_new_icon", "ui_icon_common_prop_coin"};
+  art.placeholders = {"ui_new_icon"};
+  int views = 0;
+  std::vector<std::string> faults = ViewArtFaults(dir, game.components, art, &views);
+  std::sort(faults.begin(), faults.end());
+  EXPECT_EQ(views, 2);
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_EQ(faults[0], "built.json: \"R/icon\" uses sprite ui_new_icon, which has no art yet (the packer draws a "
+                       "placeholder): add assets/sprites/ui_new_icon.svg or a word of assets/sprites/words.json");
+  EXPECT_NE(faults[1].find("unlisted.json: \"R/icon\" names sprite ui_not_in_the_catalogue"), std::string::npos);
 }
 
 }  // namespace
