@@ -10,6 +10,9 @@ if(GAME_SANITIZE)
   target_compile_options(game_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined,float-cast-overflow)
   target_link_options(game_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+  # Sanitized test programs link the whole game with full debug information (hundreds of MB
+  # each); compressed debug sections keep the build folder to a fraction of that.
+  target_link_options(game_options INTERFACE -Wl,--compress-debug-sections=zlib)
 endif()
 
 # game_add_library(<name> [DEPS <targets>...] [EXCLUDE <regex>])
