@@ -4,7 +4,8 @@
 // input, the drag, the controller's frame step (rows, timers, hint) and the render submission.
 // Reports our code's main-thread CPU per frame (frame timers), the driver's share, allocations per
 // frame and the frames that allocated at all.
-//   BM_DragFrameLargestBoard
+//   BM_DragFrameLargestBoard/shadows:1   the board's soft shadows on (as in the game)
+//   BM_DragFrameLargestBoard/shadows:0   off (the renderer's low-quality setting)
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
 #include "engine/testing/Harness.h"
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
@@ -54,7 +56,7 @@ std::optional<glm::vec2> PickablePoint(const GameController& gc) {
 }
 
 void BM_DragFrameLargestBoard(benchmark::State& state) {
-  engine::testing::Harness harness({.graphics = true, .width = kWidth, .height = kHeight});
+  engine::testing::Harness harness({.graphics = true, .width = kWidth, .height = kHeight, .keepLastFrame = false, .finishGpuEachFrame = true});
   if (!harness.hasGraphics()) {
     state.SkipWithError("no offscreen GL context");
     return;
@@ -93,6 +95,8 @@ void BM_DragFrameLargestBoard(benchmark::State& state) {
   gc.Kind = LevelKind::Normal;
   gc.SetBoardViewport({0.f, 0.16f, 1.f, 0.68f});
   gc.StartLevel();
+  if (engine::Light* light = gc.SceneLight.GetAlive())
+    light->shadows = state.range(0) ? engine::LightShadows::Soft : engine::LightShadows::None;
   // The boxes' entrance, then the press that lifts a goods.
   harness.StepUntil([&] { return gc.State == GameState::Play && gc.AreAllBoxesIdle(); }, 600);
   harness.Step(30);
@@ -143,7 +147,7 @@ void BM_DragFrameLargestBoard(benchmark::State& state) {
   BoardHost::SetCurrent(nullptr);
   SingletonRegistry::ResetAllForTests();
 }
-BENCHMARK(BM_DragFrameLargestBoard)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_DragFrameLargestBoard)->Unit(benchmark::kMillisecond)->Iterations(1200)->ArgName("shadows")->Arg(1)->Arg(0);
 
 }  // namespace
 

@@ -182,7 +182,9 @@ uint64_t Material::contentHash() const {
 
 uint64_t Material::instanceKey() const {
   if (instanceKeyVersion_ == version_) return instanceKey_;
-  const std::vector<int>& skip = shader_ ? shader_->instancePropertyIds() : std::vector<int>{};
+  // Both branches are lists held elsewhere: a temporary in one would make the other a copy.
+  static const std::vector<int> kNoIds;
+  const std::vector<int>& skip = shader_ ? shader_->instancePropertyIds() : kNoIds;
   auto skipped = [&](int id) { return std::find(skip.begin(), skip.end(), id) != skip.end(); };
   uint64_t h = Mix(reinterpret_cast<uintptr_t>(shader_)) ^ Mix(uint64_t(renderQueue()) + 0x9e37);
   uint64_t sum = 0;

@@ -127,7 +127,9 @@ bool Less(const RenderCommand& a, const RenderCommand& b) {
 
 }  // namespace
 
-void SortRenderCommands(std::vector<RenderCommand>& commands) { std::stable_sort(commands.begin(), commands.end(), Less); }
+// Less ends on the submission order, unique within a list, so the order is total and std::sort
+// gives what a stable sort would without its buffer.
+void SortRenderCommands(std::vector<RenderCommand>& commands) { std::sort(commands.begin(), commands.end(), Less); }
 
 bool CanInstance(const RenderCommand& a, const RenderCommand& b) {
   if (!a.instanced() || !b.instanced() || a.bucket != b.bucket || a.queue != b.queue) return false;

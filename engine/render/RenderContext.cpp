@@ -630,8 +630,9 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
   currentProgram_ = nullptr;
   currentMaterial_ = nullptr;
 
-  // Casters of one mesh draw as one instanced draw.
-  std::stable_sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
+  // Casters of one mesh draw as one instanced draw; their order within it does not change the
+  // depth map (std::sort: no buffer, unlike std::stable_sort).
+  std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
     if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
     return a.submesh < b.submesh;
   });

@@ -171,7 +171,10 @@ void RenderSystem::CollectScene() {
       }
     }
   });
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // By depth, cameras of one depth in scene order: an insertion sort (a handful of cameras) that,
+  // unlike std::stable_sort, needs no buffer.
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
   if (light) {
     lightDir_ = glm::normalize(light->transform().rotation() * glm::vec3(0.f, 0.f, 1.f));
     lightColor_ = light->color * light->intensity;

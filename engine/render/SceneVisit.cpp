@@ -16,8 +16,22 @@ void Walk(GameObject* go, const std::function<void(GameObject*)>& fn) {
 }  // namespace
 
 void VisitActiveObjects(Engine& engine, const std::function<void(GameObject*)>& fn) {
+  // The lists are kept from one visit to the next, so a frame's visit allocates nothing once warm;
+  // a visit started from inside a callback gets lists of its own.
+  static thread_local int depth = 0;
+  static thread_local std::vector<Scene*> keptScenes;
+  static thread_local std::vector<GameObject*> keptRoots;
+  std::vector<Scene*> ownScenes;
+  std::vector<GameObject*> ownRoots;
+  std::vector<Scene*>& scenes = depth == 0 ? keptScenes : ownScenes;
+  std::vector<GameObject*>& roots = depth == 0 ? keptRoots : ownRoots;
+  struct Nest {
+    int& d;
+    explicit Nest(int& v) : d(v) { ++d; }
+    ~Nest() { --d; }
+  } nest(depth);
+  scenes.clear();
   SceneManager& sm = engine.scenes();
-  std::vector<Scene*> scenes;
   for (int i = 0; i < sm.sceneCount(); ++i)
     if (Scene* s = sm.GetSceneAt(i)) scenes.push_back(s);
   if (Scene* d = sm.dontDestroyOnLoadScene()) {
@@ -27,7 +41,7 @@ void VisitActiveObjects(Engine& engine, const std::function<void(GameObject*)>& 
   }
   for (Scene* s : scenes) {
     // Copy: a callback may create objects (they are picked up next frame).
-    std::vector<GameObject*> roots = s->GetRootGameObjects();
+    roots.assign(s->GetRootGameObjects().begin(), s->GetRootGameObjects().end());
     for (GameObject* root : roots) Walk(root, fn);
   }
 }

@@ -34,7 +34,8 @@ Harness::Harness(HarnessOptions options) : dataDir_(MakeTempDir()) {
   eo.graphics = options.graphics;
   eo.dataDir = dataDir_;
   eo.storeFile = options.storeFile;
-  eo.keepLastFrame = options.graphics;
+  eo.keepLastFrame = options.graphics && options.keepLastFrame;
+  eo.finishGpuEachFrame = options.finishGpuEachFrame;
   eo.launch.headless = true;
   eo.launch.width = options.width;
   eo.launch.height = options.height;

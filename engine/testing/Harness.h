@@ -29,6 +29,11 @@ struct HarnessOptions {
   // Store file in the temp data folder ("" = in memory).
   std::string storeFile = "prefs.sqlite";
   uint32_t randomSeed = 12345;
+  // With graphics: each frame's pixels are read back for lastFrame(), ReadPixel and CapturePng.
+  // Benchmarks turn it off: the read-back is a test's cost, not the game's.
+  bool keepLastFrame = true;
+  // Waits for the GPU at the end of each frame, so its work is timed as the driver's.
+  bool finishGpuEachFrame = false;
 };
 
 class Harness {
