@@ -17,7 +17,9 @@ class PrivilegeRegistry : public Singleton<PrivilegeRegistry> {
 
   // The two instances; bound to their keys from the start, so they answer before Init too.
   static TimedPrivilege& LifePrivilege();
-  static TimedPrivilege& GoldPortraitPrivilege();
+  static ::GoldPortraitPrivilege& GoldPortraitPrivilege();
+  // Both privileges to end at `end` (the season pass and its restore): life first, then gold.
+  static void SetAllEndTime(engine::DateTime end);
 
  private:
   std::vector<TimedPrivilege*> list_;

@@ -2,7 +2,10 @@
 #include <chrono>
 
 #include "engine/core/Engine.h"
+#include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
+#include "src/core/gameutil/PopupAnim.h"
+#include "src/player/backend/PlayerBackend.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
@@ -23,17 +26,63 @@ double EngineTime() {
 
 bool TimedPrivilege::IsActive() const { return stateKey_ != K::None && PDS::GetInt(stateKey_) > 0; }
 
-engine::DateTime TimedPrivilege::GetEndTime() const { return PDS::GetDateTime(endTimeKey_, false); }
+engine::DateTime TimedPrivilege::GetEndTime() const { return PDS::GetDateTime(endTimeKey_, true); }
+
+void TimedPrivilege::Start(engine::DateTime end, bool wasRunning) {
+  PDS::SetDateTime(endTimeKey_, end);
+  PDS::SetInt(stateKey_, 1);
+  OnActivate(wasRunning);
+}
+
+void TimedPrivilege::SetEndTime(engine::DateTime end) {
+  const engine::DateTime now = engine::Time::UtcNow();
+  if (!(end > now)) return;
+  Start(end, !(now > GetEndTime()));
+}
+
+void TimedPrivilege::Extend(int days, int hours, int minutes, int seconds) {
+  const engine::DateTime now = engine::Time::UtcNow();
+  const engine::DateTime old = GetEndTime();
+  const bool running = !(now > old);
+  const engine::DateTime base = running ? old : now;
+  const auto span = std::chrono::hours(24LL * days + hours) + std::chrono::minutes(minutes) + std::chrono::seconds(seconds);
+  Start(base + std::chrono::duration_cast<engine::DateTime::duration>(span), running);
+}
+
+bool TimedPrivilege::IsBeforeEnd(engine::DateTime time) const { return time < GetEndTime(); }
 
 double TimedPrivilege::GetRemainingSeconds() const {
-  if (!IsActive()) return 0;
-  const auto left = std::chrono::duration<double>(GetEndTime() - GameUtil::Now()).count();
-  return std::max(0.0, left);
+  return std::chrono::duration<double>(GetEndTime() - engine::Time::UtcNow()).count();
+}
+
+void TimedPrivilege::ShowRemaining(engine::RichText* label) const {
+  GameUtil::SetCountdownText(label, static_cast<float>(GetRemainingSeconds()));
 }
 
 void TimedPrivilege::Tick() {
   if (!IsActive()) return;
-  if (GameUtil::Now() >= GetEndTime()) PDS::SetInt(stateKey_, 0);
+  if (engine::Time::UtcNow() >= GetEndTime()) {
+    PDS::SetInt(stateKey_, 0);
+    OnExpire();
+  }
+}
+
+void GoldPortraitPrivilege::OnActivate(bool) {
+  ZEventSystem::DispatchEvent(GameEventId::OnGoldPortraitChange);
+  const VelmoraDataFields fields{VelmoraDefine::DataTimeDataField{"GoldPortrait", GetEndTime()}};
+  Port<PlayerBackend>::Get().SaveData(fields);
+  if (!PDS::GetBool(K::HasBoughtPass)) PDS::SetBool(K::HasBoughtPass, true);
+  const PrivilegeRacePort& races = Port<PrivilegeRacePort>::Get();
+  if (races.IsGraduateRunning()) Port<PlayerBackend>::Get().SaveGroupData(0, fields);
+  if (races.IsCupRaceRunningWithGroup()) Port<PlayerBackend>::Get().SaveGroupData(1, fields);
+}
+
+void GoldPortraitPrivilege::OnExpire() {
+  if (PDS::GetInt(K::FrameId) == 6) {
+    PDS::SetInt(K::FrameId, 1);
+    ZEventSystem::DispatchEvent(GameEventId::OnFrameChange);
+  }
+  ZEventSystem::DispatchEvent(GameEventId::OnGoldPortraitChange);
 }
 
 // ---------------- PrivilegeRegistry ----------------
@@ -47,13 +96,18 @@ TimedPrivilege& PrivilegeRegistry::LifePrivilege() {
   return p;
 }
 
-TimedPrivilege& PrivilegeRegistry::GoldPortraitPrivilege() {
-  static TimedPrivilege p = [] {
-    TimedPrivilege t;
+::GoldPortraitPrivilege& PrivilegeRegistry::GoldPortraitPrivilege() {
+  static ::GoldPortraitPrivilege p = [] {
+    ::GoldPortraitPrivilege t;
     t.Init(K::GoldProtraitPrivilegeEndTime, K::GoldProtraitPrivilegeState);
     return t;
   }();
   return p;
+}
+
+void PrivilegeRegistry::SetAllEndTime(engine::DateTime end) {
+  LifePrivilege().SetEndTime(end);
+  GoldPortraitPrivilege().SetEndTime(end);
 }
 
 void PrivilegeRegistry::Init() {

@@ -1,28 +1,83 @@
 #pragma once
-// A privilege that runs until an end time: its end time and its active state live in two player
-// data keys. Active while the state key holds an int above 0. A tick ends it once the local clock
-// reaches the end time; the main-screen subsystem grants it (sets both keys).
+// A benefit that runs until an end time. The end time (a UTC date-time) and the active flag live in
+// two player-data keys; a start or an extension moves the end time and sets the flag, and the
+// per-second tick clears the flag once the UTC clock reaches the end. IsActive reads only the flag,
+// so a privilege stays active until the tick after its end.
+//
+//   PrivilegeRegistry::LifePrivilege().Extend(1, 0, 0, 0);   // one more day (from now, or from the end)
+//   PrivilegeRegistry::SetAllEndTime(seasonEnd);             // the season pass: both, life first
+//
+// The gold-portrait privilege adds its hooks: on every start or extension it announces the change,
+// saves its end time to the player's backend data (and to the groups of a running graduate round or
+// cup race) and marks the pass as bought; on expiry a chosen gold frame falls back to frame 1.
 #include "engine/core/Time.h"
+#include "src/core/Port.h"
 #include "src/player/PlayerDataKey.h"
 #include "src/player/timed/IActivity.h"
 
-class TimedPrivilege : public IActivity {
+namespace engine {
+class RichText;
+}
+
+class ITimedPrivilege {
  public:
-  void Init(PlayerDataKey endTimeKey, PlayerDataKey stateKey) {
+  virtual ~ITimedPrivilege() = default;
+  virtual void Init(PlayerDataKey endTimeKey, PlayerDataKey stateKey) = 0;
+  virtual void Extend(int days, int hours, int minutes, int seconds) = 0;
+  virtual bool IsBeforeEnd(engine::DateTime time) const = 0;
+  virtual double GetRemainingSeconds() const = 0;
+  virtual void ShowRemaining(engine::RichText* label) const = 0;
+  virtual bool IsActive() const = 0;
+};
+
+class TimedPrivilege : public ITimedPrivilege, public IActivity {
+ public:
+  void Init(PlayerDataKey endTimeKey, PlayerDataKey stateKey) override {
     endTimeKey_ = endTimeKey;
     stateKey_ = stateKey;
   }
-  bool IsActive() const;
+  // The flag under the state key is above 0 (the clock is not read).
+  bool IsActive() const override;
+  // The stored end time; the app's install time for a privilege that never ran.
   engine::DateTime GetEndTime() const;
-  // Seconds left, 0 when not active.
-  double GetRemainingSeconds() const;
-  // Ends an active privilege whose end time has passed.
+  // A date in the future becomes the end time (earlier or later than the old one) and the flag is
+  // set; a date that is not in the future changes nothing.
+  void SetEndTime(engine::DateTime end);
+  // The span is added to the old end time while it has not passed, else to the current UTC time.
+  void Extend(int days, int hours, int minutes, int seconds) override;
+  bool IsBeforeEnd(engine::DateTime time) const override;
+  // End time minus the current UTC time (negative once it has passed).
+  double GetRemainingSeconds() const override;
+  void ShowRemaining(engine::RichText* label) const override;
+  // Active and the UTC clock at or past the end: the flag goes to 0, then OnExpire.
   void Tick() override;
 
   PlayerDataKey endTimeKey() const { return endTimeKey_; }
   PlayerDataKey stateKey() const { return stateKey_; }
 
+ protected:
+  // On every start and extension; `wasRunning`: the old end time had not passed yet.
+  virtual void OnActivate(bool wasRunning) {}
+  virtual void OnExpire() {}
+
  private:
+  void Start(engine::DateTime end, bool wasRunning);
   PlayerDataKey endTimeKey_ = PlayerDataKey::None;
   PlayerDataKey stateKey_ = PlayerDataKey::None;
+};
+
+// What the gold-portrait privilege needs of the rank races: whether the graduate round runs and
+// whether the cup race runs with a group. The races subsystem installs it; the inert default
+// answers that neither runs.
+class PrivilegeRacePort {
+ public:
+  virtual ~PrivilegeRacePort() = default;
+  virtual bool IsGraduateRunning() const { return false; }
+  virtual bool IsCupRaceRunningWithGroup() const { return false; }
+};
+
+class GoldPortraitPrivilege : public TimedPrivilege {
+ protected:
+  void OnActivate(bool wasRunning) override;
+  void OnExpire() override;
 };

@@ -112,7 +112,7 @@ TEST_F(TimedTest, PrivilegesRunUntilTheirEndAndIgnoreAClockSetBack) {
   EXPECT_EQ(PrivilegeRegistry::GoldPortraitPrivilege().stateKey(), K::GoldProtraitPrivilegeState);
 
   PDS::SetInt(K::LifePrivilegeState, 1);
-  PDS::SetDateTime(K::LifePrivilegeEndTime, clock().Now() + hours(1));
+  PDS::SetDateTime(K::LifePrivilegeEndTime, clock().UtcNow() + hours(1));
   auto& life = PrivilegeRegistry::LifePrivilege();
   life.Tick();
   EXPECT_TRUE(life.IsActive());
