@@ -19,6 +19,7 @@
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/IShopWidget.h"
+#include "src/core/view/ITopWidget.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -121,16 +122,16 @@ void UIMainView::OnInit() {
   std::shared_ptr<PrefabTemplate> coinTpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_SHOW_COIN) : nullptr;
   for (int i = 0; i < kPageCount && middle; ++i) {
     IMainPage* page = GetPage(i);
-    ITopWidget* bar = page ? page->GetTopWidget() : nullptr;
+    auto* bar = page ? dynamic_cast<ICoinBar*>(page->GetTopWidget()) : nullptr;
     if (!bar || !coinTpl) continue;
     engine::GameObject* go = coinTpl->Instantiate(middle);
-    auto* layer = go ? go->GetComponent<IMainCoinLayer>() : nullptr;
+    auto* layer = go ? go->GetComponent<UICommonShowCoin>() : nullptr;
     if (!layer) {
       if (go) engine::GameObject::Destroy(go);
       continue;
     }
     layer->Init(bar, viewCanvas, kCoinLayerSortingOffset);
-    coinLayers_[static_cast<size_t>(i)] = dynamic_cast<engine::Component*>(layer);
+    coinLayers_[static_cast<size_t>(i)] = layer;
   }
 }
 
@@ -171,8 +172,8 @@ CommonPopBase* UIMainView::GetPop(int i) const {
   return i >= 0 && i < kPageCount ? pops_[static_cast<size_t>(i)].GetAlive() : nullptr;
 }
 
-IMainCoinLayer* UIMainView::GetCoinLayer(int i) const {
-  return i >= 0 && i < kPageCount ? dynamic_cast<IMainCoinLayer*>(coinLayers_[static_cast<size_t>(i)].GetAlive()) : nullptr;
+UICommonShowCoin* UIMainView::GetCoinLayer(int i) const {
+  return i >= 0 && i < kPageCount ? coinLayers_[static_cast<size_t>(i)].GetAlive() : nullptr;
 }
 
 ZEventListener* UIMainView::GetPageListener(engine::GameObject* go) {
@@ -325,7 +326,7 @@ void UIMainView::SetPagePosition(float p) {
       page->SetVisible(std::abs(p - static_cast<float>(i)) < kVisibleDistance);
     }
     if (CommonPopBase* pop = GetPop(i)) pop->SetPosition(x, kPopY);
-    if (IMainCoinLayer* coins = GetCoinLayer(i)) coins->SetPosition(x, kPopY);
+    if (UICommonShowCoin* coins = GetCoinLayer(i)) coins->SetPosition(x, kPopY);
   }
   if (engine::RectTransform* sel = Bind<engine::RectTransform>(kBottomSelect)) {
     const float x = normalTabWidth_ * static_cast<float>(current_) + selectedTabWidth_ / 2.f - viewWidth_ / 2.f +
@@ -394,7 +395,7 @@ void UIMainView::OnClose() {
     if (IMainPage* p = GetPage(i)) p->OnClose();
   for (int i = 0; i < kPageCount; ++i) {
     if (CommonPopBase* pop = GetPop(i)) pop->Hide();
-    if (IMainCoinLayer* coins = GetCoinLayer(i)) coins->StopAll();
+    if (UICommonShowCoin* coins = GetCoinLayer(i)) coins->StopAll();
   }
 }
 
@@ -468,7 +469,7 @@ void UIMainView::ShowPop(const PopParam& param) {
 }
 
 void UIMainView::ShowCoinFly(glm::vec3 screenPoint, int count, bool blockInput) {
-  if (IMainCoinLayer* coins = GetCoinLayer(current_)) coins->Fly(screenPoint, count, blockInput);
+  if (UICommonShowCoin* coins = GetCoinLayer(current_)) coins->Fly(screenPoint, count, blockInput);
 }
 
 void UIMainView::RenderCapture() {

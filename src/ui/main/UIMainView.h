@@ -25,7 +25,7 @@
 #include "src/core/view/IMainPage.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
-#include "src/ui/main/MainCoinLayer.h"
+#include "src/ui/widgets/UICoinDisplays.h"
 
 class UIMainViewBinder : public UIViewBase {
  public:
@@ -122,7 +122,7 @@ class UIMainView : public UIMainViewBinder, public IMainView {
   float dragThreshold() const { return threshold_; }
   bool dragging() const { return dragging_; }
   CommonPopBase* GetPop(int i) const;
-  IMainCoinLayer* GetCoinLayer(int i) const;
+  UICommonShowCoin* GetCoinLayer(int i) const;
   const std::shared_ptr<engine::RenderTexture>& captureTexture() const { return capture_; }
   engine::Canvas* captureCanvas() const { return captureCanvas_.GetAlive(); }
   engine::Canvas* mainCanvas() const { return mainCanvas_.GetAlive(); }
@@ -138,7 +138,7 @@ class UIMainView : public UIMainViewBinder, public IMainView {
   std::array<engine::Ref<engine::RichText>, kPageCount> tabLabels_;
   std::array<engine::Ref<engine::RectTransform>, 4> lines_;
   std::array<engine::Ref<CommonPopBase>, kPageCount> pops_;
-  std::array<engine::Ref<engine::Component>, kPageCount> coinLayers_;
+  std::array<engine::Ref<UICommonShowCoin>, kPageCount> coinLayers_;
   float position_ = 2.f;
   int current_ = 2;
   glm::vec2 pageSize_{0.f};

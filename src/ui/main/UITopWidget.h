@@ -17,6 +17,7 @@
 #include "src/core/view/ITopWidget.h"
 #include "src/player/items/ItemId.h"
 #include "src/ui/main/Portraits.h"
+#include "src/ui/widgets/UICoinDisplays.h"
 
 class UITopWidgetBinder : public engine::Component {
  public:
@@ -49,7 +50,7 @@ class UITopWidgetBinder : public engine::Component {
   ChildBinder binder_;
 };
 
-class UITopWidget : public UITopWidgetBinder, public ITopWidget {
+class UITopWidget : public UITopWidgetBinder, public ITopWidget, public ICoinBar {
  public:
   static constexpr float kLivesRefreshInterval = 0.1f;
 
@@ -72,8 +73,11 @@ class UITopWidget : public UITopWidgetBinder, public ITopWidget {
   engine::GameObject* GetPortraitObject() override;
   engine::GameObject* gameObjectOfBar() override { return gameObject(); }
 
-  void ShakeItem(ItemId item);
-  void AddCoinsRolled(ItemId item, int delta);
+  // ---- ICoinBar ----
+  engine::RectTransform* GetCoinArea() override { return GetCoinRect(); }
+  void ShakeItem(ItemId item) override;
+  void AddCoinsRolled(ItemId item, int delta) override;
+
   void RollItem(ItemId item, int target);
   UIPortraitNode* GetPortraitNode() const { return portrait_.GetAlive(); }
 

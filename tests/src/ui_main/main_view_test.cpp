@@ -183,10 +183,28 @@ TEST_F(MainViewTest, EventsReachTheViewOnlyWhileItIsShown) {
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
   EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnRefreshMain), 1u);
   EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnAddProp), 2u);
-  // Coins fly only on pages with a bar; the team page has none (and nothing happens).
+  // Coins fly only on pages with a bar (home and shop); the team page has none and nothing happens.
+  EXPECT_NE(main->GetCoinLayer(0), nullptr);
+  EXPECT_NE(main->GetCoinLayer(2), nullptr);
   main->SwitchPage(3, true);
   ZEventSystem::DispatchEvent(GameEventId::OnMainShopCoin, engine::Args{std::any(glm::vec3(10.f)), std::any(5)});
   EXPECT_EQ(main->GetCoinLayer(3), nullptr);
+  EXPECT_FALSE(main->GetCoinLayer(2)->IsPlaying());
+}
+
+// Coins bought elsewhere fly to the home page's bar, which rolls up to the stored count.
+TEST_F(MainViewTest, CoinsFlyToTheHomeBar) {
+  auto* bar = dynamic_cast<UITopWidget*>(main->GetPage(2)->GetTopWidget());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->displayedCoins(), 0);
+  ASSERT_TRUE(UserDataMgr::AddItem(ItemId::Coin, 30, ItemChangeReason::Shop, false, true));
+  ZEventSystem::DispatchEvent(GameEventId::OnMainShopCoin, engine::Args{std::any(glm::vec3(270.f, 480.f, 0.f)), std::any(30), std::any(true)});
+  EXPECT_TRUE(main->GetCoinLayer(2)->IsPlaying());
+  EXPECT_EQ(Blocks(), 1);
+  Step(240);
+  EXPECT_FALSE(main->GetCoinLayer(2)->IsPlaying());
+  EXPECT_EQ(Blocks(), 0);
+  EXPECT_EQ(bar->displayedCoins(), 30);
 }
 
 TEST_F(MainViewTest, InfiniteLivesAreSentOnceForTheSameRemainingTime) {
