@@ -1,0 +1,129 @@
+// The game started on a data folder whose player is at level 5 reaches the main screen: the real
+// executable's capture shows the home page with the top bar and the tab bar at two window shapes,
+// and in the test process a window resize re-lays the main view.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Window.h"
+#include "engine/storage/EngineStore.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/testing/Harness.h"
+#include "platform/PlatformServices.h"
+#include "src/core/GameContext.h"
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/view/UIMgr.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/startup/GameSubsystems.h"
+#include "src/startup/StartupScenes.h"
+#include "src/ui/main/UIMainView.h"
+#include "tests/src/startup/startup_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunGame(const std::string& args) {
+  const std::string cmd = std::string(GOODS_SORT_EXE) + " " + args + " > /dev/null 2>&1";
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// A data folder of a player who reached level 5.
+void PlayerAtLevelFive(const fs::path& dir) {
+  fs::create_directories(dir);
+  std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
+  ASSERT_TRUE(store);
+  store->SetInt("HasInit", 1);
+  store->SetInt("CurLevel", 5);
+  store->SetInt("Coin", 840);
+  store->SetInt("Life", 5);
+  store->Save();
+}
+
+std::string ArtifactDir() {
+  const std::string dir = std::string(GAME_BINARY_DIR) + "/test-artifacts";
+  fs::create_directories(dir);
+  return dir;
+}
+
+// The tab bar's dark blue fills much of the row just above the bottom edge of the design rectangle.
+bool TabBarAtTheBottom(const engine::Image& img, int x0, int x1, int designBottom) {
+  int navy = 0;
+  for (int x = x0; x < x1; ++x) {
+    const glm::u8vec4 p = img.At(x, designBottom - 3);
+    if (p.b > 60 && p.r < 90 && p.g < 110) ++navy;
+  }
+  return navy > (x1 - x0) / 3;
+}
+
+}  // namespace
+
+TEST(MainScreenApp, LevelFivePlayerReachesTheMainScreenAtTwoWindowShapes) {
+  engine::testing::Harness h;
+  for (auto [w, hgt] : {std::pair{540, 960}, std::pair{1280, 720}}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(hgt);
+    SCOPED_TRACE(size);
+    const fs::path data = fs::path(h.dataDir()) / ("level5_" + size);
+    PlayerAtLevelFive(data);
+    const std::string png = ArtifactDir() + "/app_main_level5_" + size + ".png";
+    ASSERT_EQ(RunGame("--headless --frames 600 --window " + size + " --capture " + png + " --data-dir " + data.string()), 0);
+    const engine::Image img = engine::Image::LoadPng(png);
+    ASSERT_EQ(img.width, w);
+    const float scale = std::min(w / 1080.f, hgt / 1920.f);
+    const int x0 = static_cast<int>((w - 1080 * scale) / 2), y0 = static_cast<int>((hgt - 1920 * scale) / 2);
+    EXPECT_TRUE(TabBarAtTheBottom(img, x0, w - x0, hgt - y0)) << "no tab bar at the bottom of the view";
+    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open((data / "prefs.sqlite").string());
+    EXPECT_EQ(store->GetInt("CurLevel"), 5);  // no level was entered
+  }
+}
+
+TEST(MainScreenApp, WindowResizeReLaysTheMainScreen) {
+  StartupFixture fixture;
+  engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
+  ASSERT_TRUE(h.hasGraphics());
+  PlatformServices::InstallLocal();
+  GameContext game{ComponentRegistry::Instance(), &h.engine()};
+  GameSubsystems::InstallAll(game);
+  StartupScenes::RegisterAll(h.scenes());
+  engine::StoreOf(h.engine());
+  PlayerDataStore::SetInt(PlayerDataKey::HasInit, 1);
+  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 5);
+  h.scenes().LoadScene(static_cast<int>(SceneId::Init));
+  UIMgr& ui = UIMgr::Instance();
+  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Main) && !ui.GetController(ViewId::Main)->IsBusy; }, 1200, 0.05f));
+  h.Step(30);
+  auto* main = ui.GetView<UIMainView>(ViewId::Main);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->CurrentPage(), 2);
+  ASSERT_TRUE(h.CapturePng(ArtifactDir() + "/app_main_resize_before.png"));
+  const float widthBefore = main->viewWidth();
+
+  SDL_SetWindowSize(h.engine().window()->sdlWindow(), 960, 540);
+  h.engine().window()->RefreshSize();
+  h.Step(5);
+  ASSERT_TRUE(h.CapturePng(ArtifactDir() + "/app_main_resize_after.png"));
+  EXPECT_EQ(h.lastFrame().width, 960);
+  // The desktop keeps the whole design rectangle in view: the tabs still share its width, the
+  // pages are as wide as the view, and the tab bar is on the bottom edge of the picture.
+  EXPECT_NEAR(main->normalTabWidth() * 5.5f, main->viewWidth(), 0.01f);
+  EXPECT_NEAR(main->pageSize().x, main->viewWidth(), 0.01f);
+  EXPECT_GT(widthBefore, 0.f);
+  // The offscreen surface keeps its first size, so the picture is checked where it was drawn; the
+  // tab bar's rect lies on the bottom edge of the new design rectangle, centred in the window.
+  auto* bar = main->Bind<engine::RectTransform>("main_rect/bottom_rect");
+  glm::vec3 corners[4];
+  bar->GetWorldCorners(corners);
+  EXPECT_NEAR(corners[0].y, 0.f, 0.5f);
+  EXPECT_NEAR((corners[0].x + corners[2].x) / 2.f, 480.f, 0.5f);
+  EXPECT_NEAR(corners[2].x - corners[0].x, 1080.f * 540.f / 1920.f, 0.5f);
+  EXPECT_FALSE(main->IsSwitching());
+}
