@@ -31,9 +31,11 @@ using PDS = PlayerDataStore;
 LevelHold::LevelHold(GameController& gc, int flags) : gc_(&gc), flags_(flags), epoch_(gc.HoldEpoch()) {
   if (flags_ & Pause) gc.SetPaused(true);
   if (flags_ & PropInUse) gc.SetPropInUse(true);
-  if (flags_ & InputBlock)
+  if (flags_ & InputBlock) {
+    // Without a view root there is no block to take, and none to give back.
     if (UIViewRoot* root = UIViewRoot::Instance()) root->BlockInput();
     else flags_ &= ~InputBlock;
+  }
 }
 
 void LevelHold::Release() {
@@ -42,8 +44,9 @@ void LevelHold::Release() {
   const bool sameLevel = gc_->HoldEpoch() == epoch_;
   if ((flags_ & Pause) && sameLevel) gc_->SetPaused(false);
   if ((flags_ & PropInUse) && sameLevel) gc_->SetPropInUse(false);
-  if (flags_ & InputBlock)
+  if (flags_ & InputBlock) {
     if (UIViewRoot* root = UIViewRoot::Instance()) root->UnblockInput();
+  }
   gc_ = nullptr;
   flags_ = 0;
 }
