@@ -4,6 +4,9 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInMainPage.h"
 #include "src/core/view/StandInView.h"
+#include "src/ui/main/dialogs/UICheckOrdersView.h"
+#include "src/ui/main/dialogs/UIRateView.h"
+#include "src/ui/main/dialogs/UISettingsViews.h"
 #include "src/ui/main/widgets/UIBubbleViews.h"
 #include "src/ui/main/widgets/UICommonPop.h"
 #include "src/ui/main/widgets/UIShowFlyView.h"
@@ -15,7 +18,6 @@
 
 // Pages 1 (rank) and 4 (setting) of the main view (templates UI_MAIN_RANK_RECT, UI_MAIN_SETTING_RECT).
 GAME_STAND_IN_MAIN_PAGE(UIMainRankPageWidget)
-GAME_STAND_IN_MAIN_PAGE(UIMainSettingPageWidget)
 GAME_STAND_IN_VIEW(UIQuitLevelView)
 GAME_STAND_IN_CONTROLLER(QuitLevelViewController, UIQuitLevelView)
 GAME_STAND_IN_VIEW(UIProfileView)
@@ -29,18 +31,10 @@ GAME_STAND_IN_VIEW(UIProfileQuitView)
 GAME_STAND_IN_CONTROLLER(ProfileQuitViewController, UIProfileQuitView)
 GAME_STAND_IN_VIEW(UIChangeNameView)
 GAME_STAND_IN_CONTROLLER(ChangeNameViewController, UIChangeNameView)
-GAME_STAND_IN_VIEW(UIRateView)
-GAME_STAND_IN_CONTROLLER(RateViewController, UIRateView)
-GAME_STAND_IN_VIEW(UIUpdateView)
-GAME_STAND_IN_CONTROLLER(UpdateViewController, UIUpdateView)
-GAME_STAND_IN_VIEW(UICheckOrdersView)
-GAME_STAND_IN_CONTROLLER(CheckOrdersViewController, UICheckOrdersView)
 GAME_STAND_IN_VIEW(UIShowLogoView)
 GAME_STAND_IN_CONTROLLER(ShowLogoViewController, UIShowLogoView)
 GAME_STAND_IN_VIEW(UIQuitView)
 GAME_STAND_IN_CONTROLLER(QuitViewController, UIQuitView)
-GAME_STAND_IN_VIEW(UILanguageView)
-GAME_STAND_IN_CONTROLLER(LanguageViewController, UILanguageView)
 
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
 inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry::Instance()) {
@@ -54,15 +48,13 @@ inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry:
   RegisterTopWidget(registry);
   RegisterPortraits(registry);
   RegisterStandInMainPage<UIMainRankPageWidget>(registry, "UIMainRankPageWidget");
-  RegisterStandInMainPage<UIMainSettingPageWidget>(registry, "UIMainSettingPageWidget");
+  RegisterRateAndUpdate(registry);
+  RegisterSettingsViews(registry);
+  RegisterCheckOrders(registry);
   RegisterStandIn<UIQuitLevelView, QuitLevelViewController>(registry, ViewId::QuitLevel, "UIQuitLevelView");
   RegisterStandIn<UIProfileView, ProfileViewController>(registry, ViewId::Profile, "UIProfileView");
   RegisterStandIn<UIProfileQuitView, ProfileQuitViewController>(registry, ViewId::ProfileQuit, "UIProfileQuitView");
   RegisterStandIn<UIChangeNameView, ChangeNameViewController>(registry, ViewId::ChangeName, "UIChangeNameView");
-  RegisterStandIn<UIRateView, RateViewController>(registry, ViewId::Rate, "UIRateView");
-  RegisterStandIn<UIUpdateView, UpdateViewController>(registry, ViewId::Update, "UIUpdateView");
-  RegisterStandIn<UICheckOrdersView, CheckOrdersViewController>(registry, ViewId::CheckOrders, "UICheckOrdersView");
   RegisterStandIn<UIShowLogoView, ShowLogoViewController>(registry, ViewId::ShowLogo, "UIShowLogoView");
   RegisterStandIn<UIQuitView, QuitViewController>(registry, ViewId::Quit, "UIQuitView");
-  RegisterStandIn<UILanguageView, LanguageViewController>(registry, ViewId::Language, "UILanguageView");
 }

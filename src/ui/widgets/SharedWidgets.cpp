@@ -3,6 +3,7 @@
 #include "src/core/view/StandInView.h"
 #include "src/ui/widgets/UICoinDisplays.h"
 #include "src/ui/widgets/UIHorizonScrollWidget.h"
+#include "src/ui/widgets/UISmallWidgets.h"
 
 void RegisterSharedWidgets(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
@@ -12,4 +13,6 @@ void RegisterSharedWidgets(ComponentRegistry& registry) {
   registry.Register<UIShowCoinNode>("UIShowCoinNode");
   registry.Register<UIShowCoinTxtNode>("UIShowCoinTxtNode");
   registry.Register<UICommonCoinGroup>("UICommonCoinGroup");
+  registry.Register<UICommonAdPreprop>("UICommonAdPreprop");
+  registry.Register<UICommonShakeLockWidget>("UICommonShakeLockWidget");
 }

@@ -8,7 +8,11 @@
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/main/Install.h"
 #include "src/core/ui/LanguageMgr.h"
+#include "src/player/PlayerDataStore.h"
 #include "src/ui/home/UIMainEntryBubbleView.h"
+#include "src/ui/main/dialogs/UICheckOrdersView.h"
+#include "src/ui/main/dialogs/UIRateView.h"
+#include "src/ui/main/dialogs/UISettingsViews.h"
 #include "src/ui/main/widgets/UIBubbleViews.h"
 #include "src/ui/main/widgets/UICommonPop.h"
 #include "src/ui/widgets/PropQuad.h"
@@ -149,4 +153,55 @@ TEST_F(WidgetsCaptureTest, Bubbles) {
   Step(30);
   harness->CapturePng(kArtifacts + "/widgets_reward_bubble.png");
   EXPECT_FALSE(NotBackdrop(harness->ReadPixel(5, 5)));
+}
+
+// The settings page, then the language popup over it, in a Latin, a Cyrillic and a CJK language.
+TEST_F(WidgetsCaptureTest, SettingsPageInThreeLanguages) {
+  ASSERT_TRUE(harness->hasGraphics());
+  Step();
+  auto tpl = ResMgr::Instance->GetPrefab(PrefabName::UI_MAIN_SETTING_RECT);
+  ASSERT_NE(tpl, nullptr);
+  auto* page = tpl->Instantiate(root->BackCanvas->gameObject())->GetComponent<UIMainSettingPageWidget>();
+  ASSERT_NE(page, nullptr);
+  page->Bind(nullptr, nullptr, nullptr, nullptr);
+  page->SetPageSize(root->GetSize(), root->GetSize());
+  for (auto [lang, name] : {std::pair{0, "en"}, std::pair{2, "ru"}, std::pair{3, "zh"}}) {
+    PlayerDataStore::SetInt(PlayerDataKey::CurrentLanguage, lang);
+    page->Localize();
+    page->OnOpen();
+    Step(3);
+    harness->CapturePng(kArtifacts + "/settings_page_" + name + ".png");
+    for (const char* label : {"setting_tittle_tmpu", "btns/btn_layout/privacy_btn/privacy_tmpu", "btns/btn_layout/contact_btn/contact_tmpu"}) {
+      engine::RichText* t = page->T(label);
+      ASSERT_NE(t, nullptr);
+      EXPECT_FALSE(t->text().empty()) << label << " " << name;
+      EXPECT_LE(t->preferredWidth(), t->rectTransform()->size().x + 1.f) << label << " " << name;
+    }
+    ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Language, {}));
+    Step(3);
+    harness->CapturePng(kArtifacts + "/language_popup_" + name + ".png");
+    mgr().CloseViewImmediate(ViewId::Language);
+    page->OnClose();
+  }
+  PlayerDataStore::SetInt(PlayerDataKey::CurrentLanguage, 0);
+}
+
+// The rate, update (forced) and check-orders dialogs.
+TEST_F(WidgetsCaptureTest, Dialogs) {
+  ASSERT_TRUE(harness->hasGraphics());
+  Step();
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Rate, {}));
+  Step(2);
+  mgr().GetView<UIRateView>(ViewId::Rate)->OnStarClick(4);
+  Step(2);
+  harness->CapturePng(kArtifacts + "/dialog_rate.png");
+  mgr().CloseViewImmediate(ViewId::Rate);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Update, {std::any(true)}));
+  Step(3);
+  harness->CapturePng(kArtifacts + "/dialog_update_forced.png");
+  mgr().CloseViewImmediate(ViewId::Update);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::CheckOrders, {}));
+  mgr().GetView<UICheckOrdersView>(ViewId::CheckOrders)->order_id_tinput()->SetText("GPA.0000-1111-2222");
+  Step(3);
+  harness->CapturePng(kArtifacts + "/dialog_check_orders.png");
 }

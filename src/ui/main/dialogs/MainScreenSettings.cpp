@@ -1,0 +1,60 @@
+#include "src/ui/main/dialogs/MainScreenSettings.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/JsonText.h"
+#include "engine/core/Paths.h"
+#include "src/core/Log.h"
+
+namespace {
+
+std::optional<MainScreenSettings> cached;
+
+void ReadFrom(const std::string& path, MainScreenSettings& s) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    auto j = engine::ParseJson(ss.str());
+    if (auto it = j.find("privacyUrl"); it != j.end() && it->is_string()) {
+      const std::string url = it->get<std::string>();
+      if (MainScreenSettings::IsSafeHttpsUrl(url)) s.privacyUrl = url;
+      else Log::Error("MainScreenSettings: privacyUrl in " + path + " is not a plain https address; ignored");
+    }
+    if (auto it = j.find("debugTapCount"); it != j.end() && it->is_number_integer() && it->get<int>() > 0)
+      s.debugTapCount = it->get<int>();
+    if (auto it = j.find("debugTapGap"); it != j.end() && it->is_number() && it->get<float>() > 0.f)
+      s.debugTapGap = it->get<float>();
+  } catch (const nlohmann::json::exception& e) {
+    Log::ErrorFormat("MainScreenSettings: unreadable setting {0}: {1}", path, std::string(e.what()));
+  }
+}
+
+}  // namespace
+
+bool MainScreenSettings::IsSafeHttpsUrl(const std::string& url) {
+  const std::string prefix = "https://";
+  if (url.size() <= prefix.size() || url.compare(0, prefix.size(), prefix) != 0) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '<' || c == '>' || c == '`') return false;
+  return true;
+}
+
+MainScreenSettings MainScreenSettings::Load(const std::string& assetsDir, const std::string& dataDir) {
+  MainScreenSettings s;
+  if (!assetsDir.empty()) ReadFrom(assetsDir + "/settings/main_screen.json", s);
+  if (!dataDir.empty()) ReadFrom(dataDir + "/main_screen.json", s);
+  return s;
+}
+
+const MainScreenSettings& MainScreenSettings::Get() {
+  if (!cached) cached = Load(engine::Paths::AssetsDir(), engine::Paths::DataDir());
+  return *cached;
+}
+
+void MainScreenSettings::ResetForTests() { cached.reset(); }

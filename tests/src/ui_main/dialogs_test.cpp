@@ -1,0 +1,330 @@
+// The settings page and language popup, the rate, update and check-orders dialogs, and the two
+// small widgets, on their real templates and through injected taps.
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/ui/UITesting.h"
+#include "platform/NativeBridge.h"
+#include "platform/NativePlugin.h"
+#include "platform/SDKInterface.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/ui/main/dialogs/MainScreenSettings.h"
+#include "src/ui/main/dialogs/UICheckOrdersView.h"
+#include "src/ui/main/dialogs/UIRateView.h"
+#include "src/ui/main/dialogs/UISettingsViews.h"
+#include "src/ui/widgets/UISmallWidgets.h"
+#include "tests/src/view/ViewTestSupport.h"
+
+namespace {
+
+class CallsPlugin : public NativePlugin {
+ public:
+  NativeResult CallStatic(std::string_view method, const std::vector<NativeArg>&) override {
+    calls.emplace_back(method);
+    return {};
+  }
+  std::vector<std::string> calls;
+};
+
+class DialogsTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    plugin = std::make_shared<CallsPlugin>();
+    NativeClasses::Install(NativeBridge::pluginClass, plugin);
+    MainScreenSettings::ResetForTests();
+    GlobalConfigMgr::ResetForTests();
+    AnalyticsJournal::Clear();
+    Step();
+  }
+  void TearDown() override {
+    NativeClasses::Remove(NativeBridge::pluginClass);
+    UIMainSettingPageWidget::openUrl = nullptr;
+    ViewTest::TearDown();
+  }
+  void TapPath(engine::GameObject* go) {
+    ASSERT_NE(go, nullptr);
+    auto c = engine::uitest::CenterOf(go);
+    ASSERT_TRUE(c.has_value());
+    engine::uitest::Tap(*c, [&] { Step(); });
+    Step();
+  }
+  template <class V>
+  V* Open(ViewId id, const engine::Args& args = {}) {
+    EXPECT_TRUE(mgr().OpenView(id, args));
+    SettleView(id);
+    Step();
+    auto* v = mgr().GetView<V>(id);
+    EXPECT_NE(v, nullptr);
+    if (v) EXPECT_TRUE(v->missingBindings().empty());
+    return v;
+  }
+  UIMainSettingPageWidget* Page() {
+    auto tpl = ResMgr::Instance->GetPrefab(PrefabName::UI_MAIN_SETTING_RECT);
+    EXPECT_NE(tpl, nullptr);
+    engine::GameObject* go = tpl->Instantiate(root->RootTransform->gameObject());
+    auto* page = go->GetComponent<UIMainSettingPageWidget>();
+    page->Bind(nullptr, nullptr, nullptr, nullptr);
+    page->SetPageSize(root->GetSize(), root->GetSize());
+    page->Localize();
+    page->OnOpen();
+    EXPECT_TRUE(page->binder().missing().empty());
+    return page;
+  }
+  int Called(const std::string& method) const {
+    int n = 0;
+    for (const auto& c : plugin->calls) n += c == method ? 1 : 0;
+    return n;
+  }
+  std::vector<std::string> ToastTexts() const {
+    std::vector<std::string> out;
+    for (const auto& t : root->Toasts)
+      if (t.inUse && t.text.GetAlive()) out.push_back(t.text->text());
+    return out;
+  }
+  bool HasToast(const std::string& text) const {
+    for (const std::string& t : ToastTexts())
+      if (t == text) return true;
+    return false;
+  }
+  std::vector<AnalyticsRecord> Tracked(const std::string& name) const {
+    std::vector<AnalyticsRecord> out;
+    for (const auto& r : AnalyticsJournal::Records())
+      if (r.name == name) out.push_back(r);
+    return out;
+  }
+  std::shared_ptr<CallsPlugin> plugin;
+};
+
+}  // namespace
+
+// The three switches write through to the store and a page made afterwards shows them.
+TEST_F(DialogsTest, SwitchesPersist) {
+  UIMainSettingPageWidget* page = Page();
+  EXPECT_FALSE(page->O("sound_rect/sound_btn/sound_mute_go")->activeSelf());
+  TapPath(page->O("sound_rect/sound_btn"));
+  TapPath(page->O("sound_rect/music_btn"));
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::MuteSound), 1);
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::MuteMusic), 1);
+  EXPECT_TRUE(page->O("sound_rect/sound_btn/sound_mute_go")->activeSelf());
+  page->OnShakeClick();
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::DisableShake), 1);
+  engine::GameObject::Destroy(page->gameObject());
+  Step();
+  UIMainSettingPageWidget* again = Page();
+  EXPECT_TRUE(again->O("sound_rect/sound_btn/sound_mute_go")->activeSelf());
+  EXPECT_TRUE(again->O("sound_rect/music_btn/music_mute_go")->activeSelf());
+  EXPECT_TRUE(again->O("sound_rect/shake_btn/shake_disable_go")->activeSelf());
+  again->OnSoundClick();  // twice: back to the first value
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::MuteSound), 0);
+  EXPECT_FALSE(again->O("btns/fb_btn")->activeSelf());
+  EXPECT_FALSE(again->T("btns/restore_tmpu")->gameObject()->activeSelf());
+}
+
+TEST_F(DialogsTest, OrdersButtonOnlyForABooleanTrue) {
+  UIMainSettingPageWidget* page = Page();
+  for (auto [text, shown] : {std::pair{"{}", false}, std::pair{R"({"enable": "true"})", false}, std::pair{R"({"enable": 1})", false},
+                             std::pair{R"({"enable": false})", false}, std::pair{R"({"enable": true})", true}}) {
+    GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::orders, text, true);
+    page->Refresh();
+    EXPECT_EQ(page->O("btns/btn_layout/orders_btn")->activeSelf(), shown) << text;
+  }
+}
+
+// Picking a language stores it and re-reads the texts of every open view at once.
+TEST_F(DialogsTest, LanguageChangeRefreshesEveryOpenView) {
+  auto* rate = Open<UIRateView>(ViewId::Rate);
+  auto* lang = Open<UILanguageView>(ViewId::Language);
+  ASSERT_EQ(lang->rows().size(), 10u);
+  EXPECT_TRUE(lang->rows()[0]->selected());
+  EXPECT_EQ(rate->tittle_tmpu()->text(), "Enjoying the game?");
+  TapPath(lang->rows()[1]->gameObject());
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurrentLanguage), 1);
+  EXPECT_EQ(rate->tittle_tmpu()->text(), "Le jeu vous plaît ?");
+  EXPECT_EQ(lang->tittle_tmpu()->text(), "Langue");
+  EXPECT_TRUE(lang->rows()[1]->selected());
+  EXPECT_FALSE(lang->rows()[0]->selected());
+  lang->PickLanguage(9);
+  EXPECT_TRUE(lang->rows()[9]->selected());
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Language));
+  PlayerDataStore::SetInt(PlayerDataKey::CurrentLanguage, 0);
+}
+
+// Quick taps on the hidden area open the debug panel; spaced taps never do.
+TEST_F(DialogsTest, HiddenDebugEntrance) {
+  auto* lang = Open<UILanguageView>(ViewId::Language);
+  const MainScreenSettings& s = MainScreenSettings::Get();
+  for (int i = 0; i < s.debugTapCount - 1; ++i) {
+    lang->OnDebugTap();
+    Step(1, s.debugTapGap + 0.1f);
+  }
+  EXPECT_EQ(lang->tapCount(), 0);
+  for (int i = 0; i < s.debugTapCount; ++i) lang->OnDebugTap();
+  Step(3);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Debug));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Language));
+}
+
+// Only the settings' https address is opened.
+TEST_F(DialogsTest, PrivacyLinkOpensOnlyTheFixedHttpsAddress) {
+  std::vector<std::string> opened;
+  UIMainSettingPageWidget::openUrl = [&](const std::string& u) { opened.push_back(u); };
+  UIMainSettingPageWidget* page = Page();
+  page->OnPrivacyClick();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+  for (auto [url, ok] : {std::pair{"https://a.example/p", true}, std::pair{"http://a.example", false},
+                         std::pair{"javascript:alert(1)", false}, std::pair{"https://a b", false},
+                         std::pair{"file:///etc/passwd", false}, std::pair{"https://", false}, std::pair{"https://x\"onload", false}})
+    EXPECT_EQ(MainScreenSettings::IsSafeHttpsUrl(url), ok) << url;
+}
+
+TEST_F(DialogsTest, RateRoutesToMailOrStore) {
+  struct Case {
+    std::vector<int> taps;
+    const char* method;
+  };
+  for (const Case& c : {Case{{5, 2}, "onSendMail"}, Case{{3}, "onSendMail"}, Case{{4}, "on_Rate"}, Case{{5}, "on_Rate"}}) {
+    plugin->calls.clear();
+    auto* rate = Open<UIRateView>(ViewId::Rate);
+    EXPECT_FALSE(rate->rate_btn()->activeSelf());
+    EXPECT_TRUE(rate->desc_tmpu()->gameObject()->activeSelf());
+    for (int k : c.taps) TapPath(rate->star_rect(k));
+    const int stars = c.taps.back();
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(rate->star_go(k)->activeSelf(), k <= stars);
+    TapPath(rate->rate_btn());
+    SettleView(ViewId::Rate);
+    EXPECT_FALSE(mgr().IsViewOpen(ViewId::Rate));
+    EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::RateStar), stars);
+    EXPECT_EQ(Called(c.method), 1) << stars;
+    EXPECT_EQ(SDKInterface::LastProperties().ToText().find("\"u_rate_state\":" + std::to_string(stars)) != std::string::npos, true);
+  }
+  // Closing stores nothing; a reopened dialog shows no star.
+  auto* rate = Open<UIRateView>(ViewId::Rate);
+  TapPath(rate->star_rect(1));
+  TapPath(rate->close_btn());
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::RateStar), 5);
+  rate = Open<UIRateView>(ViewId::Rate);
+  EXPECT_FALSE(rate->star_go(1)->activeSelf());
+}
+
+TEST_F(DialogsTest, UpdateOptionalOrForcedByVersion) {
+  const int code = SDKInterface::GetAppVersionCode();
+  struct Case {
+    int version, force;
+    bool update, forced;
+  };
+  for (const Case& c : {Case{code + 1, code - 1, true, false}, Case{code + 1, code + 1, true, true}, Case{code, code + 5, false, true}}) {
+    GlobalConfigMgr::Instance().LoadSection(
+        OnlineParamSection::version, "{\"version\": " + std::to_string(c.version) + ", \"force_version\": " + std::to_string(c.force) + "}", true);
+    bool force = false;
+    EXPECT_EQ(GameUtil::CheckVersionUpdate(force), c.update);
+    EXPECT_EQ(force, c.forced);
+  }
+  auto* upd = Open<UIUpdateView>(ViewId::Update, {std::any(true)});
+  EXPECT_FALSE(upd->close_btn()->activeSelf());
+  EXPECT_TRUE(upd->force_tmpu()->gameObject()->activeSelf());
+  EXPECT_FALSE(upd->desc_tmpu()->gameObject()->activeSelf());
+  TapPath(upd->update_btn());
+  TapPath(upd->update_btn());
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Update));
+  EXPECT_EQ(Called("on_Rate"), 2);
+  auto results = Tracked("show_update_dlg_result");
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].properties.ToText(), results[1].properties.ToText());
+  EXPECT_NE(results[0].properties.ToText().find("\"show_count\":1"), std::string::npos);
+  PressBackKey();
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Update));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Update));
+  upd = Open<UIUpdateView>(ViewId::Update);  // no argument: optional
+  EXPECT_TRUE(upd->close_btn()->activeSelf());
+  TapPath(upd->close_btn());
+  SettleView(ViewId::Update);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Update));
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::UpdateShowTimes), 2);
+  EXPECT_EQ(Tracked("show_update_dlg").size(), 2u);
+}
+
+// An order grants once and then answers "CheckOrderClaimed"; ids are never logged.
+TEST_F(DialogsTest, CheckOrdersGrantsOnce) {
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::orders, R"({"enable": true, "orders": [
+      {"OrderId": "GPA.1234-5678", "ProductId": "", "Awards": [{"ID": "Coin", "Count": 300}, {"ID": "Prop2", "Count": 2},
+                                                               {"ID": "Nonsense", "Count": 9}], "Level": 120},
+      {"OrderId": "GPA.LEVEL", "Level": 130},
+      {"OrderId": "", "Awards": [{"ID": "Coin", "Count": 1}]}]})", true);
+  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 80);
+  const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
+  auto* v = Open<UICheckOrdersView>(ViewId::CheckOrders);
+  auto check = [&](const std::string& id) {
+    v->order_id_tinput()->SetText(id);
+    TapPath(v->check_btn());
+  };
+  check("GPA.1234-5678 ");  // a trailing blank does not match
+  EXPECT_TRUE(HasToast("Order not found."));
+  check("");
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins);
+  check("GPA.1234-5678");
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 300);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop2), 2);
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), 120);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Awards));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::CheckOrders));
+  mgr().CloseViewImmediate(ViewId::Awards);
+  auto checkDirect = [&](const std::string& id) {
+    v->order_id_tinput()->SetText(id);
+    v->OnCheckClick();  // the toasts may lie over the button now
+  };
+  checkDirect("GPA.1234-5678");
+  EXPECT_TRUE(HasToast("This order has already been restored."));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 300);
+  checkDirect("GPA.LEVEL");  // level only: the plain toast
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), 130);
+  EXPECT_EQ(UserDataMgr::shownLevel, 130);
+  EXPECT_TRUE(HasToast("Your level has been recovered!"));
+  EXPECT_FALSE(Logged("GPA.1234"));
+  EXPECT_FALSE(Logged("GPA.LEVEL"));
+}
+
+// ---- small widgets ----
+
+TEST_F(DialogsTest, AdPrepropBadgeTurnsEveryTwoSeconds) {
+  auto* badge = ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_AD_PREPROP)
+                    ->Instantiate(root->RootTransform->gameObject())
+                    ->GetComponent<UICommonAdPreprop>();
+  ASSERT_NE(badge, nullptr);
+  Step();
+  EXPECT_EQ(badge->GetCurrentItem(), ItemId::PreProp3);
+  EXPECT_NE(badge->ad_award_img()->sprite(), nullptr);
+  Step(201, 0.01f);
+  EXPECT_EQ(badge->GetCurrentItem(), ItemId::PreProp2);
+  Step(210, 0.01f);
+  EXPECT_EQ(badge->GetCurrentItem(), ItemId::PreProp3);
+  Step(1, 0.05f);
+  badge->Stop();  // a running pop completes at full size
+  EXPECT_NEAR(badge->ad_award_img()->rectTransform()->localScale().x, 0.58f, 1e-4f);
+}
+
+TEST_F(DialogsTest, ShakeLockEndsAtRest) {
+  auto* lock = ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_SHAKE_LOCK_WIDGET)
+                   ->Instantiate(root->RootTransform->gameObject())
+                   ->GetComponent<UICommonShakeLockWidget>();
+  ASSERT_NE(lock, nullptr);
+  lock->Bind();
+  lock->Shake();
+  Step(3, 0.02f);
+  EXPECT_GT(std::abs(glm::eulerAngles(lock->lock_rect()->localRotation()).z), 0.01f);
+  lock->Shake();  // the running shake completes, a new one starts from 0
+  EXPECT_TRUE(lock->IsShaking());
+  Step(30, 0.01f);
+  EXPECT_FALSE(lock->IsShaking());
+  EXPECT_NEAR(glm::eulerAngles(lock->lock_rect()->localRotation()).z, 0.f, 1e-4f);
+  lock->Shake();
+  Step(2, 0.02f);
+  engine::GameObject::Destroy(lock->gameObject());  // destroyed while shaking: completes first
+  Step();
+}
