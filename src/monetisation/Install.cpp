@@ -1,6 +1,8 @@
 #include "src/monetisation/Install.h"
 
 #include "src/monetisation/AdsMgr.h"
+#include "src/monetisation/BannerGiftMgr.h"
+#include "src/player/counters/ActivityTicker.h"
 #include "src/monetisation/MonetisationViews.h"
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/UIShopWidget.h"
@@ -15,6 +17,7 @@ void Install(GameContext& game) {
   InstallAds();
   InstallPurchases();
   Port<ShopCatalogPort>::Install(&ShopCatalogService::Instance());
+  ActivityTicker::sources.weekendGift = [] { return static_cast<IActivity*>(&WeekendGiftMgr::Instance()); };
   InstallAdOverlay(game.components);
   InstallStoreConfirm(game.components);
   RegisterMonetisationViews(game.components);

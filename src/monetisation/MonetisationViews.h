@@ -4,6 +4,7 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
 #include "src/monetisation/UIAdOverlayView.h"
+#include "src/monetisation/UIGiftViews.h"
 #include "src/monetisation/UIShopView.h"
 #include "src/monetisation/UIShopWidget.h"
 #include "src/monetisation/UIStoreConfirmView.h"
@@ -12,10 +13,6 @@ GAME_STAND_IN_VIEW(UIBuyLivesView)
 GAME_STAND_IN_CONTROLLER(BuyLivesViewController, UIBuyLivesView)
 GAME_STAND_IN_VIEW(UIFreeLivesView)
 GAME_STAND_IN_CONTROLLER(FreeLivesViewController, UIFreeLivesView)
-GAME_STAND_IN_VIEW(UIRemoveAdsView)
-GAME_STAND_IN_CONTROLLER(RemoveAdsViewController, UIRemoveAdsView)
-GAME_STAND_IN_VIEW(UINewbieGiftView)
-GAME_STAND_IN_CONTROLLER(NewbieGiftViewController, UINewbieGiftView)
 GAME_STAND_IN_VIEW(UIPrivacyPolocyView)
 GAME_STAND_IN_CONTROLLER(PrivacyPolocyViewController, UIPrivacyPolocyView)
 
@@ -29,7 +26,6 @@ inline void RegisterMonetisationViews(ComponentRegistry& registry = ComponentReg
   ViewRegistry::Register<ShopViewController>(ViewId::Shop);
   RegisterStandIn<UIBuyLivesView, BuyLivesViewController>(registry, ViewId::BuyLives, "UIBuyLivesView");
   RegisterStandIn<UIFreeLivesView, FreeLivesViewController>(registry, ViewId::FreeLives, "UIFreeLivesView");
-  RegisterStandIn<UIRemoveAdsView, RemoveAdsViewController>(registry, ViewId::RemoveAds, "UIRemoveAdsView");
-  RegisterStandIn<UINewbieGiftView, NewbieGiftViewController>(registry, ViewId::NewbieGift, "UINewbieGiftView");
+  RegisterGiftViews(registry);
   RegisterStandIn<UIPrivacyPolocyView, PrivacyPolocyViewController>(registry, ViewId::PrivacyPolocy, "UIPrivacyPolocyView");
 }

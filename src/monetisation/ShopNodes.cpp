@@ -49,7 +49,8 @@ engine::RectTransform* RectOf(engine::GameObject* go) { return go ? go->GetCompo
 
 std::string AmountText(const PropConfig& award) { return levels::PropConfig(award.Type, award.Count).GetAmountText(); }
 
-// A child made from a catalogue template by its name.
+}  // namespace
+
 engine::GameObject* MakeFromTemplate(const std::string& name, engine::GameObject* parent) {
   std::shared_ptr<PrefabTemplate> prefab;
   if (ResMgr::Instance) {
@@ -64,8 +65,6 @@ engine::GameObject* MakeFromTemplate(const std::string& name, engine::GameObject
   if (go && parent) UIUtil::SetLayerRecursive(&go->transform(), parent->layer);
   return go;
 }
-
-}  // namespace
 
 void ShopButton(engine::GameObject* button, std::function<void()> onClick, const ShopDragHandlers& drags) {
   ZEventListener* l = ZEventListener::Get(button);
@@ -107,7 +106,7 @@ glm::vec2& ShopAwardCellSize() {
 }
 
 void LayoutAwardGrid(engine::RectTransform* box, const std::vector<PropConfig>& awards, const std::string& prefabName,
-                     std::vector<engine::Ref<UIShopGiftAwardWidget>>& widgets, glm::vec2 boxSize) {
+                     std::vector<engine::Ref<UIShopGiftAwardWidget>>& widgets, glm::vec2 boxSize, glm::vec2& cellSize) {
   if (!box) return;
   const int n = static_cast<int>(awards.size());
   while (static_cast<int>(widgets.size()) < n) {
@@ -115,11 +114,11 @@ void LayoutAwardGrid(engine::RectTransform* box, const std::vector<PropConfig>& 
     UIShopGiftAwardWidget* w = go ? go->GetComponent<UIShopGiftAwardWidget>() : nullptr;
     if (!w) break;
     go->transform().SetLocalScale(glm::vec3(1.f));
-    if (ShopAwardCellSize() == glm::vec2(0.f))
-      if (auto* rt = RectOf(go)) ShopAwardCellSize() = rt->sizeDelta();
+    if (cellSize == glm::vec2(0.f))
+      if (auto* rt = RectOf(go)) cellSize = rt->sizeDelta();
     widgets.push_back(w->ref<UIShopGiftAwardWidget>());
   }
-  const glm::vec2 cell = ShopAwardCellSize();
+  const glm::vec2 cell = cellSize;
   const float w = cell.x, h = cell.y;
   if (n > 0 && w > 0 && h > 0) {
     const float U = boxSize.x - 40.f, V = boxSize.y - 40.f;
@@ -229,9 +228,10 @@ void UIShopGiftNodeWidget::SetConfig(const ProductConfig& config) {
   }
 
   // 5. the grids
-  LayoutAwardGrid(props, config.props.value_or(std::vector<PropConfig>{}), awardTemplate, propWidgets_, {propsWidth, B});
+  LayoutAwardGrid(props, config.props.value_or(std::vector<PropConfig>{}), awardTemplate, propWidgets_, {propsWidth, B},
+                  ShopAwardCellSize());
   LayoutAwardGrid(grid, config.timedItems.value_or(std::vector<PropConfig>{}), awardTemplate, timedWidgets_,
-                  {timedWidth, gridHeight});
+                  {timedWidth, gridHeight}, ShopAwardCellSize());
 }
 
 // ---- remove-ads node ----

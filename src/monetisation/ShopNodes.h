@@ -24,6 +24,10 @@ struct ShopDragHandlers {
   std::function<void(engine::PointerEventData&)> start, drag, end;
 };
 
+// A child made from a catalogue template by its name, on its parent's render layer; none (and a
+// log line) when the template is missing.
+engine::GameObject* MakeFromTemplate(const std::string& name, engine::GameObject* parent);
+
 // Listens to clicks and drags of a button node: the click runs `onClick`, drags go to `drags`.
 void ShopButton(engine::GameObject* button, std::function<void()> onClick, const ShopDragHandlers& drags);
 
@@ -68,11 +72,11 @@ class UIShopGiftAwardWidget : public engine::Component {
 };
 
 // Lays out `awards` as a two-column grid of award widgets made from `prefabName` under `box`
-// (the gift node's boxes and the newbie-gift view share it). The first widget made fixes the cell
-// size for the whole process.
+// (the gift node's boxes and the newbie-gift view share it). The first widget made while
+// `cellSize` is zero fixes it.
 void LayoutAwardGrid(engine::RectTransform* box, const std::vector<PropConfig>& awards, const std::string& prefabName,
-                     std::vector<engine::Ref<UIShopGiftAwardWidget>>& widgets, glm::vec2 boxSize);
-// The shared cell size (zero until the first award widget is made).
+                     std::vector<engine::Ref<UIShopGiftAwardWidget>>& widgets, glm::vec2 boxSize, glm::vec2& cellSize);
+// The gift nodes' cell size, one for the whole process (zero until their first award widget).
 glm::vec2& ShopAwardCellSize();
 
 class UIShopGiftNodeWidget : public engine::Component, public IShopProductNode {

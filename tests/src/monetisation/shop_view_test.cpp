@@ -20,6 +20,7 @@
 #include "src/monetisation/CommodityInfoMgr.h"
 #include "src/monetisation/MonetisationViews.h"
 #include "src/monetisation/PurchaseMgr.h"
+#include "src/monetisation/UIGiftViews.h"
 #include "src/monetisation/UIStoreConfirmView.h"
 #include "src/player/startup/PlayerStartup.h"
 #include "tests/src/items/PlayerTestSupport.h"
@@ -417,6 +418,70 @@ TEST_F(ShopViewTest, CaptureOfTheShop) {
     Capture(file);
   }
   LanguageMgr::currentLanguageSource = nullptr;
+}
+
+
+// ---- the newbie-gift and remove-ads views ----
+
+TEST_F(ShopViewTest, NewbieGiftViewSellsAndGrantsItsRowInOrder) {
+  ASSERT_TRUE(harness->hasGraphics());
+  ActivityStrategy::Instance().Load(TableText({{"store_node_novice_gift", "g", "", ""}}));
+  ASSERT_TRUE(UIMgr::Instance().OpenView(ViewId::NewbieGift));
+  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewId::NewbieGift)->IsBusy; }, 240);
+  Frame(0.02f);
+  auto* view = UIMgr::Instance().GetView<UINewbieGiftView>(ViewId::NewbieGift);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->missingBindings().empty());
+  EXPECT_EQ(view->Bind<engine::RichText>(UINewbieGiftView::kCoins)->text(), "5000");
+  EXPECT_EQ(view->Bind<engine::RichText>(UINewbieGiftView::kDuration)->text(), "\xE2\x88\x9E" "2h");
+  EXPECT_EQ(view->Bind<engine::RichText>(UINewbieGiftView::kPrice)->text(), "$ 2.99");
+  Capture("newbie_gift_view.png");
+  // Another product's success changes nothing here.
+  ZEventSystem::DispatchEvent(GameEventId::OnPaySuccess, engine::Args{static_cast<int>(IapProductId::GiftPackage1), view->sellerId()});
+  EXPECT_TRUE(OpenRecord::awards.empty());
+  SimulatedStore::Instance().deterministic = true;
+  TapObject(view->BindObject(UINewbieGiftView::kPay));
+  ASSERT_EQ(OpenRecord::awards.size(), 1u);
+  const auto awards = engine::ArgAt<std::vector<PropConfig>>(OpenRecord::awards[0], 0);
+  const std::vector<PropConfig> expected = {{ItemId::Coin, 5000}, {ItemId::InfinityLife, 7200}, {ItemId::Prop1, 2}, {ItemId::Prop2, 2},
+                                            {ItemId::Prop3, 2}, {ItemId::Prop4, 2}, {ItemId::InfinityPreProp1, 7200},
+                                            {ItemId::InfinityPreProp2, 7200}, {ItemId::InfinityPreProp3, 7200}};
+  EXPECT_EQ(awards, expected);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 5000);
+  EXPECT_TRUE(PDS::GetBool(K::HasBuyNewbieGift));
+  EXPECT_FALSE(ShopCatalog::IsNewbieGiftAvailable());
+  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewId::NewbieGift)->IsOpen; }, 240);
+  EXPECT_FALSE(UIMgr::Instance().IsViewOpen(ViewId::NewbieGift));
+}
+
+TEST_F(ShopViewTest, RemoveAdsViewShowsItsAwardsAndOpensTheAwardsOnceWithTheShopOpen) {
+  ASSERT_TRUE(harness->hasGraphics());
+  ASSERT_TRUE(UIMgr::Instance().OpenView(ViewId::RemoveAds));
+  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewId::RemoveAds)->IsBusy; }, 240);
+  Frame(0.02f);
+  auto* view = UIMgr::Instance().GetView<UIRemoveAdsView>(ViewId::RemoveAds);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->missingBindings().empty());
+  std::vector<std::string> amounts;
+  for (engine::Transform* c : view->BindObject(UIRemoveAdsView::kAwards)->transform().children())
+    amounts.push_back(c->gameObject()->GetComponent<UIRemoveAdsAward>()->binder.Get<engine::RichText>("count_tmpu")->text());
+  EXPECT_EQ(amounts, (std::vector<std::string>{"1500", "x5", "\xE2\x88\x9E" "1h"}));
+  EXPECT_EQ(view->Bind<engine::RichText>(UIRemoveAdsView::kInfo)->text(), LanguageMgr::Instance().GetText("RemoveAdsDesc3"));
+  EXPECT_EQ(view->Bind<engine::RichText>(UIRemoveAdsView::kPrice)->text(), "$ 9.99");
+  Capture("remove_ads_view.png");
+  // Bought from the remove-ads view; the shop is opened over it before the store's dialog is answered.
+  TapObject(view->BindObject(UIRemoveAdsView::kPay));
+  ASSERT_NE(Dialog(), nullptr);
+  ASSERT_TRUE(UIMgr::Instance().OpenView(ViewId::Shop, engine::Args{PaySource::Main}));
+  Settle();
+  TapObject(Dialog()->Find(UIStoreConfirmView::kBuyPath));
+  Frame(0.02f);
+  EXPECT_TRUE(PDS::GetBool(K::HasRemoveAds));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 1500);
+  ASSERT_EQ(OpenRecord::awards.size(), 1u);  // the seller only, not the shop list under it as well
+  EXPECT_EQ(engine::ArgAt<std::vector<PropConfig>>(OpenRecord::awards[0], 0), ShopCatalog::RemoveAdsAwards());
+  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewId::RemoveAds)->IsOpen; }, 240);
+  EXPECT_FALSE(UIMgr::Instance().IsViewOpen(ViewId::RemoveAds));
 }
 
 }  // namespace

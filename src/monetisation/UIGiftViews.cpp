@@ -1,0 +1,181 @@
+#include "src/monetisation/UIGiftViews.h"
+
+#include <fmt/format.h>
+
+#include "platform/SDKInterface.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/gameutil/PopupAnim.h"
+#include "src/core/sound/SoundMgr.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/ZEventListener.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/levels/GameConst.h"
+#include "src/monetisation/CommodityInfoMgr.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/player/timed/InfiniteItemTimer.h"
+
+namespace {
+
+void ButtonSound() { SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f); }
+
+void OnClick(engine::GameObject* go, std::function<void()> fn) {
+  if (ZEventListener* l = ZEventListener::Get(go)) l->OnClick = std::move(fn);
+}
+
+engine::RectTransform* RectOf(engine::GameObject* go) { return go ? go->GetComponent<engine::RectTransform>() : nullptr; }
+
+// Listens to OnPaySuccess for `owner` while on; `react` gets the product and the seller.
+template <class T>
+void ListenToPurchases(T* owner, bool on, std::function<void(IapProductId, int)> react) {
+  ZEventSystem::Unregister(GameEventId::OnPaySuccess, owner);
+  if (!on) return;
+  ZEventSystem::Register(GameEventId::OnPaySuccess, owner, ZeventHandler(owner, [react](const engine::Args& a) {
+                           react(engine::ArgAt<IapProductId>(a, 0), engine::ArgAt<int>(a, 1));
+                         }));
+}
+
+}  // namespace
+
+// ---- newbie gift ----
+
+void UINewbieGiftView::OnInit() {
+  seller_ = SDKInterface::NewSellerId();
+  row_ = ShopCatalog::GetProductConfig(IapProductId::NewbieGift);
+  if (auto* coins = Bind<engine::RichText>(kCoins)) coins->SetText(std::to_string(row_.coins));
+  if (auto* icon = Bind<engine::UIImage>("main_rect/awards/coins_bg/coin_go/coin_icon_img"))
+    icon->SetSprite(GameUtil::GetItemIconSprite(ItemId::Coin));
+  const std::vector<PropConfig> props = row_.props.value_or(std::vector<PropConfig>{});
+  const std::vector<PropConfig> timed = row_.timedItems.value_or(std::vector<PropConfig>{});
+  auto grid = [this](const char* path, const std::vector<PropConfig>& list, std::vector<engine::Ref<UIShopGiftAwardWidget>>& widgets) {
+    engine::RectTransform* box = RectOf(BindObject(path));
+    if (box) LayoutAwardGrid(box, list, kAwardTemplate, widgets, box->rect().size(), cellSize_);
+  };
+  grid(kProps, props, props_);
+  grid(kTimed, timed, timed_);
+  if (auto* d = Bind<engine::RichText>(kDuration))
+    d->SetText(timed.empty() ? std::string() : levels::PropConfig(timed.back().Type, timed.back().Count).GetAmountText());
+  OnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewId::NewbieGift); });
+  OnClick(BindObject(kClose), [] {
+    ButtonSound();
+    UIMgr::Instance().CloseView(ViewId::NewbieGift);
+  });
+  engine::Ref<UINewbieGiftView> self = ref<UINewbieGiftView>();
+  OnClick(BindObject(kPay), [self] {
+    ButtonSound();
+    if (UINewbieGiftView* v = self.GetAlive()) SDKInterface::BuyProduct(IapProductId::NewbieGift, PaySource::NewbieGift, v->seller_);
+  });
+  Bind<engine::RichText>(kTitle);
+  Bind<engine::RichText>(kOff);
+  Bind<engine::RichText>(kPrice);
+}
+
+engine::Routine UINewbieGiftView::OpenAnimation() { co_yield GameUtil::PlayOpenAnimation(RectOf(BindObject(kPanel))); }
+engine::Routine UINewbieGiftView::CloseAnimation() { co_yield GameUtil::PlayCloseAnimation(RectOf(BindObject(kPanel))); }
+
+void UINewbieGiftView::OnOpen() {
+  if (auto* price = Bind<engine::RichText>(kPrice)) price->SetText(CommodityInfoMgr::Instance().GetPriceText(IapProductId::NewbieGift));
+}
+
+void UINewbieGiftView::OnRefresh() {
+  if (auto* title = Bind<engine::RichText>(kTitle)) LanguageMgr::Instance().SetText(title, row_.nameKey.value_or("NewbieGift"));
+  if (auto* off = Bind<engine::RichText>(kOff))
+    LanguageMgr::Instance().SetRawText(off, fmt::format("{}%\n{}", 60, LanguageMgr::Instance().GetText("ShopDiscountDesc")));
+}
+
+void UINewbieGiftView::OnPaySuccess(IapProductId product, int seller) {
+  if (product != IapProductId::NewbieGift || seller != seller_) return;
+  const std::vector<PropConfig> awards = ShopCatalog::AwardList(row_);
+  for (const PropConfig& a : awards) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::Shop);
+  UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{awards});
+  UIMgr::Instance().CloseView(ViewId::NewbieGift);
+}
+
+NewbieGiftViewController::~NewbieGiftViewController() { ZEventSystem::Unregister(GameEventId::OnPaySuccess, this); }
+
+void NewbieGiftViewController::OnVisibleChanged(bool visible) {
+  ListenToPurchases(this, visible, [this](IapProductId p, int seller) {
+    if (UINewbieGiftView* v = view()) v->OnPaySuccess(p, seller);
+  });
+}
+
+// ---- remove ads ----
+
+void UIRemoveAdsAward::SetAward(const PropConfig& award) {
+  binder.SetRoot(gameObject());
+  if (auto* icon = binder.Get<engine::UIImage>("icon_img")) icon->SetSprite(GameUtil::GetItemIconSprite(award.Type));
+  std::string amount;
+  if (award.Type == ItemId::Coin) amount = std::to_string(award.Count);
+  else if (InfiniteItemTimer::IsTimedItem(award.Type)) amount = levels::PropConfig(award.Type, award.Count).GetAmountText();
+  else amount = fmt::format("x{}", award.Count);
+  if (auto* count = binder.Get<engine::RichText>("count_tmpu")) count->SetText(amount);
+}
+
+void UIRemoveAdsView::OnInit() {
+  seller_ = SDKInterface::NewSellerId();
+  OnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewId::RemoveAds); });
+  OnClick(BindObject(kClose), [] {
+    ButtonSound();
+    UIMgr::Instance().CloseView(ViewId::RemoveAds);
+  });
+  engine::Ref<UIRemoveAdsView> self = ref<UIRemoveAdsView>();
+  OnClick(BindObject(kPay), [self] {
+    ButtonSound();
+    if (UIRemoveAdsView* v = self.GetAlive()) SDKInterface::BuyProduct(IapProductId::RemoveAdsAward, PaySource::RemoveAdsUI, v->seller_);
+  });
+  GameUtil::AdjustPopupPanel(RectOf(BindObject(kFestival)));
+  engine::GameObject* row = BindObject(kAwards);
+  const auto& awards = ShopCatalog::RemoveAdsAwards();
+  const float width = RectOf(row) ? RectOf(row)->rect().width : 0.f;
+  for (size_t i = 0; row && i < awards.size(); ++i) {
+    engine::GameObject* go = MakeFromTemplate("ui_remove_ads_award", row);
+    auto* award = go ? go->GetComponent<UIRemoveAdsAward>() : nullptr;
+    if (!award) continue;
+    if (auto* rt = RectOf(go)) {
+      rt->SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
+      rt->SetPivot({0.5f, 0.5f});
+      rt->SetAnchoredPosition({width * (static_cast<float>(i) + 0.5f) / static_cast<float>(awards.size()), 0.f});
+    }
+    award->SetAward(awards[i]);
+  }
+  Bind<engine::RichText>(kTitle);
+  Bind<engine::RichText>(kInfo);
+  Bind<engine::RichText>(kPrice);
+}
+
+engine::Routine UIRemoveAdsView::OpenAnimation() { co_yield GameUtil::PlayOpenAnimation(RectOf(BindObject(kPanel))); }
+engine::Routine UIRemoveAdsView::CloseAnimation() { co_yield GameUtil::PlayCloseAnimation(RectOf(BindObject(kPanel))); }
+
+void UIRemoveAdsView::OnOpen() {
+  if (auto* price = Bind<engine::RichText>(kPrice)) price->SetText(CommodityInfoMgr::Instance().GetPriceText(IapProductId::RemoveAdsAward));
+}
+
+void UIRemoveAdsView::OnRefresh() {
+  if (auto* t = Bind<engine::RichText>(kTitle)) LanguageMgr::Instance().SetText(t, "RemoveAdsTittle");
+  if (auto* t = Bind<engine::RichText>(kInfo)) LanguageMgr::Instance().SetText(t, "RemoveAdsDesc3");
+}
+
+void UIRemoveAdsView::OnPurchased() {
+  UIMgr::Instance().CloseView(ViewId::RemoveAds);
+  UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{ShopCatalog::RemoveAdsAwards()});
+}
+
+RemoveAdsViewController::~RemoveAdsViewController() { ZEventSystem::Unregister(GameEventId::OnPaySuccess, this); }
+
+void RemoveAdsViewController::OnVisibleChanged(bool visible) {
+  ListenToPurchases(this, visible, [this](IapProductId p, int seller) {
+    UIRemoveAdsView* v = view();
+    if (v && p == IapProductId::RemoveAdsAward && seller == v->sellerId()) v->OnPurchased();
+  });
+}
+
+void RegisterGiftViews(ComponentRegistry& registry) {
+  if (!registry.Has("UINewbieGiftView")) {
+    registry.Register<UINewbieGiftView>("UINewbieGiftView");
+    registry.Register<UIRemoveAdsView>("UIRemoveAdsView");
+    registry.Register<UIRemoveAdsAward>("UIRemoveAdsAward");
+  }
+  ViewRegistry::Register<NewbieGiftViewController>(ViewId::NewbieGift);
+  ViewRegistry::Register<RemoveAdsViewController>(ViewId::RemoveAds);
+}
