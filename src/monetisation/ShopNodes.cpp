@@ -239,13 +239,31 @@ void UIShopGiftNodeWidget::SetConfig(const ProductConfig& config) {
 void UIShopRemoveAdsAward::SetAward(const PropConfig& award) {
   binder.SetRoot(gameObject());
   SetIcon(binder.Get<engine::UIImage>(kIcon), award.Type);
-  const bool timed = InfiniteItemTimer::IsTimedItem(award.Type);
-  SetActive(binder.Object(kInfinity), timed && award.Type != ItemId::InfinityLife);
-  std::string amount;
-  if (award.Type == ItemId::Coin) amount = std::to_string(award.Count);
-  else if (timed) amount = AmountText(award);
-  else amount = fmt::format("x{}", award.Count);
-  SetPlain(binder.Get<engine::RichText>(kCount), amount);
+  SetActive(binder.Object(kInfinity), InfiniteItemTimer::IsTimedItem(award.Type) && award.Type != ItemId::InfinityLife);
+  SetPlain(binder.Get<engine::RichText>(kCount), RemoveAdsAmountText(award));
+}
+
+std::string RemoveAdsAmountText(const PropConfig& award) {
+  if (award.Type == ItemId::Coin) return std::to_string(award.Count);
+  if (InfiniteItemTimer::IsTimedItem(award.Type)) return AmountText(award);
+  return fmt::format("x{}", award.Count);
+}
+
+std::vector<engine::GameObject*> MakeAwardRow(engine::GameObject* row, const std::string& templateName, size_t count) {
+  std::vector<engine::GameObject*> made;
+  engine::RectTransform* rowRect = RectOf(row);
+  if (!rowRect) return made;
+  const float width = rowRect->rect().width;
+  for (size_t i = 0; i < count; ++i) {
+    engine::GameObject* go = MakeFromTemplate(templateName, row);
+    engine::RectTransform* rt = RectOf(go);
+    if (!rt) continue;
+    rt->SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetAnchoredPosition({width * (static_cast<float>(i) + 0.5f) / static_cast<float>(count), 0.f});
+    made.push_back(go);
+  }
+  return made;
 }
 
 engine::RectTransform* UIShopRemoveAdNodeWidget::GetRect() { return RectOf(gameObject()); }
@@ -253,20 +271,10 @@ engine::RectTransform* UIShopRemoveAdNodeWidget::GetRect() { return RectOf(gameO
 void UIShopRemoveAdNodeWidget::Init(const ShopDragHandlers& drags, int seller) {
   binder.SetRoot(gameObject());
   seller_ = seller;
-  engine::GameObject* row = binder.Object(kAwards);
   const auto& awards = ShopCatalog::RemoveAdsAwards();
-  const float width = row && RectOf(row) ? RectOf(row)->rect().width : 0.f;
-  for (size_t i = 0; i < awards.size(); ++i) {
-    engine::GameObject* go = row ? MakeFromTemplate("ui_shop_remove_ads_award_widget", row) : nullptr;
-    auto* award = go ? go->GetComponent<UIShopRemoveAdsAward>() : nullptr;
-    if (!award) continue;
-    if (auto* rt = RectOf(go)) {
-      rt->SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
-      rt->SetPivot({0.5f, 0.5f});
-      rt->SetAnchoredPosition({width * (static_cast<float>(i) + 0.5f) / static_cast<float>(awards.size()), 0.f});
-    }
-    award->SetAward(awards[i]);
-  }
+  const auto row = MakeAwardRow(binder.Object(kAwards), "ui_shop_remove_ads_award_widget", awards.size());
+  for (size_t i = 0; i < row.size(); ++i)
+    if (auto* award = row[i]->GetComponent<UIShopRemoveAdsAward>()) award->SetAward(awards[i]);
   engine::Ref<UIShopRemoveAdNodeWidget> self = ref<UIShopRemoveAdNodeWidget>();
   ShopButton(binder.Object(kBuy), [self] {
     UIShopRemoveAdNodeWidget* n = self.GetAlive();

@@ -28,6 +28,13 @@ struct ShopDragHandlers {
 // log line) when the template is missing.
 engine::GameObject* MakeFromTemplate(const std::string& name, engine::GameObject* parent);
 
+// `count` objects made from the template under `row`, spread evenly across its width (centres at
+// (i + 0.5) / count of it), in order; an object that could not be made is left out.
+std::vector<engine::GameObject*> MakeAwardRow(engine::GameObject* row, const std::string& templateName, size_t count);
+// An award's amount in the remove-ads rows: the plain count for coins, the duration text for timed
+// items, "x{count}" otherwise.
+std::string RemoveAdsAmountText(const PropConfig& award);
+
 // Listens to clicks and drags of a button node: the click runs `onClick`, drags go to `drags`.
 void ShopButton(engine::GameObject* button, std::function<void()> onClick, const ShopDragHandlers& drags);
 

@@ -105,11 +105,7 @@ void NewbieGiftViewController::OnVisibleChanged(bool visible) {
 void UIRemoveAdsAward::SetAward(const PropConfig& award) {
   binder.SetRoot(gameObject());
   if (auto* icon = binder.Get<engine::UIImage>("icon_img")) icon->SetSprite(GameUtil::GetItemIconSprite(award.Type));
-  std::string amount;
-  if (award.Type == ItemId::Coin) amount = std::to_string(award.Count);
-  else if (InfiniteItemTimer::IsTimedItem(award.Type)) amount = levels::PropConfig(award.Type, award.Count).GetAmountText();
-  else amount = fmt::format("x{}", award.Count);
-  if (auto* count = binder.Get<engine::RichText>("count_tmpu")) count->SetText(amount);
+  if (auto* count = binder.Get<engine::RichText>("count_tmpu")) count->SetText(RemoveAdsAmountText(award));
 }
 
 void UIRemoveAdsView::OnInit() {
@@ -125,20 +121,10 @@ void UIRemoveAdsView::OnInit() {
     if (UIRemoveAdsView* v = self.GetAlive()) SDKInterface::BuyProduct(IapProductId::RemoveAdsAward, PaySource::RemoveAdsUI, v->seller_);
   });
   GameUtil::AdjustPopupPanel(RectOf(BindObject(kFestival)));
-  engine::GameObject* row = BindObject(kAwards);
   const auto& awards = ShopCatalog::RemoveAdsAwards();
-  const float width = RectOf(row) ? RectOf(row)->rect().width : 0.f;
-  for (size_t i = 0; row && i < awards.size(); ++i) {
-    engine::GameObject* go = MakeFromTemplate("ui_remove_ads_award", row);
-    auto* award = go ? go->GetComponent<UIRemoveAdsAward>() : nullptr;
-    if (!award) continue;
-    if (auto* rt = RectOf(go)) {
-      rt->SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
-      rt->SetPivot({0.5f, 0.5f});
-      rt->SetAnchoredPosition({width * (static_cast<float>(i) + 0.5f) / static_cast<float>(awards.size()), 0.f});
-    }
-    award->SetAward(awards[i]);
-  }
+  const auto row = MakeAwardRow(BindObject(kAwards), "ui_remove_ads_award", awards.size());
+  for (size_t i = 0; i < row.size(); ++i)
+    if (auto* award = row[i]->GetComponent<UIRemoveAdsAward>()) award->SetAward(awards[i]);
   Bind<engine::RichText>(kTitle);
   Bind<engine::RichText>(kInfo);
   Bind<engine::RichText>(kPrice);

@@ -135,9 +135,15 @@ void ExpectKind(ChildBinder& b, const std::string& path) {
   engine::GameObject* go = b.Object(path);
   ASSERT_NE(go, nullptr);
   auto ends = [&](const char* s) { return path.size() >= strlen(s) && path.compare(path.size() - strlen(s), strlen(s), s) == 0; };
-  if (ends("_tmpu")) EXPECT_NE(go->GetComponent<engine::RichText>(), nullptr);
-  if (ends("_btn") || ends("_img")) EXPECT_NE(go->GetComponent<engine::UIImage>(), nullptr);
-  if (ends("_rect")) EXPECT_NE(go->GetComponent<engine::RectTransform>(), nullptr);
+  if (ends("_tmpu")) {
+    EXPECT_NE(go->GetComponent<engine::RichText>(), nullptr);
+  }
+  if (ends("_btn") || ends("_img")) {
+    EXPECT_NE(go->GetComponent<engine::UIImage>(), nullptr);
+  }
+  if (ends("_rect")) {
+    EXPECT_NE(go->GetComponent<engine::RectTransform>(), nullptr);
+  }
 }
 
 TEST_F(ShopViewTest, TemplatesHoldEveryBoundPathOfTheViewTheListAndItsNodes) {
