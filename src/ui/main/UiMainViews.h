@@ -7,6 +7,7 @@
 #include "src/ui/main/dialogs/UICheckOrdersView.h"
 #include "src/ui/main/dialogs/UIRateView.h"
 #include "src/ui/main/dialogs/UISettingsViews.h"
+#include "src/ui/main/dialogs/UIShowLogoView.h"
 #include "src/ui/main/widgets/UIBubbleViews.h"
 #include "src/ui/main/widgets/UICommonPop.h"
 #include "src/ui/main/widgets/UIShowFlyView.h"
@@ -31,8 +32,6 @@ GAME_STAND_IN_VIEW(UIProfileQuitView)
 GAME_STAND_IN_CONTROLLER(ProfileQuitViewController, UIProfileQuitView)
 GAME_STAND_IN_VIEW(UIChangeNameView)
 GAME_STAND_IN_CONTROLLER(ChangeNameViewController, UIChangeNameView)
-GAME_STAND_IN_VIEW(UIShowLogoView)
-GAME_STAND_IN_CONTROLLER(ShowLogoViewController, UIShowLogoView)
 GAME_STAND_IN_VIEW(UIQuitView)
 GAME_STAND_IN_CONTROLLER(QuitViewController, UIQuitView)
 
@@ -51,10 +50,10 @@ inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry:
   RegisterRateAndUpdate(registry);
   RegisterSettingsViews(registry);
   RegisterCheckOrders(registry);
+  RegisterShowLogo(registry);
   RegisterStandIn<UIQuitLevelView, QuitLevelViewController>(registry, ViewId::QuitLevel, "UIQuitLevelView");
   RegisterStandIn<UIProfileView, ProfileViewController>(registry, ViewId::Profile, "UIProfileView");
   RegisterStandIn<UIProfileQuitView, ProfileQuitViewController>(registry, ViewId::ProfileQuit, "UIProfileQuitView");
   RegisterStandIn<UIChangeNameView, ChangeNameViewController>(registry, ViewId::ChangeName, "UIChangeNameView");
-  RegisterStandIn<UIShowLogoView, ShowLogoViewController>(registry, ViewId::ShowLogo, "UIShowLogoView");
   RegisterStandIn<UIQuitView, QuitViewController>(registry, ViewId::Quit, "UIQuitView");
 }

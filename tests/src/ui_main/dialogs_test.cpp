@@ -17,6 +17,7 @@
 #include "src/ui/main/dialogs/UICheckOrdersView.h"
 #include "src/ui/main/dialogs/UIRateView.h"
 #include "src/ui/main/dialogs/UISettingsViews.h"
+#include "src/ui/main/dialogs/UIShowLogoView.h"
 #include "src/ui/widgets/UISmallWidgets.h"
 #include "tests/src/view/ViewTestSupport.h"
 
@@ -327,4 +328,33 @@ TEST_F(DialogsTest, ShakeLockEndsAtRest) {
   Step(2, 0.02f);
   engine::GameObject::Destroy(lock->gameObject());  // destroyed while shaking: completes first
   Step();
+}
+
+// ---- level-complete banner ----
+
+TEST_F(DialogsTest, BannerClosesByTimeOrByTap) {
+  auto* logo = Open<UIShowLogoView>(ViewId::ShowLogo);
+  ASSERT_NE(logo, nullptr);
+  EXPECT_TRUE(logo->IsShowing());
+  EXPECT_TRUE(logo->bannerCanvas()->enabled());
+  ASSERT_NE(logo->logo_sg()->GetCurrent(0), nullptr);
+  EXPECT_EQ(logo->logo_sg()->GetCurrent(0)->animation, "appear");
+  Step(290, 0.01f);  // not yet 3 s: idling
+  EXPECT_EQ(logo->logo_sg()->GetCurrent(0)->animation, "idle");
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::ShowLogo));
+  Step(20, 0.01f);
+  EXPECT_EQ(logo->logo_sg()->GetCurrent(0)->animation, "end");
+  Step(60, 0.01f);  // past 3.6 s
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowLogo));
+  EXPECT_FALSE(logo->bannerCanvas()->enabled());
+  logo->Skip();  // after the end: nothing
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowLogo));
+
+  // Again from "appear"; a tap ends it at once.
+  logo = Open<UIShowLogoView>(ViewId::ShowLogo);
+  EXPECT_EQ(logo->logo_sg()->GetCurrent(0)->animation, "appear");
+  TapPath(logo->click_go());
+  EXPECT_FALSE(logo->IsShowing());
+  Step(3);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowLogo));
 }

@@ -205,3 +205,13 @@ TEST_F(WidgetsCaptureTest, Dialogs) {
   Step(3);
   harness->CapturePng(kArtifacts + "/dialog_check_orders.png");
 }
+
+// The level-complete banner while it idles.
+TEST_F(WidgetsCaptureTest, LevelCompleteBanner) {
+  ASSERT_TRUE(harness->hasGraphics());
+  Step();
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowLogo, {}));
+  Step(100, 0.01f);
+  harness->CapturePng(kArtifacts + "/banner_level_complete.png");
+  EXPECT_TRUE(NotBackdrop(harness->ReadPixel(270, 405)));
+}

@@ -15,6 +15,7 @@
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
 #include "src/core/res/ComponentRegistry.h"
+#include "src/core/fx/FxComponents.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/ScreenUtil.h"
@@ -38,6 +39,7 @@ inline void RegisterEveryView() {
   ComponentRegistry& r = ComponentRegistry::Instance();
   GameController::InstallLinks();
   RegisterSharedWidgets(r);
+  RegisterFxComponents(r);
   RegisterUiLevelViews(r);
   RegisterMonetisationViews(r);
   RegisterUiMainViews(r);
