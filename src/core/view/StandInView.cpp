@@ -36,7 +36,8 @@ bool ReadVec2(const nlohmann::json& j, const char* key, V& out) {
   return true;
 }
 
-// A catalogue sprite by its entry name (none without a catalogue or for an unknown name).
+}  // namespace
+
 std::shared_ptr<engine::Sprite> SpriteByName(const std::string& name) {
   ResMgr* res = ResMgr::Instance;
   if (!res) return nullptr;
@@ -45,8 +46,6 @@ std::shared_ptr<engine::Sprite> SpriteByName(const std::string& name) {
   Log::ErrorFormat("Image.sprite: no sprite {0}", name);
   return nullptr;
 }
-
-}  // namespace
 
 void RegisterViewBasics(ComponentRegistry& registry) {
   if (!registry.Has("Canvas")) registry.Register<engine::Canvas>("Canvas");

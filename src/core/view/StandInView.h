@@ -5,8 +5,10 @@
 //
 // Template (assets/templates/views/<prefab>.json): a root carrying the view class and a canvas, and
 // a child "panel_rect" (the popup panel; its bounce is the open animation of a popup).
+#include <memory>
 #include <string>
 
+#include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
@@ -60,6 +62,9 @@ void RegisterStandIn(ComponentRegistry& registry, ViewId id, const std::string& 
 // The engine's interface classes templates use ("Canvas", "CanvasGroup", "Image", "RawImage",
 // "Text", "RichText") and the rect-node handlers, each only where the registry has none yet.
 void RegisterViewBasics(ComponentRegistry& registry);
+
+// A catalogue sprite by its entry name (none, and a log line, for an unknown name or no catalogue).
+std::shared_ptr<engine::Sprite> SpriteByName(const std::string& name);
 
 #define GAME_STAND_IN_VIEW(ViewClass) \
   class ViewClass : public StandInView {};

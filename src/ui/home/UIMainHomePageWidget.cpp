@@ -1,41 +1,376 @@
 #include "src/ui/home/UIMainHomePageWidget.h"
 
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "platform/SDKInterface.h"
+#include "src/backend/services/VelmoraHelper.h"
+#include "src/core/FrameTask.h"
+#include "src/core/Log.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/config/DeveloperMode.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/UIUtil.h"
+#include "src/core/view/HomePorts.h"
+#include "src/core/view/StandInView.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/levels/LevelRepository.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/ui/home/FestivalActivity.h"
+
+using K = PlayerDataKey;
+using PDS = PlayerDataStore;
+
+namespace {
+
+// The page's game events, in registration order.
+constexpr GameEventId kEvents[] = {
+    GameEventId::OnLevelChange,          GameEventId::OnPaySuccess,
+    GameEventId::OnRefreshSign,          GameEventId::OnActivityCollectShowAward,
+    GameEventId::OnDebugCollect,         GameEventId::OnLevelBtnShake,
+    GameEventId::OnRefreshVideoCoin,     GameEventId::OnRefreshEndlessTreasure,
+    GameEventId::OnRefreshSeason,        GameEventId::OnRefreshGraduate,
+    GameEventId::OnGroupDataResponse,    GameEventId::OnRefreshWeekEndGift,
+    GameEventId::OnRefreshCup,           GameEventId::OnRefreshWinStreak,
+    GameEventId::OnRefreshTeamBattle,    GameEventId::OnRefreshTeamTreasure,
+    GameEventId::OnRefreshSkyRace,       GameEventId::OnRefreshSkyRaceRank,
+    GameEventId::OnRefreshSkyRaceHint,   GameEventId::OnRefreshSpaceMission,
+    GameEventId::OnRefreshSpaceMissionRank, GameEventId::OnRefreshSpaceMissionHint,
+    GameEventId::OnRefreshLava,          GameEventId::OnFestvalActivityStateChange,
+    GameEventId::OnRefreshFestvalGift,   GameEventId::OnRefreshChristmasGift,
+    GameEventId::OnPauseMainLoop,        GameEventId::OnRefreshNewbieGiftShowState,
+};
+
+void SetActive(engine::GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+IMainView* MainView() { return UIMgr::Instance().GetView<IMainView>(ViewId::Main); }
+
+}  // namespace
+
+void UIMainHomePageWidget::OnClick(const char* path, std::function<void()> action) {
+  if (ZEventListener* l = Listener(binder_.Object(path))) l->OnClick = std::move(action);
+}
 
 void UIMainHomePageWidget::OnBind() {
   binder_.SetRoot(gameObject());
-  engine::RectTransform* anchor = binder_.Rect(kTopWidgetPos);
-  ITopWidget* bar = anchor ? ITopWidget::Create(anchor->gameObject()) : nullptr;
-  if (!bar) return;
-  topBar_ = bar;
-  topBarObject_ = bar->gameObjectOfBar()->ref();
-  bar->Init(true, true);
-  if (engine::RectTransform* coin = bar->GetCoinRect())
-    if (ZEventListener* l = Listener(coin->gameObject()))
-      l->OnClick = [] {
-        if (auto* main = UIMgr::Instance().GetView<IMainView>(ViewId::Main)) main->SwitchPage(IMainView::kShopPage, false);
-      };
-  if (engine::RectTransform* life = bar->GetLifeRect()) Listener(life->gameObject());
+  engine::Canvas* pageCanvas = gameObject()->GetComponent<engine::Canvas>();
+  const int layer = pageCanvas ? pageCanvas->sortingLayerID() : 0, order = pageCanvas ? pageCanvas->sortingOrder() : 0;
+  if (engine::GameObject* collect = binder_.Object(kCollectBg)) {
+    engine::Canvas* c = UIUtil::GetOrAddComponent<engine::Canvas>(collect);
+    c->SetOverrideSorting(true);
+    c->SetSortingLayerID(layer);
+    c->SetSortingOrder(order + 1);
+    UIUtil::GetOrAddComponent<engine::GraphicRaycaster>(collect);
+    overlay_ = c;
+  }
+  if (engine::GameObject* show = binder_.Object(kShow)) {
+    engine::Canvas* c = UIUtil::GetOrAddComponent<engine::Canvas>(show);
+    c->SetOverrideSorting(true);
+    c->SetSortingLayerID(layer);
+    c->SetSortingOrder(order + 2);
+  }
+  engine::RectTransform* top = binder_.Rect(kTop);
+  if (ITopWidget* bar = top ? ITopWidget::Create(top->gameObject()) : nullptr) {
+    topBar_ = bar;
+    topBarObject_ = bar->gameObjectOfBar()->ref();
+    bar->Init(true, true);
+    if (engine::CanvasGroup* full = bar->GetLifeFullGroup()) {
+      engine::Canvas* c = UIUtil::GetOrAddComponent<engine::Canvas>(full->gameObject());
+      c->SetOverrideSorting(true);
+      c->SetSortingLayerID(layer);
+      c->SetSortingOrder(order + 3);
+    }
+    engine::Ref<UIMainHomePageWidget> self(this);
+    if (engine::RectTransform* life = bar->GetLifeRect())
+      if (ZEventListener* l = Listener(life->gameObject())) l->OnClick = [self] {
+          if (auto* p = self.GetAlive()) p->OnLivesClick();
+        };
+    if (engine::RectTransform* coin = bar->GetCoinRect())
+      if (ZEventListener* l = Listener(coin->gameObject())) l->OnClick = [] {
+          if (IMainView* main = MainView()) main->SwitchPage(IMainView::kShopPage, false);
+        };
+    if (ZEventListener* l = Listener(bar->GetPortraitObject())) l->OnClick = [] { UIMgr::Instance().OpenView(ViewId::Profile, {}); };
+  }
+  engine::Ref<UIMainHomePageWidget> self(this);
+  auto call = [self](void (UIMainHomePageWidget::*fn)()) {
+    return [self, fn] {
+      if (auto* p = self.GetAlive()) (p->*fn)();
+    };
+  };
+  OnClick(kPlayBtn, call(&UIMainHomePageWidget::OnPlayClick));
+  OnClick(kPlayBigBtn, call(&UIMainHomePageWidget::OnPlayClick));
+  OnClick(kGraduateBtn, call(&UIMainHomePageWidget::OnGraduateClick));
+  OnClick(kSetting, call(&UIMainHomePageWidget::OnSettingClick));
+  // The editors are tools: their buttons exist and answer only in developer mode.
+  const bool developer = DeveloperMode::IsOn();
+  SetActive(binder_.Object(kEditor), developer);
+  SetActive(binder_.Object(kEntityEditor), developer);
+  if (developer) {
+    OnClick(kEditor, call(&UIMainHomePageWidget::OnLevelEditorClick));
+    OnClick(kEntityEditor, call(&UIMainHomePageWidget::OnEntityEditorClick));
+  }
 }
+
+void UIMainHomePageWidget::OnDestroy() {
+  RegisterEvents(false);
+  UIMainHomePageWidgetBinder::OnDestroy();
+}
+
+// ---- layout ----
+
+void UIMainHomePageWidget::SetPageSize(glm::vec2 pageSize, glm::vec2) {
+  pageSize_ = pageSize;
+  ApplyLayout();
+}
+
+void UIMainHomePageWidget::ApplyLayout() {
+  MainPageBase::ApplyLayout();
+  const float banner = SDKInterface::bottomBannerHeight;
+  if (engine::RectTransform* bg = binder_.Rect(kBg)) {
+    UIViewRoot* root = UIViewRoot::Instance();
+    const float h = bg->size().y;
+    if (root && h > 0.f) bg->SetLocalScale(glm::vec3(root->GetSize().y / h));
+  }
+  engine::RectTransform* main = binder_.Rect(kMain);
+  engine::RectTransform* play = binder_.Rect(kPlayArea);
+  engine::RectTransform* entry = binder_.Rect(kEntry);
+  if (main && play && entry)
+    entry->SetSizeDelta({main->size().x, main->size().y - play->sizeDelta().y + entry->anchoredPosition().y});
+  (void)banner;
+}
+
+void UIMainHomePageWidget::SetOverlayEnabled(bool shown) {
+  if (engine::Canvas* c = overlay_.GetAlive()) c->SetEnabled(shown);
+}
+
+// ---- texts and the level button ----
 
 void UIMainHomePageWidget::Localize() {
+  LanguageMgr::Instance().SetText(Label(kLevelDesc), "MainLevelDesc");
+  LanguageMgr::Instance().SetText(Label(kGraduateText), "GraduateActivityTittle");
   if (ITopWidget* b = TopBar()) b->Localize();
+  RefreshLevelButton();
 }
 
-void UIMainHomePageWidget::OnOpen() { Refresh(); }
+void UIMainHomePageWidget::RefreshLevelButton() {
+  HomeEventsPort& events = Port<HomeEventsPort>::Get();
+  const bool available = events.IsGraduateAvailable();
+  const bool running = GameUtil::IsGraduateRunning();
+  const int level = PDS::GetInt(K::CurLevel);
+  const int round = PDS::GetInt(K::RoundCompCnt);
+  if (engine::RichText* t = Label(kLevel)) t->SetText(std::to_string(level));
+
+  int d = 0;
+  bool hasRecord = false;
+  if (running) {
+    hasRecord = events.HasRoundLevel(round);
+    d = events.GetRoundDifficulty(round);
+  } else {
+    hasRecord = levels::LevelRepository::GetLevel(LevelKind::Normal, level).has_value();
+    d = static_cast<int>(levels::LevelRepository::GetDifficulty(level));
+  }
+  if (!GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"show_hard_level"}).GetBool()) d = 0;
+  difficulty_ = d;
+  auto pick = [d](const auto& normal, const auto& hard, const auto& superHard) -> const auto& {
+    return d == 0 ? normal : (d == 1 ? hard : superHard);
+  };
+
+  SetActive(binder_.Object(kPlayGo), available);
+  SetActive(binder_.Object(kPlayBigGo), !available);
+  SetActive(binder_.Object(kGraduateGo), available);
+  const char* bgPath = available ? kPlayBg : kPlayBigBg;
+  const std::string& sprite = available ? pick(NormalRoundSp, HardRoundSp, SuperHardRoundSp) : pick(NormalPlaySpBig, HardPlaySpBig, SuperHardPlaySpBig);
+  if (auto* bg = binder_.Get<engine::UIImage>(bgPath); bg && !sprite.empty()) bg->SetSprite(SpriteByName(sprite));
+  SetActive(binder_.Object(kPlayText), !available);
+  SetActive(binder_.Object(kRoundText), available);
+
+  std::string text;
+  LanguageMgr& lang = LanguageMgr::Instance();
+  if (running) text = engine::FormatComposite(lang.GetText("GraduateRoundDesc"), {round + 1});
+  else if (hasRecord) text = engine::FormatComposite(lang.GetText("LevelTittle"), {level});
+  else text = lang.GetText("CommingSoon");
+  const char* material = d == 0 ? "font_en SDF - green - outline" : (d == 1 ? "font_en SDF - level - hard" : "font_en SDF - level - super - hard");
+  const std::array<const char*, 2> labels = available ? std::array<const char*, 2>{kRoundText, kRoundBigText}
+                                                      : std::array<const char*, 2>{kPlayText, kPlayBigText};
+  for (const char* path : labels)
+    if (engine::RichText* t = Label(path); t && !text.empty()) lang.SetRawText(t, UIUtil::FontTag(text, material));
+  const glm::vec4 colour = pick(NormalGardient, HardGardient, SuperHardGardient);
+  for (const char* path : labels)
+    if (engine::RichText* t = Label(path)) {
+      t->SetColor(engine::Color(colour));
+      if (auto* r = dynamic_cast<engine::RectTransform*>(&t->transform())) r->SetAnchoredPosition({0.f, d != 0 ? 35.f : 10.f});
+    }
+  for (const char* path : {kWarnText, kWarnBigText}) {
+    engine::RichText* t = Label(path);
+    if (!t) continue;
+    t->gameObject()->SetActive(d != 0);
+    t->SetColor(engine::Color(d == 2 ? SuperHardWarnGardient : glm::vec4(1.f)));
+    if (d != 0)
+      lang.SetRawText(t, UIUtil::FontTag(lang.GetText(d == 1 ? "HardLevelDesc" : "SuperHardLevelDesc"),
+                                         d == 1 ? "font_en SDF - level - warn - hard" : "font_en SDF - level - warn - super - hard"));
+  }
+  SetActive(binder_.Object(kGraduateText), !running);
+  SetActive(binder_.Object(kGraduateAct), running);
+  if (running) {
+    lang.SetFormattedText(Label(kGraduateRank), "GraduateRankDesc", 0, {events.GetGraduateRank()});
+    RefreshGraduateTimer();
+  }
+}
+
+void UIMainHomePageWidget::RefreshGraduateTimer() {}
+
+// ---- lifecycle ----
+
+void UIMainHomePageWidget::SettleLastGame() {
+  if (!PDS::GetBool(K::IsInGame)) return;
+  const auto kind = static_cast<LevelKind>(PDS::GetInt(K::GameType));
+  try {
+    UserDataMgr::AddGlobalLevelResult(kind, false);
+  } catch (const std::exception& e) {
+    // The fail count is the counters' business; the rest of the settling still happens.
+    Log::ErrorFormat("UIMainHomePageWidget.SettleLastGame: {0}", {std::string(e.what())});
+  }
+  if (GameUtil::IsWinStreakLevel(kind)) {
+    PDS::SetInt(K::CrownLv, 0);
+    UserDataMgr::shownCrownLv = 0;
+  }
+  if (kind == LevelKind::Challenge || kind == LevelKind::Try) {
+    PDS::SetBool(K::IsInGame, false);
+    return;
+  }
+  if (kind == LevelKind::Normal) {
+    PDS::SetInt(K::ContinuosWinningTimes, 0);
+    SDKInterface::SetTa([](TaProperties& p) { p.Add("c_lv_times_winning", 0); });
+  }
+  if (kind == LevelKind::Normal || kind == LevelKind::Round) Port<HomeEventsPort>::Get().OnLevelAbandoned();
+  PDS::SetBool(K::IsInGame, false);
+}
+
+void UIMainHomePageWidget::OnOpen() {
+  SettleLastGame();
+  SetOverlayEnabled(true);
+  FestivalActivity::Instance().CheckWindow();
+  Refresh();
+  if (GameUtil::IsGraduateRunning() && VelmoraHelper::HasInstance())
+    FrameTask::Start(VelmoraHelper::GetInstance().QueryGroupMember(0));
+}
 
 void UIMainHomePageWidget::OnClose() {
+  SetOverlayEnabled(false);
+  RegisterEvents(false);
   if (ITopWidget* b = TopBar()) b->Close();
+}
+
+void UIMainHomePageWidget::Refresh() {
+  RegisterEvents(true);
+  RefreshLevelButton();
+  if (ITopWidget* b = TopBar()) b->Open();
 }
 
 void UIMainHomePageWidget::OnTick() {
   if (ITopWidget* b = TopBar()) b->UpdateLives();
+  const float now = engine::Time::time();
+  if (now - lastTimerRefresh_ > 1.f) {
+    RefreshGraduateTimer();
+    ++timerRefreshes_;
+    lastTimerRefresh_ = now;
+  }
 }
 
-void UIMainHomePageWidget::Refresh() {
-  if (ITopWidget* b = TopBar()) b->Open();
+void UIMainHomePageWidget::RegisterEvents(bool on) {
+  // The refresh runs on every open and on every global refresh of the main screen: registering
+  // again must not add a second handler.
+  for (GameEventId id : kEvents) ZEventSystem::Unregister(id, this);
+  if (!on) return;
+  auto levelButton = [this](const engine::Args&) { RefreshLevelButton(); };
+  auto nothing = [](const engine::Args&) {};
+  for (GameEventId id : kEvents) {
+    ZeventHandler handler;
+    switch (id) {
+      case GameEventId::OnLevelChange:
+      case GameEventId::OnRefreshGraduate:
+      case GameEventId::OnGroupDataResponse:
+        handler = ZeventHandler(this, levelButton);
+        break;
+      case GameEventId::OnDebugCollect:
+        handler = ZeventHandler(this, [](const engine::Args&) {
+          if (IMainView* main = MainView()) main->SwitchPage(IMainView::kHomePage, true);
+        });
+        break;
+      case GameEventId::OnPauseMainLoop:
+        handler = ZeventHandler(this, [this](const engine::Args& a) { IsQueuePaused = engine::ArgAt<bool>(a, 0, false); });
+        break;
+      default:
+        // The entries, chests and banners these events refresh are not on this page yet.
+        handler = ZeventHandler(this, nothing);
+        break;
+    }
+    ZEventSystem::Register(id, this, std::move(handler));
+  }
+}
+
+// ---- clicks ----
+
+void UIMainHomePageWidget::OnPlayClick() {
+  GameUtil::PlayButtonClick();
+  GameUtil::OpenLevelStart();
+}
+
+void UIMainHomePageWidget::OnGraduateClick() {
+  GameUtil::PlayButtonClick();
+  UIMgr::Instance().OpenView(GameUtil::IsGraduateRunning() ? ViewId::GraduateRank : ViewId::Graduate, {});
+}
+
+void UIMainHomePageWidget::OnSettingClick() {
+  GameUtil::PlayButtonClick();
+  UIMgr::Instance().OpenView(ViewId::Setting, {});
+}
+
+void UIMainHomePageWidget::OnLevelEditorClick() {
+  GameUtil::PlayButtonClick();
+  SceneSwitcher::SwitchScene(SceneId::Game, engine::Args{true, false});
+}
+
+void UIMainHomePageWidget::OnEntityEditorClick() {
+  GameUtil::PlayButtonClick();
+  SceneSwitcher::SwitchScene(SceneId::Game, engine::Args{true});
+}
+
+void UIMainHomePageWidget::OnLivesClick() {
+  if (UserDataMgr::GetItemCount(ItemId::Life) < GameUtil::GetMaxLives()) {
+    UIMgr::Instance().OpenView(ViewId::BuyLives, {});
+    return;
+  }
+  int mails = 0;
+  if (VelmoraHelper::HasInstance())
+    if (auto* helper = dynamic_cast<VelmoraHelper*>(&VelmoraHelper::GetInstance()))
+      mails = helper->GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife);
+  if (mails >= 1) {
+    UIMgr::Instance().OpenView(ViewId::FreeLives, {});
+    return;
+  }
+  if (ITopWidget* b = TopBar()) b->ShowLifeFullHint();
 }
 
 engine::Routine UIMainHomePageWidget::ShowBuyPassOver() { co_return; }
 
-void RegisterMainHomePage(ComponentRegistry& registry) { registry.Register<UIMainHomePageWidget>("UIMainHomePageWidget"); }
+void RegisterMainHomePage(ComponentRegistry& registry) {
+  registry.Register<UIMainHomePageWidget>("UIMainHomePageWidget")
+      .Field("NormalPlaySpBig", &UIMainHomePageWidget::NormalPlaySpBig)
+      .Field("HardPlaySpBig", &UIMainHomePageWidget::HardPlaySpBig)
+      .Field("SuperHardPlaySpBig", &UIMainHomePageWidget::SuperHardPlaySpBig)
+      .Field("NormalRoundSp", &UIMainHomePageWidget::NormalRoundSp)
+      .Field("HardRoundSp", &UIMainHomePageWidget::HardRoundSp)
+      .Field("SuperHardRoundSp", &UIMainHomePageWidget::SuperHardRoundSp)
+      .Field("NormalGardient", &UIMainHomePageWidget::NormalGardient)
+      .Field("HardGardient", &UIMainHomePageWidget::HardGardient)
+      .Field("SuperHardGardient", &UIMainHomePageWidget::SuperHardGardient)
+      .Field("SuperHardWarnGardient", &UIMainHomePageWidget::SuperHardWarnGardient);
+}

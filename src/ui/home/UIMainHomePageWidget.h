@@ -1,16 +1,72 @@
 #pragma once
-// Page 2 of the main view, the home page: the full top bar (portrait, lives, coins with the plus
-// sign) above the home content. The coin area switches to the shop page.
+// Page 2 of the main view, the home page: the level number and the play button styled by the
+// level's difficulty (or the graduate round's), the top bar with portrait, lives and coins, the
+// graduate and settings buttons and, in developer mode, the two editor buttons. Opening the main
+// view settles a level that was left unfinished and refreshes the page; the page's game events are
+// registered from its refresh, once however often it runs, and dropped when the view closes.
 //
-// Template: assets/templates/views/ui_main_home_rect.json ("top_widget_pos_rect" anchors the bar).
+// Template: assets/templates/views/ui_main_home_rect.json (the binder's paths below). The sprites
+// and label colours of the three difficulties are fields of the template.
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/IMainPage.h"
 #include "src/core/view/ITopWidget.h"
+#include "src/player/records/LevelKind.h"
 
 class UIMainHomePageWidgetBinder : public MainPageBase {
  public:
-  static constexpr const char* kTopWidgetPos = "top_widget_pos_rect";
+  static constexpr const char* kBg = "bg_raw";
+  static constexpr const char* kMain = "home_main_rect";
+  static constexpr const char* kTop = "home_top_rect";
+  static constexpr const char* kSetting = "home_top_rect/setting_btn";
+  static constexpr const char* kShow = "show_rect";
+  static constexpr const char* kLevelDesc = "home_main_rect/home_level_go/home_level_desc_tmpu";
+  static constexpr const char* kLevel = "home_main_rect/home_level_go/home_level_tmpu";
+  static constexpr const char* kPlayArea = "home_main_rect/home_play_rect";
+  static constexpr const char* kPlayGo = "home_main_rect/home_play_rect/play_btn_go";
+  static constexpr const char* kPlayBtn = "home_main_rect/home_play_rect/play_btn_go/play_btn";
+  static constexpr const char* kPlayBg = "home_main_rect/home_play_rect/play_btn_go/play_btn/bg";
+  static constexpr const char* kPlayText = "home_main_rect/home_play_rect/play_btn_go/play_btn/bg/play_tmpu";
+  static constexpr const char* kWarnText = "home_main_rect/home_play_rect/play_btn_go/play_btn/bg/warn_tmpu";
+  static constexpr const char* kRoundText = "home_main_rect/home_play_rect/play_btn_go/play_btn/bg/round_tmpu";
+  static constexpr const char* kPlayFestival = "home_main_rect/home_play_rect/play_btn_go/play_festval_go";
+  static constexpr const char* kGraduateGo = "home_main_rect/home_play_rect/graduate_btn_go";
+  static constexpr const char* kGraduateBtn = "home_main_rect/home_play_rect/graduate_btn_go/graduate_btn";
+  static constexpr const char* kGraduateText = "home_main_rect/home_play_rect/graduate_btn_go/graduate_btn/bg/graduate_tmpu";
+  static constexpr const char* kGraduateAct = "home_main_rect/home_play_rect/graduate_btn_go/graduate_btn/bg/graduate_act_rect";
+  static constexpr const char* kGraduateRank =
+      "home_main_rect/home_play_rect/graduate_btn_go/graduate_btn/bg/graduate_act_rect/graduate_rank_tmpu";
+  static constexpr const char* kGraduateTime =
+      "home_main_rect/home_play_rect/graduate_btn_go/graduate_btn/bg/graduate_act_rect/time_left/graduate_time_left_tmpu";
+  static constexpr const char* kGraduateDrop = "home_main_rect/home_play_rect/graduate_btn_go/graduate_btn/bg/icon/graduate_drop_pos_rect";
+  static constexpr const char* kStarChestGo = "home_main_rect/home_play_rect/star_chest_btn_go";
+  static constexpr const char* kStarChestBtn = "home_main_rect/home_play_rect/star_chest_btn_go/star_chest_btn";
+  static constexpr const char* kStarChestSg = "home_main_rect/home_play_rect/star_chest_btn_go/star_chest_btn/bg/star_chest_sg";
+  static constexpr const char* kPlayBigGo = "home_main_rect/home_play_rect/play_btn_big_go";
+  static constexpr const char* kPlayBigBtn = "home_main_rect/home_play_rect/play_btn_big_go/play_big_btn";
+  static constexpr const char* kPlayBigBg = "home_main_rect/home_play_rect/play_btn_big_go/play_big_btn/bg";
+  static constexpr const char* kPlayBigText = "home_main_rect/home_play_rect/play_btn_big_go/play_big_btn/bg/play_big_tmpu";
+  static constexpr const char* kWarnBigText = "home_main_rect/home_play_rect/play_btn_big_go/play_big_btn/bg/warn_big_tmpu";
+  static constexpr const char* kRoundBigText = "home_main_rect/home_play_rect/play_btn_big_go/play_big_btn/bg/round_big_tmpu";
+  static constexpr const char* kCollectBg = "home_main_rect/collect_activity_bg_img";
+  static constexpr const char* kEditor = "home_main_rect/editor_btn";
+  static constexpr const char* kEntityEditor = "home_main_rect/entity_editor_btn";
+  static constexpr const char* kEntry = "home_main_rect/home_entry_rect";
+  static constexpr const char* kLeft = "home_main_rect/home_entry_rect/home_left_rect";
+  static constexpr const char* kRight = "home_main_rect/home_entry_rect/home_right_rect";
+  static constexpr const char* kTopWidgetPos = kTop;
+
+  engine::GameObject* GetPlayButtonObject() { return binder_.Object(kPlayGo); }
+  engine::GameObject* GetPlayButton() { return binder_.Object(kPlayBtn); }
+  engine::GameObject* GetPlayBigButton() { return binder_.Object(kPlayBigBtn); }
   ChildBinder& binder() { return binder_; }
 
  protected:
@@ -20,21 +76,57 @@ class UIMainHomePageWidgetBinder : public MainPageBase {
 
 class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHomePage {
  public:
+  // ---- template fields ----
+  std::string NormalPlaySpBig, HardPlaySpBig, SuperHardPlaySpBig;
+  std::string NormalRoundSp, HardRoundSp, SuperHardRoundSp;
+  // Colours of the play label by difficulty and of the super-hard warning.
+  glm::vec4 NormalGardient{1.f}, HardGardient{1.f}, SuperHardGardient{1.f}, SuperHardWarnGardient{1.f};
+
+  bool IsQueuePaused = false;
+
+  // ---- IMainPage ----
   ITopWidget* GetTopWidget() override { return TopBar(); }
+  void SetPageSize(glm::vec2 pageSize, glm::vec2) override;
   void Localize() override;
   void OnOpen() override;
   void OnClose() override;
   void OnTick() override;
+  void SetOverlayEnabled(bool shown) override;
+  void ApplyLayout() override;
   void Refresh() override;
   engine::Routine ShowBuyPassOver() override;
 
+  void RefreshLevelButton();
+  void RegisterEvents(bool on);
+  void SettleLastGame();
+  void OnPlayClick();
+  void OnGraduateClick();
+  void OnSettingClick();
+  void OnLevelEditorClick();
+  void OnEntityEditorClick();
+  void OnLivesClick();
+
+  // The difficulty the play button shows (0 normal, 1 hard, 2 super hard).
+  int shownDifficulty() const { return difficulty_; }
+  float lastTimerRefresh() const { return lastTimerRefresh_; }
+  int timerRefreshes() const { return timerRefreshes_; }
+
  protected:
   void OnBind() override;
+  void OnDestroy() override;
 
  private:
   ITopWidget* TopBar() const { return topBarObject_.GetAlive() ? topBar_ : nullptr; }
+  engine::RichText* Label(const char* path) { return binder_.Get<engine::RichText>(path); }
+  void OnClick(const char* path, std::function<void()> action);
+  void RefreshGraduateTimer();
+
   ITopWidget* topBar_ = nullptr;
   engine::Ref<engine::GameObject> topBarObject_;
+  engine::Ref<engine::Canvas> overlay_;
+  int difficulty_ = 0;
+  float lastTimerRefresh_ = 0.f;
+  int timerRefreshes_ = 0;
 };
 
 void RegisterMainHomePage(ComponentRegistry& registry);

@@ -1,0 +1,266 @@
+// The home page: its template's paths, the play button styled by the level's difficulty, the
+// settling of a level left unfinished, the lives click routes, the developer buttons, the
+// page's events registered once, the festival flag, and a capture of a level-12 player's page.
+#include "engine/ui/Graphic.h"
+#include "src/core/config/DeveloperMode.h"
+#include "src/core/view/HomePorts.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/strategy/ParamRegistry.h"
+#include "src/startup/Entry.h"
+#include "src/ui/home/FestivalActivity.h"
+#include "src/ui/home/UIMainHomePageWidget.h"
+#include "tests/src/ui_main/MainScreenTestSupport.h"
+
+namespace mainscreen {
+namespace {
+
+using H = UIMainHomePageWidgetBinder;
+
+class HomePageTest : public MainScreenTest {
+ protected:
+  void SetUp() override {
+    MainScreenTest::SetUp();
+    PDS::SetInt(K::HasInit, 1);
+    PDS::SetInt(K::Life, 5);
+    // The packaged strategy rows read the player's counters, as the boot registers them.
+    ParamRegistry::ClearForTests();
+    Entry::RegisterStrategyVariables();
+  }
+  void TearDown() override {
+    DeveloperMode::Set(false);
+    ParamRegistry::ClearForTests();
+    MainScreenTest::TearDown();
+  }
+  UIMainHomePageWidget* OpenHome() {
+    UIMainView* main = OpenMain();
+    return main ? dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)) : nullptr;
+  }
+  static void ShowHardLevels(bool on) {
+    GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, on ? R"({"show_hard_level": true})" : "{}", true);
+  }
+  bool Shown(UIMainHomePageWidget* h, const char* path) { return h->binder().Object(path)->activeInHierarchy(); }
+  std::string Text(UIMainHomePageWidget* h, const char* path) { return h->binder().Get<engine::RichText>(path)->text(); }
+};
+
+TEST_F(HomePageTest, TemplateHoldsEveryPath) {
+  UIMainHomePageWidget* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  for (const char* path : {H::kBg, H::kMain, H::kTop, H::kSetting, H::kShow, H::kPlayArea, H::kPlayGo, H::kPlayBtn, H::kPlayBg,
+                           H::kPlayFestival, H::kGraduateGo, H::kGraduateBtn, H::kGraduateAct, H::kGraduateDrop, H::kStarChestGo,
+                           H::kStarChestBtn, H::kStarChestSg, H::kPlayBigGo, H::kPlayBigBtn, H::kPlayBigBg, H::kCollectBg,
+                           H::kEditor, H::kEntityEditor, H::kEntry, H::kLeft, H::kRight})
+    EXPECT_NE(home->binder().Object(path), nullptr) << path;
+  for (const char* path : {H::kLevelDesc, H::kLevel, H::kPlayText, H::kWarnText, H::kRoundText, H::kGraduateText, H::kGraduateRank,
+                           H::kGraduateTime, H::kPlayBigText, H::kWarnBigText, H::kRoundBigText})
+    EXPECT_NE(home->binder().Get<engine::RichText>(path), nullptr) << path;
+  EXPECT_NE(home->binder().Get<engine::RawImage>(H::kBg), nullptr);
+  EXPECT_NE(home->binder().Get<engine::UIImage>(H::kPlayBigBg), nullptr);
+  EXPECT_TRUE(home->binder().missing().empty()) << home->binder().missing().front();
+}
+
+TEST_F(HomePageTest, PlayButtonStyleFollowsTheLevelsDifficulty) {
+  struct Case {
+    const char* what;
+    int level;
+    bool showHard;
+    int difficulty;
+    float labelY;
+    bool warn;
+    std::string warnText;
+  } cases[] = {
+      {"a super-hard level with hard levels hidden", 20, false, 0, 10.f, false, ""},
+      {"a normal level", 12, true, 0, 10.f, false, ""},
+      {"a hard level", 45, true, 1, 35.f, true, "Hard"},
+      {"a super-hard level", 20, true, 2, 35.f, true, "Super hard"},
+  };
+  UIMainHomePageWidget* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShowHardLevels(c.showHard);
+    PDS::SetInt(K::CurLevel, c.level);
+    home->RefreshLevelButton();
+    EXPECT_EQ(home->shownDifficulty(), c.difficulty);
+    EXPECT_TRUE(Shown(home, H::kPlayBigGo));  // no graduate round: the big button
+    EXPECT_FALSE(Shown(home, H::kPlayGo));
+    EXPECT_EQ(Text(home, H::kLevel), std::to_string(c.level));
+    EXPECT_NE(Text(home, H::kPlayBigText).find("Level " + std::to_string(c.level)), std::string::npos) << Text(home, H::kPlayBigText);
+    auto* label = dynamic_cast<engine::RectTransform*>(&home->binder().Get<engine::RichText>(H::kPlayBigText)->transform());
+    EXPECT_FLOAT_EQ(label->anchoredPosition().y, c.labelY);
+    EXPECT_EQ(Shown(home, H::kWarnBigText), c.warn);
+    if (c.warn) {
+      EXPECT_NE(Text(home, H::kWarnBigText).find(c.warnText), std::string::npos);
+    }
+    const char* sprites[] = {"ui_common_btn_green", "ui_common_btn_yellow", "ui_common_btn_red"};
+    EXPECT_EQ(home->binder().Get<engine::UIImage>(H::kPlayBigBg)->sprite(), SpriteByName(sprites[c.difficulty]));
+  }
+  // A level past the last one: coming soon.
+  PDS::SetInt(K::CurLevel, 100000);
+  home->RefreshLevelButton();
+  EXPECT_NE(Text(home, H::kPlayBigText).find("Coming soon"), std::string::npos);
+}
+
+TEST_F(HomePageTest, GraduateRoundUsesTheSmallButtonAndItsRound) {
+  struct Graduate : HomeEventsPort {
+    bool IsGraduateAvailable() const override { return true; }
+    int GetRoundDifficulty(int) const override { return 1; }
+    bool HasRoundLevel(int) const override { return true; }
+    int GetGraduateRank() const override { return 7; }
+  } graduate;
+  Port<HomeEventsPort>::Install(&graduate);
+  UIMainHomePageWidget* home = OpenHome();
+  ShowHardLevels(true);
+  home->RefreshLevelButton();
+  EXPECT_TRUE(Shown(home, H::kPlayGo));
+  EXPECT_TRUE(Shown(home, H::kGraduateGo));
+  EXPECT_FALSE(Shown(home, H::kPlayBigGo));
+  EXPECT_TRUE(Shown(home, H::kRoundText));
+  EXPECT_TRUE(Shown(home, H::kGraduateText));  // available but not running
+  EXPECT_FALSE(Shown(home, H::kGraduateAct));
+  PDS::SetInt(K::GraduateActivityState, 1);
+  PDS::SetInt(K::RoundCompCnt, 2);
+  home->RefreshLevelButton();
+  EXPECT_NE(Text(home, H::kRoundText).find("Round 3"), std::string::npos) << Text(home, H::kRoundText);
+  EXPECT_EQ(home->shownDifficulty(), 1);
+  EXPECT_TRUE(Shown(home, H::kGraduateAct));
+  EXPECT_EQ(Text(home, H::kGraduateRank), "Rank 7");
+  Port<HomeEventsPort>::Install(nullptr);
+}
+
+TEST_F(HomePageTest, UnfinishedLevelIsSettledAsAFailByKind) {
+  struct Events : HomeEventsPort {
+    int abandoned = 0;
+    void OnLevelAbandoned() override { ++abandoned; }
+  } events;
+  Port<HomeEventsPort>::Install(&events);
+  struct Case {
+    LevelKind kind;
+    bool streakReset;
+    int abandoned;
+  } cases[] = {{LevelKind::Normal, true, 1}, {LevelKind::Round, false, 1}, {LevelKind::Challenge, false, 0}, {LevelKind::Try, false, 0}};
+  UIMainHomePageWidget* home = OpenHome();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    events.abandoned = 0;
+    PDS::SetBool(K::IsInGame, true);
+    PDS::SetInt(K::GameType, static_cast<int>(c.kind));
+    PDS::SetInt(K::ContinuosWinningTimes, 4);
+    home->SettleLastGame();
+    EXPECT_FALSE(PDS::GetBool(K::IsInGame));
+    EXPECT_EQ(PDS::GetInt(K::ContinuosWinningTimes), c.streakReset ? 0 : 4);
+    EXPECT_EQ(events.abandoned, c.abandoned);
+  }
+  // Nothing to settle: nothing changes.
+  PDS::SetInt(K::ContinuosWinningTimes, 4);
+  home->SettleLastGame();
+  EXPECT_EQ(PDS::GetInt(K::ContinuosWinningTimes), 4);
+  Port<HomeEventsPort>::Install(nullptr);
+}
+
+TEST_F(HomePageTest, LivesClickBuysLivesOrShowsTheFullHint) {
+  UIMainHomePageWidget* home = OpenHome();
+  PDS::SetInt(K::Life, 4);
+  home->OnLivesClick();
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::BuyLives));
+  SettleView(ViewId::BuyLives);
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::BuyLives));
+  PDS::SetInt(K::Life, 5);
+  home->OnLivesClick();
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyLives));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::FreeLives));  // no give-life mail
+  EXPECT_FLOAT_EQ(home->GetTopWidget()->GetLifeFullGroup()->alpha, 1.f);
+}
+
+TEST_F(HomePageTest, DeveloperButtonsOnlyInDeveloperMode) {
+  UIMainHomePageWidget* home = OpenHome();
+  EXPECT_FALSE(home->binder().Object(H::kEditor)->activeSelf());
+  EXPECT_FALSE(home->binder().Object(H::kEntityEditor)->activeSelf());
+  EXPECT_EQ(home->binder().Object(H::kEditor)->GetComponent<ZEventListener>(), nullptr);
+}
+
+TEST_F(HomePageTest, DeveloperButtonsShownAndBoundInDeveloperMode) {
+  DeveloperMode::Set(true);
+  UIMainHomePageWidget* home = OpenHome();
+  EXPECT_TRUE(home->binder().Object(H::kEditor)->activeSelf());
+  ZEventListener* l = home->binder().Object(H::kEntityEditor)->GetComponent<ZEventListener>();
+  ASSERT_NE(l, nullptr);
+  EXPECT_TRUE(static_cast<bool>(l->OnClick));
+}
+
+TEST_F(HomePageTest, EventsRegisterOnceAndGoWithTheView) {
+  UIMainHomePageWidget* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnLevelChange), 1u);
+  for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnLevelChange), 1u);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnRefreshNewbieGiftShowState), 1u);
+  ZEventSystem::DispatchEvent(GameEventId::OnPauseMainLoop, engine::Args{std::any(true)});
+  EXPECT_TRUE(home->IsQueuePaused);
+  ZEventSystem::DispatchEvent(GameEventId::OnPauseMainLoop);
+  EXPECT_FALSE(home->IsQueuePaused);
+  PDS::SetInt(K::CurLevel, 7);
+  ZEventSystem::DispatchEvent(GameEventId::OnLevelChange);
+  EXPECT_EQ(Text(home, H::kLevel), "7");
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Main));
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnLevelChange), 0u);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnPauseMainLoop), 0u);
+}
+
+TEST_F(HomePageTest, TimersAreReadAtMostOncePerSecond) {
+  UIMainHomePageWidget* home = OpenHome();
+  const int before = home->timerRefreshes();
+  Step(30, 0.02f);  // 0.6 s
+  const int afterHalf = home->timerRefreshes();
+  Step(30, 0.02f);
+  Step(10, 0.02f);
+  EXPECT_LE(home->timerRefreshes() - before, 1 + (afterHalf - before));
+  EXPECT_GE(home->timerRefreshes(), 1);
+}
+
+TEST_F(HomePageTest, FestivalFlagFollowsItsWindow) {
+  int changes = 0, gifts = 0;
+  ZEventSystem::Register(GameEventId::OnFestvalActivityStateChange, this, ZeventHandler(this, [&](const engine::Args&) { ++changes; }));
+  ZEventSystem::Register(GameEventId::OnRefreshFestvalGift, this, ZeventHandler(this, [&](const engine::Args&) { ++gifts; }));
+  FestivalActivity& f = FestivalActivity::Instance();
+  struct Case {
+    engine::DateTime now;
+    bool active;
+    int events;
+  } cases[] = {
+      {Utc(2023, 12, 20, 23, 59, 59), false, 0},  // before: already matching
+      {Utc(2023, 12, 21, 0, 0, 0), true, 1},      // the start is inside
+      {Utc(2024, 1, 4, 23, 59, 59), true, 0},     // still inside: no write, no event
+      {Utc(2024, 1, 5, 0, 0, 0), false, 1},       // the end is outside
+  };
+  for (const Case& c : cases) {
+    harness->clock().SetUtcNow(c.now);
+    const int before = changes;
+    f.CheckWindow();
+    EXPECT_EQ(f.IsActive(), c.active);
+    EXPECT_EQ(changes - before, c.events);
+  }
+  EXPECT_EQ(gifts, changes);
+  harness->clock().SetUtcNow(Utc(2024, 1, 6));
+  EXPECT_DOUBLE_EQ(f.GetTimeLeft().count(), -86400.0);
+  EXPECT_FALSE(f.IsOpen());
+}
+
+TEST_F(HomePageTest, CaptureOfALevelTwelvePlayer) {
+  ASSERT_TRUE(harness->hasGraphics());
+  PDS::SetInt(K::CurLevel, 12);
+  PDS::SetInt(K::Coin, 2480);
+  PDS::SetInt(K::Life, 3);
+  PDS::SetFloat(K::LifeRecoverTime, 812.f);
+  PDS::SetInt(K::PortraitId, 7);
+  PDS::SetInt(K::FrameId, 3);
+  ASSERT_NE(OpenHome(), nullptr);
+  Step(10);
+  ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/home_level12.png"));
+  PDS::SetInt(K::CurrentLanguage, 2);
+  mgr().RefreshAll();
+  Step(3);
+  ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/home_level12_ru.png"));
+}
+
+}  // namespace
+}  // namespace mainscreen
