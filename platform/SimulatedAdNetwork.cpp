@@ -145,10 +145,13 @@ void SimulatedAdNetwork::ShowBanner(const std::string& adUnitId) {
   bannerShown_ = true;
   if (first && IsReady(adUnitId) && callbacks.revenuePaid)
     callbacks.revenuePaid(AdFormatKind::Banner, {adUnitId, networkName, "banner", bannerRevenue});
+  if (first && bannerPresenter) bannerPresenter(true, bannerHeightDp * screenDensity);
 }
 
 void SimulatedAdNetwork::HideBanner(const std::string& adUnitId) {
-  if (adUnitId == bannerUnit_) bannerShown_ = false;
+  if (adUnitId != bannerUnit_ || !bannerShown_) return;
+  bannerShown_ = false;
+  if (bannerPresenter) bannerPresenter(false, 0.f);
 }
 
 void SimulatedAdNetwork::ShowDebugger() { PlatformLog::Info("SimulatedAdNetwork: debugger has nothing to show"); }

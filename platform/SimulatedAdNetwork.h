@@ -63,6 +63,9 @@ class SimulatedAdNetwork {
 
   AdNetworkCallbacks callbacks;
   Presenter presenter;
+  // Draws or takes away the banner strip (height in screen pixels) when the banner's shown state
+  // changes. Installed by the layers above; none = not drawn.
+  std::function<void(bool shown, float heightPixels)> bannerPresenter;
 
   // ---- the SDK's operations ----
   void SetSdkKey(const std::string& key) { sdkKey_ = key; }

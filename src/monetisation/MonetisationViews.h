@@ -20,6 +20,7 @@ GAME_STAND_IN_CONTROLLER(PrivacyPolocyViewController, UIPrivacyPolocyView)
 inline void RegisterMonetisationViews(ComponentRegistry& registry = ComponentRegistry::Instance()) {
   RegisterViewBasics(registry);
   UIAdOverlayView::Register(registry);
+  if (!registry.Has("UIBannerStrip")) registry.Register<UIBannerStrip>("UIBannerStrip");
   UIStoreConfirmView::Register(registry);
   RegisterShopWidget(registry);
   if (!registry.Has("UIShopView")) registry.Register<UIShopView>("UIShopView");

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Window.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "src/core/Log.h"
 #include "src/monetisation/TopOverlay.h"
@@ -64,8 +67,56 @@ void UIAdOverlayView::Finish(bool watched) {
   if (done) done(watched);
 }
 
+namespace {
+engine::Ref<UIBannerStrip>& StripSlot() {
+  static engine::Ref<UIBannerStrip> strip;
+  return strip;
+}
+}  // namespace
+
+UIBannerStrip* UIBannerStrip::Current() { return StripSlot().GetAlive(); }
+
+void UIBannerStrip::Show(float heightPixels) {
+  UIBannerStrip* strip = Current();
+  if (!strip) {
+    engine::GameObject* go = InstantiateTopOverlay(kTemplate, kSortingOrder);
+    strip = go ? go->GetComponent<UIBannerStrip>() : nullptr;
+    if (!strip) {
+      if (go) engine::GameObject::Destroy(go);
+      return;
+    }
+    StripSlot() = strip->ref<UIBannerStrip>();
+  }
+  strip->heightPixels = heightPixels;
+  strip->ApplyHeight();
+}
+
+void UIBannerStrip::Hide() {
+  if (UIBannerStrip* strip = Current()) engine::GameObject::Destroy(strip->gameObject());
+  StripSlot().Reset();
+}
+
+void UIBannerStrip::ApplyHeight() {
+  // Screen pixels to the canvas's units: the root spans the whole window.
+  engine::GameObject* s = gameObject()->Find(kStripPath);
+  auto* strip = s ? s->GetComponent<engine::RectTransform>() : nullptr;
+  auto* root = gameObject()->GetComponent<engine::RectTransform>();
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  const int windowHeight = e && e->window() ? e->window()->height() : 0;
+  if (!strip || !root || windowHeight <= 0) return;
+  const float units = heightPixels * root->rect().height / static_cast<float>(windowHeight);
+  if (strip->sizeDelta().y != units) strip->SetSizeDelta({strip->sizeDelta().x, units});
+}
+
+void UIBannerStrip::Update() { ApplyHeight(); }
+
 void InstallAdOverlay(ComponentRegistry& registry) {
   UIAdOverlayView::Register(registry);
+  if (!registry.Has("UIBannerStrip")) registry.Register<UIBannerStrip>("UIBannerStrip");
+  SimulatedAdNetwork::Instance().bannerPresenter = [](bool shown, float heightPixels) {
+    if (shown) UIBannerStrip::Show(heightPixels);
+    else UIBannerStrip::Hide();
+  };
   SimulatedAdNetwork::Instance().presenter = [](AdFormatKind kind, const AdInfo&, int seconds,
                                                 std::function<void(bool)> done) {
     UIAdOverlayView::Open(seconds, kind == AdFormatKind::RewardedVideo ? "Reward when the countdown ends" : "The game goes on after the ad",

@@ -43,5 +43,26 @@ class UIAdOverlayView : public engine::Component {
   bool finished_ = false;
 };
 
-// The network's presenter: rewarded and interstitial ads play in the overlay.
+// The simulated network's banner: a strip of the banner's height along the bottom of the game
+// window, above every view, while the banner is shown.
+//
+// Template: assets/templates/views/ui_banner_strip.json (root class UIBannerStrip, its own canvas).
+// Bound path: "strip_rect" (Image; its height follows the banner's height in screen pixels).
+class UIBannerStrip : public engine::Component {
+ public:
+  static constexpr const char* kTemplate = "views/ui_banner_strip.json";
+  static constexpr const char* kStripPath = "strip_rect";
+  static constexpr int kSortingOrder = 29000;
+
+  static void Show(float heightPixels);
+  static void Hide();
+  static UIBannerStrip* Current();
+
+  float heightPixels = 0.f;
+  void Update() override;
+  void ApplyHeight();
+};
+
+// The network's presenters: rewarded and interstitial ads play in the overlay, the banner is the
+// strip.
 void InstallAdOverlay(ComponentRegistry& registry);

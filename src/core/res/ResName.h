@@ -291,6 +291,7 @@ enum class PrefabName {
 	UI_EDITOR_SELECT_MAP_REF_NODE,
 	UI_AD_OVERLAY,
 	UI_STORE_CONFIRM,
+	UI_BANNER_STRIP,
 };
 
 enum class AudioName {

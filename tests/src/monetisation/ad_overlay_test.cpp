@@ -33,6 +33,9 @@ class AdOverlayTest : public PlayerTest {
     s.ads.desktopAds = true;
     s.ads.sdkKey = "test-sdk-key";
     s.ads.rewardedUnit = "r000000000000000";
+    s.ads.bannerUnit = "b000000000000000";
+    s.ads.bannerHeightDp = 50.0;
+    s.ads.screenDensity = 2.0;
     s.ads.loadSeconds = 0.0;
     s.ads.rewardedSeconds = 5;
     PlatformSettings::Set(s);
@@ -130,6 +133,37 @@ TEST_F(AdOverlayTest, SkipTappedBeforeTheEndCancels) {
   EXPECT_EQ(cancel, 1);
   EXPECT_EQ(over, 0);
   EXPECT_EQ(engine::uitest::Find("UIAdOverlayView"), nullptr);
+}
+
+// The banner is drawn: a strip of its height in screen pixels along the bottom, above the level,
+// for as long as it is shown.
+TEST_F(AdOverlayTest, TheShownBannerIsAStripAlongTheBottom) {
+  ASSERT_TRUE(harness->hasGraphics());
+  SelfMaxSDK::Init(nullptr);
+  Frame(0.02f);
+  SelfMaxSDK::CreateBanner();
+  Frame(0.02f);
+  Frame(0.02f);
+  ASSERT_TRUE(SelfMaxSDK::IsBannerLoaded());
+  SelfMaxSDK::ShowBanner();
+  Frame(0.02f);
+  UIBannerStrip* strip = UIBannerStrip::Current();
+  ASSERT_NE(strip, nullptr);
+  engine::GameObject* rect = strip->gameObject()->Find(UIBannerStrip::kStripPath);
+  ASSERT_NE(rect, nullptr);
+  ASSERT_NE(rect->GetComponent<engine::UIImage>(), nullptr);
+  // 50 dp at density 2 is 100 of the window's 960 pixels: the bottom tenth and a bit.
+  const auto px = harness->ReadPixel(100, 960 - 20);
+  EXPECT_LT(px.r, 80);
+  EXPECT_LT(px.g, 80);
+  const auto above = harness->ReadPixel(270, 960 - 110);
+  EXPECT_GT(above.r, 150);
+  const std::string dir = std::string(GAME_BINARY_DIR) + "/test-artifacts";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(harness->CapturePng(dir + "/ad_banner_strip.png"));
+  SelfMaxSDK::HideBanner();
+  Frame(0.02f);
+  EXPECT_EQ(UIBannerStrip::Current(), nullptr);
 }
 
 }  // namespace

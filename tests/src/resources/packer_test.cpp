@@ -40,7 +40,7 @@ TEST(AssetPacker, PacksACompleteCatalogueOfTheRepositoryAssets) {
   engine::testing::Harness harness{engine::testing::HarnessOptions{.storeFile = ""}};
   ResMgr mgr;
   ASSERT_TRUE(mgr.LoadCatalogue(out.path));
-  EXPECT_EQ(mgr.AllPrefabs.size(), 287u);
+  EXPECT_EQ(mgr.AllPrefabs.size(), 288u);
   EXPECT_EQ(mgr.AllAudios.size(), 47u);
   EXPECT_EQ(mgr.AllSprites.size(), 134u);
   EXPECT_EQ(mgr.AllTextures.size(), 41u);

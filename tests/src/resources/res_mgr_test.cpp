@@ -177,7 +177,7 @@ TEST_F(ResMgrTest, GeneratedEnumerationsMatchTheCatalogueLists) {
   fill(mgr->AllAudios, "audio");
   fill(mgr->AllSprites, "sprites");
   fill(mgr->AllTextures, "textures");
-  ASSERT_EQ(mgr->AllPrefabs.size(), 287u);
+  ASSERT_EQ(mgr->AllPrefabs.size(), 288u);
   ASSERT_EQ(mgr->AllAudios.size(), 47u);
   ASSERT_EQ(mgr->AllSprites.size(), 134u);
   ASSERT_EQ(mgr->AllTextures.size(), 41u);
