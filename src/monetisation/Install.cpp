@@ -4,6 +4,7 @@
 #include "src/monetisation/BannerGiftMgr.h"
 #include "src/player/counters/ActivityTicker.h"
 #include "src/monetisation/MonetisationViews.h"
+#include "src/monetisation/OrderRestore.h"
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/UIShopWidget.h"
 #include "src/monetisation/RemoteConfigLoader.h"
@@ -17,6 +18,7 @@ void Install(GameContext& game) {
   InstallAds();
   InstallPurchases();
   Port<ShopCatalogPort>::Install(&ShopCatalogService::Instance());
+  Port<OrderGrants>::Install(&ShopOrderGrants::Instance());
   ActivityTicker::sources.weekendGift = [] { return static_cast<IActivity*>(&WeekendGiftMgr::Instance()); };
   InstallAdOverlay(game.components);
   InstallStoreConfirm(game.components);

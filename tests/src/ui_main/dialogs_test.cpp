@@ -18,6 +18,9 @@
 #include "src/ui/main/dialogs/UIRateView.h"
 #include "src/ui/main/dialogs/UISettingsViews.h"
 #include "src/ui/main/dialogs/UIShowLogoView.h"
+#include "src/monetisation/CommodityInfoMgr.h"
+#include "src/monetisation/OrderRestore.h"
+#include "src/monetisation/ShopCatalog.h"
 #include "src/ui/widgets/UISmallWidgets.h"
 #include "tests/src/view/ViewTestSupport.h"
 
@@ -357,4 +360,30 @@ TEST_F(DialogsTest, BannerClosesByTimeOrByTap) {
   EXPECT_FALSE(logo->IsShowing());
   Step(3);
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowLogo));
+}
+
+// A product order books its price and grants the product's row (the shop's grants installed); an
+// entry with both a product and awards grants only the product.
+TEST_F(DialogsTest, CheckOrdersRestoresAProduct) {
+  Port<OrderGrants>::Install(&ShopOrderGrants::Instance());
+  const std::string store = CommodityInfoMgr::Instance().GetStoreProductId(IapProductId::BuyCoin1);
+  ASSERT_FALSE(store.empty());
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::orders,
+                                          R"({"orders": [{"OrderId": "GPA.COINS", "ProductId": ")" + store +
+                                              R"(", "Awards": [{"ID": "Prop1", "Count": 5}]}]})",
+                                          true);
+  const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
+  const float paid = PlayerDataStore::GetFloat(PlayerDataKey::TotalPay);
+  auto* v = Open<UICheckOrdersView>(ViewId::CheckOrders);
+  v->order_id_tinput()->SetText("GPA.COINS");
+  v->OnCheckClick();
+  int rowCoins = 0;
+  for (const PropConfig& p : ShopCatalog::AwardList(ShopCatalog::GetProductConfig(IapProductId::BuyCoin1)))
+    if (p.Type == ItemId::Coin) rowCoins += p.Count;
+  EXPECT_GT(rowCoins, 0);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + rowCoins);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 0);
+  EXPECT_FLOAT_EQ(PlayerDataStore::GetFloat(PlayerDataKey::TotalPay), paid + CommodityInfoMgr::Instance().GetPrice(IapProductId::BuyCoin1));
+  EXPECT_TRUE(UserDataMgr::HasOrderId("GPA.COINS"));
+  Port<OrderGrants>::Install(nullptr);
 }

@@ -12,6 +12,7 @@
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/ItemChangeReason.h"
 #include "src/player/items/UserDataMgr.h"
+#include "src/player/timed/PrivilegeRegistry.h"
 #include "src/ui/widgets/OrderGrants.h"
 
 namespace {
@@ -90,9 +91,12 @@ void UICheckOrdersView::GrantOrder(const std::string& productId, const GlboalCon
   std::vector<PropConfig> items;
   OrderGrants& grants = Port<OrderGrants>::Get();
   if (!productId.empty()) {
-    const int product = grants.GetProductByStoreId(productId);
+    const IapProductId product = grants.GetProductByStoreId(productId);
     PlayerDataStore::SetFloat(PlayerDataKey::TotalPay, PlayerDataStore::GetFloat(PlayerDataKey::TotalPay) + grants.GetPrice(product));
-    if (product >= 0) {
+    if (product != IapProductId::None) {
+      if (product == IapProductId::RemoveAds || product == IapProductId::RemoveAdsAward) GrantRemoveAds();
+      if (product == IapProductId::RemoveAdsAward) items.emplace_back(ItemId::Coin, 1500);
+      if (product == IapProductId::SeasonPass) GrantSeasonPass();
       grants.AddProductGrants(product, items);
       if (SDKInterface::IsAdFree()) {
         SDKInterface::HideBanner();
@@ -137,7 +141,8 @@ void UICheckOrdersView::GrantRemoveAds() {
 void UICheckOrdersView::GrantSeasonPass() {
   PlayerDataStore::SetBool(PlayerDataKey::SeasonPassState, true);
   const engine::DateTime end = PlayerDataStore::GetDateTime(PlayerDataKey::SeasonEndTime, true);
-  Port<OrderGrants>::Get().SetPrivilegesEnd(end);
+  PrivilegeRegistry::LifePrivilege().SetEndTime(end);
+  PrivilegeRegistry::GoldPortraitPrivilege().SetEndTime(end);
   UserDataMgr::SetSeasonRewardClaimed(0, false);
 }
 

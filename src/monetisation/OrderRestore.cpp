@@ -1,0 +1,56 @@
+#include "src/monetisation/OrderRestore.h"
+
+#include "src/core/GameEventId.h"
+#include "src/core/ZEventSystem.h"
+#include "src/levels/GameConst.h"
+#include "src/monetisation/CommodityInfoMgr.h"
+#include "src/monetisation/ShopCatalog.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/items/UserDataMgr.h"
+
+ShopOrderGrants& ShopOrderGrants::Instance() {
+  static ShopOrderGrants grants;
+  return grants;
+}
+
+IapProductId ShopOrderGrants::GetProductByStoreId(const std::string& storeId) {
+  return CommodityInfoMgr::Instance().GetProductByStoreId(storeId);
+}
+
+float ShopOrderGrants::GetPrice(IapProductId product) { return CommodityInfoMgr::Instance().GetPrice(product); }
+
+void ShopOrderGrants::AddProductGrants(IapProductId product, std::vector<PropConfig>& items) {
+  using P = IapProductId;
+  const auto value = static_cast<int32_t>(product);
+  const bool shopRow = (value >= static_cast<int32_t>(P::BuyCoin1) && value <= static_cast<int32_t>(P::GiftPackage6)) ||
+                       product == P::NewbieGift;
+  if (shopRow) {
+    if (product == P::NewbieGift) {
+      PlayerDataStore::SetBool(PlayerDataKey::HasBuyNewbieGift, true);
+      ZEventSystem::DispatchEvent(GameEventId::OnRefreshNewbieGiftShowState);
+    }
+    for (const PropConfig& p : ShopCatalog::AwardList(ShopCatalog::GetProductConfig(product))) items.push_back(p);
+    return;
+  }
+  switch (product) {
+    case P::PayLife:
+      items.emplace_back(ItemId::Coin, 500);
+      items.emplace_back(ItemId::InfinityLife, 3600);
+      return;
+    case P::PayLife2:
+      items.emplace_back(ItemId::Coin, 800);
+      items.emplace_back(ItemId::InfinityLife, 7200);
+      return;
+    default: break;
+  }
+  if (value >= static_cast<int32_t>(P::LevelGift1) && value <= static_cast<int32_t>(P::LevelGift6)) {
+    const std::string_view name = IapProductIdName(product);
+    for (const levels::LevelGiftData& tier : levels::GameConst::LevelGifts())
+      if (tier.Pay == name) {
+        for (const levels::PropConfig& p : tier.Awards) items.emplace_back(p.Type, p.Count);
+        UserDataMgr::MarkLevelGiftClaimed(tier.Lv);
+      }
+  }
+}
+
+void ShopOrderGrants::GrantRemoveAds() { ShopCatalog::GrantRemoveAds(); }
