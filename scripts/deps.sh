@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libasound2-dev
   libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles2
   libglm-dev
-  libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback fonts-nanum
   libsqlite3-dev
   nlohmann-json3-dev
   libmsgpack-dev
