@@ -2,11 +2,13 @@
 
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
+#include "src/board/LevelRevivePortImpl.h"
 
 namespace board {
 
 void Install(GameContext& game) {
   GameController::InstallLinks();
+  InstallLevelRevivePort();
   RegisterBoxComponents(game.components);
   game.Installed("src/board");
 }

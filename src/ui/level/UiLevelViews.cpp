@@ -5,8 +5,7 @@ void RegisterUiLevelViews(ComponentRegistry& registry) {
   RegisterStandIn<UIGameView, GameViewController>(registry, ViewId::Game, "UIGameView");
   RegisterStandIn<UIPauseView, PauseViewController>(registry, ViewId::Pause, "UIPauseView");
   RegisterStandIn<UIVictoryView, VictoryViewController>(registry, ViewId::Victory, "UIVictoryView");
-  RegisterStandIn<UITimeUpView, TimeUpViewController>(registry, ViewId::TimeUp, "UITimeUpView");
-  RegisterStandIn<UINoMoveView, NoMoveViewController>(registry, ViewId::NoMove, "UINoMoveView");
+  RegisterRevivePopups(registry);
   RegisterStandIn<UIFailView, FailViewController>(registry, ViewId::Fail, "UIFailView");
   RegisterStandIn<UILevelView, LevelViewController>(registry, ViewId::Level, "UILevelView");
   RegisterStandIn<UIBuyPropView, BuyPropViewController>(registry, ViewId::BuyProp, "UIBuyPropView");

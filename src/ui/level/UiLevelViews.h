@@ -3,6 +3,7 @@
 // subsystem's real views replace them (same view class names in the templates, same ViewIds).
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
+#include "src/ui/level/popups/UIRevivePopups.h"
 
 GAME_STAND_IN_VIEW(UIGameView)
 GAME_STAND_IN_CONTROLLER(GameViewController, UIGameView)
@@ -10,10 +11,6 @@ GAME_STAND_IN_VIEW(UIPauseView)
 GAME_STAND_IN_CONTROLLER(PauseViewController, UIPauseView)
 GAME_STAND_IN_VIEW(UIVictoryView)
 GAME_STAND_IN_CONTROLLER(VictoryViewController, UIVictoryView)
-GAME_STAND_IN_VIEW(UITimeUpView)
-GAME_STAND_IN_CONTROLLER(TimeUpViewController, UITimeUpView)
-GAME_STAND_IN_VIEW(UINoMoveView)
-GAME_STAND_IN_CONTROLLER(NoMoveViewController, UINoMoveView)
 GAME_STAND_IN_VIEW(UIFailView)
 GAME_STAND_IN_CONTROLLER(FailViewController, UIFailView)
 GAME_STAND_IN_VIEW(UILevelView)

@@ -1,0 +1,289 @@
+// The popups of a lost level (time up, no move) against a recording level port: their templates,
+// the revive faces and prices, the hint panels the close button steps through before the give-up,
+// the revives by coins and by a rewarded video played on the simulated ad network, and the fly-in
+// of the extra seconds.
+#include <optional>
+
+#include "engine/ui/Graphic.h"
+#include "platform/AdSDKListener.h"
+#include "platform/PlatformSettings.h"
+#include "platform/SelfMaxSDK.h"
+#include "platform/SimulatedAdNetwork.h"
+#include "src/board/GameController.h"
+#include "src/board/LevelRevivePortImpl.h"
+#include "src/core/res/ResMgr.h"
+#include "src/levels/GameConst.h"
+#include "src/monetisation/AdsMgr.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/strategy/StrategyTables.h"
+#include "src/ui/level/popups/UIRevivePopups.h"
+#include "tests/src/ui_main/MainScreenTestSupport.h"
+
+namespace {
+
+using mainscreen::MainScreenTest;
+using Show = SimulatedAdNetwork::ShowOutcome;
+
+// The level as the popups see it, recording what they ask of it.
+struct RecordingLevel : LevelRevivePort {
+  levels::LevelDifficulty difficulty = levels::LevelDifficulty::Normal;
+  std::vector<LoseShowEntry> lose;
+  int extra = 0, price = 900, paid = 0;
+  std::vector<std::string> calls;
+  std::vector<ReviveWay> counted;
+  int offers = 0;
+
+  levels::LevelDifficulty Difficulty() const override { return difficulty; }
+  std::vector<LoseShowEntry> GetCollectShowList(bool) const override { return lose; }
+  int GetReviveTime(int& e) const override {
+    e = extra;
+    return 120 + extra;
+  }
+  int GetRevivePrice() const override { return price; }
+  int GetPaidReviveCount() const override { return paid; }
+  void AddTime(float s) override { calls.push_back("AddTime " + std::to_string(int(s))); }
+  void Shuffle() override { calls.push_back("Shuffle"); }
+  void Revive() override { calls.push_back("Revive"); }
+  void EndLevel(std::optional<bool> won) override { calls.push_back(won ? (*won ? "EndLevel won" : "EndLevel lost") : "EndLevel"); }
+  void CountReviveOffer() override { ++offers; }
+  void CountRevive(ReviveWay w) override { counted.push_back(w); }
+  void FillReviveParams(TaProperties& p, std::string_view failType) const override { p.Add("fail_type", failType); }
+};
+
+class RevivePopupTest : public MainScreenTest {
+ protected:
+  void SetUp() override {
+    MainScreenTest::SetUp();
+    Port<LevelRevivePort>::Install(&level);
+    level.lose.push_back({ResMgr::Instance->GetSprite(SpriteName::UI_COMMON_STAR_SINGLE), 12});
+  }
+  void TearDown() override {
+    Port<LevelRevivePort>::Install(nullptr);
+    SimulatedAdNetwork::Instance().ResetForTests();
+    SelfMaxSDK::ResetForTests();
+    SDKInterface::SetAdService(nullptr);
+    AdSDKListener::ResetForTests();
+    MainScreenTest::TearDown();
+  }
+  // Rewarded videos ready on the simulated network, each played to the end unless scripted.
+  void ReadyVideos() {
+    PlatformSettings s;
+    s.ads.desktopAds = true;
+    s.ads.sdkKey = "test-sdk-key";
+    s.ads.bannerUnit = "b000000000000000";
+    s.ads.interstitialUnit = "i000000000000000";
+    s.ads.rewardedUnit = "r000000000000000";
+    PlatformSettings::Set(s);
+    InstallAds();
+    SimulatedAdNetwork::Instance().deterministic = true;
+    UserSegmentCounters::Init();
+    AdStrategy::Instance().Load(playertest::TableText(
+        {{"ad_load_video", "", ""}, {"v_lv_revive_add_time", "", ""}, {"v_lv_revive_shuffle", "", ""}}));
+    SelfMaxSDK::Init(nullptr);
+    SelfMaxSDK::LoadRewardedAds();
+  }
+  template <class View>
+  View* Open(ViewId id) {
+    if (!mgr().OpenView(id, {})) return nullptr;
+    harness->StepUntil([&] { return mgr().IsViewOpen(id) && !mgr().GetController(id)->IsBusy; }, 300);
+    Step(5);
+    return mgr().GetView<View>(id);
+  }
+  bool Active(engine::GameObject* go) const { return go && go->activeInHierarchy(); }
+  bool Tap(engine::GameObject* go) {
+    auto c = engine::uitest::CenterOf(go);
+    if (!c) return false;
+    engine::uitest::Tap(*c, [this] { Step(); });
+    Step(30);
+    return true;
+  }
+  int Coins() const { return UserDataMgr::GetItemCount(ItemId::Coin); }
+
+  RecordingLevel level;
+};
+
+}  // namespace
+
+TEST_F(RevivePopupTest, EveryBinderPathIsInItsTemplateWithItsKind) {
+  struct Case {
+    PrefabName prefab;
+    std::vector<BindPath> paths;
+  } cases[] = {
+      {PrefabName::UI_TIME_UP, UITimeUpViewBinder::AllPaths()},
+      {PrefabName::UI_NO_MOVE, UINoMoveViewBinder::AllPaths()},
+      {PrefabName::UI_GAME_LOSE_NODE,
+       {{UIGameLoseNodeBinder::kIcon, BindKind::Image}, {UIGameLoseNodeBinder::kCount, BindKind::RichText}}},
+      {PrefabName::UI_TIME_UP_SHOW, {{UITimeUpShowBinder::kShow, BindKind::RichText}}},
+  };
+  for (const Case& c : cases) {
+    auto t = ResMgr::Instance->GetPrefab(c.prefab);
+    ASSERT_TRUE(t) << static_cast<int>(c.prefab);
+    engine::GameObject* root = t->Instantiate();
+    ASSERT_TRUE(root);
+    for (const BindPath& p : c.paths) {
+      engine::GameObject* go = root->Find(p.path);
+      ASSERT_TRUE(go) << t->rootClass() << " " << p.path;
+      switch (p.kind) {
+        case BindKind::Rect: EXPECT_TRUE(dynamic_cast<engine::RectTransform*>(&go->transform())) << p.path; break;
+        case BindKind::RichText: EXPECT_TRUE(go->GetComponent<engine::RichText>()) << p.path; break;
+        case BindKind::Image: EXPECT_TRUE(go->GetComponent<engine::UIImage>()) << p.path; break;
+        case BindKind::Object: break;
+      }
+    }
+    engine::GameObject::Destroy(root);
+  }
+  EXPECT_FALSE(Logged("unknown")) << "template classes and fields are all known";
+}
+
+TEST_F(RevivePopupTest, TheTimeUpFaceFollowsTheFreeReviveAndTheVideo) {
+  ReadyVideos();
+  struct Case {
+    int paid, price;
+    bool free, video;
+  } cases[] = {{-1, 0, true, false}, {0, 900, false, true}, {2, 900, false, true}};
+  for (const Case& c : cases) {
+    level.paid = c.paid;
+    level.price = c.price;
+    auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(Active(v->pay_free_go()), c.free) << c.paid;
+    EXPECT_EQ(Active(v->pay_price_go()), !c.free) << c.paid;
+    EXPECT_EQ(v->price_tmpu()->text(), std::to_string(c.price));
+    EXPECT_EQ(Active(v->ad_btn()), c.video) << c.paid;
+    mgr().CloseView(ViewId::TimeUp);
+    Step(30);
+  }
+  EXPECT_EQ(level.offers, 3);
+  EXPECT_EQ(Tracked("ad_show_button").size(), 2u);
+}
+
+TEST_F(RevivePopupTest, TheCloseButtonStepsThroughTheLossPanelThenGivesUp) {
+  for (bool withLoss : {false, true}) {
+    if (!withLoss) level.lose.clear();
+    else level.lose.push_back({nullptr, 3});
+    level.calls.clear();
+    auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(Active(v->clock_rect()->gameObject()));
+    EXPECT_FALSE(Active(v->lose_rect()->gameObject()));
+    if (withLoss) {
+      ASSERT_TRUE(Tap(v->close_btn()));
+      EXPECT_TRUE(Active(v->lose_rect()->gameObject()));
+      EXPECT_FALSE(Active(v->clock_rect()->gameObject()));
+      EXPECT_EQ(v->loseNodes().size(), 1u);
+      EXPECT_EQ(v->loseNodes()[0]->count_tmpu()->text(), "x3");
+      EXPECT_TRUE(level.calls.empty());
+    }
+    ASSERT_TRUE(Tap(v->close_btn()));
+    Step(30);
+    EXPECT_FALSE(mgr().IsViewOpen(ViewId::TimeUp)) << withLoss;
+    EXPECT_EQ(level.calls, std::vector<std::string>{"EndLevel lost"}) << withLoss;
+  }
+}
+
+TEST_F(RevivePopupTest, PayingRevivesWithTheWholeTimeAndTooFewCoinsOpensTheShop) {
+  level.extra = 30;
+  UserDataMgr::AddItem(ItemId::Coin, 500, ItemChangeReason::Shop, false, false);
+  auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(Tap(v->pay_btn()));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Shop));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::TimeUp));
+  EXPECT_TRUE(level.calls.empty());
+  EXPECT_EQ(Coins(), 500);
+  harness->StepUntil([&] { return !mgr().GetController(ViewId::Shop)->IsBusy; }, 300);
+  mgr().CloseView(ViewId::Shop);
+  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Shop); }, 300);
+  ASSERT_FALSE(mgr().IsViewOpen(ViewId::Shop));
+  ASSERT_TRUE(Active(v->pay_btn()));
+
+  UserDataMgr::AddItem(ItemId::Coin, 500, ItemChangeReason::Shop, false, false);
+  ASSERT_TRUE(Tap(v->pay_btn()));
+  EXPECT_EQ(Coins(), 100);
+  EXPECT_EQ(level.calls, (std::vector<std::string>{"AddTime 150", "Revive"}));
+  EXPECT_EQ(level.counted, std::vector<ReviveWay>{ReviveWay::CoinTime});
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::TimeUp));
+  ASSERT_EQ(Tracked("level_revive").size(), 1u);
+  EXPECT_NE(Tracked("level_revive")[0].find("no_time"), std::string::npos);
+}
+
+TEST_F(RevivePopupTest, AVideoWatchedToTheEndRevives) {
+  ReadyVideos();
+  auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+  ASSERT_TRUE(v && Active(v->ad_btn()));
+  SimulatedAdNetwork::Instance().scriptedShows = {Show::Watched};
+  ASSERT_TRUE(Tap(v->ad_btn()));
+  EXPECT_TRUE(Logged("Play Video v_lv_revive_add_time"));
+  EXPECT_EQ(level.calls, (std::vector<std::string>{"AddTime 120", "Revive"}));
+  EXPECT_EQ(level.counted, std::vector<ReviveWay>{ReviveWay::VideoTime});
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::TimeUp));
+}
+
+TEST_F(RevivePopupTest, ASkippedVideoOrAnotherPlacementLeavesThePopupOpen) {
+  ReadyVideos();
+  auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+  ASSERT_TRUE(v && Active(v->ad_btn()));
+  SimulatedAdNetwork::Instance().scriptedShows = {Show::Skipped};
+  ASSERT_TRUE(Tap(v->ad_btn()));
+  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::any(std::string("v_lv_revive_shuffle"))});
+  Step(5);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::TimeUp));
+  EXPECT_TRUE(level.calls.empty());
+  EXPECT_TRUE(level.counted.empty());
+}
+
+TEST_F(RevivePopupTest, TheExtraSecondsFlyIntoTheClockLabel) {
+  for (int extra : {0, 30}) {
+    level.extra = extra;
+    auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+    ASSERT_TRUE(v);
+    Step(150);
+    EXPECT_EQ(Active(v->time_tmpu()->gameObject()), extra == 0) << extra;
+    ASSERT_TRUE(v->showNode());
+    EXPECT_EQ(Active(v->showNode()->gameObject()), extra > 0) << extra;
+    if (extra > 0) EXPECT_EQ(v->showNode()->text(), "+150");
+    mgr().CloseView(ViewId::TimeUp);
+    Step(30);
+  }
+}
+
+TEST_F(RevivePopupTest, TheNoMoveReviveAlwaysCostsTheFirstPriceAndShuffles) {
+  level.paid = -1;  // a free revive pending: it belongs to the time-up popup
+  UserDataMgr::AddItem(ItemId::Coin, 5000, ItemChangeReason::Shop, false, false);
+  const int first = levels::GameConst::RevivePrices()[0];
+  for (int round = 0; round < 2; ++round) {
+    level.calls.clear();
+    auto* v = Open<UINoMoveView>(ViewId::NoMove);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(Active(v->pay_price_go()));
+    EXPECT_FALSE(Active(v->pay_free_go()));
+    EXPECT_EQ(v->price_tmpu()->text(), std::to_string(first));
+    EXPECT_FALSE(Active(v->add_time_rect()->gameObject()));
+    EXPECT_TRUE(Active(v->no_time_rect()->gameObject()));
+    const int before = Coins();
+    ASSERT_TRUE(Tap(v->pay_btn()));
+    EXPECT_EQ(Coins(), before - first);
+    EXPECT_EQ(level.calls, (std::vector<std::string>{"Shuffle", "Revive"}));
+    EXPECT_FALSE(mgr().IsViewOpen(ViewId::NoMove));
+  }
+  EXPECT_EQ(level.counted, (std::vector<ReviveWay>{ReviveWay::CoinShuffle, ReviveWay::CoinShuffle}));
+}
+
+// The board's side: a no-move revive never moves the time-up price on.
+TEST_F(RevivePopupTest, TheControllerCountsOnlyTimeRevivesTowardsTheNextPrice) {
+  InstallLevelRevivePort();
+  GameController& gc = GameController::Instance();
+  LevelRevivePort& port = Port<LevelRevivePort>::Get();
+  gc.FreeRevive = true;
+  EXPECT_EQ(port.GetPaidReviveCount(), -1);
+  EXPECT_EQ(port.GetRevivePrice(), 0);
+  port.CountRevive(ReviveWay::CoinShuffle);
+  port.CountRevive(ReviveWay::VideoShuffle);
+  EXPECT_EQ(gc.TimeRevives, 0);
+  EXPECT_EQ(gc.Revives, 2);
+  port.CountRevive(ReviveWay::CoinTime);
+  EXPECT_EQ(gc.TimeRevives, 1);
+  EXPECT_EQ(gc.CoinRevives, 2);
+  EXPECT_EQ(gc.VideoRevives, 1);
+  EXPECT_EQ(port.GetRevivePrice(), levels::GameConst::RevivePrice(0));
+}
