@@ -157,6 +157,10 @@ void UILostLevelPopup::OnOpen() {
   if (engine::GameObject* g = pay_price_go()) g->SetActive(!free);
   videoOffered_ = SDKInterface::IsRewardedReady(Placement()) && VideoAllowed();
   if (engine::GameObject* g = ad_btn()) g->SetActive(videoOffered_);
+  // Alone, the pay button takes the middle of the row.
+  if (engine::GameObject* g = pay_btn())
+    if (auto* r = dynamic_cast<engine::RectTransform*>(&g->transform()))
+      r->SetAnchoredPosition({videoOffered_ ? -200.f : 0.f, r->anchoredPosition().y});
   ConversionEventTracker::TrackRepeat("2_revive_page_imp");
   if (videoOffered_) ConversionEventTracker::TrackRepeat("2_revive_video_button_imp");
   lv.CountReviveOffer();

@@ -6,7 +6,13 @@
 #include "engine/render/Camera.h"
 #include "engine/core/Window.h"
 #include "src/core/data/DataFileLoader.h"
+#include "src/board/LevelRevivePortImpl.h"
 #include "src/core/fx/ParticleMgr.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/ui/level/UiLevelViews.h"
+#include "src/ui/widgets/SharedWidgets.h"
 #include "tests/src/board/level/LevelTestSupport.h"
 
 namespace {
@@ -83,4 +89,31 @@ TEST_F(LevelCaptureTest, TheLevelScreenshotPhotographsEachFrontLayerAndWinsTheEm
   EXPECT_EQ(shot.width % kWidth, 0);
   EXPECT_GE(shot.width / kWidth, 2) << "one capture per front layer";
   EXPECT_LE(shot.width / kWidth, depth);
+}
+
+// The lost-level popups over a level in play (a look by eye): the time-up popup with the extra
+// seconds flown into its clock, then the no-move popup.
+TEST_F(LevelCaptureTest, TheTimeUpAndNoMovePopupsOverTheBoard) {
+  ViewRegistry::Clear();
+  RegisterSharedWidgets(ComponentRegistry::Instance());
+  RegisterUiLevelViews(ComponentRegistry::Instance());
+  UIViewRoot::Build();
+  InstallLevelRevivePort();
+  Start(Level(4));
+  gc->FreeRevive = false;
+  gc->Stars = 12;
+  UIMgr& ui = UIMgr::Instance();
+  for (ViewId id : {ViewId::TimeUp, ViewId::NoMove}) {
+    ASSERT_TRUE(ui.OpenView(id));
+    harness->StepUntil([&] { return ui.IsViewOpen(id) && !ui.GetController(id)->IsBusy; }, 400);
+    harness->Step(10);
+    // The no-move popup is shown on its loss panel (the close button's first step).
+    if (id == ViewId::NoMove) {
+      ui.GetView<UINoMoveView>(id)->OnCloseClick();
+      harness->Step(40);
+    }
+    EXPECT_TRUE(harness->CapturePng(kArtifacts + (id == ViewId::TimeUp ? "/popup_time_up.png" : "/popup_no_move.png")));
+    ui.CloseView(id);
+    harness->StepUntil([&] { return !ui.IsViewOpen(id); }, 200);
+  }
 }
