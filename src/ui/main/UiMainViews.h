@@ -16,9 +16,8 @@
 #include "src/ui/main/UIMainShopPageWidget.h"
 #include "src/ui/main/UIMainView.h"
 #include "src/ui/main/UITopWidget.h"
+#include "src/ui/main/rank/UIMainRankPage.h"
 
-// Pages 1 (rank) and 4 (setting) of the main view (templates UI_MAIN_RANK_RECT, UI_MAIN_SETTING_RECT).
-GAME_STAND_IN_MAIN_PAGE(UIMainRankPageWidget)
 GAME_STAND_IN_VIEW(UIQuitLevelView)
 GAME_STAND_IN_CONTROLLER(QuitLevelViewController, UIQuitLevelView)
 GAME_STAND_IN_VIEW(UIProfileView)
@@ -46,7 +45,7 @@ inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry:
   RegisterMainShopPage(registry);
   RegisterTopWidget(registry);
   RegisterPortraits(registry);
-  RegisterStandInMainPage<UIMainRankPageWidget>(registry, "UIMainRankPageWidget");
+  RegisterMainRankPage(registry);
   RegisterRateAndUpdate(registry);
   RegisterSettingsViews(registry);
   RegisterCheckOrders(registry);

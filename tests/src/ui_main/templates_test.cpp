@@ -6,6 +6,7 @@
 #include "src/ui/home/UIMainHomePageWidget.h"
 #include "src/ui/main/UIBackgroundView.h"
 #include "src/ui/main/UIMainShopPageWidget.h"
+#include "src/ui/main/rank/UIMainRankPage.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 
 namespace mainscreen {
@@ -51,6 +52,15 @@ TEST_F(TemplatesTest, EveryBinderPathIsInItsTemplateWithItsKind) {
                                                                     : Kind::Object;
     mainPaths.push_back({p.path, k});
   }
+  using N = UIMainRankNodeWidgetBinder;
+  std::vector<std::pair<std::string, Kind>> rankPaths;
+  for (const auto& p : UIMainRankPageWidgetBinder::AllPaths()) {
+    using PK = UIMainRankPageWidgetBinder::PathKind;
+    rankPaths.push_back({p.path, p.kind == PK::RichText ? Kind::RichText
+                                 : p.kind == PK::Image  ? Kind::Image
+                                 : p.kind == PK::Rect   ? Kind::Rect
+                                                        : Kind::Object});
+  }
   const std::vector<TemplateCase> cases = {
       {PrefabName::UI_MAIN, "UIMainView", mainPaths},
       {PrefabName::UI_BACKGROUND, "UIBackgroundView", {{UIBackgroundViewBinder::kBg, Kind::RawImage}}},
@@ -59,7 +69,16 @@ TEST_F(TemplatesTest, EveryBinderPathIsInItsTemplateWithItsKind) {
        {{S::kBg, Kind::Rect}, {S::kShopPos, Kind::Rect}, {S::kTop, Kind::Rect}, {S::kTopBg, Kind::Image},
         {S::kTitle, Kind::RichText}, {S::kTopWidgetPos, Kind::Rect}}},
       {PrefabName::UI_MAIN_HOME_RECT, "UIMainHomePageWidget", {{UIMainHomePageWidgetBinder::kTopWidgetPos, Kind::Rect}}},
-      {PrefabName::UI_MAIN_RANK_RECT, "UIMainRankPageWidget", {{"title_tmpu", Kind::RichText}}},
+      {PrefabName::UI_MAIN_RANK_RECT, "UIMainRankPageWidget", rankPaths},
+      {PrefabName::UI_MAIN_RANK_NODE,
+       "UIMainRankNodeWidget",
+       {{N::kBg, Kind::Image}, {N::kPortrait, Kind::Rect}, {N::kRankText, Kind::RichText}, {N::kRankImg, Kind::Image},
+        {N::kName, Kind::Rect}, {N::kNameText, Kind::RichText}, {N::kGoldName, Kind::RichText}, {N::kTeamName, Kind::RichText},
+        {N::kRound, Kind::Image}, {N::kRoundText, Kind::RichText}, {N::kLevelDesc, Kind::RichText}, {N::kLevel, Kind::RichText}}},
+      {PrefabName::UI_MAIN_RANKING_TAB_NODE,
+       "UIMainRankingTabNode",
+       {{UIMainRankingTabNodeBinder::kNormal, Kind::Object}, {UIMainRankingTabNodeBinder::kSelect, Kind::Object},
+        {UIMainRankingTabNodeBinder::kShow, Kind::RichText}}},
       {PrefabName::UI_MAIN_TEAM_RECT, "UIMainTeamPageWidget", {{"title_tmpu", Kind::RichText}}},
       {PrefabName::UI_MAIN_SETTING_RECT,
        "UIMainSettingPageWidget",
