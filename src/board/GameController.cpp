@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
 #include "src/board/BoardTouchInput.h"
+#include "src/board/GameControllerPlay.h"
 #include "src/board/GoodsBox.h"
 #include "src/board/GoodsView.h"
 #include "src/board/LevelPorts.h"
@@ -592,6 +593,7 @@ void GameController::InstallLinks() {
   ParticleMgr::particleRootProvider = [] {
     return GameController::HasInstance() ? GameController::Instance().ParticleRoot.GetAlive() : nullptr;
   };
+  InstallLevelPlay();
   GameController& gc = GameController::Instance();
   ZEventSystem::Unregister(GameEventId::OnStartGame, &gc);
   ZEventSystem::Register(GameEventId::OnStartGame, &gc,

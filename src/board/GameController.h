@@ -40,6 +40,7 @@
 #include "src/core/FrameTask.h"
 #include "src/core/IUpdatable.h"
 #include "src/core/Singleton.h"
+#include "src/levels/LevelPlay.h"
 #include "src/levels/LevelRecords.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"
@@ -49,8 +50,6 @@ class FillBoxModel;
 class ParticleObject;
 class TaProperties;
 class FillResult;
-
-enum class GameState { Prepare, Play, Lose, End };
 
 enum class GuideKind {
   None = 0,
@@ -62,13 +61,6 @@ enum class GuideKind {
   GuideProp4 = 6,
   GuidePreProp1 = 7,
   GuidePreProp2 = 8,
-};
-
-// One pre-prop to present at the level's start.
-struct PropRecord {
-  ItemId Item = ItemId::None;
-  int Count = 0;  // 0: the default amount; for PreProp2 the seconds it adds (60 when 0)
-  bool Granted = false;
 };
 
 class GameController : public Singleton<GameController>, public IUpdatable, public BoardHost, public DragHost {
@@ -188,6 +180,8 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   void StartLevel();
   engine::Routine CreateStartRoutine();
   void AddTime(float seconds);
+  // Stars that arrived at the HUD's counter: counted, then OnShowAddStar.
+  void AddStars(int count);
   void Revive();
   void LoseLevel();
   void BeginDrag(glm::vec3 screenPoint) { Drag.BeginDrag(screenPoint); }
@@ -423,8 +417,8 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   }
   glm::vec3 WorldToScreenPoint(glm::vec3 worldPoint) const override;
 
-  // Installs the hooks the UI manager and the view root use (GameControllerLink) and the controller's
-  // stand-in of the HUD's level start.
+  // Installs the hooks the UI manager and the view root use (GameControllerLink), the level port the
+  // interface around a level uses (LevelPlay) and the controller's stand-in of the HUD's level start.
   static void InstallLinks();
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 // What the game controller asks of the subsystems around a level that sit beside the board (team
-// events, graduate rounds, progress events, the frame-rate counter, the level HUD). Each is a port
+// events, graduate rounds, progress events, the frame-rate counter; the level HUD's port is in
+// src/levels/LevelPlay.h). Each is a port
 // with an inert default (not running, no round level, nothing recorded, no HUD); the subsystem, or
 // the start-up wiring on its behalf, installs its implementation with Port<I>::Install.
 //
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "src/core/Port.h"
+#include "src/levels/LevelPlay.h"
 #include "src/levels/LevelRecords.h"
 
 // The team battle and the team treasure.
@@ -54,24 +56,6 @@ class FrameRateRecorder {
   virtual void StartRecording() {}
   // (minimum, maximum, rounded mean) frames per second of the recording; zeros without samples.
   virtual std::array<int, 3> StopRecording() { return {0, 0, 0}; }
-};
-
-// The level HUD. While none is installed the controller stands in for the HUD's part of a level
-// start: on OnStartGame it makes the board scene when there is none, keeps the whole screen as the
-// board's viewport and starts the level.
-class LevelHud {
- public:
-  virtual ~LevelHud() = default;
-  // The HUD makes and destroys the board scene and starts the level itself.
-  virtual bool DrivesLevelStart() const { return false; }
-};
-
-// The HUD's busy gate: the level-won routine waits while it holds (board animations hold it
-// through RequestGameBusyTime and RequestGameBusyCount).
-class LevelHudGate {
- public:
-  virtual ~LevelHudGate() = default;
-  virtual bool IsBusy() const { return false; }
 };
 
 // The season pass of the progress events.

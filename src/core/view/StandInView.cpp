@@ -82,6 +82,18 @@ void RegisterViewBasics(ComponentRegistry& registry) {
                   return false;
                 })
         .Field("preserveAspect", &engine::UIImage::preserveAspect)
+        .Setter("filled",
+                [](engine::UIImage& g, const nlohmann::json& j) {
+                  // A horizontal fill from the left (bars) or a vertical one from the bottom.
+                  if (!j.is_string()) return false;
+                  const std::string m = j.get<std::string>();
+                  if (m != "horizontal" && m != "vertical") return false;
+                  g.SetType(engine::UIImage::Type::Filled);
+                  g.SetFillMethod(m == "horizontal" ? engine::UIImage::FillMethod::Horizontal
+                                                    : engine::UIImage::FillMethod::Vertical);
+                  g.SetFillOrigin(0);
+                  return true;
+                })
         .Setter("raycastTarget", [](engine::UIImage& g, const nlohmann::json& j) {
           if (!j.is_boolean()) return false;
           g.raycastTarget = j.get<bool>();
@@ -127,6 +139,7 @@ void RegisterViewBasics(ComponentRegistry& registry) {
                 [](engine::RichText& t, const nlohmann::json& j) {
                   if (!j.is_number()) return false;
                   t.SetFontSize(j.get<float>());
+                  t.SetFontSizeMax(j.get<float>());
                   return true;
                 })
         .Setter("color",
@@ -151,6 +164,13 @@ void RegisterViewBasics(ComponentRegistry& registry) {
         .Setter("raycastTarget", [](engine::RichText& t, const nlohmann::json& j) {
           if (!j.is_boolean()) return false;
           t.raycastTarget = j.get<bool>();
+          return true;
+        })
+        .Setter("autoSizeMin", [](engine::RichText& t, const nlohmann::json& j) {
+          // Shrinks the text down to this size when it does not fit its box.
+          if (!j.is_number()) return false;
+          t.SetEnableAutoSizing(true);
+          t.SetFontSizeMin(j.get<float>());
           return true;
         });
   if (!registry.rectNodeFactory()) {

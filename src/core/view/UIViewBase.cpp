@@ -17,12 +17,12 @@ engine::Routine UIViewBase::CloseAnimation() { co_return; }
 
 float UIViewBase::GetTopInset() const {
   engine::RectTransform* root = RootTransform.GetAlive();
-  return root ? ScreenUtil::TopInsetFactor() * root->sizeDelta().y : 0.f;
+  return root ? ScreenUtil::TopInsetFactor() * root->rect().height : 0.f;
 }
 
 float UIViewBase::GetBottomInset() const {
   engine::RectTransform* root = RootTransform.GetAlive();
-  return root ? ScreenUtil::BottomInsetFactor() * root->sizeDelta().y : 0.f;
+  return root ? ScreenUtil::BottomInsetFactor() * root->rect().height : 0.f;
 }
 
 void UIViewBase::ApplySafeArea() {

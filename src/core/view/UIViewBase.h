@@ -48,7 +48,8 @@ class UIViewBase : public engine::Component {
   virtual void OnTick() {}
   virtual void OnResize() {}
 
-  // Safe-area insets in the container's units.
+  // Safe-area insets in the container's units (its height times the screen's inset share; the
+  // container is usually stretched over the screen, so its size, not its size delta, counts).
   float GetTopInset() const;
   float GetBottomInset() const;
   // Moves the rectangle inside the safe area from the authored offsets (never accumulates).

@@ -1,8 +1,32 @@
 #include "src/ui/level/UiLevelViews.h"
 
+#include "src/core/view/UIMgr.h"
+#include "src/levels/LevelPlay.h"
+#include "src/ui/level/UIGameView.h"
+
+namespace {
+
+// The HUD as the game controller sees it: the open Game view.
+class GameViewHud final : public LevelHud, public LevelHudGate {
+ public:
+  bool DrivesLevelStart() const override { return true; }
+  bool IsBusy() const override {
+    if (!UIMgr::HasInstance()) return false;
+    ViewControllerBase* c = UIMgr::Instance().GetController(ViewId::Game);
+    auto* view = c && c->IsOpen ? dynamic_cast<UIGameView*>(c->GetView()) : nullptr;
+    return view && view->IsBusy();
+  }
+};
+
+}  // namespace
+
 void RegisterUiLevelViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
-  RegisterStandIn<UIGameView, GameViewController>(registry, ViewId::Game, "UIGameView");
+  if (!registry.Has("UIGameView")) UIGameView::Register(registry);
+  ViewRegistry::Register<GameViewController>(ViewId::Game);
+  static GameViewHud hud;
+  Port<LevelHud>::Install(&hud);
+  Port<LevelHudGate>::Install(&hud);
   RegisterStandIn<UIPauseView, PauseViewController>(registry, ViewId::Pause, "UIPauseView");
   RegisterStandIn<UIVictoryView, VictoryViewController>(registry, ViewId::Victory, "UIVictoryView");
   RegisterRevivePopups(registry);

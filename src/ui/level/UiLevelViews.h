@@ -1,12 +1,11 @@
 #pragma once
-// Stand-in views and controllers of this subsystem, so that each of its views opens by id. The
-// subsystem's real views replace them (same view class names in the templates, same ViewIds).
+// The views and controllers of the in-level interface. The level HUD (Game) is real
+// (src/ui/level/UIGameView.h); the other views are stand-ins until they are built (same view class
+// names in the templates, same ViewIds).
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
 #include "src/ui/level/popups/UIRevivePopups.h"
 
-GAME_STAND_IN_VIEW(UIGameView)
-GAME_STAND_IN_CONTROLLER(GameViewController, UIGameView)
 GAME_STAND_IN_VIEW(UIPauseView)
 GAME_STAND_IN_CONTROLLER(PauseViewController, UIPauseView)
 GAME_STAND_IN_VIEW(UIVictoryView)
@@ -28,5 +27,7 @@ GAME_STAND_IN_CONTROLLER(GuidePrePropViewController, UIGuidePrePropView)
 GAME_STAND_IN_VIEW(UIUnlockPropView)
 GAME_STAND_IN_CONTROLLER(UnlockPropViewController, UIUnlockPropView)
 
-// Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
+// Registers the view and widget classes (templates) and the controllers (UI manager) of this
+// subsystem, and puts the HUD behind the controller's LevelHud port: from then on the HUD starts
+// the levels and its busy gate holds the victory popup back.
 void RegisterUiLevelViews(ComponentRegistry& registry = ComponentRegistry::Instance());

@@ -1,0 +1,815 @@
+#include "src/ui/level/UIGameView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/tween/TweenTargets.h"
+#include "engine/tween/UITweenTargets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
+#include "platform/SDKInterface.h"
+#include "src/core/FrameTask.h"
+#include "src/core/Log.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/fx/ParticleMgr.h"
+#include "src/core/gameutil/BezierMove.h"
+#include "src/core/gameutil/Calendar.h"
+#include "src/core/gameutil/RandomPicks.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/sound/SoundMgr.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/Layers.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/core/ui/UIUtil.h"
+#include "src/core/ui/ZEventListener.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/levels/GameConst.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/ui/level/LevelPropNodes.h"
+
+namespace {
+
+LevelPlay& Play() { return Port<LevelPlay>::Get(); }
+
+// Before any write: the countdown text is due on the next frame.
+constexpr float kTimerDue = -std::numeric_limits<float>::infinity();
+
+void SetTextIfChanged(engine::RichText* label, const std::string& text) {
+  if (label && label->text() != text) label->SetText(text);
+}
+
+std::shared_ptr<engine::Sprite> SpriteNamed(const std::string& name) {
+  if (!ResMgr::Instance || name.empty()) return nullptr;
+  const auto& all = ResMgr::Instance->AllSprites;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].Name == name) return ResMgr::Instance->GetSprite(static_cast<SpriteName>(i));
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- binder
+
+const std::array<ElementPath, UIGameViewBinder::ElementCount>& UIGameViewBinder::Paths() {
+  using K = ElementKind;
+  static const std::array<ElementPath, ElementCount> paths{{
+      {"bottom_rect", K::Rect},
+      {"bottom_rect/prop_rect", K::Rect},
+      {"bottom_rect/prop_rect/prop_1_pos_rect", K::Rect},
+      {"bottom_rect/prop_rect/prop_2_pos_rect", K::Rect},
+      {"bottom_rect/prop_rect/prop_3_pos_rect", K::Rect},
+      {"bottom_rect/prop_rect/prop_4_pos_rect", K::Rect},
+      {"bottom_rect/prop_rect/setting_btn", K::Button},
+      {"bottom_rect/prop_rect/capture_btn", K::Button},
+      {"bottom_rect/prop_rect/capture_btn/capture_txt", K::Object},
+      {"bottom_rect/bottom_top_pos_rect", K::Rect},
+      {"top_rect", K::Rect},
+      {"top_rect/top_content_rect", K::Rect},
+      {"top_rect/top_content_rect/top_level_rect", K::Rect},
+      {"top_rect/top_content_rect/top_level_rect/top_level_tmpu", K::RichText},
+      {"top_rect/top_content_rect/top_time_rect", K::Rect},
+      {"top_rect/top_content_rect/top_time_rect/top_time_tmpu", K::RichText},
+      {"top_rect/top_content_rect/top_time_rect/top_time_icon_rect", K::Rect},
+      {"top_rect/top_content_rect/top_time_rect/guide_time_pos_rect", K::Rect},
+      {"top_rect/top_content_rect/top_time_rect/game_freeze_go", K::Object},
+      {"top_rect/top_content_rect/top_star_rect", K::Rect},
+      {"top_rect/top_content_rect/top_star_rect/top_star_tmpu", K::RichText},
+      {"top_rect/top_content_rect/top_star_rect/top_star_icon_rect", K::Rect},
+      {"top_rect/top_content_rect/top_star_rect/top_double_star_icon_rect", K::Rect},
+      {"top_rect/top_content_rect/top_game_pro", K::Image},
+      {"top_rect/top_content_rect/top_game_pro/top_game_pro_tmpu", K::RichText},
+      {"top_rect/collect_activity_rect", K::Rect},
+      {"top_rect/collect_activity_rect/bg/collect_activity_item_rect", K::Rect},
+      {"top_rect/collect_activity_rect/bg/collect_activity_tmpu", K::RichText},
+      {"top_rect/combo_rect", K::Rect},
+      {"top_rect/combo_rect/combo_effect_pos_rect", K::Rect},
+      {"top_rect/combo_rect/bg/combo_pro", K::Image},
+      {"top_rect/combo_rect/bg/combo_tmpu", K::RichText},
+      {"freeze_time_rect", K::Rect},
+      {"show_rect", K::Rect},
+      {"guide_go", K::Object},
+      {"guide_go/guide_no_move_rect", K::Rect},
+      {"guide_go/guide_no_move_rect/guide_no_move_mask_rect", K::Rect},
+      {"guide_go/guide_no_move_rect/guide_no_move_arrow_rect", K::Rect},
+      {"guide_go/guide_no_move_rect/guide_no_move_desc_rect", K::Rect},
+      {"guide_go/guide_no_move_rect/guide_no_move_desc_rect/guide_no_move_desc_tmpu", K::RichText},
+      {"guide_go/guide_no_move_rect/guide_no_move_desc_rect/refuse_use_shuffle_btn", K::Button},
+      {"hint_go", K::Object},
+      {"hint_go/hint_prop_rect", K::Rect},
+      {"hint_go/hint_prop_rect/hint_prop_desc_rect", K::Rect},
+      {"hint_go/hint_prop_rect/hint_prop_desc_rect/hint_prop_desc_tmpu", K::RichText},
+      {"hint_go/hint_prop_rect/hint_prop_desc_rect/refuse_hint_prop_btn", K::Button},
+  }};
+  return paths;
+}
+
+void UIGameViewBinder::BindElements() {
+  elements_.Bind(Paths(), [this](std::string_view p) { return BindObject(p); }, "UIGameView");
+}
+
+// ---------------------------------------------------------------- registration
+
+void UIGameView::Register(ComponentRegistry& registry) {
+  registry.Register<UIGameView>("UIGameView")
+      .Field("NormalPause", &UIGameView::NormalPause)
+      .Field("HardPause", &UIGameView::HardPause)
+      .Field("SuperHardPause", &UIGameView::SuperHardPause);
+  registry.Register<UICommonGamePropNode>("UICommonGamePropNode");
+  registry.Register<UICommonPrePropNode>("UICommonPrePropNode");
+  registry.Register<UIPropQuadWidget>("UIPropQuadWidget");
+  registry.Register<UIGameShowComboTxt>("UIGameShowComboTxt");
+}
+
+// ---------------------------------------------------------------- busy gate
+
+bool UIGameView::IsBusy() const { return busyCount_ > 0 || engine::Time::time() < busyUntil_; }
+
+void UIGameView::RequestBusyTime(float seconds) { busyUntil_ = std::max(busyUntil_, engine::Time::time() + seconds); }
+
+void UIGameView::RequestBusyCount(bool take) {
+  if (take) ++busyCount_;
+  else busyCount_ = std::max(0, busyCount_ - 1);
+}
+
+UICommonGamePropNode* UIGameView::GetPropNode(ItemId item) const {
+  for (const auto& ref : props_)
+    if (UICommonGamePropNode* node = ref.GetAlive(); node && node->GetItem() == item) return node;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- init, open, close
+
+void UIGameView::OnInit() {
+  BindElements();
+  comboTextRect_ = engine::Ref<engine::RectTransform>(elements_.Rect(ComboTmpu));
+  timeText_ = engine::Ref<engine::RichText>(elements_.Get<engine::RichText>(TopTimeTmpu));
+  comboFill_ = engine::Ref<engine::UIImage>(elements_.Get<engine::UIImage>(ComboPro));
+  if (engine::RectTransform* bottom = elements_.Rect(BottomRect)) bottomBaseHeight_ = bottom->sizeDelta().y;
+  elements_.SetActive(CaptureBtn, ScreenUtil::IsDesktop());
+
+  engine::Canvas* canvas = GetCanvas();
+  if (engine::GameObject* comboText = elements_.Object(ComboTmpu))
+    comboCanvas_ = engine::Ref<engine::Canvas>(UIUtil::GetOrAddComponent<engine::Canvas>(comboText));
+
+  const int renderLayer = gameObject()->layer;
+  std::shared_ptr<PrefabTemplate> propPrefab =
+      ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_GAME_PROP_NODE) : nullptr;
+  const ItemId items[4] = {ItemId::Prop1, ItemId::Prop2, ItemId::Prop3, ItemId::Prop4};
+  for (int i = 0; i < 4; ++i) {
+    engine::GameObject* slot = elements_.Object(Prop1PosRect + i);
+    engine::GameObject* go = propPrefab && slot ? propPrefab->Instantiate(slot) : nullptr;
+    UICommonGamePropNode* node = go ? go->GetComponent<UICommonGamePropNode>() : nullptr;
+    if (!node) {
+      Log::Error("UIGameView: no prop button template");
+      continue;
+    }
+    UIUtil::SetLayerRecursive(&go->transform(), renderLayer);
+    node->Init(items[i], levels::GameConst::PropUnlockLevels()[static_cast<size_t>(i)], canvas);
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(&go->transform())) rt->SetAnchoredPosition({0.f, 0.f});
+    props_.push_back(node->ref<UICommonGamePropNode>());
+  }
+
+  if (engine::GameObject* pos = elements_.Object(ComboEffectPosRect)) {
+    comboEffect_ = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_BONUS_IDLE, glm::vec3(0.f), 0.f, false, pos);
+    if (comboEffect_)
+      if (engine::GameObject* fx = comboEffect_->EffectRoot()) {
+        fx->transform().SetParent(&pos->transform(), false);
+        fx->transform().SetLocalPosition(glm::vec3(0.f));
+        fx->transform().SetLocalScale(glm::vec3(100.f));
+        UIUtil::SetLayerRecursive(&fx->transform(), Layers::UILayer());
+        comboEffect_->SetSortingLayer(canvas->sortingLayerID());
+        comboEffect_->SetSortingOrder(canvas->sortingOrder() + 1);
+        fx->SetActive(false);
+      }
+  }
+  if (engine::Canvas* c = comboCanvas_.GetAlive()) {
+    c->SetOverrideSorting(true);
+    c->SetSortingLayerID(canvas->sortingLayerID());
+    c->SetSortingOrder(canvas->sortingOrder() + 10);
+  }
+
+  if (engine::GameObject* freeze = elements_.Object(FreezeTimeRect)) {
+    freezeEffect_ = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_BOTTOM_PROP4_1, glm::vec3(0.f), 0.f, false, freeze);
+    if (freezeEffect_)
+      if (engine::GameObject* fx = freezeEffect_->EffectRoot()) {
+        fx->transform().SetParent(&freeze->transform(), false);
+        fx->transform().SetPosition(glm::vec3(0.f));
+        UIUtil::SetLayerRecursive(&fx->transform(), Layers::UILayer());
+        freezeEffect_->SetSortingLayer(canvas->sortingLayerID());
+        freezeEffect_->SetSortingOrder(canvas->sortingOrder() + 1000);
+        const glm::vec2 size = elements_.Rect(FreezeTimeRect)->size();
+        fx->transform().SetLocalScale({size.x * 100.f / 1080.f, size.y * 100.f / 1920.f, 100.f});
+      }
+  }
+  elements_.SetActive(FreezeTimeRect, false);
+  elements_.SetActive(GameFreezeGo, false);
+
+  engine::Ref<UIGameView> self = ref<UIGameView>();
+  for (const auto& ref : props_)
+    if (UICommonGamePropNode* node = ref.GetAlive()) {
+      const ItemId item = node->GetItem();
+      ZEventListener::Get(node->gameObject())->OnClick = [self, item] {
+        if (UIGameView* v = self.GetAlive()) v->OnPropTap(item);
+      };
+    }
+  if (ZEventListener* l = ZEventListener::Get(elements_.Object(SettingBtn)))
+    l->OnClick = [] {
+      GameUtil::PlayButtonClick();
+      UIMgr::Instance().OpenView(ViewId::Pause, {});
+    };
+  if (ZEventListener* l = ZEventListener::Get(elements_.Object(RefuseUseShuffleBtn)))
+    l->OnClick = [self] {
+      if (UIGameView* v = self.GetAlive()) v->OnRefuseShuffle();
+    };
+  if (ZEventListener* l = ZEventListener::Get(elements_.Object(CaptureBtn)))
+    l->OnClick = [] {
+      GameUtil::PlayButtonClick();
+      Play().CaptureLevelScreenshot();
+    };
+  elements_.SetActive(GuideGo, false);
+  elements_.SetActive(HintGo, false);
+  SetComboShown(false);
+}
+
+void UIGameView::OnResize() {
+  LayoutTop();
+  LayoutBottom();
+}
+
+void UIGameView::OnOpen() {
+  LayoutBottom();
+  Play().CreateScene();
+  const int difficulty = static_cast<int>(Play().Difficulty());
+  const std::string& sprite = difficulty == 0 ? NormalPause : difficulty == 1 ? HardPause : SuperHardPause;
+  if (engine::UIImage* button = GetSettingButton())
+    if (auto s = SpriteNamed(sprite)) button->SetSprite(s);
+}
+
+void UIGameView::OnClose() {
+  Play().DestroyScene();
+  // Every running fly-in finishes now: its completion returns its icon to the pool.
+  std::vector<engine::SequencePtr> running = collectSequences_;
+  running.insert(running.end(), comboSequences_.begin(), comboSequences_.end());
+  for (const engine::SequencePtr& s : running)
+    if (s && s->IsActive()) s->Complete();
+  collectSequences_.clear();
+  comboSequences_.clear();
+  if (comboPunch_) comboPunch_->Kill(false);
+  comboPunch_.reset();
+  SetComboShown(false);
+}
+
+void UIGameView::OnRefresh() {
+  RefreshTitle();
+  RefreshCombo(false);
+  for (const auto& ref : props_)
+    if (UICommonGamePropNode* node = ref.GetAlive()) node->Localize();
+  if (auto* t = elements_.Get<engine::RichText>(GuideNoMoveDescTmpu)) LanguageMgr::Instance().SetText(t, "NoMoveDesc");
+  RefreshHintText();
+}
+
+void UIGameView::OnDestroy() {
+  if (ParticleMgr::HasInstance()) {
+    ParticleMgr::Instance().Release(comboEffect_);
+    ParticleMgr::Instance().Release(freezeEffect_);
+  }
+  comboEffect_ = freezeEffect_ = nullptr;
+  if (comboPunch_) comboPunch_->Kill(false);
+  if (collectSlide_) collectSlide_->Kill(false);
+  UIGameViewBinder::OnDestroy();
+}
+
+// ---------------------------------------------------------------- layout
+
+void UIGameView::LayoutTop() {
+  engine::RectTransform* top = elements_.Rect(TopRect);
+  engine::RectTransform* self = rect();
+  if (!top || !self) return;
+  top->SetAnchoredPosition({0.f, -GetTopInset()});
+  top->SetSizeDelta({self->rect().width, top->sizeDelta().y});
+}
+
+void UIGameView::LayoutBottom() {
+  engine::RectTransform* bottom = elements_.Rect(BottomRect);
+  engine::RectTransform* prop = elements_.Rect(PropRect);
+  engine::RectTransform* self = rect();
+  if (!bottom || !prop || !self) return;
+  const float banner = SDKInterface::bannerShown ? static_cast<float>(ScreenUtil::GetBannerHeight(false)) : 0.f;
+  const float b = GetBottomInset() + banner;
+  prop->SetAnchoredPosition({0.f, b});
+  bottom->SetSizeDelta({self->rect().width, std::max(b + prop->sizeDelta().y, bottomBaseHeight_)});
+}
+
+engine::Rect UIGameView::ComputeBoardViewport() const {
+  engine::RectTransform* bottom = elements_.Rect(BottomRect);
+  engine::RectTransform* top = elements_.Rect(TopRect);
+  engine::RectTransform* self = rect();
+  const float H = self ? self->rect().height : 0.f;
+  if (!bottom || !top || H <= 0.f) return {0.f, 0.f, 1.f, 1.f};
+  const float bottomTop = bottom->anchoredPosition().y + bottom->sizeDelta().y;
+  const float topBottom = top->sizeDelta().y - top->anchoredPosition().y;
+  return {0.f, bottomTop / H, 1.f, (H - topBottom - bottomTop) / H};
+}
+
+// ---------------------------------------------------------------- level start
+
+void UIGameView::OnStartGame() {
+  LevelPlay& play = Play();
+  if (!play.HasLevel()) {
+    Log::Error("关卡数据为空");
+    return;
+  }
+  // A busy request that was never released (a routine of the last level cut short) would keep the
+  // victory popup waiting forever: every level starts with the gate open.
+  busyCount_ = 0;
+  busyUntil_ = 0.f;
+  const engine::Rect viewport = ComputeBoardViewport();
+  Log::InfoFormat("viewPort {0}", engine::FormatComposite("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})",
+                                                          {viewport.x, viewport.y, viewport.width, viewport.height}));
+  play.SetBoardViewport(viewport);
+  SetTextIfChanged(timeText_.GetAlive(), std::string());
+  timeShown_.clear();
+  play.StartLevel();
+  timerRefreshTime_ = kTimerDue;
+  ResetIdleHint();
+  RefreshTitle();
+  RefreshStars();
+  SetComboShown(false);
+  RefreshCombo(false);
+  RefreshDoubleStar();
+  collectCountShown_ = play.CollectItems();
+  RefreshCollectCount();
+  SetCollectPanelShown(play.IsCollectActivityRunning(), true);
+  RefreshPropButtons();
+}
+
+void UIGameView::RefreshPropButtons() {
+  for (const auto& ref : props_)
+    if (UICommonGamePropNode* node = ref.GetAlive()) node->Refresh(false);
+}
+
+// ---------------------------------------------------------------- displays
+
+std::string UIGameView::LevelTitle() {
+  LevelPlay& play = Play();
+  LanguageMgr& lang = LanguageMgr::Instance();
+  std::string title;
+  switch (play.Kind()) {
+    case LevelKind::Normal:
+    case LevelKind::Try:
+      title = engine::FormatComposite(lang.GetText("GameLevelDesc"), {play.LevelId()});
+      break;
+    case LevelKind::Challenge:
+      title = engine::FormatComposite(lang.GetText("ChallengeTittle"),
+                                      {lang.GetText(GameUtil::GetMonthName(play.ChallengeKey2())), play.ChallengeKey3()});
+      break;
+    case LevelKind::Round:
+      title = engine::FormatComposite(lang.GetText("GraduateRoundDesc"),
+                                      {PlayerDataStore::GetInt(PlayerDataKey::RoundCompCnt) + 1});
+      break;
+    default:
+      break;
+  }
+  if (!title.empty() && PlayerDataStore::GetBool(PlayerDataKey::IsTestDevice)) {
+    const int variant = UserDataMgr::GetLevelVariant(play.Kind());
+    if (variant > 0) title = engine::FormatComposite("{0}_{1}", {title, variant});
+  }
+  return title;
+}
+
+void UIGameView::RefreshTitle() {
+  if (auto* t = elements_.Get<engine::RichText>(TopLevelTmpu)) LanguageMgr::Instance().SetRawText(t, LevelTitle());
+}
+
+void UIGameView::OnShowAddStar() { RefreshStars(); }
+
+void UIGameView::RefreshStars() {
+  SetTextIfChanged(elements_.Get<engine::RichText>(TopStarTmpu), std::to_string(Play().Stars()));
+}
+
+void UIGameView::OnProgressChange() { RefreshProgress(); }
+
+void UIGameView::RefreshProgress() {
+  const int left = Play().GoodsLeft(), total = Play().GoodsTotal();
+  if (auto* bar = elements_.Get<engine::UIImage>(TopGamePro))
+    bar->SetFillAmount(total > 0 ? static_cast<float>(left) / static_cast<float>(total) : 0.f);
+  SetTextIfChanged(elements_.Get<engine::RichText>(TopGameProTmpu), engine::FormatComposite("{0}/{1}", {left, total}));
+}
+
+std::string UIGameView::ComboText(int combo) {
+  LanguageMgr& lang = LanguageMgr::Instance();
+  if (combo < static_cast<int>(levels::GameConst::ComboWindows().size()))
+    return engine::FormatComposite("{1}X{0}", {combo, lang.GetText("GameComboDesc")});
+  return lang.GetText("GameComboMaxDesc");
+}
+
+void UIGameView::OnComboChange() {
+  RefreshCombo(true);
+  SetComboShown(Play().Combo() > 0);
+}
+
+void UIGameView::RefreshCombo(bool punch) {
+  const int combo = Play().Combo();
+  SetTextIfChanged(elements_.Get<engine::RichText>(ComboTmpu), ComboText(combo));
+  if (comboEffect_)
+    if (engine::GameObject* fx = comboEffect_->EffectRoot())
+      if (fx->activeSelf() != (combo > 5)) fx->SetActive(combo > 5);
+  if (!punch) return;
+  engine::RectTransform* rt = comboTextRect_.GetAlive();
+  if (!rt) return;
+  if (comboPunch_) comboPunch_->Kill(false);
+  rt->SetLocalScale(glm::vec3(1.4f));
+  comboPunch_ = engine::MakeSequence();
+  comboPunch_->Append(engine::ScaleTo(rt, 1.7f, 0.02f));
+  comboPunch_->Append(engine::ScaleTo(rt, 1.f, 0.2f));
+  engine::LinkTo(comboPunch_.get(), rt);
+}
+
+void UIGameView::SetComboShown(bool shown) {
+  comboShown_ = shown;
+  elements_.SetActive(ComboRect, shown);
+}
+
+void UIGameView::RefreshDoubleStar() {
+  const bool on = Play().DoubleStar();
+  elements_.SetActive(TopStarIconRect, !on);
+  elements_.SetActive(TopDoubleStarIconRect, on);
+}
+
+void UIGameView::RefreshCollectCount() {
+  SetTextIfChanged(elements_.Get<engine::RichText>(CollectActivityTmpu),
+                   engine::FormatComposite("x{0}", {collectCountShown_}));
+}
+
+void UIGameView::SetCollectPanelShown(bool shown, bool immediate) {
+  if (shown == collectShown_) return;
+  collectShown_ = shown;
+  if (collectSlide_) collectSlide_->Kill(false);
+  collectSlide_.reset();
+  engine::RectTransform* panel = elements_.Rect(CollectActivityRect);
+  if (!panel) return;
+  const float x = shown ? panel->sizeDelta().x + 50.f : 0.f;
+  if (immediate) {
+    panel->SetAnchoredPosition({x, panel->anchoredPosition().y});
+    return;
+  }
+  engine::FloatTween slide = engine::AnchorPosAxisTo(panel, engine::Axis::X, x, 0.8f);
+  slide->SetEase(engine::Ease::OutQuad);
+  collectSlide_ = slide;
+}
+
+void UIGameView::OnPropCountChange(ItemId item, int) {
+  if (!UIUtil::IsProp(item)) return;
+  if (UICommonGamePropNode* node = GetPropNode(item)) node->Refresh(false);
+}
+
+void UIGameView::ShowFreezeOverlay(bool shown) {
+  elements_.SetActive(FreezeTimeRect, shown);
+  elements_.SetActive(GameFreezeGo, shown);
+}
+
+void UIGameView::OnVideoAdOver(const std::string& placement) { Play().OnRewardVideoFinished(placement); }
+
+// ---------------------------------------------------------------- per frame
+
+void UIGameView::OnTick() {
+  TickTimer();
+  if (engine::UIImage* fill = comboFill_.GetAlive()) {
+    const glm::vec2 t = Play().ComboTimer();
+    const float r = t.y > 0.f ? t.x / t.y : 0.f;
+    const float amount = r * r * r;
+    if (fill->fillAmount() != amount) fill->SetFillAmount(amount);
+  }
+  TickIdleHint();
+}
+
+void UIGameView::TickTimer() {
+  const float now = engine::Time::time();
+  if (now - timerRefreshTime_ <= 1.f) return;
+  timerRefreshTime_ = now;
+  std::string text = GameUtil::FormatMinSec(Play().TimeLeft());
+  if (text == timeShown_) return;
+  timeShown_ = text;
+  SetTextIfChanged(timeText_.GetAlive(), timeShown_);
+}
+
+// ---------------------------------------------------------------- fly-ins
+
+engine::GameObject* UIGameView::TakeIcon(std::deque<engine::Ref<engine::GameObject>>& pool, PrefabName prefab) {
+  while (!pool.empty()) {
+    engine::GameObject* go = pool.front().GetAlive();
+    pool.pop_front();
+    if (!go) continue;
+    go->SetActive(true);
+    return go;
+  }
+  engine::GameObject* parent = elements_.Object(ShowRect);
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(prefab) : nullptr;
+  engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent) : nullptr;
+  if (!go) {
+    Log::ErrorFormat("UIGameView: no template {0}", PrefabIdName(prefab));
+    return nullptr;
+  }
+  UIUtil::SetLayerRecursive(&go->transform(), gameObject()->layer);
+  if (auto* combo = go->GetComponent<UIGameShowComboTxt>()) combo->Init();
+  return go;
+}
+
+void UIGameView::ReturnIcon(std::deque<engine::Ref<engine::GameObject>>& pool, engine::GameObject* icon) {
+  if (!icon) return;
+  icon->SetActive(false);
+  for (const auto& r : pool)
+    if (r.GetAlive() == icon) return;
+  pool.push_back(icon->ref());
+}
+
+glm::vec2 UIGameView::ShowPointOfScreen(glm::vec2 screen) const {
+  engine::RectTransform* show = elements_.Rect(ShowRect);
+  engine::Canvas* canvas = CachedCanvas.GetAlive();
+  engine::UICamera* cam = canvas ? canvas->worldCamera() : nullptr;
+  glm::vec2 local(0.f);
+  if (!show || !cam || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(show, screen, cam, local))
+    return glm::vec2(0.f);
+  return local;
+}
+
+glm::vec2 UIGameView::ShowPointOfElement(int element) const {
+  engine::RectTransform* rt = elements_.Rect(element);
+  engine::Canvas* canvas = CachedCanvas.GetAlive();
+  engine::UICamera* cam = canvas ? canvas->worldCamera() : nullptr;
+  if (!rt || !cam) return glm::vec2(0.f);
+  return ShowPointOfScreen(engine::RectTransformUtility::WorldToScreenPoint(cam, rt->position()));
+}
+
+glm::vec2 UIGameView::ShowPointOfBoard(glm::vec3 boardPoint) const {
+  const glm::vec3 screen = Play().WorldToScreenPoint(boardPoint);
+  return ShowPointOfScreen(glm::vec2(screen));
+}
+
+void UIGameView::PlayStarFly(glm::vec3 boardPoint, int count) {
+  const glm::vec2 start = ShowPointOfBoard(boardPoint);
+  const glm::vec2 end = ShowPointOfElement(TopStarIconRect);
+  engine::GameObject* icon = TakeIcon(starPool_, PrefabName::UI_GAME_FLY_STAR);
+  auto* rt = icon ? dynamic_cast<engine::RectTransform*>(&icon->transform()) : nullptr;
+  if (!rt) {
+    // Without its icon the stars still count.
+    Play().AddStars(count);
+    return;
+  }
+  rt->SetAnchoredPosition(start);
+  rt->SetLocalScale(glm::vec3(0.f));
+  GameUtil::BezierMoveData move(rt);
+  move.start = start;
+  move.end = end;
+  move.offset = 0.1f * glm::distance(start, end);
+  move.speed = 0.f;
+  move.duration = 0.6f;
+  move.ease = engine::Ease::OutSine;
+  move.rotate = false;
+  move.anchored = true;
+  engine::SequencePtr seq = engine::MakeSequence();
+  engine::Vec3Tween pop = engine::ScaleTo(rt, 1.f, 0.1f);
+  pop->SetEase(engine::Ease::OutBack);
+  seq->Append(pop);
+  seq->AppendInterval(0.1f);
+  seq->Append(GameUtil::BezierMove(move));
+  engine::Ref<UIGameView> self = ref<UIGameView>();
+  engine::Ref<engine::GameObject> iconRef = icon->ref();
+  seq->OnComplete([self, iconRef, count] {
+    if (UIGameView* v = self.GetAlive()) v->ReturnIcon(v->starPool_, iconRef.GetAlive());
+    Play().AddStars(count);
+  });
+}
+
+void UIGameView::ShowComboText(int count, glm::vec3 boardPoint) {
+  if (!Play().HasGameCamera()) return;
+  const glm::vec2 start = ShowPointOfBoard(boardPoint);
+  engine::GameObject* go = TakeIcon(comboPool_, PrefabName::UI_GAME_SHOW_COMBO_TXT);
+  UIGameShowComboTxt* text = go ? go->GetComponent<UIGameShowComboTxt>() : nullptr;
+  engine::RectTransform* rt = text ? text->GetRoot() : nullptr;
+  if (!rt) return;
+  text->SetCombo(count);
+  rt->SetAnchoredPosition(start);
+  rt->SetLocalScale(glm::vec3(0.4f));
+  engine::UIImage* image = text->GetImage();
+  if (image) UIUtil::SetAlpha(image, 1.f);
+  engine::SequencePtr seq = engine::MakeSequence();
+  engine::FloatTween rise = engine::AnchorPosAxisTo(rt, engine::Axis::Y, start.y + 200.f, 0.7f);
+  rise->SetEase(engine::Ease::OutCubic);
+  engine::Vec3Tween grow = engine::ScaleTo(rt, 1.f, 0.7f);
+  grow->SetEase(engine::Ease::OutBack);
+  seq->Append(rise);
+  seq->Join(grow);
+  if (image) seq->Append(engine::FadeTo(image, 0.f, 0.6f));
+  engine::Ref<UIGameView> self = ref<UIGameView>();
+  engine::Ref<engine::GameObject> goRef = go->ref();
+  engine::Sequence* raw = seq.get();
+  seq->OnComplete([self, goRef, raw] {
+    UIGameView* v = self.GetAlive();
+    if (!v) return;
+    std::erase_if(v->comboSequences_, [raw](const engine::SequencePtr& s) { return s.get() == raw; });
+    v->ReturnIcon(v->comboPool_, goRef.GetAlive());
+  });
+  comboSequences_.push_back(std::move(seq));
+}
+
+void UIGameView::PlayCollectFly(glm::vec3 screenPoint) {
+  const glm::vec2 start = ShowPointOfScreen(glm::vec2(screenPoint));
+  engine::GameObject* icon = TakeIcon(collectPool_, PrefabName::UI_GAME_SHOW_COLLECT);
+  auto* rt = icon ? dynamic_cast<engine::RectTransform*>(&icon->transform()) : nullptr;
+  if (!rt) return;
+  rt->SetAnchoredPosition(start);
+  rt->SetLocalScale(glm::vec3(1.f));
+  ++collectInFlight_;
+  const glm::vec2 end = ShowPointOfElement(CollectActivityItemRect);
+  const glm::vec2 control = start + glm::vec2(end.x >= start.x ? 100.f : -100.f, -100.f);
+  const float duration = std::clamp(glm::distance(start, end) / 2000.f, 0.5f, 1.f);
+  engine::Ref<engine::RectTransform> target(rt);
+  engine::FloatTween fly = engine::FloatFromTo(0.f, 1.f, duration, [target, start, control, end](float t) {
+    engine::RectTransform* r = target.GetAlive();
+    if (!r) return;
+    r->SetAnchoredPosition(GameUtil::GetQuadraticBezierPoint(t, start, control, end));
+    r->SetLocalScale(glm::vec3(1.f - 0.3f * t));
+  });
+  fly->SetEase(engine::Ease::InSine);
+  engine::SequencePtr seq = engine::MakeSequence();
+  seq->Append(fly);
+  engine::Ref<UIGameView> self = ref<UIGameView>();
+  engine::Ref<engine::GameObject> iconRef = icon->ref();
+  engine::Sequence* raw = seq.get();
+  seq->OnComplete([self, iconRef, raw] {
+    UIGameView* v = self.GetAlive();
+    if (!v) return;
+    std::erase_if(v->collectSequences_, [raw](const engine::SequencePtr& s) { return s.get() == raw; });
+    v->ReturnIcon(v->collectPool_, iconRef.GetAlive());
+    v->collectInFlight_ = std::max(0, v->collectInFlight_ - 1);
+    ++v->collectCountShown_;
+    v->RefreshCollectCount();
+  });
+  collectSequences_.push_back(std::move(seq));
+}
+
+namespace {
+
+engine::Routine VictoryEffectRoutine(engine::Ref<UIGameView> view) {
+  UIGameView* v = view.GetAlive();
+  if (!v) co_return;
+  v->IsShowVictoryEffect = true;
+  if (UIViewRoot* root = UIViewRoot::Instance()) root->BlockInput();
+  SoundMgr::Instance().PlaySound(AudioName::SOUND_WIN, 0.f, 1.f);
+  ParticleObject* fx = nullptr;
+  if (engine::GameObject* pos = v->elements().Object(UIGameViewBinder::BottomTopPosRect)) {
+    fx = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_VICTORY, glm::vec3(0.f), 0.f, false, pos);
+    if (fx)
+      if (engine::GameObject* root = fx->EffectRoot()) {
+        UIUtil::SetLayerRecursive(&root->transform(), Layers::UILayer());
+        root->transform().SetParent(&pos->transform(), false);
+        root->transform().SetLocalPosition({0.f, 0.f, 10.f});
+        root->transform().SetLocalScale(glm::vec3(100.f));
+        if (engine::Canvas* canvas = v->CachedCanvas.GetAlive()) {
+          fx->SetSortingLayer(canvas->sortingLayerID());
+          fx->SetSortingOrder(canvas->sortingOrder() - 10);
+        }
+      }
+  }
+  co_yield engine::WaitSeconds{2.f};
+  if (fx && ParticleMgr::HasInstance()) ParticleMgr::Instance().Release(fx);
+  if (UIViewRoot* root = UIViewRoot::Instance()) root->UnblockInput();
+  if (UIGameView* alive = view.GetAlive()) alive->IsShowVictoryEffect = false;
+}
+
+}  // namespace
+
+void UIGameView::PlayVictoryEffect() { FrameTask::Start(VictoryEffectRoutine(ref<UIGameView>()), false); }
+
+// ---------------------------------------------------------------- combo text widget
+
+engine::RectTransform* UIGameShowComboTxtBinder::GetRoot() const {
+  return gameObject() ? dynamic_cast<engine::RectTransform*>(&gameObject()->transform()) : nullptr;
+}
+
+const std::array<SpriteName, 12>& UIGameShowComboTxt::ComboSprites() {
+  static const std::array<SpriteName, 12> sprites{
+      SpriteName::UI_COMMON_COMBO_TEXT_1,  SpriteName::UI_COMMON_COMBO_TEXT_2,  SpriteName::UI_COMMON_COMBO_TEXT_3,
+      SpriteName::UI_COMMON_COMBO_TEXT_4,  SpriteName::UI_COMMON_COMBO_TEXT_5,  SpriteName::UI_COMMON_COMBO_TEXT_6,
+      SpriteName::UI_COMMON_COMBO_TEXT_7,  SpriteName::UI_COMMON_COMBO_TEXT_8,  SpriteName::UI_COMMON_COMBO_TEXT_9,
+      SpriteName::UI_COMMON_COMBO_TEXT_10, SpriteName::UI_COMMON_COMBO_TEXT_11, SpriteName::UI_COMMON_COMBO_TEXT_12};
+  return sprites;
+}
+
+void UIGameShowComboTxt::Init() {
+  image_ = engine::Ref<engine::UIImage>(UIUtil::GetOrAddComponent<engine::UIImage>(gameObject()));
+}
+
+void UIGameShowComboTxt::SetCombo(int count) {
+  int k = count - 2;
+  if (k < 0) {
+    Log::ErrorFormat("Invalid Combo {0}", count);
+    return;
+  }
+  if (k >= 12) k = engine::Random::Range(5, 12);
+  shown_ = ComboSprites()[static_cast<size_t>(k)];
+  engine::UIImage* image = image_.GetAlive();
+  if (!image || !ResMgr::Instance) return;
+  image->SetSprite(ResMgr::Instance->GetSprite(shown_));
+  image->SetNativeSize();
+}
+
+// ---------------------------------------------------------------- routing
+
+void GameViewController::OnVisibleChanged(bool visible) {
+  ViewController<UIGameView>::OnVisibleChanged(visible);
+  Route(visible);
+}
+
+void GameViewController::Route(bool on) {
+  static constexpr GameEventId kEvents[] = {
+      GameEventId::OnShowFreezeTime, GameEventId::OnStartGame,       GameEventId::OnShowAddStar,
+      GameEventId::OnGameComboChange, GameEventId::OnGameProChange,  GameEventId::OnRefreshDuration,
+      GameEventId::OnAddProp,        GameEventId::OnHandlePreProp,   GameEventId::OnShowGameCollectActivity,
+      GameEventId::OnVideoAdOver,    GameEventId::OnShowCombo,       GameEventId::OnGuideUseShuffle,
+      GameEventId::OnPaySuccess,     GameEventId::OnGoodsEliminate,  GameEventId::FlyGameStar,
+      GameEventId::RequestGameBusyTime, GameEventId::RequestGameBusyCount};
+  for (GameEventId id : kEvents) ZEventSystem::Unregister(id, this);
+  routing_ = on;
+  if (!on) return;
+  auto route = [this](GameEventId id, void (*fn)(UIGameView&, const engine::Args&)) {
+    ZEventSystem::Register(id, this, ZeventHandler(this, [this, fn](const engine::Args& a) {
+                             if (UIGameView* v = view()) fn(*v, a);
+                           }));
+  };
+  using engine::ArgAt;
+  route(GameEventId::OnShowFreezeTime, [](UIGameView& v, const engine::Args& a) { v.ShowFreezeOverlay(ArgAt<bool>(a, 0, false)); });
+  route(GameEventId::OnStartGame, [](UIGameView& v, const engine::Args&) { v.OnStartGame(); });
+  route(GameEventId::OnShowAddStar, [](UIGameView& v, const engine::Args&) { v.OnShowAddStar(); });
+  route(GameEventId::OnGameComboChange, [](UIGameView& v, const engine::Args&) { v.OnComboChange(); });
+  route(GameEventId::OnGameProChange, [](UIGameView& v, const engine::Args&) { v.OnProgressChange(); });
+  route(GameEventId::OnRefreshDuration, [](UIGameView& v, const engine::Args&) { v.OnRefreshDuration(); });
+  route(GameEventId::OnAddProp, [](UIGameView& v, const engine::Args& a) {
+    v.OnPropCountChange(ArgAt<ItemId>(a, 0, ItemId::None), ArgAt<int>(a, 1, 0));
+  });
+  route(GameEventId::OnHandlePreProp, [](UIGameView& v, const engine::Args& a) {
+    v.OnHandlePreProp(ArgAt<std::vector<PropRecord>>(a, 0, {}));
+  });
+  route(GameEventId::OnShowGameCollectActivity,
+        [](UIGameView& v, const engine::Args& a) { v.PlayCollectFly(ArgAt<glm::vec3>(a, 0, glm::vec3(0.f))); });
+  route(GameEventId::OnVideoAdOver,
+        [](UIGameView& v, const engine::Args& a) { v.OnVideoAdOver(ArgAt<std::string>(a, 0, std::string())); });
+  route(GameEventId::OnShowCombo, [](UIGameView& v, const engine::Args& a) {
+    const glm::vec3 point = a.size() >= 2 ? ArgAt<glm::vec3>(a, 1, glm::vec3(0.f)) : glm::vec3(0.f);
+    v.ShowComboText(ArgAt<int>(a, 0, 0), point);
+  });
+  route(GameEventId::OnGuideUseShuffle, [](UIGameView& v, const engine::Args&) { v.OnGuideUseShuffle(); });
+  route(GameEventId::OnPaySuccess, [](UIGameView& v, const engine::Args&) { v.OnPaySuccess(); });
+  route(GameEventId::OnGoodsEliminate, [](UIGameView& v, const engine::Args&) { v.ResetIdleTimer(); });
+  route(GameEventId::FlyGameStar, [](UIGameView& v, const engine::Args& a) {
+    v.PlayStarFly(ArgAt<glm::vec3>(a, 0, glm::vec3(0.f)), ArgAt<int>(a, 1, 0));
+  });
+  route(GameEventId::RequestGameBusyTime, [](UIGameView& v, const engine::Args& a) { v.RequestBusyTime(ArgAt<float>(a, 0, 0.f)); });
+  route(GameEventId::RequestGameBusyCount, [](UIGameView& v, const engine::Args& a) { v.RequestBusyCount(ArgAt<bool>(a, 0, false)); });
+}
+
+// ---------------------------------------------------------------- props, pre-props, hints
+
+void UIGameView::OnPropTap(ItemId item) {}
+
+void UIGameView::OnRefuseShuffle() {}
+
+void UIGameView::OnHandlePreProp(const std::vector<PropRecord>& props) {}
+
+void UIGameView::OnGuideUseShuffle() {}
+
+void UIGameView::RefreshHintText() {}
+
+void UIGameView::ResetIdleHint() {
+  idleTime_ = 0.f;
+  elements_.SetActive(HintGo, false);
+}
+
+void UIGameView::TickIdleHint() {
+  const engine::Input& in = engine::Input::Current();
+  bool released = in.GetMouseButtonUp(0), held = in.GetMouseButton(0) || in.GetMouseButtonDown(0);
+  for (const engine::PointerState& t : in.touches()) {
+    if (t.up) released = true;
+    else held = true;
+  }
+  if (released) {
+    elements_.SetActive(HintGo, false);
+    idleTime_ = 0.f;
+  } else if (held) {
+    idleTime_ = 0.f;
+  } else {
+    idleTime_ += engine::Time::deltaTime();
+  }
+}
