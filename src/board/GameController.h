@@ -180,8 +180,6 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   void StartLevel();
   engine::Routine CreateStartRoutine();
   void AddTime(float seconds);
-  // Stars that arrived at the HUD's counter: counted, then OnShowAddStar.
-  void AddStars(int count);
   void Revive();
   void LoseLevel();
   void BeginDrag(glm::vec3 screenPoint) { Drag.BeginDrag(screenPoint); }

@@ -211,11 +211,11 @@ void UIPropQuadWidgetBinder::BindElements() {
   elements_.Bind(Paths(), [root](std::string_view p) { return root->Find(p); }, "UIPropQuadWidget");
 }
 
-void UIPropQuadWidget::SetProp(const levels::PropConfig& config) {
+void UIPropQuadWidget::SetProp(const PropConfig& config) {
   BindElements();
   prop_ = config;
   if (auto* icon = elements_.Get<engine::UIImage>(PropImg)) icon->SetSprite(GameUtil::GetItemIconSprite(config.Type));
-  const std::string amount = config.GetAmountText();
+  const std::string amount = levels::PropConfig(config.Type, config.Count).GetAmountText();
   const bool plain = config.Type == ItemId::Coin || InfiniteItemTimer::IsTimedItem(config.Type);
   elements_.SetActive(CoinTmpu, plain);
   elements_.SetActive(CountTmpu, !plain);

@@ -15,6 +15,7 @@
 #include "src/levels/GameConst.h"
 #include "src/player/items/ItemId.h"
 #include "src/ui/level/LevelElements.h"
+#include "src/ui/widgets/PropQuad.h"
 
 class ParticleObject;
 
@@ -103,13 +104,15 @@ class UIPropQuadWidgetBinder : public engine::Component {
   bool bound_ = false;
 };
 
-class UIPropQuadWidget : public UIPropQuadWidgetBinder {
+// The reward tile; other subsystems' views reach it through IPropQuadWidget.
+class UIPropQuadWidget : public UIPropQuadWidgetBinder, public IPropQuadWidget {
  public:
-  void SetProp(const levels::PropConfig& config);
-  const levels::PropConfig& GetProp() const { return prop_; }
+  void Bind() override { BindElements(); }
+  void SetProp(const PropConfig& config) override;
+  const PropConfig& GetProp() const { return prop_; }
   engine::RectTransform* GetRect();
   void SetVisible(bool visible);
 
  private:
-  levels::PropConfig prop_;
+  PropConfig prop_;
 };

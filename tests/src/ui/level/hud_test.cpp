@@ -155,6 +155,7 @@ TEST_F(HudTest, TheBusyGateHoldsUntilTheLatestRequestAndALevelStartOpensIt) {
 // added time.
 TEST_F(HudTest, TheCountdownTextIsRewrittenOncePerSecondOrRightAfterAddedTime) {
   ASSERT_TRUE(Enter(1));
+  gc->PauseCount = 1;  // the countdown stands still: only the test moves it
   Step();
   gc->TimeLeft = 100.f;
   Step();
