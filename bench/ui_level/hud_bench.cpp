@@ -1,0 +1,123 @@
+// A frame of play under the level HUD on the largest starter level (most goods), offscreen GL at
+// 1080 x 1920: the countdown and combo bar ticking, a combo text flying in the effect layer. Reports
+// our code's main-thread time per frame (the frame timers; the driver's swap and read-back apart)
+// and allocations per frame once warm.
+//   BM_HudFrameWithComboFlyIn   one engine frame; a new combo text starts (untimed) when the last ends
+#include <benchmark/benchmark.h>
+
+#include "bench/support/AllocCounter.h"
+
+#include <memory>
+#include <optional>
+
+#include "bench/FrameCounters.h"
+#include "engine/testing/Harness.h"
+#include "src/board/BoxComponents.h"
+#include "src/board/GameController.h"
+#include "src/core/Log.h"
+#include "src/core/Singleton.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/fx/FxComponents.h"
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/ui/Layers.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/levels/LevelRepository.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/strategy/ParamRegistry.h"
+#include "src/startup/StrategyVariables.h"
+#include "src/ui/level/UIGameView.h"
+#include "src/ui/level/UiLevelViews.h"
+
+namespace {
+
+struct Fixture {
+  engine::testing::Harness harness{{.graphics = true, .width = 1080, .height = 1920}};
+  int level = 1, goods = 0;
+  GameController* gc = nullptr;
+
+  Fixture() {
+    SingletonRegistry::ResetAllForTests();
+    Log::enabled = false;
+    Layers::ResetForTests();
+    ScreenUtil::ResetForTests();
+    SortingLayers::ResetForTests();
+    ViewRegistry::Clear();
+    ComponentRegistry& r = ComponentRegistry::Instance();
+    GameController::InstallLinks();
+    RegisterUiLevelViews(r);
+    RegisterFxComponents(r);
+    RegisterBoxComponents(r);
+    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    UIViewRoot::Build();
+    UserSegmentCounters::Init();
+    ParamRegistry::ClearForTests();
+    StrategyVariables::Register();
+    for (int id = 1; id <= 50; ++id) {
+      std::optional<levels::LevelData> l = levels::LevelRepository::LoadLevel(id);
+      if (!l) continue;
+      int n = 0;
+      for (const levels::LevelGoodsEntry& e : l->GoodsEntries) n += 3 * e.Triples;
+      if (n > goods) goods = n, level = id;
+    }
+    PlayerDataStore::SetInt(PlayerDataKey::CurLevel, level);
+    PlayerDataStore::SetInt(PlayerDataKey::Life, 5);
+    UIMgr::Instance();
+    harness.Step(2);
+    gc = &GameController::Instance();
+    gc->EnterLevel(true, level, nullptr, nullptr, ItemId::None);
+    harness.StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 1200);
+  }
+  UIGameView* hud() { return UIMgr::Instance().GetView<UIGameView>(ViewId::Game); }
+  // A combo on the bar and its text flying up from the board's first box.
+  void StartComboFlyIn() {
+    gc->Combo = 4;
+    gc->ComboTimer = {2.f, 2.f};
+    ZEventSystem::DispatchEvent(GameEventId::OnGameComboChange);
+    const glm::vec3 at = gc->Boxes.empty() ? glm::vec3(0.f) : gc->Boxes.front()->GetRoot()->position();
+    ZEventSystem::DispatchEvent(GameEventId::OnShowCombo, engine::Args{4, at});
+  }
+};
+
+void BM_HudFrameWithComboFlyIn(benchmark::State& state) {
+  Fixture f;
+  if (!f.harness.hasGraphics() || !f.hud()) {
+    state.SkipWithError("no GL or no HUD");
+    return;
+  }
+  // Warm: the pools hold their combo text, the labels their glyphs.
+  for (int i = 0; i < 3; ++i) {
+    f.StartComboFlyIn();
+    f.harness.Step(90);
+  }
+  engine::FrameTimers& timers = f.harness.engine().timers();
+  timers.SetEnabled(true);
+  timers.Reset();
+  long long allocs = 0;
+  int flyInFrames = 0;
+  for (auto _ : state) {
+    if (f.hud()->RunningComboTexts() == 0) {
+      state.PauseTiming();
+      f.StartComboFlyIn();
+      state.ResumeTiming();
+    }
+    const long long before = bench::Allocations();
+    f.harness.Step(1);
+    allocs += bench::Allocations() - before;
+    ++flyInFrames;
+  }
+  benchsupport::ReportFrameTimers(state, timers);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(flyInFrames));
+  state.counters["level"] = f.level;
+  state.counters["goods"] = f.goods;
+}
+BENCHMARK(BM_HudFrameWithComboFlyIn)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();
