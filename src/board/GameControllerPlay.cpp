@@ -1,9 +1,7 @@
 #include "src/board/GameControllerPlay.h"
 
 #include "src/board/GameController.h"
-#include "src/board/GoodsBox.h"
 #include "src/board/LevelPorts.h"
-#include "src/core/Log.h"
 
 namespace {
 
@@ -41,13 +39,8 @@ class GameControllerPlay final : public LevelPlay {
   void SetBoardViewport(const engine::Rect& viewport) override { gc().SetBoardViewport(viewport); }
   void StartLevel() override { gc().StartLevel(); }
   void AddStars(int count) override { gc().AddStars(count); }
-  void OnRewardVideoFinished(const std::string& placement) override {
-    // Each box reacts to its own placement, in board order.
-    std::vector<GoodsBox*> boxes = gc().Boxes;
-    for (GoodsBox* box : boxes)
-      if (box) box->OnRewardedVideoFinished(placement);
-  }
-  void CaptureLevelScreenshot() override { Log::Info("GameController: the level screenshot comes with the level routines"); }
+  void OnRewardVideoFinished(const std::string& placement) override { gc().OnRewardVideoFinished(placement); }
+  void CaptureLevelScreenshot() override { gc().CaptureLevelScreenshot(); }
 };
 
 }  // namespace
