@@ -18,9 +18,20 @@ struct Screen {
   const char* file;
 };
 
-class HudCaptureTest : public HudTest, public ::testing::WithParamInterface<Screen> {
+class HudCaptureTest : public HudTest {
  protected:
-  HudCaptureTest() : HudTest({.graphics = true, .width = GetParam().width, .height = GetParam().height}) {}
+  HudCaptureTest() : HudTest({.graphics = true, .width = 1080, .height = 1920}) {}
+  // A fresh engine with a window of the screen's size.
+  void Open(const Screen& s) {
+    screen_ = s;
+    HudTest::TearDown();
+    options_.width = s.width;
+    options_.height = s.height;
+    HudTest::SetUp();
+  }
+  const Screen& GetParam() const { return screen_; }
+  Screen screen_{1080, 1920, 0.f, 0.f, ""};
+  void CaptureLevelOne();
 
   // Pixel (x, y) with y counted from the top of the picture.
   glm::u8vec4 Pixel(float x, float yFromTop) const {
@@ -48,7 +59,18 @@ bool IsPanel(glm::u8vec4 p) { return p.r < 90 && p.b > p.r + 25 && p.b > p.g; }
 
 }  // namespace
 
-TEST_P(HudCaptureTest, LevelOneUnderTheHud) {
+// The screens run in one process, one fresh engine each (the offscreen driver is started once).
+TEST_F(HudCaptureTest, LevelOneUnderTheHudOnPhoneScreensWithAndWithoutInsets) {
+  for (const Screen& screen : {Screen{1080, 1920, 0.f, 0.f, "hud_level1_1080x1920.png"},
+                               Screen{720, 1280, 0.f, 0.f, "hud_level1_720x1280.png"},
+                               Screen{1080, 1920, 96.f, 60.f, "hud_level1_1080x1920_insets.png"}}) {
+    SCOPED_TRACE(screen.file);
+    Open(screen);
+    CaptureLevelOne();
+  }
+}
+
+void HudCaptureTest::CaptureLevelOne() {
   ASSERT_TRUE(harness->hasGraphics());
   const Screen s = GetParam();
   ScreenUtil::ScreenWidth = s.width;
@@ -99,14 +121,6 @@ TEST_P(HudCaptureTest, LevelOneUnderTheHud) {
   (void)W;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudCaptureTest,
-                         ::testing::Values(Screen{1080, 1920, 0.f, 0.f, "hud_level1_1080x1920.png"},
-                                           Screen{720, 1280, 0.f, 0.f, "hud_level1_720x1280.png"},
-                                           Screen{1080, 1920, 96.f, 60.f, "hud_level1_1080x1920_insets.png"}),
-                         [](const ::testing::TestParamInfo<Screen>& i) {
-                           return std::to_string(i.param.width) + "x" + std::to_string(i.param.height) +
-                                  (i.param.topInset > 0.f ? "_insets" : "");
-                         });
 
 namespace {
 
