@@ -48,8 +48,8 @@ GoodsView* BoardHost::GetGoodsView(const std::string& entityName) {
   }
   engine::Transform* parent = GetGameRoot();
   engine::GameObject* root = nullptr;
-  if (ResMgr::Instance)
-    if (auto prefab = ResMgr::Instance->GetEntityPrefab(entityName))
+  if (ResMgr::InstanceIfAlive())
+    if (auto prefab = ResMgr::InstanceIfAlive()->GetEntityPrefab(entityName))
       root = prefab->Instantiate(parent ? parent->gameObject() : nullptr);
   if (!root) {
     root = engine::GameObject::Create(entityName, parent ? parent->gameObject() : nullptr);

@@ -53,8 +53,8 @@ void LockBoxChain::Init() {
     engine::Transform* root = rootRef.GetAlive();
     if (!root) continue;
     engine::GameObject* go = nullptr;
-    if (ResMgr::Instance)
-      if (auto prefab = ResMgr::Instance->GetPrefab(PrefabName::AN_SUOLIAN)) go = prefab->Instantiate(root->gameObject());
+    if (ResMgr::InstanceIfAlive())
+      if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::AN_SUOLIAN)) go = prefab->Instantiate(root->gameObject());
     if (!go) continue;
     go->transform().SetLocalPosition(glm::vec3(0.f));
     if (auto* anim = go->GetComponentInChildren<engine::Animator>(true)) Chains.emplace_back(anim);
@@ -133,8 +133,8 @@ void SingleBoxPro::Show(int count, int total) {
   engine::Transform* parent = NodeTrans.GetAlive();
   while (parent && static_cast<int>(Segments.size()) < m) {
     engine::GameObject* go = nullptr;
-    if (ResMgr::Instance)
-      if (auto prefab = ResMgr::Instance->GetPrefab(PrefabName::SINGLE_BOX_PRO_NODE)) go = prefab->Instantiate(parent->gameObject());
+    if (ResMgr::InstanceIfAlive())
+      if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::SINGLE_BOX_PRO_NODE)) go = prefab->Instantiate(parent->gameObject());
     if (!go) go = engine::GameObject::Create("single_box_pro_node", parent->gameObject());
     Segments.emplace_back(&go->transform(), go->GetComponentInChildren<engine::SpriteRenderer>(true));
   }

@@ -126,7 +126,7 @@ void RoundBox::DistributeLayers() {
   if (static_cast<int>(receivers->size()) < toHand) {
     std::string message = engine::FormatComposite("当前商品层数{0}，柜子数{1}不足", {GetLayerCount(), static_cast<int>(receivers->size())});
     Log::Error(message);
-    if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowToast(message, false);
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(message, false);
     ListPool<std::pair<GoodsBox*, bool>>::Release(receivers);
     return;
   }

@@ -83,7 +83,7 @@ void GoodsBox::Build(engine::Transform* parent) {
 }
 
 engine::GameObject* GoodsBox::InstantiateUnderRoot(PrefabName name, engine::Transform* parent) {
-  std::shared_ptr<PrefabTemplate> prefab = ResMgr::Instance ? ResMgr::Instance->GetPrefab(name) : nullptr;
+  std::shared_ptr<PrefabTemplate> prefab = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(name) : nullptr;
   engine::GameObject* go = prefab && parent ? prefab->Instantiate(parent->gameObject()) : nullptr;
   if (!go) {
     Log::ErrorFormat("GoodsBox: template {0} missing", static_cast<int>(name));

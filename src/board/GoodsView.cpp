@@ -61,8 +61,8 @@ engine::Renderer* OverlayRenderer(engine::GameObject* overlay) {
 }
 
 engine::GameObject* InstantiateOrPlain(PrefabName name, const char* fallback, engine::GameObject* parent) {
-  if (ResMgr::Instance)
-    if (auto prefab = ResMgr::Instance->GetPrefab(name))
+  if (ResMgr::InstanceIfAlive())
+    if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(name))
       if (engine::GameObject* go = prefab->Instantiate(parent)) return go;
   return engine::GameObject::Create(fallback, parent);
 }

@@ -1,13 +1,18 @@
 #pragma once
-// Single instances of the game's managers.
+// Single instances of the game's managers: the one way for game code to keep a global.
 //
 //   Singleton<T>           plain manager classes: T::Instance() makes T on first use.
 //   ComponentSingleton<T>  scene components kept as one instance on an object (named after the
 //                          class) that survives scene loads; T::Instance() creates it on first use
-//                          and again after it was destroyed.
+//                          and again after it was destroyed. A component made elsewhere (a scene
+//                          builder's AddComponent) becomes the instance with Adopt(this) in Awake.
+//   Port<I>                (src/core/Port.h) an interface a higher layer implements.
+//   a static class         (private constructor, static members) where the design has no object:
+//                          SceneSwitcher, ScreenUtil, ZEventSystem; each has its ResetForTests.
 //
-// Tests reset them: Singleton<T>::ResetForTests(), ComponentSingleton<T>::ResetForTests(), or
-// SingletonRegistry::ResetAllForTests() for every plain singleton made so far.
+// Tests reset them all with SingletonRegistry::ResetAllForTests(): every plain singleton made so
+// far, every component singleton's slot and every installed port, newest first (or one of them
+// with its own ResetForTests()).
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,7 +76,7 @@ class ComponentSingleton : public Base {
     engine::GameObject* go = engine::GameObject::Create(ObjectName());
     engine::GameObject::DontDestroyOnLoad(go);
     T* component = go->AddComponent<T>();
-    slot_ = engine::Ref<T>(component);
+    Adopt(component);
     return *component;
   }
 
@@ -87,7 +92,20 @@ class ComponentSingleton : public Base {
 
  protected:
   ComponentSingleton() = default;
+  // Makes `component` the instance (a component added by a scene builder, from its Awake).
+  static void Adopt(T* component) {
+    if (!listed_) {
+      listed_ = true;
+      SingletonRegistry::Add(&ResetForTests);
+    }
+    slot_ = engine::Ref<T>(component);
+  }
+  // Forgets the instance if it is `component` (from its OnDestroy).
+  static void Release(T* component) {
+    if (slot_.Get() == component) slot_.Reset();
+  }
 
  private:
   static inline engine::Ref<T> slot_;
+  static inline bool listed_ = false;
 };

@@ -49,7 +49,7 @@ void Install(GameContext& game) {
   h.closeView = [](ViewId id) { UIMgr::Instance().CloseView(id); };
   h.setHoldMask = [](bool on) { UIMgr::Instance().HoldMask = on; };
   h.showToastKey = [](const std::string& key) {
-    if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowToast(key, true);
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(key, true);
   };
   h.playButtonSound = [] { SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f); };
   game.Installed("src/player");

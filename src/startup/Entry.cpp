@@ -64,7 +64,7 @@ void OrCall(const F& override, G&& operation) {
 
 // The boot waits for the loading bar; without a view root it waits the bar's 3 s itself.
 engine::Routine LoadingProgress() {
-  if (UIViewRoot* root = UIViewRoot::Instance()) {
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) {
     co_yield root->LoadingProgressTask();
   } else {
     co_yield engine::WaitSeconds{3.f};
@@ -117,7 +117,7 @@ engine::Routine Entry::Boot() {
 
   step_ = 1;
   Step("step 1: UIViewRoot.ShowLoading", [] {
-    if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowLoading();
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowLoading();
   });
   Step("step 1: unload Init scene", [] {
     engine::SceneManager& scenes = engine::Engine::Current().scenes();

@@ -66,8 +66,8 @@ void BuildInit(engine::Scene&) {
 
 void BuildStart(engine::Scene&) {
   // The resource catalogue lives on its own object in the start-up scene and survives every load.
-  if (!ResMgr::Instance) engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-  if (!UIViewRoot::Instance()) {
+  if (!ResMgr::InstanceIfAlive()) engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+  if (!UIViewRoot::InstanceIfAlive()) {
     try {
       UIViewRoot::Build();
     } catch (const std::exception& e) {

@@ -138,7 +138,7 @@ VelmoraBase::VelmoraMsgParam VelmoraHelper::getTeamWelfareParam(const std::strin
 // ---------------------------------------------------------------- running and logging
 
 void VelmoraHelper::showWaiting(bool show) {
-  if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowSyncing(show, true);
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowSyncing(show, true);
 }
 
 void VelmoraHelper::excuteCoroutine(engine::Routine task) { _track(FrameTask::Start(std::move(task), true)); }

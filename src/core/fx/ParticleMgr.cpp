@@ -28,8 +28,8 @@ constexpr int kPlaces = 15;
 std::string PrefabIdName(PrefabName id) {
   const int i = static_cast<int>(id);
   if (i == -1) return "None";
-  if (ResMgr::Instance && i >= 0 && static_cast<size_t>(i) < ResMgr::Instance->AllPrefabs.size())
-    return ResMgr::Instance->AllPrefabs[static_cast<size_t>(i)].Name;
+  if (ResMgr::InstanceIfAlive() && i >= 0 && static_cast<size_t>(i) < ResMgr::InstanceIfAlive()->AllPrefabs.size())
+    return ResMgr::InstanceIfAlive()->AllPrefabs[static_cast<size_t>(i)].Name;
   return std::to_string(i);
 }
 
@@ -54,7 +54,7 @@ bool ParticleObject::Init(PrefabName id, glm::vec3 position, float dur, bool und
   if (!effectRoot) {
     std::shared_ptr<PrefabTemplate> tpl;
     if (ParticleMgr::prefabSource) tpl = ParticleMgr::prefabSource(id);
-    else if (ResMgr::Instance) tpl = ResMgr::Instance->GetPrefab(id);
+    else if (ResMgr::InstanceIfAlive()) tpl = ResMgr::InstanceIfAlive()->GetPrefab(id);
     if (!tpl) {
       Log::ErrorFormat("ParticleObject.Init failed , resName {0}", PrefabIdName(id));
       return false;

@@ -2,11 +2,6 @@
 
 #include "src/core/Log.h"
 
-ComponentRegistry& ComponentRegistry::Instance() {
-  static ComponentRegistry registry;
-  return registry;
-}
-
 void ComponentRegistry::RegisterFactory(std::string name, Factory factory) {
   ClassInfo& info = classes_[name];
   info.name = std::move(name);

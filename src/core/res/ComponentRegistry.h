@@ -19,8 +19,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "src/core/Singleton.h"
 
-class ComponentRegistry {
+class ComponentRegistry : public Singleton<ComponentRegistry> {
  public:
   using Factory = std::function<engine::Component*(engine::GameObject&)>;
   // Sets one field from its JSON value; false when the value does not fit.
@@ -60,9 +61,6 @@ class ComponentRegistry {
    private:
     ClassInfo* info_;
   };
-
-  // The registry of the process.
-  static ComponentRegistry& Instance();
 
   // Registers (or replaces) a class whose factory is AddComponent<T>().
   template <class T>

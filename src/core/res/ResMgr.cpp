@@ -90,20 +90,16 @@ std::vector<std::string> ReadStrings(const nlohmann::json& doc, const char* key)
 
 ResMgr::ResMgr() { SetReceivesUpdates(false); }
 
-ResMgr::~ResMgr() {
-  if (Instance == this) Instance = nullptr;
-}
+ResMgr::~ResMgr() { Release(this); }
 
 void ResMgr::Awake() {
-  Instance = this;
+  Adopt(this);
   if (gameObject()) engine::GameObject::DontDestroyOnLoad(gameObject());
   if (AllPrefabs.empty() && AllAudios.empty() && AllSprites.empty() && AllTextures.empty())
     LoadCatalogue(PackagedResources::AssetsDir());
 }
 
-void ResMgr::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void ResMgr::OnDestroy() { Release(this); }
 
 void ResMgr::LogMissingResFolder(const std::string& folder) { Log::ErrorFormat("资源根目录{0}不存在", folder); }
 
@@ -390,8 +386,8 @@ template <typename Id, typename List>
 std::string CatalogueIdName(Id id, List ResMgr::*list) {
   const int i = static_cast<int>(id);
   if (i == -1) return "None";
-  if (ResMgr::Instance && i >= 0 && static_cast<size_t>(i) < (ResMgr::Instance->*list).size())
-    return ResMgr::ToEnumMemberName((ResMgr::Instance->*list)[static_cast<size_t>(i)].Name);
+  if (ResMgr::InstanceIfAlive() && i >= 0 && static_cast<size_t>(i) < (ResMgr::InstanceIfAlive()->*list).size())
+    return ResMgr::ToEnumMemberName((ResMgr::InstanceIfAlive()->*list)[static_cast<size_t>(i)].Name);
   return std::to_string(i);
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
+#include "src/core/Singleton.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResInfo.h"
 #include "src/core/res/ResName.h"
@@ -32,14 +33,12 @@ struct ResSyncInfo {
   ResValidator Validator;
 };
 
-class ResMgr : public engine::Component {
+class ResMgr : public ComponentSingleton<ResMgr> {
  public:
   ResMgr();
   ~ResMgr() override;
 
-  static inline ResMgr* Instance = nullptr;
-
-  // Sets Instance, survives scene changes, and loads <AssetsDir>/catalogue.json when the lists are empty.
+  // Becomes the instance, survives scene changes, and loads <AssetsDir>/catalogue.json when the lists are empty.
   void Awake() override;
   void OnDestroy() override;
 

@@ -16,8 +16,8 @@ namespace {
 std::string AudioIdName(AudioName id) {
   const int i = static_cast<int>(id);
   if (i == -1) return "None";
-  if (ResMgr::Instance && i >= 0 && static_cast<size_t>(i) < ResMgr::Instance->AllAudios.size())
-    return ResMgr::Instance->AllAudios[static_cast<size_t>(i)].Name;
+  if (ResMgr::InstanceIfAlive() && i >= 0 && static_cast<size_t>(i) < ResMgr::InstanceIfAlive()->AllAudios.size())
+    return ResMgr::InstanceIfAlive()->AllAudios[static_cast<size_t>(i)].Name;
   return std::to_string(i);
 }
 
@@ -190,12 +190,12 @@ SoundMgr::~SoundMgr() {
 
 AudioClipPtr SoundMgr::LookUp(AudioName id) const {
   if (clipById) return clipById(id);
-  return ResMgr::Instance ? ResMgr::Instance->GetAudio(id) : nullptr;
+  return ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetAudio(id) : nullptr;
 }
 
 AudioClipPtr SoundMgr::LookUpByName(const std::string& name) const {
   if (clipByName) return clipByName(name);
-  return ResMgr::Instance ? ResMgr::Instance->GetAudioByName(name) : nullptr;
+  return ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetAudioByName(name) : nullptr;
 }
 
 bool SoundMgr::IsSoundMuted() const { return muteSource ? muteSource(false) : StoredSwitch("MuteSound"); }

@@ -37,7 +37,7 @@ void GoldName::SetText(const std::string& text) {
   engine::RichText* label = text_.Get();
   if (!initialised_) {
     if (auto* canvas = GetComponent<engine::Canvas>()) canvas->additionalShaderChannels = kTexCoord1Channel;
-    ResMgr* res = ResMgr::Instance;
+    ResMgr* res = ResMgr::InstanceIfAlive();
     if (res && res->GoldNameMat) material_ = engine::Material::Copy(*res->GoldNameMat);
     else material_ = std::make_shared<engine::Material>(GoldShader());
     material_->name = "GoldName";

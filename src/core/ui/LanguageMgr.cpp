@@ -147,7 +147,7 @@ void LanguageMgr::SetRawTextLegacy(engine::Text* label, const std::string& text,
 std::shared_ptr<engine::Font> LanguageMgr::GetFont(int fontKind) {
   int index = currentLanguage();
   std::string name;
-  if (ResMgr* res = ResMgr::Instance) {
+  if (ResMgr* res = ResMgr::InstanceIfAlive()) {
     const std::vector<std::string>& list = (fontKind & 1) == 0 ? res->LanguageFonts : res->DescFonts;
     if (index >= 0 && index < static_cast<int>(list.size())) name = list[index];
   }

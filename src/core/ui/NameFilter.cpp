@@ -8,11 +8,6 @@
 
 namespace {
 
-std::unique_ptr<NameFilter>& Slot() {
-  static std::unique_ptr<NameFilter> slot;
-  return slot;
-}
-
 // Case folding for the ordinal, case-blind comparison: ASCII, Latin-1 and basic Cyrillic letters.
 char32_t Fold(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
@@ -25,13 +20,6 @@ char32_t Fold(char32_t c) {
 bool IsWhite(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0xA0 || c == 0x3000; }
 
 }  // namespace
-
-NameFilter& NameFilter::Instance() {
-  if (!Slot()) Slot() = std::make_unique<NameFilter>();
-  return *Slot();
-}
-
-void NameFilter::ResetForTests() { Slot().reset(); }
 
 std::vector<std::string> NameFilter::SplitWords(std::string_view text) {
   std::vector<std::string> out;

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-class NameFilter {
+#include "src/core/Singleton.h"
+
+// NameFilter::ResetForTests() drops the instance: the list is loaded again on the next check.
+class NameFilter : public Singleton<NameFilter> {
  public:
-  static NameFilter& Instance();
-  // Tests: drops the instance (the list is loaded again on the next check).
-  static void ResetForTests();
   // Source of packaged texts; defaults to the packaged resources.
   static inline std::function<std::optional<std::string>(std::string_view name)> textSource;
 

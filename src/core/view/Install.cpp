@@ -16,24 +16,24 @@ engine::Routine Nothing() { co_return; }
 void Install(GameContext& game) {
   RegisterViewBasics(game.components);
   GameUtil::ScreenshotToast = [](const std::string& text) {
-    if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowToast(text, false);
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(text, false);
   };
   SceneSwitcher::Services& s = SceneSwitcher::services;
   s.hideCommonPop = [] {
-    if (UIViewRoot* r = UIViewRoot::Instance()) r->HideCommonPop();
+    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->HideCommonPop();
   };
   s.blockInput = [] {
-    if (UIViewRoot* r = UIViewRoot::Instance()) r->BlockInput();
+    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->BlockInput();
   };
   s.unblockInput = [] {
-    if (UIViewRoot* r = UIViewRoot::Instance()) r->UnblockInput();
+    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->UnblockInput();
   };
   s.fadeGameLoading = [](bool show) {
-    if (UIViewRoot* r = UIViewRoot::Instance()) return r->FadeGameLoading(show);
+    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) return r->FadeGameLoading(show);
     return Nothing();
   };
   s.hideLoading = [] {
-    if (UIViewRoot* r = UIViewRoot::Instance()) r->HideLoading();
+    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->HideLoading();
   };
   s.closeAllTask = [] { return UIMgr::Instance().CloseAllTask(); };
   s.openView = [](ViewId id, const engine::Args& args) { UIMgr::Instance().OpenView(id, args); };

@@ -21,8 +21,8 @@ std::string Name(ViewId id) { return std::string(ViewIdName(id)); }
 // The template's enumeration member name ("UI_MAIN"), or its number when the catalogue has none.
 std::string PrefabNameName(PrefabName name) {
   const int i = static_cast<int>(name);
-  if (ResMgr::Instance && i >= 0 && i < static_cast<int>(ResMgr::Instance->AllPrefabs.size()))
-    return ResMgr::ToEnumMemberName(ResMgr::Instance->AllPrefabs[i].Name);
+  if (ResMgr::InstanceIfAlive() && i >= 0 && i < static_cast<int>(ResMgr::InstanceIfAlive()->AllPrefabs.size()))
+    return ResMgr::ToEnumMemberName(ResMgr::InstanceIfAlive()->AllPrefabs[i].Name);
   return std::to_string(i);
 }
 
@@ -34,7 +34,7 @@ class AnimationGuard {
  public:
   AnimationGuard(ViewId id, uint64_t token) : id_(id), token_(token) {
     if (ViewControllerBase* c = Controller()) c->IsBusy = true;
-    if (UIViewRoot* root = UIViewRoot::Instance()) {
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) {
       root->BlockInput();
       root_ = engine::Ref<UIViewRoot>(root);
     }
@@ -139,12 +139,12 @@ bool UIMgr::LoadView(ViewControllerBase* ctrl, const UIConfig& config) {
   const int sortingLayer = layer - 1 < static_cast<int>(sortingIds.size()) ? sortingIds[layer - 1] : 0;
   const int order = std::clamp(config.sort, -32768, 32767);
 
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(config.resName) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(config.resName) : nullptr;
   if (!tpl) {
     Log::ErrorFormat("UIMgr._loadUI failed, load res failed, res name {0}", PrefabNameName(config.resName));
     return false;
   }
-  UIViewRoot* root = UIViewRoot::Instance();
+  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   engine::RectTransform* container = nullptr;
   if (root) {
     if (layer <= 6) container = root->BackCanvas.GetAlive();
@@ -214,7 +214,7 @@ void UIMgr::UpdateMask(const UIConfig& config, bool opening, bool immediate) {
   const size_t before = MaskedViews.size();
   MaskedViews.erase(std::remove(MaskedViews.begin(), MaskedViews.end(), config.id), MaskedViews.end());
   if (opening) MaskedViews.push_back(config.id);
-  UIViewRoot* root = UIViewRoot::Instance();
+  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   if (!MaskedViews.empty() && root) {
     int topLayer = -1, topOrder = -32768;
     bool any = false;
@@ -417,7 +417,7 @@ void UIMgr::SetViewRect(UIViewBase* view, glm::vec2 position, glm::vec2 size) {
 }
 
 void UIMgr::HandleBackKey() {
-  UIViewRoot* root = UIViewRoot::Instance();
+  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   if ((root && root->GetBlockCount() > 0) || BackKeyLocked) return;
   if (AreOnlyViewsOpen(BaseViews)) {
     ViewControllerBase* game = GetController(ViewId::Game);

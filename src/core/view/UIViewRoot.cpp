@@ -124,7 +124,7 @@ UIViewRoot* UIViewRoot::Build(const std::string& name) {
 }
 
 void UIViewRoot::Awake() {
-  instance_ = engine::Ref<UIViewRoot>(this);
+  Adopt(this);
   for (GameObject* go : {gameObject(), BackCanvas ? BackCanvas->gameObject() : nullptr,
                          MiddleCanvas ? MiddleCanvas->gameObject() : nullptr, LoadingBackdrop.GetAlive()})
     if (go && !go->transform().parent()) GameObject::DontDestroyOnLoad(go);
@@ -148,7 +148,7 @@ void UIViewRoot::Awake() {
 }
 
 void UIViewRoot::Start() {
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_POP) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_POP) : nullptr;
   RectTransform* container = RootTransform.GetAlive();
   if (!tpl || !container) return;
   GameObject* go = tpl->Instantiate(container->gameObject());
@@ -164,7 +164,7 @@ void UIViewRoot::Start() {
 }
 
 void UIViewRoot::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  Release(this);
   if (MaskTween) MaskTween->Kill();
   MaskTween.reset();
   for (ToastItem& t : Toasts)

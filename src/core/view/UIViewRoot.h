@@ -22,11 +22,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/core/Singleton.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/view/CommonPop.h"
 #include "src/core/view/UIConfigTable.h"
 
-class UIViewRoot : public engine::Component {
+class UIViewRoot : public ComponentSingleton<UIViewRoot> {
  public:
   static constexpr int DesignWidth = 1080;
   static constexpr int DesignHeight = 1920;
@@ -89,8 +90,7 @@ class UIViewRoot : public engine::Component {
   };
   static inline Hooks hooks;
 
-  // The single view root (nullptr before one is created or after it is destroyed).
-  static UIViewRoot* Instance() { return instance_.GetAlive(); }
+  // The single view root is InstanceIfAlive() (nullptr before Build or after it is destroyed).
   // Builds the root's scene objects (three root canvases: "UIRoot" with the toasts, loading screen,
   // mask and block; "BackCanvas"; "MiddleCanvas") and the component, then activates it.
   static UIViewRoot* Build(const std::string& name = "UIRoot");
@@ -129,7 +129,6 @@ class UIViewRoot : public engine::Component {
   void Resize(bool first);
   ToastItem* TakeToast();
 
-  static inline engine::Ref<UIViewRoot> instance_;
   int beforeRenderSystem_ = -1;
   int pauseListener_ = -1, focusListener_ = -1;
 };

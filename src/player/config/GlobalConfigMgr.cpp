@@ -5,21 +5,9 @@
 #include "src/player/config/PackagedAssets.h"
 
 namespace {
-std::unique_ptr<GlobalConfigMgr>& Slot() {
-  static std::unique_ptr<GlobalConfigMgr> instance;
-  return instance;
-}
 size_t Index(OnlineParamSection s) { return static_cast<size_t>(s); }
 bool Valid(OnlineParamSection s) { return Index(s) < kAllOnlineParamSections.size(); }
 }  // namespace
-
-GlobalConfigMgr& GlobalConfigMgr::Instance() {
-  auto& slot = Slot();
-  if (!slot) slot = std::make_unique<GlobalConfigMgr>();
-  return *slot;
-}
-
-void GlobalConfigMgr::ResetForTests() { Slot().reset(); }
 
 void GlobalConfigMgr::LoadSection(OnlineParamSection section, std::string_view text, bool replace) {
   if (!Valid(section)) return;

@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "src/core/config/GlboalConfigData.h"
+#include "src/core/Singleton.h"
 #include "src/core/config/JsonConfigMerger.h"
 #include "src/player/config/OnlineParamSection.h"
 
-class GlobalConfigMgr {
+class GlobalConfigMgr : public Singleton<GlobalConfigMgr> {
  public:
-  static GlobalConfigMgr& Instance();
-  // Drops every section (tests).
-  static void ResetForTests();
+  // GlobalConfigMgr::ResetForTests() drops every section.
 
   // Parses `text` into a new holder (a parse failure is logged and leaves it without object). The
   // first load of a section wins unless `replace` is set.

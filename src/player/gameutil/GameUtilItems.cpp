@@ -92,8 +92,8 @@ SpriteName GetItemIconSpriteName(ItemId item) {
 
 std::shared_ptr<engine::Sprite> GetItemIconSprite(ItemId item) {
   const SpriteName name = GetItemIconSpriteName(item);
-  if (name == SpriteName::None || !ResMgr::Instance) return nullptr;
-  return ResMgr::Instance->GetSprite(name);
+  if (name == SpriteName::None || !ResMgr::InstanceIfAlive()) return nullptr;
+  return ResMgr::InstanceIfAlive()->GetSprite(name);
 }
 
 int GetMaxLives() { return PrivilegeRegistry::LifePrivilege().IsActive() ? 8 : 5; }

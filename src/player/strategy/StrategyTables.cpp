@@ -9,19 +9,11 @@
 namespace {
 
 template <typename T>
-std::unique_ptr<T>& Slot() {
-  static std::unique_ptr<T> instance;
-  return instance;
-}
-
-template <typename T>
 T& Access() {
-  auto& slot = Slot<T>();
-  if (!slot) {
-    slot = std::make_unique<T>();
-    slot->LoadPackaged(T::kName);
-  }
-  return *slot;
+  const bool fresh = !Singleton<T>::HasInstance();
+  T& table = Singleton<T>::Instance();
+  if (fresh) table.LoadPackaged(T::kName);
+  return table;
 }
 
 std::string Pick(const std::string& key, const std::map<std::string, std::string>& remote,
@@ -42,7 +34,7 @@ void ApplyOne(const std::map<std::string, std::string>& remote, const std::map<s
       table = &Access<T>();
     } catch (const std::exception& e) {
       Log::ErrorFormat("{0}: packaged table failed: {1}", std::string(T::kName), std::string(e.what()));
-      table = Slot<T>().get();
+      table = Singleton<T>::HasInstance() ? &Singleton<T>::Instance() : nullptr;
     }
     if (table) table->Load(Pick(T::kName, remote, overrides));
   } catch (const std::exception& e) {
@@ -53,11 +45,8 @@ void ApplyOne(const std::map<std::string, std::string>& remote, const std::map<s
 }  // namespace
 
 AdStrategy& AdStrategy::Instance() { return Access<AdStrategy>(); }
-void AdStrategy::ResetForTests() { Slot<AdStrategy>().reset(); }
 ActivityStrategy& ActivityStrategy::Instance() { return Access<ActivityStrategy>(); }
-void ActivityStrategy::ResetForTests() { Slot<ActivityStrategy>().reset(); }
 MiscStrategy& MiscStrategy::Instance() { return Access<MiscStrategy>(); }
-void MiscStrategy::ResetForTests() { Slot<MiscStrategy>().reset(); }
 
 void ApplyRemoteStrategyTables(const std::map<std::string, std::string>& remote,
                                const std::map<std::string, std::string>& overrides) {

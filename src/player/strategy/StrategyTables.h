@@ -1,31 +1,29 @@
 #pragma once
-// The three strategy tables. Each is created on the first call of its accessor, which makes the
-// empty table the instance and then loads the packaged table (a failure of that load reaches the
-// caller; the empty table stays the instance).
+// The three strategy tables, singletons of the kernel. Each is created on the first call of its
+// accessor, which makes the empty table the instance and then loads the packaged table (a failure of
+// that load reaches the caller; the empty table stays the instance). ResetForTests drops it.
 #include <map>
 #include <string>
 
+#include "src/core/Singleton.h"
 #include "src/player/strategy/GameStrategy.h"
 
-class AdStrategy : public GameStrategy<AdStrategyRow> {
+class AdStrategy : public GameStrategy<AdStrategyRow>, public Singleton<AdStrategy> {
  public:
   static constexpr const char* kName = "AdStrategy";
   static AdStrategy& Instance();
-  static void ResetForTests();
 };
 
-class ActivityStrategy : public GameStrategy<ActivityStrategyRow> {
+class ActivityStrategy : public GameStrategy<ActivityStrategyRow>, public Singleton<ActivityStrategy> {
  public:
   static constexpr const char* kName = "ActivityStrategy";
   static ActivityStrategy& Instance();
-  static void ResetForTests();
 };
 
-class MiscStrategy : public GameStrategy<MiscStrategyRow> {
+class MiscStrategy : public GameStrategy<MiscStrategyRow>, public Singleton<MiscStrategy> {
  public:
   static constexpr const char* kName = "MiscStrategy";
   static MiscStrategy& Instance();
-  static void ResetForTests();
 };
 
 // Remote configuration of the tables, in the order AdStrategy, ActivityStrategy, MiscStrategy: each

@@ -7,7 +7,7 @@
 namespace {
 
 engine::GameObject* Make(PrefabName name) {
-  auto prefab = ResMgr::Instance->GetPrefab(name);
+  auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(name);
   return prefab ? prefab->Instantiate(nullptr) : nullptr;
 }
 

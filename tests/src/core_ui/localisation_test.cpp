@@ -134,7 +134,7 @@ TEST_F(LangFixture, FontsPerLanguageAndKind) {
   EXPECT_EQ(lm.GetFont(2)->name(), "DejaVu Sans");
   language = 3;
   EXPECT_EQ(lm.GetFont(0)->name(), "Droid Sans Fallback");
-  ResMgr::Instance = nullptr;
+  ResMgr::ResetForTests();
 }
 
 TEST(LanguageTable, ShippedTableHasEveryLanguageAndUniqueKeys) {

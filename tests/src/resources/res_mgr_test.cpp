@@ -54,7 +54,7 @@ class ResMgrTest : public ::testing::Test {
 };
 
 TEST_F(ResMgrTest, AwakeSetsInstance) {
-  EXPECT_EQ(ResMgr::Instance, mgr);
+  EXPECT_EQ(ResMgr::InstanceIfAlive(), mgr);
 }
 
 TEST_F(ResMgrTest, IndexLookupsEdgeCases) {

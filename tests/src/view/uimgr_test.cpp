@@ -437,7 +437,7 @@ TEST_F(ViewTest, ViewWithoutCanvasGetsOneOnceAndSafeAreaNeverAccumulates) {
 
 TEST_F(ViewTest, MissingTemplateIsLoggedAndTheViewStaysClosed) {
   const int index = static_cast<int>(UIConfigTable::Get(ViewId::Rate)->resName);
-  ResMgr::Instance->AllPrefabs[index].Source.clear();
+  ResMgr::InstanceIfAlive()->AllPrefabs[index].Source.clear();
   EXPECT_FALSE(mgr().OpenView(ViewId::Rate, {}));
   EXPECT_TRUE(Logged("UIMgr._loadUI failed, load res failed, res name UI_RATE"));
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::Rate));
