@@ -73,7 +73,7 @@ void FillPool::ValidatePoolNames(const levels::LevelData& level, const std::vect
   }
   const std::string message = engine::FormatComposite("关卡{0}的商品“{1}”没有可用的元素，无法开始", {level.Id, entryName});
   Log::Error(message);
-  if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowToast(message, false);
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(message, false);
   throw FillPoolError(message);
 }
 

@@ -146,7 +146,7 @@ std::vector<int> LayeredGoodsFiller::PlanCountsByRate(const std::vector<FillBoxM
     if (c <= 0) {
       const std::string message = engine::FormatComposite("填充商品出错，{0}层无法放置商品，请检查", {layers + 1});
       Log::Error(message);
-      if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowToast(message, false);
+      if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(message, false);
       return counts;
     }
     needed -= c;

@@ -23,7 +23,7 @@ namespace {
 // A fault found before anything is made: logged, shown to the player, and thrown to the level start.
 [[noreturn]] void Refuse(const std::string& message) {
   Log::Error(message);
-  if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowToast(message, false);
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(message, false);
   throw FillPlanError(message);
 }
 

@@ -27,7 +27,7 @@ constexpr const char* kMissingArguments = "参数为空";
 std::vector<Goods*> runPool;
 
 void ShowToast(const std::string& text) {
-  if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowToast(text, false);
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(text, false);
 }
 
 template <typename T, typename F>

@@ -69,9 +69,9 @@ class LegacyFillerTest : public BoardTest {
   }
   // The texts of the toasts shown now (a view root is built on the first call).
   std::vector<std::string> Toasts() {
-    if (!UIViewRoot::Instance()) UIViewRoot::Build();
+    if (!UIViewRoot::InstanceIfAlive()) UIViewRoot::Build();
     std::vector<std::string> out;
-    for (const UIViewRoot::ToastItem& t : UIViewRoot::Instance()->Toasts)
+    for (const UIViewRoot::ToastItem& t : UIViewRoot::InstanceIfAlive()->Toasts)
       if (t.inUse && t.text.GetAlive()) out.push_back(t.text.GetAlive()->text());
     return out;
   }
