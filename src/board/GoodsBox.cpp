@@ -111,12 +111,12 @@ void GoodsBox::TakeAnchors(engine::GameObject* view, int rows, int perRow) {
 
 void GoodsBox::UseCatalogueTextures() {
   engine::GameObject* root = RootObject.GetAlive();
-  if (!root || !ResMgr::Instance) return;
+  if (!root || !ResMgr::InstanceIfAlive()) return;
   for (engine::MeshRenderer* r : root->GetComponentsInChildren<engine::MeshRenderer>(true))
     for (const std::shared_ptr<engine::Material>& m : r->materials()) {
       std::shared_ptr<engine::Texture> current = m ? m->mainTexture() : nullptr;
       if (!current) continue;
-      if (std::shared_ptr<engine::Texture2D> t = ResMgr::Instance->GetBoxTexture(current->name)) m->SetMainTexture(t);
+      if (std::shared_ptr<engine::Texture2D> t = ResMgr::InstanceIfAlive()->GetBoxTexture(current->name)) m->SetMainTexture(t);
     }
 }
 
