@@ -481,7 +481,7 @@ GoodsView* GameController::GetGoodsView(const std::string& entityName) {
     view->Dispose();
     Pool<GoodsView>::Release(view);
   }
-  std::shared_ptr<PrefabTemplate> prefab = ResMgr::Instance ? ResMgr::Instance->GetEntityPrefab(entityName) : nullptr;
+  std::shared_ptr<PrefabTemplate> prefab = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetEntityPrefab(entityName) : nullptr;
   engine::GameObject* parent = GameRoot.GetAlive();
   engine::GameObject* root = prefab ? prefab->Instantiate(parent) : nullptr;
   if (!root) {

@@ -151,10 +151,10 @@ int GoodsView::QueueBase(const engine::Material& material) {
 }
 
 void GoodsView::UseCatalogueTexture(engine::Material& material) {
-  if (!ScreenUtil::IsDesktop() || !ResMgr::Instance) return;
+  if (!ScreenUtil::IsDesktop() || !ResMgr::InstanceIfAlive()) return;
   std::shared_ptr<engine::Texture> main = material.mainTexture();
   if (!main || main->name.empty()) return;
-  if (auto t = ResMgr::Instance->GetTextureByName(main->name)) material.SetMainTexture(t);
+  if (auto t = ResMgr::InstanceIfAlive()->GetTextureByName(main->name)) material.SetMainTexture(t);
 }
 
 void GoodsView::ForEachMaterial(const std::function<void(engine::Material&)>& action, bool withOverlays) {
@@ -217,7 +217,7 @@ void GoodsView::SetGoldLevel(int level) {
   ApplyGoldBounds();
   static const TextureName kMasks[] = {TextureName::GOLDMASK1, TextureName::GOLDMASK2, TextureName::GOLDMASK3,
                                        TextureName::GOLDMASK4};
-  std::shared_ptr<engine::Texture2D> mask = ResMgr::Instance ? ResMgr::Instance->GetTexture(kMasks[GoldLevel - 1]) : nullptr;
+  std::shared_ptr<engine::Texture2D> mask = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetTexture(kMasks[GoldLevel - 1]) : nullptr;
   const int id = Ids().goldTex;
   ForEachMaterial([&](engine::Material& m) { m.SetTexture(id, mask); }, false);
 }

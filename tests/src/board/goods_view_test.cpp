@@ -106,7 +106,7 @@ TEST_F(BoardTest, GoodsViewGoldLevels) {
   const Case cases[] = {{1, 1, true}, {4, 4, true}, {7, 4, true}, {-2, 0, false}, {0, 0, false}};
   const TextureName masks[] = {TextureName::GOLDMASK1, TextureName::GOLDMASK2, TextureName::GOLDMASK3,
                                TextureName::GOLDMASK4};
-  ASSERT_NE(ResMgr::Instance->GetTexture(TextureName::GOLDMASK4), nullptr);
+  ASSERT_NE(ResMgr::InstanceIfAlive()->GetTexture(TextureName::GOLDMASK4), nullptr);
   glm::vec3 size = levels::EntityCatalog::GetEntitySize("apple");
   ASSERT_GT(size.x, 0.f);
   for (const Case& c : cases) {
@@ -121,7 +121,7 @@ TEST_F(BoardTest, GoodsViewGoldLevels) {
         for (const auto& m : mats) {
           EXPECT_EQ(m->IsKeywordEnabled("GOLD_ON"), c.on);
           if (c.on) {
-            EXPECT_EQ(m->GetTexture("_GoldTex"), ResMgr::Instance->GetTexture(masks[c.shown - 1]));
+            EXPECT_EQ(m->GetTexture("_GoldTex"), ResMgr::InstanceIfAlive()->GetTexture(masks[c.shown - 1]));
             glm::vec4 bounds = m->GetVector("_Bounds");
             EXPECT_NEAR(bounds.x, size.x * 1.01f, 1e-5f);
             EXPECT_NEAR(bounds.y, size.y * 1.01f, 1e-5f);
