@@ -17,7 +17,7 @@ void BoardTouchInput::Stop() {
 void BoardTouchInput::OnTick() {
   if (!drag_) return;
   if (dragPointer_ != NoPointer && !drag_->IsDragging()) dragPointer_ = NoPointer;  // ended elsewhere
-  UIViewRoot* root = UIViewRoot::Instance();
+  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   if (root && root->GetBlockCount() > 0) {
     // A popup or a transition took the input: the running drag's release would never arrive.
     if (drag_->IsDragging()) drag_->CancelDrag();

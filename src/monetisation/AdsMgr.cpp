@@ -129,7 +129,7 @@ void AdsMgr::PlayRewardedVideo(const std::string& placement) {
     NativeBridge::ShowRewarded(placement);
   } else {
     Log::Info("failed");
-    if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowToast("NoAds", true);
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast("NoAds", true);
   }
 }
 
