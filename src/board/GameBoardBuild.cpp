@@ -406,8 +406,8 @@ void GameController::FitCamera(float fieldOfView, float pitch, engine::Rect boun
 
 void GameController::FitBackground() {
   engine::Transform* root = GetGameRoot();
-  if (!Background.GetAlive() && root && ResMgr::Instance)
-    if (auto prefab = ResMgr::Instance->GetPrefab(PrefabName::BGWALL)) {
+  if (!Background.GetAlive() && root && ResMgr::InstanceIfAlive())
+    if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::BGWALL)) {
       engine::GameObject* bg = prefab->Instantiate(root->gameObject());
       if (bg) {
         bg->transform().SetLocalPosition(glm::vec3(0.f));
