@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/Harness.h"
+#include "src/core/Singleton.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
 #include "tests/src/resources/TestSupport.h"
@@ -55,6 +56,44 @@ class ResMgrTest : public ::testing::Test {
 
 TEST_F(ResMgrTest, AwakeSetsInstance) {
   EXPECT_EQ(ResMgr::InstanceIfAlive(), mgr);
+}
+
+// The catalogue a scene builder adds is adopted as the instance; a destroyed one is never handed
+// out, not even in the frame of its destruction, and the reset registry forgets it.
+TEST_F(ResMgrTest, TheAdoptedInstanceIsNeverADestroyedOne) {
+  ResMgr* second = nullptr;
+  {
+    LogCapture quiet;
+    second = engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+  }
+  EXPECT_EQ(ResMgr::InstanceIfAlive(), second);
+  engine::GameObject::Destroy(mgr->gameObject());  // not the instance: the slot keeps the newer one
+  harness.Step();
+  EXPECT_EQ(ResMgr::InstanceIfAlive(), second);
+  engine::GameObject::Destroy(second->gameObject());
+  EXPECT_EQ(ResMgr::InstanceIfAlive(), nullptr);
+  harness.Step();
+  EXPECT_EQ(ResMgr::InstanceIfAlive(), nullptr);
+  {
+    LogCapture quiet;
+    mgr = engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+  }
+  EXPECT_EQ(ResMgr::InstanceIfAlive(), mgr);
+  SingletonRegistry::ResetAllForTests();
+  EXPECT_EQ(ResMgr::InstanceIfAlive(), nullptr);
+}
+
+// A catalogue left over from an engine that is gone reads as none.
+TEST(ResMgrEngines, AnInstanceOfAFinishedEngineIsNone) {
+  {
+    engine::testing::Harness h{engine::testing::HarnessOptions{.storeFile = ""}};
+    LogCapture quiet;
+    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    ASSERT_NE(ResMgr::InstanceIfAlive(), nullptr);
+  }
+  EXPECT_EQ(ResMgr::InstanceIfAlive(), nullptr);
+  engine::testing::Harness next{engine::testing::HarnessOptions{.storeFile = ""}};
+  EXPECT_EQ(ResMgr::InstanceIfAlive(), nullptr);
 }
 
 TEST_F(ResMgrTest, IndexLookupsEdgeCases) {
