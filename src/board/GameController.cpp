@@ -583,12 +583,21 @@ void GameController::RemoveLockChainBox(GoodsBox* box) {
 
 // ---------------------------------------------------------------- wiring
 
-void GameController::InstallLinks() {
-  GameControllerLink::isTutorial = [] { return GameController::HasInstance() && GameController::Instance().IsInTutorial; };
-  GameControllerLink::cancelDrag = [] {
+namespace {
+// The view layer's link to the controller.
+class ControllerLink : public GameControllerLink {
+ public:
+  bool IsTutorial() override { return GameController::HasInstance() && GameController::Instance().IsInTutorial; }
+  void CancelDrag() override {
     if (GameController::HasInstance()) GameController::Instance().CancelDrag();
-  };
-  GameControllerLink::initialize = [] { GameController::Instance().Initialize(); };
+  }
+  void Initialize() override { GameController::Instance().Initialize(); }
+};
+}  // namespace
+
+void GameController::InstallLinks() {
+  static ControllerLink link;
+  Port<GameControllerLink>::Install(&link);
   // Board effects spawn under the level's particle root.
   ParticleMgr::particleRootProvider = [] {
     return GameController::HasInstance() ? GameController::Instance().ParticleRoot.GetAlive() : nullptr;

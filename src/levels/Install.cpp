@@ -6,13 +6,22 @@
 #include "src/player/items/UserDataMgr.h"
 
 namespace levels {
+namespace {
+
+// The item flows' view of the level repository.
+class Lookup : public LevelLookup {
+ public:
+  bool NormalLevelExists(int level) override { return LevelRepository::GetLevel(LevelKind::Normal, level).has_value(); }
+  int MaxLevel() override { return static_cast<int>(LevelRepository::GetMaxLevel()); }
+};
+
+}  // namespace
 
 void Install(GameContext& game) {
   LevelRepository::SetDesktop(ScreenUtil::IsDesktop());
   UserDataMgr::levelExists = [](int level) { return LevelRepository::LevelExists(level); };
-  GameUtil::ItemFlowHooks& h = GameUtil::itemFlowHooks;
-  h.normalLevelExists = [](int level) { return LevelRepository::GetLevel(LevelKind::Normal, level).has_value(); };
-  h.maxLevel = [] { return static_cast<int>(LevelRepository::GetMaxLevel()); };
+  static Lookup lookup;
+  Port<LevelLookup>::Install(&lookup);
   game.Installed("src/levels");
 }
 

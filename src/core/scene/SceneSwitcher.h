@@ -5,8 +5,11 @@
 //   SceneSwitcher::SwitchScene(SceneId::Main, {});
 //   SceneSwitcher::SwitchScene(SceneId::Game, engine::Args{true, false});   // the level editor
 //
-// The view, loading-cover, banner and attribution steps belong to layers above this one; they are
-// reached through `services`, which the start-up library fills in. An empty service is skipped.
+// The banner is the platform's (SDKInterface, called directly). The view, loading-cover, screen and
+// player steps belong to layers above this one and are reached through three ports
+// (src/core/Port.h): SceneSwitchViews (the view root and the UI manager), SceneSwitchScreen (the
+// screen set-up) and PlayerLink (the player's data); until a layer installs its port, its steps do
+// nothing (the inert PlayerLink reads "CurLevel" from the engine's store).
 // A scene load that has not finished after `sceneLoadTimeLimit` real seconds is given up with a
 // log line: the cover is lifted, input unblocked and the switch ends with the old scene current.
 // Main thread only.
@@ -19,8 +22,32 @@
 #include "engine/core/Args.h"
 #include "engine/core/Scene.h"
 #include "engine/routine/Routine.h"
+#include "src/core/PlayerLink.h"
+#include "src/core/Port.h"
 #include "src/core/scene/SceneId.h"
 #include "src/core/ViewId.h"
+
+// The view layer's steps of a switch.
+class SceneSwitchViews {
+ public:
+  virtual ~SceneSwitchViews() = default;
+  virtual void HideCommonPop() {}                               // UIViewRoot::HideCommonPop
+  virtual void BlockInput() {}                                  // UIViewRoot::BlockInput
+  virtual void UnblockInput() {}                                // UIViewRoot::UnblockInput
+  virtual engine::Routine FadeGameLoading(bool) { return {}; }  // the game-loading cover, 0.2 s
+  virtual void HideLoading() {}                                 // the start-up loading screen
+  virtual engine::Routine CloseAllTask() { return {}; }         // UIMgr::CloseAllTask
+  virtual void OpenView(ViewId id, const engine::Args& args);   // UIMgr::OpenView (inert: a log line)
+  virtual void CloseView(ViewId) {}                             // UIMgr::CloseView
+};
+
+// The screen set-up's steps of a switch.
+class SceneSwitchScreen {
+ public:
+  virtual ~SceneSwitchScreen() = default;
+  virtual bool IsDesktop() { return true; }  // ScreenUtil::IsDesktop
+  virtual void LoadBannerHeight(bool) {}     // ScreenUtil::LoadBannerHeight
+};
 
 class SceneSwitcher {
  public:
@@ -38,30 +65,10 @@ class SceneSwitcher {
   // Real seconds a scene load may take before the switch gives it up.
   static inline float sceneLoadTimeLimit = 30.f;
 
-  struct BannerLayout {
-    bool show = false;
-    int height = 0;
-  };
-  struct Services {
-    std::function<void()> hideCommonPop;                       // UIViewRoot.HideCommonPop
-    std::function<void()> blockInput, unblockInput;             // UIViewRoot.BlockInput / UnblockInput
-    std::function<engine::Routine(bool show)> fadeGameLoading;  // the game-loading cover, 0.2 s
-    std::function<void()> hideLoading;                          // the start-up loading screen
-    std::function<engine::Routine()> closeAllTask;              // UIMgr.CloseAllTask
-    std::function<void(ViewId, const engine::Args&)> openView;  // UIMgr.OpenView
-    std::function<void(ViewId)> closeView;                      // UIMgr.CloseView
-    std::function<bool()> isDesktop;                            // ScreenUtil.IsDesktop
-    std::function<void(bool force)> loadBannerHeight;           // ScreenUtil.LoadBannerHeight
-    std::function<BannerLayout()> updateBannerLayout;           // SDKInterface.UpdateBannerLayout
-    std::function<void()> hideBanner, showBanner;               // SDKInterface.HideBanner / ShowBanner
-    std::function<void()> storeAttribution;                     // campaign, channel, ad group, creative
-    std::function<int()> currentLevel;                          // stored CurLevel
-    // Starts the single load of a scene by name (default: the engine's scene manager).
-    std::function<std::shared_ptr<engine::AsyncOperation>(const std::string& name)> loadScene;
-  };
-  static inline Services services{};
+  // Starts the single load of a scene by name; empty: the engine's scene manager (tests replace it).
+  static inline std::function<std::shared_ptr<engine::AsyncOperation>(const std::string& name)> loadScene;
 
-  // Tests: back to the start state (services are kept).
+  // Tests: back to the start state (the ports are kept; loadScene is emptied).
   static void ResetForTests();
 
  private:

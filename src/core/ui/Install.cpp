@@ -6,15 +6,24 @@
 #include "src/core/ui/ScreenUtil.h"
 
 namespace core_ui {
+namespace {
+
+// The screen set-up's steps of a scene switch.
+class SwitchScreen : public SceneSwitchScreen {
+ public:
+  bool IsDesktop() override { return ScreenUtil::IsDesktop(); }
+  void LoadBannerHeight(bool force) override { ScreenUtil::LoadBannerHeight(force); }
+};
+
+}  // namespace
 
 void Install(GameContext& game) {
   // Countdown texts with whole days go through the localised formats.
   GameUtil::SetFormattedTextWriter([](engine::RichText* label, const std::string& key, const engine::Args& args) {
     LanguageMgr::Instance().SetFormattedText(label, key, 0, args);
   });
-  SceneSwitcher::Services& s = SceneSwitcher::services;
-  s.isDesktop = [] { return ScreenUtil::IsDesktop(); };
-  s.loadBannerHeight = [](bool force) { ScreenUtil::LoadBannerHeight(force); };
+  static SwitchScreen switchScreen;
+  Port<SceneSwitchScreen>::Install(&switchScreen);
   game.Installed("src/core/ui");
 }
 

@@ -1,21 +1,16 @@
 #pragma once
-// What the UI manager and the view root need of the game controller (the board subsystem installs
-// these when it registers; unset hooks do nothing and read "no tutorial").
-#include <functional>
+// What the UI manager and the view root need of the game controller, which lives in the board
+// subsystem above them. The board's Install puts its implementation in place
+// (Port<GameControllerLink>); until then there is no tutorial and the operations do nothing.
+#include "src/core/Port.h"
 
-struct GameControllerLink {
+class GameControllerLink {
+ public:
+  virtual ~GameControllerLink() = default;
   // The controller's tutorial flag: while set the back key does not open the Pause view.
-  static inline std::function<bool()> isTutorial;
+  virtual bool IsTutorial() { return false; }
   // Ends a drag in progress as cancelled.
-  static inline std::function<void()> cancelDrag;
+  virtual void CancelDrag() {}
   // Called after every change of the root size; creates the controller when none exists.
-  static inline std::function<void()> initialize;
-
-  static bool IsTutorial() { return isTutorial && isTutorial(); }
-  static void CancelDrag() {
-    if (cancelDrag) cancelDrag();
-  }
-  static void Initialize() {
-    if (initialize) initialize();
-  }
+  virtual void Initialize() {}
 };

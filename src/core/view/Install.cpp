@@ -10,7 +10,31 @@
 
 namespace core_view {
 namespace {
-engine::Routine Nothing() { co_return; }
+
+// The view layer's steps of a scene switch: the view root (when there is one) and the UI manager.
+class SwitchViews : public SceneSwitchViews {
+ public:
+  void HideCommonPop() override {
+    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->HideCommonPop();
+  }
+  void BlockInput() override {
+    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->BlockInput();
+  }
+  void UnblockInput() override {
+    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->UnblockInput();
+  }
+  engine::Routine FadeGameLoading(bool show) override {
+    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) return r->FadeGameLoading(show);
+    return {};
+  }
+  void HideLoading() override {
+    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->HideLoading();
+  }
+  engine::Routine CloseAllTask() override { return UIMgr::Instance().CloseAllTask(); }
+  void OpenView(ViewId id, const engine::Args& args) override { UIMgr::Instance().OpenView(id, args); }
+  void CloseView(ViewId id) override { UIMgr::Instance().CloseView(id); }
+};
+
 }  // namespace
 
 void Install(GameContext& game) {
@@ -18,26 +42,8 @@ void Install(GameContext& game) {
   GameUtil::ScreenshotToast = [](const std::string& text) {
     if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(text, false);
   };
-  SceneSwitcher::Services& s = SceneSwitcher::services;
-  s.hideCommonPop = [] {
-    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->HideCommonPop();
-  };
-  s.blockInput = [] {
-    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->BlockInput();
-  };
-  s.unblockInput = [] {
-    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->UnblockInput();
-  };
-  s.fadeGameLoading = [](bool show) {
-    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) return r->FadeGameLoading(show);
-    return Nothing();
-  };
-  s.hideLoading = [] {
-    if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->HideLoading();
-  };
-  s.closeAllTask = [] { return UIMgr::Instance().CloseAllTask(); };
-  s.openView = [](ViewId id, const engine::Args& args) { UIMgr::Instance().OpenView(id, args); };
-  s.closeView = [](ViewId id) { UIMgr::Instance().CloseView(id); };
+  static SwitchViews switchViews;
+  Port<SceneSwitchViews>::Install(&switchViews);
   game.Installed("src/core/view");
 }
 

@@ -423,8 +423,8 @@ void UIMgr::HandleBackKey() {
     ViewControllerBase* game = GetController(ViewId::Game);
     ViewControllerBase* main = GetController(ViewId::Main);
     if (game && game->IsOpen) {
-      if (GameControllerLink::IsTutorial()) return;
-      GameControllerLink::CancelDrag();
+      if (Port<GameControllerLink>::Get().IsTutorial()) return;
+      Port<GameControllerLink>::Get().CancelDrag();
       OpenView(ViewId::Pause, {});
     } else if (main && main->IsOpen) {
       OpenView(ViewId::Quit, {});

@@ -17,6 +17,7 @@
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ScreenUtil.h"
+#include "src/core/PlayerLink.h"
 #include "src/core/view/GameControllerLink.h"
 #include "src/core/view/LoadingScreen.h"
 #include "src/core/scene/SceneSwitcher.h"
@@ -419,21 +420,21 @@ void UIViewRoot::OnApplicationPause(bool paused) {
     return;
   }
   if (!paused) {
-    if (hooks.trackHotLaunch) hooks.trackHotLaunch();
+    Port<PlayerLink>::Get().TrackHotLaunch();
     return;
   }
   const std::string scene(SceneIdName(SceneSwitcher::GetCurrentScene()));
-  const int level = hooks.currentLevel ? hooks.currentLevel() : engine::StoreOf(engine::Engine::Current()).GetInt("CurLevel", 0);
+  const int level = Port<PlayerLink>::Get().CurrentLevel();
   SDKInterface::TrackTA("app_exit", [&](TaProperties& p) {
     p.Add("exit_mode", "pause");
     p.Add("exit_scene_or_dlg", scene);
     p.Add("level_id", level);
   });
-  GameControllerLink::CancelDrag();
+  Port<GameControllerLink>::Get().CancelDrag();
 }
 
 void UIViewRoot::OnApplicationFocus(bool focused) {
-  if (!focused) GameControllerLink::CancelDrag();
+  if (!focused) Port<GameControllerLink>::Get().CancelDrag();
 }
 
 // ---- resize ----
@@ -456,7 +457,7 @@ void UIViewRoot::Resize(bool first) {
   MiddleSize = glm::vec2(0.f);
   if (!first) {
     ScreenUtil::LoadBannerHeight(true);
-    if (hooks.updateBannerLayout) hooks.updateBannerLayout();
+    SDKInterface::UpdateBannerLayout();
   }
   MaskSnapshot.reset();
   ScreenUtil::RefreshScreen();
@@ -468,5 +469,5 @@ void UIViewRoot::Resize(bool first) {
     pic->SetLocalScale({s, s, 1.f});
   }
   if (UIMgr::HasInstance()) UIMgr::Instance().ResizeAll();
-  GameControllerLink::Initialize();
+  Port<GameControllerLink>::Get().Initialize();
 }

@@ -82,14 +82,6 @@ class UIViewRoot : public ComponentSingleton<UIViewRoot> {
   engine::Ref<CommonPopBase> CommonPop;
   bool PauseSeen = false;
 
-  // ---- hooks of other layers (unset ones do nothing) ----
-  struct Hooks {
-    std::function<void()> trackHotLaunch;       // PlayerStartup::TrackLaunch(false)
-    std::function<int()> currentLevel;          // the player's CurLevel (default: the store's "CurLevel")
-    std::function<void()> updateBannerLayout;   // SDKInterface::UpdateBannerLayout
-  };
-  static inline Hooks hooks;
-
   // The single view root is InstanceIfAlive() (nullptr before Build or after it is destroyed).
   // Builds the root's scene objects (three root canvases: "UIRoot" with the toasts, loading screen,
   // mask and block; "BackCanvas"; "MiddleCanvas") and the component, then activates it.
@@ -112,7 +104,10 @@ class UIViewRoot : public ComponentSingleton<UIViewRoot> {
   glm::vec2 GetSize();
   glm::vec2 GetMiddleSize();
 
-  // App notifications (the engine's pause and focus events call these).
+  // App notifications (the engine's pause and focus events call these). The first pause notice
+  // after the start is ignored; a later return to the foreground is tracked as a hot launch
+  // (PlayerStartup::TrackLaunch(false), through the PlayerLink port); a pause sends "app_exit" with
+  // the scene and the player's CurLevel. A pause and a loss of focus cancel a board drag.
   void OnApplicationPause(bool paused);
   void OnApplicationFocus(bool focused);
   // The resize check run before each rendering of the interface.

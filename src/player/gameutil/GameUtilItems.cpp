@@ -9,6 +9,9 @@
 #include "src/core/Log.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/sound/SoundMgr.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
 #include "platform/SDKInterface.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
@@ -142,7 +145,7 @@ bool IsGraduateRunning() { return PDS::GetInt(K::GraduateActivityState) > 0; }
 
 namespace {
 void Open(ViewId view, LevelKind kind, int value) {
-  if (itemFlowHooks.openView) itemFlowHooks.openView(view, engine::Args{std::any(kind), std::any(value)});
+  UIMgr::Instance().OpenView(view, engine::Args{std::any(kind), std::any(value)});
 }
 }  // namespace
 
@@ -152,9 +155,9 @@ void OpenLevelStart() {
     return;
   }
   const int level = PDS::GetInt(K::CurLevel);
-  const bool exists = itemFlowHooks.normalLevelExists && itemFlowHooks.normalLevelExists(level);
+  const bool exists = Port<LevelLookup>::Get().NormalLevelExists(level);
   if (!exists) {
-    if (itemFlowHooks.showToastKey) itemFlowHooks.showToastKey("GraduateDesc1");
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast("GraduateDesc1", true);
     return;
   }
   Open(ViewId::Level, LevelKind::Normal, level);
@@ -167,20 +170,20 @@ engine::Routine CloseViewThenOpenLevelStartRoutine(ViewId view) {
   if (IsGraduateRunning()) {
     kind = LevelKind::Round;
     value = PDS::GetInt(K::RoundCompCnt);
-  } else if (itemFlowHooks.maxLevel && itemFlowHooks.maxLevel() >= PDS::GetInt(K::CurLevel)) {
+  } else if (Port<LevelLookup>::Get().MaxLevel() >= PDS::GetInt(K::CurLevel)) {
     value = PDS::GetInt(K::CurLevel);
   } else {
     hasTarget = false;
   }
   if (!hasTarget) {
-    if (itemFlowHooks.closeView) itemFlowHooks.closeView(view);
+    UIMgr::Instance().CloseView(view);
     co_return;
   }
-  if (itemFlowHooks.setHoldMask) itemFlowHooks.setHoldMask(true);
-  if (itemFlowHooks.closeView) itemFlowHooks.closeView(view);
+  UIMgr::Instance().HoldMask = true;
+  UIMgr::Instance().CloseView(view);
   co_yield WaitViewClosed(view);
   Open(ViewId::Level, kind, value);
-  if (itemFlowHooks.setHoldMask) itemFlowHooks.setHoldMask(false);
+  UIMgr::Instance().HoldMask = false;
 }
 
 FrameTaskRef CloseViewThenOpenLevelStart(ViewId view) {
@@ -201,7 +204,7 @@ FlyHandle ShowFly(const ShowFlyParam& param) {
 }
 
 void PlayButtonClick() {
-  if (itemFlowHooks.playButtonSound) itemFlowHooks.playButtonSound();
+  SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f);
   SDKInterface::Shake();
 }
 

@@ -3,9 +3,10 @@
 // rolls and merging, the level-start opening, the version check, the button click and the system
 // language. Static, stateless, main thread.
 //
-// The level-start opening reaches the UI manager, the toast, the level repository and the sound
-// manager through `GameUtil::itemFlowHooks`, which the boot (or those subsystems) set; an unset hook
-// does nothing (opens nothing, plays nothing) and an unset level lookup reads "no level".
+// The level-start opening calls the UI manager, the view root's toast and the sound manager
+// directly; it reaches the level repository (a layer above) through the port `LevelLookup`, whose
+// inert default reads "no level". The fly effect and the device facts that tests replace are the
+// remaining `GameUtil::itemFlowHooks`; an unset one does nothing (or reads the environment).
 #include <any>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/core/Args.h"
 #include "engine/render/Color.h"
 #include "src/core/FrameTask.h"
+#include "src/core/Port.h"
 #include "src/core/res/ResName.h"
 #include "src/core/ViewId.h"
 #include "src/player/PlayerDataKey.h"
@@ -27,16 +29,19 @@ namespace engine {
 class Sprite;
 }
 
+// What the item flows need of the level repository (the levels library installs it).
+class LevelLookup {
+ public:
+  virtual ~LevelLookup() = default;
+  // A normal level record numbered `level` exists.
+  virtual bool NormalLevelExists(int level) { return false; }
+  // The highest normal level.
+  virtual int MaxLevel() { return 0; }
+};
+
 namespace GameUtil {
 
 struct ItemFlowHooks {
-  std::function<void(ViewId, const engine::Args&)> openView;       // UIMgr.OpenView
-  std::function<void(ViewId)> closeView;                           // UIMgr.CloseView
-  std::function<void(bool)> setHoldMask;                           // UIMgr HoldMask flag
-  std::function<void(const std::string& key)> showToastKey;        // UIViewRoot.ShowToast, text is a key
-  std::function<bool(int level)> normalLevelExists;                // LevelRepository.GetLevel(Normal, n) found one
-  std::function<int()> maxLevel;                                   // LevelRepository.GetMaxLevel
-  std::function<void()> playButtonSound;                           // SoundMgr.PlaySound(SOUND_COMMON_BTN, 0.01, 1)
   std::function<bool()> networkReachable;                          // platform reachability
   std::function<std::string()> systemLanguage;                     // device language (name or code)
   // UIShowFlyView::Fly on the open fly view: its handle, or an empty handle when the view is not open.

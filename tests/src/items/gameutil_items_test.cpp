@@ -1,4 +1,5 @@
 #include "engine/core/Random.h"
+#include "src/core/sound/SoundMgr.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
 using namespace playertest;
@@ -84,48 +85,6 @@ TEST_F(GameUtilItemsTest, RollAndMerge) {
   GameUtil::MergePropConfigs(nullptr);
 }
 
-TEST_F(GameUtilItemsTest, LevelStartOpening) {
-  std::vector<std::pair<ViewId, std::pair<LevelKind, int>>> opened;
-  std::vector<std::string> toasts;
-  GameUtil::itemFlowHooks.openView = [&](ViewId v, const engine::Args& a) {
-    opened.push_back({v, {engine::ArgAt<LevelKind>(a, 0), engine::ArgAt<int>(a, 1)}});
-  };
-  GameUtil::itemFlowHooks.showToastKey = [&](const std::string& k) { toasts.push_back(k); };
-  GameUtil::itemFlowHooks.normalLevelExists = [](int level) { return level <= 50; };
-  PDS::SetInt(K::CurLevel, 51);
-  GameUtil::OpenLevelStart();
-  EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(toasts, std::vector<std::string>{"GraduateDesc1"});
-  PDS::SetInt(K::CurLevel, 12);
-  GameUtil::OpenLevelStart();
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].first, ViewId::Level);
-  EXPECT_EQ(opened[0].second, std::make_pair(LevelKind::Normal, 12));
-  // The graduate round opens even with no normal level left.
-  PDS::SetInt(K::CurLevel, 99);
-  PDS::SetInt(K::GraduateActivityState, 1);
-  PDS::SetInt(K::RoundCompCnt, 4);
-  GameUtil::OpenLevelStart();
-  ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[1].second, std::make_pair(LevelKind::Round, 4));
-
-  // Close, then open: without a target only the close happens.
-  std::vector<std::string> steps;
-  GameUtil::itemFlowHooks.closeView = [&](ViewId) { steps.push_back("close"); };
-  GameUtil::itemFlowHooks.setHoldMask = [&](bool on) { steps.push_back(on ? "hold" : "release"); };
-  GameUtil::itemFlowHooks.openView = [&](ViewId, const engine::Args&) { steps.push_back("open"); };
-  GameUtil::itemFlowHooks.maxLevel = [] { return 50; };
-  PDS::SetInt(K::GraduateActivityState, 0);
-  GameUtil::CloseViewThenOpenLevelStart(ViewId::Shop);
-  Frame(0.1f);
-  EXPECT_EQ(steps, std::vector<std::string>{"close"});
-  steps.clear();
-  PDS::SetInt(K::CurLevel, 50);
-  GameUtil::CloseViewThenOpenLevelStart(ViewId::Shop);
-  for (int i = 0; i < 3; ++i) Frame(0.1f);
-  EXPECT_EQ(steps, (std::vector<std::string>{"hold", "close", "open", "release"}));
-}
-
 TEST_F(GameUtilItemsTest, VersionCheckLanguageAndSmallLookups) {
   bool force = true;
   EXPECT_FALSE(GameUtil::CheckVersionUpdate(force));
@@ -160,10 +119,14 @@ TEST_F(GameUtilItemsTest, VersionCheckLanguageAndSmallLookups) {
   EXPECT_FLOAT_EQ(c.b, 0x99 / 255.f);
   EXPECT_FLOAT_EQ(c.a, 1.f);
 
-  int sounds = 0;
-  GameUtil::itemFlowHooks.playButtonSound = [&] { ++sounds; };
+  std::vector<AudioName> sounds;
+  SoundMgr::clipById = [&](AudioName id) {
+    sounds.push_back(id);
+    return AudioClipPtr();
+  };
   GameUtil::PlayButtonClick();
-  EXPECT_EQ(sounds, 1);
+  SoundMgr::clipById = nullptr;
+  EXPECT_EQ(sounds, std::vector<AudioName>{AudioName::SOUND_COMMON_BTN});
   auto shakes = [this] { return logs->Count("DesktopPlugin: on_Shake"); };
   EXPECT_EQ(shakes(), 0);  // no vibration on this device
   device.hasShake = true;

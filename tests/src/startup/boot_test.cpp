@@ -322,7 +322,6 @@ struct InProcessBootTest : ::testing::Test, StartupFixture {
   }
   void TearDown() override {
     logs.reset();
-    SceneSwitcher::services = SceneSwitcher::Services{};
     VelmoraHelper::ResetForTests();
   }
   bool Logged(const std::string& part) const { return logs->Contains(part); }

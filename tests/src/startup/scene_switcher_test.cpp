@@ -13,9 +13,24 @@ namespace {
 
 std::string Open(ViewId id) { return "open " + std::to_string(static_cast<int>(id)); }
 
+// Records the view layer's steps of a switch.
+struct RecordingViews : SceneSwitchViews {
+  std::vector<std::string>* calls;
+  explicit RecordingViews(std::vector<std::string>* c) : calls(c) {}
+  void BlockInput() override { calls->push_back("block"); }
+  void UnblockInput() override { calls->push_back("unblock"); }
+  void HideLoading() override { calls->push_back("hideLoading"); }
+  engine::Routine FadeGameLoading(bool show) override {
+    calls->push_back(show ? "coverIn" : "coverOut");
+    return engine::Routine();
+  }
+  void OpenView(ViewId id, const engine::Args&) override { calls->push_back(Open(id)); }
+};
+
 struct SceneSwitcherTest : ::testing::Test, StartupFixture {
   engine::testing::Harness h;
   std::vector<std::string> calls;
+  RecordingViews views{&calls};
   std::optional<LogCapture> logs;
 
   void SetUp() override {
@@ -23,22 +38,12 @@ struct SceneSwitcherTest : ::testing::Test, StartupFixture {
       h.scenes().RegisterScene(i, std::string(SceneIdName(static_cast<SceneId>(i))), [](engine::Scene&) {});
     h.scenes().LoadScene(1);
     SceneSwitcher::currentScene = SceneId::Start;
-    auto& s = SceneSwitcher::services;
-    s = SceneSwitcher::Services{};
-    s.blockInput = [this] { calls.push_back("block"); };
-    s.unblockInput = [this] { calls.push_back("unblock"); };
-    s.hideLoading = [this] { calls.push_back("hideLoading"); };
-    s.fadeGameLoading = [this](bool show) {
-      calls.push_back(show ? "coverIn" : "coverOut");
-      return engine::Routine();
-    };
-    s.openView = [this](ViewId id, const engine::Args&) { calls.push_back(Open(id)); };
-    s.isDesktop = [] { return true; };
+    Port<SceneSwitchViews>::Install(&views);  // the inert screen port reads "desktop"
     logs.emplace();
   }
   void TearDown() override {
     logs.reset();
-    SceneSwitcher::services = SceneSwitcher::Services{};
+    Port<SceneSwitchViews>::Install(nullptr);
   }
   bool Called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
 };
@@ -88,7 +93,7 @@ TEST_F(SceneSwitcherTest, SceneTaskRoutinesEndAtASwitchAndAppTasksSurvive) {
 
 TEST_F(SceneSwitcherTest, ALoadThatNeverFinishesIsGivenUpAndTheCoverLifted) {
   auto never = std::make_shared<engine::AsyncOperation>();
-  SceneSwitcher::services.loadScene = [never](const std::string&) { return never; };
+  SceneSwitcher::loadScene = [never](const std::string&) { return never; };
   SceneSwitcher::sceneLoadTimeLimit = 2.f;
   SceneSwitcher::currentScene = SceneId::Main;
   SceneSwitcher::SwitchScene(SceneId::Game, {});

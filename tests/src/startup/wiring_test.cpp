@@ -14,7 +14,6 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/view/GameControllerLink.h"
-#include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -34,15 +33,9 @@ struct WiringTest : ::testing::Test, StartupFixture {
 
   // Every port and registration the wiring makes, back to unset.
   static void Unwire() {
-    StartupFixture::Reset();
-    SceneSwitcher::services = SceneSwitcher::Services{};
-    UIViewRoot::hooks = {};
+    StartupFixture::Reset();  // the singleton registry puts every port back to its inert default
     GameUtil::itemFlowHooks = {};
     UserDataMgr::levelExists = nullptr;
-    GameControllerLink::isTutorial = {};
-    GameControllerLink::cancelDrag = {};
-    GameControllerLink::initialize = {};
-    Port<PlayerBackend>::ResetForTests();
     ViewRegistry::Clear();
   }
   void SetUp() override { Unwire(); }
@@ -84,10 +77,12 @@ TEST_F(WiringTest, SkippingAnyOneInstallIsCaught) {
   // Subsystems that implement ports leave them unset when skipped.
   const std::vector<std::pair<std::string, std::string>> owners = {
       {"src/backend/services", "PlayerBackend"},
-      {"src/core/view", "SceneSwitcher::services.openView"},
+      {"src/core/ui", "SceneSwitchScreen"},
+      {"src/core/view", "SceneSwitchViews"},
       {"src/levels", "UserDataMgr::levelExists"},
-      {"src/board", "GameControllerLink::cancelDrag"},
-      {"src/player", "UIViewRoot::hooks.trackHotLaunch"},
+      {"src/levels", "LevelLookup"},
+      {"src/board", "GameControllerLink"},
+      {"src/player", "PlayerLink"},
       {"src/teams", "view without a controller: TeamInfo"},
   };
   for (const auto& [folder, port] : owners) {

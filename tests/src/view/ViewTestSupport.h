@@ -19,7 +19,6 @@
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/ScreenUtil.h"
-#include "src/core/view/GameControllerLink.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -72,10 +71,6 @@ class ViewTest : public ::testing::Test {
     logs.reset();
     SingletonRegistry::ResetAllForTests();
     harness.reset();
-    GameControllerLink::isTutorial = {};
-    GameControllerLink::cancelDrag = {};
-    GameControllerLink::initialize = {};
-    UIViewRoot::hooks = {};
     ScreenUtil::ResetForTests();
   }
 

@@ -5,7 +5,10 @@
 
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
+#include "src/core/PlayerLink.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
 #include "tests/src/view/ViewTestSupport.h"
 
 namespace {
@@ -353,10 +356,82 @@ TEST_F(ViewTest, ToastsReuseTheirItems) {
   EXPECT_FLOAT_EQ(root->Toasts[0].group->alpha, 1.f);
 }
 
+// A level view that records what each open was given and whether the mask was held then.
+struct RecordingLevelController : ViewController<UIViewBase> {
+  static inline std::vector<std::pair<LevelKind, int>> opened;
+  static inline std::vector<bool> maskHeld;
+  void SetArgs(const engine::Args& a) override {
+    opened.push_back({engine::ArgAt<LevelKind>(a, 0), engine::ArgAt<int>(a, 1)});
+    maskHeld.push_back(UIMgr::Instance().HoldMask);
+  }
+};
+
+// The item flows' level start: the level view through the UI manager, a toast when no level is
+// left, the graduate round, and "close a view, then open the level view" with the mask held.
+TEST_F(ViewTest, LevelStartOpensTheLevelViewOrToasts) {
+  struct Levels : LevelLookup {
+    bool NormalLevelExists(int level) override { return level <= 50; }
+    int MaxLevel() override { return 50; }
+  } levels;
+  Port<LevelLookup>::Install(&levels);
+  ViewRegistry::Register<RecordingLevelController>(ViewId::Level);
+  Singleton<UIMgr>::ResetForTests();  // a manager made after the registration
+  auto& opened = RecordingLevelController::opened;
+  opened.clear();
+  RecordingLevelController::maskHeld.clear();
+  using PDS = PlayerDataStore;
+  using K = PlayerDataKey;
+  auto toastShown = [this] {
+    for (const auto& t : root->Toasts)
+      if (t.inUse) return true;
+    return false;
+  };
+
+  PDS::SetInt(K::CurLevel, 51);
+  GameUtil::OpenLevelStart();
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Level));
+  EXPECT_TRUE(toastShown());
+  PDS::SetInt(K::CurLevel, 12);
+  GameUtil::OpenLevelStart();
+  ASSERT_TRUE(mgr().IsViewOpen(ViewId::Level));
+  EXPECT_EQ(opened, (std::vector<std::pair<LevelKind, int>>{{LevelKind::Normal, 12}}));
+  Step(60);
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Level));
+  // The graduate round opens even with no normal level left.
+  PDS::SetInt(K::CurLevel, 99);
+  PDS::SetInt(K::GraduateActivityState, 1);
+  PDS::SetInt(K::RoundCompCnt, 4);
+  GameUtil::OpenLevelStart();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], std::make_pair(LevelKind::Round, 4));
+  Step(60);
+
+  // Close, then open: without a target only the close happens.
+  PDS::SetInt(K::GraduateActivityState, 0);
+  GameUtil::CloseViewThenOpenLevelStart(ViewId::Level);
+  Step(60);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Level));
+  EXPECT_EQ(opened.size(), 2u);
+  PDS::SetInt(K::CurLevel, 50);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Level, engine::Args{LevelKind::Normal, 1}));
+  GameUtil::CloseViewThenOpenLevelStart(ViewId::Level);
+  EXPECT_TRUE(mgr().HoldMask);
+  Step(60);
+  ASSERT_TRUE(mgr().IsViewOpen(ViewId::Level));
+  ASSERT_EQ(opened.size(), 4u);
+  EXPECT_EQ(opened[3], std::make_pair(LevelKind::Normal, 50));
+  EXPECT_EQ(RecordingLevelController::maskHeld, (std::vector<bool>{false, false, false, true}));
+  EXPECT_FALSE(mgr().HoldMask);
+}
+
 TEST_F(ViewTest, FirstPauseAfterStartSendsNothing) {
-  int hotLaunches = 0;
-  UIViewRoot::hooks.trackHotLaunch = [&] { ++hotLaunches; };
-  UIViewRoot::hooks.currentLevel = [] { return 12; };
+  struct Player : PlayerLink {
+    int hotLaunches = 0;
+    int CurrentLevel() override { return 12; }
+    void TrackHotLaunch() override { ++hotLaunches; }
+  } player;
+  Port<PlayerLink>::Install(&player);
+  int& hotLaunches = player.hotLaunches;
   AnalyticsJournal::Clear();
   root->OnApplicationPause(true);
   EXPECT_TRUE(AnalyticsJournal::Records().empty());
