@@ -30,7 +30,7 @@ void UIShowFlyElement::SetIconByName(SpriteName name) {
     SetIcon(nullptr);
     return;
   }
-  SetIcon(ResMgr::Instance ? ResMgr::Instance->GetSprite(name) : nullptr);
+  SetIcon(ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetSprite(name) : nullptr);
 }
 
 // ---- view ----
@@ -66,7 +66,7 @@ UIShowFlyElement* UIShowFlyView::TakeElement() {
     e->gameObject()->SetActive(true);
     return e;
   }
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_SHOW_FLY_ELEMENT) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOW_FLY_ELEMENT) : nullptr;
   engine::RectTransform* parent = rect_.GetAlive() ? rect_.GetAlive() : rect();
   engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent->gameObject()) : nullptr;
   UIShowFlyElement* e = go ? go->GetComponent<UIShowFlyElement>() : nullptr;
