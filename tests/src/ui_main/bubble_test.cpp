@@ -31,7 +31,7 @@ class BubbleTest : public ViewTest {
     ViewTest::SetUp();
     ComponentRegistry::Instance().Register<TestPropQuad>("TestPropQuad");
     Step();
-    auto& tile = ResMgr::Instance->AllPrefabs[static_cast<int>(PrefabName::UI_PROP_QUAD_WIDGET)];
+    auto& tile = ResMgr::InstanceIfAlive()->AllPrefabs[static_cast<int>(PrefabName::UI_PROP_QUAD_WIDGET)];
     tile.Asset = PrefabTemplate::Parse("ui_prop_quad_widget", kTileTemplate);
     ASSERT_NE(tile.Asset, nullptr);
   }

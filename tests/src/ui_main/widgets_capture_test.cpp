@@ -108,7 +108,7 @@ TEST_F(WidgetsCaptureTest, Bubbles) {
   ASSERT_TRUE(harness->hasGraphics());
   ComponentRegistry::Instance().Register<CaptureTile>("CaptureTile");
   Step();
-  ResMgr::Instance->AllPrefabs[static_cast<int>(PrefabName::UI_PROP_QUAD_WIDGET)].Asset = PrefabTemplate::Parse(
+  ResMgr::InstanceIfAlive()->AllPrefabs[static_cast<int>(PrefabName::UI_PROP_QUAD_WIDGET)].Asset = PrefabTemplate::Parse(
       "tile", R"({"format": 1, "class": "CaptureTile", "root": {"name": "tile", "rect": {"sizeDelta": [150, 150]},
                   "components": [{"class": "CaptureTile"}, {"class": "Image"}]}})");
   LanguageMgr::Instance().LoadFromText(

@@ -22,7 +22,7 @@
 namespace {
 
 std::shared_ptr<PrefabTemplate> Prefab(PrefabName name) {
-  return ResMgr::Instance ? ResMgr::Instance->GetPrefab(name) : nullptr;
+  return ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(name) : nullptr;
 }
 
 void SetActive(engine::GameObject* go, bool on) {
