@@ -18,7 +18,7 @@ using K = PlayerDataKey;
 namespace {
 
 std::shared_ptr<engine::Sprite> SpriteOf(SpriteName name) {
-  return ResMgr::Instance ? ResMgr::Instance->GetSprite(name) : nullptr;
+  return ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetSprite(name) : nullptr;
 }
 
 const char* DifficultyName(levels::LevelDifficulty d) {
@@ -67,7 +67,7 @@ CollectShowData::CollectShowData(CollectShowKind kind, int count) : Kind(kind), 
 
 CollectShowData::CollectShowData(const std::string& collectItemName, int count)
     : Kind(CollectShowKind::Collect),
-      Sprite(ResMgr::Instance ? ResMgr::Instance->GetEntitySprite(collectItemName) : nullptr),
+      Sprite(ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetEntitySprite(collectItemName) : nullptr),
       Count(count) {}
 
 std::vector<CollectShowData> GameController::GetCollectShowList(bool noCrown) const {

@@ -69,7 +69,7 @@ UIShowCoinNode* UICommonShowCoin::TakeCoinNode() {
     n->gameObject()->SetActive(true);
     return n;
   }
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_SHOW_COIN_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOW_COIN_NODE) : nullptr;
   engine::GameObject* go = tpl && rect() ? tpl->Instantiate(gameObject()) : nullptr;
   UIShowCoinNode* n = go ? go->GetComponent<UIShowCoinNode>() : nullptr;
   if (!n) {
@@ -93,7 +93,7 @@ UIShowCoinTxtNode* UICommonShowCoin::TakeTextNode() {
     textPool_.pop_front();
   }
   if (!n) {
-    std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_SHOW_COIN_TXT_NODE) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOW_COIN_TXT_NODE) : nullptr;
     engine::GameObject* go = tpl && rect() ? tpl->Instantiate(gameObject()) : nullptr;
     n = go ? go->GetComponent<UIShowCoinTxtNode>() : nullptr;
     if (!n) {

@@ -34,7 +34,7 @@ void UIHorizonScrollWidget::Init(engine::Canvas* hostCanvas) {
   engine::RectTransform* canvasRect = hostCanvas ? hostCanvas->rectTransform() : nullptr;
   pageWidth_ = canvasRect ? canvasRect->size().x : 0.f;
   raycast_ = engine::Ref<engine::CanvasGroup>(UIUtil::GetOrAddComponent<engine::CanvasGroup>(gameObject()));
-  dotTemplate_ = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_HORIZON_SCROLL_SELECT_NODE) : nullptr;
+  dotTemplate_ = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_HORIZON_SCROLL_SELECT_NODE) : nullptr;
   if (!dotTemplate_) Log::Error("UIHorizonScrollWidget: no dot template UI_HORIZON_SCROLL_SELECT_NODE");
   dotSize_ = WidgetUtil::TemplateSize(dotTemplate_.get());
   if (engine::RectTransform* dots = select_rect()) dots->SetSizeDelta({pageWidth_, dotSize_.y});

@@ -33,7 +33,7 @@ class CarouselTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     Step();
-    auto tpl = ResMgr::Instance->GetPrefab(PrefabName::UI_HORIZON_SCROLL_WIDGET);
+    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_HORIZON_SCROLL_WIDGET);
     ASSERT_NE(tpl, nullptr);
     engine::GameObject* go = tpl->Instantiate(root->RootTransform->gameObject());
     widget = go->GetComponent<UIHorizonScrollWidget>();

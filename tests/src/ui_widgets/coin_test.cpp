@@ -36,7 +36,7 @@ class CoinTest : public ViewTest {
     auto* area = dynamic_cast<engine::RectTransform*>(&areaGo->transform());
     area->SetAnchoredPosition({-300.f, 850.f});
     bar->area = engine::Ref<engine::RectTransform>(area);
-    auto tpl = ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_SHOW_COIN);
+    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_SHOW_COIN);
     ASSERT_NE(tpl, nullptr);
     layer = tpl->Instantiate(root->RootTransform->gameObject())->GetComponent<UICommonShowCoin>();
     ASSERT_NE(layer, nullptr);
@@ -174,7 +174,7 @@ TEST_F(CoinTest, NoCoinsOrNoCoinAreaChangeNothing) {
 }
 
 TEST_F(CoinTest, CoinGroupShowsCoinsOrAnItem) {
-  auto tpl = ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_COIN_GROUP);
+  auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_COIN_GROUP);
   ASSERT_NE(tpl, nullptr);
   auto* group = tpl->Instantiate(root->RootTransform->gameObject())->GetComponent<UICommonCoinGroup>();
   ASSERT_NE(group, nullptr);

@@ -190,7 +190,7 @@ TEST_F(ReviveTest, TheCollectDisplayListsWhatAGiveUpLosesAtMostFour) {
     }
     EXPECT_EQ(kinds, c.kinds) << c.what;
   }
-  EXPECT_EQ(CollectShowData(CollectShowKind::Crown, 3).Sprite, ResMgr::Instance->GetSprite(SpriteName::UI_CROWN_LV_CROWN_3));
+  EXPECT_EQ(CollectShowData(CollectShowKind::Crown, 3).Sprite, ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_CROWN_LV_CROWN_3));
   EXPECT_EQ(CollectShowData(CollectShowKind::Star, 4).Count, 4);
 
   // Every source at once on a round: stars, collect, season, cup stay; the rest is cut.
