@@ -33,7 +33,7 @@ LevelHold::LevelHold(GameController& gc, int flags) : gc_(&gc), flags_(flags), e
   if (flags_ & PropInUse) gc.SetPropInUse(true);
   if (flags_ & InputBlock) {
     // Without a view root there is no block to take, and none to give back.
-    if (UIViewRoot* root = UIViewRoot::Instance()) root->BlockInput();
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->BlockInput();
     else flags_ &= ~InputBlock;
   }
 }
@@ -45,7 +45,7 @@ void LevelHold::Release() {
   if ((flags_ & Pause) && sameLevel) gc_->SetPaused(false);
   if ((flags_ & PropInUse) && sameLevel) gc_->SetPropInUse(false);
   if (flags_ & InputBlock) {
-    if (UIViewRoot* root = UIViewRoot::Instance()) root->UnblockInput();
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->UnblockInput();
   }
   gc_ = nullptr;
   flags_ = 0;

@@ -134,7 +134,7 @@ struct FlightBlock {
   void Release() {
     if (!held) return;
     held = false;
-    if (UIViewRoot* root = UIViewRoot::Instance()) root->UnblockInput();
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->UnblockInput();
   }
 };
 
@@ -146,7 +146,7 @@ void UICommonShowCoin::Fly(glm::vec3 screenPoint, int count, bool blockInput) {
   if (count <= 0 || !area) return;
   auto block = std::make_shared<FlightBlock>();
   if (blockInput)
-    if (UIViewRoot* root = UIViewRoot::Instance()) {
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) {
       root->BlockInput();
       block->held = true;
     }

@@ -234,13 +234,13 @@ TEST_F(RoutinesTest, TheHoldCountersNeverGoBelowZeroAndAHoldFromBeforeARestartGi
 
   Start(Level(4));
   auto old = std::make_unique<LevelHold>(*gc, LevelHold::Pause | LevelHold::PropInUse | LevelHold::InputBlock);
-  EXPECT_EQ(UIViewRoot::Instance()->GetBlockCount(), 1);
+  EXPECT_EQ(UIViewRoot::InstanceIfAlive()->GetBlockCount(), 1);
   gc->StartLevel();  // the restart zeroes the counters
   gc->SetPaused(true);  // a holder of the new level
   old.reset();
   EXPECT_EQ(gc->PauseCount, 1) << "the new level's holder still holds";
   EXPECT_EQ(gc->PropInUseCount, 0);
-  EXPECT_EQ(UIViewRoot::Instance()->GetBlockCount(), 0) << "the input block is the view root's: always given back";
+  EXPECT_EQ(UIViewRoot::InstanceIfAlive()->GetBlockCount(), 0) << "the input block is the view root's: always given back";
 }
 
 TEST_F(RoutinesTest, EachLevelGetsItsGuideAndTheUnlockStepHoldsTheLevelUntilItsPopupAnswers) {
@@ -315,11 +315,11 @@ TEST_F(RoutinesTest, ARoutineStoppedByAResetGivesBackItsHolds) {
   Start(Level(4));
   gc->CaptureLevelScreenshot();
   EXPECT_EQ(gc->PauseCount, 1);
-  EXPECT_EQ(UIViewRoot::Instance()->GetBlockCount(), 1);
+  EXPECT_EQ(UIViewRoot::InstanceIfAlive()->GetBlockCount(), 1);
   Step(1);
   gc->ResetBoard();
   EXPECT_EQ(gc->PauseCount, 0);
-  EXPECT_EQ(UIViewRoot::Instance()->GetBlockCount(), 0);
+  EXPECT_EQ(UIViewRoot::InstanceIfAlive()->GetBlockCount(), 0);
 }
 
 TEST_F(RoutinesTest, ThePlayWaitsForTheHudsPrePropPresentation) {
