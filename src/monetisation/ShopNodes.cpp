@@ -53,9 +53,9 @@ std::string AmountText(const PropConfig& award) { return levels::PropConfig(awar
 
 engine::GameObject* MakeFromTemplate(const std::string& name, engine::GameObject* parent) {
   std::shared_ptr<PrefabTemplate> prefab;
-  if (ResMgr::Instance) {
-    for (size_t i = 0; i < ResMgr::Instance->AllPrefabs.size() && !prefab; ++i)
-      if (ResMgr::Instance->AllPrefabs[i].Name == name) prefab = ResMgr::Instance->GetPrefab(static_cast<PrefabName>(i));
+  if (ResMgr::InstanceIfAlive()) {
+    for (size_t i = 0; i < ResMgr::InstanceIfAlive()->AllPrefabs.size() && !prefab; ++i)
+      if (ResMgr::InstanceIfAlive()->AllPrefabs[i].Name == name) prefab = ResMgr::InstanceIfAlive()->GetPrefab(static_cast<PrefabName>(i));
   }
   if (!prefab) {
     Log::ErrorFormat("Shop: no template {0}", name);
@@ -167,8 +167,8 @@ void UIShopGiftNodeWidget::SetConfig(const ProductConfig& config) {
   SetActive(binder.Object(kFlag), !config.flagKey.empty());
   SetIcon(binder.Get<engine::UIImage>("bg/coins_bg/coin_go/coin_icon_img"), ItemId::Coin);
   SetIcon(binder.Get<engine::UIImage>("bg/awards_bg_rect/life_rect/life_icon_img"), ItemId::InfinityLife);
-  if (auto* clock = binder.Get<engine::UIImage>(kClock); clock && ResMgr::Instance)
-    clock->SetSprite(ResMgr::Instance->GetSprite(SpriteName::UI_ICON_COMMON_PROP_CLOCK));
+  if (auto* clock = binder.Get<engine::UIImage>(kClock); clock && ResMgr::InstanceIfAlive())
+    clock->SetSprite(ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_ICON_COMMON_PROP_CLOCK));
   Localize();
 
   // 1-3. the duration line under the timed items
@@ -324,7 +324,7 @@ void UIShopFreeCoinNodeWidget::Init(UIShopWidget* widget, const ShopDragHandlers
     PlayButtonSound();
     if (!isReachable || isReachable()) {
       n->Claim();
-    } else if (UIViewRoot* root = UIViewRoot::Instance()) {
+    } else if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) {
       root->ShowToast("OfflineDesc", true);
     }
   }, drags);

@@ -18,7 +18,7 @@ engine::GameObject* InstantiateTopOverlay(const char* templatePath, int sortingO
     Log::Error("No template " + path.string());
     return nullptr;
   }
-  UIViewRoot* root = UIViewRoot::Instance();
+  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   engine::RectTransform* top = root ? root->RootTransform.GetAlive() : nullptr;
   engine::GameObject* go = prefab->Instantiate(top ? top->gameObject() : nullptr, &ComponentRegistry::Instance());
   if (!go) return nullptr;

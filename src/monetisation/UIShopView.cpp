@@ -14,7 +14,7 @@
 namespace {
 
 engine::GameObject* Make(PrefabName name, engine::GameObject* parent) {
-  std::shared_ptr<PrefabTemplate> prefab = ResMgr::Instance ? ResMgr::Instance->GetPrefab(name) : nullptr;
+  std::shared_ptr<PrefabTemplate> prefab = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(name) : nullptr;
   engine::GameObject* go = prefab ? prefab->Instantiate(parent, &ComponentRegistry::Instance()) : nullptr;
   if (go && parent) UIUtil::SetLayerRecursive(&go->transform(), parent->layer);
   return go;

@@ -31,7 +31,7 @@ engine::RectTransform* RectOf(engine::GameObject* go) { return go ? go->GetCompo
 engine::RectTransform* RectOf(engine::Component* c) { return c ? RectOf(c->gameObject()) : nullptr; }
 
 engine::GameObject* Make(PrefabName name, engine::GameObject* parent) {
-  std::shared_ptr<PrefabTemplate> prefab = ResMgr::Instance ? ResMgr::Instance->GetPrefab(name) : nullptr;
+  std::shared_ptr<PrefabTemplate> prefab = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(name) : nullptr;
   if (!prefab) {
     Log::ErrorFormat("UIShopWidget: no template {0}", static_cast<int>(name));
     return nullptr;
@@ -241,7 +241,7 @@ void UIShopWidget::LayoutNodes() {
 }
 
 engine::Routine UIShopWidget::PlayEntranceAnimation() {
-  const float W = UIViewRoot::Instance() ? UIViewRoot::Instance()->GetSize().x : static_cast<float>(ScreenUtil::DesignWidth);
+  const float W = UIViewRoot::Instance() ? UIViewRoot::InstanceIfAlive()->GetSize().x : static_cast<float>(ScreenUtil::DesignWidth);
   engine::RectTransform* viewport = RectOf(binder.Object(kViewport));
   engine::RectTransform* content = RectOf(binder.Object(kContent));
   const float H = viewport ? viewport->rect().height : 0.f;

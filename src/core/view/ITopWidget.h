@@ -43,7 +43,7 @@ class ITopWidget {
   // A bar from its template under `parent`; none (and a log line) when the template or its class
   // is missing.
   static ITopWidget* Create(engine::GameObject* parent) {
-    std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_TOP_WIDGET) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_TOP_WIDGET) : nullptr;
     engine::GameObject* go = tpl ? tpl->Instantiate(parent) : nullptr;
     ITopWidget* bar = go ? go->GetComponent<ITopWidget>() : nullptr;
     if (!bar) {

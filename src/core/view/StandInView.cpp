@@ -39,7 +39,7 @@ bool ReadVec2(const nlohmann::json& j, const char* key, V& out) {
 }  // namespace
 
 std::shared_ptr<engine::Sprite> SpriteByName(const std::string& name) {
-  ResMgr* res = ResMgr::Instance;
+  ResMgr* res = ResMgr::InstanceIfAlive();
   if (!res) return nullptr;
   for (size_t i = 0; i < res->AllSprites.size(); ++i)
     if (res->AllSprites[i].Name == name) return res->GetSprite(static_cast<SpriteName>(i));

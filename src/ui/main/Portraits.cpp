@@ -42,7 +42,7 @@ void Prune(std::deque<engine::Ref<engine::Component>>& pool) {
 }
 
 engine::RectTransform* IdleParent() {
-  UIViewRoot* root = UIViewRoot::Instance();
+  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   return root ? root->RootTransform.GetAlive() : nullptr;
 }
 
@@ -53,7 +53,7 @@ engine::RectTransform* IdleParent() {
 void UIPortraitBorderNormal::SetSprite(SpriteName sprite) {
   engine::GameObject* go = GetBorderImg();
   auto* img = go ? go->GetComponent<engine::UIImage>() : nullptr;
-  if (img && ResMgr::Instance) img->SetSprite(ResMgr::Instance->GetSprite(sprite));
+  if (img && ResMgr::InstanceIfAlive()) img->SetSprite(ResMgr::InstanceIfAlive()->GetSprite(sprite));
 }
 
 // ---- node ----
@@ -110,7 +110,7 @@ SpriteName PortraitCatalog::GetPortraitSpriteName(int portraitId) {
 }
 
 std::shared_ptr<engine::Sprite> PortraitCatalog::GetPortraitSprite(int portraitId) {
-  return ResMgr::Instance ? ResMgr::Instance->GetSprite(GetPortraitSpriteName(portraitId)) : nullptr;
+  return ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetSprite(GetPortraitSpriteName(portraitId)) : nullptr;
 }
 
 int PortraitCatalog::GetRandomPortraitId() { return engine::Random::Range(0, GetPortraitCount()); }
@@ -141,7 +141,7 @@ IPortraitBorder* PortraitCatalog::TakeBorder(int frameId) {
   }
   if (!border) {
     const PrefabName name = frame->kind == BorderKind::Gold ? PrefabName::UI_PORTRAIT_BORDER_GOLD : PrefabName::UI_PORTRAIT_BORDER_NORMAL;
-    std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(name) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(name) : nullptr;
     engine::RectTransform* parent = IdleParent();
     engine::GameObject* go = tpl ? tpl->Instantiate(parent ? parent->gameObject() : nullptr) : nullptr;
     border = go ? go->GetComponent<IPortraitBorder>() : nullptr;

@@ -22,7 +22,7 @@ void UIBackgroundView::OnInit() {
   bg->SetLocalScale(glm::vec3(scale));
   auto* raw = Bind<engine::RawImage>(kBg);
   if (!raw) return;
-  if (ScreenUtil::IsDesktop() && ResMgr::Instance) raw->SetTexture(ResMgr::Instance->GetTexture(TextureName::MAPBG));
+  if (ScreenUtil::IsDesktop() && ResMgr::InstanceIfAlive()) raw->SetTexture(ResMgr::InstanceIfAlive()->GetTexture(TextureName::MAPBG));
   // Every canvas draws after the scene's cameras, the back layer too: drawn, the picture would hide
   // the board it belongs behind. It stays laid out with its texture, and the game scene's own
   // backdrop fills the window around the board instead.

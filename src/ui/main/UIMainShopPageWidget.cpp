@@ -21,7 +21,7 @@ void UIMainShopPageWidget::OnBind() {
     if (engine::RectTransform* life = bar->GetLifeRect()) life->gameObject()->SetActive(false);
   }
   engine::RectTransform* shopPos = binder_.Rect(kShopPos);
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_SHOP_WIDGET) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOP_WIDGET) : nullptr;
   engine::GameObject* go = tpl && shopPos ? tpl->Instantiate(shopPos->gameObject()) : nullptr;
   if (IShopWidget* shop = go ? go->GetComponent<IShopWidget>() : nullptr) {
     shop_ = shop;

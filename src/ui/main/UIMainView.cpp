@@ -111,7 +111,7 @@ void UIMainView::OnInit() {
     };
   }
   engine::GameObject* middle = BindObject(kMiddle);
-  std::shared_ptr<PrefabTemplate> popTpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_POP) : nullptr;
+  std::shared_ptr<PrefabTemplate> popTpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_POP) : nullptr;
   for (int i = 0; i < kPageCount && popTpl && middle; ++i) {
     engine::GameObject* go = popTpl->Instantiate(middle);
     if (auto* pop = go ? go->GetComponent<CommonPopBase>() : nullptr) {
@@ -119,7 +119,7 @@ void UIMainView::OnInit() {
       pops_[static_cast<size_t>(i)] = pop;
     }
   }
-  std::shared_ptr<PrefabTemplate> coinTpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_SHOW_COIN) : nullptr;
+  std::shared_ptr<PrefabTemplate> coinTpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_SHOW_COIN) : nullptr;
   for (int i = 0; i < kPageCount && middle; ++i) {
     IMainPage* page = GetPage(i);
     auto* bar = page ? dynamic_cast<ICoinBar*>(page->GetTopWidget()) : nullptr;
@@ -151,7 +151,7 @@ void UIMainView::CreatePages() {
                                                             {PrefabName::UI_MAIN_TEAM_RECT, 3},
                                                             {PrefabName::UI_MAIN_SETTING_RECT, 4}}};
   for (const auto& [name, index] : order) {
-    std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(name) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(name) : nullptr;
     engine::GameObject* go = tpl && middle ? tpl->Instantiate(middle) : nullptr;
     IMainPage* page = go ? go->GetComponent<IMainPage>() : nullptr;
     if (!page) {
@@ -231,7 +231,7 @@ void UIMainView::ApplyBannerInset() {
 
 void UIMainView::LayoutCapture() {
   engine::RectTransform* cap = Bind<engine::RectTransform>(kCapture);
-  UIViewRoot* root = UIViewRoot::Instance();
+  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   if (!cap || !root) return;
   const float top = GetTopInset(), bottom = GetBottomInset(), banner = SDKInterface::bottomBannerHeight;
   const glm::vec2 size = root->GetSize();
@@ -262,7 +262,7 @@ void UIMainView::SwitchPage(int index, bool atOnce) {
   current_ = index;
   engine::SequencePtr seq = engine::MakeSequence();
   const float start = position_;
-  if (UIViewRoot* root = UIViewRoot::Instance()) root->BlockInput();
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->BlockInput();
   switching_ = true;
   engine::Ref<UIMainView> self(this);
   seq->Append(engine::FloatFromTo(start, static_cast<float>(index), kSwitchSeconds, [self](float v) {
@@ -298,7 +298,7 @@ void UIMainView::SwitchPage(int index, bool atOnce) {
   seq->OnComplete([self, weak] {
     UIMainView* v = self.GetAlive();
     if (!v || v->switch_ != weak.lock()) return;
-    if (UIViewRoot* root = UIViewRoot::Instance()) root->UnblockInput();
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->UnblockInput();
     v->switching_ = false;
     v->switch_.reset();
     if (IMainPage* p = v->GetPage(v->current_)) p->OnShown();
@@ -310,7 +310,7 @@ void UIMainView::SwitchPage(int index, bool atOnce) {
 void UIMainView::StopSwitch() {
   if (!switch_) return;
   SetPagePosition(static_cast<float>(current_));
-  if (UIViewRoot* root = UIViewRoot::Instance()) root->UnblockInput();
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->UnblockInput();
   switching_ = false;
   engine::SequencePtr seq = std::move(switch_);
   switch_.reset();

@@ -33,7 +33,7 @@ void UITopWidget::Init(bool showPlus, bool withPortrait) {
   BindChildren();
   binder_.SetActive(kCoinAdd, showPlus);
   if (withPortrait) {
-    std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
     engine::RectTransform* anchor = binder_.Rect(kPortraitPos);
     engine::GameObject* go = tpl && anchor ? tpl->Instantiate(anchor->gameObject()) : nullptr;
     if (auto* node = go ? go->GetComponent<UIPortraitNode>() : nullptr) {

@@ -113,7 +113,7 @@ class ShopViewTest : public PlayerTest {
     Frame(0.02f);
   }
   static engine::GameObject* Dialog() {
-    engine::GameObject* top = UIViewRoot::Instance()->RootTransform->gameObject();
+    engine::GameObject* top = UIViewRoot::InstanceIfAlive()->RootTransform->gameObject();
     for (engine::Transform* c : top->transform().children())
       if (c->gameObject()->name == "UIStoreConfirmView" && !c->gameObject()->IsDestroyed()) return c->gameObject();
     return nullptr;
@@ -274,7 +274,7 @@ TEST_F(ShopViewTest, OnlyTheListThatSoldAProductGrantsIt) {
   ASSERT_TRUE(harness->hasGraphics());
   UIShopWidget* popup = OpenShop()->widget();
   // The main screen's shop page, as it drives its list: the product number only.
-  engine::GameObject* pageGo = ResMgr::Instance->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject());
+  engine::GameObject* pageGo = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject());
   UIShopWidget* page = pageGo->GetComponent<UIShopWidget>();
   IShopWidget* pageList = page;
   pageList->Init(nullptr, nullptr, nullptr, nullptr, nullptr, false);
@@ -365,7 +365,7 @@ TEST_F(ShopViewTest, ASidewaysDragTurnsPagesAVerticalOneScrolls) {
   OpenShop();
   UIMgr::Instance().CloseViewImmediate(ViewId::Shop);
   // The main screen's shop page makes the list from its template and drives it as an IShopWidget.
-  engine::GameObject* go = ResMgr::Instance->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject());
+  engine::GameObject* go = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject());
   auto* rt = go->GetComponent<engine::RectTransform>();
   rt->SetAnchors({0, 0}, {1, 1});
   rt->SetOffsetMin({0, 0});

@@ -12,7 +12,7 @@ class PortraitsTest : public MainScreenTest {
  protected:
   PortraitsTest() : MainScreenTest({}) {}
   UIPortraitNode* MakeNode() {
-    engine::GameObject* go = ResMgr::Instance->GetPrefab(PrefabName::UI_PORTRAIT_NODE)->Instantiate(root->RootTransform->gameObject());
+    engine::GameObject* go = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_PORTRAIT_NODE)->Instantiate(root->RootTransform->gameObject());
     auto* node = go ? go->GetComponent<UIPortraitNode>() : nullptr;
     if (node) node->Init(true, true);
     return node;
@@ -34,7 +34,7 @@ TEST_F(PortraitsTest, HeadsAreClampedIntoTheCatalogue) {
                                               {18, SpriteName::UI_ICON_HEAD_18}, {500, SpriteName::UI_ICON_HEAD_18}};
   for (const auto& [id, sprite] : cases) {
     n->SetPortrait(id);
-    EXPECT_EQ(Head(n), ResMgr::Instance->GetSprite(sprite)) << id;
+    EXPECT_EQ(Head(n), ResMgr::InstanceIfAlive()->GetSprite(sprite)) << id;
   }
   for (int i = 0; i < 500; ++i) {
     const int r = PortraitCatalog::GetRandomPortraitId();
@@ -52,7 +52,7 @@ TEST_F(PortraitsTest, FramesFollowTheGoldRuleAndPoolTheirBorders) {
   n->SetFrame(6, false);
   ASSERT_NE(n->border(), nullptr);
   EXPECT_EQ(n->border()->GetKind(), BorderKind::Normal);
-  EXPECT_EQ(BorderSprite(n), ResMgr::Instance->GetSprite(SpriteName::UI_ICON_COMMON_HEAD_BORDER_1));
+  EXPECT_EQ(BorderSprite(n), ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_ICON_COMMON_HEAD_BORDER_1));
   EXPECT_EQ(PortraitCatalog::PoolSize(BorderKind::Gold), 1u);  // the gold one went back
 
   // 2 then 3 may reuse the same normal node, with the new sprite.
@@ -60,7 +60,7 @@ TEST_F(PortraitsTest, FramesFollowTheGoldRuleAndPoolTheirBorders) {
   IPortraitBorder* two = n->border();
   n->SetFrame(3, true);
   EXPECT_EQ(n->border(), two);
-  EXPECT_EQ(BorderSprite(n), ResMgr::Instance->GetSprite(SpriteName::UI_ICON_COMMON_HEAD_BORDER_3));
+  EXPECT_EQ(BorderSprite(n), ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_ICON_COMMON_HEAD_BORDER_3));
   EXPECT_EQ(n->border()->GetRect()->parent(), n->binder().Rect(UIPortraitNodeBinder::kBorderPos));
 
   for (int bad : {7, -1}) {

@@ -100,7 +100,7 @@ TEST_F(TemplatesTest, EveryBinderPathIsInItsTemplateWithItsKind) {
   };
   for (const TemplateCase& c : cases) {
     SCOPED_TRACE(c.rootClass);
-    std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance->GetPrefab(c.prefab);
+    std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive()->GetPrefab(c.prefab);
     ASSERT_NE(tpl, nullptr);
     engine::GameObject* root = tpl->Instantiate(nullptr);
     ASSERT_NE(root, nullptr);
