@@ -241,7 +241,7 @@ void UIShopWidget::LayoutNodes() {
 }
 
 engine::Routine UIShopWidget::PlayEntranceAnimation() {
-  const float W = UIViewRoot::Instance() ? UIViewRoot::InstanceIfAlive()->GetSize().x : static_cast<float>(ScreenUtil::DesignWidth);
+  const float W = UIViewRoot::InstanceIfAlive() ? UIViewRoot::InstanceIfAlive()->GetSize().x : static_cast<float>(ScreenUtil::DesignWidth);
   engine::RectTransform* viewport = RectOf(binder.Object(kViewport));
   engine::RectTransform* content = RectOf(binder.Object(kContent));
   const float H = viewport ? viewport->rect().height : 0.f;
