@@ -34,7 +34,7 @@ engine::GameObject* Backdrop(const std::string& name, engine::Color color, int s
 
 engine::RectTransform* RectOf(engine::GameObject* go) { return dynamic_cast<engine::RectTransform*>(&go->transform()); }
 
-std::shared_ptr<engine::Sprite> Art(SpriteName name) { return ResMgr::Instance ? ResMgr::Instance->GetSprite(name) : nullptr; }
+std::shared_ptr<engine::Sprite> Art(SpriteName name) { return ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetSprite(name) : nullptr; }
 
 // The splash: the game's name over its backdrop and the maker's mark at the foot. The canvas
 // covers the window whatever its shape: the backdrop is cut to cover it, the name stays centred
@@ -42,7 +42,7 @@ std::shared_ptr<engine::Sprite> Art(SpriteName name) { return ResMgr::Instance ?
 void BuildInit(engine::Scene&) {
   // The catalogue is loaded here, before the start-up scene, so the splash has its art; it
   // survives every scene load.
-  if (!ResMgr::Instance) engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+  if (!ResMgr::InstanceIfAlive()) engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
   engine::GameObject* root = engine::UISystem::CreateRootCanvas("InitScreen", -1000);
   if (auto* scaler = root->GetComponent<engine::CanvasScaler>())
     scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
@@ -55,7 +55,7 @@ void BuildInit(engine::Scene&) {
   // Three goods of the board under the name.
   const char* goods[] = {"apple", "rubber_duck", "cola_can"};
   for (int i = 0; i < 3; ++i)
-    ScreenImage(goods[i], root, ResMgr::Instance ? ResMgr::Instance->GetEntitySprite(goods[i]) : nullptr, {0.5f, 0.5f},
+    ScreenImage(goods[i], root, ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetEntitySprite(goods[i]) : nullptr, {0.5f, 0.5f},
                 {(i - 1) * 230.f, i == 1 ? -150.f : -120.f}, 210.f);
   ScreenImage("maker_mark", root, Art(SpriteName::UI_SPLASH_MAKER), {0.5f, 0.f}, {0.f, 230.f}, 150.f);
   ScreenLabel("maker_name", root, {0.5f, 0.f}, {0.f, 110.f}, {800.f, 70.f}, 44.f, engine::Color(0.23f, 0.15f, 0.28f, 1.f),

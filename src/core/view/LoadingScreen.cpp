@@ -15,7 +15,7 @@ using engine::RectTransform;
 
 RectTransform* RectOf(GameObject* go) { return go ? dynamic_cast<RectTransform*>(&go->transform()) : nullptr; }
 
-std::shared_ptr<engine::Sprite> SpriteOf(SpriteName name) { return ResMgr::Instance ? ResMgr::Instance->GetSprite(name) : nullptr; }
+std::shared_ptr<engine::Sprite> SpriteOf(SpriteName name) { return ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetSprite(name) : nullptr; }
 
 engine::UIImage* ImageChild(const std::string& name, GameObject* parent, std::shared_ptr<engine::Sprite> sprite,
                             glm::vec2 position, glm::vec2 size = glm::vec2(0.f)) {
@@ -128,7 +128,7 @@ LoadingScreenParts BuildLoadingScreen(GameObject* rootGo) {
   if (!plank->sprite()) plank->SetColor(engine::Color(0.95f, 0.85f, 0.65f, 1.f));
   const char* goods[] = {"apple", "cola_can", "cupcake", "rubber_duck", "donut"};
   for (int i = 0; i < 5; ++i) {
-    auto sprite = ResMgr::Instance ? ResMgr::Instance->GetEntitySprite(goods[i]) : nullptr;
+    auto sprite = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetEntitySprite(goods[i]) : nullptr;
     if (!sprite) continue;
     ImageChild(goods[i], shelf, sprite, {(i - 2) * 165.f, 10.f}, {160.f, 160.f});
   }

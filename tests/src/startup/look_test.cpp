@@ -84,7 +84,7 @@ TEST_P(LookCaptureTest, TheSplashShowsTheNameTheGoodsAndTheMakersMarkOverABackdr
   harness->scenes().LoadScene(0);
   harness->Step(2);
   ASSERT_TRUE(harness->CapturePng(Name("splash")));
-  ASSERT_TRUE(ResMgr::Instance) << "the splash loads the catalogue";
+  ASSERT_TRUE(ResMgr::InstanceIfAlive()) << "the splash loads the catalogue";
   engine::GameObject* root = harness->scenes().GetActiveScene()->FindRoot("InitScreen");
   ASSERT_TRUE(root);
   ExpectArt(root, 6);  // backdrop, name, three goods, mark
