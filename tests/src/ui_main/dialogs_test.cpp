@@ -69,7 +69,7 @@ class DialogsTest : public ViewTest {
     return v;
   }
   UIMainSettingPageWidget* Page() {
-    auto tpl = ResMgr::Instance->GetPrefab(PrefabName::UI_MAIN_SETTING_RECT);
+    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_SETTING_RECT);
     EXPECT_NE(tpl, nullptr);
     engine::GameObject* go = tpl->Instantiate(root->RootTransform->gameObject());
     auto* page = go->GetComponent<UIMainSettingPageWidget>();
@@ -297,7 +297,7 @@ TEST_F(DialogsTest, CheckOrdersGrantsOnce) {
 // ---- small widgets ----
 
 TEST_F(DialogsTest, AdPrepropBadgeTurnsEveryTwoSeconds) {
-  auto* badge = ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_AD_PREPROP)
+  auto* badge = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_AD_PREPROP)
                     ->Instantiate(root->RootTransform->gameObject())
                     ->GetComponent<UICommonAdPreprop>();
   ASSERT_NE(badge, nullptr);
@@ -314,7 +314,7 @@ TEST_F(DialogsTest, AdPrepropBadgeTurnsEveryTwoSeconds) {
 }
 
 TEST_F(DialogsTest, ShakeLockEndsAtRest) {
-  auto* lock = ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_SHAKE_LOCK_WIDGET)
+  auto* lock = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_SHAKE_LOCK_WIDGET)
                    ->Instantiate(root->RootTransform->gameObject())
                    ->GetComponent<UICommonShakeLockWidget>();
   ASSERT_NE(lock, nullptr);

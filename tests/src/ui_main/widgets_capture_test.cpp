@@ -159,7 +159,7 @@ TEST_F(WidgetsCaptureTest, Bubbles) {
 TEST_F(WidgetsCaptureTest, SettingsPageInThreeLanguages) {
   ASSERT_TRUE(harness->hasGraphics());
   Step();
-  auto tpl = ResMgr::Instance->GetPrefab(PrefabName::UI_MAIN_SETTING_RECT);
+  auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_SETTING_RECT);
   ASSERT_NE(tpl, nullptr);
   auto* page = tpl->Instantiate(root->BackCanvas->gameObject())->GetComponent<UIMainSettingPageWidget>();
   ASSERT_NE(page, nullptr);

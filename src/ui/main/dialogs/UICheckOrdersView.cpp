@@ -17,7 +17,7 @@
 
 namespace {
 void Toast(const std::string& text, bool isKey) {
-  if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowToast(text, isKey);
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(text, isKey);
 }
 }  // namespace
 

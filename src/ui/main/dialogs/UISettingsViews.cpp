@@ -62,7 +62,7 @@ void UIMainSettingPageWidget::OnBind() {
   }
 
   if (engine::RectTransform* pos = R("profile_pos_rect")) {
-    std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_PROFILE_SHORT) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_PROFILE_SHORT) : nullptr;
     if (engine::GameObject* go = tpl ? tpl->Instantiate(pos->gameObject()) : nullptr) {
       card_ = go->ref();
       if (IProfileCard* card = Card()) card->Init(true, getter);
@@ -272,7 +272,7 @@ void UILanguageView::OnInit() {
   OnClickOf("main_rect/close_btn", &UILanguageView::OnCloseClick);
   OnClickOf("bg_close_go", &UILanguageView::Close);
   OnClickOf("debug_go", &UILanguageView::OnDebugTap);
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_LANGUAGE_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_LANGUAGE_NODE) : nullptr;
   engine::RectTransform* parent = lan_rect();
   for (int lang = 0; lang < LanguageMgr::kLanguageCount && tpl && parent; ++lang) {
     engine::GameObject* go = tpl->Instantiate(parent->gameObject());
