@@ -134,7 +134,7 @@ void UIMainHomePageWidget::ApplyLayout() {
   MainPageBase::ApplyLayout();
   const float banner = SDKInterface::bottomBannerHeight;
   if (engine::RectTransform* bg = binder_.Rect(kBg)) {
-    UIViewRoot* root = UIViewRoot::Instance();
+    UIViewRoot* root = UIViewRoot::InstanceIfAlive();
     const float h = bg->size().y;
     if (root && h > 0.f) bg->SetLocalScale(glm::vec3(root->GetSize().y / h));
   }
