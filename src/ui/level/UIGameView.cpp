@@ -51,9 +51,9 @@ void SetTextIfChanged(engine::RichText* label, const std::string& text) {
 
 std::shared_ptr<engine::Sprite> SpriteNamed(const std::string& name) {
   if (!ResMgr::Instance || name.empty()) return nullptr;
-  const auto& all = ResMgr::Instance->AllSprites;
+  const auto& all = ResMgr::InstanceIfAlive()->AllSprites;
   for (size_t i = 0; i < all.size(); ++i)
-    if (all[i].Name == name) return ResMgr::Instance->GetSprite(static_cast<SpriteName>(i));
+    if (all[i].Name == name) return ResMgr::InstanceIfAlive()->GetSprite(static_cast<SpriteName>(i));
   return nullptr;
 }
 
@@ -164,7 +164,7 @@ void UIGameView::OnInit() {
 
   const int renderLayer = gameObject()->layer;
   std::shared_ptr<PrefabTemplate> propPrefab =
-      ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_COMMON_GAME_PROP_NODE) : nullptr;
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_GAME_PROP_NODE) : nullptr;
   const ItemId items[4] = {ItemId::Prop1, ItemId::Prop2, ItemId::Prop3, ItemId::Prop4};
   for (int i = 0; i < 4; ++i) {
     engine::GameObject* slot = elements_.Object(Prop1PosRect + i);
@@ -515,7 +515,7 @@ engine::GameObject* UIGameView::TakeIcon(std::deque<engine::Ref<engine::GameObje
     return go;
   }
   engine::GameObject* parent = elements_.Object(ShowRect);
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(prefab) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(prefab) : nullptr;
   engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent) : nullptr;
   if (!go) {
     Log::ErrorFormat("UIGameView: no template {0}", PrefabIdName(prefab));
@@ -666,7 +666,7 @@ engine::Routine VictoryEffectRoutine(engine::Ref<UIGameView> view) {
   UIGameView* v = view.GetAlive();
   if (!v) co_return;
   v->IsShowVictoryEffect = true;
-  if (UIViewRoot* root = UIViewRoot::Instance()) root->BlockInput();
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->BlockInput();
   SoundMgr::Instance().PlaySound(AudioName::SOUND_WIN, 0.f, 1.f);
   ParticleObject* fx = nullptr;
   if (engine::GameObject* pos = v->elements().Object(UIGameViewBinder::BottomTopPosRect)) {
@@ -685,7 +685,7 @@ engine::Routine VictoryEffectRoutine(engine::Ref<UIGameView> view) {
   }
   co_yield engine::WaitSeconds{2.f};
   if (fx && ParticleMgr::HasInstance()) ParticleMgr::Instance().Release(fx);
-  if (UIViewRoot* root = UIViewRoot::Instance()) root->UnblockInput();
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->UnblockInput();
   if (UIGameView* alive = view.GetAlive()) alive->IsShowVictoryEffect = false;
 }
 
@@ -721,8 +721,8 @@ void UIGameShowComboTxt::SetCombo(int count) {
   if (k >= 12) k = engine::Random::Range(5, 12);
   shown_ = ComboSprites()[static_cast<size_t>(k)];
   engine::UIImage* image = image_.GetAlive();
-  if (!image || !ResMgr::Instance) return;
-  image->SetSprite(ResMgr::Instance->GetSprite(shown_));
+  if (!image || !ResMgr::InstanceIfAlive()) return;
+  image->SetSprite(ResMgr::InstanceIfAlive()->GetSprite(shown_));
   image->SetNativeSize();
 }
 

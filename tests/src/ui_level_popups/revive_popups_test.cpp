@@ -55,7 +55,7 @@ class RevivePopupTest : public MainScreenTest {
   void SetUp() override {
     MainScreenTest::SetUp();
     Port<LevelRevivePort>::Install(&level);
-    level.lose.push_back({ResMgr::Instance->GetSprite(SpriteName::UI_COMMON_STAR_SINGLE), 12});
+    level.lose.push_back({ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_COMMON_STAR_SINGLE), 12});
   }
   void TearDown() override {
     Port<LevelRevivePort>::Install(nullptr);
@@ -116,7 +116,7 @@ TEST_F(RevivePopupTest, EveryBinderPathIsInItsTemplateWithItsKind) {
       {PrefabName::UI_TIME_UP_SHOW, {{UITimeUpShowBinder::kShow, BindKind::RichText}}},
   };
   for (const Case& c : cases) {
-    auto t = ResMgr::Instance->GetPrefab(c.prefab);
+    auto t = ResMgr::InstanceIfAlive()->GetPrefab(c.prefab);
     ASSERT_TRUE(t) << static_cast<int>(c.prefab);
     engine::GameObject* root = t->Instantiate();
     ASSERT_TRUE(root);

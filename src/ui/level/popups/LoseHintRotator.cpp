@@ -31,8 +31,8 @@ bool LoseHintRotator::Next() {
     const HintItem& h = hints_[current_];
     if (h.When && h.When()) {
       engine::RectTransform* to = h.Panel.GetAlive();
-      if (transition_ && UIViewRoot::Instance()) {
-        engine::GameObject* host = UIViewRoot::Instance()->gameObject();
+      if (transition_ && UIViewRoot::InstanceIfAlive()) {
+        engine::GameObject* host = UIViewRoot::InstanceIfAlive()->gameObject();
         auto* routines = host->GetComponent<engine::RoutineHost>();
         if (!routines) routines = host->AddComponent<engine::RoutineHost>();
         routines->StartRoutine(transition_(from, to));
@@ -48,7 +48,7 @@ bool LoseHintRotator::Next() {
 
 namespace {
 engine::Routine ScaleTransitionRoutine(engine::Ref<engine::RectTransform> from, engine::Ref<engine::RectTransform> to) {
-  UIViewRoot* root = UIViewRoot::Instance();
+  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   if (root) root->BlockInput();
   if (engine::RectTransform* f = from.GetAlive()) {
     auto t = engine::ScaleTo(f, 0.6f, 0.2f);
@@ -65,7 +65,7 @@ engine::Routine ScaleTransitionRoutine(engine::Ref<engine::RectTransform> from, 
     engine::LinkTo(t.get(), n);
     co_yield engine::WaitForTween(t);
   }
-  if (UIViewRoot* r = UIViewRoot::Instance()) r->UnblockInput();
+  if (UIViewRoot* r = UIViewRoot::InstanceIfAlive()) r->UnblockInput();
 }
 }  // namespace
 

@@ -33,7 +33,7 @@ const char* TitleMaterial(levels::LevelDifficulty d) {
 }
 
 void SetSprite(engine::UIImage* image, const std::string& name) {
-  if (image && ResMgr::Instance && !name.empty()) image->SetSprite(ResMgr::Instance->GetSpriteByName(name));
+  if (image && ResMgr::InstanceIfAlive() && !name.empty()) image->SetSprite(ResMgr::InstanceIfAlive()->GetSpriteByName(name));
 }
 
 template <class View>
@@ -54,7 +54,7 @@ engine::Routine GiveUpRoutine(ViewId id) {
 }
 
 void RunOnViewRoot(engine::Routine routine) {
-  UIViewRoot* root = UIViewRoot::Instance();
+  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   if (!root) return;
   engine::GameObject* go = root->gameObject();
   auto* host = go->GetComponent<engine::RoutineHost>();
@@ -114,8 +114,8 @@ UILostLevelPopup::UILostLevelPopup() : rotator_(&LoseHintRotator::ScaleTransitio
 
 void UILostLevelPopup::OnInit() {
   for (const BindPath& p : CommonPaths()) BindObject(p.path);
-  if (ResMgr::Instance && main_rect())
-    if (auto t = ResMgr::Instance->GetPrefab(PrefabName::UI_HORIZON_SCROLL_WIDGET))
+  if (ResMgr::InstanceIfAlive() && main_rect())
+    if (auto t = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_HORIZON_SCROLL_WIDGET))
       if (engine::GameObject* go = t->Instantiate(main_rect()->gameObject()))
         if (auto* w = go->GetComponent<UIHorizonScrollWidget>()) {
           w->Init(GetCanvas());
@@ -204,7 +204,7 @@ void UILostLevelPopup::OnTick() {
 
 void UILostLevelPopup::RefreshLoseNodes() {
   engine::RectTransform* parent = lose_content_rect();
-  auto prefab = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_GAME_LOSE_NODE) : nullptr;
+  auto prefab = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_GAME_LOSE_NODE) : nullptr;
   while (parent && prefab && loseNodes_.size() < loseList_.size()) {
     engine::GameObject* go = prefab->Instantiate(parent->gameObject());
     UIGameLoseNode* node = go ? go->GetComponent<UIGameLoseNode>() : nullptr;
@@ -285,8 +285,8 @@ void UITimeUpView::OnInit() {
   for (const BindPath& p : AllPaths()) BindObject(p.path);
   if (engine::RichText* t = time_tmpu()) t->SetText("+120");
   UILostLevelPopup::OnInit();
-  if (ResMgr::Instance && show_time_rect())
-    if (auto t = ResMgr::Instance->GetPrefab(PrefabName::UI_TIME_UP_SHOW))
+  if (ResMgr::InstanceIfAlive() && show_time_rect())
+    if (auto t = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_TIME_UP_SHOW))
       if (engine::GameObject* go = t->Instantiate(show_time_rect()->gameObject()))
         if (auto* show = go->GetComponent<UITimeUpShow>()) {
           engine::Canvas* c = GetCanvas();

@@ -26,8 +26,8 @@ void UITimeUpShow::SetText(int seconds, bool big) {
 
 void UITimeUpShow::SetEffect(engine::Ref<engine::GameObject>& effect, int prefab, bool on) {
   engine::GameObject* go = effect.GetAlive();
-  if (!go && on && ResMgr::Instance) {
-    if (auto t = ResMgr::Instance->GetPrefab(static_cast<PrefabName>(prefab))) {
+  if (!go && on && ResMgr::InstanceIfAlive()) {
+    if (auto t = ResMgr::InstanceIfAlive()->GetPrefab(static_cast<PrefabName>(prefab))) {
       go = t->Instantiate(gameObject());
       if (go) effect = go->ref();
     }

@@ -44,7 +44,7 @@ void ShowComponent(engine::Component* c, bool on) {
   if (c) Show(c->gameObject(), on);
 }
 std::shared_ptr<engine::Sprite> SpriteOf(const std::string& name) {
-  return ResMgr::Instance && !name.empty() ? ResMgr::Instance->GetSpriteByName(name) : nullptr;
+  return ResMgr::InstanceIfAlive() && !name.empty() ? ResMgr::InstanceIfAlive()->GetSpriteByName(name) : nullptr;
 }
 engine::RectTransform* RectOf(engine::GameObject* go) { return go ? dynamic_cast<engine::RectTransform*>(&go->transform()) : nullptr; }
 float ScreenWidth() {
@@ -85,7 +85,7 @@ void UIMainRankingTabNode::SetSelected(bool globalSelected) {
 void UIMainRankNodeWidget::Bind() {
   BindRoot();
   engine::RectTransform* pos = portrait_rect();
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
   if (engine::GameObject* go = tpl && pos ? tpl->Instantiate(pos->gameObject()) : nullptr) {
     portrait_ = go->ref();
     if (UIPortraitNode* p = portrait()) p->Init(false, false);
@@ -279,7 +279,7 @@ void UIMainRankPageWidget::OnBind() {
   click(kPlayerTab, [](UIMainRankPageWidget* p) { p->OnPlayerTabClick(); });
   click(kTeamTab, [](UIMainRankPageWidget* p) { p->OnTeamTabClick(); });
 
-  playerRowTemplate_ = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_MAIN_RANK_NODE) : nullptr;
+  playerRowTemplate_ = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_RANK_NODE) : nullptr;
   if (playerRowTemplate_) {
     // The template's root size: measured on a copy that is dropped at once.
     if (engine::GameObject* probe = playerRowTemplate_->Instantiate(nullptr)) {
@@ -296,7 +296,7 @@ void UIMainRankPageWidget::OnBind() {
 
 void UIMainRankPageWidget::CreateTab(bool isGlobal) {
   engine::RectTransform* parent = R("ranking_btn_rect/ranking_tab_rect");
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance ? ResMgr::Instance->GetPrefab(PrefabName::UI_MAIN_RANKING_TAB_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_RANKING_TAB_NODE) : nullptr;
   engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent->gameObject()) : nullptr;
   UIMainRankingTabNode* tab = go ? go->GetComponent<UIMainRankingTabNode>() : nullptr;
   if (!tab) return;
@@ -718,7 +718,7 @@ void UIMainRankPageWidget::UpdateScrollControls() {
 }
 
 engine::Routine UIMainRankPageWidget::ScrollToEnd(bool top) {
-  UIViewRoot* root = UIViewRoot::Instance();
+  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   if (root) root->BlockInput();
   engine::RectTransform* c = content();
   if (c) {
@@ -738,7 +738,7 @@ engine::Routine UIMainRankPageWidget::ScrollToEnd(bool top) {
     tween->SetEase(engine::Ease::InOutSine);
     co_yield engine::WaitUntil{[tween] { return !tween->IsActive(); }};
   }
-  if ((root = UIViewRoot::Instance())) root->UnblockInput();
+  if ((root = UIViewRoot::InstanceIfAlive())) root->UnblockInput();
 }
 
 engine::Routine UIMainRankPageWidget::PromptName() {

@@ -20,9 +20,9 @@ namespace {
 // A widget made from its template under the view root, for the state tables.
 template <class T>
 T* MakeWidget(PrefabName prefab) {
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::Instance->GetPrefab(prefab);
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive()->GetPrefab(prefab);
   if (!tpl) return nullptr;
-  engine::GameObject* go = tpl->Instantiate(UIViewRoot::Instance()->RootTransform->gameObject());
+  engine::GameObject* go = tpl->Instantiate(UIViewRoot::InstanceIfAlive()->RootTransform->gameObject());
   return go ? go->GetComponent<T>() : nullptr;
 }
 
@@ -327,7 +327,7 @@ TEST_F(HudTest, TitlesByKindAndThePauseImageByDifficulty) {
   mgr().OpenViewImmediate(ViewId::Game, {});
   engine::UIImage* pause = hud()->GetSettingButton();
   ASSERT_NE(pause->sprite(), nullptr);
-  EXPECT_EQ(pause->sprite(), ResMgr::Instance->GetSprite(SpriteName::UI_GAME_PAUSE_SUPER_HARD));
+  EXPECT_EQ(pause->sprite(), ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_GAME_PAUSE_SUPER_HARD));
 }
 
 // The prop button's states: locked, free, in stock, to be bought.
