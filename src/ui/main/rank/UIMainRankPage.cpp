@@ -470,7 +470,7 @@ void UIMainRankPageWidget::BuildPlayerRows(const std::vector<VelmoraDefine::Rank
   }
   const int topLevel = global.empty() ? -1 : global.front().Data.CurLevel;
   const bool topHasRounds = !global.empty() && global.front().Data.RoundCompCnt > 0;
-  const int maxLevel = GameUtil::itemFlowHooks.maxLevel ? GameUtil::itemFlowHooks.maxLevel() : 0;
+  const int maxLevel = Port<LevelLookup>::Get().MaxLevel();
   const bool roundsMode = topHasRounds && topLevel > maxLevel;
   ownPlayer_ = nullptr;
   for (size_t i = 0; i < n; ++i) {
