@@ -1,7 +1,7 @@
 #pragma once
 // Routines run through pooled handles on one of two long-lived hosts.
 //
-//   FrameTaskRef task = FrameTask::Start(FadeIn(view), false);   // Pool.Get + Run
+//   FrameTaskRef task = FrameTask::Start(FadeIn(view), false);   // Pool::Get + Run
 //   ...
 //   task.Stop();          // through a stale ref (the routine ended, the handle was reused) a no-op
 //   task.Reset();

@@ -28,7 +28,7 @@ class Entry : public engine::RoutineHost {
   // Waits for a consent state above 0, then one frame more. `timeLimit` real seconds at most
   // (a limit of 0 or less waits without end).
   static engine::Routine WaitForConsent(float timeLimit);
-  // The desktop test of the boot (ScreenUtil.IsDesktop).
+  // The desktop test of the boot (ScreenUtil::IsDesktop).
   static bool IsDesktop();
 
  private:

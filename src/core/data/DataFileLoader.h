@@ -24,7 +24,7 @@
 
 class DataFileLoader {
  public:
-  // Resource bytes, AesCrypto.DecryptBase64 with the name, ProtoSerializer.Deserialize<T>.
+  // Resource bytes, AesCrypto::DecryptBase64 with the name, ProtoSerializer::Deserialize<T>.
   // A missing resource gives none silently; a text that is not Base64 or a record that does not
   // parse gives a log line and none.
   template <class T>
@@ -39,7 +39,7 @@ class DataFileLoader {
     }
   }
 
-  // ProtoSerializer.Serialize<T>, then SaveSecureBytes. False when refused.
+  // ProtoSerializer::Serialize<T>, then SaveSecureBytes. False when refused.
   template <class T>
   static bool SaveProto(const T& record, std::string_view folder, std::string_view name) {
     const Bytes bytes = ProtoSerializer::Serialize<T>(record);
@@ -67,9 +67,9 @@ class DataFileLoader {
     return SaveText(folder, name, text, ext);
   }
 
-  // Resource bytes, then AesCrypto.DecryptBase64 with the name.
+  // Resource bytes, then AesCrypto::DecryptBase64 with the name.
   static std::optional<Bytes> LoadSecureBytes(std::string_view folder, std::string_view name);
-  // AesCrypto.EncryptBase64 with the name, SaveBytes with extension "bytes".
+  // AesCrypto::EncryptBase64 with the name, SaveBytes with extension "bytes".
   static bool SaveSecureBytes(std::string_view folder, std::string_view name, std::span<const std::uint8_t> bytes);
 
   // Raw bytes of the resource folder+name (the extension takes no part in the lookup).

@@ -88,7 +88,7 @@ class ParticleMgr : public Singleton<ParticleMgr> {
   // The game controller's particle root (none while the board's scene does not exist).
   static inline std::function<engine::GameObject*()> particleRootProvider;
   static engine::GameObject* ParticleRoot() { return particleRootProvider ? particleRootProvider() : nullptr; }
-  // Where templates come from; the default asks ResMgr.GetPrefab.
+  // Where templates come from; the default asks ResMgr::GetPrefab.
   static inline std::function<std::shared_ptr<PrefabTemplate>(PrefabName)> prefabSource;
 
   // Inspection.

@@ -24,7 +24,7 @@ engine::SequencePtr BuildCloseSequence(engine::RectTransform* panel);
 engine::Routine PlayOpenAnimation(engine::RectTransform* panel);
 engine::Routine PlayCloseAnimation(engine::RectTransform* panel);
 
-// Writes a localised, formatted text into a label (LanguageMgr.SetFormattedText). The localisation
+// Writes a localised, formatted text into a label (LanguageMgr::SetFormattedText). The localisation
 // layer installs it; without one the key itself is written.
 using FormattedTextWriter =
     std::function<void(engine::RichText* label, const std::string& key, const engine::Args& args)>;

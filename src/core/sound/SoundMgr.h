@@ -96,7 +96,7 @@ class SoundMgr : public UpdatableSingleton<SoundMgr> {
 
   const std::vector<std::unique_ptr<SoundObject>>& soundObjects() const { return soundObjects_; }
 
-  // Where clips come from. The default reads the resource catalogue (ResMgr.GetAudio and
+  // Where clips come from. The default reads the resource catalogue (ResMgr::GetAudio and
   // GetAudioByName); tests install their own.
   static inline std::function<AudioClipPtr(AudioName)> clipById;
   static inline std::function<AudioClipPtr(const std::string&)> clipByName;

@@ -19,7 +19,7 @@ engine::Routine CaptureScreen(std::function<void(std::shared_ptr<engine::Texture
 // Captures the screen, writes its PNG to the path (replacing a file there), frees the texture and
 // shows the toast "截图完成" through ScreenshotToast.
 engine::Routine SaveScreenshot(std::string path);
-// How the screenshot's toast is shown (the view root installs UIViewRoot.ShowToast here).
+// How the screenshot's toast is shown (the view root installs UIViewRoot::ShowToast here).
 inline std::function<void(const std::string&)> ScreenshotToast;
 
 // Textures side by side in sequence order, bottom-aligned; none entries skipped. nullptr when the

@@ -22,7 +22,7 @@ class StrategyConfigPaths {
   static constexpr std::string_view AssetFolder = "Assets/Resources/StrategyConfigs/";
   static constexpr std::string_view ScriptFolder = "Assets/Scripts/GameStrategy/";
 
-  // Information through Log.Info, warnings through Log.Warning, everything else through Log.Error.
+  // Information through Log::Info, warnings through Log::Warning, everything else through Log::Error.
   static void Log(std::string_view text, engine::LogLevel level = engine::LogLevel::Info);
   // Formats and logs only while LogEnabled is on.
   template <typename... A>
