@@ -37,11 +37,11 @@ bool AsFloating(const std::any& a, double& out) {
   return false;
 }
 
-int SpecDigits(std::string_view spec, int def) {
-  if (spec.size() <= 1) return def;
+int PatternDigits(std::string_view pattern, int def) {
+  if (pattern.size() <= 1) return def;
   int n = 0;
-  for (size_t i = 1; i < spec.size(); ++i) {
-    char c = spec[i];
+  for (size_t i = 1; i < pattern.size(); ++i) {
+    char c = pattern[i];
     if (c < '0' || c > '9') return def;
     n = n * 10 + (c - '0');
     if (n > 40) return 40;
@@ -65,42 +65,42 @@ std::string GroupThousands(const std::string& digits) {
   return out;
 }
 
-std::string FormatNumber(bool isInt, long long iv, double dv, std::string_view spec) {
-  if (spec.empty()) {
+std::string FormatNumber(bool isInt, long long iv, double dv, std::string_view pattern) {
+  if (pattern.empty()) {
     if (isInt) return fmt::format("{}", iv);
     if (std::isnan(dv)) return "NaN";
     if (std::isinf(dv)) return dv > 0 ? "Infinity" : "-Infinity";
     return fmt::format("{}", dv);
   }
-  char kind = spec[0];
+  char kind = pattern[0];
   switch (kind) {
     case 'D': case 'd': {
       if (!isInt) return fmt::format("{}", dv);
-      int n = SpecDigits(spec, 0);
+      int n = PatternDigits(pattern, 0);
       unsigned long long mag = iv < 0 ? 0ULL - static_cast<unsigned long long>(iv) : static_cast<unsigned long long>(iv);
       std::string s = fmt::format("{:0{}}", mag, n);
       return iv < 0 ? "-" + s : s;
     }
     case 'N': case 'n': {
-      int n = SpecDigits(spec, 2);
+      int n = PatternDigits(pattern, 2);
       double v = isInt ? static_cast<double>(iv) : dv;
       if (isInt && n == 0) return GroupThousands(fmt::format("{}", iv));
       return GroupThousands(fmt::format("{:.{}f}", v, n));
     }
     case 'F': case 'f': {
-      int n = SpecDigits(spec, 2);
+      int n = PatternDigits(pattern, 2);
       double v = isInt ? static_cast<double>(iv) : dv;
       if (isInt && n == 0) return fmt::format("{}", iv);
       return fmt::format("{:.{}f}", v, n);
     }
     case 'X': case 'x': {
       if (!isInt) return fmt::format("{}", dv);
-      int n = SpecDigits(spec, 0);
+      int n = PatternDigits(pattern, 0);
       if (kind == 'X') return fmt::format("{:0{}X}", static_cast<unsigned long long>(iv), n);
       return fmt::format("{:0{}x}", static_cast<unsigned long long>(iv), n);
     }
     case 'P': case 'p': {
-      int n = SpecDigits(spec, 2);
+      int n = PatternDigits(pattern, 2);
       double v = (isInt ? static_cast<double>(iv) : dv) * 100.0;
       return GroupThousands(fmt::format("{:.{}f}", v, n)) + "%";
     }
@@ -108,24 +108,24 @@ std::string FormatNumber(bool isInt, long long iv, double dv, std::string_view s
   }
   // Custom numeric pattern such as "0.0", "0.00", "#,##0", "00".
   bool custom = true;
-  for (char c : spec)
+  for (char c : pattern)
     if (c != '0' && c != '#' && c != '.' && c != ',') custom = false;
   if (custom) {
     double v = isInt ? static_cast<double>(iv) : dv;
-    size_t dot = spec.find('.');
-    int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(spec.size() - dot - 1);
+    size_t dot = pattern.find('.');
+    int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - dot - 1);
     int minInt = 0;
-    for (size_t i = 0; i < (dot == std::string_view::npos ? spec.size() : dot); ++i)
-      if (spec[i] == '0') ++minInt;
+    for (size_t i = 0; i < (dot == std::string_view::npos ? pattern.size() : dot); ++i)
+      if (pattern[i] == '0') ++minInt;
     std::string s = fmt::format("{:.{}f}", v, decimals);
     bool neg = !s.empty() && s[0] == '-';
     std::string body = neg ? s.substr(1) : s;
     size_t bdot = body.find('.');
     size_t intLen = bdot == std::string::npos ? body.size() : bdot;
     if (static_cast<int>(intLen) < minInt) body.insert(0, static_cast<size_t>(minInt) - intLen, '0');
-    if (minInt == 0 && intLen == 1 && body[0] == '0' && decimals > 0 && spec[0] == '#') body.erase(0, 1);
+    if (minInt == 0 && intLen == 1 && body[0] == '0' && decimals > 0 && pattern[0] == '#') body.erase(0, 1);
     s = (neg ? "-" : "") + body;
-    if (spec.find(',') != std::string_view::npos) s = GroupThousands(s);
+    if (pattern.find(',') != std::string_view::npos) s = GroupThousands(s);
     return s;
   }
   return isInt ? fmt::format("{}", iv) : fmt::format("{}", dv);
@@ -137,14 +137,14 @@ void RegisterValueFormatter(std::type_index type, std::function<std::string(cons
   Formatters()[type] = std::move(fn);
 }
 
-std::string FormatValue(const std::any& value, std::string_view spec) {
+std::string FormatValue(const std::any& value, std::string_view pattern) {
   try {
     if (!value.has_value()) return "";
     long long iv = 0;
     double dv = 0;
     if (value.type() == typeid(bool)) return std::any_cast<bool>(value) ? "True" : "False";
-    if (AsInteger(value, iv)) return FormatNumber(true, iv, 0, spec);
-    if (AsFloating(value, dv)) return FormatNumber(false, 0, dv, spec);
+    if (AsInteger(value, iv)) return FormatNumber(true, iv, 0, pattern);
+    if (AsFloating(value, dv)) return FormatNumber(false, 0, dv, pattern);
     if (value.type() == typeid(std::string)) return std::any_cast<const std::string&>(value);
     if (value.type() == typeid(const char*)) {
       const char* p = std::any_cast<const char*>(value);
@@ -154,7 +154,7 @@ std::string FormatValue(const std::any& value, std::string_view spec) {
     if (value.type() == typeid(char)) return std::string(1, std::any_cast<char>(value));
     auto& map = Formatters();
     auto it = map.find(std::type_index(value.type()));
-    if (it != map.end()) return it->second(value, spec);
+    if (it != map.end()) return it->second(value, pattern);
   } catch (...) {
   }
   return "";
@@ -172,7 +172,7 @@ std::string FormatComposite(std::string_view format, const Args& args) {
       size_t close = format.find('}', i + 1);
       if (close == std::string_view::npos) { out.append(format.substr(i)); break; }
       std::string_view inner = format.substr(i + 1, close - i - 1);
-      // index[,alignment][:spec]
+      // index[,alignment][:pattern]
       size_t p = 0;
       long idx = 0;
       bool ok = false;
@@ -199,13 +199,13 @@ std::string FormatComposite(std::string_view format, const Args& args) {
         if (!any) ok = false;
         if (neg) align = -align;
       }
-      std::string_view spec;
-      if (ok && p < inner.size() && inner[p] == ':') spec = inner.substr(p + 1);
+      std::string_view pattern;
+      if (ok && p < inner.size() && inner[p] == ':') pattern = inner.substr(p + 1);
       else if (ok && p != inner.size()) ok = false;
       if (!ok || idx < 0 || static_cast<size_t>(idx) >= args.size()) {
         out.append(format.substr(i, close - i + 1));  // left as written
       } else {
-        std::string v = FormatValue(args[static_cast<size_t>(idx)], spec);
+        std::string v = FormatValue(args[static_cast<size_t>(idx)], pattern);
         size_t width = static_cast<size_t>(align < 0 ? -align : align);
         if (v.size() < width) {
           if (align > 0) out.append(width - v.size(), ' ');

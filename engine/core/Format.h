@@ -13,8 +13,8 @@ namespace engine {
 
 std::string FormatComposite(std::string_view format, const Args& args);
 
-// One value with an optional format spec ("D2", "N0", "F1", "X", "P0", ...). Unknown types give "".
-std::string FormatValue(const std::any& value, std::string_view spec = {});
+// One value with an optional format pattern ("D2", "N0", "F1", "X", "P0", ...). Unknown types give "".
+std::string FormatValue(const std::any& value, std::string_view pattern = {});
 
 // Lets a type (for example an enum) take part in FormatValue.
 void RegisterValueFormatter(std::type_index type, std::function<std::string(const std::any&, std::string_view)> fn);
@@ -22,7 +22,7 @@ void RegisterValueFormatter(std::type_index type, std::function<std::string(cons
 template <typename T>
 void RegisterValueFormatter(std::function<std::string(const T&, std::string_view)> fn) {
   RegisterValueFormatter(std::type_index(typeid(T)),
-                         [fn](const std::any& a, std::string_view spec) { return fn(std::any_cast<const T&>(a), spec); });
+                         [fn](const std::any& a, std::string_view pattern) { return fn(std::any_cast<const T&>(a), pattern); });
 }
 
 }  // namespace engine
