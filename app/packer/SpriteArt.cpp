@@ -127,13 +127,13 @@ Border SvgBorder(std::string_view svg) {
   return b;
 }
 
-std::optional<WordSpec> WordSpec::FromJson(const nlohmann::json& j, std::string* error) {
+std::optional<WordStyle> WordStyle::FromJson(const nlohmann::json& j, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return std::nullopt;
   };
   if (!j.is_object()) return fail("a word sprite is an object");
-  WordSpec w;
+  WordStyle w;
   if (!j.contains("text") || !j["text"].is_string() || j["text"].get<std::string>().empty()) return fail("\"text\" is required");
   w.text = j["text"].get<std::string>();
   if (j.contains("size")) {
@@ -174,16 +174,16 @@ std::string WordFontFile() {
   return file;
 }
 
-std::optional<Pixels> RenderWord(const WordSpec& spec, const std::string& fontFile, std::string* error) {
+std::optional<Pixels> RenderWord(const WordStyle& style, const std::string& fontFile, std::string* error) {
   engine::FontFace* face = fontFile.empty() ? nullptr : engine::TextEngine::Shared().LoadFace(fontFile);
   if (!face) {
     if (error) *error = "no font for word sprites";
     return std::nullopt;
   }
   // Shape the line with HarfBuzz at the sprite's size.
-  face->SetPixelSize(spec.size);
+  face->SetPixelSize(style.size);
   hb_buffer_t* buf = hb_buffer_create();
-  hb_buffer_add_utf8(buf, spec.text.data(), int(spec.text.size()), 0, int(spec.text.size()));
+  hb_buffer_add_utf8(buf, style.text.data(), int(style.text.size()), 0, int(style.text.size()));
   hb_buffer_guess_segment_properties(buf);
   hb_shape(face->hb(), buf, nullptr, 0);
   unsigned n = 0;
@@ -195,26 +195,26 @@ std::optional<Pixels> RenderWord(const WordSpec& spec, const std::string& fontFi
     glyphs[i].index = info[i].codepoint;
     glyphs[i].x = pen + pos[i].x_offset / 64.0;
     glyphs[i].y = -pos[i].y_offset / 64.0;
-    pen += pos[i].x_advance / 64.0 + spec.tracking;
+    pen += pos[i].x_advance / 64.0 + style.tracking;
   }
   hb_buffer_destroy(buf);
 
   cairo_font_face_t* cface = cairo_ft_font_face_create_for_ft_face(face->ft(), 0);
   auto setFont = [&](cairo_t* cr) {
     cairo_set_font_face(cr, cface);
-    cairo_set_font_size(cr, spec.size);
+    cairo_set_font_size(cr, style.size);
   };
   // Measure the outlined glyphs on a scratch surface.
   cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* m = cairo_create(scratch);
   setFont(m);
   cairo_glyph_path(m, glyphs.data(), int(n));
-  cairo_set_line_width(m, spec.outlineWidth * 2.0);
+  cairo_set_line_width(m, style.outlineWidth * 2.0);
   double x0, y0, x1, y1;
   cairo_stroke_extents(m, &x0, &y0, &x1, &y1);
   cairo_destroy(m);
   cairo_surface_destroy(scratch);
-  const double shadowDy = spec.shadow ? std::max(2.0, spec.size * 0.06) : 0.0;
+  const double shadowDy = style.shadow ? std::max(2.0, style.size * 0.06) : 0.0;
   const int pad = 2;
   const int W = int(std::ceil(x1 - x0)) + 2 * pad, H = int(std::ceil(y1 - y0 + shadowDy)) + 2 * pad;
   if (W <= 2 * pad || H <= 2 * pad || W > 4096 || H > 4096) {
@@ -229,21 +229,21 @@ std::optional<Pixels> RenderWord(const WordSpec& spec, const std::string& fontFi
   setFont(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  const Rgb outline = ParseHex(spec.outline), top = ParseHex(spec.fillTop), bottom = ParseHex(spec.fillBottom);
-  if (spec.shadow) {
+  const Rgb outline = ParseHex(style.outline), top = ParseHex(style.fillTop), bottom = ParseHex(style.fillBottom);
+  if (style.shadow) {
     cairo_save(cr);
     cairo_translate(cr, 0, shadowDy);
     cairo_glyph_path(cr, glyphs.data(), int(n));
     cairo_set_source_rgba(cr, 0.16, 0.07, 0.20, 0.45);
-    cairo_set_line_width(cr, spec.outlineWidth * 2.0);
+    cairo_set_line_width(cr, style.outlineWidth * 2.0);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
     cairo_restore(cr);
   }
   cairo_glyph_path(cr, glyphs.data(), int(n));
-  if (spec.outlineWidth > 0) {
+  if (style.outlineWidth > 0) {
     cairo_set_source_rgba(cr, outline.r, outline.g, outline.b, outline.a);
-    cairo_set_line_width(cr, spec.outlineWidth * 2.0);
+    cairo_set_line_width(cr, style.outlineWidth * 2.0);
     cairo_stroke_preserve(cr);
   }
   // The fill: a vertical gradient over the glyphs' cap height, with a thin light band at the top.

@@ -28,18 +28,18 @@ Border SvgBorder(std::string_view svg);
 //   {"text": "Great!", "size": 96, "fill": ["#fff3a0", "#ff9d00"], "outline": "#7a2f00",
 //    "outlineWidth": 10, "shadow": true, "tracking": 0}
 // Missing fields take those defaults; `size` is the font's pixel size.
-struct WordSpec {
+struct WordStyle {
   std::string text;
   int size = 96;
   std::string fillTop = "#fff3a0", fillBottom = "#ff9d00", outline = "#7a2f00";
   float outlineWidth = 10.f;
   bool shadow = true;
   float tracking = 0.f;
-  static std::optional<WordSpec> FromJson(const nlohmann::json& j, std::string* error);
+  static std::optional<WordStyle> FromJson(const nlohmann::json& j, std::string* error);
 };
 // The font file word sprites are set in (found through the engine's font lookup).
 std::string WordFontFile();
-std::optional<Pixels> RenderWord(const WordSpec& spec, const std::string& fontFile, std::string* error);
+std::optional<Pixels> RenderWord(const WordStyle& style, const std::string& fontFile, std::string* error);
 
 // One cell of the contact sheet.
 struct SheetCell {

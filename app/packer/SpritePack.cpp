@@ -131,7 +131,7 @@ void PackList(SpriteRun& run, const std::string& listName, std::vector<Info>& li
   }
 }
 
-// Word sprites: assets/sprites/words.json, {"<sprite name>": {word spec}, ...}.
+// Word sprites: assets/sprites/words.json, {"<sprite name>": {word style}, ...}.
 void ReadWords(SpriteRun& run) {
   const fs::path file = run.ctx.source / "sprites" / "words.json";
   if (!fs::exists(file)) return;
@@ -142,7 +142,7 @@ void ReadWords(SpriteRun& run) {
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     std::string error;
-    if (!WordSpec::FromJson(it.value(), &error)) {
+    if (!WordStyle::FromJson(it.value(), &error)) {
       run.ctx.Error("sprites/words.json: " + it.key() + ": " + error);
       continue;
     }
@@ -159,8 +159,8 @@ std::vector<std::uint8_t> WordArt(SpriteRun& run, const std::string& name, std::
   key = Sha256Hex({kWordStep, it->second.dump(), run.fontHash});
   return run.Cached(key, [&]() -> std::optional<Pixels> {
     std::string error;
-    auto spec = WordSpec::FromJson(it->second, &error);
-    std::optional<Pixels> p = spec ? RenderWord(*spec, run.fontFile, &error) : std::nullopt;
+    auto style = WordStyle::FromJson(it->second, &error);
+    std::optional<Pixels> p = style ? RenderWord(*style, run.fontFile, &error) : std::nullopt;
     if (!p) run.ctx.Error("sprites/words.json: " + name + ": " + error);
     return p;
   });
@@ -223,7 +223,7 @@ bool PackSprites(PackContext& ctx) {
   SpriteRun run{ctx, ArtCache(ctx.cacheDir), {}, {}, {}, {}, {}, {}, {}};
   ReadWords(run);
   std::vector<std::string> wordNames;
-  for (const auto& [n, spec] : run.words) wordNames.push_back(n);
+  for (const auto& [n, style] : run.words) wordNames.push_back(n);
   const GoodsSource goods = ctx.goodsIcons ? ReadGoodsTemplates(ctx) : GoodsSource{};
   std::vector<std::string> goodsNames;
   for (const auto& [n, text] : goods.templates) goodsNames.push_back(n);
