@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/board/BoardWorld.h"
 
 #include <cmath>
 #include <optional>
@@ -61,16 +62,7 @@ void BM_DragFrameLargestBoard(benchmark::State& state) {
     state.SkipWithError("no offscreen GL context");
     return;
   }
-  SingletonRegistry::ResetAllForTests();
-  Log::enabled = false;
-  RegisterFxComponents(ComponentRegistry::Instance());
-  GameContext game{ComponentRegistry::Instance(), nullptr, {}};
-  board::Install(game);
-  engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-  UserSegmentCounters::Init();
-  ParamRegistry::ClearForTests();
-  StrategyVariables::Register();
-  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 1);
+  PrepareBoardWorld();
   ScreenUtil::ScreenWidth = kWidth;
   ScreenUtil::ScreenHeight = kHeight;
   std::optional<levels::LevelData> largest;

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/board/BoardWorld.h"
 
 #include <optional>
 
@@ -30,16 +31,7 @@ struct Fixture {
   levels::LevelData level;
   int goods = 0;
   Fixture() {
-    SingletonRegistry::ResetAllForTests();
-    Log::enabled = false;
-    RegisterFxComponents(ComponentRegistry::Instance());
-    GameContext game{ComponentRegistry::Instance(), nullptr, {}};
-    board::Install(game);
-    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-    UserSegmentCounters::Init();
-    ParamRegistry::ClearForTests();
-    StrategyVariables::Register();
-    PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 1);
+    PrepareBoardWorld();
     for (int id = 1; id <= 50; ++id) {
       std::optional<levels::LevelData> l = levels::LevelRepository::LoadLevel(id);
       if (!l) continue;
