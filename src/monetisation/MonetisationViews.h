@@ -5,14 +5,11 @@
 #include "src/core/view/StandInView.h"
 #include "src/monetisation/UIAdOverlayView.h"
 #include "src/monetisation/UIGiftViews.h"
+#include "src/monetisation/UILivesViews.h"
 #include "src/monetisation/UIShopView.h"
 #include "src/monetisation/UIShopWidget.h"
 #include "src/monetisation/UIStoreConfirmView.h"
 
-GAME_STAND_IN_VIEW(UIBuyLivesView)
-GAME_STAND_IN_CONTROLLER(BuyLivesViewController, UIBuyLivesView)
-GAME_STAND_IN_VIEW(UIFreeLivesView)
-GAME_STAND_IN_CONTROLLER(FreeLivesViewController, UIFreeLivesView)
 GAME_STAND_IN_VIEW(UIPrivacyPolocyView)
 GAME_STAND_IN_CONTROLLER(PrivacyPolocyViewController, UIPrivacyPolocyView)
 
@@ -25,8 +22,7 @@ inline void RegisterMonetisationViews(ComponentRegistry& registry = ComponentReg
   RegisterShopWidget(registry);
   if (!registry.Has("UIShopView")) registry.Register<UIShopView>("UIShopView");
   ViewRegistry::Register<ShopViewController>(ViewId::Shop);
-  RegisterStandIn<UIBuyLivesView, BuyLivesViewController>(registry, ViewId::BuyLives, "UIBuyLivesView");
-  RegisterStandIn<UIFreeLivesView, FreeLivesViewController>(registry, ViewId::FreeLives, "UIFreeLivesView");
+  RegisterLivesViews(registry);
   RegisterGiftViews(registry);
   RegisterStandIn<UIPrivacyPolocyView, PrivacyPolocyViewController>(registry, ViewId::PrivacyPolocy, "UIPrivacyPolocyView");
 }

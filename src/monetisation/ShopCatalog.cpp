@@ -102,9 +102,9 @@ void ShopCatalog::RecordFreeCoinClaim() {
   PDS::SetInt(K::ShopFreeCoinCount, PDS::GetInt(K::ShopFreeCoinCount) + 1);
 }
 
-bool ShopCatalog::IsNewbieGiftAvailable() {
-  return !PDS::GetBool(K::HasBuyNewbieGift) && Node(ActivityStrategy::Instance(), "store_node_novice_gift") != nullptr;
-}
+bool ShopCatalog::IsNewbieGiftAvailable() { return !PDS::GetBool(K::HasBuyNewbieGift) && IsActivityNodeOn("store_node_novice_gift"); }
+
+bool ShopCatalog::IsActivityNodeOn(const char* rowName) { return Node(ActivityStrategy::Instance(), rowName) != nullptr; }
 
 void ShopCatalog::GrantRemoveAds() {
   PDS::SetBool(K::HasRemoveAds, true);

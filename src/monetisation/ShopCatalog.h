@@ -41,6 +41,8 @@ class ShopCatalog {
   static void RecordFreeCoinClaim();
 
   static bool IsNewbieGiftAvailable();
+  // An ActivityStrategy row of that name holds (none when its conditions cannot be read).
+  static bool IsActivityNodeOn(const char* rowName);
   // Marks ads removed and grants the remove-ads award list.
   static void GrantRemoveAds();
   // The goods of a row in grant order: coins, infinite lives, the props, the timed items.
