@@ -16,21 +16,13 @@
 #include "src/ui/main/UIMainShopPageWidget.h"
 #include "src/ui/main/UIMainView.h"
 #include "src/ui/main/UITopWidget.h"
+#include "src/ui/main/profile/UIChangeNameView.h"
+#include "src/ui/main/profile/UICommonProfileShort.h"
+#include "src/ui/main/profile/UIProfileView.h"
 #include "src/ui/main/rank/UIMainRankPage.h"
 
 GAME_STAND_IN_VIEW(UIQuitLevelView)
 GAME_STAND_IN_CONTROLLER(QuitLevelViewController, UIQuitLevelView)
-GAME_STAND_IN_VIEW(UIProfileView)
-// Listens to the name and portrait changes while shown; the view decides about the back key.
-class ProfileViewController : public ViewAskingController<UIProfileView> {
- public:
-  void Show() override { ViewAskingController::Show(); }
-  void Hide() override { ViewAskingController::Hide(); }
-};
-GAME_STAND_IN_VIEW(UIProfileQuitView)
-GAME_STAND_IN_CONTROLLER(ProfileQuitViewController, UIProfileQuitView)
-GAME_STAND_IN_VIEW(UIChangeNameView)
-GAME_STAND_IN_CONTROLLER(ChangeNameViewController, UIChangeNameView)
 GAME_STAND_IN_VIEW(UIQuitView)
 GAME_STAND_IN_CONTROLLER(QuitViewController, UIQuitView)
 
@@ -46,13 +38,13 @@ inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry:
   RegisterTopWidget(registry);
   RegisterPortraits(registry);
   RegisterMainRankPage(registry);
+  RegisterProfileShort(registry);
+  RegisterProfileViews(registry);
+  RegisterChangeNameView(registry);
   RegisterRateAndUpdate(registry);
   RegisterSettingsViews(registry);
   RegisterCheckOrders(registry);
   RegisterShowLogo(registry);
   RegisterStandIn<UIQuitLevelView, QuitLevelViewController>(registry, ViewId::QuitLevel, "UIQuitLevelView");
-  RegisterStandIn<UIProfileView, ProfileViewController>(registry, ViewId::Profile, "UIProfileView");
-  RegisterStandIn<UIProfileQuitView, ProfileQuitViewController>(registry, ViewId::ProfileQuit, "UIProfileQuitView");
-  RegisterStandIn<UIChangeNameView, ChangeNameViewController>(registry, ViewId::ChangeName, "UIChangeNameView");
   RegisterStandIn<UIQuitView, QuitViewController>(registry, ViewId::Quit, "UIQuitView");
 }

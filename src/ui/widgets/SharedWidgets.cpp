@@ -2,6 +2,7 @@
 
 #include "src/core/view/StandInView.h"
 #include "src/ui/widgets/UICoinDisplays.h"
+#include "src/ui/widgets/UICommonGroupRankWidget.h"
 #include "src/ui/widgets/UIHorizonScrollWidget.h"
 #include "src/ui/widgets/UISmallWidgets.h"
 
@@ -15,4 +16,5 @@ void RegisterSharedWidgets(ComponentRegistry& registry) {
   registry.Register<UICommonCoinGroup>("UICommonCoinGroup");
   registry.Register<UICommonAdPreprop>("UICommonAdPreprop");
   registry.Register<UICommonShakeLockWidget>("UICommonShakeLockWidget");
+  RegisterGroupRankWidget(registry);
 }

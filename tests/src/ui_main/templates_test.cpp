@@ -1,18 +1,23 @@
 // Every view, page and widget of the main screen: its template holds every path its binder asks
 // for, with the component kind the binder reads there.
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "src/core/view/IMainPage.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 #include "src/ui/main/UIBackgroundView.h"
 #include "src/ui/main/UIMainShopPageWidget.h"
+#include "src/ui/main/profile/UIChangeNameView.h"
+#include "src/ui/main/profile/UICommonProfileShort.h"
+#include "src/ui/main/profile/UIProfileView.h"
 #include "src/ui/main/rank/UIMainRankPage.h"
+#include "src/ui/widgets/UICommonGroupRankWidget.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 
 namespace mainscreen {
 namespace {
 
-enum class Kind { Rect, RichText, Image, RawImage, CanvasGroup, Mask, Object };
+enum class Kind { Rect, RichText, Image, RawImage, CanvasGroup, Mask, InputField, Object };
 
 struct TemplateCase {
   PrefabName prefab;
@@ -30,6 +35,7 @@ std::string Check(engine::GameObject* root, const std::string& path, Kind kind) 
     case Kind::RawImage: return go->GetComponent<engine::RawImage>() ? "" : "no raw image";
     case Kind::CanvasGroup: return go->GetComponent<engine::CanvasGroup>() ? "" : "no canvas group";
     case Kind::Mask: return go->GetComponent<engine::Mask>() ? "" : "no mask";
+    case Kind::InputField: return go->GetComponent<engine::InputField>() ? "" : "no input field";
     case Kind::Object: return "";
   }
   return "";
@@ -61,7 +67,41 @@ TEST_F(TemplatesTest, EveryBinderPathIsInItsTemplateWithItsKind) {
                                  : p.kind == PK::Rect   ? Kind::Rect
                                                         : Kind::Object});
   }
+  // The profile's and its confirmation's paths: rich text where the name says so, else an object.
+  auto byName = [](const std::vector<std::string>& paths) {
+    std::vector<std::pair<std::string, Kind>> out;
+    for (const std::string& p : paths)
+      out.push_back({p, p.size() > 5 && p.compare(p.size() - 5, 5, "_tmpu") == 0 ? Kind::RichText : Kind::Rect});
+    return out;
+  };
+  using PS = UICommonProfileShortBinder;
+  using PF = UIProfileFrameNodeBinder;
+  using PP = UIProfilePortraitNodeBinder;
+  using G = UICommonGroupRankWidgetBinder;
   const std::vector<TemplateCase> cases = {
+      {PrefabName::UI_PROFILE, "UIProfileView", byName(UIProfileViewBinder::AllPaths())},
+      {PrefabName::UI_PROFILE_QUIT, "UIProfileQuitView", byName(UIProfileQuitViewBinder::AllPaths())},
+      {PrefabName::UI_PROFILE_PORTRAIT_NODE,
+       "UIProfilePortraitNode",
+       {{PP::kPortraitImg, Kind::Image}, {PP::kSelect, Kind::Object}, {PP::kSelectFlag, Kind::Object}}},
+      {PrefabName::UI_PROFILE_FRAME_NODE,
+       "UIProfileFrameNode",
+       {{PF::kSelect, Kind::Object}, {PF::kBorder, Kind::Rect}, {PF::kLock, Kind::Object}, {PF::kNewFlag, Kind::Object},
+        {PF::kNewText, Kind::RichText}}},
+      {PrefabName::UI_COMMON_PROFILE_SHORT,
+       "UICommonProfileShort",
+       {{PS::kPortraitRect, Kind::Rect}, {PS::kNameInfo, Kind::Object}, {PS::kName, Kind::RichText}, {PS::kGoldName, Kind::RichText},
+        {PS::kEdit, Kind::Object}}},
+      {PrefabName::UI_CHANGE_NAME,
+       "UIChangeNameView",
+       {{"bg_close_go", Kind::Object}, {"main_rect", Kind::Rect}, {"main_rect/tittle_tmpu", Kind::RichText},
+        {"main_rect/festval_rect", Kind::Rect}, {"main_rect/close_btn", Kind::Object}, {"main_rect/inner/desc_tmpu", Kind::RichText},
+        {"main_rect/inner/name_tinput", Kind::InputField}, {"main_rect/inner/name_tinput/Text Area/name_hint_tmpu", Kind::RichText},
+        {"main_rect/inner/name_tinput/Text Area/name_text_tmpu", Kind::RichText}, {"main_rect/confirm_btn", Kind::Object},
+        {"main_rect/confirm_btn/confirm_tmpu", Kind::RichText}, {"main_rect/show_notice_rect", Kind::Rect}}},
+      {PrefabName::UI_COMMON_GROUP_RANK_WIDGET,
+       "UICommonGroupRankWidget",
+       {{G::kScroll, Kind::Rect}, {G::kViewport, Kind::Mask}, {G::kContent, Kind::Rect}}},
       {PrefabName::UI_MAIN, "UIMainView", mainPaths},
       {PrefabName::UI_BACKGROUND, "UIBackgroundView", {{UIBackgroundViewBinder::kBg, Kind::RawImage}}},
       {PrefabName::UI_MAIN_SHOP_RECT,

@@ -246,14 +246,14 @@ TEST_F(ViewTest, BackKeyIgnoredWithoutBackViewWhileBlockedOrLocked) {
 
 TEST_F(ViewTest, PopupThatHandlesTheBackKeyStaysOpen) {
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Profile, {}));
-  mgr().GetView<UIProfileView>(ViewId::Profile)->handlesBackKey = true;
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::LavaActivity, {}));
+  mgr().GetView<UILavaActivityView>(ViewId::LavaActivity)->handlesBackKey = true;
   PressBackKey();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Profile));
-  mgr().GetView<UIProfileView>(ViewId::Profile)->handlesBackKey = false;
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::LavaActivity));
+  mgr().GetView<UILavaActivityView>(ViewId::LavaActivity)->handlesBackKey = false;
   PressBackKey();
-  SettleView(ViewId::Profile);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Profile));
+  SettleView(ViewId::LavaActivity);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::LavaActivity));
 }
 
 // ---- mask ----

@@ -122,8 +122,9 @@ void UIMainSettingPageWidget::RegisterEvents(bool on) {
     return;
   }
   engine::Ref<UIMainSettingPageWidget> self(this);
-  auto card = [self](auto fn) {
-    return ZeventHandler(nullptr, [self, fn](const engine::Args&) {
+  // Handlers are bound to the page: the event system refuses one bound to no object.
+  auto card = [this, self](auto fn) {
+    return ZeventHandler(this, [self, fn](const engine::Args&) {
       if (UIMainSettingPageWidget* p = self.GetAlive())
         if (IProfileCard* c = p->Card()) fn(p, c);
     });
