@@ -153,6 +153,7 @@ void AdsMgr::OnInterstitialShown() {
   PDS::SetInt(K::DailyInterstitialTimes, PDS::GetInt(K::DailyInterstitialTimes) + 1);
   PDS::SetInt(K::TotalInterstitialTimes, PDS::GetInt(K::TotalInterstitialTimes) + 1);
   interstitialCount += 1;
+  UserDataMgr::interstitialsSinceRemoveAdsPop += 1;
   SetTaInt("u_ad_ngs_times", PDS::GetInt(K::TotalInterstitialTimes));
   SDKInterface::TrackTA("ad_start", [](TaProperties& p) {
     p.Add("ad_type", 1);

@@ -179,6 +179,9 @@ class UserDataMgr {
   static inline bool newbieGiftPopShown = false;
   static inline int weekendGiftPopCount = 0;
   static inline int festivalGiftPopCount = 0;
+  static inline bool removeAdsPopShown = false;
+  // Interstitials shown since the remove-ads popup last opened (or since the app started).
+  static inline int interstitialsSinceRemoveAdsPop = 0;
 
   // ---------------- backend profile and rank-show fields ----------------
   static VelmoraDataFields BuildProfileFields();

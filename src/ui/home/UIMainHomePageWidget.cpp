@@ -119,6 +119,7 @@ void UIMainHomePageWidget::OnBind() {
 }
 
 void UIMainHomePageWidget::OnDestroy() {
+  StopPopupQueue();
   RegisterEvents(false);
   UIMainHomePageWidgetBinder::OnDestroy();
 }
@@ -260,9 +261,12 @@ void UIMainHomePageWidget::OnOpen() {
   Refresh();
   if (GameUtil::IsGraduateRunning() && VelmoraHelper::HasInstance())
     FrameTask::Start(VelmoraHelper::GetInstance().QueryGroupMember(0));
+  RunPopupQueue();
 }
 
 void UIMainHomePageWidget::OnClose() {
+  // A run that kept going would open home popups over whatever comes next (a level).
+  StopPopupQueue();
   SetOverlayEnabled(false);
   RegisterEvents(false);
   if (ITopWidget* b = TopBar()) b->Close();
@@ -300,9 +304,10 @@ void UIMainHomePageWidget::RegisterEvents(bool on) {
         handler = ZeventHandler(this, levelButton);
         break;
       case GameEventId::OnDebugCollect:
-        handler = ZeventHandler(this, [](const engine::Args&) {
-          if (IMainView* main = MainView()) main->SwitchPage(IMainView::kHomePage, true);
-        });
+        handler = ZeventHandler(this, [this](const engine::Args&) { OnDebugCollect(); });
+        break;
+      case GameEventId::OnLevelBtnShake:
+        handler = ZeventHandler(this, [this](const engine::Args&) { OnLevelBtnShake(); });
         break;
       case GameEventId::OnPauseMainLoop:
         handler = ZeventHandler(this, [this](const engine::Args& a) { IsQueuePaused = engine::ArgAt<bool>(a, 0, false); });
@@ -358,8 +363,6 @@ void UIMainHomePageWidget::OnLivesClick() {
   }
   if (ITopWidget* b = TopBar()) b->ShowLifeFullHint();
 }
-
-engine::Routine UIMainHomePageWidget::ShowBuyPassOver() { co_return; }
 
 void RegisterMainHomePage(ComponentRegistry& registry) {
   registry.Register<UIMainHomePageWidget>("UIMainHomePageWidget")

@@ -7,6 +7,7 @@
 //
 // Template: assets/templates/views/ui_main_home_rect.json (the binder's paths below). The sprites
 // and label colours of the three difficulties are fields of the template.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "src/core/view/IMainPage.h"
 #include "src/core/view/ITopWidget.h"
 #include "src/player/records/LevelKind.h"
+#include "src/ui/home/HomePopupQueue.h"
+#include "src/ui/home/TokenFlights.h"
 
 class UIMainHomePageWidgetBinder : public MainPageBase {
  public:
@@ -106,6 +109,112 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void OnEntityEditorClick();
   void OnLivesClick();
 
+  // ---- popup queue (HomePopupQueue.cpp) ----
+  // A new queue task bound to the page; not started.
+  engine::Routine StartPopupQueue();
+  // Stops the run under way (its blocks given back) and starts a new one.
+  void RunPopupQueue();
+  // Stops the run under way, its rerun and its flights.
+  void StopPopupQueue();
+  engine::Routine ChallengeCompleteStep();
+  engine::Routine ShowCollectActivityInfo();
+  engine::Routine ShowEntryBubble();
+  // The hint bubble next to a race entry that needs a few more wins (none when no race does).
+  void OpenEntryBubble();
+  const HomeQueueRun& queueRun() const { return queue_; }
+  void NoteEntryTurn() { ++queue_.entriesOpened; }
+  // Filled in by the chests and the collect banner; until then nothing is ready and nothing flies.
+  bool IsLevelChestReady() { return false; }
+  bool IsStarChestReady() { return false; }
+  engine::Routine PlayLevelChest() { return engine::Routine(); }
+  engine::Routine PlayStarChest() { return engine::Routine(); }
+  engine::Routine PlayCollectEntityFlight() { return engine::Routine(); }
+  void RefreshCollectActivity() {}
+
+  // ---- popup candidates (HomeCandidates.cpp), in queue order ----
+  using EntryList = std::vector<MainPopupEntry>;
+  void CollectPopupCandidates(EntryList& list);
+  void CheckSeasonStagePopup(EntryList& list);
+  void CheckWinStreakPopup(EntryList& list);
+  void CheckUpdatePopup(EntryList& list);
+  void CheckGraduateFinishPopup(EntryList& list);
+  void CheckCupFinishPopup(EntryList& list);
+  void CheckCupRacePopup(EntryList& list);
+  void CheckSkyRacePopup(EntryList& list);
+  void CheckSpaceMissionPopup(EntryList& list);
+  void CheckTeamBattleFinishPopup(EntryList& list);
+  void CheckLavaPopup(EntryList& list);
+  void CheckUnlockPropPopup(EntryList& list);
+  void CheckRatePopup(EntryList& list);
+  void CheckRemoveAdsPopup(EntryList& list);
+  void CheckWeekendGiftPopup(EntryList& list);
+  void CheckFestivalGiftPopup(EntryList& list);
+  void CheckChristmasGiftPopup(EntryList& list);
+  void CheckEndlessTreasurePopup(EntryList& list);
+  void CheckNewbieGiftPopup(EntryList& list);
+  void CheckLevelGiftPopup(EntryList& list);
+  void CheckSeasonEndPopup(EntryList& list);
+  void CheckSeasonStartPopup(EntryList& list);
+  void CheckJoinTeamHintPopup(EntryList& list);
+  void CheckTeamBattlePopup(EntryList& list);
+  void CheckTeamTreasurePopup(EntryList& list);
+
+  // ---- return-to-home animations (HomeEnterAnim.cpp) ----
+  using Done = std::function<void()>;
+  engine::Routine PlayEnterAnimation();
+  // Starts the ten sub-animations, each on its own task; each sets its flag when it ends.
+  void StartSubAnimations(std::shared_ptr<std::array<bool, 10>> done);
+  engine::Routine AnimateStars(Done done);
+  engine::Routine AnimateLevelChest(Done done);
+  engine::Routine AnimateCupRace(Done done);
+  engine::Routine AnimateSeasonTickets(Done done);
+  engine::Routine AnimateTeamBattle(Done done);
+  engine::Routine AnimateTeamTreasure(Done done);
+  engine::Routine AnimateSkyRace(Done done);
+  engine::Routine AnimateSpaceMission(Done done);
+  engine::Routine AnimateWinStreak(Done done);
+  engine::Routine AnimateGraduate(Done done);
+  engine::Routine AnimateCupRaceMultiplier(int oldIndex, int newIndex);
+  engine::Routine RerunPopupQueue();
+  void OnDebugCollect();
+  void OnLevelBtnShake() { PlayLevelButtonBounce(); }
+  void SetSkyRaceFanAngle(float value, float factor);
+  // Filled in by the entries; until then they leave the page as it is.
+  void RefreshStarChest() {}
+  void RefreshLevelChest() {}
+  void RefreshSeasonEntry() {}
+  void RefreshCupRaceMultiplierText() {}
+  void RefreshWinStreakStage() {}
+  // progress / need clamped to 0..1 (0 without a need).
+  static float GetLevelChestProgress(int progress, int need) {
+    return need > 0 ? std::clamp(static_cast<float>(progress) / static_cast<float>(need), 0.f, 1.f) : 0.f;
+  }
+  static float GetSeasonFill(float stageProgress) { return std::clamp(stageProgress, 0.f, 1.f); }
+  // The cup-race multiplier badge's alpha, clamped to 0..1.
+  void SetCupRaceMultiplierAlpha(float alpha);
+  void BounceGraduateButton() { PlayGraduateButtonBounce(); }
+  void BounceStarChestButton() { PlayStarChestButtonBounce(); }
+  // The scale FitEntryColumns gave the entry columns (1 until the entries fit them).
+  float EntryFitScale = 1.f;
+
+  // ---- token flights (TokenFlights.cpp) ----
+  engine::Routine FlyTokens(TokenFlight flight);
+  engine::Routine FlyTokensSeparately(TokenFlight flight, int index, float scale);
+  engine::Routine FlyTokensAsOne(TokenFlight flight, int index, float scale);
+  glm::vec2 ToFlightPoint(engine::RectTransform* a, engine::RectTransform* b = nullptr);
+  UIMainShowEntryCollectWidget* TakeToken();
+  void ReleaseToken(UIMainShowEntryCollectWidget* token);
+  UIMainShowEntryCollectCnt* TakeCountLabel();
+  void ReleaseCountLabel(UIMainShowEntryCollectCnt* label);
+  void BumpEntry(engine::RectTransform* rect);
+  void StopEntryBump(engine::RectTransform* rect);
+  void PlayLevelButtonBounce();
+  void PlayGraduateButtonBounce();
+  void PlayStarChestButtonBounce();
+  TokenFlightState& flights() { return flights_; }
+  // A child of the page by path, or none (entries the page does not hold yet are not an error).
+  engine::RectTransform* FindRect(std::string_view path) const;
+
   // The difficulty the play button shows (0 normal, 1 hard, 2 super hard).
   int shownDifficulty() const { return difficulty_; }
   float lastTimerRefresh() const { return lastTimerRefresh_; }
@@ -127,6 +236,8 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   int difficulty_ = 0;
   float lastTimerRefresh_ = 0.f;
   int timerRefreshes_ = 0;
+  HomeQueueRun queue_;
+  TokenFlightState flights_;
 };
 
 void RegisterMainHomePage(ComponentRegistry& registry);

@@ -6,4 +6,5 @@ void RegisterUiHomeViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   RegisterEntryBubble(registry);
   RegisterMainHomePage(registry);
+  RegisterTokenWidgets(registry);
 }

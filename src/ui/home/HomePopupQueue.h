@@ -1,0 +1,62 @@
+#pragma once
+// The home page's popup queue: on every open of the main view the page runs one queue task that
+// blocks input for 500 ms, asks the 24 candidate builders (HomeCandidates.cpp) which popups are
+// due, plays the return animations (HomeEnterAnim.cpp, TokenFlights.cpp) and claims ready chests,
+// then opens the collected popups one at a time, each after the previous one and its companion
+// views have closed, and ends with the pass-over popup and the entry hint bubble.
+//
+// The page owns the run: opening the main view again (or the debug collect) stops the run under
+// way before it starts a new one, and closing the main view or the page stops it, so a run never
+// opens home popups over a level. Every input block a run or one of its flights takes is a
+// HeldInputBlock, given back exactly once, by the step that took it or when the stopped task is
+// destroyed.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "src/core/FrameTask.h"
+#include "src/core/ViewId.h"
+
+// One queued home popup.
+struct MainPopupEntry {
+  // When true, the queue leaves the entry list after this entry's view has closed.
+  bool stopQueue = false;
+  // The view the entry opens and waits for.
+  ViewId viewId = ViewId::None;
+  // Opens the view with its arguments and writes the entry's "already shown" markers.
+  std::function<void()> openAction;
+  // Companion views: while any of them is open the entry still counts as showing.
+  std::optional<std::vector<ViewId>> extraUI;
+
+  MainPopupEntry(ViewId viewId, std::function<void()> openAction, bool stopQueue, std::optional<std::vector<ViewId>> extraUI)
+      : stopQueue(stopQueue), viewId(viewId), openAction(std::move(openAction)), extraUI(std::move(extraUI)) {}
+};
+
+// One raise of the view root's input-block counter, lowered exactly once: by Release, or by the
+// destructor when the task holding it ends or is stopped first.
+class HeldInputBlock {
+ public:
+  HeldInputBlock() = default;
+  HeldInputBlock(const HeldInputBlock&) = delete;
+  HeldInputBlock& operator=(const HeldInputBlock&) = delete;
+  ~HeldInputBlock() { Release(); }
+  void Take();
+  void Release();
+  bool held() const { return held_; }
+
+ private:
+  bool held_ = false;
+};
+
+// What the page keeps of its queue run.
+struct HomeQueueRun {
+  FrameTaskRef queue;        // the queue task under way
+  FrameTaskRef rerun;        // the debug collect's rerun of the queue
+  // The ten sub-animations of the last enter animation (stars first, graduate last). Three of them
+  // may still fly after the enter animation ended.
+  std::array<FrameTaskRef, 10> subAnimations;
+  int runs = 0;              // queue runs started (tests)
+  int entriesOpened = 0;     // entries whose turn came in the last run (tests)
+};

@@ -1,0 +1,216 @@
+// The home page's popup queue: its entries open one at a time in builder order, a stop-queue entry
+// drops the rest, the pause flag holds the queue, views without a controller cost no frame, the
+// challenge branch, the unlock-prop candidate, and the run's ownership: a new run or a closing
+// page stops the old run and every input block comes back once.
+#include "src/core/view/UIViewRoot.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/events/EventManagerPorts.h"
+#include "src/player/strategy/ParamRegistry.h"
+#include "src/startup/Entry.h"
+#include "src/ui/home/UIMainHomePageWidget.h"
+#include "tests/src/ui_main/MainScreenTestSupport.h"
+
+namespace mainscreen {
+namespace {
+
+// A team event that starts when asked.
+struct StartingTeamEvent : TeamBattleManagerPort {
+  bool running = false;
+  int starts = 0;
+  bool IsRunning() const override { return running; }
+  void TryStart() override {
+    ++starts;
+    running = true;
+  }
+};
+
+class PopupQueueTest : public MainScreenTest {
+ protected:
+  void SetUp() override {
+    MainScreenTest::SetUp();
+    PDS::SetInt(K::HasInit, 1);
+    PDS::SetInt(K::Life, 5);
+    PDS::SetBool(K::UnlockTeam, true);  // no join-team hint unless a test asks for it
+    ParamRegistry::ClearForTests();
+    Entry::RegisterStrategyVariables();
+  }
+  void TearDown() override {
+    ParamRegistry::ClearForTests();
+    MainScreenTest::TearDown();
+  }
+  UIMainHomePageWidget* OpenHome() {
+    UIMainView* main = OpenMain();
+    return main ? dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)) : nullptr;
+  }
+  int Blocks() { return UIViewRoot::InstanceIfAlive()->GetBlockCount(); }
+  bool Open(ViewId id) { return mgr().IsViewOpen(id); }
+  void Close(ViewId id) {
+    SettleView(id);
+    ASSERT_TRUE(mgr().CloseViewImmediate(id)) << static_cast<int>(id);
+  }
+  // Past the queue's 500 ms and the enter animation's 500 ms.
+  void PastTheAnimations() { Step(70, 0.02f); }
+};
+
+TEST_F(PopupQueueTest, EntriesOpenOneAfterAnotherAndAStopEntryDropsTheRest) {
+  PDS::SetInt(K::SeasonStage, 2);  // season stage above the shown one: Season
+  PDS::SetInt(K::CurLevel, 16);    // level 16 reached, never rated: Rate
+  UserDataMgr::shownLevel = 15;
+  PDS::SetBool(K::UnlockTeam, false);  // team level reached (0 when not configured): JoinTeamHint, stop-queue
+  PDS::SetBool(K::ShouldShowBuyPassOver, true);
+  StartingTeamEvent battle;  // starts in this run: TeamBattle, after the stop entry
+  Port<TeamBattleManagerPort>::Install(&battle);
+
+  UIMainHomePageWidget* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  EXPECT_GE(Blocks(), 1);  // the queue's first 500 ms
+  EXPECT_FALSE(Open(ViewId::Season));
+  PastTheAnimations();
+  EXPECT_EQ(battle.starts, 1);  // the builders ran
+  EXPECT_TRUE(Open(ViewId::Season));
+  EXPECT_FALSE(Open(ViewId::Rate));
+  Step(10);
+  EXPECT_FALSE(Open(ViewId::Rate));  // only after Season closes
+  Close(ViewId::Season);
+  Step(2);
+  EXPECT_TRUE(Open(ViewId::Rate));
+  EXPECT_FALSE(Open(ViewId::JoinTeamHint));
+  Close(ViewId::Rate);
+  Step(2);
+  EXPECT_TRUE(Open(ViewId::JoinTeamHint));
+  EXPECT_TRUE(PDS::GetBool(K::UnlockTeam));  // the marker comes with the open
+  Close(ViewId::JoinTeamHint);
+  Step(2);
+  // Nothing after the stop entry but the end step: the pass-over popup, its key already off.
+  EXPECT_FALSE(Open(ViewId::TeamBattle));
+  EXPECT_TRUE(Open(ViewId::BuyPassOver));
+  EXPECT_FALSE(PDS::GetBool(K::ShouldShowBuyPassOver));
+  Close(ViewId::BuyPassOver);
+  Step(3);
+  EXPECT_FALSE(home->queueRun().queue.IsRunning());
+  EXPECT_EQ(home->queueRun().entriesOpened, 3);
+  EXPECT_TRUE(UserDataMgr::IsNewFrame(6));
+  EXPECT_EQ(Blocks(), 0);
+  Port<TeamBattleManagerPort>::Install(nullptr);
+}
+
+TEST_F(PopupQueueTest, PauseFlagHoldsTheQueueUntilItComesWithFalse) {
+  PDS::SetInt(K::SeasonStage, 2);
+  PDS::SetInt(K::CurLevel, 16);
+  UserDataMgr::shownLevel = 15;
+  UIMainHomePageWidget* home = OpenHome();
+  PastTheAnimations();
+  ASSERT_TRUE(Open(ViewId::Season));
+  ZEventSystem::DispatchEvent(GameEventId::OnPauseMainLoop, engine::Args{true});
+  Close(ViewId::Season);
+  Step(20);
+  EXPECT_FALSE(Open(ViewId::Rate));  // held
+  // A view opened under the pause (the cup rank after the cup-race start) is waited for too.
+  mgr().OpenViewImmediate(ViewId::Season, {});
+  ZEventSystem::DispatchEvent(GameEventId::OnPauseMainLoop);  // no argument: false
+  Step(5);
+  EXPECT_FALSE(Open(ViewId::Rate));
+  Close(ViewId::Season);
+  Step(2);
+  EXPECT_TRUE(Open(ViewId::Rate));
+  EXPECT_FALSE(home->IsQueuePaused);
+}
+
+TEST_F(PopupQueueTest, AnEntryWithoutAControllerMovesOnInTheSameFrame) {
+  // A win-streak stage reward reached: its view has no controller, so the next entry opens at once.
+  struct Streak : WinStreakMgrPort {
+    bool IsRunning() const override { return true; }
+    bool TryGetStageReward(int) const override { return true; }
+  } streak;
+  Port<WinStreakMgrPort>::Install(&streak);
+  PDS::SetInt(K::WinStreakStage, 2);
+  PDS::SetInt(K::CurLevel, 16);
+  UserDataMgr::shownLevel = 15;
+  UIMainHomePageWidget* home = OpenHome();
+  // Step until the queue has taken its first entry; the second is open in that same frame.
+  for (int i = 0; i < 200 && home->queueRun().entriesOpened == 0; ++i) Step(1, 0.02f);
+  EXPECT_EQ(home->queueRun().entriesOpened, 2);
+  EXPECT_TRUE(Open(ViewId::Rate));
+  Port<WinStreakMgrPort>::Install(nullptr);
+}
+
+TEST_F(PopupQueueTest, ChallengeBranchSkipsTheAnimationsAndClearsTheDate) {
+  PDS::SetInt(K::CompleteChallengeYear, 2026);
+  PDS::SetInt(K::CompleteChallengeMonth, 3);
+  PDS::SetInt(K::CompleteChallengeDay, 9);
+  PDS::SetInt(K::CurStar, 5);  // stars that would fly in the normal branch
+  UserDataMgr::shownStar = 2;
+  PDS::SetInt(K::SeasonStage, 1);
+  UIMainHomePageWidget* home = OpenHome();
+  Step(30, 0.02f);  // the queue's 500 ms only
+  Step(2);
+  EXPECT_EQ(PDS::GetInt(K::CompleteChallengeYear), 0);
+  EXPECT_EQ(PDS::GetInt(K::CompleteChallengeMonth), 0);
+  EXPECT_EQ(PDS::GetInt(K::CompleteChallengeDay), 0);
+  EXPECT_EQ(UserDataMgr::shownStar, 2);  // no enter animation
+  EXPECT_TRUE(Open(ViewId::Season));     // the entries still open
+  EXPECT_EQ(Blocks(), 0);
+  (void)home;
+}
+
+TEST_F(PopupQueueTest, UnlockPropComesAtItsLevelsOnce) {
+  struct Case {
+    int level;
+    PlayerDataKey key;
+  } cases[] = {{10, K::UnlockPreProp1}, {12, K::UnlockPreProp2}, {14, K::UnlockPreProp3}};
+  UIMainHomePageWidget* home = OpenHome();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    PDS::SetInt(K::CurLevel, c.level);
+    UIMainHomePageWidget::EntryList list;
+    home->CheckUnlockPropPopup(list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].viewId, ViewId::UnlockProp);
+    EXPECT_FALSE(PDS::GetBool(c.key));  // built, not shown: no marker yet
+    list[0].openAction();
+    EXPECT_TRUE(PDS::GetBool(c.key));
+    EXPECT_TRUE(Open(ViewId::UnlockProp));
+    Close(ViewId::UnlockProp);
+    list.clear();
+    home->CheckUnlockPropPopup(list);
+    EXPECT_TRUE(list.empty());
+  }
+  for (int level : {9, 11, 13, 15}) {
+    PDS::SetInt(K::CurLevel, level);
+    UIMainHomePageWidget::EntryList list;
+    home->CheckUnlockPropPopup(list);
+    EXPECT_TRUE(list.empty()) << level;
+  }
+}
+
+TEST_F(PopupQueueTest, ClosingTheMainViewStopsTheRunAndGivesItsBlocksBack) {
+  PDS::SetInt(K::SeasonStage, 2);
+  const int before = 0;
+  UIMainHomePageWidget* home = OpenHome();
+  ASSERT_GE(Blocks(), 1);
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Main));  // e.g. a level started from a companion view
+  Step(2);
+  EXPECT_EQ(Blocks(), before);
+  EXPECT_FALSE(home->queueRun().queue.IsRunning());
+  Step(80, 0.02f);
+  EXPECT_FALSE(Open(ViewId::Season));  // nothing opens over what came next
+}
+
+TEST_F(PopupQueueTest, ANewRunStopsTheOldOne) {
+  PDS::SetInt(K::SeasonStage, 2);
+  UIMainHomePageWidget* home = OpenHome();
+  Step(40, 0.02f);  // the first run is inside its enter animation, blocking input
+  ASSERT_GE(Blocks(), 1);
+  ZEventSystem::DispatchEvent(GameEventId::OnDebugCollect);  // reruns the queue
+  EXPECT_EQ(home->queueRun().runs, 2);
+  EXPECT_EQ(Blocks(), 1);  // the old run's block came back; the new run holds its own
+  PastTheAnimations();
+  EXPECT_TRUE(Open(ViewId::Season));
+  Close(ViewId::Season);
+  Step(3);
+  EXPECT_FALSE(Open(ViewId::Season));  // opened once, not once per run
+  EXPECT_EQ(Blocks(), 0);
+}
+
+}  // namespace
+}  // namespace mainscreen
