@@ -10,12 +10,16 @@
 // Until installed, LevelPlay reads "no level" (zeros, nothing running) and does nothing, and
 // LevelHud and LevelHudGate are "no HUD" (the controller starts levels itself, nothing keeps it
 // busy).
+#include <optional>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/Geometry.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Tween.h"
 #include "src/core/Port.h"
 #include "src/levels/LevelRecords.h"
 #include "src/player/items/ItemId.h"
@@ -76,6 +80,51 @@ class LevelPlay {
   virtual void AddStars(int count) {}
   virtual void OnRewardVideoFinished(const std::string& placement) {}
   virtual void CaptureLevelScreenshot() {}
+
+  // ---- the props (the board's half of the HUD's prop routines) ----
+  virtual bool AreAllBoxesIdle() const { return true; }
+  virtual bool IsLadyBugMoving() const { return false; }
+  virtual float FreezeTime() const { return 0.f; }
+  // The board's move hint on or off.
+  virtual void ShowBoardHint(bool on) {}
+  virtual void SetPropInUse(bool on) {}
+  virtual void SetPaused(bool on) {}
+  // One more use of the prop in this level (the level analytics read it).
+  virtual void CountPropUse(ItemId prop) {}
+  virtual void RemovePendingPreProp(ItemId item) {}
+  // The board point where the camera ray through the screen point meets the plane z = depth (-3).
+  virtual glm::vec3 ScreenToBoardPoint(std::optional<float> depth, glm::vec3 screenPoint) const { return glm::vec3(0.f); }
+  virtual glm::quat GameCameraLocalRotation() const { return glm::quat(1.f, 0.f, 0.f, 0.f); }
+  // Magnifier: takes its one full group (false, nothing taken, when refused); the routine flies the
+  // taken group side by side to `centre` and clears it; FinishPropRemoval settles the board after.
+  virtual bool TakeMagnifierGroup() { return false; }
+  virtual engine::Routine MagnifierRoutine(glm::vec3 centre) { co_return; }
+  virtual void FinishPropRemoval() {}
+  // Magic wand: finds its goods (false when none); the routine sends the rays from `origin`, turns
+  // the goods into the first one's entity and lets the boxes match.
+  virtual bool FindMagicWandGoods() { return false; }
+  virtual engine::Routine MagicWandRoutine(glm::vec3 origin) { co_return; }
+  // Shuffle: the routine flies every goods to `centre` and hides it; UseShuffle lays them out anew.
+  virtual engine::Routine ShuffleGatherRoutine(glm::vec3 centre) { co_return; }
+  virtual bool UseShuffle() { return false; }
+  virtual void CheckAllMatches() {}
+  // Freeze: 15 s of frozen countdown.
+  virtual bool UseFreeze() { return false; }
+
+  // ---- the pre-props' start show and the dead end ----
+  // While set, the controller's start routine waits for the HUD's pre-prop show.
+  virtual void SetPrePropShowActive(bool on) {}
+  virtual bool PrePropShowActive() const { return false; }
+  // Magnet: takes up to three full groups and inserts their flights to `target` into `sequence` from
+  // `start` (0.2 s apart, each group cleared 1 s after its last flight starts); the routine waits for
+  // the sequence, then settles the board.
+  virtual engine::Routine MagnetRoutine(glm::vec3 target, engine::SequencePtr sequence, float start) { co_return; }
+  // Adds the seconds to the countdown one at a time.
+  virtual engine::Routine AddTimeRoutine(int seconds) { co_return; }
+  // The shuffle the dead-end guide offered could not start: the dead end is looked for again.
+  virtual void ShuffleRefused() {}
+  // The level is lost for want of a move: the no-move popup opens.
+  virtual void OpenNoMove() {}
 };
 
 // The level HUD.

@@ -74,6 +74,11 @@ int GetBuyPropCount(ItemId) {
     Log::WarningFormat("GameUtil.GetBuyPropCount: \"times\" is not a whole number: {0}, using 3", *times);
     return 3;
   }
+  // A pack of 0 or fewer would turn the purchase into a sale of props for coins.
+  if (value < 1) {
+    Log::WarningFormat("GameUtil.GetBuyPropCount: \"times\" is below 1: {0}, using 1", *times);
+    return 1;
+  }
   return value;
 }
 

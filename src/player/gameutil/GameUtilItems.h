@@ -54,7 +54,7 @@ std::string GetPropDescKey(ItemId item);
 int GetPropPrice(ItemId item);
 PlayerDataKey GetPropUnlockKey(ItemId item);
 // MiscStrategy's "d_buy_prop_count" row's "times", else 3. A "times" that is not a whole number
-// gives 3 with a log line.
+// gives 3 with a log line; one below 1 gives 1 (also logged).
 int GetBuyPropCount(ItemId item = ItemId::None);
 SpriteName GetItemIconSpriteName(ItemId item);
 std::shared_ptr<engine::Sprite> GetItemIconSprite(ItemId item);

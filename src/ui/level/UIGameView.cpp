@@ -129,6 +129,10 @@ void UIGameView::Register(ComponentRegistry& registry) {
   registry.Register<UICommonPrePropNode>("UICommonPrePropNode");
   registry.Register<UIPropQuadWidget>("UIPropQuadWidget");
   registry.Register<UIGameShowComboTxt>("UIGameShowComboTxt");
+  registry.Register<UIGameShowMagnifier>("UIGameShowMagnifier");
+  registry.Register<UIGameShowMagicWand>("UIGameShowMagicWand");
+  registry.Register<UIGameShowFreeze>("UIGameShowFreeze");
+  registry.Register<UIGameProp>("UIGameProp");
 }
 
 // ---------------------------------------------------------------- busy gate
@@ -199,6 +203,28 @@ void UIGameView::OnInit() {
     c->SetSortingOrder(canvas->sortingOrder() + 10);
   }
 
+  // The prop effect widgets, hidden until their prop runs.
+  if (engine::GameObject* show = elements_.Object(ShowRect)) {
+    auto make = [&](PrefabName prefab) -> engine::GameObject* {
+      std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(prefab) : nullptr;
+      engine::GameObject* go = tpl ? tpl->Instantiate(show) : nullptr;
+      if (!go) {
+        Log::ErrorFormat("UIGameView: no template {0}", PrefabIdName(prefab));
+        return nullptr;
+      }
+      UIUtil::SetLayerRecursive(&go->transform(), renderLayer);
+      if (auto* w = go->GetComponent<UIGamePropWidget>()) w->Init(canvas);
+      go->SetActive(false);
+      return go;
+    };
+    if (engine::GameObject* go = make(PrefabName::UI_GAME_SHOW_MAGNIFIER))
+      magnifier_ = engine::Ref<UIGameShowMagnifier>(go->GetComponent<UIGameShowMagnifier>());
+    if (engine::GameObject* go = make(PrefabName::UI_GAME_SHOW_MAGIC_WAND))
+      wand_ = engine::Ref<UIGameShowMagicWand>(go->GetComponent<UIGameShowMagicWand>());
+    if (engine::GameObject* go = make(PrefabName::UI_GAME_SHOW_FREEZE))
+      freeze_ = engine::Ref<UIGameShowFreeze>(go->GetComponent<UIGameShowFreeze>());
+  }
+
   if (engine::GameObject* freeze = elements_.Object(FreezeTimeRect)) {
     freezeEffect_ = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_BOTTOM_PROP4_1, glm::vec3(0.f), 0.f, false, freeze);
     if (freezeEffect_)
@@ -220,7 +246,14 @@ void UIGameView::OnInit() {
     if (UICommonGamePropNode* node = ref.GetAlive()) {
       const ItemId item = node->GetItem();
       ZEventListener::Get(node->gameObject())->OnClick = [self, item] {
-        if (UIGameView* v = self.GetAlive()) v->OnPropTap(item);
+        UIGameView* v = self.GetAlive();
+        if (!v) return;
+        switch (item) {
+          case ItemId::Prop1: v->OnProp1Click(); break;
+          case ItemId::Prop2: v->OnProp2Click(); break;
+          case ItemId::Prop3: v->OnProp3Click(); break;
+          default: v->OnProp4Click(); break;
+        }
       };
     }
   if (ZEventListener* l = ZEventListener::Get(elements_.Object(SettingBtn)))
@@ -230,7 +263,7 @@ void UIGameView::OnInit() {
     };
   if (ZEventListener* l = ZEventListener::Get(elements_.Object(RefuseUseShuffleBtn)))
     l->OnClick = [self] {
-      if (UIGameView* v = self.GetAlive()) v->OnRefuseShuffle();
+      if (UIGameView* v = self.GetAlive()) v->OnRefuseShuffleClick();
     };
   if (ZEventListener* l = ZEventListener::Get(elements_.Object(CaptureBtn)))
     l->OnClick = [] {
@@ -238,6 +271,7 @@ void UIGameView::OnInit() {
       Play().CaptureLevelScreenshot();
     };
   elements_.SetActive(GuideGo, false);
+  elements_.SetActive(GuideNoMoveRect, false);
   elements_.SetActive(HintGo, false);
   SetComboShown(false);
 }
@@ -280,6 +314,9 @@ void UIGameView::OnRefresh() {
 }
 
 void UIGameView::OnDestroy() {
+  // A prop use cut short still gives back its hold (its frame releases it as it goes).
+  propTask_.Stop();
+  if (guideArrowTween_) guideArrowTween_->Kill(false);
   if (ParticleMgr::HasInstance()) {
     ParticleMgr::Instance().Release(comboEffect_);
     ParticleMgr::Instance().Release(freezeEffect_);
@@ -338,6 +375,12 @@ void UIGameView::OnStartGame() {
   Log::InfoFormat("viewPort {0}", engine::FormatComposite("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})",
                                                           {viewport.x, viewport.y, viewport.width, viewport.height}));
   play.SetBoardViewport(viewport);
+  // A dead-end guide of the last level goes with it (before the level's counters are zeroed).
+  if (noMoveGuideActive_) {
+    guideTask_.Stop();
+    SetNoMoveGuideShown(false);
+    noMoveGuideActive_ = false;
+  }
   SetTextIfChanged(timeText_.GetAlive(), std::string());
   timeShown_.clear();
   play.StartLevel();
@@ -760,7 +803,8 @@ void GameViewController::Route(bool on) {
     v.OnPropCountChange(ArgAt<ItemId>(a, 0, ItemId::None), ArgAt<int>(a, 1, 0));
   });
   route(GameEventId::OnHandlePreProp, [](UIGameView& v, const engine::Args& a) {
-    v.OnHandlePreProp(ArgAt<std::vector<PropRecord>>(a, 0, {}));
+    const auto* list = a.empty() ? nullptr : std::any_cast<std::vector<PropRecord>>(&a[0]);
+    v.OnHandlePreProp(list ? std::optional<std::vector<PropRecord>>(*list) : std::nullopt);
   });
   route(GameEventId::OnShowGameCollectActivity,
         [](UIGameView& v, const engine::Args& a) { v.PlayCollectFly(ArgAt<glm::vec3>(a, 0, glm::vec3(0.f))); });
@@ -778,38 +822,4 @@ void GameViewController::Route(bool on) {
   });
   route(GameEventId::RequestGameBusyTime, [](UIGameView& v, const engine::Args& a) { v.RequestBusyTime(ArgAt<float>(a, 0, 0.f)); });
   route(GameEventId::RequestGameBusyCount, [](UIGameView& v, const engine::Args& a) { v.RequestBusyCount(ArgAt<bool>(a, 0, false)); });
-}
-
-// ---------------------------------------------------------------- props, pre-props, hints
-
-void UIGameView::OnPropTap(ItemId item) {}
-
-void UIGameView::OnRefuseShuffle() {}
-
-void UIGameView::OnHandlePreProp(const std::vector<PropRecord>& props) {}
-
-void UIGameView::OnGuideUseShuffle() {}
-
-void UIGameView::RefreshHintText() {}
-
-void UIGameView::ResetIdleHint() {
-  idleTime_ = 0.f;
-  elements_.SetActive(HintGo, false);
-}
-
-void UIGameView::TickIdleHint() {
-  const engine::Input& in = engine::Input::Current();
-  bool released = in.GetMouseButtonUp(0), held = in.GetMouseButton(0) || in.GetMouseButtonDown(0);
-  for (const engine::PointerState& t : in.touches()) {
-    if (t.up) released = true;
-    else held = true;
-  }
-  if (released) {
-    elements_.SetActive(HintGo, false);
-    idleTime_ = 0.f;
-  } else if (held) {
-    idleTime_ = 0.f;
-  } else {
-    idleTime_ += engine::Time::deltaTime();
-  }
 }

@@ -17,6 +17,8 @@
 // ui_game_fly_star.json, ui_game_show_combo_txt.json and ui_game_show_collect.json.
 #include <array>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,9 @@
 #include "src/core/view/ViewController.h"
 #include "src/levels/LevelPlay.h"
 #include "src/player/items/ItemId.h"
+#include "src/core/FrameTask.h"
 #include "src/ui/level/LevelElements.h"
+#include "src/ui/level/UIGamePropWidgets.h"
 
 class ParticleObject;
 class UICommonGamePropNode;
@@ -94,7 +98,7 @@ class UIGameView : public UIGameViewBinder {
   void OnVideoAdOver(const std::string& placement);
   void OnPaySuccess() { LayoutBottom(); }
   void ResetIdleTimer() { idleTime_ = 0.f; }
-  void OnHandlePreProp(const std::vector<PropRecord>& props);
+  void OnHandlePreProp(std::optional<std::vector<PropRecord>> props);
   void OnGuideUseShuffle();
 
   // ---- fly-ins ----
@@ -118,10 +122,50 @@ class UIGameView : public UIGameViewBinder {
   static std::string LevelTitle();
   float IdleTime() const { return idleTime_; }
 
-  // A tap on an unlocked prop button.
+  // ---- props ----
+  // A tap on a prop button (OnProp1Click ... OnProp4Click).
   void OnPropTap(ItemId item);
+  void OnProp1Click() { OnPropTap(ItemId::Prop1); }
+  void OnProp2Click() { OnPropTap(ItemId::Prop2); }
+  void OnProp3Click() { OnPropTap(ItemId::Prop3); }
+  void OnProp4Click() { OnPropTap(ItemId::Prop4); }
+  bool TryUseMagnifier();
+  bool TryUseMagicWand();
+  bool TryUseShuffle();
+  bool TryUseFreeze();
+  // Opens the buy popup when the player holds neither a free use nor the item, else runs the action.
+  static void CheckPropOrBuy(ItemId item, const std::function<void()>& action);
+  // Spends one use: the free one first.
+  static void ConsumeProp(ItemId item);
+  bool IsPropRunning() const { return propTask_.IsRunning(); }
+
+  // ---- pre-props at the level's start ----
+  // Icon i of n: the centre for one, +-125 for two, else the first in the centre and the others on a
+  // circle of 250 from angle 0 counter-clockwise. Throws std::invalid_argument outside 0 <= i < n <= 13.
+  static glm::vec2 GetPrePropIconPosition(int index, int total);
+  // Starts the icon's effect; null (nothing to wait for) when the record's item has none.
+  DoneFlag* PlayPrePropEffect(UIGameProp* icon, const PropRecord& record);
+  // The icon's pop into the sequence from t0 (scale in, then a wobble); returns t0 + 0.7.
+  static float PopPrePropIcon(const engine::SequencePtr& sequence, engine::RectTransform* icon, float t0);
+  const std::vector<engine::Ref<UIGameProp>>& PrePropIcons() const { return prePropIcons_; }
+  size_t PendingPrePropEffects() const { return prePropFlags_.size(); }
+
+  // ---- idle prop hint ----
+  void SetIdleHint(bool show);
+  void ShowIdleHint();
+  void RefreshHintText();
+  void TickIdleTimer();
+  ItemId HintedProp() const { return hintedProp_; }
+  int HintCount() const { return hintCount_; }
+  const std::vector<ItemId>& HintCandidates() const { return hintCandidates_; }
+
+  // ---- no-move shuffle guide ----
+  void SetNoMoveGuideShown(bool show);
+  bool NoMoveGuideActive() const { return noMoveGuideActive_; }
+  // The no-move guide's answer: none yet, true used, false declined.
+  std::optional<bool> NoMoveAnswer;
   // The no-move guide's decline.
-  void OnRefuseShuffle();
+  void OnRefuseShuffleClick();
 
   void OnInit() override;
   void OnOpen() override;
@@ -150,10 +194,27 @@ class UIGameView : public UIGameViewBinder {
   void SetCollectPanelShown(bool shown, bool immediate);
   void RefreshPropButtons();
   void TickTimer();
-  // Idle time since the last touch or elimination (the idle prop hint waits for it).
+  // Touches reset the idle time (a release also hides the hint); otherwise the idle timer runs.
   void TickIdleHint();
   void ResetIdleHint();
-  void RefreshHintText();
+  bool CanStartProp() const;
+  bool StartPropUse(ItemId item, engine::Routine routine);
+  static engine::Routine RunPropUse(ItemId item, engine::Routine routine);
+  static engine::Routine PrePropShow(engine::Ref<UIGameView> self, std::optional<std::vector<PropRecord>> props);
+  engine::Routine MagnetEffect(engine::Ref<UIGameProp> icon, DoneFlag* flag);
+  engine::Routine ClockEffect(engine::Ref<UIGameProp> icon, int seconds, DoneFlag* flag);
+  engine::Routine DoubleStarEffect(engine::Ref<UIGameProp> icon, DoneFlag* flag);
+  // Pop, then the flight into the element, scaling to `scale` x the element's own scale.
+  engine::Routine FlyPrePropIcon(engine::Ref<UIGameProp> icon, int element, float scale);
+  static engine::Routine NoMoveGuide(engine::Ref<UIGameView> self);
+  engine::Routine MagnifierUse();
+  engine::Routine MagicWandUse();
+  engine::Routine ShuffleUse();
+  engine::Routine FreezeUse();
+  // The board point under the screen point of the effect layer's centre, on the plane z = depth.
+  glm::vec3 CentreBoardPoint(std::optional<float> depth) const;
+  glm::vec2 ScreenPointOfElement(int element) const;
+  void PlaceWidget(engine::RectTransform* widget, glm::vec2 showPoint);
 
   std::vector<engine::Ref<UICommonGamePropNode>> props_;
   float timerRefreshTime_ = 0.f;
@@ -176,6 +237,19 @@ class UIGameView : public UIGameViewBinder {
   ParticleObject* comboEffect_ = nullptr;
   ParticleObject* freezeEffect_ = nullptr;
   std::string timeShown_;
+  FrameTaskRef propTask_;
+  std::vector<engine::Ref<UIGameProp>> prePropIcons_;
+  std::vector<DoneFlag*> prePropFlags_;
+  std::vector<ItemId> hintCandidates_;
+  ItemId hintedProp_ = ItemId::None;
+  int hintCount_ = 0;
+  bool noMoveGuideActive_ = false;
+  FrameTaskRef guideTask_;
+  engine::Ref<engine::Transform> shuffleButtonParent_;
+  engine::TweenPtr guideArrowTween_;
+  engine::Ref<UIGameShowMagnifier> magnifier_;
+  engine::Ref<UIGameShowMagicWand> wand_;
+  engine::Ref<UIGameShowFreeze> freeze_;
 };
 
 class GameViewController : public ViewController<UIGameView> {

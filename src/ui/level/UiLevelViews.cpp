@@ -2,6 +2,7 @@
 
 #include "src/core/view/UIMgr.h"
 #include "src/levels/LevelPlay.h"
+#include "src/ui/level/UIBuyPropView.h"
 #include "src/ui/level/UIGameView.h"
 
 namespace {
@@ -32,7 +33,7 @@ void RegisterUiLevelViews(ComponentRegistry& registry) {
   RegisterRevivePopups(registry);
   RegisterStandIn<UIFailView, FailViewController>(registry, ViewId::Fail, "UIFailView");
   RegisterStandIn<UILevelView, LevelViewController>(registry, ViewId::Level, "UILevelView");
-  RegisterStandIn<UIBuyPropView, BuyPropViewController>(registry, ViewId::BuyProp, "UIBuyPropView");
+  RegisterBuyPropView(registry);
   RegisterStandIn<UIGuideEntityView, GuideEntityViewController>(registry, ViewId::GuideEntity, "UIGuideEntityView");
   RegisterStandIn<UIGuideTimeView, GuideTimeViewController>(registry, ViewId::GuideTime, "UIGuideTimeView");
   RegisterStandIn<UIGuidePropView, GuidePropViewController>(registry, ViewId::GuideProp, "UIGuidePropView");

@@ -45,6 +45,12 @@ TEST_F(GameUtilItemsTest, BuyPropCountFromTheMiscTable) {
   MiscStrategy::Instance().Load(TableText({{"d_buy_prop_count", "g", "", "[times=five]"}}));
   EXPECT_EQ(GameUtil::GetBuyPropCount(ItemId::Prop1), 3);
   EXPECT_TRUE(LoggedContaining("\"times\" is not a whole number: five"));
+  // A pack of none or fewer would sell coins: one at least.
+  for (const char* times : {"[times=0]", "[times=-4]"}) {
+    MiscStrategy::Instance().Load(TableText({{"d_buy_prop_count", "g", "", times}}));
+    EXPECT_EQ(GameUtil::GetBuyPropCount(ItemId::Prop1), 1) << times;
+  }
+  EXPECT_TRUE(LoggedContaining("\"times\" is below 1: -4"));
 }
 
 TEST_F(GameUtilItemsTest, MaxLivesAndWinStreakLevels) {
