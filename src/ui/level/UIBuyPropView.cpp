@@ -160,6 +160,8 @@ void BuyPropViewController::SetArgs(const engine::Args& args) {
     v->Setup(engine::ArgAt<ItemId>(args, 0, ItemId::None), engine::ArgAt<int>(args, 1, 0), engine::ArgAt<int>(args, 2, 0));
 }
 
+BuyPropViewController::~BuyPropViewController() { ZEventSystem::Unregister(GameEventId::OnVideoAdOver, this); }
+
 void BuyPropViewController::OnVisibleChanged(bool visible) {
   ViewController<UIBuyPropView>::OnVisibleChanged(visible);
   ZEventSystem::Unregister(GameEventId::OnVideoAdOver, this);

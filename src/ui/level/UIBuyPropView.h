@@ -64,6 +64,7 @@ class UIBuyPropView : public UIBuyPropViewBinder {
 
 class BuyPropViewController : public ViewController<UIBuyPropView> {
  public:
+  ~BuyPropViewController() override;
   void SetArgs(const engine::Args& args) override;
   void OnVisibleChanged(bool visible) override;
 };
