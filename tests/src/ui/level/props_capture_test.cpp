@@ -1,0 +1,104 @@
+// The buy-prop popup over the HUD and the pre-prop start show on offscreen GL, kept under
+// <build>/test-artifacts; and the popup's and the idle hint's texts fit their boxes in every language.
+#include <filesystem>
+
+#include "src/core/ui/LanguageMgr.h"
+#include "src/ui/level/UIBuyPropView.h"
+#include "tests/src/ui/level/HudTestSupport.h"
+
+namespace {
+
+const std::string kArtifacts = std::string(GAME_BINARY_DIR) + "/test-artifacts";
+using PDS = PlayerDataStore;
+using K = PlayerDataKey;
+using E = UIGameViewBinder;
+using B = UIBuyPropViewBinder;
+
+class PropsCaptureTest : public HudTest {
+ protected:
+  PropsCaptureTest() : HudTest({.graphics = true, .width = 1080, .height = 1920}) {}
+  void SetUp() override {
+    HudTest::SetUp();
+    ScreenUtil::ScreenWidth = 1080;
+    ScreenUtil::ScreenHeight = 1920;
+    GameController::screenSizeOverride = glm::ivec2(1080, 1920);
+    mgr().ResizeAll();
+    PDS::SetInt(K::CurLevel, 15);
+    std::filesystem::create_directories(kArtifacts);
+  }
+  void Capture(const std::string& file) { ASSERT_TRUE(harness->CapturePng(kArtifacts + "/" + file)); }
+  glm::u8vec4 Pixel(float x, float yFromTop) const {
+    return harness->ReadPixel(static_cast<int>(x), static_cast<int>(yFromTop));
+  }
+  void ExpectFits(const std::string& name, engine::RichText* text) {
+    ASSERT_NE(text, nullptr) << name;
+    const engine::TextLayoutResult& l = text->layout();
+    EXPECT_FALSE(l.overflow) << name << ": " << text->text();
+    EXPECT_LE(l.width, text->rectTransform()->size().x + 1.f) << name << ": " << text->text();
+  }
+};
+
+}  // namespace
+
+// One process, both pictures: the popup for the magnifier (3 for 1500, no video ready: the buy
+// button alone in the middle), then the three pre-props popping in on their circle at a level's start.
+TEST_F(PropsCaptureTest, TheBuyPopupAndThePrePropShow) {
+  ASSERT_TRUE(harness->hasGraphics());
+  ASSERT_TRUE(Enter(11));
+  ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 900));
+  ASSERT_TRUE(mgr().OpenView(ViewId::BuyProp, engine::Args{ItemId::Prop1, 3, 500}));
+  SettleView(ViewId::BuyProp);
+  Step(5);
+  Capture("buy_prop_prop1.png");
+  UIBuyPropView* v = mgr().GetView<UIBuyPropView>(ViewId::BuyProp);
+  ASSERT_NE(v, nullptr);
+  EXPECT_FLOAT_EQ(v->elements().Rect(B::BuyBtn)->anchoredPosition().x, 0.f);
+  EXPECT_FALSE(v->elements().Object(B::AdBtn)->activeSelf());
+  // The dimmed background and the light panel in the middle.
+  const glm::u8vec4 bg = Pixel(30.f, 960.f), panel = Pixel(540.f, 1300.f);
+  EXPECT_LT(int(bg.r) + bg.g + bg.b, int(panel.r) + panel.g + panel.b);
+  mgr().CloseView(ViewId::BuyProp);
+  SettleView(ViewId::BuyProp);
+  mgr().CloseViewImmediate(ViewId::Game);
+  gc->DestroyScene();
+
+  for (ItemId p : {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3})
+    UserDataMgr::AddItem(p, 1, ItemChangeReason::None, true, true);
+  const std::vector<ItemId> chosen = {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3};
+  ASSERT_TRUE(gc->EnterLevel(true, 11, &chosen, nullptr, ItemId::None));
+  ASSERT_TRUE(harness->StepUntil([&] { return gc->PrePropShowActive; }, 600));
+  // Past the pop (0.5 s) and its wobble, before the icons fly off.
+  Step(40, 1.f / 60.f);
+  Capture("preprop_show_three.png");
+  const auto& icons = hud()->PrePropIcons();
+  ASSERT_GE(icons.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(icons[i].GetAlive()->GetRoot()->localScale().x, 1.f, 0.05f) << i;
+  ASSERT_TRUE(harness->StepUntil([&] { return !gc->PrePropShowActive; }, 900));
+}
+
+// The popup's texts for every prop and pre-prop, and the idle hint's for the three hinted props, fit
+// their boxes in each shipped language.
+TEST_F(PropsCaptureTest, BuyPopupAndHintTextsFitInEveryLanguage) {
+  ASSERT_TRUE(Enter(11));
+  for (int language = 0; language < LanguageMgr::kLanguageCount; ++language) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    LanguageMgr::currentLanguageSource = [language] { return language; };
+    for (ItemId item : {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3, ItemId::Prop1, ItemId::Prop2,
+                        ItemId::Prop3, ItemId::Prop4}) {
+      ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::BuyProp, engine::Args{item, 3, 800}));
+      UIBuyPropView* v = mgr().GetView<UIBuyPropView>(ViewId::BuyProp);
+      for (int e : {B::TittleTmpu, B::DescTmpu, B::PropCountTmpu, B::PriceTmpu, B::AdTmpu})
+        ExpectFits(std::string(ItemIdName(item)) + " " + std::string(B::Paths()[static_cast<size_t>(e)].path),
+                   v->elements().Get<engine::RichText>(e));
+      mgr().CloseViewImmediate(ViewId::BuyProp);
+    }
+    PDS::SetInt(K::CurLevel, 15);
+    for (int i = 0; i < 3; ++i) {
+      hud()->SetIdleHint(true);
+      ExpectFits("hint " + std::string(ItemIdName(hud()->HintedProp())),
+                 hud()->elements().Get<engine::RichText>(E::HintPropDescTmpu));
+      hud()->SetIdleHint(false);
+    }
+  }
+  LanguageMgr::currentLanguageSource = {};
+}
