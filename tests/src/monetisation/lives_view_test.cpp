@@ -344,6 +344,7 @@ TEST_F(LivesViewTest, LifePackBySpendingAndItsWait) {
 // to the home page's lives icon, where the life arrives. At full lives the claim only shows a hint.
 TEST_F(LivesViewTest, FreeLivesFromSeveralMails) {
   ASSERT_NE(OpenMain(), nullptr);
+  WaitForInput();
   PDS::SetInt(K::Life, 3);
   AddMail("m1", "Ann");
   AddMail("m2", "Bob");

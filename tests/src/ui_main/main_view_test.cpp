@@ -19,9 +19,7 @@ class MainViewTest : public MainScreenTest {
     MainScreenTest::SetUp();
     main = OpenMain();
     ASSERT_NE(main, nullptr);
-    // The home page's popup queue blocks input while it starts and plays the return animations.
-    Step(70, 0.02f);
-    ASSERT_EQ(root->GetBlockCount(), 0);
+    WaitForInput();
   }
   engine::uitest::StepFn Stepper(float dt = 1.f / 60.f) {
     return [this, dt] { harness->Step(1, dt); };

@@ -281,6 +281,7 @@ class ProfileViewTest : public ProfileTest {
  protected:
   UIProfileView* OpenProfile() {
     main = OpenMain();
+    WaitForInput();
     auto* v = Open<UIProfileView>(ViewId::Profile);
     if (!v) return nullptr;
     for (auto& n : v->frameNodes()) EXPECT_TRUE(n.GetAlive()->binder().missing().empty());

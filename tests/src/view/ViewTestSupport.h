@@ -81,6 +81,11 @@ class ViewTest : public ::testing::Test {
   void SettleView(ViewId id) {
     harness->StepUntil([&] { return !mgr().GetController(id)->IsBusy; }, 120);
   }
+  // Steps until no task blocks input any more (opening the main view starts the home page's popup
+  // queue, which blocks input while it starts and while the return animations play).
+  void WaitForInput() {
+    harness->StepUntil([&] { return root->GetBlockCount() == 0; }, 240);
+  }
   void PressBackKey() {
     engine::Input::Current().InjectKey(engine::KeyCode::Escape, true);
     Step();

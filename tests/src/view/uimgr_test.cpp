@@ -218,6 +218,7 @@ TEST_F(ViewTest, BackKeyDoesNothingDuringATutorial) {
 
 TEST_F(ViewTest, BackKeyOnTheMainScreenOpensQuit) {
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
+  WaitForInput();
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFly, {}));
   PressBackKey();
   EXPECT_TRUE(mgr().IsViewOpen(ViewId::Quit));
@@ -246,6 +247,7 @@ TEST_F(ViewTest, BackKeyIgnoredWithoutBackViewWhileBlockedOrLocked) {
 
 TEST_F(ViewTest, PopupThatHandlesTheBackKeyStaysOpen) {
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
+  WaitForInput();
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::LavaActivity, {}));
   mgr().GetView<UILavaActivityView>(ViewId::LavaActivity)->handlesBackKey = true;
   PressBackKey();
