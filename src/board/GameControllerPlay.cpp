@@ -53,6 +53,10 @@ class GameControllerPlay final : public LevelPlay {
   void AddStars(int count) override { gc().AddStars(count); }
   void OnRewardVideoFinished(const std::string& placement) override { gc().OnRewardVideoFinished(placement); }
   void CaptureLevelScreenshot() override { gc().CaptureLevelScreenshot(); }
+  bool EnterLevel(bool openGameView, int level, const std::vector<ItemId>* chosen, const std::vector<ItemId>* video,
+                  ItemId exempt) override {
+    return gc().EnterLevel(openGameView, level, chosen, video, exempt);
+  }
 
   // ---- props ----
   bool AreAllBoxesIdle() const override { return gc().AreAllBoxesIdle(); }

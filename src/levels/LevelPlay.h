@@ -12,6 +12,7 @@
 // busy).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -125,6 +126,12 @@ class LevelPlay {
   virtual void ShuffleRefused() {}
   // The level is lost for want of a move: the no-move popup opens.
   virtual void OpenNoMove() {}
+  // Enters a level as GameController::EnterLevel does (openGameView: stay in the game scene; level
+  // -1: the stored current level); false when it could not start.
+  virtual bool EnterLevel(bool openGameView, int level, const std::vector<ItemId>* chosenPreProps,
+                          const std::vector<ItemId>* videoPreProps, ItemId exemptItem) {
+    return false;
+  }
 };
 
 // The level HUD.

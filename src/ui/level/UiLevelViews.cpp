@@ -29,7 +29,7 @@ void RegisterUiLevelViews(ComponentRegistry& registry) {
   Port<LevelHud>::Install(&hud);
   Port<LevelHudGate>::Install(&hud);
   RegisterStandIn<UIPauseView, PauseViewController>(registry, ViewId::Pause, "UIPauseView");
-  RegisterStandIn<UIVictoryView, VictoryViewController>(registry, ViewId::Victory, "UIVictoryView");
+  RegisterVictoryView(registry);
   RegisterRevivePopups(registry);
   RegisterStandIn<UIFailView, FailViewController>(registry, ViewId::Fail, "UIFailView");
   RegisterStandIn<UILevelView, LevelViewController>(registry, ViewId::Level, "UILevelView");

@@ -5,11 +5,10 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
 #include "src/ui/level/popups/UIRevivePopups.h"
+#include "src/ui/level/popups/UIVictoryView.h"
 
 GAME_STAND_IN_VIEW(UIPauseView)
 GAME_STAND_IN_CONTROLLER(PauseViewController, UIPauseView)
-GAME_STAND_IN_VIEW(UIVictoryView)
-GAME_STAND_IN_CONTROLLER(VictoryViewController, UIVictoryView)
 GAME_STAND_IN_VIEW(UIFailView)
 GAME_STAND_IN_CONTROLLER(FailViewController, UIFailView)
 GAME_STAND_IN_VIEW(UILevelView)

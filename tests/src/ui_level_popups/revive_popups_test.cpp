@@ -127,6 +127,7 @@ TEST_F(RevivePopupTest, EveryBinderPathIsInItsTemplateWithItsKind) {
         case BindKind::Rect: EXPECT_TRUE(dynamic_cast<engine::RectTransform*>(&go->transform())) << p.path; break;
         case BindKind::RichText: EXPECT_TRUE(go->GetComponent<engine::RichText>()) << p.path; break;
         case BindKind::Image: EXPECT_TRUE(go->GetComponent<engine::UIImage>()) << p.path; break;
+        case BindKind::Skeleton: EXPECT_TRUE(go->GetComponent<engine::SkeletonAnimation>()) << p.path; break;
         case BindKind::Object: break;
       }
     }

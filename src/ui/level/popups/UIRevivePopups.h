@@ -25,7 +25,7 @@
 
 class UIHorizonScrollWidget;
 
-enum class BindKind { Rect, RichText, Image, Object };
+enum class BindKind { Rect, RichText, Image, Object, Skeleton };
 struct BindPath {
   const char* path;
   BindKind kind;
