@@ -9,6 +9,7 @@
 #include "src/monetisation/AdsMgr.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "tests/src/items/PlayerTestSupport.h"
+#include "tests/support/SimulatedAds.h"
 
 using namespace playertest;
 
@@ -24,23 +25,11 @@ class AdsTest : public PlayerTest {
     PlayerTest::SetUp();
     SelfMaxSDK::ResetForTests();
     SimulatedAdNetwork::Instance().ResetForTests();
-    PlatformSettings s;
-    s.ads.desktopAds = true;
-    s.ads.sdkKey = "test-sdk-key";
-    s.ads.bannerUnit = "b000000000000000";
-    s.ads.interstitialUnit = "i000000000000000";
-    s.ads.rewardedUnit = "r000000000000000";
-    PlatformSettings::Set(s);
-    InstallAds();
-    SimulatedAdNetwork::Instance().deterministic = true;
+    InstallSimulatedAds();
     AdsMgr::interstitialCount = 0;
-    UserSegmentCounters::Init();
   }
   void TearDown() override {
-    SimulatedAdNetwork::Instance().ResetForTests();
-    SelfMaxSDK::ResetForTests();
-    SDKInterface::SetAdService(nullptr);
-    AdSDKListener::ResetForTests();
+    ResetSimulatedAds();
     PlayerTest::TearDown();
   }
   // The ad strategy with rows of these names (no conditions).

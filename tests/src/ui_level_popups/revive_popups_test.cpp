@@ -5,19 +5,13 @@
 #include <optional>
 
 #include "engine/ui/Graphic.h"
-#include "platform/AdSDKListener.h"
-#include "platform/PlatformSettings.h"
-#include "platform/SelfMaxSDK.h"
-#include "platform/SimulatedAdNetwork.h"
 #include "src/board/GameController.h"
 #include "src/board/LevelRevivePortImpl.h"
 #include "src/core/res/ResMgr.h"
 #include "src/levels/GameConst.h"
-#include "src/monetisation/AdsMgr.h"
-#include "src/player/counters/UserSegmentCounters.h"
-#include "src/player/strategy/StrategyTables.h"
 #include "src/ui/level/popups/UIRevivePopups.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
+#include "tests/support/SimulatedAds.h"
 
 namespace {
 
@@ -59,28 +53,13 @@ class RevivePopupTest : public MainScreenTest {
   }
   void TearDown() override {
     Port<LevelRevivePort>::Install(nullptr);
-    SimulatedAdNetwork::Instance().ResetForTests();
-    SelfMaxSDK::ResetForTests();
-    SDKInterface::SetAdService(nullptr);
-    AdSDKListener::ResetForTests();
+    ResetSimulatedAds();
     MainScreenTest::TearDown();
   }
   // Rewarded videos ready on the simulated network, each played to the end unless scripted.
   void ReadyVideos() {
-    PlatformSettings s;
-    s.ads.desktopAds = true;
-    s.ads.sdkKey = "test-sdk-key";
-    s.ads.bannerUnit = "b000000000000000";
-    s.ads.interstitialUnit = "i000000000000000";
-    s.ads.rewardedUnit = "r000000000000000";
-    PlatformSettings::Set(s);
-    InstallAds();
-    SimulatedAdNetwork::Instance().deterministic = true;
-    UserSegmentCounters::Init();
-    AdStrategy::Instance().Load(playertest::TableText(
+    ReadySimulatedAds(playertest::TableText(
         {{"ad_load_video", "", ""}, {"v_lv_revive_add_time", "", ""}, {"v_lv_revive_shuffle", "", ""}}));
-    SelfMaxSDK::Init(nullptr);
-    SelfMaxSDK::LoadRewardedAds();
   }
   template <class View>
   View* Open(ViewId id) {

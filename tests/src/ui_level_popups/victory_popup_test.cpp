@@ -2,21 +2,18 @@
 // on each kind of plate by a tap on the video button and the bonus the rewarded video grants, the
 // ways out of a tap (next level, main scene, lava win view), a skipped video and the interstitial.
 #include "engine/core/Scene.h"
-#include "platform/AdSDKListener.h"
-#include "platform/PlatformSettings.h"
 #include "platform/SelfMaxSDK.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/events/lava/LavaViews.h"
 #include "src/levels/LevelPlay.h"
-#include "src/monetisation/AdsMgr.h"
 #include "src/player/config/GlobalConfigMgr.h"
-#include "src/player/counters/UserSegmentCounters.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/ui/level/popups/UIVictoryView.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
+#include "tests/support/SimulatedAds.h"
 
 namespace {
 
@@ -64,30 +61,14 @@ class VictoryPopupTest : public MainScreenTest {
     SceneSwitcher::ResetForTests();
     UserDataMgr::shownLevel = 0;
     UserDataMgr::shownLavaStage = 0;
-    SimulatedAdNetwork::Instance().ResetForTests();
-    SelfMaxSDK::ResetForTests();
-    SDKInterface::SetAdService(nullptr);
-    AdSDKListener::ResetForTests();
+    ResetSimulatedAds();
     MainScreenTest::TearDown();
   }
   // The multiplier video ready on the simulated network (played to the end unless scripted).
   void ReadyVideos(std::vector<std::vector<std::string>> extraRows = {}) {
-    PlatformSettings s;
-    s.ads.desktopAds = true;
-    s.ads.sdkKey = "test-sdk-key";
-    s.ads.bannerUnit = "b000000000000000";
-    s.ads.interstitialUnit = "i000000000000000";
-    s.ads.rewardedUnit = "r000000000000000";
-    PlatformSettings::Set(s);
-    InstallAds();
-    SimulatedAdNetwork::Instance().deterministic = true;
-    UserSegmentCounters::Init();
     std::vector<std::vector<std::string>> rows = {{"ad_load_video", "", ""}, {UIVictoryView::kPlacement, "", ""}};
     rows.insert(rows.end(), extraRows.begin(), extraRows.end());
-    AdStrategy::Instance().Load(playertest::TableText(rows));
-    SelfMaxSDK::Init(nullptr);
-    SelfMaxSDK::LoadRewardedAds();
-    SelfMaxSDK::LoadInterstitialAds();
+    ReadySimulatedAds(playertest::TableText(rows));
   }
   // Scene switches are recorded and never finish; the next case starts without the last one.
   void RecordSwitches() {

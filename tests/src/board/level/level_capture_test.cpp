@@ -14,6 +14,8 @@
 #include "src/ui/level/UiLevelViews.h"
 #include "src/ui/widgets/SharedWidgets.h"
 #include "tests/src/board/level/LevelTestSupport.h"
+#include "tests/src/items/PlayerTestSupport.h"
+#include "tests/support/SimulatedAds.h"
 
 namespace {
 
@@ -116,4 +118,27 @@ TEST_F(LevelCaptureTest, TheTimeUpAndNoMovePopupsOverTheBoard) {
     ui.CloseView(id);
     harness->StepUntil([&] { return !ui.IsViewOpen(id); }, 200);
   }
+}
+
+// The victory popup over the won board's level (a look by eye): the stars, the multiplier plates
+// with the pointer over the middle plate, the video button and the tap hint.
+TEST_F(LevelCaptureTest, TheVictoryPopupOverTheBoard) {
+  ViewRegistry::Clear();
+  RegisterSharedWidgets(ComponentRegistry::Instance());
+  RegisterUiLevelViews(ComponentRegistry::Instance());
+  UIViewRoot::Build();
+  ReadySimulatedAds(playertest::TableText({{"ad_load_video", "", ""}, {UIVictoryView::kPlacement, "", ""}}));
+  Start(Level(4));
+  gc->Stars = 5;
+  UIMgr& ui = UIMgr::Instance();
+  ASSERT_TRUE(ui.OpenView(ViewId::Victory, engine::Args{false, 5}));
+  harness->StepUntil([&] { return ui.IsViewOpen(ViewId::Victory) && !ui.GetController(ViewId::Victory)->IsBusy; }, 400);
+  auto* v = ui.GetView<UIVictoryView>(ViewId::Victory);
+  ASSERT_TRUE(v && v->videoOffered());
+  ASSERT_TRUE(harness->StepUntil([&] { return v->currentIndex() == 2; }, 400));
+  EXPECT_EQ(v->ad_star_count_tmpu()->text(), "15");
+  EXPECT_TRUE(harness->CapturePng(kArtifacts + "/popup_victory.png"));
+  ui.CloseView(ViewId::Victory);
+  harness->StepUntil([&] { return !ui.IsViewOpen(ViewId::Victory); }, 200);
+  ResetSimulatedAds();
 }
