@@ -1,6 +1,7 @@
 // The game played headless from a fresh data folder: the boot starts level 1, the scripted player
-// wins it and level 2 through injected input, the results are booked and saved to a local backend,
-// and the program started again on that data folder finds the player at level 3.
+// wins it through injected input, taps the victory popup straight into level 2 and wins that too;
+// the results are booked and saved to a local backend, and the program started again on that data
+// folder finds the player at level 3.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -27,6 +28,9 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/ui/level/popups/UIVictoryView.h"
+#include "engine/ui/UITesting.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
@@ -86,10 +90,22 @@ TEST(HeadlessPlay, TheScriptedPlayerWinsLevelsOneAndTwoAndTheNextStartIsAtLevelT
       ui.CloseView(ViewId::ShowLogo);
       ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600)) << level;
       if (level == 2) break;
-      // The victory popup's next level.
-      h.Step(30);
-      ui.CloseView(ViewId::Victory);
-      ASSERT_TRUE(gc.EnterLevel(true, -1, nullptr, nullptr, ItemId::None));
+      // A tap on the popup goes straight into the next level: the player is below "victory_quit_lv".
+      auto* victory = ui.GetView<UIVictoryView>(ViewId::Victory);
+      ASSERT_TRUE(victory);
+      ASSERT_TRUE(h.StepUntil(
+          [&] { return !ui.GetController(ViewId::Victory)->IsBusy && UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; },
+          600));
+      // The stand-ins of the debug info and entity guide views cover the whole screen and would take
+      // the tap; the real views do not stay in front of the popup.
+      ui.CloseView(ViewId::DebugInfo);
+      ui.CloseView(ViewId::GuideEntity);
+      ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewId::DebugInfo) && !ui.IsViewOpen(ViewId::GuideEntity); }, 300));
+      // On the "Tap to continue" line, which lets the tap through to the popup's tap catcher.
+      const std::optional<glm::vec2> centre = engine::uitest::CenterOf(victory->continue_tmpu()->gameObject());
+      ASSERT_TRUE(centre);
+      engine::uitest::Tap(*centre, [&] { h.Step(); });
+      ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewId::Victory); }, 600));
       ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 2 && gc.State == GameState::Play; }, 600));
     }
     EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::WinCount), 2);
