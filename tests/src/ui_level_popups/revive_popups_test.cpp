@@ -180,6 +180,10 @@ TEST_F(RevivePopupTest, PayingRevivesWithTheWholeTimeAndTooFewCoinsOpensTheShop)
   UserDataMgr::AddItem(ItemId::Coin, 500, ItemChangeReason::Shop, false, false);
   ASSERT_TRUE(Tap(v->pay_btn()));
   EXPECT_EQ(Coins(), 100);
+  // The coins bar at the top: coins only, no lives.
+  ASSERT_TRUE(v->topBar());
+  EXPECT_TRUE(Active(v->topBar()->GetCoinRect()->gameObject()));
+  EXPECT_FALSE(Active(v->topBar()->GetLifeRect()->gameObject()));
   EXPECT_EQ(level.calls, (std::vector<std::string>{"AddTime 150", "Revive"}));
   EXPECT_EQ(level.counted, std::vector<ReviveWay>{ReviveWay::CoinTime});
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::TimeUp));

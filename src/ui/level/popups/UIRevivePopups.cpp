@@ -14,6 +14,7 @@
 #include "src/core/ui/UIUtil.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/view/ITopWidget.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/levels/GameConst.h"
@@ -122,6 +123,15 @@ void UILostLevelPopup::OnInit() {
           if (auto* r = dynamic_cast<engine::RectTransform*>(&go->transform())) r->SetAnchoredPosition({0.f, -45.f});
           carousel_ = engine::Ref<UIHorizonScrollWidget>(w);
         }
+  // The main screen's top bar, coins only.
+  if (engine::RectTransform* top = top_rect())
+    if (ITopWidget* bar = ITopWidget::Create(top->gameObject())) {
+      topBar_ = bar;
+      topBarObject_ = bar->gameObjectOfBar()->ref();
+      UIUtil::SetLayerRecursive(&bar->gameObjectOfBar()->transform(), top->gameObject()->layer);
+      bar->Init(false, false);
+      if (engine::RectTransform* life = bar->GetLifeRect()) life->gameObject()->SetActive(false);
+    }
   OnClick(close_btn(), this, &UILostLevelPopup::OnCloseClick);
   OnClick(pay_btn(), this, &UILostLevelPopup::OnPayClick);
   OnClick(ad_btn(), this, &UILostLevelPopup::OnVideoClick);
@@ -136,6 +146,7 @@ void UILostLevelPopup::OnRefresh() {
   lang.SetText(ad_tmpu(), "ReviveFree");
   lang.SetText(lose_desc_tmpu(), "ReviveLoseDesc");
   lang.SetText(cup_multiple_desc_tmpu(), "CupMultipleWhenFail");
+  if (ITopWidget* bar = topBar()) bar->Localize();
   if (UIHorizonScrollWidget* c = carousel_.GetAlive()) c->Localize();
 }
 
@@ -172,7 +183,10 @@ void UILostLevelPopup::OnOpen() {
   // banner stays.
   if (UIHorizonScrollWidget* c = carousel_.GetAlive()) c->gameObject()->SetActive(false);
   PlacePanel();
+  if (ITopWidget* bar = topBar()) bar->Open();
 }
+
+ITopWidget* UILostLevelPopup::topBar() const { return topBarObject_.GetAlive() ? topBar_ : nullptr; }
 
 void UILostLevelPopup::PlacePanel() {
   engine::RectTransform* m = main_rect();
@@ -194,6 +208,7 @@ engine::Routine UILostLevelPopup::CloseAnimation() {
 }
 
 void UILostLevelPopup::OnClose() {
+  if (ITopWidget* bar = topBar()) bar->Close();
   if (UIHorizonScrollWidget* c = carousel_.GetAlive()) c->Close();
   if (SceneSwitcher::bannerShown) SDKInterface::ShowBanner();
 }

@@ -23,6 +23,7 @@
 #include "src/ui/level/popups/UIGameLoseNode.h"
 #include "src/ui/level/popups/UITimeUpShow.h"
 
+class ITopWidget;
 class UIHorizonScrollWidget;
 
 enum class BindKind { Rect, RichText, Image, Object, Skeleton };
@@ -99,6 +100,8 @@ class UILostLevelPopup : public UILostLevelPopupBinder {
   virtual void ApplyRevive() = 0;
 
   const LoseHintRotator& rotator() const { return rotator_; }
+  // The coins bar under top_rect; none when its template is missing.
+  ITopWidget* topBar() const;
   const std::vector<UIGameLoseNode*>& loseNodes() const { return loseNodes_; }
   bool videoOffered() const { return videoOffered_; }
 
@@ -127,6 +130,8 @@ class UILostLevelPopup : public UILostLevelPopupBinder {
   std::vector<UIGameLoseNode*> loseNodes_;
   LoseHintRotator rotator_;
   engine::Ref<UIHorizonScrollWidget> carousel_;
+  ITopWidget* topBar_ = nullptr;  // a component of topBarObject_, read only while that lives
+  engine::Ref<engine::GameObject> topBarObject_;
   bool videoOffered_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/ui/level/UiLevelViews.h"
+#include "src/ui/main/UITopWidget.h"
 #include "src/ui/widgets/SharedWidgets.h"
 #include "tests/src/board/level/LevelTestSupport.h"
 #include "tests/src/items/PlayerTestSupport.h"
@@ -99,8 +100,10 @@ TEST_F(LevelCaptureTest, TheTimeUpAndNoMovePopupsOverTheBoard) {
   ViewRegistry::Clear();
   RegisterSharedWidgets(ComponentRegistry::Instance());
   RegisterUiLevelViews(ComponentRegistry::Instance());
+  RegisterTopWidget(ComponentRegistry::Instance());
   UIViewRoot::Build();
   InstallLevelRevivePort();
+  UserDataMgr::AddItem(ItemId::Coin, 1250, ItemChangeReason::Shop, false, false);
   Start(Level(4));
   gc->FreeRevive = false;
   gc->Stars = 12;
