@@ -5,6 +5,10 @@
 // (Port<HomeEventsPort>::Install); the inert default knows of no running event.
 #include "src/core/Port.h"
 
+namespace engine {
+class RichText;
+}
+
 class HomeEventsPort {
  public:
   virtual ~HomeEventsPort() = default;
@@ -13,6 +17,8 @@ class HomeEventsPort {
   virtual int GetRoundDifficulty(int round) const { return 0; }
   virtual bool HasRoundLevel(int round) const { return false; }
   virtual int GetGraduateRank() const { return 0; }
+  // Writes the running graduate round's time left into the label.
+  virtual void ShowGraduateTimeLeft(engine::RichText* label) {}
   // A normal or graduate level was left unfinished: the running space mission resets its count,
   // the cup race its multiplier, the win streak and the lava climb count a fail.
   virtual void OnLevelAbandoned() {}

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -97,6 +98,16 @@ void RegisterViewBasics(ComponentRegistry& registry) {
         .Setter("raycastTarget", [](engine::UIImage& g, const nlohmann::json& j) {
           if (!j.is_boolean()) return false;
           g.raycastTarget = j.get<bool>();
+          return true;
+        });
+  if (!registry.Has("VerticalLayoutGroup"))
+    registry.Register<engine::VerticalLayoutGroup>("VerticalLayoutGroup")
+        .Field("spacing", static_cast<float engine::VerticalLayoutGroup::*>(&engine::HorizontalOrVerticalLayoutGroup::spacing))
+        .Field("childScaleWidth", static_cast<bool engine::VerticalLayoutGroup::*>(&engine::HorizontalOrVerticalLayoutGroup::childScaleWidth))
+        .Field("childScaleHeight", static_cast<bool engine::VerticalLayoutGroup::*>(&engine::HorizontalOrVerticalLayoutGroup::childScaleHeight))
+        .Setter("childAlignment", [](engine::VerticalLayoutGroup& g, const nlohmann::json& j) {
+          if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > 8) return false;
+          g.childAlignment = static_cast<engine::TextAlignment>(j.get<int>());
           return true;
         });
   if (!registry.Has("Mask")) registry.Register<engine::Mask>("Mask").Field("showMaskGraphic", &engine::Mask::showMaskGraphic);

@@ -60,7 +60,7 @@ void UIMainHomePageWidget::OnClick(const char* path, std::function<void()> actio
 
 void UIMainHomePageWidget::OnBind() {
   binder_.SetRoot(gameObject());
-  engine::Canvas* pageCanvas = gameObject()->GetComponent<engine::Canvas>();
+  engine::Canvas* pageCanvas = SortingCanvas();
   const int layer = pageCanvas ? pageCanvas->sortingLayerID() : 0, order = pageCanvas ? pageCanvas->sortingOrder() : 0;
   if (engine::GameObject* collect = binder_.Object(kCollectBg)) {
     engine::Canvas* c = UIUtil::GetOrAddComponent<engine::Canvas>(collect);
@@ -116,6 +116,16 @@ void UIMainHomePageWidget::OnBind() {
     OnClick(kEditor, call(&UIMainHomePageWidget::OnLevelEditorClick));
     OnClick(kEntityEditor, call(&UIMainHomePageWidget::OnEntityEditorClick));
   }
+  BindEntries();
+  BindCollectWidgets();
+}
+
+engine::Canvas* UIMainHomePageWidget::SortingCanvas() const {
+  // The canvas whose layer and order the page draws with: its own when it sorts by itself, else
+  // the one it draws inside (the layers above the page are placed relative to it).
+  engine::Canvas* c = gameObject()->GetComponent<engine::Canvas>();
+  while (c && !c->isRootCanvas() && !c->overrideSorting() && c->parentCanvas()) c = c->parentCanvas();
+  return c;
 }
 
 void UIMainHomePageWidget::OnDestroy() {
@@ -139,12 +149,17 @@ void UIMainHomePageWidget::ApplyLayout() {
     const float h = bg->size().y;
     if (root && h > 0.f) bg->SetLocalScale(glm::vec3(root->GetSize().y / h));
   }
+  (void)banner;
+  SizeEntryArea();
+  FitEntryColumns();
+}
+
+void UIMainHomePageWidget::SizeEntryArea() {
   engine::RectTransform* main = binder_.Rect(kMain);
   engine::RectTransform* play = binder_.Rect(kPlayArea);
   engine::RectTransform* entry = binder_.Rect(kEntry);
   if (main && play && entry)
     entry->SetSizeDelta({main->size().x, main->size().y - play->sizeDelta().y + entry->anchoredPosition().y});
-  (void)banner;
 }
 
 void UIMainHomePageWidget::SetOverlayEnabled(bool shown) {
@@ -156,8 +171,10 @@ void UIMainHomePageWidget::SetOverlayEnabled(bool shown) {
 void UIMainHomePageWidget::Localize() {
   LanguageMgr::Instance().SetText(Label(kLevelDesc), "MainLevelDesc");
   LanguageMgr::Instance().SetText(Label(kGraduateText), "GraduateActivityTittle");
+  LocalizeEntries();
   if (ITopWidget* b = TopBar()) b->Localize();
   RefreshLevelButton();
+  LocalizeOffers();
 }
 
 void UIMainHomePageWidget::RefreshLevelButton() {
@@ -217,6 +234,7 @@ void UIMainHomePageWidget::RefreshLevelButton() {
       lang.SetRawText(t, UIUtil::FontTag(lang.GetText(d == 1 ? "HardLevelDesc" : "SuperHardLevelDesc"),
                                          d == 1 ? "font_en SDF - level - warn - hard" : "font_en SDF - level - warn - super - hard"));
   }
+  SetStarChestEntryVisible(HasStarChestRow());
   SetActive(binder_.Object(kGraduateText), !running);
   SetActive(binder_.Object(kGraduateAct), running);
   if (running) {
@@ -224,8 +242,6 @@ void UIMainHomePageWidget::RefreshLevelButton() {
     RefreshGraduateTimer();
   }
 }
-
-void UIMainHomePageWidget::RefreshGraduateTimer() {}
 
 // ---- lifecycle ----
 
@@ -258,10 +274,15 @@ void UIMainHomePageWidget::OnOpen() {
   SettleLastGame();
   SetOverlayEnabled(true);
   FestivalActivity::Instance().CheckWindow();
+  HomeEntrySources& sources = Port<HomeEntrySources>::Get();
+  for (HomeTimedEvent race : {HomeTimedEvent::SkyRace, HomeTimedEvent::SpaceMission})
+    if (sources.IsRunning(race)) sources.RebuildRank(race);
   Refresh();
   if (GameUtil::IsGraduateRunning() && VelmoraHelper::HasInstance())
     FrameTask::Start(VelmoraHelper::GetInstance().QueryGroupMember(0));
   RunPopupQueue();
+  PlaySpaceMissionIdle(true);
+  PlaySkyRaceIdle(true);
 }
 
 void UIMainHomePageWidget::OnClose() {
@@ -270,19 +291,23 @@ void UIMainHomePageWidget::OnClose() {
   SetOverlayEnabled(false);
   RegisterEvents(false);
   if (ITopWidget* b = TopBar()) b->Close();
+  StopEntryIdles();
 }
 
 void UIMainHomePageWidget::Refresh() {
+  RefreshCollectActivity();
   RegisterEvents(true);
   RefreshLevelButton();
   if (ITopWidget* b = TopBar()) b->Open();
+  RefreshEntries();
+  FitEntryColumns();
 }
 
 void UIMainHomePageWidget::OnTick() {
   if (ITopWidget* b = TopBar()) b->UpdateLives();
   const float now = engine::Time::time();
   if (now - lastTimerRefresh_ > 1.f) {
-    RefreshGraduateTimer();
+    RefreshEntryTimers();
     ++timerRefreshes_;
     lastTimerRefresh_ = now;
   }
@@ -293,15 +318,90 @@ void UIMainHomePageWidget::RegisterEvents(bool on) {
   // again must not add a second handler.
   for (GameEventId id : kEvents) ZEventSystem::Unregister(id, this);
   if (!on) return;
-  auto levelButton = [this](const engine::Args&) { RefreshLevelButton(); };
-  auto nothing = [](const engine::Args&) {};
+  using Self = UIMainHomePageWidget;
+  // Runs the refreshers in order; `fit` then refits the columns.
+  auto run = [this](std::initializer_list<void (Self::*)()> fns, bool fit) {
+    std::vector<void (Self::*)()> list(fns);
+    return ZeventHandler(this, [this, list, fit](const engine::Args&) {
+      for (auto fn : list) (this->*fn)();
+      if (fit) FitEntryColumns();
+    });
+  };
   for (GameEventId id : kEvents) {
     ZeventHandler handler;
     switch (id) {
       case GameEventId::OnLevelChange:
+        handler = run({&Self::RefreshLevelButton, &Self::RefreshStarChest, &Self::RefreshLevelChest}, false);
+        break;
       case GameEventId::OnRefreshGraduate:
       case GameEventId::OnGroupDataResponse:
-        handler = ZeventHandler(this, levelButton);
+        handler = run({&Self::RefreshLevelButton}, false);
+        break;
+      case GameEventId::OnPaySuccess:
+        handler = run({&Self::RefreshRemoveAdsEntry, &Self::RefreshVideoCoinEntry}, true);
+        break;
+      case GameEventId::OnRefreshSign:
+        handler = run({&Self::RefreshSignEntry}, true);
+        break;
+      case GameEventId::OnActivityCollectShowAward:
+        handler = ZeventHandler(this, [this](const engine::Args& a) { OnActivityCollectShowAward(a); });
+        break;
+      case GameEventId::OnRefreshVideoCoin:
+        handler = run({&Self::RefreshVideoCoinEntry}, true);
+        break;
+      case GameEventId::OnRefreshEndlessTreasure:
+        handler = run({&Self::RefreshEndlessTreasureEntry}, true);
+        break;
+      case GameEventId::OnRefreshSeason:
+        handler = run({&Self::RefreshSeasonEntry}, true);
+        break;
+      case GameEventId::OnRefreshWeekEndGift:
+        handler = run({&Self::RefreshWeekendGiftEntry}, true);
+        break;
+      case GameEventId::OnRefreshCup:
+        handler = run({&Self::RefreshCupRaceEntry, &Self::RefreshCupRaceMultiplierText, &Self::RefreshCupRaceMultiplierVisibility}, true);
+        break;
+      case GameEventId::OnRefreshWinStreak:
+        handler = run({&Self::RefreshWinStreakEntry, &Self::RefreshWinStreakStage}, true);
+        break;
+      case GameEventId::OnRefreshTeamBattle:
+        handler = run({&Self::RefreshTeamBattleEntry}, true);
+        break;
+      case GameEventId::OnRefreshTeamTreasure:
+        handler = run({&Self::RefreshTeamTreasureEntry}, true);
+        break;
+      case GameEventId::OnRefreshSkyRace:
+        handler = run({&Self::RefreshSkyRaceEntry}, true);
+        break;
+      case GameEventId::OnRefreshSkyRaceRank:
+        handler = run({&Self::RefreshSkyRaceRank}, false);
+        break;
+      case GameEventId::OnRefreshSkyRaceHint:
+        handler = run({&Self::RefreshSkyRaceHint}, false);
+        break;
+      case GameEventId::OnRefreshSpaceMission:
+        handler = run({&Self::RefreshSpaceMissionEntry}, true);
+        break;
+      case GameEventId::OnRefreshSpaceMissionRank:
+        handler = run({&Self::RefreshSpaceMissionRank}, false);
+        break;
+      case GameEventId::OnRefreshSpaceMissionHint:
+        handler = run({&Self::RefreshSpaceMissionHint}, false);
+        break;
+      case GameEventId::OnRefreshLava:
+        handler = run({&Self::RefreshLavaEntry}, true);
+        break;
+      case GameEventId::OnFestvalActivityStateChange:
+        handler = run({&Self::RefreshFestivalDecorations}, false);
+        break;
+      case GameEventId::OnRefreshFestvalGift:
+        handler = run({&Self::RefreshFestivalGiftEntry}, true);
+        break;
+      case GameEventId::OnRefreshChristmasGift:
+        handler = run({&Self::RefreshChristmasGiftEntry}, true);
+        break;
+      case GameEventId::OnRefreshNewbieGiftShowState:
+        handler = run({&Self::RefreshNewbieGiftEntry}, true);
         break;
       case GameEventId::OnDebugCollect:
         handler = ZeventHandler(this, [this](const engine::Args&) { OnDebugCollect(); });
@@ -313,8 +413,8 @@ void UIMainHomePageWidget::RegisterEvents(bool on) {
         handler = ZeventHandler(this, [this](const engine::Args& a) { IsQueuePaused = engine::ArgAt<bool>(a, 0, false); });
         break;
       default:
-        // The entries, chests and banners these events refresh are not on this page yet.
-        handler = ZeventHandler(this, nothing);
+        // The level button's bounce belongs to the return animations.
+        handler = ZeventHandler(this, [](const engine::Args&) {});
         break;
     }
     ZEventSystem::Register(id, this, std::move(handler));

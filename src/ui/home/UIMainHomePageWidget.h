@@ -9,17 +9,22 @@
 // and label colours of the three difficulties are fields of the template.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/vec4.hpp>
 
+#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/IMainPage.h"
 #include "src/core/view/ITopWidget.h"
+#include "src/player/HomeEntrySources.h"
+#include "src/player/PlayerDataKey.h"
 #include "src/player/records/LevelKind.h"
 #include "src/ui/home/HomePopupQueue.h"
 #include "src/ui/home/TokenFlights.h"
@@ -77,6 +82,9 @@ class UIMainHomePageWidgetBinder : public MainPageBase {
   ChildBinder binder_;
 };
 
+class CollectBannerAward;
+class CollectBannerItem;
+
 class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHomePage {
  public:
   // ---- template fields ----
@@ -123,13 +131,6 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void OpenEntryBubble();
   const HomeQueueRun& queueRun() const { return queue_; }
   void NoteEntryTurn() { ++queue_.entriesOpened; }
-  // Filled in by the chests and the collect banner; until then nothing is ready and nothing flies.
-  bool IsLevelChestReady() { return false; }
-  bool IsStarChestReady() { return false; }
-  engine::Routine PlayLevelChest() { return engine::Routine(); }
-  engine::Routine PlayStarChest() { return engine::Routine(); }
-  engine::Routine PlayCollectEntityFlight() { return engine::Routine(); }
-  void RefreshCollectActivity() {}
 
   // ---- popup candidates (HomeCandidates.cpp), in queue order ----
   using EntryList = std::vector<MainPopupEntry>;
@@ -179,23 +180,12 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void OnDebugCollect();
   void OnLevelBtnShake() { PlayLevelButtonBounce(); }
   void SetSkyRaceFanAngle(float value, float factor);
-  // Filled in by the entries; until then they leave the page as it is.
-  void RefreshStarChest() {}
-  void RefreshLevelChest() {}
-  void RefreshSeasonEntry() {}
-  void RefreshCupRaceMultiplierText() {}
-  void RefreshWinStreakStage() {}
   // progress / need clamped to 0..1 (0 without a need).
   static float GetLevelChestProgress(int progress, int need) {
     return need > 0 ? std::clamp(static_cast<float>(progress) / static_cast<float>(need), 0.f, 1.f) : 0.f;
   }
-  static float GetSeasonFill(float stageProgress) { return std::clamp(stageProgress, 0.f, 1.f); }
-  // The cup-race multiplier badge's alpha, clamped to 0..1.
-  void SetCupRaceMultiplierAlpha(float alpha);
   void BounceGraduateButton() { PlayGraduateButtonBounce(); }
   void BounceStarChestButton() { PlayStarChestButtonBounce(); }
-  // The scale FitEntryColumns gave the entry columns (1 until the entries fit them).
-  float EntryFitScale = 1.f;
 
   // ---- token flights (TokenFlights.cpp) ----
   engine::Routine FlyTokens(TokenFlight flight);
@@ -215,6 +205,104 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   // A child of the page by path, or none (entries the page does not hold yet are not an error).
   engine::RectTransform* FindRect(std::string_view path) const;
 
+  // ---- entries (HomeEntries.cpp) ----
+  static constexpr float kEntryCellHeight = 190.f;
+  void RefreshEntries();  // every entry refresher, in the page's refresh order
+  void RefreshCollectActivity();
+  void RefreshStarChest();
+  void RefreshLevelChest();
+  void RefreshRemoveAdsEntry();
+  void RefreshVideoCoinEntry();
+  void RefreshEndlessTreasureEntry();
+  void RefreshCupRaceEntry();
+  void RefreshCupRaceMultiplierVisibility();
+  void RefreshCupRaceMultiplierText();
+  void RefreshCupRaceHint();
+  void RefreshWinStreakEntry();
+  void RefreshWinStreakStage();
+  void RefreshTeamBattleEntry();
+  void RefreshTeamBattleHint();
+  void RefreshTeamTreasureEntry();
+  void RefreshTeamTreasureHint();
+  void RefreshSkyRaceEntry();
+  void RefreshSkyRaceRank();
+  void RefreshSkyRaceHint();
+  void RefreshSpaceMissionEntry();
+  void RefreshSpaceMissionRank();
+  void RefreshSpaceMissionHint();
+  void RefreshWheelEntry();
+  void RefreshLevelGiftEntry();
+  void RefreshSeasonEntry();
+  void RefreshWeekendGiftEntry();
+  void RefreshWeekendGiftDiscount();
+  void RefreshLavaEntry();
+  void RefreshFestivalGiftEntry();
+  void RefreshChristmasGiftEntry();
+  void RefreshFestivalDecorations();
+  void RefreshSignEntry();
+  void RefreshNewbieGiftEntry();
+  // Timers, once per second from the tick.
+  void RefreshEntryTimers();  // every timer refresher, in the tick's order
+  void RefreshCollectActivityTimer();
+  void RefreshEndlessTreasureTimer();
+  void RefreshCupRaceTimer();
+  void RefreshWinStreakTimer();
+  void RefreshTeamBattleTimer();
+  void RefreshTeamTreasureTimer();
+  void RefreshSeasonTimer();
+  void RefreshGraduateTimer();
+  void RefreshSkyRaceTimer();
+  void RefreshSpaceMissionTimer();
+  void RefreshWeekendGiftTimer();
+  void RefreshLavaTimer();
+  void RefreshFestivalGiftTimer();
+  void RefreshChristmasGiftTimer();
+
+  void SetStarChestEntryVisible(bool shown);
+  float GetStarChestProgress() const;
+  float GetLevelChestProgress() const;
+  void SetCupRaceMultiplierAlpha(float alpha);
+  static float GetSeasonFill(float progress) { return progress * 0.8f + 0.12f; }
+  using EntryColumn = std::vector<engine::Ref<engine::RectTransform>>;
+  void FitEntryColumns();
+  static int CountActiveEntries(const EntryColumn& column);
+  void ScaleEntryColumn(const EntryColumn& column, engine::VerticalLayoutGroup* group, float factor);
+  void PlayWheelIdle(bool on);
+  void PlaySkyRaceIdle(bool on);
+  void PlaySpaceMissionIdle(bool on);
+  void OnCupRaceClick();
+  void OnTeamBattleClick();
+  void OnTeamTreasureClick();
+  void OnSkyRaceClick();
+  void OnSpaceMissionClick();
+  void OnActivityCollectShowAward(const engine::Args& args);
+  // The last applied column fit factor (0 before the first fit); flying tokens are scaled by it.
+  float EntryFitScale = 0.f;
+  float baseSpacing() const { return baseSpacing_; }
+  const EntryColumn& leftColumn() const { return leftColumn_; }
+  const EntryColumn& rightColumn() const { return rightColumn_; }
+
+  // ---- chests (HomeChests.cpp) ----
+  bool IsStarChestReady() const;
+  bool IsLevelChestReady() const;
+  void ClaimStarChest();
+  void ClaimLevelChest();
+  void OnStarChestClick();
+  void OnLevelChestClick();
+  // Claim tasks the popup queue runs: every ready chest of the kind, one after the other.
+  engine::Routine PlayStarChest();
+  engine::Routine PlayLevelChest();
+
+  // ---- collect-activity progress (CollectProgress.cpp) ----
+  engine::Routine PlayCollectEntityFlight();
+  engine::Routine PlayCollectProgress();
+  engine::Routine PlayCollectProgressBar(float duration, int from, int add, float fraction, int need);
+  engine::Routine PlayCollectStageComplete(CollectActivityTaskData next, bool multi, bool allDone);
+  CollectBannerAward* CollectAward() const { return collectAward_.get(); }
+  CollectBannerItem* CollectBannerItemWidget() const { return collectBannerItem_.get(); }
+  CollectBannerItem* CollectFlyItem() const { return collectFlyItem_.get(); }
+  engine::SequencePtr CollectAwardTween;
+
   // The difficulty the play button shows (0 normal, 1 hard, 2 super hard).
   int shownDifficulty() const { return difficulty_; }
   float lastTimerRefresh() const { return lastTimerRefresh_; }
@@ -228,7 +316,28 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   ITopWidget* TopBar() const { return topBarObject_.GetAlive() ? topBar_ : nullptr; }
   engine::RichText* Label(const char* path) { return binder_.Get<engine::RichText>(path); }
   void OnClick(const char* path, std::function<void()> action);
-  void RefreshGraduateTimer();
+  void Show(const char* path, bool on) {
+    if (engine::GameObject* go = binder_.Object(path)) go->SetActive(on);
+  }
+  // HomeEntries.cpp
+  void BindEntries();
+  void LocalizeEntries();
+  void LocalizeOffers();
+  void StopEntryIdles();
+  void RefreshJoinedTimer(int event, const char* label);
+  void RefreshRaceTimer(int event, const char* label);
+  void RefreshRaceHint(int event, const std::array<const char*, 5>& parts);
+  engine::Routine PlayChestClaims(bool (UIMainHomePageWidget::*ready)() const, void (UIMainHomePageWidget::*claim)(), PlayerDataKey ever,
+                                  ViewId info);
+  void OpenCollectClaim(int mode, const PropConfig& reward);
+  static bool LavaRunning();
+  static bool HasStarChestRow();
+  void SizeEntryArea();
+  engine::Canvas* SortingCanvas() const;
+  // CollectProgress.cpp
+  void BindCollectWidgets();
+  // HomeChests.cpp: the chest's place on screen and its scale up to the page root.
+  engine::Args OpenBoxArgs(int kind, const char* chestPath);
 
   ITopWidget* topBar_ = nullptr;
   engine::Ref<engine::GameObject> topBarObject_;
@@ -238,6 +347,18 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   int timerRefreshes_ = 0;
   HomeQueueRun queue_;
   TokenFlightState flights_;
+
+
+  // Entry columns.
+  EntryColumn leftColumn_, rightColumn_;
+  engine::Ref<engine::VerticalLayoutGroup> leftGroup_, rightGroup_;
+  float baseSpacing_ = 33.f;
+  float baseEntryScale_ = 1.f;
+  glm::vec2 planeRest_{0.f};
+  engine::SequencePtr wheelIdle_, skyRaceIdle_, spaceMissionIdle_;
+  // Collect-activity banner widgets.
+  std::shared_ptr<CollectBannerAward> collectAward_, collectLockAward_;
+  std::shared_ptr<CollectBannerItem> collectBannerItem_, collectLockItem_, collectFlyItem_;
 };
 
 void RegisterMainHomePage(ComponentRegistry& registry);

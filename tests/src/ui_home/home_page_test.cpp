@@ -9,37 +9,18 @@
 #include "src/startup/Entry.h"
 #include "src/ui/home/FestivalActivity.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
-#include "tests/src/ui_main/MainScreenTestSupport.h"
+#include "tests/src/ui_home/HomeTestSupport.h"
 
 namespace mainscreen {
 namespace {
 
 using H = UIMainHomePageWidgetBinder;
 
-class HomePageTest : public MainScreenTest {
+class HomePageTest : public HomeTest {
  protected:
-  void SetUp() override {
-    MainScreenTest::SetUp();
-    PDS::SetInt(K::HasInit, 1);
-    PDS::SetInt(K::Life, 5);
-    // The packaged strategy rows read the player's counters, as the boot registers them.
-    ParamRegistry::ClearForTests();
-    Entry::RegisterStrategyVariables();
-  }
-  void TearDown() override {
-    DeveloperMode::Set(false);
-    ParamRegistry::ClearForTests();
-    MainScreenTest::TearDown();
-  }
-  UIMainHomePageWidget* OpenHome() {
-    UIMainView* main = OpenMain();
-    return main ? dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)) : nullptr;
-  }
   static void ShowHardLevels(bool on) {
     GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, on ? R"({"show_hard_level": true})" : "{}", true);
   }
-  bool Shown(UIMainHomePageWidget* h, const char* path) { return h->binder().Object(path)->activeInHierarchy(); }
-  std::string Text(UIMainHomePageWidget* h, const char* path) { return h->binder().Get<engine::RichText>(path)->text(); }
 };
 
 TEST_F(HomePageTest, TemplateHoldsEveryPath) {

@@ -1,0 +1,96 @@
+// The home page's two chests: the star chest opens at its star target, the level chest every ten
+// levels. Readiness is measured against the shown progress, so a chest is ready once its bar has
+// visibly filled. A click claims a ready chest or explains the chest; the popup queue's claim
+// tasks claim every ready chest of a kind in turn and show the chest's explanation once.
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
+#include "src/core/gameutil/Waits.h"
+#include "src/core/ui/GameUtilUI.h"
+#include "src/core/view/UIMgr.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/backend/PlayerBackend.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/ui/home/HomeEntryPaths.h"
+#include "src/ui/home/UIMainHomePageWidget.h"
+
+using K = PlayerDataKey;
+using PDS = PlayerDataStore;
+namespace P = HomePaths;
+
+namespace {
+// The chest-opening popup's first argument.
+enum class OpenBoxKind { Star = 0, Level = 1 };
+}  // namespace
+
+bool UIMainHomePageWidget::IsStarChestReady() const { return UserDataMgr::shownStar >= UserDataMgr::GetStarBoxTarget(); }
+
+bool UIMainHomePageWidget::IsLevelChestReady() const { return UserDataMgr::shownLevel >= UserDataMgr::GetNextLevelChestLevel(); }
+
+engine::Args UIMainHomePageWidget::OpenBoxArgs(int kind, const char* chestPath) {
+  glm::vec3 point{0.f}, scale{1.f};
+  if (engine::RectTransform* rt = binder_.Rect(chestPath)) {
+    engine::Canvas* canvas = gameObject()->GetComponent<engine::Canvas>();
+    const glm::vec2 p = engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->worldCamera() : nullptr, rt->position());
+    point = {p.x, p.y, 0.f};
+    scale = GameUtil::GetScaleUpTo(rt, &transform());
+  }
+  return engine::Args{std::any(kind), std::any(point), std::any(scale)};
+}
+
+void UIMainHomePageWidget::ClaimStarChest() {
+  const int target = UserDataMgr::GetStarBoxTarget();  // read before the claim is counted
+  UIMgr::Instance().OpenView(ViewId::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Star), P::kStarChestEntrySg));
+  const int stars = std::max(0, PDS::GetInt(K::CurStar) - target);
+  PDS::SetInt(K::CurStar, stars);
+  UserDataMgr::shownStar = stars;
+  UserDataMgr::AddStarBoxClaim();
+  RefreshStarChest();
+}
+
+void UIMainHomePageWidget::ClaimLevelChest() {
+  const int level = UserDataMgr::GetNextLevelChestLevel();
+  UIMgr::Instance().OpenView(ViewId::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Level), P::kLevelChestSg));
+  // The local value is stored first and kept whatever the backend answers.
+  PDS::SetInt(K::LvChestClaimLv, level);
+  Port<PlayerBackend>::Get().SaveData({VelmoraDefine::IntDataField{"LvChestClaim", level}});
+  RefreshLevelChest();
+}
+
+void UIMainHomePageWidget::OnStarChestClick() {
+  GameUtil::PlayButtonClick();
+  if (IsStarChestReady()) ClaimStarChest();
+  else UIMgr::Instance().OpenView(ViewId::StarChest, {});
+}
+
+void UIMainHomePageWidget::OnLevelChestClick() {
+  GameUtil::PlayButtonClick();
+  if (IsLevelChestReady()) ClaimLevelChest();
+  else UIMgr::Instance().OpenView(ViewId::LevelChest, {});
+}
+
+// Claims every ready chest of a kind, one after the other once its opening popup has closed; the
+// very first claim of the kind also opens the chest's explanation (without waiting for it).
+engine::Routine UIMainHomePageWidget::PlayChestClaims(bool (UIMainHomePageWidget::*ready)() const, void (UIMainHomePageWidget::*claim)(),
+                                                      PlayerDataKey ever, ViewId info) {
+  engine::Ref<UIMainHomePageWidget> self(this);
+  while (UIMainHomePageWidget* page = self.GetAlive()) {
+    if (!(page->*ready)()) break;
+    (page->*claim)();
+    co_yield GameUtil::WaitViewClosed(ViewId::OpenBox);
+    if (!PDS::GetBool(ever)) {
+      PDS::SetBool(ever, true);
+      UIMgr::Instance().OpenView(info, {});
+    }
+  }
+}
+
+engine::Routine UIMainHomePageWidget::PlayLevelChest() {
+  return PlayChestClaims(&UIMainHomePageWidget::IsLevelChestReady, &UIMainHomePageWidget::ClaimLevelChest, K::EverClaimLevelBox,
+                         ViewId::LevelChest);
+}
+
+engine::Routine UIMainHomePageWidget::PlayStarChest() {
+  return PlayChestClaims(&UIMainHomePageWidget::IsStarChestReady, &UIMainHomePageWidget::ClaimStarChest, K::EverClaimStarBox,
+                         ViewId::StarChest);
+}

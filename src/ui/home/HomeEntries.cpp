@@ -1,0 +1,728 @@
+// The home page's entries: each refresher reads the event managers (through HomeEntrySources),
+// the player data and the shown-progress snapshot and sets its entry; the columns are fitted to
+// the entry area after every change of visibility; the timers run once a second from the tick.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenTargets.h"
+#include "engine/tween/UITweenTargets.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/Canvas.h"
+#include "platform/SDKInterface.h"
+#include "src/core/Log.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/view/CommonPop.h"
+#include "src/core/view/HomePorts.h"
+#include "src/core/view/UIMgr.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/player/strategy/StrategyTables.h"
+#include "src/ui/home/FestivalActivity.h"
+#include "src/ui/home/CollectProgress.h"
+#include "src/ui/home/HomeEntryPaths.h"
+#include "src/ui/home/UIMainHomePageWidget.h"
+
+using K = PlayerDataKey;
+using PDS = PlayerDataStore;
+using E = HomeTimedEvent;
+namespace P = HomePaths;
+
+namespace {
+
+HomeEntrySources& Src() { return Port<HomeEntrySources>::Get(); }
+
+bool HasActivityRow(std::string_view name) {
+  try {
+    return ActivityStrategy::Instance().GetNode(name) != nullptr;
+  } catch (const std::exception& e) {
+    Log::ErrorFormat("UIMainHomePageWidget: strategy row {0} not read: {1}", {std::string(name), std::string(e.what())});
+    return false;
+  }
+}
+
+void Open(ViewId id) {
+  GameUtil::PlayButtonClick();
+  UIMgr::Instance().OpenView(id, {});
+}
+
+// The no-network message instead of a view that needs the backend.
+bool NetworkOrMessage() {
+  if (GameUtil::IsNetworkReachable()) return true;
+  PopParam pop;
+  pop.text = "NoInternetPop";
+  pop.isKey = true;
+  ZEventSystem::DispatchEvent(GameEventId::OnMainPop, engine::Args{std::any(pop)});
+  return false;
+}
+
+}  // namespace
+
+// ---- binding ----
+
+void UIMainHomePageWidget::BindEntries() {
+  if (engine::RectTransform* plane = binder_.Rect(P::kSkyRacePlane)) planeRest_ = plane->anchoredPosition();
+  auto column = [this](const char* path, EntryColumn& list, engine::Ref<engine::VerticalLayoutGroup>& group) {
+    list.clear();
+    engine::RectTransform* rt = binder_.Rect(path);
+    if (!rt) return;
+    if (auto* g = rt->gameObject()->GetComponent<engine::VerticalLayoutGroup>()) group = g;
+    for (engine::Transform* child : rt->children())
+      if (auto* c = dynamic_cast<engine::RectTransform*>(child)) list.push_back(engine::Ref<engine::RectTransform>(c));
+  };
+  column(kLeft, leftColumn_, leftGroup_);
+  column(kRight, rightColumn_, rightGroup_);
+  if (engine::VerticalLayoutGroup* g = leftGroup_.GetAlive()) baseSpacing_ = g->spacing;
+
+  engine::Ref<UIMainHomePageWidget> self(this);
+  auto call = [self](void (UIMainHomePageWidget::*fn)()) {
+    return [self, fn] {
+      if (auto* p = self.GetAlive()) (p->*fn)();
+    };
+  };
+  auto open = [](ViewId id) { return [id] { Open(id); }; };
+  struct Click {
+    const char* path;
+    std::function<void()> action;
+  };
+  const std::string bg = "/bg";
+  const Click clicks[] = {
+      {P::kStarChestEntry, call(&UIMainHomePageWidget::OnStarChestClick)},
+      {P::kStarChestClaim, call(&UIMainHomePageWidget::OnStarChestClick)},
+      {P::kSign, open(ViewId::Sign)},
+      {P::kCupRace, call(&UIMainHomePageWidget::OnCupRaceClick)},
+      {P::kSkyRace, call(&UIMainHomePageWidget::OnSkyRaceClick)},
+      {P::kSkyRaceClaim, call(&UIMainHomePageWidget::OnSkyRaceClick)},
+      {P::kSpaceMission, call(&UIMainHomePageWidget::OnSpaceMissionClick)},
+      {P::kSpaceMissionClaim, call(&UIMainHomePageWidget::OnSpaceMissionClick)},
+      {P::kTeamBattle, call(&UIMainHomePageWidget::OnTeamBattleClick)},
+      {P::kTeamTreasure, call(&UIMainHomePageWidget::OnTeamTreasureClick)},
+      {P::kVideoCoin, open(ViewId::VideoCoin)},
+      {P::kWinStreak, open(ViewId::WinStreak)},
+      {P::kWheel, open(ViewId::Wheel)},
+      {P::kLava, [] { Open(LavaRunning() ? ViewId::LavaActivity : ViewId::Lava); }},
+      {P::kLevelChest, call(&UIMainHomePageWidget::OnLevelChestClick)},
+      {P::kLevelChestClaim, call(&UIMainHomePageWidget::OnLevelChestClick)},
+      {P::kSeason, open(ViewId::Season)},
+      {P::kNoAds, open(ViewId::RemoveAds)},
+      {P::kEndlessTreasure, [] { Open(PDS::GetInt(K::EndlessTreasureType) == 0 ? ViewId::EndlessTreasure2 : ViewId::EndlessTreasure); }},
+      {P::kLevelGift, open(ViewId::LevelGift)},
+      {P::kWeekendGift, open(ViewId::WeekendGift)},
+      {P::kFestivalGift,
+       [] {
+         const FestivalActivity& f = FestivalActivity::Instance();
+         if (f.IsOpen() && f.GetTimeLeft().count() > 0) Open(ViewId::FestvalGift);
+       }},
+      {P::kChristmasGift, open(ViewId::ChristmasGift)},
+      {P::kNewbieGift, open(ViewId::NewbieGift)},
+      {P::kCollectRun, [] { UIMgr::Instance().OpenView(ViewId::CollectActivity, {}); }},
+  };
+  for (const Click& c : clicks) {
+    // An entry answers on its "bg" (the tile); buttons on themselves.
+    std::string path = c.path;
+    const bool isEntry = path.size() > 5 && path.compare(path.size() - 5, 5, "_rect") == 0 && path.find("/bg/") == std::string::npos &&
+                         path != P::kCollectRun;
+    if (isEntry) path += bg;
+    if (ZEventListener* l = Listener(binder_.Object(path))) l->OnClick = c.action;
+  }
+}
+
+void UIMainHomePageWidget::LocalizeEntries() {
+  LanguageMgr& lang = LanguageMgr::Instance();
+  struct Key {
+    const char* path;
+    const char* key;
+  };
+  for (const Key& k : {Key{P::kSignDescText, "SignEntry"}, Key{P::kNoAdsText, "RemoveAdsEntry"},
+                       Key{P::kStarChestClaimText, "ChestOpenDesc"}, Key{P::kLevelChestClaimText, "ChestOpenDesc"},
+                       Key{P::kSignClaimText, "ChestClaimBtn"}, Key{P::kVideoCoinText, "VideoCoinEntry"},
+                       Key{P::kWheelText, "WheelTittle"}, Key{P::kLevelGiftText, "LevelGiftTittle"},
+                       Key{P::kSkyRaceClaimText, "OPEN"}, Key{P::kSpaceMissionClaimText, "OPEN"}})
+    lang.SetText(Label(k.path), k.key);
+  int unlock = 0;
+  try {
+    if (auto row = ActivityStrategy::Instance().GetNode("pre_task_cycle_gold_collection"))
+      if (auto v = row->GetParam("u_lv_max")) unlock = std::stoi(*v);
+  } catch (const std::exception&) {
+    unlock = 0;  // a missing or unreadable level reads 0
+  }
+  lang.SetFormattedText(Label(P::kCollectLockHint), "CollectActivityLockHint", 0, {unlock});
+}
+
+void UIMainHomePageWidget::LocalizeOffers() {
+  LanguageMgr& lang = LanguageMgr::Instance();
+  lang.SetRawText(Label(P::kLevelGiftOffText), engine::FormatComposite("{0}%\n{1}", {60, lang.GetText("ProductDiscountOffDesc")}));
+  const std::string newbie = Src().NewbieGiftNameKey();
+  if (!newbie.empty()) lang.SetRawText(Label(P::kNewbieGiftText), lang.GetText(newbie));
+  RefreshWeekendGiftDiscount();
+}
+
+// ---- the refresh of every entry ----
+
+void UIMainHomePageWidget::RefreshEntries() {
+  RefreshStarChest();
+  RefreshLevelChest();
+  RefreshRemoveAdsEntry();
+  RefreshVideoCoinEntry();
+  RefreshEndlessTreasureEntry();
+  RefreshCupRaceEntry();
+  RefreshCupRaceMultiplierVisibility();
+  RefreshCupRaceMultiplierText();
+  RefreshWinStreakEntry();
+  RefreshWinStreakStage();
+  RefreshEndlessTreasureTimer();
+  RefreshCupRaceTimer();
+  RefreshCupRaceHint();
+  RefreshWinStreakTimer();
+  RefreshTeamBattleEntry();
+  RefreshTeamBattleTimer();
+  RefreshTeamBattleHint();
+  RefreshTeamTreasureEntry();
+  RefreshTeamTreasureTimer();
+  RefreshTeamTreasureHint();
+  RefreshSkyRaceEntry();
+  RefreshSkyRaceRank();
+  RefreshSkyRaceTimer();
+  RefreshSkyRaceHint();
+  RefreshSpaceMissionEntry();
+  RefreshSpaceMissionTimer();
+  RefreshSpaceMissionRank();
+  RefreshSpaceMissionHint();
+  RefreshWheelEntry();
+  RefreshLevelGiftEntry();
+  RefreshSeasonEntry();
+  RefreshWeekendGiftEntry();
+  RefreshWeekendGiftTimer();
+  RefreshLavaEntry();
+  RefreshFestivalGiftEntry();
+  RefreshChristmasGiftEntry();
+  RefreshFestivalDecorations();
+  RefreshSignEntry();
+  RefreshNewbieGiftEntry();
+}
+
+void UIMainHomePageWidget::RefreshEntryTimers() {
+  RefreshCollectActivityTimer();
+  RefreshEndlessTreasureTimer();
+  RefreshCupRaceTimer();
+  RefreshCupRaceHint();
+  RefreshWinStreakTimer();
+  RefreshTeamBattleTimer();
+  RefreshTeamBattleHint();
+  RefreshTeamTreasureTimer();
+  RefreshTeamTreasureHint();
+  RefreshSeasonTimer();
+  RefreshGraduateTimer();
+  RefreshSkyRaceTimer();
+  RefreshSpaceMissionTimer();
+  RefreshWheelEntry();
+  RefreshWeekendGiftTimer();
+  RefreshLavaTimer();
+  RefreshFestivalGiftTimer();
+  RefreshChristmasGiftTimer();
+}
+
+// ---- collect-activity banner ----
+
+void UIMainHomePageWidget::RefreshCollectActivity() {
+  HomeEntrySources& s = Src();
+  const bool enabled = s.IsCollectEnabled(), running = s.IsCollectRunning();
+  Show(P::kCollectRun, running);
+  Show(P::kCollectLock, !running);
+  const bool backdrop = !(enabled && !running);
+  Show(kCollectBg, backdrop);
+  if (engine::RectTransform* entry = binder_.Rect(kEntry)) {
+    const float y = backdrop ? -225.f : -105.f;
+    if (entry->anchoredPosition().y != y) {
+      entry->SetAnchoredPosition({entry->anchoredPosition().x, y});
+      SizeEntryArea();
+    }
+  }
+  if (!running) return;
+  const int stage = PDS::GetInt(K::CollectStage), progress = PDS::GetInt(K::CollectPro);
+  if (collectBannerItem_) collectBannerItem_->SetCount(0);
+  const std::vector<CollectActivityTaskData> tasks = s.GetCollectTasks();
+  if (stage < 0 || stage >= static_cast<int>(tasks.size())) return;
+  const CollectActivityTaskData& task = tasks[stage];
+  // A task without a need (a bad table) shows as full rather than dividing by zero.
+  const float fill = task.need > 0 ? static_cast<float>(progress) / static_cast<float>(task.need) : 1.f;
+  if (auto* bar = binder_.Get<engine::UIImage>(P::kCollectPro)) bar->SetFillAmount(std::clamp(fill, 0.f, 1.f));
+  LanguageMgr::Instance().SetRawText(Label(P::kCollectProText), engine::FormatComposite("{0}/{1}", {progress, task.need}));
+  if (collectAward_) collectAward_->SetAward(task.reward);
+}
+
+void UIMainHomePageWidget::RefreshCollectActivityTimer() {
+  if (!Src().IsCollectRunning()) return;
+  // In floating seconds: an end time never stored reads as the earliest time, which integer
+  // arithmetic could not subtract from now.
+  using Seconds = std::chrono::duration<double>;
+  const double left = Seconds(PDS::GetDateTime(K::CollectEndTime).time_since_epoch()).count() -
+                      Seconds(engine::Time::Now().time_since_epoch()).count();
+  GameUtil::SetCountdownText(Label(P::kCollectTimeText), static_cast<float>(left));
+}
+
+void UIMainHomePageWidget::OnActivityCollectShowAward(const engine::Args& args) {
+  if (collectAward_) collectAward_->SetVisible(engine::ArgAt<bool>(args, 0, false));
+}
+
+// ---- chests ----
+
+void UIMainHomePageWidget::SetStarChestEntryVisible(bool shown) {
+  Show(P::kStarChestEntry, shown);
+  Show(kStarChestGo, false);
+}
+
+float UIMainHomePageWidget::GetStarChestProgress() const {
+  const int target = UserDataMgr::GetStarBoxTarget();
+  return target > 0 ? std::clamp(static_cast<float>(UserDataMgr::shownStar) / static_cast<float>(target), 0.f, 1.f) : 1.f;
+}
+
+float UIMainHomePageWidget::GetLevelChestProgress() const {
+  int done = 0, needed = 0;
+  UserDataMgr::GetLevelChestProgress(done, needed);
+  return needed > 0 ? std::clamp(static_cast<float>(done) / static_cast<float>(needed), 0.f, 1.f) : 1.f;
+}
+
+namespace {
+void PlayChestIdle(engine::SkeletonAnimation* sg, bool full) {
+  if (!sg) return;
+  sg->ClearTracks();
+  if (sg->HasAnimation("idle")) sg->SetAnimation(0, "idle", true);
+  sg->timeScale = full ? 1.f : 0.f;
+}
+}  // namespace
+
+void UIMainHomePageWidget::RefreshStarChest() {
+  const int target = UserDataMgr::GetStarBoxTarget(), stars = UserDataMgr::shownStar;
+  const bool full = stars >= target;
+  PlayChestIdle(binder_.Get<engine::SkeletonAnimation>(P::kStarChestEntrySg), full);
+  if (auto* bar = binder_.Get<engine::UIImage>(P::kStarChestPro)) bar->SetFillAmount(GetStarChestProgress());
+  LanguageMgr::Instance().SetRawText(Label(P::kStarChestProText), engine::FormatComposite("{0}/{1}", {stars, target}));
+  Show(P::kStarChestClaim, full);
+  Show(P::kStarChestDesc, !full);
+}
+
+void UIMainHomePageWidget::RefreshLevelChest() {
+  if (!HasActivityRow("task_keep_level_box")) {
+    Show(P::kLevelChest, false);
+    return;
+  }
+  Show(P::kLevelChest, true);
+  int done = 0, needed = 0;
+  UserDataMgr::GetLevelChestProgress(done, needed);
+  const bool full = done >= needed;
+  PlayChestIdle(binder_.Get<engine::SkeletonAnimation>(P::kLevelChestSg), full);
+  if (auto* bar = binder_.Get<engine::UIImage>(P::kLevelChestPro)) bar->SetFillAmount(GetLevelChestProgress());
+  LanguageMgr::Instance().SetRawText(Label(P::kLevelChestProText), engine::FormatComposite("{0}/{1}", {done, needed}));
+  Show(P::kLevelChestProText, !full);
+  Show(P::kLevelChestDesc, !full);
+  Show(P::kLevelChestClaim, full);
+}
+
+// ---- offers ----
+
+void UIMainHomePageWidget::RefreshRemoveAdsEntry() { Show(P::kNoAds, HasActivityRow("store_node_removead_gold") && !SDKInterface::IsAdFree()); }
+
+void UIMainHomePageWidget::RefreshVideoCoinEntry() { Show(P::kVideoCoin, false); }
+
+void UIMainHomePageWidget::RefreshEndlessTreasureEntry() {
+  Show(P::kEndlessTreasure, Src().IsRunning(E::EndlessTreasure) && PDS::GetInt(K::EndlessTreasureStage) < Src().EndlessTreasureOfferCount());
+}
+
+void UIMainHomePageWidget::RefreshEndlessTreasureTimer() {
+  if (Src().IsRunning(E::EndlessTreasure)) Src().ShowTimeLeft(E::EndlessTreasure, Label(P::kEndlessTreasureText));
+}
+
+void UIMainHomePageWidget::RefreshLevelGiftEntry() { Show(P::kLevelGift, UserDataMgr::GetHomePopFlag() != 0); }
+
+void UIMainHomePageWidget::RefreshWeekendGiftEntry() { Show(P::kWeekendGift, Src().HasWeekendGift()); }
+
+void UIMainHomePageWidget::RefreshWeekendGiftTimer() {
+  if (Src().HasWeekendGift()) Src().ShowWeekendGiftTimeLeft(Label(P::kWeekendGiftText));
+}
+
+void UIMainHomePageWidget::RefreshWeekendGiftDiscount() {
+  LanguageMgr& lang = LanguageMgr::Instance();
+  const int off = Src().WeekendGiftDiscount(PDS::GetInt(K::WeekendGiftType) > 0);
+  lang.SetRawText(Label(P::kWeekendGiftOffText), engine::FormatComposite("{0}%\n{1}", {off, lang.GetText("ProductDiscountOffDesc")}));
+}
+
+void UIMainHomePageWidget::RefreshFestivalGiftEntry() { Show(P::kFestivalGift, FestivalActivity::Instance().IsOpen()); }
+
+void UIMainHomePageWidget::RefreshFestivalGiftTimer() {
+  if (FestivalActivity::Instance().IsOpen()) FestivalActivity::Instance().ShowTimeLeft(Label(P::kFestivalGiftText));
+}
+
+void UIMainHomePageWidget::RefreshChristmasGiftEntry() {
+  Show(P::kChristmasGift,
+       FestivalActivity::Instance().IsActive() && PDS::GetBool(K::HasPopChristmasGift) && !PDS::GetBool(K::HasBuyChristmasGift));
+}
+
+void UIMainHomePageWidget::RefreshChristmasGiftTimer() {
+  if (engine::GameObject* go = binder_.Object(P::kChristmasGift); go && go->activeSelf())
+    FestivalActivity::Instance().ShowTimeLeft(Label(P::kChristmasGiftText));
+}
+
+void UIMainHomePageWidget::RefreshFestivalDecorations() {
+  const bool on = FestivalActivity::Instance().IsActive();
+  Show(P::kCollectFestival, on);
+  Show(P::kCollectFestivalLock, on);
+  Show(kPlayFestival, on);
+}
+
+void UIMainHomePageWidget::RefreshSignEntry() {
+  Show(P::kSign, false);
+  const bool signed_ = PDS::GetBool(K::HasSigned);
+  Show(P::kSignClaim, !signed_);
+  Show(P::kSignDesc, signed_);
+}
+
+void UIMainHomePageWidget::RefreshNewbieGiftEntry() { Show(P::kNewbieGift, Src().IsNewbieGiftAvailable()); }
+
+// ---- rank races ----
+
+void UIMainHomePageWidget::RefreshCupRaceEntry() { Show(P::kCupRace, Src().IsRunning(E::CupRace)); }
+
+void UIMainHomePageWidget::RefreshCupRaceMultiplierText() {
+  LanguageMgr::Instance().SetRawText(Label(P::kCupRaceMultipleText),
+                                     engine::FormatComposite("x{0}", {Src().GetCupMultiplier(UserDataMgr::shownCupMultipleIndex)}));
+}
+
+void UIMainHomePageWidget::RefreshCupRaceMultiplierVisibility() {
+  SetCupRaceMultiplierAlpha(UserDataMgr::shownCupMultipleIndex > 0 ? 1.f : 0.f);
+  if (engine::RectTransform* badge = binder_.Rect(P::kCupRaceMultiple)) badge->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+}
+
+// Timer pattern A: the time left while not expired; once expired, an event the player never joined
+// ends quietly (its refresh event hides the entry), a joined one reads "finished".
+void UIMainHomePageWidget::RefreshJoinedTimer(int event, const char* label) {
+  const auto e = static_cast<HomeTimedEvent>(event);
+  HomeEntrySources& s = Src();
+  if (!s.IsRunning(e)) return;
+  if (!s.IsExpired(e)) {
+    s.ShowTimeLeft(e, Label(label));
+    return;
+  }
+  if (!s.IsJoined(e)) {
+    s.End(e);
+    return;
+  }
+  LanguageMgr::Instance().SetText(Label(label), "ActivityFinishDesc");
+}
+
+// Timer pattern B: the time left while running and not expired, else "finished".
+void UIMainHomePageWidget::RefreshRaceTimer(int event, const char* label) {
+  const auto e = static_cast<HomeTimedEvent>(event);
+  HomeEntrySources& s = Src();
+  if (s.IsRunning(e) && !s.IsExpired(e)) s.ShowTimeLeft(e, Label(label));
+  else LanguageMgr::Instance().SetText(Label(label), "ActivityFinishDesc");
+}
+
+void UIMainHomePageWidget::RefreshCupRaceTimer() { RefreshJoinedTimer(static_cast<int>(E::CupRace), P::kCupRaceText); }
+
+void UIMainHomePageWidget::RefreshCupRaceHint() {
+  HomeEntrySources& s = Src();
+  const bool on = s.IsRunning(E::CupRace) &&
+                  (s.IsExpired(E::CupRace) || (!s.IsJoined(E::CupRace) && PDS::GetBool(K::HasTryJoinCupRace) && PDS::GetInt(K::CupCnt) > 0));
+  Show(P::kCupRaceHint, on);
+}
+
+void UIMainHomePageWidget::RefreshWinStreakEntry() { Show(P::kWinStreak, Src().IsRunning(E::WinStreak)); }
+
+void UIMainHomePageWidget::RefreshWinStreakStage() {
+  LanguageMgr::Instance().SetRawText(Label(P::kWinStreakStageText), std::to_string(UserDataMgr::shownWinStreakStage));
+}
+
+void UIMainHomePageWidget::RefreshWinStreakTimer() {
+  HomeEntrySources& s = Src();
+  if (!s.IsRunning(E::WinStreak)) return;
+  if (!s.IsExpired(E::WinStreak)) s.ShowTimeLeft(E::WinStreak, Label(P::kWinStreakText));
+  else LanguageMgr::Instance().SetText(Label(P::kWinStreakText), "ActivityFinishDesc");
+}
+
+void UIMainHomePageWidget::RefreshSkyRaceEntry() { Show(P::kSkyRace, Src().CanJoin(E::SkyRace)); }
+
+void UIMainHomePageWidget::RefreshSkyRaceRank() {
+  const int rank = Src().GetMyRank(E::SkyRace);
+  Show(P::kSkyRaceRankText, rank > 0);
+  if (rank > 0) LanguageMgr::Instance().SetRawText(Label(P::kSkyRaceRankText), std::to_string(rank));
+}
+
+// A race's result dot, and its claim button and background instead of the description while a
+// reward waits.
+void UIMainHomePageWidget::RefreshRaceHint(int event, const std::array<const char*, 5>& parts) {
+  const auto e = static_cast<HomeTimedEvent>(event);
+  const auto& [hint, claim, claimBg, desc, normalBg] = parts;
+  HomeEntrySources& s = Src();
+  Show(hint, s.HasResult(e));
+  const bool reward = s.HasReward(e);
+  Show(claim, reward);
+  Show(claimBg, reward);
+  Show(desc, !reward);
+  Show(normalBg, !reward);
+}
+
+void UIMainHomePageWidget::RefreshSkyRaceHint() {
+  RefreshRaceHint(static_cast<int>(E::SkyRace), {P::kSkyRaceHint, P::kSkyRaceClaim, P::kSkyRaceClaimBg, P::kSkyRaceDesc, P::kSkyRaceNormalBg});
+}
+
+void UIMainHomePageWidget::RefreshSkyRaceTimer() { RefreshRaceTimer(static_cast<int>(E::SkyRace), P::kSkyRaceText); }
+
+void UIMainHomePageWidget::RefreshSpaceMissionEntry() { Show(P::kSpaceMission, Src().CanJoin(E::SpaceMission)); }
+
+void UIMainHomePageWidget::RefreshSpaceMissionRank() {
+  const int rank = Src().GetMyRank(E::SpaceMission);
+  Show(P::kSpaceMissionRank, rank > 0);
+  if (rank > 0) LanguageMgr::Instance().SetRawText(Label(P::kSpaceMissionRankText), std::to_string(rank));
+}
+
+void UIMainHomePageWidget::RefreshSpaceMissionHint() {
+  RefreshRaceHint(static_cast<int>(E::SpaceMission), {P::kSpaceMissionHint, P::kSpaceMissionClaim, P::kSpaceMissionClaimBg,
+                                                      P::kSpaceMissionDesc, P::kSpaceMissionNormalBg});
+}
+
+void UIMainHomePageWidget::RefreshSpaceMissionTimer() { RefreshRaceTimer(static_cast<int>(E::SpaceMission), P::kSpaceMissionText); }
+
+void UIMainHomePageWidget::RefreshGraduateTimer() {
+  if (GameUtil::IsGraduateRunning()) Port<HomeEventsPort>::Get().ShowGraduateTimeLeft(Label(kGraduateTime));
+}
+
+// ---- team events ----
+
+void UIMainHomePageWidget::RefreshTeamBattleEntry() { Show(P::kTeamBattle, Src().IsRunning(E::TeamBattle)); }
+void UIMainHomePageWidget::RefreshTeamBattleTimer() { RefreshJoinedTimer(static_cast<int>(E::TeamBattle), P::kTeamBattleText); }
+void UIMainHomePageWidget::RefreshTeamBattleHint() {
+  Show(P::kTeamBattleHint, Src().IsRunning(E::TeamBattle) && Src().IsExpired(E::TeamBattle));
+}
+
+void UIMainHomePageWidget::RefreshTeamTreasureEntry() { Show(P::kTeamTreasure, Src().IsRunning(E::TeamTreasure)); }
+void UIMainHomePageWidget::RefreshTeamTreasureTimer() { RefreshJoinedTimer(static_cast<int>(E::TeamTreasure), P::kTeamTreasureText); }
+void UIMainHomePageWidget::RefreshTeamTreasureHint() {
+  HomeEntrySources& s = Src();
+  Show(P::kTeamTreasureHint, s.IsRunning(E::TeamTreasure) && (s.IsExpired(E::TeamTreasure) || s.TeamTreasureHasClaimableChest()));
+}
+
+// ---- progress events, lava ----
+
+void UIMainHomePageWidget::RefreshSeasonEntry() {
+  HomeEntrySources& s = Src();
+  const bool running = s.IsRunning(E::Season);
+  Show(P::kSeason, running);
+  if (!running) return;
+  const int dots = s.SeasonUnclaimedAwardCount() + s.SeasonPendingBankCount();
+  LanguageMgr::Instance().SetRawText(Label(P::kSeasonHintText), std::to_string(dots));
+  Show(P::kSeasonHint, dots > 0);
+  if (auto* bar = binder_.Get<engine::UIImage>(P::kSeasonPro)) bar->SetFillAmount(GetSeasonFill(s.SeasonStageProgress()));
+  s.ShowTimeLeft(E::Season, Label(P::kSeasonText));
+}
+
+void UIMainHomePageWidget::RefreshSeasonTimer() {
+  if (Src().IsRunning(E::Season)) Src().ShowTimeLeft(E::Season, Label(P::kSeasonText));
+}
+
+bool UIMainHomePageWidget::LavaRunning() { return Src().IsRunning(E::Lava); }
+
+void UIMainHomePageWidget::RefreshLavaEntry() {
+  const bool running = LavaRunning();
+  Show(P::kLava, HasActivityRow("task_cycle_lava") && (running || !PDS::GetBool(K::LavaActivityHasOpened)));
+  const float fill = running ? static_cast<float>(PDS::GetInt(K::LavaActivityStage)) / 7.f * 0.649f + 0.188f : 0.f;
+  if (auto* bar = binder_.Get<engine::UIImage>(P::kLavaPro)) bar->SetFillAmount(fill);
+  Src().ShowTimeLeft(E::Lava, Label(P::kLavaText));
+}
+
+void UIMainHomePageWidget::RefreshLavaTimer() {
+  if (engine::GameObject* go = binder_.Object(P::kLava); go && go->activeSelf()) Src().ShowTimeLeft(E::Lava, Label(P::kLavaText));
+}
+
+// ---- wheel ----
+
+void UIMainHomePageWidget::RefreshWheelEntry() {
+  const int from = GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"lucky_wheel"}).GetInt();
+  const bool shown = PDS::GetInt(K::CurLevel) >= from;
+  Show(P::kWheel, shown);
+  const bool due = engine::Time::UtcNow() >= PDS::GetDateTime(K::WheelAdTime) && SDKInterface::IsRewardedReady("v_turn_table");
+  PlayWheelIdle(shown && due);
+}
+
+// ---- clicks with a choice ----
+
+void UIMainHomePageWidget::OnCupRaceClick() {
+  GameUtil::PlayButtonClick();
+  HomeEntrySources& s = Src();
+  if (s.IsExpired(E::CupRace)) {
+    if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewId::CupFinish, {});
+    return;
+  }
+  if (!s.IsRunning(E::CupRace)) return;
+  UIMgr::Instance().OpenView(PDS::GetInt(K::CupCnt) <= 0 ? ViewId::CupRace : ViewId::CupRank, {});
+}
+
+void UIMainHomePageWidget::OnTeamBattleClick() {
+  GameUtil::PlayButtonClick();
+  HomeEntrySources& s = Src();
+  if (s.IsExpired(E::TeamBattle)) {
+    if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewId::TeamBattleFinish, {});
+    return;
+  }
+  switch (s.GetTeamStatus(E::TeamBattle, false)) {
+    case 0:
+    case 4:
+      UIMgr::Instance().OpenView(ViewId::TeamBattleRank, {});
+      break;
+    case 1:
+    case 2:
+    case 5:
+      UIMgr::Instance().OpenView(ViewId::TeamBattle, {});
+      break;
+    default:
+      break;
+  }
+}
+
+void UIMainHomePageWidget::OnTeamTreasureClick() {
+  GameUtil::PlayButtonClick();
+  HomeEntrySources& s = Src();
+  const int status = s.GetTeamStatus(E::TeamTreasure, false);
+  const bool join = !s.IsExpired(E::TeamTreasure) && status != 0 && status != 3;
+  UIMgr::Instance().OpenView(join ? ViewId::TeamTreasure : ViewId::TeamTreasureRank, {});
+}
+
+void UIMainHomePageWidget::OnSkyRaceClick() {
+  GameUtil::PlayButtonClick();
+  UIMgr::Instance().OpenView(Src().IsJoined(E::SkyRace) ? ViewId::SkyRaceRank : ViewId::SkyRace, {});
+}
+
+void UIMainHomePageWidget::OnSpaceMissionClick() {
+  GameUtil::PlayButtonClick();
+  UIMgr::Instance().OpenView(Src().IsJoined(E::SpaceMission) ? ViewId::SpaceMissionRank : ViewId::SpaceMission, {});
+}
+
+// ---- column fit ----
+
+int UIMainHomePageWidget::CountActiveEntries(const EntryColumn& column) {
+  int n = 0;
+  for (const auto& ref : column)
+    if (engine::RectTransform* rt = ref.GetAlive(); rt && rt->gameObject()->activeSelf()) ++n;
+  return n;
+}
+
+void UIMainHomePageWidget::FitEntryColumns() {
+  engine::RectTransform* area = binder_.Rect(kEntry);
+  if (!area) return;
+  const float h = area->rect().height;
+  const int n = std::max(CountActiveEntries(leftColumn_), CountActiveEntries(rightColumn_));
+  const float divisor = kEntryCellHeight * baseEntryScale_ * static_cast<float>(n) + baseSpacing_ * static_cast<float>(std::max(n - 1, 0));
+  const float factor = divisor > 0.f ? std::clamp(h / divisor, 0.f, 1.f) : 1.f;
+  if (std::abs(factor - EntryFitScale) >= 0.001f) {
+    EntryFitScale = factor;
+    for (const char* path : {kLeft, kRight})
+      if (engine::RectTransform* col = binder_.Rect(path)) col->SetSizeDelta({col->sizeDelta().x, h});
+    ScaleEntryColumn(leftColumn_, leftGroup_.GetAlive(), factor);
+    ScaleEntryColumn(rightColumn_, rightGroup_.GetAlive(), factor);
+  }
+  // The columns place their entries now, so the entries' positions are right for flights and taps
+  // in this frame already.
+  for (const char* path : {kLeft, kRight})
+    if (engine::RectTransform* col = binder_.Rect(path)) engine::ForceRebuildLayoutImmediate(col);
+}
+
+void UIMainHomePageWidget::ScaleEntryColumn(const EntryColumn& column, engine::VerticalLayoutGroup* group, float factor) {
+  for (const auto& ref : column)
+    if (engine::RectTransform* rt = ref.GetAlive()) rt->SetLocalScale(glm::vec3(baseEntryScale_ * factor));
+  if (group) group->spacing = baseSpacing_ * factor;
+}
+
+// ---- idle animations ----
+
+void UIMainHomePageWidget::PlaySpaceMissionIdle(bool on) {
+  if (spaceMissionIdle_) spaceMissionIdle_->Kill(true);
+  spaceMissionIdle_.reset();
+  if (!on) return;
+  engine::RectTransform* pos = binder_.Rect(P::kSpacePos);
+  if (!pos) return;
+  pos->SetAnchoredPosition({0.f, 0.f});
+  spaceMissionIdle_ = engine::MakeSequence();
+  auto t = engine::AnchorPosAxisTo(pos, engine::Axis::Y, 10.f, 1.2f);
+  t->SetEase(engine::Ease::InOutSine);
+  spaceMissionIdle_->Append(t);
+  spaceMissionIdle_->SetLoops(-1, engine::LoopType::Yoyo);
+  engine::LinkTo(spaceMissionIdle_.get(), pos->gameObject());
+}
+
+void UIMainHomePageWidget::PlaySkyRaceIdle(bool on) {
+  if (!on) {
+    if (skyRaceIdle_) skyRaceIdle_->Kill(true);
+    skyRaceIdle_.reset();
+    return;
+  }
+  if (skyRaceIdle_ && skyRaceIdle_->IsActive()) return;
+  engine::RectTransform* fan = binder_.Rect(P::kSkyRaceFan);
+  engine::RectTransform* plane = binder_.Rect(P::kSkyRacePlane);
+  if (!fan || !plane) return;
+  fan->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  plane->SetAnchoredPosition(planeRest_);
+  engine::Ref<engine::RectTransform> fanRef(fan);
+  auto spin = std::make_shared<float>(0.f);
+  auto setSpin = [fanRef, spin](float v) {
+    *spin = v;
+    if (engine::RectTransform* f = fanRef.GetAlive()) f->SetLocalEulerAngles({0.f, 0.f, v * 3600.f});
+  };
+  auto step = [spin, setSpin](float to, float duration, engine::Ease ease) {
+    auto t = engine::Tweener<float>::Create([spin] { return *spin; }, setSpin, to, duration);
+    t->SetEase(ease);
+    return t;
+  };
+  skyRaceIdle_ = engine::MakeSequence();
+  skyRaceIdle_->Insert(0.f, step(0.3f, 0.5f, engine::Ease::InQuint));
+  skyRaceIdle_->Insert(0.5f, step(0.9f, 0.5f, engine::Ease::Linear));
+  skyRaceIdle_->Insert(1.f, step(1.005f, 1.f, engine::Ease::OutQuint));
+  skyRaceIdle_->Insert(2.f, step(1.f, 0.5f, engine::Ease::InCubic));
+  const float rest = planeRest_.y;
+  for (float at : {0.f, 0.6f}) {
+    auto up = engine::AnchorPosAxisTo(plane, engine::Axis::Y, rest + 3.f, 0.3f);
+    up->SetEase(engine::Ease::OutSine);
+    skyRaceIdle_->Insert(at, up);
+    auto down = engine::AnchorPosAxisTo(plane, engine::Axis::Y, rest, 0.3f);
+    down->SetEase(engine::Ease::InSine);
+    skyRaceIdle_->Insert(at + 0.3f, down);
+  }
+  skyRaceIdle_->InsertCallback(5.f, [] {});
+  skyRaceIdle_->SetLoops(-1, engine::LoopType::Restart);
+  engine::LinkTo(skyRaceIdle_.get(), plane->gameObject());
+}
+
+void UIMainHomePageWidget::PlayWheelIdle(bool on) {
+  engine::RectTransform* wheel = binder_.Rect(P::kWheelSpin);
+  if (!on) {
+    if (wheelIdle_) wheelIdle_->Kill(false);
+    wheelIdle_.reset();
+    if (wheel) wheel->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    return;
+  }
+  if ((wheelIdle_ && wheelIdle_->IsActive()) || !wheel) return;
+  wheelIdle_ = engine::MakeSequence();
+  wheelIdle_->AppendInterval(3.f);
+  for (int i = 0; i < 4; ++i) {
+    auto half = engine::RotateZTo(wheel, -180.f, 0.25f);
+    half->SetEase(engine::Ease::Linear);
+    wheelIdle_->Append(half);
+    auto full = engine::RotateZTo(wheel, -360.f, 0.25f);
+    full->SetEase(engine::Ease::Linear);
+    wheelIdle_->Append(full);
+  }
+  wheelIdle_->SetLoops(-1, engine::LoopType::Restart);
+  engine::LinkTo(wheelIdle_.get(), wheel->gameObject());
+}
+
+void UIMainHomePageWidget::StopEntryIdles() {
+  PlayWheelIdle(false);
+  PlaySpaceMissionIdle(false);
+  PlaySkyRaceIdle(false);
+}
+
+bool UIMainHomePageWidget::HasStarChestRow() { return HasActivityRow("task_keep_star_box"); }

@@ -1,0 +1,377 @@
+// The home page's entries: every path of the template, the column fit, the entries' states by
+// what the managers answer, the timers once a second, and the entries' clicks through taps.
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "src/core/view/CommonPop.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/ui/home/HomeEntryPaths.h"
+#include "tests/src/ui_home/HomeTestSupport.h"
+
+namespace mainscreen {
+namespace {
+
+namespace P = HomePaths;
+using H = UIMainHomePageWidgetBinder;
+using E = HomeTimedEvent;
+
+using HomeEntriesTest = HomeTest;
+
+bool EndsWith(const std::string& s, const char* tail) {
+  const std::string t(tail);
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+TEST_F(HomeEntriesTest, TemplateHoldsEveryEntryPathWithItsKind) {
+  UIMainHomePageWidget* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  for (const char* path : P::kAll) {
+    SCOPED_TRACE(path);
+    ASSERT_NE(home->binder().Object(path), nullptr);
+    const std::string p = path;
+    if (EndsWith(p, "_tmpu")) {
+      EXPECT_NE(home->binder().Get<engine::RichText>(path), nullptr);
+    } else if (EndsWith(p, "_sg")) {
+      EXPECT_NE(home->binder().Get<engine::SkeletonAnimation>(path), nullptr);
+    } else if (EndsWith(p, "_cg")) {
+      EXPECT_NE(home->binder().Get<engine::CanvasGroup>(path), nullptr);
+    } else if (EndsWith(p, "_pro") || EndsWith(p, "_img")) {
+      EXPECT_NE(home->binder().Get<engine::UIImage>(path), nullptr);
+    }
+  }
+  for (const char* column : {H::kLeft, H::kRight})
+    EXPECT_NE(home->binder().Get<engine::VerticalLayoutGroup>(column), nullptr) << column;
+  EXPECT_EQ(home->leftColumn().size(), 11u);
+  EXPECT_EQ(home->rightColumn().size(), 9u);
+  EXPECT_FLOAT_EQ(home->baseSpacing(), 33.f);
+  EXPECT_TRUE(home->binder().missing().empty()) << home->binder().missing().front();
+}
+
+TEST_F(HomeEntriesTest, ColumnsFitTheEntryAreaByTheTallerColumn) {
+  // Left: star chest, cup race, sky race, team battle; right: level chest and season.
+  PlayerAt(12);
+  sources.running = {E::CupRace, E::SkyRace, E::TeamBattle, E::Season};
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"lucky_wheel": 50})", true);
+  UIMainHomePageWidget* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(UIMainHomePageWidget::CountActiveEntries(home->leftColumn()), 4);
+  EXPECT_EQ(UIMainHomePageWidget::CountActiveEntries(home->rightColumn()), 2);
+  EXPECT_FLOAT_EQ(home->EntryFitScale, 1.f);  // four fit the full area
+
+  auto* area = home->binder().Rect(H::kEntry);
+  area->SetSizeDelta({area->sizeDelta().x, 700.f});
+  home->FitEntryColumns();
+  const float factor = 700.f / (760.f + 99.f);
+  EXPECT_NEAR(home->EntryFitScale, 0.815f, 0.001f);
+  EXPECT_FLOAT_EQ(home->EntryFitScale, factor);
+  for (const auto& entry : home->leftColumn()) EXPECT_FLOAT_EQ(entry.GetAlive()->localScale().x, factor);
+  EXPECT_FLOAT_EQ(home->binder().Get<engine::VerticalLayoutGroup>(H::kLeft)->spacing, 33.f * factor);
+  EXPECT_FLOAT_EQ(home->binder().Rect(H::kLeft)->sizeDelta().y, 700.f);
+  // Laid out, the four stand one below the other inside the 700 units.
+  Step();
+  float lastTop = 1.f, bottom = 0.f;
+  for (const auto& ref : home->leftColumn()) {
+    engine::RectTransform* rt = ref.GetAlive();
+    if (!rt->gameObject()->activeSelf()) continue;
+    const float top = rt->anchoredPosition().y + (1.f - rt->pivot().y) * 190.f * factor;
+    EXPECT_LT(top, lastTop);
+    lastTop = top;
+    bottom = top - 190.f * factor;
+  }
+  EXPECT_GE(bottom, -700.5f);
+
+  // A change below 0.001 is ignored.
+  area->SetSizeDelta({area->sizeDelta().x, 700.5f});
+  home->FitEntryColumns();
+  EXPECT_FLOAT_EQ(home->EntryFitScale, factor);
+
+  // Hiding an entry changes the factor only; the order of the column stays.
+  const std::vector<engine::RectTransform*> before = [&] {
+    std::vector<engine::RectTransform*> v;
+    for (const auto& r : home->leftColumn()) v.push_back(r.GetAlive());
+    return v;
+  }();
+  sources.running.erase(E::CupRace);
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshCup);
+  EXPECT_FALSE(Active(home, P::kCupRace));
+  EXPECT_FLOAT_EQ(home->EntryFitScale, 1.f);  // 700 / (570 + 66) clamps to 1
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i]->GetSiblingIndex(), static_cast<int>(i));
+
+  // No entry at all: the divisor is 0 and the factor clamps to 1.
+  PlayerAt(1);
+  sources.running.clear();
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  EXPECT_EQ(UIMainHomePageWidget::CountActiveEntries(home->leftColumn()), 0);
+  EXPECT_FLOAT_EQ(home->EntryFitScale, 1.f);
+}
+
+TEST_F(HomeEntriesTest, EntriesOfSubsystemsNotBuiltStayHidden) {
+  Port<HomeEntrySources>::Install(nullptr);  // the managers' inert stand-ins
+  PlayerAt(40);
+  UIMainHomePageWidget* home = OpenHome();
+  for (const char* path : {P::kCupRace, P::kSkyRace, P::kSpaceMission, P::kTeamBattle, P::kTeamTreasure, P::kWinStreak, P::kSeason,
+                           P::kEndlessTreasure, P::kWeekendGift, P::kNewbieGift, P::kSign, P::kVideoCoin, P::kLevelGift,
+                           P::kFestivalGift, P::kCollectRun})
+    EXPECT_FALSE(Active(home, path)) << path;
+  // What the page's own data decides is shown: the chests, and the lava entry that never opened.
+  for (const char* path : {P::kStarChestEntry, P::kLevelChest, P::kLava, P::kWheel, P::kNoAds}) EXPECT_TRUE(Active(home, path)) << path;
+}
+
+TEST_F(HomeEntriesTest, RaceAndTeamEntriesFollowTheirManagers) {
+  PlayerAt(12);
+  UIMainHomePageWidget* home = OpenHome();
+
+  // Cup race expired with a group: "finished" and the red dot.
+  sources.running = {E::CupRace};
+  sources.expired = {E::CupRace};
+  sources.joined = {E::CupRace};
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  EXPECT_TRUE(Active(home, P::kCupRace));
+  EXPECT_EQ(Text(home, P::kCupRaceText), "Finished");
+  EXPECT_TRUE(Active(home, P::kCupRaceHint));
+  // Running, never joined, tried to join with cups won: the red dot; the multiplier badge shows its x.
+  sources.expired.clear();
+  sources.joined.clear();
+  PDS::SetBool(K::HasTryJoinCupRace, true);
+  PDS::SetInt(K::CupCnt, 2);
+  UserDataMgr::shownCupMultipleIndex = 1;
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  EXPECT_TRUE(Active(home, P::kCupRaceHint));
+  EXPECT_EQ(Text(home, P::kCupRaceText), "left 0");
+  EXPECT_EQ(Text(home, P::kCupRaceMultipleText), "x2");
+  EXPECT_FLOAT_EQ(home->binder().Get<engine::CanvasGroup>(P::kCupRaceMultiple)->alpha, 1.f);
+  // Expired without a group: the next timer refresh ends it and the entry goes.
+  sources.expired = {E::CupRace};
+  Step(70, 1.f / 60.f);
+  ASSERT_EQ(sources.ended, std::vector<E>{E::CupRace});
+  EXPECT_FALSE(Active(home, P::kCupRace));
+
+  // Sky race: rank 0 hides the badge; a reward shows the claim button and background.
+  sources.running = {E::SkyRace, E::SpaceMission};
+  sources.rewards = {E::SkyRace};
+  sources.results = {E::SkyRace};
+  sources.ranks = {{E::SpaceMission, 3}};
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  EXPECT_TRUE(Active(home, P::kSkyRace));
+  EXPECT_FALSE(Active(home, P::kSkyRaceRankText));
+  EXPECT_TRUE(Active(home, P::kSkyRaceClaim));
+  EXPECT_TRUE(Active(home, P::kSkyRaceClaimBg));
+  EXPECT_FALSE(Active(home, P::kSkyRaceDesc));
+  EXPECT_FALSE(Active(home, P::kSkyRaceNormalBg));
+  EXPECT_TRUE(Active(home, P::kSkyRaceHint));
+  EXPECT_TRUE(Active(home, P::kSpaceMissionRank));
+  EXPECT_EQ(Text(home, P::kSpaceMissionRankText), "3");
+  EXPECT_FALSE(Active(home, P::kSpaceMissionClaim));
+  EXPECT_TRUE(Active(home, P::kSpaceMissionDesc));
+
+  // Team treasure: the dot while a chest can be claimed; the battle's dot only once expired.
+  sources.running = {E::TeamBattle, E::TeamTreasure};
+  sources.treasureChest = true;
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  EXPECT_TRUE(Active(home, P::kTeamTreasureHint));
+  EXPECT_FALSE(Active(home, P::kTeamBattleHint));
+  sources.expired = {E::TeamBattle};
+  sources.joined = {E::TeamBattle};
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  EXPECT_TRUE(Active(home, P::kTeamBattleHint));
+  EXPECT_EQ(Text(home, P::kTeamBattleText), "Finished");
+}
+
+TEST_F(HomeEntriesTest, PageOwnEntriesByPlayerData) {
+  PlayerAt(35);
+  UIMainHomePageWidget* home = OpenHome();
+  // Lava: never opened and not running, shown with an empty bar; opened before, hidden.
+  EXPECT_TRUE(Active(home, P::kLava));
+  EXPECT_FLOAT_EQ(home->binder().Get<engine::UIImage>(P::kLavaPro)->fillAmount(), 0.f);
+  PDS::SetBool(K::LavaActivityHasOpened, true);
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshLava);
+  EXPECT_FALSE(Active(home, P::kLava));
+  sources.running = {E::Lava};
+  PDS::SetInt(K::LavaActivityStage, 7);
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshLava);
+  EXPECT_TRUE(Active(home, P::kLava));
+  EXPECT_NEAR(home->binder().Get<engine::UIImage>(P::kLavaPro)->fillAmount(), 0.837f, 1e-4f);
+
+  // Wheel: from the remote level on.
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"lucky_wheel": 40})", true);
+  home->RefreshWheelEntry();
+  EXPECT_FALSE(Active(home, P::kWheel));
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"lucky_wheel": "x"})", true);
+  home->RefreshWheelEntry();
+  EXPECT_TRUE(Active(home, P::kWheel));  // not a number: 0
+
+  // Sign: never shown; its claim button until signed.
+  EXPECT_FALSE(Active(home, P::kSign));
+  EXPECT_TRUE(Active(home, P::kSignClaim));
+  PDS::SetBool(K::HasSigned, true);
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSign);
+  EXPECT_FALSE(Active(home, P::kSignClaim));
+  EXPECT_TRUE(Active(home, P::kSignDesc));
+
+  // Christmas gift: the festival flag, popped and not bought.
+  PDS::SetBool(K::ChristmasActivityState, true);
+  PDS::SetBool(K::HasPopChristmasGift, true);
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshChristmasGift);
+  EXPECT_TRUE(Active(home, P::kChristmasGift));
+  ZEventSystem::DispatchEvent(GameEventId::OnFestvalActivityStateChange);
+  EXPECT_TRUE(Active(home, P::kCollectFestivalLock));
+  EXPECT_TRUE(Active(home, H::kPlayFestival));
+  PDS::SetBool(K::HasBuyChristmasGift, true);
+  ZEventSystem::DispatchEvent(GameEventId::OnRefreshChristmasGift);
+  EXPECT_FALSE(Active(home, P::kChristmasGift));
+}
+
+TEST_F(HomeEntriesTest, CollectBannerStates) {
+  struct Case {
+    const char* what;
+    int level;
+    bool enabled, running;
+    bool backdrop, run, lock;
+    float entryY;
+  } cases[] = {
+      {"disabled by strategy", 12, false, false, true, false, true, -225.f},
+      {"enabled, not running", 20, true, false, false, false, true, -105.f},
+      {"running", 20, true, true, true, true, false, -225.f},
+  };
+  sources.tasks = {{5, PropConfig(ItemId::Coin, 100)}, {5, PropConfig(ItemId::Coin, 200)}};
+  UIMainHomePageWidget* home = OpenHome();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerAt(c.level);
+    sources.collectEnabled = c.enabled;
+    sources.collectRunning = c.running;
+    PDS::SetInt(K::CollectStage, 1);
+    PDS::SetInt(K::CollectPro, 3);
+    home->Localize();
+    home->Refresh();
+    EXPECT_EQ(Active(home, H::kCollectBg), c.backdrop);
+    EXPECT_EQ(Active(home, P::kCollectRun), c.run);
+    EXPECT_EQ(Active(home, P::kCollectLock), c.lock);
+    EXPECT_FLOAT_EQ(home->binder().Rect(H::kEntry)->anchoredPosition().y, c.entryY);
+  }
+  EXPECT_EQ(Text(home, P::kCollectProText), "3/5");
+  EXPECT_FLOAT_EQ(home->binder().Get<engine::UIImage>(P::kCollectPro)->fillAmount(), 0.6f);
+  PlayerAt(12);
+  home->Localize();
+  EXPECT_EQ(Text(home, P::kCollectLockHint), "Unlocks at level 16");
+}
+
+TEST_F(HomeEntriesTest, StarChestFillsToItsTarget) {
+  PlayerAt(12);
+  PDS::SetInt(K::CurStar, 1999);
+  UserDataMgr::CaptureShownProgress();
+  UIMainHomePageWidget* home = OpenHome();
+  auto* sg = home->binder().Get<engine::SkeletonAnimation>(P::kStarChestEntrySg);
+  EXPECT_EQ(Text(home, P::kStarChestProText), "1999/2000");
+  EXPECT_FLOAT_EQ(sg->timeScale, 0.f);
+  EXPECT_TRUE(Active(home, P::kStarChestDesc));
+  EXPECT_FALSE(Active(home, P::kStarChestClaim));
+  EXPECT_FALSE(Active(home, H::kStarChestGo));
+  UserDataMgr::shownStar = 2000;
+  home->RefreshStarChest();
+  EXPECT_FLOAT_EQ(sg->timeScale, 1.f);
+  EXPECT_TRUE(Active(home, P::kStarChestClaim));
+  EXPECT_FALSE(Active(home, P::kStarChestDesc));
+  EXPECT_FLOAT_EQ(home->GetStarChestProgress(), 1.f);
+}
+
+TEST_F(HomeEntriesTest, TimersRefreshOncePerSecond) {
+  PlayerAt(12);
+  sources.running = {E::TeamTreasure};
+  UIMainHomePageWidget* home = OpenHome();
+  home->binder().Get<engine::RichText>(P::kTeamTreasureText)->SetText("");
+  Step(30, 1.f / 60.f);  // half a second: no timer yet
+  EXPECT_EQ(Text(home, P::kTeamTreasureText), "");
+  Step(40, 1.f / 60.f);
+  EXPECT_EQ(Text(home, P::kTeamTreasureText), "left 4");
+}
+
+TEST_F(HomeEntriesTest, EntryTapsOpenTheirViews) {
+  PlayerAt(12);
+  sources.running = {E::CupRace, E::SkyRace, E::TeamBattle};
+  UIMainHomePageWidget* home = OpenHome();
+  SettleView(ViewId::Main);
+  auto tapOpens = [&](const char* path, ViewId expected) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(TapOn(home, path));
+    EXPECT_TRUE(mgr().IsViewOpen(expected)) << static_cast<int>(expected);
+    SettleView(expected);
+    mgr().CloseViewImmediate(expected);
+    Step(3);
+  };
+  tapOpens(P::kCupRace, ViewId::CupRace);  // no cups yet
+  PDS::SetInt(K::CupCnt, 3);
+  tapOpens(P::kCupRace, ViewId::CupRank);
+  tapOpens(P::kSkyRace, ViewId::SkyRace);
+  sources.joined = {E::SkyRace};
+  tapOpens(P::kSkyRace, ViewId::SkyRaceRank);
+  sources.status = {{E::TeamBattle, 1}};
+  tapOpens(P::kTeamBattle, ViewId::TeamBattle);
+  sources.status = {{E::TeamBattle, 0}};
+  tapOpens(P::kTeamBattle, ViewId::TeamBattleRank);
+
+  // An expired cup race needs the backend: offline, the no-network message instead of its view.
+  int pops = 0;
+  std::string popText;
+  ZEventSystem::Register(GameEventId::OnMainPop, this, ZeventHandler(this, [&](const engine::Args& a) {
+                           ++pops;
+                           popText = engine::ArgAt<PopParam>(a, 0, PopParam{}).text;
+                         }));
+  sources.expired = {E::CupRace};
+  sources.joined = {E::CupRace};
+  GameUtil::itemFlowHooks.networkReachable = [] { return false; };
+  ASSERT_TRUE(TapOn(home, P::kCupRace));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CupFinish));
+  EXPECT_GE(pops, 1);
+  EXPECT_EQ(popText, "NoInternetPop");
+  GameUtil::itemFlowHooks.networkReachable = nullptr;
+  tapOpens(P::kCupRace, ViewId::CupFinish);
+  ZEventSystem::Unregister(GameEventId::OnMainPop, this);
+}
+
+TEST_F(HomeEntriesTest, IdleAnimationsRunWhileOpen) {
+  PlayerAt(12);
+  sources.running = {E::SkyRace};
+  UIMainHomePageWidget* home = OpenHome();
+  auto* fan = home->binder().Rect(P::kSkyRaceFan);
+  Step(30, 1.f / 60.f);
+  EXPECT_NE(fan->localEulerAngles().z, 0.f);  // the fan turns
+  auto* space = home->binder().Rect(P::kSpacePos);
+  EXPECT_GT(space->anchoredPosition().y, 0.f);
+  home->OnClose();
+  const float stopped = fan->localEulerAngles().z;
+  Step(10, 1.f / 60.f);
+  EXPECT_FLOAT_EQ(fan->localEulerAngles().z, stopped);
+}
+
+}  // namespace
+}  // namespace mainscreen
+
+namespace mainscreen {
+namespace {
+
+TEST_F(HomeTest, CaptureOfALevelTwelvePlayerWithEntries) {
+  ASSERT_TRUE(harness->hasGraphics());
+  PlayerAt(12);
+  PDS::SetInt(K::Coin, 2480);
+  PDS::SetInt(K::Life, 3);
+  PDS::SetInt(K::CurStar, 1250);
+  PDS::SetInt(K::CollectStage, 0);
+  PDS::SetInt(K::CollectPro, 3);
+  PDS::SetDateTime(K::CollectEndTime, harness->clock().UtcNow() + std::chrono::hours(30));
+  UserDataMgr::CaptureShownProgress();
+  UserDataMgr::shownCupMultipleIndex = 1;
+  sources.running = {HomeTimedEvent::CupRace, HomeTimedEvent::SkyRace, HomeTimedEvent::TeamTreasure, HomeTimedEvent::Season};
+  sources.ranks = {{HomeTimedEvent::SkyRace, 2}};
+  sources.treasureChest = true;
+  sources.collectEnabled = sources.collectRunning = true;
+  sources.tasks = {{5, PropConfig(ItemId::Coin, 100)}, {8, PropConfig(ItemId::Coin, 300)}};
+  UIMainHomePageWidget* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  Step(70);  // past the first timer refresh
+  ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/home_level12_entries.png"));
+}
+
+}  // namespace
+}  // namespace mainscreen
