@@ -76,9 +76,12 @@ class HomeTest : public MainScreenTest {
     ParamRegistry::ClearForTests();
     MainScreenTest::TearDown();
   }
+  // The home page with its popup queue stopped (these tests drive the page's parts themselves).
   UIMainHomePageWidget* OpenHome() {
     UIMainView* main = OpenMain();
-    return main ? dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)) : nullptr;
+    auto* home = main ? dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)) : nullptr;
+    if (home) home->StopPopupQueue();
+    return home;
   }
   // A player at `level` with the shown progress taken from the store.
   void PlayerAt(int level) {

@@ -31,6 +31,7 @@ class PopupQueueTest : public MainScreenTest {
     PDS::SetInt(K::HasInit, 1);
     PDS::SetInt(K::Life, 5);
     PDS::SetBool(K::UnlockTeam, true);  // no join-team hint unless a test asks for it
+    PDS::SetBool(K::DisablePopChest, true);  // no chest claims either
     ParamRegistry::ClearForTests();
     Entry::RegisterStrategyVariables();
   }
