@@ -323,6 +323,8 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   void FillLevelEnterParams(TaProperties& p) const;
   void FillLevelSuccessParams(TaProperties& p) const;
   void FillLevelFailParams(TaProperties& p) const;
+  // "level_exit": the quit level's payload (the assist level, no combo keys).
+  void FillLevelExitParams(TaProperties& p) const;
 
   // ---- level routines and play-blocking counters (LevelRoutines.cpp) ----
   void SetPaused(bool on);

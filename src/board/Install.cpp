@@ -2,6 +2,7 @@
 
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
+#include "src/board/LevelEntryPortImpl.h"
 #include "src/board/LevelRevivePortImpl.h"
 
 namespace board {
@@ -9,6 +10,7 @@ namespace board {
 void Install(GameContext& game) {
   GameController::InstallLinks();
   InstallLevelRevivePort();
+  InstallLevelEntryPort();
   RegisterBoxComponents(game.components);
   game.Installed("src/board");
 }

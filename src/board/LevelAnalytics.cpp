@@ -30,10 +30,8 @@ const char* DifficultyName(levels::LevelDifficulty d) {
   return "";
 }
 
-// "level_mode" to "add_items", shared by the three payloads.
-void FillPlayKeys(const GameController& gc, TaProperties& p) {
-  p.Add("level_mode", static_cast<int>(gc.Kind));
-  p.Add("level_seed", 0);
+// "front_prop1" to "add_items", shared by the payloads.
+void FillFrontKeys(const GameController& gc, TaProperties& p) {
   p.Add("front_prop1", gc.PrePropUsed1);
   p.Add("front_prop2", gc.PrePropUsed2);
   p.Add("front_prop3", gc.PrePropUsed3);
@@ -42,6 +40,43 @@ void FillPlayKeys(const GameController& gc, TaProperties& p) {
   p.Add("play_video_type", gc.VideoPreProps ? "true" : "");
   p.Add("add_time", 0);
   p.Add("add_items", 0);
+}
+
+// "level_mode" to "add_items", shared by the three payloads.
+void FillPlayKeys(const GameController& gc, TaProperties& p) {
+  p.Add("level_mode", static_cast<int>(gc.Kind));
+  p.Add("level_seed", 0);
+  FillFrontKeys(gc, p);
+}
+
+// "game_prop1" to "gold_revive" of the end payloads.
+void FillPlayTotals(const GameController& gc, TaProperties& p) {
+  p.Add("game_prop1", gc.PropUses1);
+  p.Add("game_prop2", gc.PropUses2);
+  p.Add("game_prop3", gc.PropUses3);
+  p.Add("game_prop4", gc.PropUses4);
+  const int limit = gc.Level ? gc.Level->TimeLimit : 0;
+  p.Add("level_time", limit);
+  p.Add("level_max_time", gc.ExtraTime + static_cast<float>(limit));
+  p.Add("user_time", static_cast<int>(gc.TimeUsed));
+  p.Add("have_time", static_cast<int>(gc.TimeLeft));
+  p.Add("have_item_count", gc.GoodsLeft);
+  p.Add("star_count", gc.Stars);
+  int extra = 0;
+  gc.GetReviveTime(extra);
+  p.Add("extra_add_time", extra);
+  p.Add("video_revive", gc.VideoRevives);
+  p.Add("gold_revive", gc.CoinRevives);
+}
+
+// "move_numbers" to "fail_count", the end payloads' tail.
+void FillPlayTail(const GameController& gc, TaProperties& p) {
+  p.Add("move_numbers", gc.Moves);
+  p.Add("min_fps", gc.FpsStats[0]);
+  p.Add("max_fps", gc.FpsStats[1]);
+  p.Add("avg_fps", gc.FpsStats[2]);
+  p.Add("combo_success_count", UserDataMgr::GetGlobalLevelWinTimes(gc.Kind));
+  p.Add("fail_count", UserDataMgr::GetGlobalLevelFailTimes(gc.Kind));
 }
 
 }  // namespace
@@ -109,31 +144,21 @@ void GameController::FillLevelEndParams(TaProperties& p, bool withGold) const {
   FillLevelHead(p);
   if (withGold) p.Add("gold_count", UserDataMgr::GetItemCount(ItemId::Coin));
   FillPlayKeys(*this, p);
-  p.Add("game_prop1", PropUses1);
-  p.Add("game_prop2", PropUses2);
-  p.Add("game_prop3", PropUses3);
-  p.Add("game_prop4", PropUses4);
-  const int limit = Level ? Level->TimeLimit : 0;
-  p.Add("level_time", limit);
-  p.Add("level_max_time", ExtraTime + static_cast<float>(limit));
-  p.Add("user_time", static_cast<int>(TimeUsed));
-  p.Add("have_time", static_cast<int>(TimeLeft));
-  p.Add("have_item_count", GoodsLeft);
-  p.Add("star_count", Stars);
-  int extra = 0;
-  GetReviveTime(extra);
-  p.Add("extra_add_time", extra);
-  p.Add("video_revive", VideoRevives);
-  p.Add("gold_revive", CoinRevives);
+  FillPlayTotals(*this, p);
   p.Add("max_combo_count", MaxCombo);
   p.Add("avg_combo_count", GetAverageCombo());
   p.Add("combo_count", ComboRuns);
-  p.Add("move_numbers", Moves);
-  p.Add("min_fps", FpsStats[0]);
-  p.Add("max_fps", FpsStats[1]);
-  p.Add("avg_fps", FpsStats[2]);
-  p.Add("combo_success_count", UserDataMgr::GetGlobalLevelWinTimes(Kind));
-  p.Add("fail_count", UserDataMgr::GetGlobalLevelFailTimes(Kind));
+  FillPlayTail(*this, p);
+}
+
+void GameController::FillLevelExitParams(TaProperties& p) const {
+  FillLevelHead(p);
+  p.Add("level_mode", static_cast<int>(Kind));
+  p.Add("level_seed", 0);
+  p.Add("level_assist", AssistLevel);
+  FillFrontKeys(*this, p);
+  FillPlayTotals(*this, p);
+  FillPlayTail(*this, p);
 }
 
 void GameController::FillLevelSuccessParams(TaProperties& p) const { FillLevelEndParams(p, true); }

@@ -14,6 +14,7 @@
 #include "src/core/view/GameControllerLink.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/board/GameController.h"
+#include "src/levels/LevelEntryPort.h"
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -39,6 +40,7 @@ std::vector<std::pair<const char*, bool>> RequiredPorts() {
       {"GameUtil::itemFlowHooks.showFly", set(GameUtil::itemFlowHooks.showFly)},
       {"UserDataMgr::levelExists", set(UserDataMgr::levelExists)},
       {"GameControllerLink", Port<GameControllerLink>::IsInstalled()},
+      {"LevelEntryPort", Port<LevelEntryPort>::IsInstalled()},
   };
 }
 

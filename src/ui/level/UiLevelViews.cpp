@@ -28,11 +28,11 @@ void RegisterUiLevelViews(ComponentRegistry& registry) {
   static GameViewHud hud;
   Port<LevelHud>::Install(&hud);
   Port<LevelHudGate>::Install(&hud);
-  RegisterStandIn<UIPauseView, PauseViewController>(registry, ViewId::Pause, "UIPauseView");
+  RegisterPauseViews(registry);
   RegisterVictoryView(registry);
   RegisterRevivePopups(registry);
-  RegisterStandIn<UIFailView, FailViewController>(registry, ViewId::Fail, "UIFailView");
-  RegisterStandIn<UILevelView, LevelViewController>(registry, ViewId::Level, "UILevelView");
+  RegisterFailView(registry);
+  RegisterLevelView(registry);
   RegisterBuyPropView(registry);
   RegisterStandIn<UIGuideEntityView, GuideEntityViewController>(registry, ViewId::GuideEntity, "UIGuideEntityView");
   RegisterStandIn<UIGuideTimeView, GuideTimeViewController>(registry, ViewId::GuideTime, "UIGuideTimeView");

@@ -1,18 +1,15 @@
 #pragma once
 // The views and controllers of the in-level interface. The level HUD (Game) is real
-// (src/ui/level/UIGameView.h); the other views are stand-ins until they are built (same view class
-// names in the templates, same ViewIds).
+// (src/ui/level/UIGameView.h), and so are the popups in src/ui/level/popups; the other views are
+// stand-ins until they are built (same view class names in the templates, same ViewIds).
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
+#include "src/ui/level/popups/UIFailView.h"
+#include "src/ui/level/popups/UILevelView.h"
+#include "src/ui/level/popups/UIPauseViews.h"
 #include "src/ui/level/popups/UIRevivePopups.h"
 #include "src/ui/level/popups/UIVictoryView.h"
 
-GAME_STAND_IN_VIEW(UIPauseView)
-GAME_STAND_IN_CONTROLLER(PauseViewController, UIPauseView)
-GAME_STAND_IN_VIEW(UIFailView)
-GAME_STAND_IN_CONTROLLER(FailViewController, UIFailView)
-GAME_STAND_IN_VIEW(UILevelView)
-GAME_STAND_IN_CONTROLLER(LevelViewController, UILevelView)
 GAME_STAND_IN_VIEW(UIGuideEntityView)
 GAME_STAND_IN_CONTROLLER(GuideEntityViewController, UIGuideEntityView)
 GAME_STAND_IN_VIEW(UIGuideTimeView)

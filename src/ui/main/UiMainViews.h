@@ -21,8 +21,6 @@
 #include "src/ui/main/profile/UIProfileView.h"
 #include "src/ui/main/rank/UIMainRankPage.h"
 
-GAME_STAND_IN_VIEW(UIQuitLevelView)
-GAME_STAND_IN_CONTROLLER(QuitLevelViewController, UIQuitLevelView)
 GAME_STAND_IN_VIEW(UIQuitView)
 GAME_STAND_IN_CONTROLLER(QuitViewController, UIQuitView)
 
@@ -45,6 +43,5 @@ inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry:
   RegisterSettingsViews(registry);
   RegisterCheckOrders(registry);
   RegisterShowLogo(registry);
-  RegisterStandIn<UIQuitLevelView, QuitLevelViewController>(registry, ViewId::QuitLevel, "UIQuitLevelView");
   RegisterStandIn<UIQuitView, QuitViewController>(registry, ViewId::Quit, "UIQuitView");
 }

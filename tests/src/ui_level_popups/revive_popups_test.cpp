@@ -2,116 +2,33 @@
 // the revive faces and prices, the hint panels the close button steps through before the give-up,
 // the revives by coins and by a rewarded video played on the simulated ad network, and the fly-in
 // of the extra seconds.
-#include <optional>
-
-#include "engine/ui/Graphic.h"
 #include "src/board/GameController.h"
 #include "src/board/LevelRevivePortImpl.h"
-#include "src/core/res/ResMgr.h"
 #include "src/levels/GameConst.h"
 #include "src/ui/level/popups/UIRevivePopups.h"
-#include "tests/src/ui_main/MainScreenTestSupport.h"
-#include "tests/support/SimulatedAds.h"
+#include "tests/src/ui_level_popups/PopupTestSupport.h"
 
 namespace {
 
-using mainscreen::MainScreenTest;
 using Show = SimulatedAdNetwork::ShowOutcome;
 
-// The level as the popups see it, recording what they ask of it.
-struct RecordingLevel : LevelRevivePort {
-  levels::LevelDifficulty difficulty = levels::LevelDifficulty::Normal;
-  std::vector<LoseShowEntry> lose;
-  int extra = 0, price = 900, paid = 0;
-  std::vector<std::string> calls;
-  std::vector<ReviveWay> counted;
-  int offers = 0;
-
-  levels::LevelDifficulty Difficulty() const override { return difficulty; }
-  std::vector<LoseShowEntry> GetCollectShowList(bool) const override { return lose; }
-  int GetReviveTime(int& e) const override {
-    e = extra;
-    return 120 + extra;
-  }
-  int GetRevivePrice() const override { return price; }
-  int GetPaidReviveCount() const override { return paid; }
-  void AddTime(float s) override { calls.push_back("AddTime " + std::to_string(int(s))); }
-  void Shuffle() override { calls.push_back("Shuffle"); }
-  void Revive() override { calls.push_back("Revive"); }
-  void EndLevel(std::optional<bool> won) override { calls.push_back(won ? (*won ? "EndLevel won" : "EndLevel lost") : "EndLevel"); }
-  void CountReviveOffer() override { ++offers; }
-  void CountRevive(ReviveWay w) override { counted.push_back(w); }
-  void FillReviveParams(TaProperties& p, std::string_view failType) const override { p.Add("fail_type", failType); }
-};
-
-class RevivePopupTest : public MainScreenTest {
+class RevivePopupTest : public popuptest::PopupTest {
  protected:
   void SetUp() override {
-    MainScreenTest::SetUp();
-    Port<LevelRevivePort>::Install(&level);
+    PopupTest::SetUp();
     level.lose.push_back({ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_COMMON_STAR_SINGLE), 12});
   }
-  void TearDown() override {
-    Port<LevelRevivePort>::Install(nullptr);
-    ResetSimulatedAds();
-    MainScreenTest::TearDown();
-  }
-  // Rewarded videos ready on the simulated network, each played to the end unless scripted.
-  void ReadyVideos() {
-    ReadySimulatedAds(playertest::TableText(
-        {{"ad_load_video", "", ""}, {"v_lv_revive_add_time", "", ""}, {"v_lv_revive_shuffle", "", ""}}));
-  }
-  template <class View>
-  View* Open(ViewId id) {
-    if (!mgr().OpenView(id, {})) return nullptr;
-    harness->StepUntil([&] { return mgr().IsViewOpen(id) && !mgr().GetController(id)->IsBusy; }, 300);
-    Step(5);
-    return mgr().GetView<View>(id);
-  }
-  bool Active(engine::GameObject* go) const { return go && go->activeInHierarchy(); }
-  bool Tap(engine::GameObject* go) {
-    auto c = engine::uitest::CenterOf(go);
-    if (!c) return false;
-    engine::uitest::Tap(*c, [this] { Step(); });
-    Step(30);
-    return true;
-  }
-  int Coins() const { return UserDataMgr::GetItemCount(ItemId::Coin); }
-
-  RecordingLevel level;
+  void ReadyVideos() { ReadyAds({"v_lv_revive_add_time", "v_lv_revive_shuffle"}); }
 };
 
 }  // namespace
 
 TEST_F(RevivePopupTest, EveryBinderPathIsInItsTemplateWithItsKind) {
-  struct Case {
-    PrefabName prefab;
-    std::vector<BindPath> paths;
-  } cases[] = {
-      {PrefabName::UI_TIME_UP, UITimeUpViewBinder::AllPaths()},
-      {PrefabName::UI_NO_MOVE, UINoMoveViewBinder::AllPaths()},
-      {PrefabName::UI_GAME_LOSE_NODE,
-       {{UIGameLoseNodeBinder::kIcon, BindKind::Image}, {UIGameLoseNodeBinder::kCount, BindKind::RichText}}},
-      {PrefabName::UI_TIME_UP_SHOW, {{UITimeUpShowBinder::kShow, BindKind::RichText}}},
-  };
-  for (const Case& c : cases) {
-    auto t = ResMgr::InstanceIfAlive()->GetPrefab(c.prefab);
-    ASSERT_TRUE(t) << static_cast<int>(c.prefab);
-    engine::GameObject* root = t->Instantiate();
-    ASSERT_TRUE(root);
-    for (const BindPath& p : c.paths) {
-      engine::GameObject* go = root->Find(p.path);
-      ASSERT_TRUE(go) << t->rootClass() << " " << p.path;
-      switch (p.kind) {
-        case BindKind::Rect: EXPECT_TRUE(dynamic_cast<engine::RectTransform*>(&go->transform())) << p.path; break;
-        case BindKind::RichText: EXPECT_TRUE(go->GetComponent<engine::RichText>()) << p.path; break;
-        case BindKind::Image: EXPECT_TRUE(go->GetComponent<engine::UIImage>()) << p.path; break;
-        case BindKind::Skeleton: EXPECT_TRUE(go->GetComponent<engine::SkeletonAnimation>()) << p.path; break;
-        case BindKind::Object: break;
-      }
-    }
-    engine::GameObject::Destroy(root);
-  }
+  popuptest::ExpectPathsInTemplate(PrefabName::UI_TIME_UP, UITimeUpViewBinder::AllPaths());
+  popuptest::ExpectPathsInTemplate(PrefabName::UI_NO_MOVE, UINoMoveViewBinder::AllPaths());
+  popuptest::ExpectPathsInTemplate(PrefabName::UI_GAME_LOSE_NODE, {{UIGameLoseNodeBinder::kIcon, BindKind::Image},
+                                                                   {UIGameLoseNodeBinder::kCount, BindKind::RichText}});
+  popuptest::ExpectPathsInTemplate(PrefabName::UI_TIME_UP_SHOW, {{UITimeUpShowBinder::kShow, BindKind::RichText}});
   EXPECT_FALSE(Logged("unknown")) << "template classes and fields are all known";
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/routine/RoutineHost.h"
 #include "engine/tween/TweenService.h"
 #include "engine/tween/TweenTargets.h"
 #include "src/core/ZEventSystem.h"
@@ -25,42 +24,12 @@
 
 namespace {
 
-const char* TitleMaterial(levels::LevelDifficulty d) {
-  switch (d) {
-    case levels::LevelDifficulty::Normal: return "font_en SDF - blue - outline";
-    case levels::LevelDifficulty::Hard: return "font_en SDF - tittle - level - hard";
-    default: return "font_en SDF - tittle - level - super - hard";
-  }
-}
-
-void SetSprite(engine::UIImage* image, const std::string& name) {
-  if (image && ResMgr::InstanceIfAlive() && !name.empty()) image->SetSprite(ResMgr::InstanceIfAlive()->GetSpriteByName(name));
-}
-
-template <class View>
-void OnClick(engine::GameObject* go, View* view, void (View::*method)()) {
-  if (!go) return;
-  engine::Ref<View> self(view);
-  ZEventListener::Get(go)->OnClick = [self, method] {
-    if (View* v = self.GetAlive()) (v->*method)();
-  };
-}
-
 // Closes the popup, waits until it is closed, then ends the level as lost. Runs on the view root,
 // which outlives the popup's close.
 engine::Routine GiveUpRoutine(ViewId id) {
   UIMgr::Instance().CloseView(id);
   co_yield GameUtil::WaitViewClosed(id);
   Port<LevelRevivePort>::Get().EndLevel(false);
-}
-
-void RunOnViewRoot(engine::Routine routine) {
-  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
-  if (!root) return;
-  engine::GameObject* go = root->gameObject();
-  auto* host = go->GetComponent<engine::RoutineHost>();
-  if (!host) host = go->AddComponent<engine::RoutineHost>();
-  host->StartRoutine(std::move(routine));
 }
 
 constexpr GameEventId kPopupEvents[] = {GameEventId::OnVideoAdOver, GameEventId::OnPaySuccess,
@@ -153,13 +122,10 @@ void UILostLevelPopup::OnRefresh() {
 void UILostLevelPopup::OnOpen() {
   LevelRevivePort& lv = level();
   loseList_ = lv.GetCollectShowList(false);
-  const levels::LevelDifficulty d = lv.Difficulty();
-  const bool normal = d == levels::LevelDifficulty::Normal, hard = d == levels::LevelDifficulty::Hard;
-  SetSprite(Bind<engine::UIImage>(kMain), normal ? NormalBg : hard ? HardBg : SuperHardBg);
-  SetSprite(close_img(), normal ? NormalCloseBg : hard ? HardCloseBg : SuperHardCloseBg);
-  SetSprite(inner_img(), normal ? NormalInnerBg : hard ? HardInnerBg : SuperHardInnerBg);
+  const int d = static_cast<int>(lv.Difficulty());
+  ApplyDifficulty(d, Bind<engine::UIImage>(kMain), close_img(), inner_img());
   if (engine::RichText* t = tittle_tmpu())
-    t->SetText(UIUtil::FontTag(LanguageMgr::Instance().GetText(TitleKey()), TitleMaterial(d)));
+    t->SetText(UIUtil::FontTag(LanguageMgr::Instance().GetText(TitleKey()), DifficultyTitleMaterial(d)));
   RefreshLoseNodes();
   rotator_.Reset();
   if (engine::RichText* p = price_tmpu()) p->SetText(std::to_string(Price()));
@@ -217,27 +183,7 @@ void UILostLevelPopup::OnTick() {
   if (UIHorizonScrollWidget* c = carousel_.GetAlive()) c->Tick();
 }
 
-void UILostLevelPopup::RefreshLoseNodes() {
-  engine::RectTransform* parent = lose_content_rect();
-  auto prefab = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_GAME_LOSE_NODE) : nullptr;
-  while (parent && prefab && loseNodes_.size() < loseList_.size()) {
-    engine::GameObject* go = prefab->Instantiate(parent->gameObject());
-    UIGameLoseNode* node = go ? go->GetComponent<UIGameLoseNode>() : nullptr;
-    if (!node) break;
-    node->Init();
-    loseNodes_.push_back(node);
-  }
-  for (size_t i = 0; i < loseNodes_.size(); ++i) {
-    const bool shown = i < loseList_.size();
-    if (shown) {
-      loseNodes_[i]->SetData(loseList_[i]);
-      // Side by side, centred in the content rect.
-      if (engine::RectTransform* r = loseNodes_[i]->rect())
-        r->SetAnchoredPosition({(static_cast<float>(i) - 0.5f * static_cast<float>(loseList_.size() - 1)) * 170.f, 0.f});
-    }
-    loseNodes_[i]->gameObject()->SetActive(shown);
-  }
-}
+void UILostLevelPopup::RefreshLoseNodes() { ShowLoseRows(lose_content_rect(), loseNodes_, loseList_); }
 
 void UILostLevelPopup::TrackRevive(const std::string& failType) {
   const LevelRevivePort* lv = &level();
@@ -459,27 +405,9 @@ void NoMoveViewController::OnVisibleChanged(bool visible) {
   ListenWhileVisible(this, GetView(), visible);
 }
 
-namespace {
-template <class View>
-void RegisterPopupClass(ComponentRegistry& registry, const char* name) {
-  using S = std::string View::*;
-  using V = UILostLevelPopup;
-  registry.Register<View>(name)
-      .Field("NormalBg", static_cast<S>(&V::NormalBg))
-      .Field("HardBg", static_cast<S>(&V::HardBg))
-      .Field("SuperHardBg", static_cast<S>(&V::SuperHardBg))
-      .Field("NormalInnerBg", static_cast<S>(&V::NormalInnerBg))
-      .Field("HardInnerBg", static_cast<S>(&V::HardInnerBg))
-      .Field("SuperHardInnerBg", static_cast<S>(&V::SuperHardInnerBg))
-      .Field("NormalCloseBg", static_cast<S>(&V::NormalCloseBg))
-      .Field("HardCloseBg", static_cast<S>(&V::HardCloseBg))
-      .Field("SuperHardCloseBg", static_cast<S>(&V::SuperHardCloseBg));
-}
-}  // namespace
-
 void RegisterRevivePopups(ComponentRegistry& registry) {
-  RegisterPopupClass<UITimeUpView>(registry, "UITimeUpView");
-  RegisterPopupClass<UINoMoveView>(registry, "UINoMoveView");
+  RegisterDifficultyFields(registry.Register<UITimeUpView>("UITimeUpView"));
+  RegisterDifficultyFields(registry.Register<UINoMoveView>("UINoMoveView"));
   RegisterGameLoseNode(registry);
   RegisterTimeUpShow(registry);
   ViewRegistry::Register<TimeUpViewController>(ViewId::TimeUp);

@@ -20,20 +20,15 @@
 #include "src/levels/LevelRevivePort.h"
 #include "src/player/items/ItemChangeReason.h"
 #include "src/ui/level/popups/LoseHintRotator.h"
+#include "src/ui/level/popups/PopupSupport.h"
 #include "src/ui/level/popups/UIGameLoseNode.h"
 #include "src/ui/level/popups/UITimeUpShow.h"
 
 class ITopWidget;
 class UIHorizonScrollWidget;
 
-enum class BindKind { Rect, RichText, Image, Object, Skeleton };
-struct BindPath {
-  const char* path;
-  BindKind kind;
-};
-
 // The children both popups bind.
-class UILostLevelPopupBinder : public UIViewBase {
+class UILostLevelPopupBinder : public UIDifficultyPopup {
  public:
   static constexpr const char* kMain = "main_rect";
   static constexpr const char* kTitle = "main_rect/tittle_tmpu";
@@ -77,10 +72,6 @@ class UILostLevelPopupBinder : public UIViewBase {
 
 class UILostLevelPopup : public UILostLevelPopupBinder {
  public:
-  // Sprite names set in the template, by difficulty.
-  std::string NormalBg, HardBg, SuperHardBg, NormalInnerBg, HardInnerBg, SuperHardInnerBg, NormalCloseBg, HardCloseBg,
-      SuperHardCloseBg;
-
   UILostLevelPopup();
   void OnInit() override;
   engine::Routine OpenAnimation() override;

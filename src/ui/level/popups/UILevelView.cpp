@@ -1,0 +1,337 @@
+#include "src/ui/level/popups/UILevelView.h"
+
+#include <algorithm>
+
+#include "engine/core/Format.h"
+#include "engine/tween/TweenTargets.h"
+#include "platform/SDKInterface.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/gameutil/PopupAnim.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/UIUtil.h"
+#include "src/core/view/HomePorts.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/levels/GameConst.h"
+#include "src/levels/LevelEntryPort.h"
+#include "src/levels/LevelRepository.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/ui/level/LevelPropNodes.h"
+
+namespace {
+
+LevelEntryPort& Entry() { return Port<LevelEntryPort>::Get(); }
+
+std::string Localized(const std::string& key, const engine::Args& args) {
+  return engine::FormatComposite(LanguageMgr::Instance().GetText(key), args);
+}
+
+void SetHeight(engine::RectTransform* r, float height) {
+  if (r) r->SetSizeDelta({r->sizeDelta().x, height});
+}
+
+}  // namespace
+
+std::vector<BindPath> UILevelViewBinder::AllPaths() {
+  using K = BindKind;
+  const std::string crown = kCrown;
+  static const std::vector<std::string> extras = {
+      crown + "/crown_lv_pro_bg/crown_lv_pro/line_1_rect", crown + "/crown_lv_pro_bg/crown_lv_pro/line_2_rect",
+      crown + "/crown_1_tmpu", crown + "/crown_2_tmpu", crown + "/crown_3_tmpu",
+      crown + "/crown_time_1/crown_time_1_tmpu", crown + "/crown_time_2/crown_time_2_tmpu",
+      crown + "/crown_time_3/crown_time_3_tmpu", "main_rect/btns/ad_play_btn/ad_count_tmpu"};
+  std::vector<BindPath> out = {
+      {kBgClose, K::Image},     {kMain, K::Image},         {kTitle, K::RichText},     {kClose, K::Image},
+      {kCloseImg, K::Image},    {kWarn, K::Rect},          {kWarnText, K::RichText},  {kWarnIcon, K::Rect},
+      {kInner, K::Image},       {kPrePropDesc, K::RichText}, {kPrePropRect, K::Rect}, {kCrown, K::Rect},
+      {kCrownPro, K::Image},    {kCrownInfo, K::Image},    {kPlay, K::Image},         {kPlayText, K::RichText},
+      {kAdPlay, K::Image},      {kAdPlayText, K::RichText}, {kBanner, K::Rect}};
+  out.push_back({extras[0].c_str(), K::Rect});
+  out.push_back({extras[1].c_str(), K::Rect});
+  for (size_t i = 2; i < extras.size(); ++i) out.push_back({extras[i].c_str(), K::RichText});
+  return out;
+}
+
+// ---- set-up and styling ----
+
+void UILevelView::OnInit() {
+  for (const BindPath& p : AllPaths()) BindObject(p.path);
+  if (engine::RectTransform* m = main_rect()) baseMainHeight_ = m->sizeDelta().y;
+  if (engine::RectTransform* r = inner_rect()) baseInnerHeight_ = r->sizeDelta().y;
+  // The banner of a running sky race or space mission would go into banner_rect; neither race is
+  // built, so the slot stays empty.
+  prePropRow_.Build(pre_prop_rect());
+  OnClick(bg_close_go(), this, &UILevelView::OnBackgroundClick);
+  OnClick(close_btn(), this, &UILevelView::OnCloseClick);
+  OnClick(play_btn(), this, &UILevelView::OnPlayClick);
+  OnClick(ad_play_btn(), this, &UILevelView::OnVideoPlayClick);
+  OnClick(crown_info_btn(), this, &UILevelView::OnCrownInfoClick);
+}
+
+void UILevelView::SetNormalLevel(int id) {
+  kind_ = LevelKind::Normal;
+  levelId_ = id;
+  Style();
+}
+
+void UILevelView::SetChallengeLevel(int year, int month, int day) {
+  kind_ = LevelKind::Challenge;
+  year_ = year;
+  month_ = month;
+  day_ = day;
+  levelId_ = UserDataMgr::GetChallengeBindingLevel(year, month, day);
+  Style();
+}
+
+void UILevelView::SetRoundLevel(int index) {
+  kind_ = LevelKind::Round;
+  roundIndex_ = index;
+  Style();
+}
+
+void UILevelView::Style() {
+  int d = 0;
+  if (GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"show_hard_level"}).GetBool()) {
+    switch (kind_) {
+      case LevelKind::Challenge: {
+        auto record = levels::LevelRepository::LoadLevel(levelId_, 0);
+        d = record ? record->Difficulty : 0;
+        break;
+      }
+      case LevelKind::Round: d = Port<HomeEventsPort>::Get().GetRoundDifficulty(roundIndex_); break;
+      default: d = static_cast<int>(levels::LevelRepository::GetDifficulty(levelId_)); break;
+    }
+  }
+  difficulty_ = d;
+  ApplyDifficulty(d, main_img(), close_btn_img(), inner_img());
+  const bool warn = d != 0;
+  if (engine::RectTransform* w = warn_rect()) w->gameObject()->SetActive(warn);
+
+  crownShown_ = GameUtil::IsWinStreakLevel(kind_);
+  if (engine::RectTransform* c = crown_lv_rect()) c->gameObject()->SetActive(crownShown_);
+  if (crownShown_)
+    if (engine::UIImage* fill = crown_lv_pro()) fill->SetFillAmount(static_cast<float>(UserDataMgr::shownCrownLv) / 3.f);
+  const float lower = crownShown_ ? 0.f : CrownBarHeight;
+  SetHeight(inner_rect(), baseInnerHeight_ - lower);
+  SetHeight(main_rect(), baseMainHeight_ - lower + (warn ? WarningHeight : 0.f));
+
+  std::string title;
+  switch (kind_) {
+    case LevelKind::Round: title = Localized("GraduateRoundDesc", {roundIndex_ + 1}); break;
+    case LevelKind::Challenge: {
+      const std::string month = GameUtil::GetMonthName(month_);
+      title = Localized("ChallengePlay", {month.empty() ? month : LanguageMgr::Instance().GetText(month), day_});
+      break;
+    }
+    default: title = Localized("LevelTittle", {levelId_}); break;
+  }
+  const char* material = DifficultyTitleMaterial(d);
+  if (engine::RichText* t = tittle_tmpu()) t->SetText(UIUtil::FontTag(title, material));
+  if (engine::RichText* t = warn_tmpu())
+    t->SetText(UIUtil::FontTag(LanguageMgr::Instance().GetText(DifficultyWarningKey(d)), material));
+}
+
+void UILevelView::OnRefresh() {
+  LanguageMgr& lang = LanguageMgr::Instance();
+  lang.SetText(pre_prop_desc_tmpu(), "SelectBoostersDesc");
+  lang.SetText(play_tmpu(), "PlayButtonTxt");
+  lang.SetText(ad_play_tmpu(), "PlayButtonTxt");
+  prePropRow_.Localize();
+}
+
+UICommonPrePropNode* UILevelView::FindPrePropButton(ItemId item) const { return prePropRow_.Find(item); }
+
+void UILevelView::RefreshPrePropButtons() { prePropRow_.Refresh(); }
+
+// ---- open and close ----
+
+void UILevelView::OnOpen() {
+  RefreshPrePropButtons();
+  PlaceBanner();
+  const bool ready = SDKInterface::IsRewardedReady(kVideoPlacement);
+  if (ready)
+    SDKInterface::TrackTA("ad_show_button", [](TaProperties& p) { p.Add("view_reason", kVideoPlacement); });
+  if (engine::GameObject* g = ad_play_btn()) g->SetActive(ready);
+  // Alone, the play button takes the middle of the row.
+  if (engine::GameObject* g = play_btn())
+    if (auto* r = dynamic_cast<engine::RectTransform*>(&g->transform()))
+      r->SetAnchoredPosition({ready ? -200.f : 0.f, r->anchoredPosition().y});
+}
+
+void UILevelView::PlaceBanner() {
+  // Only the sky race and the space mission have a banner here, and neither is built: no slot is
+  // shown, so the banner height is 0 and the bottom ad banner stays.
+  const float h = 0.f;
+  engine::RectTransform* view = rect();
+  engine::RectTransform* m = main_rect();
+  if (!m) return;
+  const float H = view ? view->rect().height : 1920.f;
+  const float y = std::max(0.f, h - H / 2.f + 15.f + m->sizeDelta().y / 2.f);
+  m->SetAnchoredPosition({0.f, y});
+  if (h > 0.f) SDKInterface::HideBanner();
+}
+
+engine::Routine UILevelView::OpenAnimation() {
+  if (engine::RectTransform* m = main_rect()) co_yield GameUtil::PlayOpenAnimation(m);
+  const auto& items = levels::GameConst::PreProps();
+  const auto& unlocks = levels::GameConst::PrePropUnlockLevels();
+  // The guide is offered on normal levels only: a round's popup keeps the id of an earlier set-up,
+  // and challenge and round starts take no free pre-prop.
+  for (size_t k = 0; kind_ == LevelKind::Normal && k < items.size(); ++k)
+    if (levelId_ == unlocks[k]) {
+      UIMgr::Instance().OpenView(ViewId::GuidePreProp, engine::Args{std::any(items[k])});
+      break;
+    }
+  if (GameUtil::IsWinStreakLevel(Entry().CurrentKind())) {
+    const int shown = UserDataMgr::shownCrownLv, stored = PlayerDataStore::GetInt(PlayerDataKey::CrownLv);
+    if (shown != stored) {
+      AnimateCrown(shown, stored);
+      UserDataMgr::shownCrownLv = stored;
+    }
+  }
+}
+
+void UILevelView::AnimateCrown(int from, int to) {
+  if (crownTween_) crownTween_->Kill(false);
+  engine::Ref<engine::UIImage> fill(crown_lv_pro());
+  auto t = engine::FloatFromTo(static_cast<float>(from), static_cast<float>(to), 0.5f, [fill](float v) {
+    if (engine::UIImage* f = fill.GetAlive()) f->SetFillAmount(v / 3.f);
+  });
+  t->SetEase(engine::Ease::InSine);
+  engine::Ref<UILevelView> self(this);
+  t->OnComplete([self] {
+    if (UILevelView* v = self.GetAlive()) v->crownTween_.reset();
+  });
+  engine::LinkTo(t.get(), this);
+  crownTween_ = t;
+}
+
+engine::Routine UILevelView::CloseAnimation() {
+  return main_rect() ? GameUtil::PlayCloseAnimation(main_rect()) : UIViewBase::CloseAnimation();
+}
+
+void UILevelView::OnClose() {
+  if (crownTween_) {
+    crownTween_->Kill(false);
+    crownTween_.reset();
+  }
+  if (SceneSwitcher::bannerShown) SDKInterface::ShowBanner();
+  prePropRow_.ClearSelection();
+}
+
+void UILevelView::OnResize() {
+  // The limit-time banner would take the view's width here; no race banner is built.
+}
+
+// ---- taps ----
+
+engine::Args UILevelView::LevelArgs() const {
+  switch (kind_) {
+    case LevelKind::Challenge: return {std::any(kind_), std::any(year_), std::any(month_), std::any(day_)};
+    case LevelKind::Round: return {std::any(kind_), std::any(roundIndex_)};
+    default: return {std::any(LevelKind::Normal), std::any(levelId_)};
+  }
+}
+
+bool UILevelView::CheckLives() {
+  LevelEntryPort& entry = Entry();
+  const bool ok = kind_ == LevelKind::Round ? entry.CanEnterRoundLevel(roundIndex_) : entry.CanEnterLevel(levelId_);
+  if (ok) return true;
+  engine::Args back{std::any(ViewId::Level)};
+  for (const std::any& a : LevelArgs()) back.push_back(a);
+  UIMgr::Instance().CloseView(ViewId::Level);
+  UIMgr::Instance().OpenView(ViewId::BuyLives, back);
+  return false;
+}
+
+void UILevelView::Start(ItemId free, const std::vector<ItemId>* extras) {
+  const std::vector<ItemId> chosen = prePropRow_.Chosen();
+  const std::vector<ItemId>* list = chosen.empty() ? nullptr : &chosen;
+  LevelEntryPort& entry = Entry();
+  switch (kind_) {
+    case LevelKind::Challenge: entry.EnterChallengeLevel(false, year_, month_, day_, list, extras); break;
+    case LevelKind::Round: entry.EnterRoundLevel(false, roundIndex_, list, extras); break;
+    default: entry.EnterLevel(false, levelId_, list, extras, free); break;
+  }
+}
+
+void UILevelView::OnPlayClick() {
+  GameUtil::PlayButtonClick();
+  if (CheckLives()) Start(ItemId::None, nullptr);
+}
+
+void UILevelView::OnVideoPlayClick() {
+  if (CheckLives()) SDKInterface::PlayRewardedVideo(kVideoPlacement);
+}
+
+void UILevelView::OnVideoAdOver(const std::string& placement) {
+  if (placement != kVideoPlacement) return;
+  Entry().SetVideoPrePropTaken();
+  static const std::vector<ItemId> all = {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3};
+  Start(ItemId::None, &all);
+}
+
+void UILevelView::OnEnterGame(ItemId item) {
+  if (CheckLives()) Start(kind_ == LevelKind::Normal ? item : ItemId::None, nullptr);
+}
+
+void UILevelView::OnCrownInfoClick() {
+  GameUtil::PlayButtonClick();
+  engine::Args args{std::any(ViewId::Level)};
+  for (const std::any& a : LevelArgs()) args.push_back(a);
+  UIMgr::Instance().CloseView(ViewId::Level);
+  UIMgr::Instance().OpenView(ViewId::CrownLv, args);
+}
+
+void UILevelView::OnCloseClick() {
+  GameUtil::PlayButtonClick();
+  UIMgr::Instance().CloseView(ViewId::Level);
+}
+
+void UILevelView::OnBackgroundClick() { UIMgr::Instance().CloseView(ViewId::Level); }
+
+// ---- controller ----
+
+void LevelViewController::SetArgs(const engine::Args& args) {
+  UILevelView* v = view();
+  if (!v) return;
+  if (args.empty()) {
+    v->SetNormalLevel(0);
+    return;
+  }
+  switch (engine::ArgAt<LevelKind>(args, 0, static_cast<LevelKind>(0))) {
+    case LevelKind::Normal: v->SetNormalLevel(engine::ArgAt<int>(args, 1, 0)); break;
+    case LevelKind::Challenge:
+      v->SetChallengeLevel(engine::ArgAt<int>(args, 1, 0), engine::ArgAt<int>(args, 2, 0), engine::ArgAt<int>(args, 3, 0));
+      break;
+    case LevelKind::Round: v->SetRoundLevel(engine::ArgAt<int>(args, 1, 0)); break;
+    default: break;
+  }
+}
+
+void LevelViewController::OnVisibleChanged(bool visible) {
+  for (GameEventId id : {GameEventId::OnAddProp, GameEventId::OnVideoAdOver, GameEventId::OnEnterGame})
+    ZEventSystem::Unregister(id, this);
+  UILevelView* v = view();
+  if (!visible || !v) return;
+  engine::Ref<UILevelView> ref(v);
+  ZEventSystem::Register(GameEventId::OnAddProp, this, ZeventHandler(this, [ref](const engine::Args&) {
+                           if (UILevelView* l = ref.GetAlive()) l->RefreshPrePropButtons();
+                         }));
+  ZEventSystem::Register(GameEventId::OnVideoAdOver, this, ZeventHandler(this, [ref](const engine::Args& a) {
+                           if (UILevelView* l = ref.GetAlive()) l->OnVideoAdOver(engine::ArgAt<std::string>(a, 0, ""));
+                         }));
+  ZEventSystem::Register(GameEventId::OnEnterGame, this, ZeventHandler(this, [ref](const engine::Args& a) {
+                           if (UILevelView* l = ref.GetAlive()) l->OnEnterGame(engine::ArgAt<ItemId>(a, 0, ItemId::None));
+                         }));
+}
+
+void RegisterLevelView(ComponentRegistry& registry) {
+  RegisterDifficultyFields(registry.Register<UILevelView>("UILevelView"));
+  ViewRegistry::Register<LevelViewController>(ViewId::Level);
+}

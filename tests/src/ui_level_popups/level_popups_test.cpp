@@ -1,0 +1,514 @@
+// The popups around a level's start and end against a recording controller (LevelEntryPort): the
+// level-start popup's styling by difficulty, its lives check and its three starts; the fail popup's
+// retry per level kind, its video retry and the interstitial's timing; the pause menu's buttons and
+// toggles, the exit hand-over and the pause count; the quit-level popup's panels and the quit.
+// Every tap goes through the injected mouse.
+#include <sstream>
+
+#include "src/board/GameController.h"
+#include "src/board/LevelEntryPortImpl.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/sound/SoundMgr.h"
+#include "src/core/view/HomePorts.h"
+#include "src/core/view/StandInView.h"
+#include "src/levels/LevelEntryPort.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/strategy/ParamRegistry.h"
+#include "src/startup/StrategyVariables.h"
+#include "src/ui/level/LevelPropNodes.h"
+#include "src/ui/level/popups/UIFailView.h"
+#include "src/ui/level/popups/UILevelView.h"
+#include "src/ui/level/popups/UIPauseViews.h"
+#include "tests/src/ui_level_popups/PopupTestSupport.h"
+#include "tests/support/TestDevice.h"
+
+namespace {
+
+using Show = SimulatedAdNetwork::ShowOutcome;
+using K = PlayerDataKey;
+using PDS = PlayerDataStore;
+
+std::string ListText(const std::vector<ItemId>* list) {
+  if (!list) return "-";
+  std::string out = "[";
+  for (size_t i = 0; i < list->size(); ++i) out += (i ? "," : "") + std::to_string(static_cast<int>((*list)[i]));
+  return out + "]";
+}
+
+// The controller as the popups see it, recording the entries they ask for.
+struct RecordingEntry : LevelEntryPort {
+  bool canEnter = true;
+  LevelKind kind = LevelKind::Normal;
+  int year = 2026, month = 3, day = 10;
+  int pauses = 0;
+  mutable std::vector<std::string> checks;
+  std::vector<std::string> calls;
+
+  bool CanEnterLevel(int level) const override {
+    checks.push_back("level " + std::to_string(level));
+    return canEnter;
+  }
+  bool CanEnterRoundLevel(int index) const override {
+    checks.push_back("round " + std::to_string(index));
+    return canEnter;
+  }
+  bool EnterLevel(bool in, int level, const std::vector<ItemId>* chosen, const std::vector<ItemId>* video,
+                  ItemId exempt) override {
+    std::ostringstream s;
+    s << "EnterLevel " << in << " " << level << " " << ListText(chosen) << " " << ListText(video) << " "
+      << static_cast<int>(exempt);
+    calls.push_back(s.str());
+    return true;
+  }
+  bool EnterChallengeLevel(bool in, int y, int m, int d, const std::vector<ItemId>* chosen,
+                           const std::vector<ItemId>* video) override {
+    std::ostringstream s;
+    s << "EnterChallengeLevel " << in << " " << y << "-" << m << "-" << d << " " << ListText(chosen) << " "
+      << ListText(video);
+    calls.push_back(s.str());
+    return true;
+  }
+  bool EnterRoundLevel(bool in, int index, const std::vector<ItemId>* chosen, const std::vector<ItemId>* video) override {
+    std::ostringstream s;
+    s << "EnterRoundLevel " << in << " " << index << " " << ListText(chosen) << " " << ListText(video);
+    calls.push_back(s.str());
+    return true;
+  }
+  bool EnterTryLevelAgain() override {
+    calls.push_back("EnterTryLevelAgain");
+    return true;
+  }
+  LevelKind CurrentKind() const override { return kind; }
+  void ChallengeDate(int& y, int& m, int& d) const override {
+    y = year;
+    m = month;
+    d = day;
+  }
+  void SetVideoPrePropTaken() override { calls.push_back("SetVideoPrePropTaken"); }
+  void SetPaused(bool on) override { pauses += on ? 1 : -1; }
+  void FillLevelExitParams(TaProperties& p) const override { p.Add("level_id", 15); }
+};
+
+// The popups that these popups send the player to, keeping their open arguments.
+class ArgsController : public ViewController<StandInView> {
+ public:
+  void SetArgs(const engine::Args& a) override { args = a; }
+  engine::Args args;
+};
+
+std::string ArgsText(const engine::Args& args) {
+  std::string out;
+  for (const std::any& a : args) {
+    if (!out.empty()) out += ",";
+    if (a.type() == typeid(ViewId)) out += std::string(ViewIdName(std::any_cast<ViewId>(a)));
+    else if (a.type() == typeid(LevelKind)) out += "kind" + std::to_string(static_cast<int>(std::any_cast<LevelKind>(a)));
+    else if (a.type() == typeid(ItemId)) out += "item" + std::to_string(static_cast<int>(std::any_cast<ItemId>(a)));
+    else if (a.type() == typeid(int)) out += std::to_string(std::any_cast<int>(a));
+    else out += "?";
+  }
+  return out;
+}
+
+struct RoundDifficulty : HomeEventsPort {
+  int GetRoundDifficulty(int) const override { return 2; }
+};
+
+class LevelPopupTest : public popuptest::PopupTest {
+ protected:
+  void SetUp() override {
+    PopupTest::SetUp();
+    ParamRegistry::ClearForTests();
+    StrategyVariables::Register();
+    Port<LevelEntryPort>::Install(&entry);
+    for (ViewId id : {ViewId::BuyLives, ViewId::BuyProp, ViewId::CrownLv, ViewId::GuidePreProp})
+      ViewRegistry::Register<ArgsController>(id);
+    PDS::SetInt(K::CurLevel, 15);
+  }
+  void TearDown() override {
+    Port<LevelEntryPort>::Install(nullptr);
+    Port<HomeEventsPort>::Install(nullptr);
+    SceneSwitcher::ResetForTests();
+    PopupTest::TearDown();
+  }
+  std::string ArgsOf(ViewId id) {
+    auto* c = dynamic_cast<ArgsController*>(mgr().GetController(id));
+    return c && c->IsOpen ? ArgsText(c->args) : "(closed)";
+  }
+  static void ShowHardLevels(bool on) {
+    GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config,
+                                            on ? R"({"show_hard_level": true})" : "{}", true);
+  }
+  static void WinStreakRow(bool on) {
+    ActivityStrategy::Instance().Load(
+        playertest::TableText(on ? std::vector<std::vector<std::string>>{{"task_cycle_win_streak", "g", "", ""}}
+                                 : std::vector<std::vector<std::string>>{}));
+  }
+  static void Give(ItemId item, int count) { UserDataMgr::AddItem(item, count, ItemChangeReason::Shop, true, true); }
+  engine::GameObject* Button(const std::vector<UICommonPrePropNode*>& row, ItemId item) {
+    for (UICommonPrePropNode* b : row)
+      if (b->GetItem() == item) return b->gameObject();
+    return nullptr;
+  }
+
+  RecordingEntry entry;
+};
+
+// ---------------------------------------------------------------- templates
+
+TEST_F(LevelPopupTest, EveryBinderPathIsInItsTemplateWithItsKind) {
+  popuptest::ExpectPathsInTemplate(PrefabName::UI_LEVEL, UILevelViewBinder::AllPaths());
+  popuptest::ExpectPathsInTemplate(PrefabName::UI_FAIL, UIFailViewBinder::AllPaths());
+  popuptest::ExpectPathsInTemplate(PrefabName::UI_PAUSE, UIPauseViewBinder::AllPaths());
+  popuptest::ExpectPathsInTemplate(PrefabName::UI_QUIT_LEVEL, UIQuitLevelViewBinder::AllPaths());
+  EXPECT_FALSE(Logged("unknown")) << "template classes and fields are all known";
+  EXPECT_FALSE(Logged("no sprite")) << "every sprite the templates name is in the catalogue";
+}
+
+// ---------------------------------------------------------------- level start
+
+TEST_F(LevelPopupTest, TheLevelStartPopupIsStyledByDifficultyAndTheCrownBar) {
+  RoundDifficulty rounds;
+  Port<HomeEventsPort>::Install(&rounds);
+  struct Case {
+    bool show;
+    engine::Args args;
+    bool streak;
+    int difficulty;  // -1: not checked
+    bool crown;
+    const char* title;
+  } cases[] = {
+      {false, {LevelKind::Normal, 20}, true, 0, true, "Level 20"},
+      {true, {LevelKind::Normal, 15}, true, 1, true, "Level 15"},
+      {true, {LevelKind::Normal, 20}, false, 2, false, "Level 20"},
+      {true, {LevelKind::Normal, 11}, false, 0, false, "Level 11"},
+      {true, {LevelKind::Challenge, 2026, 3, 10}, true, -1, false, "March 10"},
+      {true, {LevelKind::Round, 1}, true, 2, true, "Round 2"},
+      {true, {}, true, 0, true, "Level 0"},
+  };
+  const char* materials[] = {"font_en SDF - blue - outline", "font_en SDF - tittle - level - hard",
+                             "font_en SDF - tittle - level - super - hard"};
+  bool overridden = false;
+  for (const Case& c : cases) {
+    ShowHardLevels(c.show);
+    WinStreakRow(c.streak);
+    auto* v = Open<UILevelView>(ViewId::Level, c.args);
+    ASSERT_TRUE(v);
+    if (!overridden) {
+      // The shipped art names one panel for all three; distinct names show which one is taken.
+      v->HardBg = "ui_common_btn_red";
+      v->SuperHardBg = "ui_common_btn_yellow";
+      overridden = true;
+      CloseAndSettle(ViewId::Level);
+      v = Open<UILevelView>(ViewId::Level, c.args);
+    }
+    const int d = v->difficulty();
+    if (c.difficulty >= 0) EXPECT_EQ(d, c.difficulty) << c.title;
+    const int shown = std::min(d, 2);
+    const char* sprite[] = {"ui_common_panel", "ui_common_btn_red", "ui_common_btn_yellow"};
+    EXPECT_EQ(v->main_img()->sprite(), ResMgr::InstanceIfAlive()->GetSpriteByName(sprite[shown])) << c.title;
+    EXPECT_EQ(Active(v->warn_rect()->gameObject()), d != 0) << c.title;
+    EXPECT_NE(v->tittle_tmpu()->text().find(materials[shown]), std::string::npos) << v->tittle_tmpu()->text();
+    EXPECT_NE(v->tittle_tmpu()->text().find(c.title), std::string::npos) << v->tittle_tmpu()->text();
+    if (d != 0)
+      EXPECT_NE(v->warn_tmpu()->text().find(d == 1 ? ">Hard<" : ">Super hard<"), std::string::npos) << v->warn_tmpu()->text();
+    EXPECT_EQ(Active(v->crown_lv_rect()->gameObject()), c.crown) << c.title;
+    const float lower = c.crown ? 0.f : UILevelView::CrownBarHeight;
+    EXPECT_FLOAT_EQ(v->inner_rect()->sizeDelta().y, v->baseInnerHeight() - lower) << c.title;
+    EXPECT_FLOAT_EQ(v->main_rect()->sizeDelta().y, v->baseMainHeight() - lower + (d != 0 ? 64.f : 0.f)) << c.title;
+    CloseAndSettle(ViewId::Level);
+  }
+  // Another first value leaves the popup as the last open set it.
+  auto* v = Open<UILevelView>(ViewId::Level, {LevelKind::Try, 99});
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->kind(), LevelKind::Normal);
+  EXPECT_EQ(v->levelId(), 0);
+}
+
+TEST_F(LevelPopupTest, WithoutALifeBothPlayButtonsCloseThePopupAndOpenBuyLivesWithTheReturnArguments) {
+  ReadyAds({"v_lv_start_add_prop"});
+  entry.canEnter = false;
+  struct Case {
+    engine::Args args;
+    bool video;
+    const char* back;
+  } cases[] = {
+      {{LevelKind::Normal, 15}, false, "Level,kind1,15"},
+      {{LevelKind::Normal, 15}, true, "Level,kind1,15"},
+      {{LevelKind::Challenge, 2026, 3, 10}, false, "Level,kind2,2026,3,10"},
+      {{LevelKind::Round, 4}, true, "Level,kind3,4"},
+  };
+  for (const Case& c : cases) {
+    auto* v = Open<UILevelView>(ViewId::Level, c.args);
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(Active(v->ad_play_btn()));
+    ASSERT_TRUE(Tap(c.video ? v->ad_play_btn() : v->play_btn()));
+    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Level); }, 300);
+    EXPECT_FALSE(mgr().IsViewOpen(ViewId::Level)) << c.back;
+    EXPECT_EQ(ArgsOf(ViewId::BuyLives), c.back);
+    CloseAndSettle(ViewId::BuyLives);
+  }
+  EXPECT_EQ(entry.checks, (std::vector<std::string>{"level 15", "level 15", "level 100001", "round 4"}))
+      << "a challenge date binds the next free level number";
+  EXPECT_TRUE(entry.calls.empty());
+  EXPECT_FALSE(Logged("Play Video")) << "no video without a life";
+}
+
+TEST_F(LevelPopupTest, ThePlainVideoAndGuidedStartsHandTheChosenPrePropsToTheController) {
+  ReadyAds({"v_lv_start_add_prop"});
+  Give(ItemId::PreProp1, 2);
+  Give(ItemId::PreProp2, 1);
+  auto* v = Open<UILevelView>(ViewId::Level, {LevelKind::Normal, 15});
+  ASSERT_TRUE(v);
+  EXPECT_EQ(Tracked("ad_show_button").size(), 1u);
+  // Plain: the selected pre-prop goes with the start.
+  ASSERT_TRUE(Tap(Button(v->prePropButtons(), ItemId::PreProp1)));
+  EXPECT_TRUE(v->FindPrePropButton(ItemId::PreProp1)->IsSelected);
+  ASSERT_TRUE(Tap(v->play_btn()));
+  EXPECT_EQ(entry.calls, std::vector<std::string>{"EnterLevel 0 15 [101] - 0"});
+  CloseAndSettle(ViewId::Level);
+
+  // Video: the selection went with the close; the three pre-props come with the finished video.
+  entry.calls.clear();
+  v = Open<UILevelView>(ViewId::Level, {LevelKind::Normal, 15});
+  EXPECT_FALSE(v->FindPrePropButton(ItemId::PreProp1)->IsSelected);
+  SimulatedAdNetwork::Instance().scriptedShows = {Show::Watched};
+  ASSERT_TRUE(Tap(v->ad_play_btn()));
+  EXPECT_EQ(entry.calls, (std::vector<std::string>{"SetVideoPrePropTaken", "EnterLevel 0 15 - [101,102,103] 0"}));
+  // A video for another placement starts nothing.
+  entry.calls.clear();
+  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::any(std::string("v_lv_revive_shuffle"))});
+  EXPECT_TRUE(entry.calls.empty());
+  CloseAndSettle(ViewId::Level);
+
+  // Guided: the guide's item is free.
+  v = Open<UILevelView>(ViewId::Level, {LevelKind::Normal, 15});
+  ASSERT_TRUE(Tap(Button(v->prePropButtons(), ItemId::PreProp2)));
+  ZEventSystem::DispatchEvent(GameEventId::OnEnterGame, engine::Args{std::any(ItemId::PreProp2)});
+  EXPECT_EQ(entry.calls, std::vector<std::string>{"EnterLevel 0 15 [102] - 102"});
+  CloseAndSettle(ViewId::Level);
+  // Hidden, the popup hears none of it.
+  entry.calls.clear();
+  ZEventSystem::DispatchEvent(GameEventId::OnEnterGame, engine::Args{std::any(ItemId::PreProp2)});
+  EXPECT_TRUE(entry.calls.empty());
+}
+
+TEST_F(LevelPopupTest, APrePropWithoutStockOpensBuyPropAndALockedOneDoesNothing) {
+  PDS::SetInt(K::CurLevel, 12);
+  auto* v = Open<UILevelView>(ViewId::Level, {LevelKind::Normal, 13});
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(Tap(Button(v->prePropButtons(), ItemId::PreProp3)));  // unlocked at 14
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyProp));
+  EXPECT_FALSE(v->FindPrePropButton(ItemId::PreProp3)->IsSelected);
+  ASSERT_TRUE(Tap(Button(v->prePropButtons(), ItemId::PreProp2)));
+  EXPECT_EQ(ArgsOf(ViewId::BuyProp), "item102," + std::to_string(GameUtil::GetBuyPropCount(ItemId::PreProp2)) + "," +
+                                         std::to_string(GameUtil::GetPropPrice(ItemId::PreProp2)));
+  EXPECT_FALSE(v->FindPrePropButton(ItemId::PreProp2)->IsSelected);
+  EXPECT_EQ(ArgsOf(ViewId::GuidePreProp), "(closed)");
+  CloseAndSettle(ViewId::BuyProp);
+  CloseAndSettle(ViewId::Level);
+  // Level 12 is where the clock unlocks: its guide opens after the bounce.
+  ASSERT_TRUE(Open<UILevelView>(ViewId::Level, {LevelKind::Normal, 12}));
+  EXPECT_EQ(ArgsOf(ViewId::GuidePreProp), "item102");
+}
+
+// ---------------------------------------------------------------- fail
+
+TEST_F(LevelPopupTest, TheFailPopupRetriesEachKindOfLevelInTheGameScene) {
+  SceneSwitcher::currentScene = SceneId::Game;
+  PDS::SetInt(K::RoundCompCnt, 2);
+  Give(ItemId::PreProp1, 3);
+  struct Case {
+    LevelKind kind;
+    const char* call;
+  } cases[] = {
+      {LevelKind::Normal, "EnterLevel 1 -1 [101] - 0"},
+      {LevelKind::Challenge, "EnterChallengeLevel 1 2026-3-10 [101] -"},
+      {LevelKind::Round, "EnterRoundLevel 1 2 [101] -"},
+      {LevelKind::Try, "EnterTryLevelAgain"},
+  };
+  for (const Case& c : cases) {
+    entry.kind = c.kind;
+    entry.calls.clear();
+    auto* v = Open<UIFailView>(ViewId::Fail);
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(Tap(Button(v->prePropButtons(), ItemId::PreProp1)));
+    ASSERT_TRUE(Tap(v->retry_btn()));
+    EXPECT_EQ(entry.calls, std::vector<std::string>{c.call});
+    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Fail); }, 300);
+    EXPECT_FALSE(mgr().IsViewOpen(ViewId::Fail));
+  }
+  EXPECT_EQ(entry.checks, (std::vector<std::string>{"level -1", "level -1", "round -1", "level -1"}));
+  // Outside the game scene a retry does nothing and the popup stays.
+  SceneSwitcher::currentScene = SceneId::Main;
+  entry.kind = LevelKind::Normal;
+  entry.calls.clear();
+  auto* v = Open<UIFailView>(ViewId::Fail);
+  ASSERT_TRUE(Tap(v->retry_btn()));
+  EXPECT_TRUE(entry.calls.empty());
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Fail));
+  CloseAndSettle(ViewId::Fail);
+  // Without a life: the buy-lives popup, which brings the fail popup back.
+  entry.canEnter = false;
+  v = Open<UIFailView>(ViewId::Fail);
+  ASSERT_TRUE(Tap(v->retry_btn()));
+  EXPECT_EQ(ArgsOf(ViewId::BuyLives), "Fail");
+  EXPECT_TRUE(entry.calls.empty());
+}
+
+TEST_F(LevelPopupTest, AFinishedVideoRetryAddsAMagnetAndRetriesWithTheThreePreProps) {
+  SceneSwitcher::currentScene = SceneId::Game;
+  ReadyAds({"v_lv_start_add_prop", "n_lv_failed"});
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"play_interstitial_on_click": true})", true);
+  auto* v = Open<UIFailView>(ViewId::Fail);
+  ASSERT_TRUE(v && Active(v->ad_retry_btn()));
+  EXPECT_EQ(Tracked("ad_show_button").size(), 1u);
+  const int magnets = UserDataMgr::GetItemCount(ItemId::PreProp1);
+  SimulatedAdNetwork::Instance().scriptedShows = {Show::Watched};
+  ASSERT_TRUE(Tap(v->ad_retry_btn()));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp1), magnets + 1);
+  EXPECT_EQ(entry.calls, (std::vector<std::string>{"SetVideoPrePropTaken", "EnterLevel 1 -1 - [101,102,103] 0"}));
+  EXPECT_FALSE(Logged("PlayInterstitial")) << "never on the video retry";
+}
+
+TEST_F(LevelPopupTest, TheFailInterstitialPlaysAfterTheOpenOrOnTheTapsWhenTheSettingSaysSo) {
+  SceneSwitcher::currentScene = SceneId::Game;
+  ReadyAds({"n_lv_failed"});
+  level.difficulty = levels::LevelDifficulty::Hard;  // shown here even with show_hard_level off
+  for (bool onTap : {false, true}) {
+    GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config,
+                                            onTap ? R"({"play_interstitial_on_click": true})" : "{}", true);
+    const int before = logs->Count("PlayInterstitial n_lv_failed");
+    auto* v = Open<UIFailView>(ViewId::Fail);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->difficulty(), 1);
+    EXPECT_TRUE(Active(v->warn_rect()->gameObject()));
+    EXPECT_FLOAT_EQ(v->main_rect()->sizeDelta().y, 1150.f + UIFailView::WarningHeight);
+    EXPECT_EQ(logs->Count("PlayInterstitial n_lv_failed") - before, onTap ? 0 : 1) << onTap;
+    ASSERT_TRUE(Tap(v->retry_btn()));
+    EXPECT_EQ(logs->Count("PlayInterstitial n_lv_failed") - before, 1) << onTap;
+    EXPECT_EQ(entry.calls.size(), onTap ? 2u : 1u);
+    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Fail); }, 300);
+  }
+}
+
+// ---------------------------------------------------------------- pause and quit
+
+void ExpectMenu(UIPauseView* v, const std::vector<float>& heights) {
+  ASSERT_EQ(v->buttons().size(), heights.size());
+  for (size_t i = 0; i < heights.size(); ++i)
+    EXPECT_FLOAT_EQ(v->buttons()[i].GetAlive()->anchoredPosition().y, heights[i]) << i;
+}
+
+TEST_F(LevelPopupTest, WithoutVibrationThePauseMenuUnfoldsThreeButtons) {
+  auto* v = Open<UIPauseView>(ViewId::Pause);
+  ASSERT_TRUE(v);
+  EXPECT_FALSE(Active(v->shake_btn()));
+  ExpectMenu(v, {152.f, 296.f, 440.f});
+  EXPECT_EQ(v->buttons()[0].GetAlive()->gameObject(), v->sound_btn());
+  EXPECT_EQ(entry.pauses, 1);
+  ASSERT_TRUE(Tap(v->close_go()));
+  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Pause); }, 300);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+  EXPECT_EQ(entry.pauses, 0);
+  for (const auto& b : v->buttons()) EXPECT_FLOAT_EQ(b.GetAlive()->anchoredPosition().y, 0.f) << "folded back";
+}
+
+TEST_F(LevelPopupTest, WithVibrationThePauseMenuUnfoldsFourButtonsAndEachToggleFlipsItsValue) {
+  PlatformSettings::Device d;
+  d.hasShake = true;
+  TestDevice::Use(d);
+  SDKInterface::InitDeviceFeatures();
+  PDS::SetInt(K::MuteMusic, 1);
+  auto* v = Open<UIPauseView>(ViewId::Pause);
+  ASSERT_TRUE(v);
+  ExpectMenu(v, {152.f, 296.f, 440.f, 584.f});
+  EXPECT_TRUE(Active(v->music_mute_flag_go())) << "shown from the stored value";
+  struct Case {
+    engine::GameObject* button;
+    engine::GameObject* flag;
+    K key;
+  } cases[] = {{v->sound_btn(), v->sound_mute_flag_go(), K::MuteSound},
+               {v->music_btn(), v->music_mute_flag_go(), K::MuteMusic},
+               {v->shake_btn(), v->shake_mute_flag_go(), K::DisableShake}};
+  for (const Case& c : cases) {
+    const int before = PDS::GetInt(c.key);
+    ASSERT_TRUE(Tap(c.button));
+    EXPECT_EQ(PDS::GetInt(c.key), 1 - before) << static_cast<int>(c.key);
+    EXPECT_EQ(Active(c.flag), before == 0) << static_cast<int>(c.key);
+  }
+  EXPECT_TRUE(SoundMgr::Instance().IsSoundMuted());
+  EXPECT_FALSE(SoundMgr::Instance().IsMusicMuted());
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Pause));
+  TestDevice::Reset();
+}
+
+TEST_F(LevelPopupTest, ExitHandsThePauseOverToTheQuitPopupAndClosingItResumesPlay) {
+  auto* pause = Open<UIPauseView>(ViewId::Pause);
+  ASSERT_TRUE(pause);
+  ASSERT_TRUE(Tap(pause->exit_btn()));
+  harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::QuitLevel) && !mgr().GetController(ViewId::QuitLevel)->IsBusy; },
+                     300);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+  ASSERT_TRUE(mgr().IsViewOpen(ViewId::QuitLevel));
+  EXPECT_EQ(entry.pauses, 1) << "the pause went down once and up once";
+  EXPECT_EQ(UIViewRoot::InstanceIfAlive()->GetBlockCount(), 0);
+  EXPECT_FALSE(mgr().HoldMask);
+  auto* quit = mgr().GetView<UIQuitLevelView>(ViewId::QuitLevel);
+  ASSERT_TRUE(Tap(quit->close_btn()));
+  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::QuitLevel); }, 300);
+  EXPECT_EQ(entry.pauses, 0);
+  EXPECT_TRUE(level.calls.empty()) << "closing is not quitting";
+}
+
+TEST_F(LevelPopupTest, QuitStepsThroughTheLossPanelThenEndsTheLevelAsQuit) {
+  ReadyAds({"n_lv_quit"});
+  for (bool withLoss : {false, true}) {
+    level.lose.clear();
+    if (withLoss) level.lose.push_back({ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_COMMON_STAR_SINGLE), 12});
+    level.calls.clear();
+    const size_t exits = Tracked("level_exit").size();
+    auto* v = Open<UIQuitLevelView>(ViewId::QuitLevel);
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(Active(v->heart_rect()->gameObject()));
+    EXPECT_FALSE(Active(v->lose_rect()->gameObject()));
+    if (withLoss) {
+      ASSERT_TRUE(Tap(v->quit_btn()));
+      EXPECT_TRUE(Active(v->lose_rect()->gameObject()));
+      EXPECT_FALSE(Active(v->heart_rect()->gameObject()));
+      ASSERT_EQ(v->loseNodes().size(), 1u);
+      EXPECT_EQ(v->loseNodes()[0]->count_tmpu()->text(), "x12");
+      EXPECT_TRUE(level.calls.empty());
+    }
+    ASSERT_TRUE(Tap(v->quit_btn()));
+    EXPECT_EQ(level.calls, std::vector<std::string>{"EndLevel"}) << withLoss;
+    ASSERT_EQ(Tracked("level_exit").size(), exits + 1);
+    EXPECT_EQ(Tracked("level_exit").back(), "level_id,15\n");
+    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::QuitLevel); }, 300);
+    EXPECT_FALSE(mgr().IsViewOpen(ViewId::QuitLevel));
+    EXPECT_EQ(entry.pauses, 0);
+  }
+  EXPECT_EQ(logs->Count("PlayInterstitial n_lv_quit"), 2);
+}
+
+// The controller's side: the "level_exit" keys in their order.
+TEST_F(LevelPopupTest, TheLevelExitPayloadListsItsKeysInOrder) {
+  InstallLevelEntryPort();
+  GameController& gc = GameController::Instance();
+  gc.AssistLevel = 2;
+  gc.Stars = 7;
+  TaProperties p;
+  Port<LevelEntryPort>::Get().FillLevelExitParams(p);
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : p.items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{
+                      "level_id",       "level_id_file",  "level_id_index", "level_version",   "level_type",
+                      "level_mode",     "level_seed",     "level_assist",   "front_prop1",     "front_prop2",
+                      "front_prop3",    "crown_grade",    "play_video_type", "add_time",       "add_items",
+                      "game_prop1",     "game_prop2",     "game_prop3",     "game_prop4",      "level_time",
+                      "level_max_time", "user_time",      "have_time",      "have_item_count", "star_count",
+                      "extra_add_time", "video_revive",   "gold_revive",    "move_numbers",    "min_fps",
+                      "max_fps",        "avg_fps",        "combo_success_count", "fail_count"}));
+  EXPECT_EQ(std::get<int64_t>(*p.Find("level_assist")), 2);
+}
+
+}  // namespace
