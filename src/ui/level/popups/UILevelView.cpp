@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/tween/TweenTargets.h"
 #include "platform/SDKInterface.h"
+#include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/res/ResMgr.h"
@@ -29,6 +30,17 @@ LevelEntryPort& Entry() { return Port<LevelEntryPort>::Get(); }
 
 std::string Localized(const std::string& key, const engine::Args& args) {
   return engine::FormatComposite(LanguageMgr::Instance().GetText(key), args);
+}
+
+// The win streak's crown runs for the kind: a table that cannot be evaluated (a condition naming
+// an unknown variable) is logged and counts as no crown.
+bool CrownRuns(LevelKind kind) {
+  try {
+    return GameUtil::IsWinStreakLevel(kind);
+  } catch (const std::exception& e) {
+    Log::ErrorFormat("UILevelView crown: {0}", engine::Args{std::any(std::string(e.what()))});
+    return false;
+  }
 }
 
 void SetHeight(engine::RectTransform* r, float height) {
@@ -112,7 +124,7 @@ void UILevelView::Style() {
   const bool warn = d != 0;
   if (engine::RectTransform* w = warn_rect()) w->gameObject()->SetActive(warn);
 
-  crownShown_ = GameUtil::IsWinStreakLevel(kind_);
+  crownShown_ = CrownRuns(kind_);
   if (engine::RectTransform* c = crown_lv_rect()) c->gameObject()->SetActive(crownShown_);
   if (crownShown_)
     if (engine::UIImage* fill = crown_lv_pro()) fill->SetFillAmount(static_cast<float>(UserDataMgr::shownCrownLv) / 3.f);
@@ -187,7 +199,7 @@ engine::Routine UILevelView::OpenAnimation() {
       UIMgr::Instance().OpenView(ViewId::GuidePreProp, engine::Args{std::any(items[k])});
       break;
     }
-  if (GameUtil::IsWinStreakLevel(Entry().CurrentKind())) {
+  if (CrownRuns(Entry().CurrentKind())) {
     const int shown = UserDataMgr::shownCrownLv, stored = PlayerDataStore::GetInt(PlayerDataKey::CrownLv);
     if (shown != stored) {
       AnimateCrown(shown, stored);
