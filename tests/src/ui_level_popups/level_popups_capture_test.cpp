@@ -1,0 +1,81 @@
+// The popups around a level's start and end over a level in play, with offscreen GL (a look by
+// eye): the level-start popup of a hard level with its crown bar, the fail popup of a super-hard
+// one, the pause menu unfolded, and the quit-level popup on its loss panel. Pictures under
+// <build>/test-artifacts.
+#include <filesystem>
+
+#include "src/board/LevelEntryPortImpl.h"
+#include "src/board/LevelRevivePortImpl.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/strategy/StrategyTables.h"
+#include "src/ui/level/UiLevelViews.h"
+#include "src/ui/widgets/SharedWidgets.h"
+#include "tests/src/board/level/LevelTestSupport.h"
+#include "tests/src/items/PlayerTestSupport.h"
+
+namespace {
+
+const std::string kArtifacts = std::string(GAME_BINARY_DIR) + "/test-artifacts";
+constexpr int kWidth = 540, kHeight = 960;
+
+class LevelPopupCaptureTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    gc->DestroyScene();
+    harness.reset();
+    harness = std::make_unique<engine::testing::Harness>(
+        engine::testing::HarnessOptions{.graphics = true, .width = kWidth, .height = kHeight});
+    ASSERT_TRUE(harness->hasGraphics()) << "offscreen GL did not start";
+    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    ScreenUtil::ScreenWidth = kWidth;
+    ScreenUtil::ScreenHeight = kHeight;
+    GameController::screenSizeOverride = glm::ivec2(kWidth, kHeight);
+    auto* backdrop = engine::GameObject::Create("GameScene")->AddComponent<engine::Camera>();
+    backdrop->clearFlags = engine::CameraClearFlags::SolidColor;
+    backdrop->backgroundColor = engine::Color(0.45f, 0.78f, 0.47f, 1.f);
+    backdrop->cullingMask = 0;
+    backdrop->depth = -10.f;
+    std::filesystem::create_directories(kArtifacts);
+    ViewRegistry::Clear();
+    RegisterSharedWidgets(ComponentRegistry::Instance());
+    RegisterUiLevelViews(ComponentRegistry::Instance());
+    UIViewRoot::Build();
+    InstallLevelRevivePort();
+    InstallLevelEntryPort();
+  }
+  void Capture(ViewId id, const engine::Args& args, const std::string& file, const std::function<void()>& before = {}) {
+    UIMgr& ui = UIMgr::Instance();
+    ASSERT_TRUE(ui.OpenView(id, args));
+    harness->StepUntil([&] { return ui.IsViewOpen(id) && !ui.GetController(id)->IsBusy; }, 400);
+    harness->Step(10);
+    if (before) before();
+    EXPECT_TRUE(harness->CapturePng(kArtifacts + "/" + file));
+    ui.CloseView(id);
+    harness->StepUntil([&] { return !ui.IsViewOpen(id); }, 200);
+  }
+};
+
+}  // namespace
+
+TEST_F(LevelPopupCaptureTest, TheStartFailPauseAndQuitPopupsOverTheBoard) {
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"show_hard_level": true})", true);
+  ActivityStrategy::Instance().Load(playertest::TableText({{"task_cycle_win_streak", "g", "", ""}}));
+  PDS::SetInt(K::CurLevel, 15);
+  PDS::SetInt(K::CrownLv, 2);
+  UserDataMgr::shownCrownLv = 2;
+  UserDataMgr::AddItem(ItemId::PreProp1, 2, ItemChangeReason::Shop, true, true);
+  Start(Level(4));
+  gc->Stars = 12;
+  Capture(ViewId::Level, {LevelKind::Normal, 15}, "popup_level_start.png");
+  gc->Difficulty = levels::LevelDifficulty::ExtremeHard;
+  Capture(ViewId::Fail, {}, "popup_fail.png");
+  gc->Difficulty = levels::LevelDifficulty::Normal;
+  Capture(ViewId::Pause, {}, "popup_pause.png");
+  Capture(ViewId::QuitLevel, {}, "popup_quit_level.png",
+          [&] { UIMgr::Instance().GetView<UIQuitLevelView>(ViewId::QuitLevel)->OnQuitClick(), harness->Step(40); });
+  EXPECT_EQ(gc->PauseCount, 0) << "every popup gave its pause back";
+}
