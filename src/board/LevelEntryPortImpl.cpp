@@ -38,7 +38,6 @@ class ControllerEntryPort final : public LevelEntryPort {
     day = gc().ChallengeKey3;
   }
   void SetVideoPrePropTaken() override { gc().VideoPrePropTaken = true; }
-  void SetPaused(bool on) override { gc().SetPaused(on); }
   void FillLevelExitParams(TaProperties& p) const override { gc().FillLevelExitParams(p); }
 
  private:

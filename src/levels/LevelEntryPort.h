@@ -1,7 +1,7 @@
 #pragma once
 // What the popups around a level's start and end (level start, fail, pause, quit) ask of the game
 // controller: whether a level can be entered, the entries themselves, the kind and date of the level
-// last entered, the pause counter and the "level_exit" payload. The board installs it
+// last entered and the "level_exit" payload. The board installs it
 // (src/core/Port.h); until then nothing can be entered and every operation does nothing.
 //
 //   LevelEntryPort& entry = Port<LevelEntryPort>::Get();
@@ -43,8 +43,6 @@ class LevelEntryPort {
 
   // The player took the pre-props of a rewarded video for this entry.
   virtual void SetVideoPrePropTaken() {}
-  // Counted: the level stays paused while more pauses than resumes were asked for.
-  virtual void SetPaused(bool on) {}
   // The "level_exit" payload of the level as it stands.
   virtual void FillLevelExitParams(TaProperties& p) const {}
 };

@@ -12,6 +12,7 @@
 #include "src/core/view/HomePorts.h"
 #include "src/core/view/StandInView.h"
 #include "src/levels/LevelEntryPort.h"
+#include "src/levels/LevelPlay.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/startup/StrategyVariables.h"
@@ -40,7 +41,6 @@ struct RecordingEntry : LevelEntryPort {
   bool canEnter = true;
   LevelKind kind = LevelKind::Normal;
   int year = 2026, month = 3, day = 10;
-  int pauses = 0;
   mutable std::vector<std::string> checks;
   std::vector<std::string> calls;
 
@@ -85,7 +85,6 @@ struct RecordingEntry : LevelEntryPort {
     d = day;
   }
   void SetVideoPrePropTaken() override { calls.push_back("SetVideoPrePropTaken"); }
-  void SetPaused(bool on) override { pauses += on ? 1 : -1; }
   void FillLevelExitParams(TaProperties& p) const override { p.Add("level_id", 15); }
 };
 
@@ -109,6 +108,12 @@ std::string ArgsText(const engine::Args& args) {
   return out;
 }
 
+// The level being played, counting its pauses.
+struct PausedLevel : LevelPlay {
+  int pauses = 0;
+  void SetPaused(bool on) override { pauses += on ? 1 : -1; }
+};
+
 struct RoundDifficulty : HomeEventsPort {
   int GetRoundDifficulty(int) const override { return 2; }
 };
@@ -120,12 +125,14 @@ class LevelPopupTest : public popuptest::PopupTest {
     ParamRegistry::ClearForTests();
     StrategyVariables::Register();
     Port<LevelEntryPort>::Install(&entry);
+    Port<LevelPlay>::Install(&play);
     for (ViewId id : {ViewId::BuyLives, ViewId::BuyProp, ViewId::CrownLv, ViewId::GuidePreProp})
       ViewRegistry::Register<ArgsController>(id);
     PDS::SetInt(K::CurLevel, 15);
   }
   void TearDown() override {
     Port<LevelEntryPort>::Install(nullptr);
+    Port<LevelPlay>::Install(nullptr);
     Port<HomeEventsPort>::Install(nullptr);
     SceneSwitcher::ResetForTests();
     PopupTest::TearDown();
@@ -151,6 +158,7 @@ class LevelPopupTest : public popuptest::PopupTest {
   }
 
   RecordingEntry entry;
+  PausedLevel play;
 };
 
 // ---------------------------------------------------------------- templates
@@ -405,11 +413,11 @@ TEST_F(LevelPopupTest, WithoutVibrationThePauseMenuUnfoldsThreeButtons) {
   EXPECT_FALSE(Active(v->shake_btn()));
   ExpectMenu(v, {152.f, 296.f, 440.f});
   EXPECT_EQ(v->buttons()[0].GetAlive()->gameObject(), v->sound_btn());
-  EXPECT_EQ(entry.pauses, 1);
+  EXPECT_EQ(play.pauses, 1);
   ASSERT_TRUE(Tap(v->close_go()));
   harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Pause); }, 300);
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
-  EXPECT_EQ(entry.pauses, 0);
+  EXPECT_EQ(play.pauses, 0);
   for (const auto& b : v->buttons()) EXPECT_FLOAT_EQ(b.GetAlive()->anchoredPosition().y, 0.f) << "folded back";
 }
 
@@ -450,13 +458,13 @@ TEST_F(LevelPopupTest, ExitHandsThePauseOverToTheQuitPopupAndClosingItResumesPla
                      300);
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
   ASSERT_TRUE(mgr().IsViewOpen(ViewId::QuitLevel));
-  EXPECT_EQ(entry.pauses, 1) << "the pause went down once and up once";
+  EXPECT_EQ(play.pauses, 1) << "the pause went down once and up once";
   EXPECT_EQ(UIViewRoot::InstanceIfAlive()->GetBlockCount(), 0);
   EXPECT_FALSE(mgr().HoldMask);
   auto* quit = mgr().GetView<UIQuitLevelView>(ViewId::QuitLevel);
   ASSERT_TRUE(Tap(quit->close_btn()));
   harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::QuitLevel); }, 300);
-  EXPECT_EQ(entry.pauses, 0);
+  EXPECT_EQ(play.pauses, 0);
   EXPECT_TRUE(level.calls.empty()) << "closing is not quitting";
 }
 
@@ -485,7 +493,7 @@ TEST_F(LevelPopupTest, QuitStepsThroughTheLossPanelThenEndsTheLevelAsQuit) {
     EXPECT_EQ(Tracked("level_exit").back(), "level_id,15\n");
     harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::QuitLevel); }, 300);
     EXPECT_FALSE(mgr().IsViewOpen(ViewId::QuitLevel));
-    EXPECT_EQ(entry.pauses, 0);
+    EXPECT_EQ(play.pauses, 0);
   }
   EXPECT_EQ(logs->Count("PlayInterstitial n_lv_quit"), 2);
 }

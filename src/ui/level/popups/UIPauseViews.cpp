@@ -13,6 +13,7 @@
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/levels/LevelEntryPort.h"
+#include "src/levels/LevelPlay.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/strategy/StrategyTables.h"
@@ -82,7 +83,7 @@ void UIPauseView::RefreshFlags() {
 
 void UIPauseView::OnOpen() {
   RefreshFlags();
-  Port<LevelEntryPort>::Get().SetPaused(true);
+  Port<LevelPlay>::Get().SetPaused(true);
   PlaceOnSettingButton();
 }
 
@@ -118,7 +119,7 @@ engine::Routine UIPauseView::MoveButtons(bool out) {
 engine::Routine UIPauseView::OpenAnimation() { return MoveButtons(true); }
 engine::Routine UIPauseView::CloseAnimation() { return MoveButtons(false); }
 
-void UIPauseView::OnClose() { Port<LevelEntryPort>::Get().SetPaused(false); }
+void UIPauseView::OnClose() { Port<LevelPlay>::Get().SetPaused(false); }
 
 void UIPauseView::OnCloseClick() { UIMgr::Instance().CloseView(ViewId::Pause); }
 
@@ -182,7 +183,7 @@ void UIQuitLevelView::OnRefresh() {
 void UIQuitLevelView::OnOpen() {
   LevelRevivePort& level = Port<LevelRevivePort>::Get();
   loseList_ = level.GetCollectShowList(false);
-  Port<LevelEntryPort>::Get().SetPaused(true);
+  Port<LevelPlay>::Get().SetPaused(true);
   const int d = static_cast<int>(level.Difficulty());
   difficulty_ = d;
   ApplyDifficulty(d, main_img(), close_img(), inner_img());
@@ -200,7 +201,7 @@ engine::Routine UIQuitLevelView::CloseAnimation() {
   return main_rect() ? GameUtil::PlayCloseAnimation(main_rect()) : UIViewBase::CloseAnimation();
 }
 
-void UIQuitLevelView::OnClose() { Port<LevelEntryPort>::Get().SetPaused(false); }
+void UIQuitLevelView::OnClose() { Port<LevelPlay>::Get().SetPaused(false); }
 
 void UIQuitLevelView::OnCloseClick() {
   GameUtil::PlayButtonClick();
