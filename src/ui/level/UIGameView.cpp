@@ -310,6 +310,9 @@ void UIGameView::OnRefresh() {
   for (const auto& ref : props_)
     if (UICommonGamePropNode* node = ref.GetAlive()) node->Localize();
   if (auto* t = elements_.Get<engine::RichText>(GuideNoMoveDescTmpu)) LanguageMgr::Instance().SetText(t, "NoMoveDesc");
+  if (engine::GameObject* refuse = elements_.Object(RefuseUseShuffleBtn))
+    if (engine::GameObject* label = refuse->Find("refuse_txt"))
+      LanguageMgr::Instance().SetText(label->GetComponent<engine::RichText>(), "GuideNoMoveRefuse");
   RefreshHintText();
 }
 

@@ -12,9 +12,17 @@
 // counter (the stars count only when it lands), a combo text where the combo happened and a collect
 // icon to the collect counter, each from a pool of its own.
 //
+// The prop buttons buy or use their prop; a use runs as one routine at a time with the board's hint
+// off, the controller's prop-in-use counter raised and input blocked (UIGameViewProps.cpp). At a
+// level's start it shows the pre-props flying off to do their work (UIGameViewPreProps.cpp); during
+// play it hints a prop after 15 s without a touch and, at a dead end, points at the shuffle
+// (UIGameViewHints.cpp).
+//
 // Template: assets/templates/views/ui_game.json (root class UIGameView; the element paths are in
 // UIGameViewBinder::Paths). The prop buttons come from ui_common_game_prop_node.json, the fly-ins from
-// ui_game_fly_star.json, ui_game_show_combo_txt.json and ui_game_show_collect.json.
+// ui_game_fly_star.json, ui_game_show_combo_txt.json and ui_game_show_collect.json, the prop effect
+// widgets from ui_game_show_magnifier.json, ui_game_show_magic_wand.json and ui_game_show_freeze.json,
+// the pre-prop icons from ui_game_prop.json.
 #include <array>
 #include <deque>
 #include <functional>

@@ -2,7 +2,9 @@
 // <build>/test-artifacts; and the popup's and the idle hint's texts fit their boxes in every language.
 #include <filesystem>
 
+#include "src/core/ZEventSystem.h"
 #include "src/core/ui/LanguageMgr.h"
+#include "src/ui/level/LevelPropNodes.h"
 #include "src/ui/level/UIBuyPropView.h"
 #include "tests/src/ui/level/HudTestSupport.h"
 
@@ -25,6 +27,9 @@ class PropsCaptureTest : public HudTest {
     mgr().ResizeAll();
     PDS::SetInt(K::CurLevel, 15);
     std::filesystem::create_directories(kArtifacts);
+  }
+  engine::RectTransform* ShuffleRect() {
+    return dynamic_cast<engine::RectTransform*>(&hud()->GetPropNode(ItemId::Prop3)->gameObject()->transform());
   }
   void Capture(const std::string& file) { ASSERT_TRUE(harness->CapturePng(kArtifacts + "/" + file)); }
   glm::u8vec4 Pixel(float x, float yFromTop) const {
@@ -76,8 +81,36 @@ TEST_F(PropsCaptureTest, TheBuyPopupAndThePrePropShow) {
   ASSERT_TRUE(harness->StepUntil([&] { return !gc->PrePropShowActive; }, 900));
 }
 
-// The popup's texts for every prop and pre-prop, and the idle hint's for the three hinted props, fit
-// their boxes in each shipped language.
+// The idle hint over the shuffle button (level 15: the shuffle comes first) and the no-move guide
+// dimming the screen around it, with its arrow, text and decline button.
+TEST_F(PropsCaptureTest, TheIdleHintAndTheNoMoveGuide) {
+  ASSERT_TRUE(harness->hasGraphics());
+  ASSERT_TRUE(Enter(11));
+  ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 900));
+  Step(16, 1.f);
+  ASSERT_EQ(hud()->HintedProp(), ItemId::Prop3);
+  Step(3);
+  Capture("hud_idle_hint_prop3.png");
+  // The bubble sits above the button it names.
+  glm::vec3 b[4], d[4];
+  ShuffleRect()->GetWorldCorners(b);
+  hud()->elements().Rect(E::HintPropDescRect)->GetWorldCorners(d);
+  EXPECT_GT(d[0].y, b[1].y - 1.f);
+  hud()->SetIdleHint(false);
+
+  ZEventSystem::DispatchEvent(GameEventId::OnGuideUseShuffle);
+  Step(3);
+  Capture("hud_no_move_guide.png");
+  glm::vec3 m[4];
+  hud()->elements().Rect(E::GuideNoMoveMaskRect)->GetWorldCorners(m);
+  ShuffleRect()->GetWorldCorners(b);
+  const glm::vec2 mc = (glm::vec2(m[0]) + glm::vec2(m[2])) * 0.5f, bc = (glm::vec2(b[0]) + glm::vec2(b[2])) * 0.5f;
+  EXPECT_NEAR(mc.x, bc.x, 2.f);
+  EXPECT_NEAR(mc.y, bc.y + 10.f, 2.f);
+}
+
+// The popup's texts for every prop and pre-prop, the idle hint's for the three hinted props and the
+// guide's decline label fit their boxes in each shipped language.
 TEST_F(PropsCaptureTest, BuyPopupAndHintTextsFitInEveryLanguage) {
   ASSERT_TRUE(Enter(11));
   for (int language = 0; language < LanguageMgr::kLanguageCount; ++language) {
@@ -92,7 +125,8 @@ TEST_F(PropsCaptureTest, BuyPopupAndHintTextsFitInEveryLanguage) {
                    v->elements().Get<engine::RichText>(e));
       mgr().CloseViewImmediate(ViewId::BuyProp);
     }
-    PDS::SetInt(K::CurLevel, 15);
+    hud()->OnRefresh();
+    ExpectFits("refuse_txt", hud()->elements().Object(E::RefuseUseShuffleBtn)->Find("refuse_txt")->GetComponent<engine::RichText>());
     for (int i = 0; i < 3; ++i) {
       hud()->SetIdleHint(true);
       ExpectFits("hint " + std::string(ItemIdName(hud()->HintedProp())),
