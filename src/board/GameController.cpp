@@ -527,15 +527,12 @@ std::optional<glm::vec3> GameController::IntersectPlane(glm::vec3 o, glm::vec3 d
 glm::vec3 GameController::ScreenToBoardPoint(std::optional<float> depth, glm::vec3 screenPoint) const {
   engine::Camera* cam = GameCamera.GetAlive();
   if (!cam) return glm::vec3(0.f);
-  glm::vec3 o = cam->transform().position();
-  if (engine::Transform* t = CameraTransform.GetAlive()) o = t->position();
-  glm::vec3 w = cam->ScreenToWorldPoint(screenPoint);
-  glm::vec3 d = w - o;
-  // A screen point without depth lies at the camera itself: take the camera's ray through it.
-  if (glm::dot(d, d) < 1e-10f) d = cam->ScreenPointToRay(glm::vec2(screenPoint)).direction;
-  if (glm::dot(d, d) < 1e-12f) return glm::vec3(0.f);
-  d = glm::normalize(d);
-  return IntersectPlane(o, d, {0.f, 0.f, 1.f}, {0.f, 0.f, depth.value_or(-3.f)}).value_or(glm::vec3(0.f));
+  // The camera's ray through the screen point. (Differencing a world point taken at the camera with
+  // the camera's position loses the direction to rounding once the board sits far from the origin.)
+  const engine::Ray ray = cam->ScreenPointToRay(glm::vec2(screenPoint));
+  if (glm::dot(ray.direction, ray.direction) < 1e-12f) return glm::vec3(0.f);
+  return IntersectPlane(ray.origin, glm::normalize(ray.direction), {0.f, 0.f, 1.f}, {0.f, 0.f, depth.value_or(-3.f)})
+      .value_or(glm::vec3(0.f));
 }
 
 glm::vec3 GameController::WorldToBoardPoint(std::optional<float> depth, glm::vec3 worldPoint) const {

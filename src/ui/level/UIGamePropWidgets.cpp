@@ -44,6 +44,11 @@ engine::Routine UIGamePropWidget::RestartEffect(bool clearParticles) {
   if (!fx) co_return;
   fx->SetActive(true);
   if (clearParticles) effect_->ClearParticles();
+  // Each use plays the effect from its first state again.
+  for (engine::Animator* a : fx->GetComponentsInChildren<engine::Animator>(true)) {
+    a->SetBool("Complete", false);
+    a->Play("show");
+  }
 }
 
 void UIGamePropWidget::SetComplete() {

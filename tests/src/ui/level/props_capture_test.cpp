@@ -2,6 +2,7 @@
 // <build>/test-artifacts; and the popup's and the idle hint's texts fit their boxes in every language.
 #include <filesystem>
 
+#include "engine/ui/UITesting.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/ui/level/LevelPropNodes.h"
@@ -107,6 +108,24 @@ TEST_F(PropsCaptureTest, TheIdleHintAndTheNoMoveGuide) {
   const glm::vec2 mc = (glm::vec2(m[0]) + glm::vec2(m[2])) * 0.5f, bc = (glm::vec2(b[0]) + glm::vec2(b[2])) * 0.5f;
   EXPECT_NEAR(mc.x, bc.x, 2.f);
   EXPECT_NEAR(mc.y, bc.y + 10.f, 2.f);
+}
+
+// The magnifier's and the freeze's effects in their widgets, in the middle of their show.
+TEST_F(PropsCaptureTest, ThePropEffectWidgets) {
+  ASSERT_TRUE(harness->hasGraphics());
+  for (ItemId p : {ItemId::Prop1, ItemId::Prop4}) UserDataMgr::AddItem(p, 1, ItemChangeReason::None, true, true);
+  ASSERT_TRUE(Enter(11));
+  ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 900));
+  for (auto [item, file] : {std::pair{ItemId::Prop1, "prop_magnifier_show.png"}, std::pair{ItemId::Prop4, "prop_freeze_show.png"}}) {
+    auto c = engine::uitest::CenterOf(hud()->GetPropNode(item)->gameObject());
+    ASSERT_TRUE(c.has_value());
+    engine::uitest::Tap(*c, [this] { Step(); });
+    ASSERT_TRUE(hud()->IsPropRunning());
+    Step(30);
+    Capture(file);
+    ASSERT_TRUE(harness->StepUntil([&] { return !hud()->IsPropRunning(); }, 900));
+    ASSERT_TRUE(harness->StepUntil([&] { return gc->AreAllBoxesIdle(); }, 300));
+  }
 }
 
 // The popup's texts for every prop and pre-prop, the idle hint's for the three hinted props and the

@@ -4,6 +4,7 @@
 // no-move shuffle guide.
 #include <stdexcept>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -271,6 +272,49 @@ TEST_F(PropsTest, TheBuyPopupsPackFromTheMiscTableAndItsLimits) {
   SettleView(ViewId::BuyProp);
   EXPECT_EQ(buy()->count(), 1);
   EXPECT_EQ(buy()->PackPrice(), 500);
+}
+
+// The effect widgets are made hidden under "show_rect" at the view's start, each with its effect; the
+// wand's ray origin and the pre-prop icon's image resolve in their templates.
+TEST_F(PropsTest, TheEffectWidgetTemplatesHoldWhatTheyBind) {
+  ASSERT_TRUE(EnterPlay());
+  engine::GameObject* show = hud()->elements().Object(E::ShowRect);
+  ASSERT_NE(show, nullptr);
+  int widgets = 0;
+  for (engine::Transform* c : show->transform().children()) {
+    auto* w = c->gameObject()->GetComponent<UIGamePropWidget>();
+    if (!w) continue;
+    ++widgets;
+    EXPECT_FALSE(c->gameObject()->activeSelf()) << c->gameObject()->name;
+    EXPECT_NE(w->Effect(), nullptr) << c->gameObject()->name;
+    if (auto* wand = dynamic_cast<UIGameShowMagicWand*>(w)) EXPECT_NE(wand->GetPointRect(), nullptr);
+  }
+  EXPECT_EQ(widgets, 3);
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_GAME_PROP);
+  ASSERT_NE(tpl, nullptr);
+  UIGameProp* icon = tpl->Instantiate(show)->GetComponent<UIGameProp>();
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(icon->GetImage(), nullptr);
+  for (ItemId item : {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3, ItemId::Prop2, ItemId::Prop1}) {
+    icon->SetItem(item);
+    EXPECT_EQ(icon->GetImage()->sprite(), ResMgr::InstanceIfAlive()->GetSprite(UIGameProp::IconOf(item)));
+  }
+  EXPECT_EQ(UIGameProp::IconOf(ItemId::Prop1), SpriteName::UI_ICON_COMMON_PROP_MAGNIFIER);
+}
+
+// The props aim at the board point under the effect layer's centre: with the board's camera far from
+// the world's origin, that point still lies on the camera's ray through the screen point.
+TEST_F(PropsTest, TheBoardPointUnderTheScreenCentreRoundTrips) {
+  ASSERT_TRUE(EnterPlay());
+  ASSERT_GT(glm::length(gc->GetCamera()->transform().position()), 20.f) << "the fixture's camera sits near the origin";
+  const glm::ivec2 screen = engine::RenderSystem::ScreenSize();
+  for (glm::vec3 s : {glm::vec3(screen.x * 0.5f, screen.y * 0.5f, 0.f), glm::vec3(100.f, 300.f, 0.f)}) {
+    const glm::vec3 board = gc->ScreenToBoardPoint(std::nullopt, s);
+    EXPECT_NEAR(board.z, -3.f, 1e-3f);
+    const glm::vec3 back = gc->WorldToScreenPoint(board);
+    EXPECT_NEAR(back.x, s.x, 0.5f);
+    EXPECT_NEAR(back.y, s.y, 0.5f);
+  }
 }
 
 // Icon positions: the centre for one, +-125 for two, the circle of 250 for more, errors outside.
