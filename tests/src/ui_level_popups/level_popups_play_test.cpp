@@ -1,0 +1,99 @@
+// The pause and quit popups over a level in play with the real controller behind them, every step
+// an injected tap: the HUD's setting button opens the pause menu on top of itself, exit hands over
+// to the quit-level popup, quit steps through the loss panel and ends the level as quit (no
+// "level_fail"), the fail popup opens, and its retry restarts the level for one more life.
+#include "engine/ui/UITesting.h"
+#include "platform/SDKInterface.h"
+#include "src/board/LevelEntryPortImpl.h"
+#include "src/board/LevelRevivePortImpl.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/ui/level/popups/UIFailView.h"
+#include "src/ui/level/popups/UILevelView.h"
+#include "src/ui/level/popups/UIPauseViews.h"
+#include "tests/src/ui/level/HudTestSupport.h"
+
+namespace {
+
+class LevelPopupPlayTest : public HudTest {
+ protected:
+  LevelPopupPlayTest() : HudTest({.graphics = true, .width = 540, .height = 960}) {}
+  void SetUp() override {
+    HudTest::SetUp();
+    AnalyticsJournal::Clear();
+    InstallLevelRevivePort();
+    InstallLevelEntryPort();
+    SceneSwitcher::currentScene = SceneId::Game;
+  }
+  void TearDown() override {
+    SceneSwitcher::ResetForTests();
+    HudTest::TearDown();
+  }
+  void Tap(engine::GameObject* go) {
+    auto c = engine::uitest::CenterOf(go);
+    ASSERT_TRUE(c);
+    engine::uitest::Tap(*c, [this] { Step(); });
+    Step(30);
+  }
+  bool Settled(ViewId id) {
+    return harness->StepUntil([&] { return mgr().IsViewOpen(id) && !mgr().GetController(id)->IsBusy; }, 600);
+  }
+  static int Tracked(const std::string& name) {
+    int n = 0;
+    for (const AnalyticsRecord& r : AnalyticsJournal::Records())
+      if (r.kind == AnalyticsRecord::Kind::Track && r.name == name) ++n;
+    return n;
+  }
+  static int Lives() { return UserDataMgr::GetItemCount(ItemId::Life); }
+};
+
+}  // namespace
+
+TEST_F(LevelPopupPlayTest, PauseExitAndQuitEndTheLevelAsQuitAndTheFailPopupRetriesIt) {
+  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 4);
+  ASSERT_TRUE(Enter(4));
+  ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play; }, 600));
+  const int lives = Lives();
+  gc->Stars = 5;
+
+  Tap(hud()->elements().Object(UIGameView::SettingBtn));
+  ASSERT_TRUE(Settled(ViewId::Pause));
+  auto* pause = mgr().GetView<UIPauseView>(ViewId::Pause);
+  EXPECT_EQ(gc->PauseCount, 1);
+  // The menu's own setting button lies over the HUD's.
+  const auto hudButton = engine::uitest::CenterOf(hud()->elements().Object(UIGameView::SettingBtn));
+  const auto menuButton = engine::uitest::CenterOf(pause->setting_btn());
+  ASSERT_TRUE(hudButton && menuButton);
+  EXPECT_NEAR(hudButton->x, menuButton->x, 2.f);
+  EXPECT_NEAR(hudButton->y, menuButton->y, 2.f);
+
+  Tap(pause->exit_btn());
+  ASSERT_TRUE(Settled(ViewId::QuitLevel));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+  EXPECT_EQ(gc->PauseCount, 1);
+  auto* quit = mgr().GetView<UIQuitLevelView>(ViewId::QuitLevel);
+  Tap(quit->quit_btn());
+  EXPECT_TRUE(quit->lose_rect()->gameObject()->activeInHierarchy()) << "the stars at stake first";
+  EXPECT_EQ(Tracked("level_exit"), 0);
+  Tap(quit->quit_btn());
+  EXPECT_EQ(Tracked("level_exit"), 1);
+  ASSERT_TRUE(Settled(ViewId::Fail));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::QuitLevel));
+  EXPECT_EQ(gc->PauseCount, 0);
+  EXPECT_EQ(Tracked("level_fail"), 0) << "a quit is no failure";
+  EXPECT_EQ(Lives(), lives) << "the life taken at entry stays taken";
+
+  Tap(mgr().GetView<UIFailView>(ViewId::Fail)->retry_btn());
+  ASSERT_TRUE(harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Fail) && gc->State == GameState::Play; }, 600));
+  EXPECT_EQ(gc->LevelId, 4);
+  EXPECT_EQ(Lives(), lives - 1);
+}
+
+TEST_F(LevelPopupPlayTest, WithoutALifeTheLevelStartPopupSendsThePlayerToBuyLives) {
+  PlayerDataStore::SetInt(PlayerDataKey::Life, 0);
+  ASSERT_TRUE(mgr().OpenView(ViewId::Level, {LevelKind::Normal, 4}));
+  ASSERT_TRUE(Settled(ViewId::Level));
+  Tap(mgr().GetView<UILevelView>(ViewId::Level)->play_btn());
+  ASSERT_TRUE(Settled(ViewId::BuyLives));
+  ASSERT_TRUE(harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Level); }, 300));
+  EXPECT_EQ(gc->LevelId, 0) << "no level entered";
+}
