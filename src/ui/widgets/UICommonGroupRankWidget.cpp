@@ -178,7 +178,10 @@ void UICommonGroupRankWidget::OnScroll() {
   if (own_)
     if (IGroupRankNode* node = own_->GetNode()) {
       node->SetMaskable(natural);
-      if (engine::RectTransform* r = node->GetRect()) r->SetAsLastSibling();
+      engine::RectTransform* r = node->GetRect();
+      engine::Transform* parent = r ? r->parent() : nullptr;
+      // Reordering tells the canvas its children changed: only when the row is not last already.
+      if (parent && parent->children().back() != r) r->SetAsLastSibling();
     }
 }
 

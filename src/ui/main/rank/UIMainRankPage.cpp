@@ -588,7 +588,11 @@ void UIMainRankPageWidget::LayoutPlayerRows() {
     if (v) v->rect()->SetAnchoredPosition(s->target);
   }
   if (ownPlayer_)
-    if (UIMainRankNodeWidget* v = ownPlayer_->node.GetAlive()) v->transform().SetAsLastSibling();
+    if (UIMainRankNodeWidget* v = ownPlayer_->node.GetAlive()) {
+      // Reordering tells the canvas its children changed: only when the row is not last already.
+      engine::Transform* parent = v->transform().parent();
+      if (parent && parent->children().back() != &v->transform()) v->transform().SetAsLastSibling();
+    }
 }
 
 void UIMainRankPageWidget::LayoutTeamRows() {

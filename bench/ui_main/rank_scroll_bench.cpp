@@ -1,0 +1,216 @@
+// The rank page's list of 200 players (the player at 150, pinned at the bottom) scrolled by a
+// mouse drag, offscreen GL at 1080 x 1920: each iteration is one engine frame in which the pointer
+// moves 24 px up the list; every 40 frames the button is released (the list coasts on) and pressed
+// again lower down, untimed. Reports our code's main-thread time per frame (the frame timers; the
+// driver's swap and read-back apart), allocations per frame, and the row views made.
+//   BM_RankListDragScroll
+#include <benchmark/benchmark.h>
+
+#include "bench/support/AllocCounter.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "bench/FrameCounters.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/testing/Harness.h"
+#include "src/backend/services/VelmoraHelper.h"
+#include "src/board/GameController.h"
+#include "src/core/Log.h"
+#include "src/core/Singleton.h"
+#include "src/core/fx/FxComponents.h"
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/ui/Layers.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/events/lava/LavaViews.h"
+#include "src/events/progress/ProgressViews.h"
+#include "src/events/races/RacesViews.h"
+#include "src/monetisation/MonetisationViews.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/teams/TeamsViews.h"
+#include "src/tools/ToolsViews.h"
+#include "src/ui/home/UiHomeViews.h"
+#include "src/ui/level/UiLevelViews.h"
+#include "src/ui/main/UiMainViews.h"
+#include "src/ui/widgets/SharedWidgets.h"
+
+namespace {
+
+using RankType = VelmoraDefine::RankType;
+
+// The service layer with the board's rank maximum settable, as a board response sets it.
+class BenchServices : public VelmoraHelper {
+ public:
+  void SetRankMax(RankType t, int max) { _rankMax[t] = max; }
+};
+
+struct Fixture {
+  engine::testing::Harness harness{{.graphics = true, .width = 1080, .height = 1920}};
+  UIMainRankPageWidget* page = nullptr;
+  UIMainView* main = nullptr;
+
+  Fixture() {
+    SingletonRegistry::ResetAllForTests();
+    Log::enabled = false;
+    Layers::ResetForTests();
+    ScreenUtil::ResetForTests();
+    SortingLayers::ResetForTests();
+    ViewRegistry::Clear();
+    ComponentRegistry& r = ComponentRegistry::Instance();
+    GameController::InstallLinks();
+    RegisterSharedWidgets(r);
+    RegisterFxComponents(r);
+    RegisterUiLevelViews(r);
+    RegisterMonetisationViews(r);
+    RegisterUiMainViews(r);
+    RegisterUiHomeViews(r);
+    RegisterTeamsViews(r);
+    RegisterRacesViews(r);
+    RegisterProgressViews(r);
+    RegisterLavaViews(r);
+    RegisterToolsViews(r);
+    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    UIViewRoot::Build();
+
+    VelmoraHelper::ResetForTests();
+    auto services = std::make_unique<BenchServices>();
+    services->Init();
+    auto& rows = services->GetRank(RankType::Global);
+    rows.clear();
+    for (int i = 1; i <= 200; ++i) {
+      VelmoraDefine::RankField f;
+      f.EncryptUserId = "u" + std::to_string(i);
+      f.IsMe = i == 150;
+      f.Data.Name = f.IsMe ? "" : "Player " + std::to_string(i);
+      f.Data.CurLevel = i < 150 ? 1000 - i : 0;
+      f.Data.PortraitId = i % 18;
+      if (i % 3 == 0) {
+        f.TeamId = "t" + std::to_string(i % 7);
+        f.TeamName = "Crew " + std::to_string(i % 7);
+      }
+      rows.push_back(f);
+    }
+    services->SetRankMax(RankType::Global, 200);
+    VelmoraHelper::SetInstance(std::move(services));
+    PlayerDataStore::SetBool(PlayerDataKey::HasInputName, true);
+    PlayerDataStore::SetString(PlayerDataKey::Name, "Me");
+    PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 300);
+
+    UIMgr::Instance();
+    harness.Step(2);
+    if (!UIMgr::Instance().OpenViewImmediate(ViewId::Main, {})) return;
+    harness.Step(2);
+    main = UIMgr::Instance().GetView<UIMainView>(ViewId::Main);
+    if (!main) return;
+    main->SwitchPage(IMainView::kRankPage, true);
+    harness.Step(2);
+    page = dynamic_cast<UIMainRankPageWidget*>(main->GetPage(IMainView::kRankPage));
+    if (page) page->ShowRankData(true, true);
+    harness.Step(2);
+  }
+  ~Fixture() { VelmoraHelper::ResetForTests(); }
+};
+
+// The last frame's draw calls and quads.
+void ReportDraws(benchmark::State& state) {
+  const engine::RenderStats& stats = engine::RenderSystem::Get().lastFrameStats();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["quads"] = stats.quads;
+}
+
+void BM_RankListDragScroll(benchmark::State& state) {
+  Fixture f;
+  if (!f.harness.hasGraphics() || !f.page || f.page->playerSlots().size() != 200) {
+    state.SkipWithError("no GL or no rank page");
+    return;
+  }
+  engine::Input& in = engine::Input::Current();
+  const float x = 540.f, low = 500.f, step = 24.f;
+  const int strokeFrames = 40;
+  float y = low;
+  int frame = 0;
+  auto press = [&] {
+    y = low;
+    in.InjectMouseMove({x, y});
+    in.InjectMouseButton(0, true);
+    f.harness.Step(1);
+  };
+  // Warm: one stroke down the list and back up, so the views' glyphs and the pools are made.
+  for (int k = 0; k < 2; ++k) {
+    press();
+    for (int i = 0; i < strokeFrames; ++i) {
+      y += step;
+      in.InjectMouseMove({x, y});
+      f.harness.Step(1);
+    }
+    in.InjectMouseButton(0, false);
+    f.harness.Step(30);
+  }
+  engine::FrameTimers& timers = f.harness.engine().timers();
+  timers.SetEnabled(true);
+  timers.Reset();
+  long long allocs = 0;
+  int frames = 0;
+  float maxScroll = 0.f;
+  press();
+  for (auto _ : state) {
+    if (frame == strokeFrames) {
+      state.PauseTiming();
+      in.InjectMouseButton(0, false);
+      f.harness.Step(1);
+      press();
+      frame = 0;
+      state.ResumeTiming();
+    }
+    y += step;
+    in.InjectMouseMove({x, y});
+    const long long before = bench::Allocations();
+    f.harness.Step(1);
+    allocs += bench::Allocations() - before;
+    ++frames;
+    ++frame;
+    maxScroll = std::max(maxScroll, f.page->content()->anchoredPosition().y);
+  }
+  in.InjectMouseButton(0, false);
+  benchsupport::ReportFrameTimers(state, timers);
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+  state.counters["max_scroll"] = maxScroll;
+  state.counters["row_views"] = static_cast<double>(f.page->content()->children().size());
+  ReportDraws(state);
+}
+BENCHMARK(BM_RankListDragScroll)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+// The same screen standing still, for comparison: what the page costs without the scroll.
+void BM_RankListStill(benchmark::State& state) {
+  Fixture f;
+  if (!f.harness.hasGraphics() || !f.page || f.page->playerSlots().size() != 200) {
+    state.SkipWithError("no GL or no rank page");
+    return;
+  }
+  f.harness.Step(30);
+  engine::FrameTimers& timers = f.harness.engine().timers();
+  timers.SetEnabled(true);
+  timers.Reset();
+  long long allocs = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    const long long before = bench::Allocations();
+    f.harness.Step(1);
+    allocs += bench::Allocations() - before;
+    ++frames;
+  }
+  benchsupport::ReportFrameTimers(state, timers);
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+  ReportDraws(state);
+}
+BENCHMARK(BM_RankListStill)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
+
+BENCHMARK_MAIN();
