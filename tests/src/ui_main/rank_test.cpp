@@ -51,6 +51,9 @@ class RankPageTest : public MainScreenTest {
     PDS::SetString(K::Name, "Me");
     main = OpenMain();
     ASSERT_NE(main, nullptr);
+    // The home page's popup queue blocks input while it starts and plays the return animations.
+    Step(70, 0.02f);
+    ASSERT_EQ(root->GetBlockCount(), 0);
     page = dynamic_cast<UIMainRankPageWidget*>(main->GetPage(IMainView::kRankPage));
     ASSERT_NE(page, nullptr);
   }
