@@ -25,6 +25,7 @@
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/PlayerBackend.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/ui/home/HomeEntryPaths.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 
@@ -161,7 +162,7 @@ void CollectBannerItem::SetSorting(int layer, int order) {
 void UIMainHomePageWidget::BindCollectWidgets() {
   collectAward_ = CollectBannerAward::Create(binder_.Rect(P::kCollectAwardPos), 0.5f);
   collectLockAward_ = CollectBannerAward::Create(binder_.Rect(P::kCollectLockAwardPos), 0.5f);
-  const std::vector<CollectActivityTaskData> first = Port<HomeEntrySources>::Get().GetCollectActivityTasks(0);
+  const std::vector<CollectActivityTaskData> first = Port<CollectActivityMgrPort>::Get().GetActivityTasks(0);
   if (!first.empty()) collectLockAward_->SetAward(first.front().reward);
   collectBannerItem_ = CollectBannerItem::Create(binder_.Rect(P::kCollectEntityPos));
   collectLockItem_ = CollectBannerItem::Create(binder_.Rect(P::kCollectLockEntityPos));
@@ -174,7 +175,7 @@ void UIMainHomePageWidget::BindCollectWidgets() {
 // ---- the flight into the banner ----
 
 engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
-  if (!Port<HomeEntrySources>::Get().IsCollectRunning()) co_return;
+  if (!Port<CollectActivityMgrPort>::Get().IsRunning()) co_return;
   engine::Ref<UIMainHomePageWidget> self(this);
   const int n = PDS::GetInt(K::CollectEntityTmp);
   CollectBannerItem* fly = collectFlyItem_.get();
@@ -247,9 +248,9 @@ void UIMainHomePageWidget::OpenCollectClaim(int mode, const PropConfig& reward) 
 
 engine::Routine UIMainHomePageWidget::PlayCollectProgress() {
   engine::Ref<UIMainHomePageWidget> self(this);
-  HomeEntrySources& sources = Port<HomeEntrySources>::Get();
+  CollectActivityMgrPort& sources = Port<CollectActivityMgrPort>::Get();
   int stage = PDS::GetInt(K::CollectStage), left = PDS::GetInt(K::CollectEntityTmp), pro = PDS::GetInt(K::CollectPro);
-  const std::vector<CollectActivityTaskData> tasks = sources.GetCollectTasks();
+  const std::vector<CollectActivityTaskData> tasks = sources.GetTasks();
   const int count = static_cast<int>(tasks.size());
 
   // How many tasks this return completes: several make one claim at the end.

@@ -1,4 +1,4 @@
-// The home page's entries: each refresher reads the event managers (through HomeEntrySources),
+// The home page's entries: each refresher reads the event managers (through their ports),
 // the player data and the shown-progress snapshot and sets its entry; the columns are fitted to
 // the entry area after every change of visibility; the timers run once a second from the tick.
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/CommonPop.h"
 #include "src/core/view/HomePorts.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
@@ -30,12 +31,99 @@
 
 using K = PlayerDataKey;
 using PDS = PlayerDataStore;
-using E = HomeTimedEvent;
 namespace P = HomePaths;
 
 namespace {
 
-HomeEntrySources& Src() { return Port<HomeEntrySources>::Get(); }
+// The timed events the entries show.
+enum class E { CupRace, SkyRace, SpaceMission, TeamBattle, TeamTreasure, WinStreak, Season, EndlessTreasure, Lava };
+
+// The managers' ports behind the one question shape the entries ask (running, expired, joined,
+// time left, end, rank, result); an event without such a question answers no.
+struct Events {
+  static CupRaceMgrPort& Cup() { return Port<CupRaceMgrPort>::Get(); }
+  static TeamBattleManagerPort& Battle() { return Port<TeamBattleManagerPort>::Get(); }
+  static TeamTreasureManagerPort& Treasure() { return Port<TeamTreasureManagerPort>::Get(); }
+  static SeasonPassMgrPort& Season() { return Port<SeasonPassMgrPort>::Get(); }
+  static HomeOffersPort& Offers() { return Port<HomeOffersPort>::Get(); }
+  static GroupRaceMgrPort* Race(E e) {
+    if (e == E::SkyRace) return &Port<SkyRaceMgrPort>::Get();
+    if (e == E::SpaceMission) return &Port<SpaceMissionMgrPort>::Get();
+    return nullptr;
+  }
+  static TeamEventMgrPort* Team(E e) {
+    if (e == E::TeamBattle) return &Battle();
+    if (e == E::TeamTreasure) return &Treasure();
+    return nullptr;
+  }
+  static const TimedEventPort& Timed(E e) {
+    switch (e) {
+      case E::CupRace: return Cup();
+      case E::SkyRace:
+      case E::SpaceMission: return *Race(e);
+      case E::TeamBattle:
+      case E::TeamTreasure: return *Team(e);
+      case E::WinStreak: return Port<WinStreakMgrPort>::Get();
+      case E::Season: return Season();
+      case E::EndlessTreasure: return Port<EndlessTreasureMgrPort>::Get();
+      case E::Lava: return Port<LavaActivityMgrPort>::Get();
+    }
+    return Cup();
+  }
+  bool IsRunning(E e) const {
+    switch (e) {
+      case E::CupRace: return Cup().IsRunning();
+      case E::WinStreak: return Port<WinStreakMgrPort>::Get().IsRunning();
+      case E::Season: return Season().IsRunning();
+      case E::EndlessTreasure: return Port<EndlessTreasureMgrPort>::Get().IsRunning();
+      case E::Lava: return Port<LavaActivityMgrPort>::Get().IsRunning();
+      default: return Race(e) ? Race(e)->IsRunning() : Team(e)->IsRunning();
+    }
+  }
+  bool IsExpired(E e) const {
+    if (e == E::CupRace) return Cup().IsExpired();
+    if (e == E::WinStreak) return Port<WinStreakMgrPort>::Get().IsExpired();
+    if (GroupRaceMgrPort* r = Race(e)) return r->IsExpired();
+    if (TeamEventMgrPort* t = Team(e)) return t->IsExpired();
+    return false;
+  }
+  // The player takes part: a group id (races), a battle id, a treasure id.
+  bool IsJoined(E e) const {
+    if (e == E::CupRace) return Cup().HasGroupId();
+    if (GroupRaceMgrPort* r = Race(e)) return r->HasGroupId();
+    if (TeamEventMgrPort* t = Team(e)) return t->HasEventId();
+    return false;
+  }
+  bool CanJoin(E e) const { return Race(e) ? Race(e)->CanJoin() : IsRunning(e); }
+  void ShowTimeLeft(E e, engine::RichText* label) const { Timed(e).ShowTimeLeft(label); }
+  void End(E e) const {
+    if (e == E::CupRace) Cup().End(-1);
+    else if (TeamEventMgrPort* t = Team(e)) t->End();
+  }
+  int GetMyRank(E e) const { return Race(e) ? Race(e)->GetMyRank() : 0; }
+  bool HasResult(E e) const { return Race(e) && Race(e)->HasResult(); }
+  bool HasReward(E e) const { return Race(e) && Race(e)->HasReward(); }
+  int GetTeamStatus(E e, bool flag) const { return e == E::TeamBattle ? Battle().GetStatus() : Treasure().GetStatus(flag); }
+  int GetCupMultiplier(int index) const { return Cup().GetMultiplier(index); }
+  bool TeamTreasureHasClaimableChest() const { return Treasure().HasClaimableChest(); }
+  int SeasonUnclaimedAwardCount() const { return Season().GetUnclaimedAwardCount(); }
+  int SeasonPendingBankCount() const { return Season().GetPendingBankCount(); }
+  float SeasonStageProgress() const { return Season().GetStageProgress(); }
+  int EndlessTreasureOfferCount() const { return Port<EndlessTreasureMgrPort>::Get().GetOfferCount(); }
+  bool IsCollectEnabled() const { return Port<CollectActivityMgrPort>::Get().IsEnabled(); }
+  bool IsCollectRunning() const { return Port<CollectActivityMgrPort>::Get().IsRunning(); }
+  std::vector<CollectActivityTaskData> GetCollectTasks() const { return Port<CollectActivityMgrPort>::Get().GetTasks(); }
+  bool HasWeekendGift() const { return Offers().HasWeekendGift(); }
+  void ShowWeekendGiftTimeLeft(engine::RichText* label) const { Offers().ShowWeekendGiftTimeLeft(label); }
+  int WeekendGiftDiscount(bool paid) const { return Offers().WeekendGiftDiscount(paid); }
+  bool IsNewbieGiftAvailable() const { return Offers().IsNewbieGiftAvailable(); }
+  std::string NewbieGiftNameKey() const { return Offers().NewbieGiftNameKey(); }
+};
+
+Events& Src() {
+  static Events events;
+  return events;
+}
 
 bool HasActivityRow(std::string_view name) {
   try {
@@ -230,7 +318,7 @@ void UIMainHomePageWidget::RefreshEntryTimers() {
 // ---- collect-activity banner ----
 
 void UIMainHomePageWidget::RefreshCollectActivity() {
-  HomeEntrySources& s = Src();
+  Events& s = Src();
   const bool enabled = s.IsCollectEnabled(), running = s.IsCollectRunning();
   Show(P::kCollectRun, running);
   Show(P::kCollectLock, !running);
@@ -401,8 +489,8 @@ void UIMainHomePageWidget::RefreshCupRaceMultiplierVisibility() {
 // Timer pattern A: the time left while not expired; once expired, an event the player never joined
 // ends quietly (its refresh event hides the entry), a joined one reads "finished".
 void UIMainHomePageWidget::RefreshJoinedTimer(int event, const char* label) {
-  const auto e = static_cast<HomeTimedEvent>(event);
-  HomeEntrySources& s = Src();
+  const auto e = static_cast<E>(event);
+  Events& s = Src();
   if (!s.IsRunning(e)) return;
   if (!s.IsExpired(e)) {
     s.ShowTimeLeft(e, Label(label));
@@ -417,8 +505,8 @@ void UIMainHomePageWidget::RefreshJoinedTimer(int event, const char* label) {
 
 // Timer pattern B: the time left while running and not expired, else "finished".
 void UIMainHomePageWidget::RefreshRaceTimer(int event, const char* label) {
-  const auto e = static_cast<HomeTimedEvent>(event);
-  HomeEntrySources& s = Src();
+  const auto e = static_cast<E>(event);
+  Events& s = Src();
   if (s.IsRunning(e) && !s.IsExpired(e)) s.ShowTimeLeft(e, Label(label));
   else LanguageMgr::Instance().SetText(Label(label), "ActivityFinishDesc");
 }
@@ -426,7 +514,7 @@ void UIMainHomePageWidget::RefreshRaceTimer(int event, const char* label) {
 void UIMainHomePageWidget::RefreshCupRaceTimer() { RefreshJoinedTimer(static_cast<int>(E::CupRace), P::kCupRaceText); }
 
 void UIMainHomePageWidget::RefreshCupRaceHint() {
-  HomeEntrySources& s = Src();
+  Events& s = Src();
   const bool on = s.IsRunning(E::CupRace) &&
                   (s.IsExpired(E::CupRace) || (!s.IsJoined(E::CupRace) && PDS::GetBool(K::HasTryJoinCupRace) && PDS::GetInt(K::CupCnt) > 0));
   Show(P::kCupRaceHint, on);
@@ -439,7 +527,7 @@ void UIMainHomePageWidget::RefreshWinStreakStage() {
 }
 
 void UIMainHomePageWidget::RefreshWinStreakTimer() {
-  HomeEntrySources& s = Src();
+  Events& s = Src();
   if (!s.IsRunning(E::WinStreak)) return;
   if (!s.IsExpired(E::WinStreak)) s.ShowTimeLeft(E::WinStreak, Label(P::kWinStreakText));
   else LanguageMgr::Instance().SetText(Label(P::kWinStreakText), "ActivityFinishDesc");
@@ -456,9 +544,9 @@ void UIMainHomePageWidget::RefreshSkyRaceRank() {
 // A race's result dot, and its claim button and background instead of the description while a
 // reward waits.
 void UIMainHomePageWidget::RefreshRaceHint(int event, const std::array<const char*, 5>& parts) {
-  const auto e = static_cast<HomeTimedEvent>(event);
+  const auto e = static_cast<E>(event);
   const auto& [hint, claim, claimBg, desc, normalBg] = parts;
-  HomeEntrySources& s = Src();
+  Events& s = Src();
   Show(hint, s.HasResult(e));
   const bool reward = s.HasReward(e);
   Show(claim, reward);
@@ -503,14 +591,14 @@ void UIMainHomePageWidget::RefreshTeamBattleHint() {
 void UIMainHomePageWidget::RefreshTeamTreasureEntry() { Show(P::kTeamTreasure, Src().IsRunning(E::TeamTreasure)); }
 void UIMainHomePageWidget::RefreshTeamTreasureTimer() { RefreshJoinedTimer(static_cast<int>(E::TeamTreasure), P::kTeamTreasureText); }
 void UIMainHomePageWidget::RefreshTeamTreasureHint() {
-  HomeEntrySources& s = Src();
+  Events& s = Src();
   Show(P::kTeamTreasureHint, s.IsRunning(E::TeamTreasure) && (s.IsExpired(E::TeamTreasure) || s.TeamTreasureHasClaimableChest()));
 }
 
 // ---- progress events, lava ----
 
 void UIMainHomePageWidget::RefreshSeasonEntry() {
-  HomeEntrySources& s = Src();
+  Events& s = Src();
   const bool running = s.IsRunning(E::Season);
   Show(P::kSeason, running);
   if (!running) return;
@@ -553,7 +641,7 @@ void UIMainHomePageWidget::RefreshWheelEntry() {
 
 void UIMainHomePageWidget::OnCupRaceClick() {
   GameUtil::PlayButtonClick();
-  HomeEntrySources& s = Src();
+  Events& s = Src();
   if (s.IsExpired(E::CupRace)) {
     if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewId::CupFinish, {});
     return;
@@ -564,7 +652,7 @@ void UIMainHomePageWidget::OnCupRaceClick() {
 
 void UIMainHomePageWidget::OnTeamBattleClick() {
   GameUtil::PlayButtonClick();
-  HomeEntrySources& s = Src();
+  Events& s = Src();
   if (s.IsExpired(E::TeamBattle)) {
     if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewId::TeamBattleFinish, {});
     return;
@@ -586,7 +674,7 @@ void UIMainHomePageWidget::OnTeamBattleClick() {
 
 void UIMainHomePageWidget::OnTeamTreasureClick() {
   GameUtil::PlayButtonClick();
-  HomeEntrySources& s = Src();
+  Events& s = Src();
   const int status = s.GetTeamStatus(E::TeamTreasure, false);
   const bool join = !s.IsExpired(E::TeamTreasure) && status != 0 && status != 3;
   UIMgr::Instance().OpenView(join ? ViewId::TeamTreasure : ViewId::TeamTreasureRank, {});

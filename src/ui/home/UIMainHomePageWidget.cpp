@@ -13,6 +13,7 @@
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/view/HomePorts.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/core/view/StandInView.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
@@ -274,9 +275,9 @@ void UIMainHomePageWidget::OnOpen() {
   SettleLastGame();
   SetOverlayEnabled(true);
   FestivalActivity::Instance().CheckWindow();
-  HomeEntrySources& sources = Port<HomeEntrySources>::Get();
-  for (HomeTimedEvent race : {HomeTimedEvent::SkyRace, HomeTimedEvent::SpaceMission})
-    if (sources.IsRunning(race)) sources.RebuildRank(race);
+  for (GroupRaceMgrPort* race : {static_cast<GroupRaceMgrPort*>(&Port<SkyRaceMgrPort>::Get()),
+                                 static_cast<GroupRaceMgrPort*>(&Port<SpaceMissionMgrPort>::Get())})
+    if (race->IsRunning()) race->RebuildRank();
   Refresh();
   if (GameUtil::IsGraduateRunning() && VelmoraHelper::HasInstance())
     FrameTask::Start(VelmoraHelper::GetInstance().QueryGroupMember(0));

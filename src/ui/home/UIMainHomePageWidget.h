@@ -23,7 +23,7 @@
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/IMainPage.h"
 #include "src/core/view/ITopWidget.h"
-#include "src/player/HomeEntrySources.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/PlayerDataKey.h"
 #include "src/player/records/LevelKind.h"
 #include "src/ui/home/HomePopupQueue.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/config/DeveloperMode.h"
-#include "src/player/HomeEntrySources.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/startup/Entry.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
@@ -17,46 +17,145 @@
 
 namespace mainscreen {
 
-// Every answer is a field the test sets; End stops the event and sends its refresh event.
-struct FakeSources : HomeEntrySources {
-  std::set<HomeTimedEvent> running, expired, joined, results, rewards;
-  std::map<HomeTimedEvent, int> ranks, status;
-  std::vector<HomeTimedEvent> ended;
+// The timed events a test runs.
+enum class HomeTimedEvent { CupRace, SkyRace, SpaceMission, TeamBattle, TeamTreasure, WinStreak, Season, EndlessTreasure, Lava };
+
+// The event managers' ports, every answer a field the test sets; End stops the event and sends its
+// refresh event. Install puts every port in place.
+struct FakeSources {
+  using E = HomeTimedEvent;
+  std::set<E> running, expired, joined, results, rewards;
+  std::map<E, int> ranks, status;
+  std::vector<E> ended;
   int multiplier = 2;
   bool collectEnabled = false, collectRunning = false, weekendGift = false, newbie = false, treasureChest = false;
   std::vector<CollectActivityTaskData> tasks;
   std::vector<int> collectEvents;
 
-  bool IsRunning(HomeTimedEvent e) const override { return running.count(e) != 0; }
-  bool IsExpired(HomeTimedEvent e) const override { return IsRunning(e) && expired.count(e) != 0; }
-  bool IsJoined(HomeTimedEvent e) const override { return joined.count(e) != 0; }
-  void ShowTimeLeft(HomeTimedEvent e, engine::RichText* label) override {
+  bool Running(E e) const { return running.count(e) != 0; }
+  bool Expired(E e) const { return Running(e) && expired.count(e) != 0; }
+  void Show(E e, engine::RichText* label) const {
     if (label) label->SetText("left " + std::to_string(static_cast<int>(e)));
   }
-  void End(HomeTimedEvent e) override {
+  void Ended(E e, GameEventId refresh) {
     ended.push_back(e);
     running.erase(e);
-    if (e == HomeTimedEvent::CupRace) ZEventSystem::DispatchEvent(GameEventId::OnRefreshCup);
-    if (e == HomeTimedEvent::TeamBattle) ZEventSystem::DispatchEvent(GameEventId::OnRefreshTeamBattle);
-    if (e == HomeTimedEvent::TeamTreasure) ZEventSystem::DispatchEvent(GameEventId::OnRefreshTeamTreasure);
+    ZEventSystem::DispatchEvent(refresh);
   }
-  int GetMyRank(HomeTimedEvent e) const override { return ranks.count(e) ? ranks.at(e) : 0; }
-  bool HasResult(HomeTimedEvent e) const override { return results.count(e) != 0; }
-  bool HasReward(HomeTimedEvent e) const override { return rewards.count(e) != 0; }
-  int GetTeamStatus(HomeTimedEvent e, bool flag) const override {
-    return status.count(e) ? status.at(e) : HomeEntrySources::GetTeamStatus(e, flag);
+
+  struct Cup : CupRaceMgrPort {
+    FakeSources* f = nullptr;
+    bool IsRunning() const override { return f->Running(E::CupRace); }
+    bool IsExpired() const override { return f->Expired(E::CupRace); }
+    bool HasGroupId() const override { return f->joined.count(E::CupRace) != 0; }
+    void ShowTimeLeft(engine::RichText* l) const override { f->Show(E::CupRace, l); }
+    void End(int) override { f->Ended(E::CupRace, GameEventId::OnRefreshCup); }
+    int GetMultiplier(int) const override { return f->multiplier; }
+  };
+  struct Race : SkyRaceMgrPort {
+    FakeSources* f = nullptr;
+    E e = E::SkyRace;
+    bool IsRunning() const override { return f->Running(e); }
+    bool IsExpired() const override { return f->Expired(e); }
+    bool HasGroupId() const override { return f->joined.count(e) != 0; }
+    bool CanJoin() const override { return IsRunning(); }
+    bool HasResult() const override { return f->results.count(e) != 0; }
+    bool HasReward() const override { return f->rewards.count(e) != 0; }
+    int GetMyRank() const override { return f->ranks.count(e) ? f->ranks.at(e) : 0; }
+    void ShowTimeLeft(engine::RichText* l) const override { f->Show(e, l); }
+  };
+  struct Mission : SpaceMissionMgrPort {
+    Race r;
+    bool IsRunning() const override { return r.IsRunning(); }
+    bool IsExpired() const override { return r.IsExpired(); }
+    bool HasGroupId() const override { return r.HasGroupId(); }
+    bool CanJoin() const override { return r.CanJoin(); }
+    bool HasResult() const override { return r.HasResult(); }
+    bool HasReward() const override { return r.HasReward(); }
+    int GetMyRank() const override { return r.GetMyRank(); }
+    void ShowTimeLeft(engine::RichText* l) const override { r.ShowTimeLeft(l); }
+  };
+  struct Battle : TeamBattleManagerPort {
+    FakeSources* f = nullptr;
+    bool IsRunning() const override { return f->Running(E::TeamBattle); }
+    bool IsExpired() const override { return f->Expired(E::TeamBattle); }
+    bool HasEventId() const override { return f->joined.count(E::TeamBattle) != 0; }
+    void ShowTimeLeft(engine::RichText* l) const override { f->Show(E::TeamBattle, l); }
+    void End() override { f->Ended(E::TeamBattle, GameEventId::OnRefreshTeamBattle); }
+    int GetStatus() const override { return f->status.count(E::TeamBattle) ? f->status.at(E::TeamBattle) : 4; }
+  };
+  struct Treasure : TeamTreasureManagerPort {
+    FakeSources* f = nullptr;
+    bool IsRunning() const override { return f->Running(E::TeamTreasure); }
+    bool IsExpired() const override { return f->Expired(E::TeamTreasure); }
+    bool HasEventId() const override { return f->joined.count(E::TeamTreasure) != 0; }
+    void ShowTimeLeft(engine::RichText* l) const override { f->Show(E::TeamTreasure, l); }
+    void End() override { f->Ended(E::TeamTreasure, GameEventId::OnRefreshTeamTreasure); }
+    int GetStatus(bool) const override { return f->status.count(E::TeamTreasure) ? f->status.at(E::TeamTreasure) : 3; }
+    bool HasClaimableChest() const override { return f->treasureChest; }
+  };
+  struct Streak : WinStreakMgrPort {
+    FakeSources* f = nullptr;
+    bool IsRunning() const override { return f->Running(E::WinStreak); }
+    bool IsExpired() const override { return f->Expired(E::WinStreak); }
+    void ShowTimeLeft(engine::RichText* l) const override { f->Show(E::WinStreak, l); }
+  };
+  struct Pass : SeasonPassMgrPort {
+    FakeSources* f = nullptr;
+    bool IsRunning() const override { return f->Running(E::Season); }
+    void ShowTimeLeft(engine::RichText* l) const override { f->Show(E::Season, l); }
+  };
+  struct Lava : LavaActivityMgrPort {
+    FakeSources* f = nullptr;
+    bool IsRunning() const override { return f->Running(E::Lava); }
+    void ShowTimeLeft(engine::RichText* l) const override { f->Show(E::Lava, l); }
+  };
+  struct Collect : CollectActivityMgrPort {
+    FakeSources* f = nullptr;
+    bool IsEnabled() const override { return f->collectEnabled; }
+    bool IsRunning() const override { return f->collectRunning; }
+    std::vector<CollectActivityTaskData> GetTasks() const override { return f->tasks; }
+    std::vector<CollectActivityTaskData> GetActivityTasks(int index) const override {
+      return index == 0 ? f->tasks : std::vector<CollectActivityTaskData>{};
+    }
+    void SendCollectEvent(int stage) override { f->collectEvents.push_back(stage); }
+  };
+  struct Offers : HomeOffersPort {
+    FakeSources* f = nullptr;
+    bool HasWeekendGift() const override { return f->weekendGift; }
+    bool IsNewbieGiftAvailable() const override { return f->newbie; }
+  };
+
+  Cup cup;
+  Race sky;
+  Mission space;
+  Battle battle;
+  Treasure treasure;
+  Streak streak;
+  Pass pass;
+  Lava lava;
+  Collect collect;
+  Offers offers;
+
+  FakeSources() {
+    cup.f = sky.f = space.r.f = battle.f = treasure.f = streak.f = pass.f = lava.f = collect.f = offers.f = this;
+    space.r.e = E::SpaceMission;
   }
-  int GetCupMultiplier(int) const override { return multiplier; }
-  bool TeamTreasureHasClaimableChest() const override { return treasureChest; }
-  bool IsCollectEnabled() const override { return collectEnabled; }
-  bool IsCollectRunning() const override { return collectRunning; }
-  std::vector<CollectActivityTaskData> GetCollectTasks() const override { return tasks; }
-  std::vector<CollectActivityTaskData> GetCollectActivityTasks(int index) const override {
-    return index == 0 ? tasks : std::vector<CollectActivityTaskData>{};
+  FakeSources(const FakeSources&) = delete;
+  FakeSources& operator=(const FakeSources&) = delete;
+
+  void Install(bool on) {
+    Port<CupRaceMgrPort>::Install(on ? &cup : nullptr);
+    Port<SkyRaceMgrPort>::Install(on ? &sky : nullptr);
+    Port<SpaceMissionMgrPort>::Install(on ? &space : nullptr);
+    Port<TeamBattleManagerPort>::Install(on ? &battle : nullptr);
+    Port<TeamTreasureManagerPort>::Install(on ? &treasure : nullptr);
+    Port<WinStreakMgrPort>::Install(on ? &streak : nullptr);
+    Port<SeasonPassMgrPort>::Install(on ? &pass : nullptr);
+    Port<LavaActivityMgrPort>::Install(on ? &lava : nullptr);
+    Port<CollectActivityMgrPort>::Install(on ? &collect : nullptr);
+    Port<HomeOffersPort>::Install(on ? &offers : nullptr);
   }
-  void SendCollectEvent(int stage) override { collectEvents.push_back(stage); }
-  bool HasWeekendGift() const override { return weekendGift; }
-  bool IsNewbieGiftAvailable() const override { return newbie; }
 };
 
 class HomeTest : public MainScreenTest {
@@ -68,10 +167,10 @@ class HomeTest : public MainScreenTest {
     // The packaged strategy rows read the player's counters, as the boot registers them.
     ParamRegistry::ClearForTests();
     Entry::RegisterStrategyVariables();
-    Port<HomeEntrySources>::Install(&sources);
+    sources.Install(true);
   }
   void TearDown() override {
-    Port<HomeEntrySources>::Install(nullptr);
+    sources.Install(false);
     DeveloperMode::Set(false);
     ParamRegistry::ClearForTests();
     MainScreenTest::TearDown();

@@ -107,7 +107,7 @@ TEST_F(HomeEntriesTest, ColumnsFitTheEntryAreaByTheTallerColumn) {
 }
 
 TEST_F(HomeEntriesTest, EntriesOfSubsystemsNotBuiltStayHidden) {
-  Port<HomeEntrySources>::Install(nullptr);  // the managers' inert stand-ins
+  sources.Install(false);  // the managers' inert stand-ins
   PlayerAt(40);
   UIMainHomePageWidget* home = OpenHome();
   for (const char* path : {P::kCupRace, P::kSkyRace, P::kSpaceMission, P::kTeamBattle, P::kTeamTreasure, P::kWinStreak, P::kSeason,
