@@ -103,6 +103,7 @@ std::shared_ptr<CollectBannerAward> CollectBannerAward::Create(engine::RectTrans
   auto* icon = rt->gameObject()->AddComponent<engine::UIImage>();
   icon->preserveAspect = true;
   icon->raycastTarget = false;
+  icon->SetEnabled(false);  // nothing to show until an award is set
   w->rect_ = engine::Ref<engine::RectTransform>(rt);
   w->icon_ = engine::Ref<engine::UIImage>(icon);
   w->count_ = engine::Ref<engine::RichText>(NewLabel(rt, {30.f, -50.f}, 44.f));
@@ -114,6 +115,7 @@ void CollectBannerAward::SetAward(const PropConfig& award) {
   if (engine::UIImage* icon = icon_.GetAlive()) {
     const bool coin = award.Type == ItemId::Coin;
     icon->SetSprite(SpriteByName(coin ? "ui_icon_common_prop_coin" : "ui_icon_common_gift_green"));
+    icon->SetEnabled(award.Type != ItemId::None);
   }
   if (engine::RichText* t = count_.GetAlive()) {
     std::string text;
