@@ -8,6 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
+#include "src/core/ui/Layers.h"
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
@@ -115,6 +116,13 @@ void UIMainView::OnInit() {
   for (int i = 0; i < kPageCount && popTpl && middle; ++i) {
     engine::GameObject* go = popTpl->Instantiate(middle);
     if (auto* pop = go ? go->GetComponent<CommonPopBase>() : nullptr) {
+      // Floating messages draw above the popups that send them (the name popup's notices): a
+      // canvas of their own at the top of the popups' sorting layer.
+      engine::Canvas* c = UIUtil::GetOrAddComponent<engine::Canvas>(go);
+      c->SetOverrideSorting(true);
+      const std::vector<int>& ids = SortingLayers::GetUILayerIds();
+      c->SetSortingLayerID(ids.size() > 8 ? ids[8] : viewCanvas->sortingLayerID());
+      c->SetSortingOrder(32000);
       pop->Init(viewCanvas->worldCamera());
       pops_[static_cast<size_t>(i)] = pop;
     }
