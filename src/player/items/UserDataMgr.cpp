@@ -144,7 +144,15 @@ std::vector<int>& UserDataCache::IntList(PlayerDataKey key) {
 void UserDataCache::SaveStringList(PlayerDataKey key) { PDS::SetStringList(StringList(key), key, ","); }
 void UserDataCache::SaveIntList(PlayerDataKey key) { PDS::SetIntList(IntList(key), key, ","); }
 
-void UserDataMgr::ResetCaches() { UserDataCache::Get().Reset(); }
+void UserDataMgr::ResetCaches() {
+  UserDataCache::Get().Reset();
+  // What a run of the app remembers since it started: the shown progress and the popups' markers.
+  shownLevel = shownStar = shownRoundCompCnt = shownCupCnt = shownCupMultipleIndex = 0;
+  shownTotalBattleCnt = shownTotalTeamTreasureCnt = shownSkyRaceCnt = shownSpaceMissionCnt = 0;
+  shownLavaStage = shownWinStreakStage = 0;
+  endlessPopShown = newbieGiftPopShown = removeAdsPopShown = false;
+  weekendGiftPopCount = festivalGiftPopCount = interstitialsSinceRemoveAdsPop = 0;
+}
 
 void UserDataMgr::DeleteAll() {
   PDS::DeleteAll();

@@ -76,6 +76,7 @@ engine::Routine UIMainHomePageWidget::PlayEnterAnimation() {
   done->fill(false);
   (*done)[LevelChest] = true;
   flights_.FlightIndex = 0;
+  queue_.enterFlags = done;
   StartSubAnimations(done);
   HeldInputBlock block;
   block.Take();

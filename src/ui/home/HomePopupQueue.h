@@ -57,6 +57,8 @@ struct HomeQueueRun {
   // The ten sub-animations of the last enter animation (stars first, graduate last). Three of them
   // may still fly after the enter animation ended.
   std::array<FrameTaskRef, 10> subAnimations;
+  // The done flags of the last enter animation, by sub-animation (tests).
+  std::shared_ptr<std::array<bool, 10>> enterFlags;
   int runs = 0;              // queue runs started (tests)
   int entriesOpened = 0;     // entries whose turn came in the last run (tests)
 };

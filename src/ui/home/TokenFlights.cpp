@@ -171,7 +171,6 @@ engine::Routine UIMainHomePageWidget::FlyTokens(TokenFlight flight) {
 }
 
 engine::Routine UIMainHomePageWidget::FlyTokensSeparately(TokenFlight flight, int index, float scale) {
-  engine::RectTransform* layer = binder_.Rect(kShow);
   const glm::vec2 P = ToFlightPoint(flight.target.GetAlive());
   const glm::vec2 O = flight.offset;
   const float t0 = 0.3f * static_cast<float>(index);
@@ -263,7 +262,6 @@ engine::Routine UIMainHomePageWidget::FlyTokensSeparately(TokenFlight flight, in
         if (auto h = weak.lock()) h->GiveBackLabel();
       });
     }
-  (void)layer;
   co_yield engine::WaitForTween(seq);
 }
 

@@ -6,6 +6,7 @@
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/strategy/ParamRegistry.h"
+#include "src/player/strategy/StrategyTables.h"
 #include "src/startup/Entry.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
@@ -211,6 +212,138 @@ TEST_F(PopupQueueTest, ANewRunStopsTheOldOne) {
   Step(3);
   EXPECT_FALSE(Open(ViewId::Season));  // opened once, not once per run
   EXPECT_EQ(Blocks(), 0);
+}
+
+
+// The builders' conditions and markers, each through the entries it appends and what their open
+// actions write.
+std::vector<ViewId> Views(const UIMainHomePageWidget::EntryList& list) {
+  std::vector<ViewId> out;
+  for (const MainPopupEntry& e : list) out.push_back(e.viewId);
+  return out;
+}
+
+TEST_F(PopupQueueTest, RateComesOnTheFirstReturnAtLevel16And26) {
+  UIMainHomePageWidget* home = OpenHome();
+  struct Case {
+    int level, shown, rateStar;
+    bool due;
+  } cases[] = {{16, 15, 0, true}, {16, 16, 0, false}, {26, 25, 0, true}, {21, 20, 0, false}, {36, 35, 4, false}};
+  for (const Case& c : cases) {
+    PDS::SetInt(K::CurLevel, c.level);
+    PDS::SetInt(K::RateStar, c.rateStar);
+    UserDataMgr::shownLevel = c.shown;
+    UIMainHomePageWidget::EntryList list;
+    home->CheckRatePopup(list);
+    EXPECT_EQ(list.size(), c.due ? 1u : 0u) << c.level << " " << c.shown;
+  }
+}
+
+TEST_F(PopupQueueTest, SeasonStartForOldAndNewPlayersAndSeasonEndGrantsAtOnce) {
+  struct Season : SeasonPassMgrPort {
+    bool running = true;
+    std::optional<std::vector<PropConfig>> awards;
+    bool IsRunning() const override { return running; }
+    std::optional<std::vector<PropConfig>> EndAndCollectAwards() override { return std::exchange(awards, std::nullopt); }
+  } season;
+  Port<SeasonPassMgrPort>::Install(&season);
+  UIMainHomePageWidget* home = OpenHome();
+  PDS::SetBool(K::SeasonOldUser, true);
+  UIMainHomePageWidget::EntryList list;
+  home->CheckSeasonStartPopup(list);
+  EXPECT_EQ(Views(list), (std::vector<ViewId>{ViewId::SeasonStart, ViewId::Season}));
+  PDS::SetBool(K::SeasonOldUser, false);
+  list.clear();
+  home->CheckSeasonStartPopup(list);
+  ASSERT_EQ(Views(list), std::vector<ViewId>{ViewId::Season});
+  list[0].openAction();
+  EXPECT_TRUE(PDS::GetBool(K::SeasonPopState));
+  EXPECT_TRUE(PDS::GetBool(K::SeasonOldUser));  // a new season player becomes an old one
+  list.clear();
+  home->CheckSeasonStartPopup(list);
+  EXPECT_TRUE(list.empty());
+
+  const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
+  season.awards = std::vector<PropConfig>{PropConfig(ItemId::Coin, 50)};
+  list.clear();
+  home->CheckSeasonEndPopup(list);
+  EXPECT_EQ(Views(list), (std::vector<ViewId>{ViewId::SeasonEnd, ViewId::Awards}));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 50);  // before any popup opens
+  Port<SeasonPassMgrPort>::Install(nullptr);
+}
+
+TEST_F(PopupQueueTest, RacesStartEndAndShowTheirResults) {
+  struct Race : SkyRaceMgrPort {
+    bool running = false, expired = false, group = false, joinable = true;
+    int starts = 0, ends = 0;
+    bool IsRunning() const override { return running; }
+    bool IsExpired() const override { return expired; }
+    bool HasGroupId() const override { return group; }
+    bool CanJoin() const override { return joinable; }
+    void TryStart() override {
+      ++starts;
+      running = true;
+    }
+    void TryEnd() override {
+      ++ends;
+      running = false;
+    }
+  } sky;
+  Port<SkyRaceMgrPort>::Install(&sky);
+  struct Cup : CupRaceMgrPort {
+    bool running = false;
+    bool IsRunning() const override { return running; }
+    void TryStart() override { running = true; }
+  } cup;
+  Port<CupRaceMgrPort>::Install(&cup);
+  UIMainHomePageWidget* home = OpenHome();
+  UIMainHomePageWidget::EntryList list;
+  home->CheckSkyRacePopup(list);  // started now and joinable: the intro
+  EXPECT_EQ(Views(list), std::vector<ViewId>{ViewId::SkyRace});
+  sky.expired = true;  // expired without a group: ended silently
+  list.clear();
+  home->CheckSkyRacePopup(list);
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(sky.ends, 1);
+
+  home->CheckCupRacePopup(list);  // started by this call
+  ASSERT_EQ(Views(list), std::vector<ViewId>{ViewId::CupRace});
+  EXPECT_EQ(list[0].extraUI->size(), 5u);
+  list.clear();
+  home->CheckCupRacePopup(list);  // running before, no cup yet
+  EXPECT_TRUE(list.empty());
+  PDS::SetInt(K::CupCnt, 1);
+  home->CheckCupRacePopup(list);
+  EXPECT_EQ(Views(list), std::vector<ViewId>{ViewId::CupRaceStart});
+  Port<SkyRaceMgrPort>::Install(nullptr);
+  Port<CupRaceMgrPort>::Install(nullptr);
+}
+
+TEST_F(PopupQueueTest, RemoveAdsAfterTheFirstInterstitialThenAfterTenMore) {
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"enable_pop_endless_treasure": true})", true);
+  UIMainHomePageWidget* home = OpenHome();
+  UIMainHomePageWidget::EntryList list;
+  ActivityStrategy::Instance().Load(playertest::TableText(std::vector<std::vector<std::string>>{}));
+  UserDataMgr::interstitialsSinceRemoveAdsPop = 1;
+  home->CheckRemoveAdsPopup(list);
+  EXPECT_TRUE(list.empty());  // no remove-ads row: the feature is off
+  ActivityStrategy::Instance().Load(playertest::TableText({{"store_node_removead_gold", "g", "", ""}}));
+  UserDataMgr::interstitialsSinceRemoveAdsPop = 0;
+  home->CheckRemoveAdsPopup(list);
+  EXPECT_TRUE(list.empty());  // no interstitial yet
+  UserDataMgr::interstitialsSinceRemoveAdsPop = 1;
+  home->CheckRemoveAdsPopup(list);
+  ASSERT_EQ(list.size(), 1u);
+  list[0].openAction();
+  EXPECT_TRUE(UserDataMgr::removeAdsPopShown);
+  EXPECT_EQ(UserDataMgr::interstitialsSinceRemoveAdsPop, 0);
+  list.clear();
+  UserDataMgr::interstitialsSinceRemoveAdsPop = 9;
+  home->CheckRemoveAdsPopup(list);
+  EXPECT_TRUE(list.empty());
+  UserDataMgr::interstitialsSinceRemoveAdsPop = 10;
+  home->CheckRemoveAdsPopup(list);
+  EXPECT_EQ(list.size(), 1u);
 }
 
 }  // namespace

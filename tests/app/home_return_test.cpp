@@ -1,0 +1,101 @@
+// Back home after a won level: the game booted headless from a fresh data folder starts level 1,
+// the scripted player wins it through injected input, the main scene opens, and once the home
+// page's popup queue has played its return animations the page shows the next level on its button.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/EngineStore.h"
+#include "engine/testing/Harness.h"
+#include "local_backend/LocalBackend.h"
+#include "platform/PlatformServices.h"
+#include "src/backend/client/VelmoraConfig.h"
+#include "src/backend/client/VelmoraSdk.h"
+#include "src/backend/services/VelmoraHelper.h"
+#include "src/board/GameController.h"
+#include "src/core/GameContext.h"
+#include "src/core/config/DeveloperMode.h"
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/view/IMainPage.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/startup/GameSubsystems.h"
+#include "src/startup/StartupScenes.h"
+#include "src/ui/home/UIMainHomePageWidget.h"
+#include "src/ui/main/UIMainView.h"
+#include "tests/src/startup/startup_fixture.h"
+#include "tests/support/ScriptedPlayer.h"
+
+TEST(HeadlessHome, WinningLevelOneAndReturningHomeShowsLevelTwoAfterTheAnimations) {
+  StartupFixture fixture;
+  local_backend::LocalBackend server;
+  {
+    engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
+    const int port = server.Start("127.0.0.1", 0);
+    nlohmann::json settings;
+    std::ifstream(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json") >> settings;
+    settings["testHostName"] = "127.0.0.1";
+    settings["testPort"] = port;
+    std::ofstream(h.dataDir() + "/backend.json") << settings.dump();
+    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(h.dataDir() + "/backend.json"));
+    DeveloperMode::Set(true);
+    PlatformServices::InstallLocal();
+    GameContext game{ComponentRegistry::Instance(), &h.engine()};
+    GameSubsystems::InstallAll(game);
+    StartupScenes::RegisterAll(h.scenes());
+    engine::StoreOf(h.engine());
+    PlayerDataStore::SetInt(PlayerDataKey::VelmoraInitDataIndex, 2);
+    h.scenes().LoadScene(static_cast<int>(SceneId::Init));
+
+    GameController& gc = GameController::Instance();
+    UIMgr& ui = UIMgr::Instance();
+    ASSERT_TRUE(h.StepUntil([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
+    testplay::ScriptedPlayer player(h, gc);
+    const testplay::PlayResult r = player.PlayLevel();
+    ASSERT_TRUE(r.won) << r.log;
+    ASSERT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), 2);
+    const int stars = PlayerDataStore::GetInt(PlayerDataKey::CurStar);
+    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::ShowLogo); }, 600));
+    h.Step(30);
+    ui.CloseView(ViewId::ShowLogo);
+    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600));
+    h.Step(30);
+    ui.CloseView(ViewId::Victory);
+
+    // Home: the main scene, its main view on the home page, the popup queue's run.
+    SceneSwitcher::SwitchScene(SceneId::Main, {});
+    UIMainHomePageWidget* home = nullptr;
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+          auto* main = ui.GetView<UIMainView>(ViewId::Main);
+          home = main && ui.IsViewOpen(ViewId::Main) ? dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)) : nullptr;
+          return home != nullptr;
+        },
+        60 * 30));
+    ASSERT_TRUE(h.StepUntil([&] { return home->queueRun().enterFlags != nullptr; }, 600)) << "the queue reaches its animations";
+    ASSERT_TRUE(h.StepUntil([&] { return UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; }, 600)) << "and gives input back";
+    h.Step(10);
+    // The animations moved the shown progress to the stored one: the stars flew, the level counted.
+    EXPECT_EQ(UserDataMgr::shownStar, stars);
+    EXPECT_EQ(UserDataMgr::shownLevel, 2);
+    EXPECT_EQ(home->binder().Get<engine::RichText>(UIMainHomePageWidgetBinder::kLevel)->text(), "2");
+    const std::string button = home->binder().Get<engine::RichText>(UIMainHomePageWidgetBinder::kPlayBigText)->text();
+    EXPECT_NE(button.find("Level 2"), std::string::npos) << button;
+    const std::string dir = std::string(GAME_BINARY_DIR) + "/test-artifacts";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(h.CapturePng(dir + "/home_after_level1.png"));
+
+    gc.DestroyScene();
+    PlatformServices::UninstallLocal();
+    VelmoraHelper::ResetForTests();
+    DeveloperMode::Set(false);
+    velmora::VelmoraSdk::ResetForTests();
+  }
+  server.Stop();
+}
