@@ -17,6 +17,7 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/GameContext.h"
+#include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/scene/SceneSwitcher.h"
@@ -34,6 +35,8 @@
 
 TEST(HeadlessHome, WinningLevelOneAndReturningHomeShowsLevelTwoAfterTheAnimations) {
   StartupFixture fixture;
+  // Handlers that an earlier test's level HUD left behind (its controller does not unregister them).
+  ZEventSystem::ResetForTests();
   local_backend::LocalBackend server;
   {
     engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
@@ -98,4 +101,5 @@ TEST(HeadlessHome, WinningLevelOneAndReturningHomeShowsLevelTwoAfterTheAnimation
     velmora::VelmoraSdk::ResetForTests();
   }
   server.Stop();
+  ZEventSystem::ResetForTests();
 }

@@ -37,6 +37,7 @@ class EnterAnimTest : public MainScreenTest {
     PDS::SetInt(K::HasInit, 1);
     PDS::SetInt(K::Life, 5);
     PDS::SetBool(K::UnlockTeam, true);
+    PDS::SetBool(K::DisablePopChest, true);  // no chest claim after the animations
     ParamRegistry::ClearForTests();
     Entry::RegisterStrategyVariables();
     SoundMgr::clipById = [this](AudioName id) {
@@ -134,6 +135,10 @@ TEST_F(EnterAnimTest, StarsCupsAndTicketsFlyInStaggeredFlightsAndMoveTheirCounte
   Entry(home, right + "season_rect/bg/season_anim_drop_pos_rect");
 
   const float start = UntilEnterAnimation(home);
+  engine::GameObject* barGo = home->gameObject()->Find(right + "season_rect/bg/season_pro_bg/season_pro");
+  ASSERT_NE(barGo, nullptr);
+  const float barFrom = barGo->GetComponent<engine::UIImage>()->fillAmount();
+  const float barTime = std::max(0.5f, std::abs(UIMainHomePageWidget::GetSeasonFill(0.4f) - barFrom));
   // The snapshot of stars and cups follows at once; the tickets are still to come.
   EXPECT_EQ(UserDataMgr::shownStar, 3);
   EXPECT_EQ(UserDataMgr::shownCupCnt, 2);
@@ -153,7 +158,7 @@ TEST_F(EnterAnimTest, StarsCupsAndTicketsFlyInStaggeredFlightsAndMoveTheirCounte
 
   // The tickets' flight is the last: index 2 starts at 0.6 s, its second token lands at
   // 0.6 + 0.15 + 0.781 s and its label fades until 0.35 of that + 1 s; then the season bar fills
-  // for 0.5 s (when the entry has its bar) and the animation waits 500 ms before it gives input back.
+  // for max(0.5, the fill's change) s and the animation waits 500 ms before it gives input back.
   Step(1, kDt);
   EXPECT_TRUE(season.added.empty());
   const float ticketsEnd = std::max(0.6f + 0.15f + 0.781f, 0.35f * (0.6f + 0.15f + 0.781f) + 1.f);
@@ -163,7 +168,8 @@ TEST_F(EnterAnimTest, StarsCupsAndTicketsFlyInStaggeredFlightsAndMoveTheirCounte
   EXPECT_EQ(PDS::GetInt(K::SeasonCollectTmp), 0);
   EXPECT_EQ(Blocks(), 1);
   const float end = UntilUnblocked();
-  EXPECT_NEAR(end - start, ticketsEnd + 0.5f, 3 * kDt + 0.001f);  // this page has no season bar yet
+  EXPECT_NEAR(end - start, ticketsEnd + barTime + 0.5f, 3 * kDt + 0.001f);
+  EXPECT_FLOAT_EQ(barGo->GetComponent<engine::UIImage>()->fillAmount(), UIMainHomePageWidget::GetSeasonFill(0.4f));
   EXPECT_TRUE(std::all_of(flags.begin(), flags.end(), [](bool b) { return b; }));
   EXPECT_GE(sounds[AudioName::SOUND_ENTRY_COLLECT_SHOW], 1);
   EXPECT_GE(sounds[AudioName::SOUND_ENTRY_COLLECT_ARRIVE], 1);
@@ -203,6 +209,8 @@ TEST_F(EnterAnimTest, TenTokensFlyOneByOneElevenAsOneBundle) {
     return std::abs(a.x - (p.x + 230.f)) < 0.01f && std::abs(a.y - (p.y + 5.f)) < 0.01f;
   });
   EXPECT_TRUE(firstAtCell);
+  Step(30, kDt);  // 0.6 s: every token shown, the first ones hopping in
+  EXPECT_TRUE(harness->CapturePng(ArtifactDir() + "/home_token_flight.png"));
   harness->StepUntil([&] { return !ten.IsRunning(); }, 200, kDt);
   EXPECT_GE(sounds[AudioName::SOUND_ENTRY_COLLECT_SHOW], 1);
   EXPECT_TRUE(ActiveTokens(home).empty());
