@@ -8,6 +8,8 @@
 #include "platform/SDKInterface.h"
 #include "src/board/GameController.h"
 #include "src/board/Goods.h"
+#include "src/board/GoodsBox.h"
+#include "src/board/GoodsView.h"
 #include "src/board/LevelPorts.h"
 #include "src/board/PropRecords.h"
 #include "src/core/Log.h"
@@ -42,6 +44,39 @@ class GameControllerPlay final : public LevelPlay {
   bool IsPropInUse() const override { return gc().IsPropInUse(); }
   bool HasPendingPreProp(ItemId item) const override { return gc().HasPendingPreProp(item); }
   bool IsCollectActivityRunning() const override { return Port<CollectActivityStatus>::Get().IsRunning(); }
+
+  FrontSlot GetFrontSlot(int box, int slot) const override {
+    FrontSlot out;
+    const std::vector<GoodsBox*>& boxes = gc().Boxes;
+    if (box < 0 || box >= static_cast<int>(boxes.size()) || !boxes[box]) return out;
+    if (Goods* goods = boxes[box]->GetGoods(0, slot)) {
+      out.hasGoods = true;
+      if (goods->View)
+        if (engine::Transform* t = goods->View->RootTransform()) {
+          out.goodsHasView = true;
+          out.goodsPoint = t->position();
+        }
+    }
+    if (engine::Transform* anchor = boxes[box]->GetSlotAnchor(0, slot)) {
+      out.hasAnchor = true;
+      out.anchorPoint = anchor->position();
+    }
+    return out;
+  }
+  bool SetGuideGoods(int box, int slot) override {
+    const std::vector<GoodsBox*>& boxes = gc().Boxes;
+    Goods* goods = box >= 0 && box < static_cast<int>(boxes.size()) && boxes[box] ? boxes[box]->GetGoods(0, slot) : nullptr;
+    gc().GuideGoods = goods;
+    return goods != nullptr;
+  }
+  void ClearGuideGoods() override { gc().GuideGoods = nullptr; }
+  bool GetGuideGoodsPoint(glm::vec3& point) const override {
+    Goods* goods = gc().GuideGoods;
+    engine::Transform* t = goods && goods->View ? goods->View->RootTransform() : nullptr;
+    if (t) point = t->position();
+    return t != nullptr;
+  }
+  void SetPaused(bool on) override { gc().SetPaused(on); }
 
   bool HasGameCamera() const override { return gc().HasGameCamera(); }
   glm::vec3 WorldToScreenPoint(glm::vec3 worldPoint) const override { return gc().WorldToScreenPoint(worldPoint); }

@@ -66,6 +66,26 @@ class LevelPlay {
   // The collect activity runs (its pickups fly to the HUD's counter).
   virtual bool IsCollectActivityRunning() const { return false; }
 
+  // ---- the tutorial guides ----
+  // A front slot of a box (the controller's boxes in build order): whether the box and slot exist,
+  // the goods in it (world position of its view, when it has one) and the slot's anchor.
+  struct FrontSlot {
+    bool hasGoods = false;
+    bool goodsHasView = false;
+    glm::vec3 goodsPoint{0.f};
+    bool hasAnchor = false;
+    glm::vec3 anchorPoint{0.f};
+  };
+  virtual FrontSlot GetFrontSlot(int box, int slot) const { return {}; }
+  // While set, only the goods in that front slot can be picked up; false (nothing set) when the
+  // slot holds no goods.
+  virtual bool SetGuideGoods(int box, int slot) { return false; }
+  virtual void ClearGuideGoods() {}
+  // The world position of the guided goods' view wherever it is now; false without one.
+  virtual bool GetGuideGoodsPoint(glm::vec3& point) const { return false; }
+  // The level's pause counter (the prop guide holds the level until its button is tapped).
+  virtual void SetPaused(bool on) {}
+
   // ---- the board's camera ----
   virtual bool HasGameCamera() const { return false; }
   // The screen point (pixels, y up) of a world point of the board; the point itself without a camera.

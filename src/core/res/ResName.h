@@ -484,6 +484,7 @@ enum class SpriteName {
 	UI_GAME_PAUSE_NORMAL,
 	UI_GAME_PAUSE_HARD,
 	UI_GAME_PAUSE_SUPER_HARD,
+	UI_GUIDE_HAND,
 };
 
 enum class TextureName {

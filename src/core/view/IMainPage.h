@@ -69,6 +69,8 @@ class IMainHomePage {
  public:
   virtual ~IMainHomePage() = default;
   virtual engine::Routine ShowBuyPassOver() = 0;
+  // Where items bound for the next level fly to: the play button shown now (none when hidden).
+  virtual engine::RectTransform* GetPlayFlyTarget() { return nullptr; }
 };
 
 // The plumbing every page shares: its root follows the given position, its canvas is on only while

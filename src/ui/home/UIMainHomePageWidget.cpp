@@ -465,6 +465,12 @@ void UIMainHomePageWidget::OnLivesClick() {
   if (ITopWidget* b = TopBar()) b->ShowLifeFullHint();
 }
 
+engine::RectTransform* UIMainHomePageWidget::GetPlayFlyTarget() {
+  engine::GameObject* shown = GetPlayButtonObject();
+  engine::GameObject* button = shown && shown->activeSelf() ? GetPlayButton() : GetPlayBigButton();
+  return button ? dynamic_cast<engine::RectTransform*>(&button->transform()) : nullptr;
+}
+
 void RegisterMainHomePage(ComponentRegistry& registry) {
   registry.Register<UIMainHomePageWidget>("UIMainHomePageWidget")
       .Field("NormalPlaySpBig", &UIMainHomePageWidget::NormalPlaySpBig)

@@ -106,6 +106,7 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void ApplyLayout() override;
   void Refresh() override;
   engine::Routine ShowBuyPassOver() override;
+  engine::RectTransform* GetPlayFlyTarget() override;
 
   void RefreshLevelButton();
   void RegisterEvents(bool on);

@@ -34,9 +34,6 @@ void RegisterUiLevelViews(ComponentRegistry& registry) {
   RegisterFailView(registry);
   RegisterLevelView(registry);
   RegisterBuyPropView(registry);
-  RegisterStandIn<UIGuideEntityView, GuideEntityViewController>(registry, ViewId::GuideEntity, "UIGuideEntityView");
-  RegisterStandIn<UIGuideTimeView, GuideTimeViewController>(registry, ViewId::GuideTime, "UIGuideTimeView");
-  RegisterStandIn<UIGuidePropView, GuidePropViewController>(registry, ViewId::GuideProp, "UIGuidePropView");
-  RegisterStandIn<UIGuidePrePropView, GuidePrePropViewController>(registry, ViewId::GuidePreProp, "UIGuidePrePropView");
-  RegisterStandIn<UIUnlockPropView, UnlockPropViewController>(registry, ViewId::UnlockProp, "UIUnlockPropView");
+  RegisterGuideViews(registry);
+  RegisterUnlockPropView(registry);
 }
