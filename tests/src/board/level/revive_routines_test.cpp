@@ -27,6 +27,15 @@ class UnlockPropRecorder : public ViewController<UIUnlockPropView> {
   void SetArgs(const engine::Args& args) override { lastArgs = args; }
 };
 
+// A guide's controller that counts its openings (without a HUD the time and prop guides close at
+// once by themselves, so the routine's wait ends at once).
+template <class TView>
+class OpenCounter : public ViewController<TView> {
+ public:
+  static inline int opens = 0;
+  void SetArgs(const engine::Args&) override { ++opens; }
+};
+
 class ReviveTest : public LevelTest {};
 
 class RoutinesTest : public LevelTest {
@@ -36,7 +45,10 @@ class RoutinesTest : public LevelTest {
     ViewRegistry::Clear();
     RegisterUiLevelViews(ComponentRegistry::Instance());
     ViewRegistry::Register<UnlockPropRecorder>(ViewId::UnlockProp);
+    ViewRegistry::Register<OpenCounter<UIGuidePropView>>(ViewId::GuideProp);
+    ViewRegistry::Register<OpenCounter<UIGuideTimeView>>(ViewId::GuideTime);
     UnlockPropRecorder::lastArgs.clear();
+    OpenCounter<UIGuidePropView>::opens = OpenCounter<UIGuideTimeView>::opens = 0;
     UIViewRoot::Build();
   }
   bool Open(ViewId id) const { return UIMgr::Instance().IsViewOpen(id); }
@@ -269,9 +281,9 @@ TEST_F(RoutinesTest, EachLevelGetsItsGuideAndTheUnlockStepHoldsTheLevelUntilItsP
   std::any_cast<std::function<void()>>(UnlockPropRecorder::lastArgs[2])();
   Step(2);
 
-  EXPECT_EQ(gc->PauseCount, 0);
-  EXPECT_TRUE(Open(ViewId::GuideProp));
+  EXPECT_EQ(OpenCounter<UIGuidePropView>::opens, 1);
   Close(ViewId::GuideProp);
+  EXPECT_EQ(gc->PauseCount, 0);
   EXPECT_FALSE(gc->GuideActive);
 
   // Level 3 again, unlocked now: only the prop guide.
@@ -279,7 +291,7 @@ TEST_F(RoutinesTest, EachLevelGetsItsGuideAndTheUnlockStepHoldsTheLevelUntilItsP
   Start(Level(3));
   EXPECT_FALSE(Open(ViewId::UnlockProp));
   EXPECT_TRUE(UnlockPropRecorder::lastArgs.empty());
-  EXPECT_TRUE(Open(ViewId::GuideProp));
+  EXPECT_EQ(OpenCounter<UIGuidePropView>::opens, 2);
   Close(ViewId::GuideProp);
 
   // Level 4: no guide. Level 10: the pre-prop guide belongs to the level-start popup.
@@ -293,11 +305,11 @@ TEST_F(RoutinesTest, EachLevelGetsItsGuideAndTheUnlockStepHoldsTheLevelUntilItsP
 
   // Other kinds keep the last decision: a challenge after level 2 shows the time guide again.
   Start(Level(2));
-  EXPECT_TRUE(Open(ViewId::GuideTime));
+  EXPECT_EQ(OpenCounter<UIGuideTimeView>::opens, 1);
   Close(ViewId::GuideTime);
   Start(Level(4), LevelKind::Challenge);
   EXPECT_EQ(gc->Guide, GuideKind::GuideTime);
-  EXPECT_TRUE(Open(ViewId::GuideTime));
+  EXPECT_EQ(OpenCounter<UIGuideTimeView>::opens, 2);
   Close(ViewId::GuideTime);
 }
 
