@@ -76,7 +76,6 @@ class GameControllerPlay final : public LevelPlay {
     if (t) point = t->position();
     return t != nullptr;
   }
-  void SetPaused(bool on) override { gc().SetPaused(on); }
 
   bool HasGameCamera() const override { return gc().HasGameCamera(); }
   glm::vec3 WorldToScreenPoint(glm::vec3 worldPoint) const override { return gc().WorldToScreenPoint(worldPoint); }

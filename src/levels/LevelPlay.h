@@ -83,8 +83,6 @@ class LevelPlay {
   virtual void ClearGuideGoods() {}
   // The world position of the guided goods' view wherever it is now; false without one.
   virtual bool GetGuideGoodsPoint(glm::vec3& point) const { return false; }
-  // The level's pause counter (the prop guide holds the level until its button is tapped).
-  virtual void SetPaused(bool on) {}
 
   // ---- the board's camera ----
   virtual bool HasGameCamera() const { return false; }

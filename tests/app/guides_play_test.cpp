@@ -2,7 +2,7 @@
 // starts level 1 under its entity guide, the scripted player's first drop completes the guided match
 // and closes it; level 2 opens the time guide, which the player's first press closes; level 3 opens
 // the unlock popup of Prop1, whose claim flies the icons to the HUD and opens the prop guide, and the
-// tap on the lifted button ends it. Every step goes through injected mouse input; the screens are
+// tap on the lifted button ends it and uses the magnifier. Every step goes through injected mouse input; the screens are
 // kept under <build>/test-artifacts.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/UserDataMgr.h"
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
 #include "src/ui/level/UIGameView.h"
@@ -176,8 +177,12 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
     EXPECT_TRUE(gc.IsPaused());
     h.Step(30);  // the dimming fades in
     ASSERT_NO_FATAL_FAILURE(Capture(h, "guides_level3_prop.png"));
+    const int goods = gc.CountGoods();
     Click(h, propGuide->hand_pos_rect());
     ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewId::GuideProp); }, 120));
+    // The same tap used the magnifier: a triple leaves the board, and the tutorial's use is free.
+    EXPECT_TRUE(h.StepUntil([&] { return gc.CountGoods() == goods - 3; }, 600)) << gc.CountGoods() << " of " << goods;
+    EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 3);
     h.Step(5);
     EXPECT_FALSE(gc.IsPaused());
     EXPECT_FALSE(gc.GuideActive);
