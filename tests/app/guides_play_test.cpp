@@ -1,12 +1,13 @@
 // The first levels' tutorials played from a fresh install, headless with offscreen GL: the boot
 // starts level 1 under its entity guide, the scripted player's first drop completes the guided match
-// and closes it; level 2 opens the time guide, which the player's first press closes; level 3 opens
+// and closes it; a tap on the victory popup goes on to level 2, which opens the time guide, which the player's first press closes; level 3 opens
 // the unlock popup of Prop1, whose claim flies the icons to the HUD and opens the prop guide, and the
 // tap on the lifted button ends it and uses the magnifier. Every step goes through injected mouse input; the screens are
 // kept under <build>/test-artifacts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "engine/storage/EngineStore.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UITesting.h"
 #include "local_backend/LocalBackend.h"
 #include "platform/PlatformServices.h"
 #include "src/backend/client/VelmoraConfig.h"
@@ -25,6 +27,7 @@
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/startup/GameSubsystems.h"
@@ -32,6 +35,7 @@
 #include "src/ui/level/UIGameView.h"
 #include "src/ui/level/guide/UIGuideViews.h"
 #include "src/ui/level/guide/UIUnlockPropView.h"
+#include "src/ui/level/popups/UIVictoryView.h"
 #include "tests/src/startup/startup_fixture.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -67,6 +71,25 @@ void Capture(engine::testing::Harness& h, const std::string& name) {
 
 engine::RectTransform* RectOf(engine::GameObject* go) {
   return go ? dynamic_cast<engine::RectTransform*>(&go->transform()) : nullptr;
+}
+
+
+// The won level's logo (closed by hand: it is a stand-in), then a tap on the victory popup, which
+// goes straight into the next level.
+void TapVictoryIntoTheNextLevel(engine::testing::Harness& h) {
+  UIMgr& ui = UIMgr::Instance();
+  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::ShowLogo); }, 600));
+  h.Step(30);
+  ui.CloseView(ViewId::ShowLogo);
+  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600));
+  auto* victory = ui.GetView<UIVictoryView>(ViewId::Victory);
+  ASSERT_TRUE(victory);
+  ASSERT_TRUE(h.StepUntil(
+      [&] { return !ui.GetController(ViewId::Victory)->IsBusy && UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; }, 600));
+  const std::optional<glm::vec2> centre = engine::uitest::CenterOf(victory->continue_tmpu()->gameObject());
+  ASSERT_TRUE(centre);
+  engine::uitest::Tap(*centre, [&] { h.Step(); });
+  ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewId::Victory); }, 600));
 }
 
 }  // namespace
@@ -121,13 +144,7 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
       EXPECT_FALSE(openAfterFirstClear) << "the drop that completed the match closed the guide";
       EXPECT_EQ(gc.GuideGoods, nullptr);
     }
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::ShowLogo); }, 600));
-    h.Step(30);
-    ui.CloseView(ViewId::ShowLogo);
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600));
-    h.Step(30);
-    ui.CloseView(ViewId::Victory);
-    ASSERT_TRUE(gc.EnterLevel(true, -1, nullptr, nullptr, ItemId::None));
+    ASSERT_NO_FATAL_FAILURE(TapVictoryIntoTheNextLevel(h));
 
     // ---- level 2: the time guide ----
     ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 2 && settled(ViewId::GuideTime); }, 600));
@@ -151,14 +168,8 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
       EXPECT_FALSE(openAfterFirstDrop) << "the first press closed the time guide";
       EXPECT_NE(hud->GetTimeRect()->parent(), timeGuide->guide_ui_rect());
     }
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::ShowLogo); }, 600));
-    h.Step(30);
-    ui.CloseView(ViewId::ShowLogo);
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600));
-    h.Step(30);
-    ui.CloseView(ViewId::Victory);
     EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), 3);
-    ASSERT_TRUE(gc.EnterLevel(true, -1, nullptr, nullptr, ItemId::None));
+    ASSERT_NO_FATAL_FAILURE(TapVictoryIntoTheNextLevel(h));
 
     // ---- level 3: the unlock popup, its flight and the prop guide ----
     ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 3 && settled(ViewId::UnlockProp); }, 600));
