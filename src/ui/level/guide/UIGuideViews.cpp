@@ -20,6 +20,7 @@
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/level/LevelPropNodes.h"
 #include "src/ui/level/UIGameView.h"
+#include "src/ui/level/popups/UILevelView.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ UIGameView* OpenHud() {
 }
 
 template <class View>
-void OnClick(engine::GameObject* go, View* view, void (View::*method)()) {
+void BindClick(engine::GameObject* go, View* view, void (View::*method)()) {
   if (!go) return;
   engine::Ref<View> self(view);
   ZEventListener::Get(go)->OnClick = [self, method] {
@@ -311,7 +312,7 @@ void UIGuidePropView::OnInit() {
   desc_rect();
   desc_tmpu();
   MakeHand(hand_pos_rect());
-  if (engine::RectTransform* r = hand_pos_rect()) OnClick(r->gameObject(), this, &UIGuidePropView::OnHandTap);
+  if (engine::RectTransform* r = hand_pos_rect()) BindClick(r->gameObject(), this, &UIGuidePropView::OnHandTap);
 }
 
 void UIGuidePropView::OnRefresh() {
@@ -413,13 +414,8 @@ void UIGuidePrePropView::OnOpen() {
   UICommonPrePropNode* node = nullptr;
   if (UIMgr::HasInstance()) {
     ViewControllerBase* c = UIMgr::Instance().GetController(ViewId::Level);
-    UIViewBase* level = c && c->IsOpen ? c->GetView() : nullptr;
-    if (level)
-      for (UICommonPrePropNode* n : level->gameObject()->GetComponentsInChildren<UICommonPrePropNode>(true))
-        if (n->GetItem() == item) {
-          node = n;
-          break;
-        }
+    auto* level = c && c->IsOpen ? dynamic_cast<UILevelView*>(c->GetView()) : nullptr;
+    if (level) node = level->FindPrePropButton(item);
   }
   engine::RectTransform* buttonRect = node ? RectOf(node->gameObject()) : nullptr;
   engine::RectTransform* holder = hand_pos_rect();

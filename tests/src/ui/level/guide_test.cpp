@@ -14,6 +14,7 @@
 #include "src/ui/level/LevelPropNodes.h"
 #include "src/ui/level/guide/UIGuideViews.h"
 #include "src/ui/level/guide/UIUnlockPropView.h"
+#include "src/ui/level/popups/UILevelView.h"
 #include "src/ui/main/widgets/UIShowFlyView.h"
 #include "tests/src/ui/level/HudTestSupport.h"
 #include "tests/support/ScriptedPlayer.h"
@@ -367,23 +368,23 @@ TEST_F(GuideTest, APrePropFlightPausesTheMainLoopAndWithoutAHomePageFliesNowhere
   ZEventSystem::Unregister(GameEventId::OnLevelBtnShake, &owner);
 }
 
-// The pre-prop guide over the level-start popup: the pre-prop's button is selected and lifted, a tap
-// on it ends the guide with OnEnterGame (the pre-prop) and gives the button back; without a button
-// only the hand shows and continue ends it the same way.
+// The pre-prop guide over the level-start popup: the popup's PreProp1 button is selected and lifted,
+// a tap on it ends the guide with OnEnterGame (the pre-prop) and gives the button back; without the
+// popup only the hand shows and continue ends it the same way.
 TEST_F(GuideTest, ThePrePropGuideSelectsAndLiftsTheButtonAndEntersTheGameWithIt) {
   std::vector<ItemId> entered;
   int owner = 0;
   ZEventSystem::Register(GameEventId::OnEnterGame, &owner, ZeventHandler(&owner, [&](const engine::Args& a) {
                            entered.push_back(engine::ArgAt<ItemId>(a, 0, ItemId::None));
                          }));
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Level, {}));
-  UIViewBase* level = mgr().GetController(ViewId::Level)->GetView();
+  PDS::SetInt(K::CurLevel, 15);
+  ASSERT_TRUE(mgr().OpenView(ViewId::Level, {LevelKind::Normal, 15}));
+  SettleView(ViewId::Level);
+  auto* level = View<UILevelView>(ViewId::Level);
   ASSERT_NE(level, nullptr);
-  auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_PRE_PROP_NODE);
-  engine::GameObject* go = tpl->Instantiate(level->gameObject());
-  auto* node = go->GetComponent<UICommonPrePropNode>();
-  node->Init(ItemId::PreProp1, 10);
-  RectOf(go)->SetAnchoredPosition({-300.f, -200.f});
+  UICommonPrePropNode* node = level->FindPrePropButton(ItemId::PreProp1);
+  ASSERT_NE(node, nullptr);
+  engine::GameObject* go = node->gameObject();
   engine::Transform* former = go->transform().parent();
 
   ASSERT_TRUE(mgr().OpenView(ViewId::GuidePreProp, {ItemId::PreProp1}));
@@ -399,8 +400,11 @@ TEST_F(GuideTest, ThePrePropGuideSelectsAndLiftsTheButtonAndEntersTheGameWithIt)
   EXPECT_EQ(go->transform().parent(), former);
   EXPECT_TRUE(go->GetComponent<engine::Graphic>()->raycastTarget);
   EXPECT_TRUE(node->IsSelected) << "taken into the start";
+  Step(30);
 
-  // PreProp2 has no button here: the hand shows, nothing is lifted, continue ends it.
+  // Without the level-start popup there is no button: the hand shows, nothing is lifted, continue
+  // ends it the same way.
+  if (Open(ViewId::Level)) mgr().CloseViewImmediate(ViewId::Level);
   ASSERT_TRUE(mgr().OpenView(ViewId::GuidePreProp, {ItemId::PreProp2}));
   SettleView(ViewId::GuidePreProp);
   EXPECT_FALSE(guide->button().lifted());
@@ -409,7 +413,6 @@ TEST_F(GuideTest, ThePrePropGuideSelectsAndLiftsTheButtonAndEntersTheGameWithIt)
   ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewId::GuidePreProp); }, 120));
   EXPECT_EQ(entered, (std::vector<ItemId>{ItemId::PreProp1, ItemId::PreProp2}));
   ZEventSystem::Unregister(GameEventId::OnEnterGame, &owner);
-  mgr().CloseViewImmediate(ViewId::Level);
 }
 
 // Which guide runs on which level: 1 entity, 2 time, 3/5/7/9 the prop guides after their unlock
