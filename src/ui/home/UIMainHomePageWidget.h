@@ -83,6 +83,7 @@ class UIMainHomePageWidgetBinder : public MainPageBase {
 };
 
 class CollectBannerAward;
+class UIMainCircleProWidget;
 class CollectBannerItem;
 
 class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHomePage {
@@ -271,6 +272,8 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void PlayWheelIdle(bool on);
   void PlaySkyRaceIdle(bool on);
   void PlaySpaceMissionIdle(bool on);
+  // A circular progress (template UI_MAIN_CIRCLE_PRO) under the parent, bound and centred.
+  UIMainCircleProWidget* CreateCircleProgress(engine::RectTransform* parent);
   void OnCupRaceClick();
   void OnTeamBattleClick();
   void OnTeamTreasureClick();

@@ -1,5 +1,6 @@
 #include "src/ui/home/UiHomeViews.h"
 
+#include "src/ui/home/CircleProgress.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 
 void RegisterUiHomeViews(ComponentRegistry& registry) {
@@ -7,4 +8,5 @@ void RegisterUiHomeViews(ComponentRegistry& registry) {
   RegisterEntryBubble(registry);
   RegisterMainHomePage(registry);
   RegisterTokenWidgets(registry);
+  RegisterCircleProgress(registry);
 }

@@ -5,7 +5,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "src/core/view/CommonPop.h"
+#include "src/core/FrameTask.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/ui/home/CircleProgress.h"
 #include "src/ui/home/HomeEntryPaths.h"
 #include "tests/src/ui_home/HomeTestSupport.h"
 
@@ -371,6 +373,31 @@ TEST_F(HomeTest, CaptureOfALevelTwelvePlayerWithEntries) {
   ASSERT_NE(home, nullptr);
   Step(70);  // past the first timer refresh
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/home_level12_entries.png"));
+}
+
+}  // namespace
+}  // namespace mainscreen
+
+
+namespace mainscreen {
+namespace {
+
+TEST_F(HomeTest, CircleProgressClampsAndShowsFull) {
+  UIMainHomePageWidget* home = OpenHome();
+  UIMainCircleProWidget* w = home->CreateCircleProgress(home->binder().Rect(UIMainHomePageWidgetBinder::kShow));
+  ASSERT_NE(w, nullptr);
+  w->SetProgress(1.2f);
+  EXPECT_FLOAT_EQ(w->progress(), 1.f);
+  EXPECT_TRUE(w->pro_full_go()->activeSelf());
+  EXPECT_FLOAT_EQ(w->pro_img()->fillAmount(), 0.925f);
+  w->SetProgress(0.f);
+  EXPECT_FALSE(w->pro_full_go()->activeSelf());
+  EXPECT_FLOAT_EQ(w->pro_img()->fillAmount(), 0.071f);
+  EXPECT_TRUE(w->binder().missing().empty());
+  FrameTaskRef task = FrameTask::Start(w->AnimateProgress(0.5f), false);
+  Step(40, 1.f / 60.f);
+  EXPECT_FALSE(task.IsRunning());
+  EXPECT_FLOAT_EQ(w->progress(), 0.5f);
 }
 
 }  // namespace
