@@ -19,6 +19,7 @@ void Install(GameContext& game) {
   InstallPurchases();
   Port<ShopCatalogPort>::Install(&ShopCatalogService::Instance());
   Port<OrderGrants>::Install(&ShopOrderGrants::Instance());
+  Port<GiftOfferPages>::Install(&GiftPageMaker::Instance());
   ActivityTicker::sources.weekendGift = [] { return static_cast<IActivity*>(&WeekendGiftMgr::Instance()); };
   InstallAdOverlay(game.components);
   InstallStoreConfirm(game.components);

@@ -4,6 +4,7 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
 #include "src/monetisation/UIAdOverlayView.h"
+#include "src/monetisation/UIGiftPackageScrollNode.h"
 #include "src/monetisation/UIGiftViews.h"
 #include "src/monetisation/UILivesViews.h"
 #include "src/monetisation/UIShopView.h"
@@ -24,5 +25,6 @@ inline void RegisterMonetisationViews(ComponentRegistry& registry = ComponentReg
   ViewRegistry::Register<ShopViewController>(ViewId::Shop);
   RegisterLivesViews(registry);
   RegisterGiftViews(registry);
+  RegisterGiftPageViews(registry);
   RegisterStandIn<UIPrivacyPolocyView, PrivacyPolocyViewController>(registry, ViewId::PrivacyPolocy, "UIPrivacyPolocyView");
 }

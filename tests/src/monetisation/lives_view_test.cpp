@@ -1,60 +1,23 @@
 // The buy-lives and free-lives popups from their real templates, over the real main screen (whose
 // home page holds the lives icon the hearts fly to), with the desktop's simulated store.
-#include <cstring>
-
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
-#include "platform/AdSDKListener.h"
-#include "platform/NativeBridge.h"
-#include "platform/PlatformServices.h"
-#include "platform/SimulatedStore.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/FrameTask.h"
 #include "src/core/view/CommonPop.h"
-#include "src/monetisation/AdsMgr.h"
-#include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/UILivesViews.h"
-#include "src/monetisation/UIStoreConfirmView.h"
-#include "src/player/counters/UserSegmentCounters.h"
-#include "src/player/strategy/StrategyTables.h"
 #include "src/player/timed/InfiniteItemTimer.h"
-#include "tests/src/ui_main/MainScreenTestSupport.h"
+#include "tests/src/monetisation/StoreScreenTest.h"
 
 namespace mainscreen {
 namespace {
-
-// What the views opened by the lives popups were opened with.
-struct Opened {
-  static inline std::map<ViewId, std::vector<engine::Args>> args;
-};
-template <ViewId Id>
-class RecordingController : public ViewController<UIViewBase> {
-  void SetArgs(const engine::Args& a) override { Opened::args[Id].push_back(a); }
-};
 
 struct PopCatcher {
   std::vector<PopParam> pops;
 };
 
-class LivesViewTest : public MainScreenTest {
+class LivesViewTest : public StoreScreenTest {
  protected:
   void SetUp() override {
-    MainScreenTest::SetUp();
-    PDS::SetInt(K::HasInit, 1);
-    ViewRegistry::Register<RecordingController<ViewId::Level>>(ViewId::Level);
-    ViewRegistry::Register<RecordingController<ViewId::Awards>>(ViewId::Awards);
-    ViewRegistry::Register<RecordingController<ViewId::Shop>>(ViewId::Shop);
-    Opened::args.clear();
-    NativeBridge::ResetForTests();
-    AdSDKListener::ResetForTests();
-    PlatformServices::InstallLocal();
-    SimulatedStore::Instance().ResetForTests();
-    SimulatedStore::Instance().ApplySettings();
-    InstallStoreConfirm(ComponentRegistry::Instance());
-    InstallAds();
-    InstallPurchases();
-    PurchaseMgr::ResetForTests();
-    UserSegmentCounters::Init();
+    StoreScreenTest::SetUp();
     Mails().clear();
     ZEventSystem::Register(GameEventId::OnMainPop, &pops, ZeventHandler(&pops, [this](const engine::Args& a) {
                              pops.pops.push_back(engine::ArgAt<PopParam>(a, 0));
@@ -62,16 +25,9 @@ class LivesViewTest : public MainScreenTest {
     Step();
   }
   void TearDown() override {
-    // A claim's mail completion (a login attempt without a backend) ends before its service goes.
-    if (AppTaskHost* host = AppTaskHost::InstanceIfAlive()) host->StopAllRoutines();
     ZEventSystem::Unregister(GameEventId::OnMainPop, &pops);
     Mails().clear();
-    SimulatedStore::Instance().ResetForTests();
-    SDKInterface::SetPurchaseService(nullptr);
-    SDKInterface::SetAdService(nullptr);
-    AdSDKListener::ResetForTests();
-    PlatformServices::UninstallLocal();
-    MainScreenTest::TearDown();
+    StoreScreenTest::TearDown();
   }
 
   static std::vector<VelmoraDefine::EmailData>& Mails() {
@@ -96,24 +52,9 @@ class LivesViewTest : public MainScreenTest {
   }
   UIBuyLivesView* OpenBuyLives(const engine::Args& args = {}) { return Open<UIBuyLivesView>(ViewId::BuyLives, args); }
   UIFreeLivesView* OpenFreeLives() { return Open<UIFreeLivesView>(ViewId::FreeLives); }
-  void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    ASSERT_TRUE(go->activeInHierarchy()) << go->name;
-    auto p = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(p.has_value()) << go->name;
-    engine::uitest::Tap(*p, [this] { Step(); });
-    Step();
-  }
-  static engine::GameObject* Dialog() {
-    engine::GameObject* top = UIViewRoot::InstanceIfAlive()->RootTransform->gameObject();
-    for (engine::Transform* c : top->transform().children())
-      if (c->gameObject()->name == "UIStoreConfirmView" && !c->gameObject()->IsDestroyed()) return c->gameObject();
-    return nullptr;
-  }
   static bool Shown(UIViewBase* v, const char* path) { return v->BindObject(path)->activeInHierarchy(); }
   static std::string Text(UIViewBase* v, const char* path) { return v->Bind<engine::RichText>(path)->text(); }
   static float X(UIViewBase* v, const char* path) { return v->Bind<engine::RectTransform>(path)->anchoredPosition().x; }
-  void Capture(const std::string& name) { ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/" + name)); }
   // The return view was opened; the popup's close has ended.
   void CloseLevel() {
     SettleView(ViewId::BuyLives);
@@ -121,21 +62,9 @@ class LivesViewTest : public MainScreenTest {
     ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Level));
   }
   int Lives() const { return UserDataMgr::GetItemCount(ItemId::Life); }
-  int Coins() const { return UserDataMgr::GetItemCount(ItemId::Coin); }
 
   PopCatcher pops;
 };
-
-// The kind of a bound child by its name's suffix.
-void ExpectKind(engine::GameObject* go, const std::string& path) {
-  SCOPED_TRACE(path);
-  ASSERT_NE(go, nullptr);
-  auto ends = [&](const char* s) { return path.size() >= strlen(s) && path.compare(path.size() - strlen(s), strlen(s), s) == 0; };
-  if (ends("_tmpu")) EXPECT_NE(go->GetComponent<engine::RichText>(), nullptr);
-  if (ends("_txt")) EXPECT_NE(go->GetComponent<engine::Text>(), nullptr);
-  if (ends("_btn") || ends("_img") || ends("_go")) EXPECT_NE(go->GetComponent<engine::UIImage>(), nullptr);
-  if (ends("_rect")) EXPECT_NE(go->GetComponent<engine::RectTransform>(), nullptr);
-}
 
 TEST_F(LivesViewTest, TemplatesHoldEveryBoundPath) {
   OfferLifePack(true);
@@ -323,9 +252,7 @@ TEST_F(LivesViewTest, LifePackBySpendingAndItsWait) {
   PDS::SetInt(K::Coin, 100);
   PDS::SetInt(K::Life, 0);
   Tap(pack->binder.Object(UIPayLifeScrollNode::kPay));
-  ASSERT_NE(Dialog(), nullptr);
-  Tap(Dialog()->Find(UIStoreConfirmView::kBuyPath));
-  Step();
+  ConfirmPurchase();
   EXPECT_EQ(Coins(), 600);
   EXPECT_GT(InfiniteItemTimer::GetRemaining(ItemId::InfinityLife), 3500.f);
   ASSERT_EQ(Opened::args[ViewId::Awards].size(), 1u);
