@@ -31,8 +31,8 @@ void UIHorizonScrollSelectNode::SetSelected(bool selected) {
 
 void UIHorizonScrollWidget::Init(engine::Canvas* hostCanvas) {
   Bind();
-  engine::RectTransform* canvasRect = hostCanvas ? hostCanvas->rectTransform() : nullptr;
-  pageWidth_ = canvasRect ? canvasRect->size().x : 0.f;
+  hostCanvas_ = hostCanvas ? hostCanvas->ref<engine::Canvas>() : engine::Ref<engine::Canvas>();
+  MeasurePage();
   raycast_ = engine::Ref<engine::CanvasGroup>(UIUtil::GetOrAddComponent<engine::CanvasGroup>(gameObject()));
   dotTemplate_ = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_HORIZON_SCROLL_SELECT_NODE) : nullptr;
   if (!dotTemplate_) Log::Error("UIHorizonScrollWidget: no dot template UI_HORIZON_SCROLL_SELECT_NODE");
@@ -57,7 +57,19 @@ int UIHorizonScrollWidget::IndexOf(IHorizonScrollNode* node) const {
   return -1;
 }
 
+bool UIHorizonScrollWidget::MeasurePage() {
+  engine::Canvas* canvas = hostCanvas_.GetAlive();
+  engine::RectTransform* canvasRect = canvas ? canvas->rectTransform() : nullptr;
+  const float width = canvasRect ? canvasRect->size().x : 0.f;
+  if (width <= 0.f || width == pageWidth_) return false;
+  pageWidth_ = width;
+  return true;
+}
+
 void UIHorizonScrollWidget::SetNodes(const std::vector<IHorizonScrollNode*>* nodes) {
+  // A host view's canvas may be laid out only after the widget was made: the page is as wide as
+  // the canvas is now, and Tick follows a later change.
+  MeasurePage();
   current_ = 0;
   nextAdvance_ = engine::Time::time() + AdvancePeriod;
   for (Entry& e : nodes_)
@@ -90,6 +102,11 @@ void UIHorizonScrollWidget::Localize() {
 }
 
 void UIHorizonScrollWidget::Tick() {
+  if (!dragging_ && !snapping_ && MeasurePage()) {
+    LayoutPages();
+    PositionPages();
+    LayoutDots();
+  }
   const float now = engine::Time::time();
   if (now < nextAdvance_) return;
   Step(true);

@@ -148,6 +148,8 @@ class UIHorizonScrollWidget : public UIHorizonScrollWidgetBinder {
   void LayoutDots();
   void RefreshDots();
   void SetRaycast(bool on);
+  // Takes the host canvas's width as the page width; true when it changed.
+  bool MeasurePage();
   void OnSnapComplete();
   IHorizonScrollNode::DragHandler Handler(void (UIHorizonScrollWidget::*method)(engine::PointerEventData&));
 
@@ -158,6 +160,7 @@ class UIHorizonScrollWidget : public UIHorizonScrollWidgetBinder {
   std::shared_ptr<PrefabTemplate> dotTemplate_;
   glm::vec2 dotSize_{0.f};
   engine::Ref<engine::CanvasGroup> raycast_;
+  engine::Ref<engine::Canvas> hostCanvas_;
   int current_ = 0;
   float pageWidth_ = 0.f;
   float nextAdvance_ = 0.f;

@@ -5,6 +5,9 @@
 #include "src/board/GameController.h"
 #include "src/board/LevelRevivePortImpl.h"
 #include "src/levels/GameConst.h"
+#include "src/monetisation/BannerGiftMgr.h"
+#include "src/monetisation/UIGiftPackageScrollNode.h"
+#include "src/player/strategy/StrategyTables.h"
 #include "src/ui/level/popups/UIRevivePopups.h"
 #include "tests/src/ui_level_popups/PopupTestSupport.h"
 
@@ -187,4 +190,38 @@ TEST_F(RevivePopupTest, TheControllerCountsOnlyTimeRevivesTowardsTheNextPrice) {
   EXPECT_EQ(gc.CoinRevives, 2);
   EXPECT_EQ(gc.VideoRevives, 1);
   EXPECT_EQ(port.GetRevivePrice(), levels::GameConst::RevivePrice(0));
+}
+
+// With its strategy row, the carousel holds the first two due gift offers and the panel moves up;
+// closing the popup releases them. Without the row there is no carousel.
+TEST_F(RevivePopupTest, TheCarouselOffersTheDueGifts) {
+  Port<GiftOfferPages>::Install(&GiftPageMaker::Instance());
+  ActivityStrategy::Instance().Load(playertest::TableText({{"scroll_banner_no_move", "g", "", ""}, {"store_node_novice_gift", "g", "", ""}}));
+  BannerGiftMgr::ResetGifts();
+  auto carouselOf = [](UILostLevelPopup* v) {
+    for (engine::Transform* t : v->main_rect()->children())
+      if (auto* c = t->gameObject()->GetComponent<UIHorizonScrollWidget>()) return c;
+    return static_cast<UIHorizonScrollWidget*>(nullptr);
+  };
+  auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+  ASSERT_TRUE(v);
+  UIHorizonScrollWidget* c = carouselOf(v);
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->gameObject()->activeSelf());
+  ASSERT_EQ(c->NodeCount(), 2);
+  EXPECT_EQ(dynamic_cast<UIGiftPackageScrollNode*>(c->NodeAt(0))->gift().product, IapProductId::NewbieGift);
+  EXPECT_EQ(dynamic_cast<UIGiftPackageScrollNode*>(c->NodeAt(1))->gift().product, IapProductId::GiftPackage2);
+  EXPECT_FLOAT_EQ(v->main_rect()->anchoredPosition().y, (c->rect()->rect().height + 45.f) * 0.5f);
+  harness->StepUntil([&] { return !c->IsSnapping(); }, 300);
+  // The pages are a canvas width apart.
+  EXPECT_FLOAT_EQ(c->pageWidth(), v->GetCanvas()->rectTransform()->size().x);
+  ASSERT_TRUE(harness->CapturePng(mainscreen::MainScreenTest::ArtifactDir() + "/time_up_gift_offers.png"));
+  mgr().CloseView(ViewId::TimeUp);
+  Step(30);
+  EXPECT_EQ(BannerGiftMgr::Instance().PopNextGift()->product, IapProductId::NewbieGift);
+
+  ActivityStrategy::Instance().Load(playertest::TableText({{"store_node_novice_gift", "g", "", ""}}));
+  v = Open<UITimeUpView>(ViewId::TimeUp);
+  EXPECT_FALSE(carouselOf(v)->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(v->main_rect()->anchoredPosition().y, 0.f);
 }

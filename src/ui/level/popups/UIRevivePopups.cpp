@@ -20,9 +20,21 @@
 #include "src/player/conversion/ConversionEventTracker.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
+#include "src/player/strategy/StrategyTables.h"
+#include "src/ui/widgets/GiftOfferPages.h"
 #include "src/ui/widgets/UIHorizonScrollWidget.h"
 
 namespace {
+
+// The offer carousel's strategy row holds.
+bool OffersShown() {
+  try {
+    return ActivityStrategy::Instance().GetNode("scroll_banner_no_move") != nullptr;
+  } catch (const std::exception& e) {
+    Log::ErrorFormat("UILostLevelPopup: the strategy row scroll_banner_no_move could not be read: {0}", std::string(e.what()));
+    return false;
+  }
+}
 
 // Closes the popup, waits until it is closed, then ends the level as lost. Runs on the view root,
 // which outlives the popup's close.
@@ -89,7 +101,11 @@ void UILostLevelPopup::OnInit() {
       if (engine::GameObject* go = t->Instantiate(main_rect()->gameObject()))
         if (auto* w = go->GetComponent<UIHorizonScrollWidget>()) {
           w->Init(GetCanvas());
-          if (auto* r = dynamic_cast<engine::RectTransform*>(&go->transform())) r->SetAnchoredPosition({0.f, -45.f});
+          // The carousel hangs below the panel.
+          if (auto* r = dynamic_cast<engine::RectTransform*>(&go->transform())) {
+            r->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
+            r->SetAnchoredPosition({0.f, -45.f});
+          }
           carousel_ = engine::Ref<UIHorizonScrollWidget>(w);
         }
   // The main screen's top bar, coins only.
@@ -145,9 +161,19 @@ void UILostLevelPopup::OnOpen() {
     const std::string placement = Placement();
     SDKInterface::TrackTA("ad_show_button", [placement](TaProperties& p) { p.Add("view_reason", placement); });
   }
-  // No offer node (gift or season pass) is built yet, so the carousel stays hidden and the bottom
-  // banner stays.
-  if (UIHorizonScrollWidget* c = carousel_.GetAlive()) c->gameObject()->SetActive(false);
+  // The offer carousel: a gift offer in each of its two slots while its strategy row holds (the
+  // season-pass page, which would take a slot, is not built yet). With offers the bottom banner hides.
+  std::vector<IHorizonScrollNode*> offers;
+  if (UIHorizonScrollWidget* c = carousel_.GetAlive()) {
+    if (OffersShown() && main_rect())
+      for (int slot = 0; slot < 2; ++slot)
+        if (IHorizonScrollNode* page = Port<GiftOfferPages>::Get().MakeGiftPage(main_rect()->gameObject(), PaySource::BottomBannerSlotFull))
+          offers.push_back(page);
+    c->SetNodes(offers);
+    if (!offers.empty()) c->Localize();
+    c->gameObject()->SetActive(!offers.empty());
+  }
+  if (!offers.empty()) SDKInterface::HideBanner();
   PlacePanel();
   if (ITopWidget* bar = topBar()) bar->Open();
 }
