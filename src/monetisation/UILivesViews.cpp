@@ -139,8 +139,7 @@ void UIPayLifeScrollNode::OnPaySuccess(int iapProductId) {
 
 void UIBuyLivesView::OnInit() {
   seller_ = SDKInterface::NewSellerId();
-  // The refill label's inline coin (the "Coin" sprite set, index 0) is the coin icon.
-  if (std::shared_ptr<engine::Sprite> coin = GameUtil::GetItemIconSprite(ItemId::Coin)) engine::InlineSpriteAssets::Register("Coin", {coin});
+  GameUtil::RegisterInlineCoin();  // the refill label's inline coin
   if (engine::RectTransform* buy = RectOf(BindObject(kBuy))) {
     buyRect_ = buy->ref<engine::RectTransform>();
     buyPosition_ = buy->anchoredPosition();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Random.h"
+#include "engine/ui/Text.h"
 #include "src/core/Log.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/res/ResMgr.h"
@@ -102,6 +103,10 @@ std::shared_ptr<engine::Sprite> GetItemIconSprite(ItemId item) {
   const SpriteName name = GetItemIconSpriteName(item);
   if (name == SpriteName::None || !ResMgr::InstanceIfAlive()) return nullptr;
   return ResMgr::InstanceIfAlive()->GetSprite(name);
+}
+
+void RegisterInlineCoin() {
+  if (std::shared_ptr<engine::Sprite> coin = GetItemIconSprite(ItemId::Coin)) engine::InlineSpriteAssets::Register("Coin", {coin});
 }
 
 int GetMaxLives() { return PrivilegeRegistry::LifePrivilege().IsActive() ? 8 : 5; }

@@ -58,6 +58,9 @@ PlayerDataKey GetPropUnlockKey(ItemId item);
 int GetBuyPropCount(ItemId item = ItemId::None);
 SpriteName GetItemIconSpriteName(ItemId item);
 std::shared_ptr<engine::Sprite> GetItemIconSprite(ItemId item);
+// Points the rich-text sprite set "Coin" (as in <sprite="Coin" index=0>) at the coin icon of the
+// current catalogue; a view whose texts hold the inline coin calls it when it is made.
+void RegisterInlineCoin();
 // 8 while the life privilege runs, else 5.
 int GetMaxLives();
 bool IsWinStreakLevel(LevelKind kind);

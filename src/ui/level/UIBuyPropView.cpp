@@ -71,12 +71,7 @@ void UIBuyPropView::Register(ComponentRegistry& registry) { registry.Register<UI
 
 void UIBuyPropView::OnInit() {
   BindElements();
-  // The price's inline coin ("<sprite=\"Coin\" index=0>").
-  engine::RichSpan coin;
-  coin.spriteAsset = "Coin";
-  coin.spriteIndex = 0;
-  if (!engine::InlineSpriteAssets::Find(coin))
-    if (auto sprite = GameUtil::GetItemIconSprite(ItemId::Coin)) engine::InlineSpriteAssets::Register("Coin", {sprite});
+  GameUtil::RegisterInlineCoin();  // the price's inline coin
   engine::Ref<UIBuyPropView> self = ref<UIBuyPropView>();
   OnClick(elements_.Object(BgCloseGo), [self] {
     if (UIBuyPropView* v = self.GetAlive()) v->Close();
