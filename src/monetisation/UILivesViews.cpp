@@ -525,12 +525,14 @@ engine::Routine UIFreeLivesView::FlyHeart(engine::Ref<UIFreeLifeNode> row) {
     block.on = true;
   }
   engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(layer, target->screenPoint, cam, end);
+  engine::Ref<UIFreeLivesView> self = ref<UIFreeLivesView>();
   engine::GameObject* heart = TakeHeart();
   engine::RectTransform* hr = RectOf(heart);
   if (!hr) {
     credit();
     co_return;
   }
+  const engine::Ref<engine::GameObject> heartRef = heart->ref();
   hr->SetAnchoredPosition(start);
   hr->SetLocalScale(startScale);
   const glm::vec2 size = hr->size();
@@ -547,10 +549,12 @@ engine::Routine UIFreeLivesView::FlyHeart(engine::Ref<UIFreeLifeNode> row) {
   if (grow) grow->SetEase(engine::Ease::OutSine);
   if (flight) co_yield engine::WaitForTween(flight);
   if (grow) co_yield engine::WaitForTween(grow);
-  if (RectOf(heart) == hr) {
-    heart->SetActive(false);
-    heartPool_.push_back(heart->ref());
-  }
+  // The heart goes back to the pool of a view that still exists.
+  if (UIFreeLivesView* view = self.GetAlive())
+    if (engine::GameObject* h = heartRef.GetAlive()) {
+      h->SetActive(false);
+      view->heartPool_.push_back(heartRef);
+    }
   if (UIViewRoot* root = block.on ? UIViewRoot::InstanceIfAlive() : nullptr) root->UnblockInput();
   block.on = false;
   credit();

@@ -2,6 +2,7 @@
 // home page holds the lives icon the hearts fly to), with the desktop's simulated store.
 #include "engine/ui/ScrollRect.h"
 #include "src/backend/services/VelmoraHelper.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/CommonPop.h"
 #include "src/monetisation/UILivesViews.h"
 #include "src/player/timed/InfiniteItemTimer.h"
@@ -335,6 +336,30 @@ TEST_F(LivesViewTest, AClaimWithoutAFlyTargetStillGrantsTheLife) {
   EXPECT_EQ(Text(v, UIFreeLivesView::kTotal), "0");
   Step(40, 0.02f);
   EXPECT_EQ(Lives(), 2);
+}
+
+}  // namespace
+}  // namespace mainscreen
+
+namespace mainscreen {
+namespace {
+
+// The longest texts, Russian and German, in both popups.
+TEST_F(LivesViewTest, CapturesInTheLongestLanguages) {
+  PDS::SetInt(K::Life, 2);
+  PDS::SetFloat(K::LifeRecoverTime, 1234.f);
+  AddMail("m1", "Анастасия");
+  for (auto [language, tag] : {std::pair{2, "ru"}, std::pair{4, "de"}}) {
+    LanguageMgr::currentLanguageSource = [language = language] { return language; };
+    UIMgr::Instance().RefreshAll();
+    OpenBuyLives();
+    Capture(std::string("buy_lives_view_") + tag + ".png");
+    ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::BuyLives));
+    OpenFreeLives();
+    Capture(std::string("free_lives_view_") + tag + ".png");
+    ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::FreeLives));
+  }
+  LanguageMgr::currentLanguageSource = nullptr;
 }
 
 }  // namespace

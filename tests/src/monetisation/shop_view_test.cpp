@@ -472,6 +472,7 @@ TEST_F(ShopViewTest, RemoveAdsViewShowsItsAwardsAndOpensTheAwardsOnceWithTheShop
   for (engine::Transform* c : view->BindObject(UIRemoveAdsView::kAwards)->transform().children())
     amounts.push_back(c->gameObject()->GetComponent<UIRemoveAdsAward>()->binder.Get<engine::RichText>("count_tmpu")->text());
   EXPECT_EQ(amounts, (std::vector<std::string>{"1500", "x5", "\xE2\x88\x9E" "1h"}));
+  EXPECT_EQ(view->Bind<engine::RichText>(UIRemoveAdsView::kTitle)->text(), LanguageMgr::Instance().GetText("RemoveAdsTittle"));
   EXPECT_EQ(view->Bind<engine::RichText>(UIRemoveAdsView::kInfo)->text(), LanguageMgr::Instance().GetText("RemoveAdsDesc3"));
   EXPECT_EQ(view->Bind<engine::RichText>(UIRemoveAdsView::kPrice)->text(), "$ 9.99");
   Capture("remove_ads_view.png");
