@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include <SDL2/SDL_misc.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -118,6 +119,7 @@ NativeResult DesktopPlugin::CallStatic(std::string_view method, const std::vecto
   if (method == "GetMultiWindowStyle") return d.multiWindow;
   if (method == "IsPad") return d.isPad;
   if (method == "has_Shake") return d.hasShake;
+  if (method == "isNetworkReachable") return d.networkReachable;
   if (method == "getUniqueId") return LocalDeviceId();
   if (method == "GetAdjustId") return LocalDeviceId();
   if (method == "isLogined") return 0;
@@ -127,6 +129,12 @@ NativeResult DesktopPlugin::CallStatic(std::string_view method, const std::vecto
   if (method == "GetPlayerCreativeInformation") return d.creative;
   if (method == "on_Shake" || method == "on_Rate" || method == "onSendMail" || method == "LoadAds") {
     Note(method);
+    return {};
+  }
+  if (method == "openUrl") {
+    Note(method);
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    if (e && e->window()) SDL_OpenURL(NativeArgAt<std::string>(args, 0).c_str());
     return {};
   }
   if (method == "on_Exit") {

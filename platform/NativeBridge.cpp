@@ -89,7 +89,15 @@ int NativeBridge::GetDeviceMemory() { return CallPluginInt("GetDeviceMemory"); }
 bool NativeBridge::IsPad() { return CallPluginBool("IsPad"); }
 void NativeBridge::Exit() { CallPlugin("on_Exit"); }
 void NativeBridge::Rate() { CallPlugin("on_Rate"); }
+void NativeBridge::OpenUrl(const std::string& url) { CallPlugin("openUrl", {url}); }
 bool NativeBridge::HasShake() { return CallPluginBool("has_Shake"); }
+bool NativeBridge::IsNetworkReachable() {
+  auto r = Call("isNetworkReachable", {});
+  if (!r) return true;
+  if (const bool* b = std::get_if<bool>(&*r)) return *b;
+  if (const int* i = std::get_if<int>(&*r)) return *i != 0;
+  return true;
+}
 void NativeBridge::Shake() { CallPlugin("on_Shake"); }
 int NativeBridge::GetScreenHeight() { return CallPluginInt("getScreenHeight"); }
 void NativeBridge::BuyCoins(const std::string& storeProductId, const std::string& payload) {

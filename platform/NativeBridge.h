@@ -41,7 +41,11 @@ class NativeBridge {
   static bool IsPad();
   static void Exit();
   static void Rate();
+  // Hands an address to the device's browser.
+  static void OpenUrl(const std::string& url);
   static bool HasShake();
+  // The plug-in's answer; reachable when no plug-in answers.
+  static bool IsNetworkReachable();
   static void Shake();
   static int GetScreenHeight();
   static void BuyCoins(const std::string& storeProductId, const std::string& payload);

@@ -58,6 +58,7 @@ void Apply(const nlohmann::json& j, PlatformSettings& s, const std::string& file
     Read(*d, "multi_window", v.multiWindow, file);
     Read(*d, "is_pad", v.isPad, file);
     Read(*d, "has_shake", v.hasShake, file);
+    Read(*d, "network_reachable", v.networkReachable, file);
     Read(*d, "campaign", v.campaign, file);
     Read(*d, "channel", v.channel, file);
     Read(*d, "ad_group", v.adGroup, file);

@@ -26,6 +26,7 @@ struct PlatformSettings {
     bool multiWindow = false;
     bool isPad = false;
     bool hasShake = false;
+    bool networkReachable = true;
     std::string campaign, channel, adGroup, creative;
   } device;
 

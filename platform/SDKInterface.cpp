@@ -205,6 +205,7 @@ float SDKInterface::GetStatusBarHeight() { return NativeBridge::GetStatusBarHeig
 bool SDKInterface::GetMultiWindowStyle() { return NativeBridge::GetMultiWindowStyle(); }
 std::string SDKInterface::GetCountry() { return NativeBridge::GetCountry(); }
 std::string SDKInterface::GetLanguage() { return OrEmpty(NativeBridge::GetLanguage()); }
+bool SDKInterface::IsNetworkReachable() { return NativeBridge::IsNetworkReachable(); }
 std::string SDKInterface::GetPlatform() { return OrEmpty(NativeBridge::GetPlatform()); }
 std::string SDKInterface::GetAppVersionName() { return OrEmpty(NativeBridge::GetAppVersionName()); }
 int SDKInterface::GetAppVersionCode() { return NativeBridge::GetAppVersionCode(); }
@@ -251,6 +252,7 @@ void SDKInterface::Shake() {
 }
 
 void SDKInterface::OpenRate() { NativeBridge::Rate(); }
+void SDKInterface::OpenUrl(const std::string& url) { NativeBridge::OpenUrl(url); }
 void SDKInterface::SendMail() { NativeBridge::SendMail(); }
 
 void SDKInterface::ExitApp() {

@@ -173,6 +173,8 @@ class SDKInterface {
   static int GetScreenHeight();
   static float GetStatusBarHeight();
   static bool GetMultiWindowStyle();
+  // Whether the device has a network connection (true when no plug-in answers).
+  static bool IsNetworkReachable();
   // Lower case; empty when the plug-in gives none.
   static std::string GetCountry();
   // The texts below are empty when the plug-in is not available (NativeBridge::IsAvailable).
@@ -198,6 +200,8 @@ class SDKInterface {
   // ---- small services ----
   static void Shake();
   static void OpenRate();
+  // The device's browser opens the address (callers pass only addresses they checked).
+  static void OpenUrl(const std::string& url);
   static void SendMail();
   // "app_exit" (the active scene's name, CurLevel) first, then the plug-in leaves.
   static void ExitApp();

@@ -590,15 +590,21 @@ class ControllerLink : public GameControllerLink {
   }
   void Initialize() override { GameController::Instance().Initialize(); }
 };
+
+// Board effects spawn under the level's particle root.
+class BoardParticleRoot : public ParticleRootSource {
+ public:
+  engine::GameObject* Root() override {
+    return GameController::HasInstance() ? GameController::Instance().ParticleRoot.GetAlive() : nullptr;
+  }
+};
 }  // namespace
 
 void GameController::InstallLinks() {
   static ControllerLink link;
   Port<GameControllerLink>::Install(&link);
-  // Board effects spawn under the level's particle root.
-  ParticleMgr::particleRootProvider = [] {
-    return GameController::HasInstance() ? GameController::Instance().ParticleRoot.GetAlive() : nullptr;
-  };
+  static BoardParticleRoot particleRoot;
+  Port<ParticleRootSource>::Install(&particleRoot);
   InstallLevelPlay();
   GameController& gc = GameController::Instance();
   ZEventSystem::Unregister(GameEventId::OnStartGame, &gc);

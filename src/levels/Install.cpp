@@ -1,5 +1,6 @@
 #include "src/levels/Install.h"
 
+#include "src/core/res/ResMgr.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/LevelRepository.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -12,16 +13,28 @@ namespace {
 class Lookup : public LevelLookup {
  public:
   bool NormalLevelExists(int level) override { return LevelRepository::GetLevel(LevelKind::Normal, level).has_value(); }
+  bool LevelExists(int level) override { return LevelRepository::LevelExists(level); }
   int MaxLevel() override { return static_cast<int>(LevelRepository::GetMaxLevel()); }
+};
+
+// The resource catalogue's release sync filters by the goods of the levels.
+class GoodsNames : public GoodsNameSource {
+ public:
+  std::vector<std::string> GoodsNamesFrom(int level) override { return LevelRepository::GetGoodsNamesFrom(level); }
 };
 
 }  // namespace
 
-void Install(GameContext& game) {
-  LevelRepository::SetDesktop(ScreenUtil::IsDesktop());
-  UserDataMgr::levelExists = [](int level) { return LevelRepository::LevelExists(level); };
+void InstallLookup() {
   static Lookup lookup;
   Port<LevelLookup>::Install(&lookup);
+  static GoodsNames goodsNames;
+  Port<GoodsNameSource>::Install(&goodsNames);
+}
+
+void Install(GameContext& game) {
+  LevelRepository::SetDesktop(ScreenUtil::IsDesktop());
+  InstallLookup();
   game.Installed("src/levels");
 }
 

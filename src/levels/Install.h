@@ -6,5 +6,7 @@
 namespace levels {
 
 void Install(GameContext& game);
+// Only the player layer's level lookups (tests that play levels without the whole wiring).
+void InstallLookup();
 
 }  // namespace levels

@@ -131,7 +131,7 @@ const WeekendGiftOffer* WeekendGiftMgr::SelectGift() {
 }
 
 void WeekendGiftMgr::TryStart() {
-  if (festivalOpen && festivalOpen()) return;
+  if (Port<FestivalOpen>::Get().IsOpen()) return;
   const engine::DateTime now = engine::Time::Now();
   const engine::DateTime friday = UIUtil::WeekdayStart(now, 5, 0, 0, 0);
   if (now < friday) return;
@@ -144,7 +144,7 @@ void WeekendGiftMgr::TryStart() {
 }
 
 void WeekendGiftMgr::CheckEnd() {
-  if ((festivalOpen && festivalOpen()) || engine::Time::Now() >= PDS::GetDateTime(K::WeekendGiftEndTime)) {
+  if (Port<FestivalOpen>::Get().IsOpen() || engine::Time::Now() >= PDS::GetDateTime(K::WeekendGiftEndTime)) {
     PDS::SetInt(K::WeekendGiftState, 0);
     ZEventSystem::DispatchEvent(GameEventId::OnRefreshWeekEndGift);
   }

@@ -15,6 +15,7 @@
 
 #include "engine/ui/Text.h"
 #include "platform/IapProduct.h"
+#include "src/core/Port.h"
 #include "src/core/Singleton.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/timed/IActivity.h"
@@ -61,6 +62,14 @@ struct WeekendGiftOffer {
   static const WeekendGiftOffer& Paid();
 };
 
+// Whether a festival is open: the festival activity of the home page installs it (the inert default
+// and this build's festival: never).
+class FestivalOpen {
+ public:
+  virtual ~FestivalOpen() = default;
+  virtual bool IsOpen() { return false; }
+};
+
 class WeekendGiftMgr : public Singleton<WeekendGiftMgr>, public IActivity {
  public:
   // While the window runs, checks its end; else tries to start it.
@@ -70,9 +79,6 @@ class WeekendGiftMgr : public Singleton<WeekendGiftMgr>, public IActivity {
   void ShowRemainingTime(engine::RichText* label) const;
   // The record the player may get now: none, the free one or the paid one.
   static const WeekendGiftOffer* SelectGift();
-  // Whether a festival is open (never in this build).
-  static inline std::function<bool()> festivalOpen;
-
  private:
   void TryStart();
   void CheckEnd();

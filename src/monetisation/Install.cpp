@@ -12,6 +12,15 @@
 #include "src/monetisation/UIStoreConfirmView.h"
 
 namespace monetisation {
+namespace {
+
+// The activity ticker ticks the weekend gift once a second.
+class WeekendGift : public WeekendGiftSource {
+ public:
+  IActivity* Activity() override { return &WeekendGiftMgr::Instance(); }
+};
+
+}  // namespace
 
 void Install(GameContext& game) {
   InstallRemoteConfig();
@@ -20,7 +29,8 @@ void Install(GameContext& game) {
   Port<ShopCatalogPort>::Install(&ShopCatalogService::Instance());
   Port<OrderGrants>::Install(&ShopOrderGrants::Instance());
   Port<GiftOfferPages>::Install(&GiftPageMaker::Instance());
-  ActivityTicker::sources.weekendGift = [] { return static_cast<IActivity*>(&WeekendGiftMgr::Instance()); };
+  static WeekendGift weekendGift;
+  Port<WeekendGiftSource>::Install(&weekendGift);
   InstallAdOverlay(game.components);
   InstallStoreConfirm(game.components);
   RegisterMonetisationViews(game.components);

@@ -42,7 +42,7 @@ void SetTa(const char* name, T value) {
   SDKInterface::SetTa([&](TaProperties& p) { p.Add(name, value); });
 }
 
-LevelKind CurrentKind() { return PurchaseMgr::currentLevelKind ? PurchaseMgr::currentLevelKind() : LevelKind::Normal; }
+LevelKind CurrentKind() { return Port<PlayingLevelKind>::Get().Kind(); }
 
 std::vector<std::string> BookedOrders() {
   std::vector<std::string> out;
@@ -235,7 +235,6 @@ void PurchaseMgr::OnPurchaseSucceeded(IapProductId p) {
 
 void PurchaseMgr::ResetForTests() {
   pendingSellers.clear();
-  currentLevelKind = nullptr;
   announcedSeller = 0;
 }
 

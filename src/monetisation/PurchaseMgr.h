@@ -13,7 +13,16 @@
 #include <string>
 
 #include "platform/SDKInterface.h"
+#include "src/core/Port.h"
 #include "src/player/records/LevelKind.h"
+
+// The kind of level being played, for a purchase's analytics (the board installs it; the inert
+// default answers a normal level).
+class PlayingLevelKind {
+ public:
+  virtual ~PlayingLevelKind() = default;
+  virtual LevelKind Kind() { return LevelKind::Normal; }
+};
 
 class PurchaseMgr : public PurchaseService {
  public:
@@ -30,9 +39,6 @@ class PurchaseMgr : public PurchaseService {
   static void OnPayOver(const std::string& message);
   static void OnRestoreOver(const std::string& message);
   static bool WasOrderBooked(const std::string& orderId);
-
-  // The game controller's current level kind (the start-up wiring points it at the controller).
-  static inline std::function<LevelKind()> currentLevelKind;
 
   // The seller of the last purchase started of each product, until it is booked.
   static inline std::map<IapProductId, int> pendingSellers;

@@ -322,7 +322,7 @@ void UIShopFreeCoinNodeWidget::Init(UIShopWidget* widget, const ShopDragHandlers
     UIShopFreeCoinNodeWidget* n = self.GetAlive();
     if (!n) return;
     PlayButtonSound();
-    if (!isReachable || isReachable()) {
+    if (SDKInterface::IsNetworkReachable()) {
       n->Claim();
     } else if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) {
       root->ShowToast("OfflineDesc", true);

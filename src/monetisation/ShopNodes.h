@@ -177,9 +177,6 @@ class UIShopFreeCoinNodeWidget : public engine::Component {
   static constexpr const char* kVideoText = "conis_bg/ad_btn/ad_tmpu";
   enum class State { Free, Video, Waiting };
 
-  // Whether the device reports any internet reachability (this build: always, unless a test says).
-  static inline std::function<bool()> isReachable;
-
   void Init(UIShopWidget* widget, const ShopDragHandlers& drags);
   void Localize();
   // At most once a second of engine time.

@@ -36,11 +36,16 @@ class Link : public PlayerLink {
   void TrackHotLaunch() override { PlayerStartup::TrackLaunch(false); }
 };
 
+class TimedItems : public TimedItemQuery {
+ public:
+  bool IsTimedItem(int item) override { return InfiniteItemTimer::IsTimedItem(static_cast<ItemId>(item)); }
+};
+
 }  // namespace
 
 void Install(GameContext& game) {
-  UIUtil::timedItemQuery = [](int item) { return InfiniteItemTimer::IsTimedItem(static_cast<ItemId>(item)); };
-
+  static TimedItems timedItems;
+  Port<TimedItemQuery>::Install(&timedItems);
   static Link link;
   Port<PlayerLink>::Install(&link);
 

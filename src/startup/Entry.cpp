@@ -32,7 +32,7 @@
 #include "src/events/races/RaceStates.h"
 #include "src/monetisation/BannerGiftMgr.h"
 #include "src/monetisation/CommodityInfoMgr.h"
-#include "src/startup/BootHooks.h"
+#include "src/startup/BootOptions.h"
 #include "src/teams/TeamMailPoller.h"
 #include "src/tools/FpsCounter.h"
 #include "src/startup/StrategyVariables.h"
@@ -52,16 +52,6 @@ void Step(const char* name, F&& work) {
   }
 }
 
-// A boot step runs its test override when one is set, else the real operation.
-template <typename F, typename G>
-void OrCall(const F& override, G&& operation) {
-  if (override) {
-    override();
-  } else {
-    operation();
-  }
-}
-
 // The boot waits for the loading bar; without a view root it waits the bar's 3 s itself.
 engine::Routine LoadingProgress() {
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) {
@@ -75,18 +65,12 @@ engine::Routine ExternalResources() {
   co_yield ExternalResLoader::LoadAll();
 }
 
-int ConsentState() {
-  if (BootHooks::consentState) return BootHooks::consentState();
-  return PlayerDataStore::GetInt(PlayerDataKey::SDKShowPrivacyWindowValue);
-}
+// The consent state the ad SDK's initialisation stores (above 0 once it answered).
+int ConsentState() { return PlayerDataStore::GetInt(PlayerDataKey::SDKShowPrivacyWindowValue); }
 
 }  // namespace
 
-void BootHooks::ResetForTests() {
-  applyDeviceAdPolicy = nullptr;
-  consentState = nullptr;
-  loadBannerAds = loadInterstitialAds = loadRewardedAds = nullptr;
-  refreshUserTeamData = nullptr;
+void BootOptions::ResetForTests() {
   RaceStates::ResetForTests();
   consentTimeLimit = 10.f;
   forceLog = false;
@@ -97,7 +81,7 @@ bool Entry::IsDesktop() { return ScreenUtil::IsDesktop(); }
 void Entry::Start() {
   Step("PlayerDataStore.InitSettings", [] {
     PlayerStartup::InitSettings();
-    if (BootHooks::forceLog) Log::enabled = true;
+    if (BootOptions::forceLog) Log::enabled = true;
   });
   Step("UserSegmentCounters.Init", [] { UserSegmentCounters::Init(); });
   Step("SDKInterface.InitProductIds", [] {
@@ -123,12 +107,12 @@ engine::Routine Entry::Boot() {
     engine::SceneManager& scenes = engine::Engine::Current().scenes();
     if (scenes.GetSceneByBuildIndex(static_cast<int>(SceneId::Init))) scenes.UnloadSceneAsync(static_cast<int>(SceneId::Init));
   });
-  Step("step 1: SDKInterface.ApplyDeviceAdPolicy", [] { OrCall(BootHooks::applyDeviceAdPolicy, SDKInterface::ApplyDeviceAdPolicy); });
+  Step("step 1: SDKInterface.ApplyDeviceAdPolicy", [] { SDKInterface::ApplyDeviceAdPolicy(); });
   if (IsDesktop()) {
     Log::Info("[Boot] step 1: desktop, no consent wait");
   } else {
     Log::Info("[Boot] step 1: Entry.WaitForConsent");
-    co_yield WaitForConsent(BootHooks::consentTimeLimit);
+    co_yield WaitForConsent(BootOptions::consentTimeLimit);
   }
 
   step_ = 2;
@@ -165,10 +149,7 @@ engine::Routine Entry::Boot() {
   Step("last step: SDKInterface.LoadRemoteConfig", [] { SDKInterface::LoadRemoteConfig(true); });
   Step("last step: Entry.WarmUpAds", [] { FrameTask::Start(WarmUpAds(), true); });
   Step("last step: VelmoraHelper.RefreshUserTeamData", [] {
-    FrameTask::Start(BootHooks::refreshUserTeamData
-                         ? BootHooks::refreshUserTeamData()
-                         : static_cast<VelmoraHelper&>(VelmoraHelper::GetInstance()).RefreshUserTeamData(false),
-                     true);
+    FrameTask::Start(static_cast<VelmoraHelper&>(VelmoraHelper::GetInstance()).RefreshUserTeamData(false), true);
   });
   const int level = PlayerDataStore::GetInt(PlayerDataKey::CurLevel);
   if (level > 1) {
@@ -216,11 +197,11 @@ void Entry::SaveStartData() {
 }
 
 engine::Routine Entry::WarmUpAds() {
-  OrCall(BootHooks::loadBannerAds, SDKInterface::LoadBannerAds);
+  SDKInterface::LoadBannerAds();
   co_yield GameUtil::WaitMs(5000);
-  OrCall(BootHooks::loadInterstitialAds, SDKInterface::LoadInterstitialAds);
+  SDKInterface::LoadInterstitialAds();
   co_yield GameUtil::WaitMs(5000);
-  OrCall(BootHooks::loadRewardedAds, SDKInterface::LoadRewardedAds);
+  SDKInterface::LoadRewardedAds();
 }
 
 engine::Routine Entry::WaitForConsent(float timeLimit) {

@@ -25,7 +25,7 @@
 #include "src/core/res/AssetsFolderCheck.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/ScreenUtil.h"
-#include "src/startup/BootHooks.h"
+#include "src/startup/BootOptions.h"
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
 #include "engine/storage/EngineStore.h"
@@ -80,7 +80,7 @@ int Main(int argc, const char* const* argv) {
     const bool exitWhenInteractive = options.launch.Has("--exit-when-interactive");
     if (log) {
       Log::enabled = true;
-      BootHooks::forceLog = true;
+      BootOptions::forceLog = true;
     }
     // Headless runs (tests, captures) step the clock by one frame time and never sleep.
     options.headlessFrameStep = 1.0 / 60.0;

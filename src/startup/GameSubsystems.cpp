@@ -15,12 +15,26 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/board/GameController.h"
 #include "src/levels/LevelEntryPort.h"
+#include "src/monetisation/BannerGiftMgr.h"
 #include "src/monetisation/PurchaseMgr.h"
+#include "src/ui/home/FestivalActivity.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 
 namespace {
+
+// A purchase's analytics name the wins and fails of the level kind being played.
+class PlayingKind : public PlayingLevelKind {
+ public:
+  LevelKind Kind() override { return GameController::HasInstance() ? GameController::Instance().Kind : LevelKind::Normal; }
+};
+
+// The weekend gift stays away while the home page's festival is open.
+class Festival : public FestivalOpen {
+ public:
+  bool IsOpen() override { return FestivalActivity::Instance().IsOpen(); }
+};
 
 // The ports a running game needs implemented, by name.
 std::vector<std::pair<const char*, bool>> RequiredPorts() {
@@ -31,14 +45,16 @@ std::vector<std::pair<const char*, bool>> RequiredPorts() {
       {"SDKInterface remote-configuration consumer", SDKInterface::HasRemoteConfigConsumer()},
       {"FirebaseMgr::defaultsSource", set(FirebaseMgr::defaultsSource)},
       {"GameUtil formatted-text writer", GameUtil::HasFormattedTextWriter()},
-      {"GameUtil::ScreenshotToast", set(GameUtil::ScreenshotToast)},
-      {"UIUtil::timedItemQuery", set(UIUtil::timedItemQuery)},
+      {"ScreenshotToast", Port<ScreenshotToast>::IsInstalled()},
+      {"TimedItemQuery", Port<TimedItemQuery>::IsInstalled()},
+      {"PlayingLevelKind", Port<PlayingLevelKind>::IsInstalled()},
+      {"FestivalOpen", Port<FestivalOpen>::IsInstalled()},
       {"SceneSwitchViews", Port<SceneSwitchViews>::IsInstalled()},
       {"SceneSwitchScreen", Port<SceneSwitchScreen>::IsInstalled()},
       {"PlayerLink", Port<PlayerLink>::IsInstalled()},
       {"LevelLookup", Port<LevelLookup>::IsInstalled()},
-      {"GameUtil::itemFlowHooks.showFly", set(GameUtil::itemFlowHooks.showFly)},
-      {"UserDataMgr::levelExists", set(UserDataMgr::levelExists)},
+      {"ItemFlyView", Port<ItemFlyView>::IsInstalled()},
+      {"PortraitSource", Port<PortraitSource>::IsInstalled()},
       {"GameControllerLink", Port<GameControllerLink>::IsInstalled()},
       {"LevelEntryPort", Port<LevelEntryPort>::IsInstalled()},
   };
@@ -48,8 +64,11 @@ std::vector<std::pair<const char*, bool>> RequiredPorts() {
 
 void GameSubsystems::InstallAll(GameContext& game) {
   for (const Entry& e : All()) e.install(game);
-  // A purchase's analytics name the wins and fails of the level kind being played.
-  PurchaseMgr::currentLevelKind = [] { return GameController::HasInstance() ? GameController::Instance().Kind : LevelKind::Normal; };
+  // Ports between subsystems that sit side by side.
+  static PlayingKind playingKind;
+  Port<PlayingLevelKind>::Install(&playingKind);
+  static Festival festival;
+  Port<FestivalOpen>::Install(&festival);
 }
 
 std::vector<std::string> GameSubsystems::Faults(const GameContext& game) {

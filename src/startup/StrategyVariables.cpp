@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "platform/NativeBridge.h"
 #include "platform/SDKInterface.h"
+#include "src/board/GameController.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/counters/OnlineTimeTracker.h"
@@ -179,5 +180,6 @@ void StrategyVariables::Register() {
   Int("c_box_again_times", [] { return Plays("v_box_again"); });
   Int("c_turn_table_times", [] { return Plays("v_turn_table"); });
   Int("c_buy_prop_times", [] { return Plays("v_buy_prop"); });
-  Int("c_lv_revive_times", [] { return levelReviveCount ? levelReviveCount() : 0; });
+  // The game controller's count of revives taken in the level being played (0 without a controller).
+  Int("c_lv_revive_times", [] { return GameController::HasInstance() ? GameController::Instance().Revives : 0; });
 }

@@ -10,10 +10,6 @@ class StrategyVariables {
   // first name with the registry's duplicate message.
   static void Register();
 
-  // The game controller's count of revives taken in the level being played ("c_lv_revive_times");
-  // the board subsystem installs it. Unset: 0.
-  static inline std::function<int()> levelReviveCount;
-
   static constexpr int kIntCount = 82;
   static constexpr int kDoubleCount = 20;
   static constexpr int kTextCount = 11;

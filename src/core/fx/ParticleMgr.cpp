@@ -1,5 +1,7 @@
 #include "src/core/fx/ParticleMgr.h"
 
+#include "src/core/Port.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -277,3 +279,5 @@ const ObjectPool<ParticleObject>* ParticleMgr::PoolOf(PrefabName id) const {
   auto it = pools_.find(id);
   return it == pools_.end() ? nullptr : it->second.get();
 }
+
+engine::GameObject* ParticleMgr::ParticleRoot() { return Port<ParticleRootSource>::Get().Root(); }

@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "src/core/IUpdatable.h"
 #include "src/core/Pools.h"
+#include "src/core/Port.h"
 #include "src/core/Singleton.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResName.h"
@@ -73,6 +74,13 @@ class ParticleObject : public PoolItem, public IUpdatable {
   bool registered_ = false;
 };
 
+// Where board effects spawn: the board installs its level's particle root (the inert default: none).
+class ParticleRootSource {
+ public:
+  virtual ~ParticleRootSource() = default;
+  virtual engine::GameObject* Root() { return nullptr; }
+};
+
 class ParticleMgr : public Singleton<ParticleMgr> {
  public:
   ParticleMgr() = default;
@@ -86,8 +94,7 @@ class ParticleMgr : public Singleton<ParticleMgr> {
   void Prewarm(PrefabName id, int count);
 
   // The game controller's particle root (none while the board's scene does not exist).
-  static inline std::function<engine::GameObject*()> particleRootProvider;
-  static engine::GameObject* ParticleRoot() { return particleRootProvider ? particleRootProvider() : nullptr; }
+  static engine::GameObject* ParticleRoot();
   // Where templates come from; the default asks ResMgr::GetPrefab.
   static inline std::function<std::shared_ptr<PrefabTemplate>(PrefabName)> prefabSource;
 

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "src/core/Log.h"
+#include "src/core/Port.h"
 #include "src/core/data/PackagedResources.h"
 
 namespace {
@@ -376,7 +377,7 @@ std::vector<std::string> ResMgr::ReportInvalidEntityPrefabs(const std::filesyste
 }
 
 void ResMgr::SetGoodsNameFilter(int level) {
-  goodsNames_ = GoodsNamesFrom ? GoodsNamesFrom(level) : std::vector<std::string>{};
+  goodsNames_ = Port<GoodsNameSource>::Get().GoodsNamesFrom(level);
 }
 
 namespace {

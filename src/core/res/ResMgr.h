@@ -16,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
+#include "src/core/Port.h"
 #include "src/core/Singleton.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResInfo.h"
@@ -31,6 +32,14 @@ using ResValidator = std::function<std::optional<bool>(const std::string& name)>
 struct ResSyncInfo {
   std::string Path;
   ResValidator Validator;
+};
+
+// The goods names of the level records from `level` upward, for the release sync's filter (the
+// level repository installs it; the inert default knows no goods).
+class GoodsNameSource {
+ public:
+  virtual ~GoodsNameSource() = default;
+  virtual std::vector<std::string> GoodsNamesFrom(int level) { return {}; }
 };
 
 class ResMgr : public ComponentSingleton<ResMgr> {
@@ -124,8 +133,6 @@ class ResMgr : public ComponentSingleton<ResMgr> {
   void SetGoodsNameFilter(int level);
   const std::optional<std::vector<std::string>>& goodsNameList() const { return goodsNames_; }
   void ClearGoodsNameFilter() { goodsNames_.reset(); }
-  // Source of goods names from level `level` upward (the level repository installs it).
-  static inline std::function<std::vector<std::string>(int level)> GoodsNamesFrom;
 
  private:
   template <class T>

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/core/Format.h"
+#include "src/core/Port.h"
 #include "engine/text/RichText.h"
 
 namespace UIUtil {
@@ -116,7 +117,7 @@ std::string FontTag(std::string_view text, std::string_view materialName) {
   return out;
 }
 
-bool IsTimedItem(int itemId) { return timedItemQuery ? timedItemQuery(itemId) : false; }
+bool IsTimedItem(int itemId) { return Port<TimedItemQuery>::Get().IsTimedItem(itemId); }
 
 void AppendRepeated(std::string& builder, std::string_view text, int n) {
   for (int i = 0; i < n; ++i) builder += text;

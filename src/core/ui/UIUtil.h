@@ -18,6 +18,15 @@
 #include "engine/render/Color.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "src/core/Port.h"
+
+// Timed infinite items: answered by the timed-item manager of the player layer, which installs it
+// (the inert default: no item is timed).
+class TimedItemQuery {
+ public:
+  virtual ~TimedItemQuery() = default;
+  virtual bool IsTimedItem(int itemId) { return false; }
+};
 
 namespace UIUtil {
 
@@ -66,8 +75,6 @@ std::string FontTag(std::string_view text, std::string_view materialName);
 // arguments leave the format as it is.
 std::string FormatWithOutsideArgs(const std::string& format, const engine::Args& args);
 
-// Timed infinite items: answered by the timed-item manager, which installs this query.
-inline std::function<bool(int itemId)> timedItemQuery;
 bool IsTimedItem(int itemId);
 inline bool IsPreProp(int itemId) { return itemId >= 101 && itemId <= 103; }
 inline bool IsProp(int itemId) { return itemId >= 201 && itemId <= 204; }

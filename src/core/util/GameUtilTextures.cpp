@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "src/core/Log.h"
+#include "src/core/Port.h"
 
 namespace GameUtil {
 
@@ -35,7 +36,7 @@ engine::Routine SaveScreenshot(std::string path) {
     if (!shot->SavePNG(path)) Log::ErrorFormat("GameUtil.SaveScreenshot failed, path {0}", path);
     shot->Destroy();
   }
-  if (ScreenshotToast) ScreenshotToast("截图完成");
+  Port<ScreenshotToast>::Get().Show("截图完成");
 }
 
 std::shared_ptr<engine::Texture2D> CombineTexturesHorizontally(const std::vector<std::shared_ptr<engine::Texture2D>>& textures) {

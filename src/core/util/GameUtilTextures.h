@@ -8,6 +8,15 @@
 #include "engine/render/Geometry.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
+#include "src/core/Port.h"
+
+// How the screenshot's toast is shown (the view layer installs UIViewRoot::ShowToast here; the inert
+// default shows nothing).
+class ScreenshotToast {
+ public:
+  virtual ~ScreenshotToast() = default;
+  virtual void Show(const std::string& text) {}
+};
 
 namespace GameUtil {
 
@@ -17,10 +26,8 @@ engine::Routine CaptureScreenAtEndOfFrame(std::function<void(std::shared_ptr<eng
 // Runs CaptureScreenAtEndOfFrame and ends with it.
 engine::Routine CaptureScreen(std::function<void(std::shared_ptr<engine::Texture2D>)> callback);
 // Captures the screen, writes its PNG to the path (replacing a file there), frees the texture and
-// shows the toast "截图完成" through ScreenshotToast.
+// shows the toast "截图完成" through the ScreenshotToast port.
 engine::Routine SaveScreenshot(std::string path);
-// How the screenshot's toast is shown (the view root installs UIViewRoot::ShowToast here).
-inline std::function<void(const std::string&)> ScreenshotToast;
 
 // Textures side by side in sequence order, bottom-aligned; none entries skipped. nullptr when the
 // joined size is empty.

@@ -35,13 +35,19 @@ class SwitchViews : public SceneSwitchViews {
   void CloseView(ViewId id) override { UIMgr::Instance().CloseView(id); }
 };
 
+class RootToast : public ScreenshotToast {
+ public:
+  void Show(const std::string& text) override {
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(text, false);
+  }
+};
+
 }  // namespace
 
 void Install(GameContext& game) {
   RegisterViewBasics(game.components);
-  GameUtil::ScreenshotToast = [](const std::string& text) {
-    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(text, false);
-  };
+  static RootToast toast;
+  Port<ScreenshotToast>::Install(&toast);
   static SwitchViews switchViews;
   Port<SceneSwitchViews>::Install(&switchViews);
   game.Installed("src/core/view");

@@ -1,23 +1,26 @@
 #pragma once
 // Ticks the timed event managers and the two timed privileges, at most once per second of engine
 // time, in registration order.
-#include <functional>
 #include <vector>
 
+#include "src/core/Port.h"
 #include "src/core/UpdatableSingleton.h"
 #include "src/player/timed/IActivity.h"
 
+// The timed managers of the layers above, each behind its own port that its subsystem installs
+// before ActivityTicker::Init; the inert default has no manager, which the ticker skips.
+class TimedActivitySource {
+ public:
+  virtual ~TimedActivitySource() = default;
+  virtual IActivity* Activity() { return nullptr; }
+};
+class EndlessTreasureSource : public TimedActivitySource {};
+class SeasonPassSource : public TimedActivitySource {};
+class WeekendGiftSource : public TimedActivitySource {};
+class LavaActivitySource : public TimedActivitySource {};
+
 class ActivityTicker : public UpdatableSingleton<ActivityTicker> {
  public:
-  // The managers of the layers above, each set by its subsystem before Init; an unset one is skipped.
-  struct Sources {
-    std::function<IActivity*()> endlessTreasure;
-    std::function<IActivity*()> seasonPass;
-    std::function<IActivity*()> weekendGift;
-    std::function<IActivity*()> lavaActivity;
-  };
-  static inline Sources sources;
-
   // Registers for ticks, then adds the four managers, LifePrivilege and GoldPortraitPrivilege (once).
   void Init() override;
   void Add(IActivity* activity);

@@ -136,11 +136,9 @@ void TimeResetScheduler::DailyCounters() {
   PDS::DeleteKey(K::ShopFreeCoinTime);
 }
 
-void TimeResetScheduler::LavaFlags() {
-  if (lavaResetDailyFlags) {
-    lavaResetDailyFlags();
-    return;
-  }
+void TimeResetScheduler::LavaFlags() { Port<LavaDailyFlags>::Get().Reset(); }
+
+void LavaDailyFlags::Reset() {
   PDS::SetBool(K::LavaActivityHasOpened, false);
   PDS::SetBool(K::LavaHasPopped, false);
 }
@@ -151,9 +149,10 @@ void ActivityTicker::Init() {
   UpdatableSingleton::Init();
   if (added_) return;
   added_ = true;
-  for (const auto* source : {&sources.endlessTreasure, &sources.seasonPass, &sources.weekendGift, &sources.lavaActivity})
-    if (*source)
-      if (IActivity* a = (*source)()) Add(a);
+  Add(Port<EndlessTreasureSource>::Get().Activity());
+  Add(Port<SeasonPassSource>::Get().Activity());
+  Add(Port<WeekendGiftSource>::Get().Activity());
+  Add(Port<LavaActivitySource>::Get().Activity());
   Add(&PrivilegeRegistry::LifePrivilege());
   Add(&PrivilegeRegistry::GoldPortraitPrivilege());
 }

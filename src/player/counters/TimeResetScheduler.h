@@ -7,7 +7,16 @@
 #include <functional>
 #include <vector>
 
+#include "src/core/Port.h"
 #include "src/core/UpdatableSingleton.h"
+
+// The lava event's daily flag reset: the lava subsystem installs its own; the default stores false
+// in LavaActivityHasOpened and LavaHasPopped.
+class LavaDailyFlags {
+ public:
+  virtual ~LavaDailyFlags() = default;
+  virtual void Reset();
+};
 
 class TimeResetScheduler : public UpdatableSingleton<TimeResetScheduler> {
  public:
@@ -28,9 +37,6 @@ class TimeResetScheduler : public UpdatableSingleton<TimeResetScheduler> {
   static void DaySeriesRoll();
   static void DailyCounters();
   static void LavaFlags();
-
-  // The lava event's daily flag reset; none = store false in LavaActivityHasOpened and LavaHasPopped.
-  static inline std::function<void()> lavaResetDailyFlags;
 
  private:
   std::vector<Entry> entries_;

@@ -209,16 +209,14 @@ bool CheckVersionUpdate(bool& force) {
   return code < latest;
 }
 
-FlyHandle ShowFly(const ShowFlyParam& param) {
-  return itemFlowHooks.showFly ? itemFlowHooks.showFly(param) : FlyHandle();
-}
+FlyHandle ShowFly(const ShowFlyParam& param) { return Port<ItemFlyView>::Get().Fly(param); }
 
 void PlayButtonClick() {
   SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f);
   SDKInterface::Shake();
 }
 
-bool IsNetworkReachable() { return itemFlowHooks.networkReachable ? itemFlowHooks.networkReachable() : true; }
+bool IsNetworkReachable() { return SDKInterface::IsNetworkReachable(); }
 
 int LanguageIndexFromSystemLanguage(std::string_view language) {
   std::string l(language);
@@ -239,13 +237,7 @@ int LanguageIndexFromSystemLanguage(std::string_view language) {
 }
 
 int GetSystemLanguageIndex() {
-  std::string lang;
-  if (itemFlowHooks.systemLanguage) {
-    lang = itemFlowHooks.systemLanguage();
-  } else if (const char* env = std::getenv("LANG")) {
-    lang = env;
-  }
-  return LanguageIndexFromSystemLanguage(lang);
+  return LanguageIndexFromSystemLanguage(SDKInterface::GetLanguage());
 }
 
 std::string GetMonthName(int month) {

@@ -5,10 +5,9 @@
 //
 // The level-start opening calls the UI manager, the view root's toast and the sound manager
 // directly; it reaches the level repository (a layer above) through the port `LevelLookup`, whose
-// inert default reads "no level". The fly effect and the device facts that tests replace are the
-// remaining `GameUtil::itemFlowHooks`; an unset one does nothing (or reads the environment).
+// inert default reads "no level", and the fly effect through `ItemFlyView`, whose default flies
+// nothing. Device facts (network, language) come from the platform.
 #include <any>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,19 +34,21 @@ class LevelLookup {
   virtual ~LevelLookup() = default;
   // A normal level record numbered `level` exists.
   virtual bool NormalLevelExists(int level) { return false; }
+  // A level record of that id exists, of any kind (challenge levels count from 100001).
+  virtual bool LevelExists(int level) { return false; }
   // The highest normal level.
   virtual int MaxLevel() { return 0; }
 };
 
-namespace GameUtil {
-
-struct ItemFlowHooks {
-  std::function<bool()> networkReachable;                          // platform reachability
-  std::function<std::string()> systemLanguage;                     // device language (name or code)
+// The fly effect every subsystem's rewards play (the main screen installs it).
+class ItemFlyView {
+ public:
+  virtual ~ItemFlyView() = default;
   // UIShowFlyView::Fly on the open fly view: its handle, or an empty handle when the view is not open.
-  std::function<FlyHandle(const ShowFlyParam&)> showFly;
+  virtual FlyHandle Fly(const ShowFlyParam&) { return {}; }
 };
-inline ItemFlowHooks itemFlowHooks;
+
+namespace GameUtil {
 
 std::string GetPropNameKey(ItemId item);
 std::string GetPropDescKey(ItemId item);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/core/Port.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/PlayerDataKey.h"
 #include "src/player/items/ItemChangeReason.h"
@@ -32,6 +33,14 @@ struct ResourceChangeRecord {
   ItemChangeReason reason = ItemChangeReason::None;
   int32_t before = 0;
   int32_t after = 0;
+};
+
+// What the records need of the portrait catalogue (the main screen installs it; the inert default
+// answers portrait 0).
+class PortraitSource {
+ public:
+  virtual ~PortraitSource() = default;
+  virtual int RandomPortraitId() { return 0; }
 };
 
 class UserDataMgr {
@@ -192,10 +201,6 @@ class UserDataMgr {
   static VelmoraDataFields BuildSpaceMissionShowFields();
 
   // ---------------- neighbours ----------------
-  // Whether a level record of that number exists (the level repository sets it; none = no level).
-  static inline std::function<bool(int level)> levelExists;
-  // A random portrait index (the portrait catalogue sets it; none = 0).
-  static inline std::function<int()> randomPortraitId;
 
   // Drops every list and value cached in memory, so the next use reads the store again. The
   // debug panel's delete-all calls it after clearing the store; tests call it to simulate a restart.

@@ -10,7 +10,9 @@
 #include "engine/core/Random.h"
 #include "platform/SDKInterface.h"
 #include "src/core/Log.h"
+#include "src/core/Port.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/items/UserDataCache.h"
 #include "src/player/items/UserDataMgr.h"
@@ -243,7 +245,7 @@ int UserDataMgr::GetChallengeBindingLevel(int year, int month, int day) {
   for (size_t i = 0; i + 3 < l.size(); i += 4)
     if (l[i] == year && l[i + 1] == month && l[i + 2] == day) return l[i + 3];
   const int n = PDS::GetInt(K::ChallengeLevel);
-  const int bound = (levelExists && levelExists(n)) ? n : 100001;
+  const int bound = Port<LevelLookup>::Get().LevelExists(n) ? n : 100001;
   l.insert(l.end(), {year, month, day, bound});
   C().SaveIntList(K::ChallengeBindingLevel);
   PDS::SetInt(K::ChallengeLevel, Inc(bound));
@@ -365,7 +367,7 @@ std::shared_ptr<LavaActivityShowData> UserDataMgr::NewLavaShowData(bool isPlayer
     r->PortraitId = -1;
     r->FrameId = -1;
   } else {
-    r->PortraitId = randomPortraitId ? randomPortraitId() : 0;
+    r->PortraitId = Port<PortraitSource>::Get().RandomPortraitId();
     r->FrameId = engine::Random::Range(1, 7);
   }
   return r;

@@ -2,17 +2,35 @@
 
 #include "src/core/view/UIMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/ui/main/Portraits.h"
 #include "src/ui/main/UiMainViews.h"
 
 namespace ui_main {
+namespace {
+
+// Every subsystem's fly effects play on the open fly view.
+class FlyView : public ItemFlyView {
+ public:
+  FlyHandle Fly(const ShowFlyParam& param) override {
+    auto* ctrl = dynamic_cast<ShowFlyViewController*>(UIMgr::Instance().GetController(ViewId::ShowFly));
+    return ctrl ? ctrl->Fly(param) : FlyHandle();
+  }
+};
+
+class Portraits : public PortraitSource {
+ public:
+  int RandomPortraitId() override { return PortraitCatalog::GetRandomPortraitId(); }
+};
+
+}  // namespace
 
 void Install(GameContext& game) {
   RegisterUiMainViews(game.components);
-  // Every subsystem's fly effects play on the open fly view.
-  GameUtil::itemFlowHooks.showFly = [](const ShowFlyParam& param) {
-    auto* ctrl = dynamic_cast<ShowFlyViewController*>(UIMgr::Instance().GetController(ViewId::ShowFly));
-    return ctrl ? ctrl->Fly(param) : FlyHandle();
-  };
+  static FlyView flyView;
+  Port<ItemFlyView>::Install(&flyView);
+  static Portraits portraits;
+  Port<PortraitSource>::Install(&portraits);
   game.Installed("src/ui/main");
 }
 

@@ -92,11 +92,15 @@ TEST_F(ResetsTest, ThreeDaysOfflineShiftByThreeAndTheLavaEntryWaitsForEightUtc) 
   StartSeries() = {1, 2, 3};
   PDS::SetBool(K::LavaActivityHasOpened, true);
   PDS::SetBool(K::LavaHasPopped, true);
-  int lavaResets = 0;
-  TimeResetScheduler::lavaResetDailyFlags = [&] {
-    ++lavaResets;
-    PDS::SetBool(K::LavaActivityHasOpened, false);
-  };
+  struct CountingLava : LavaDailyFlags {
+    int resets = 0;
+    void Reset() override {
+      ++resets;
+      PDS::SetBool(K::LavaActivityHasOpened, false);
+    }
+  } lava;
+  Port<LavaDailyFlags>::Install(&lava);
+  const int& lavaResets = lava.resets;
 
   CheckAt(Utc(2026, 3, 13, 7, 0, 0));
   EXPECT_EQ(order, (std::vector<std::string>{"sign", "counters"}));
@@ -112,7 +116,7 @@ TEST_F(ResetsTest, ThreeDaysOfflineShiftByThreeAndTheLavaEntryWaitsForEightUtc) 
   EXPECT_EQ(order.size(), 2u);
 
   // Without a lava manager the flags are stored false directly.
-  TimeResetScheduler::lavaResetDailyFlags = nullptr;
+  Port<LavaDailyFlags>::Install(nullptr);
   PDS::SetBool(K::LavaActivityHasOpened, true);
   CheckAt(Utc(2026, 3, 14, 8, 0, 1));
   EXPECT_FALSE(PDS::GetBool(K::LavaActivityHasOpened));

@@ -133,8 +133,18 @@ struct CountingActivity : IActivity {
 
 TEST_F(TimedTest, ActivityTickerTicksAtMostOncePerSecond) {
   CountingActivity endless, lava;
-  ActivityTicker::sources.endlessTreasure = [&]() -> IActivity* { return &endless; };
-  ActivityTicker::sources.lavaActivity = [&]() -> IActivity* { return &lava; };
+  struct Endless : EndlessTreasureSource {
+    IActivity* a;
+    explicit Endless(IActivity* a) : a(a) {}
+    IActivity* Activity() override { return a; }
+  } endlessSource(&endless);
+  struct Lava : LavaActivitySource {
+    IActivity* a;
+    explicit Lava(IActivity* a) : a(a) {}
+    IActivity* Activity() override { return a; }
+  } lavaSource(&lava);
+  Port<EndlessTreasureSource>::Install(&endlessSource);
+  Port<LavaActivitySource>::Install(&lavaSource);
   auto& t = ActivityTicker::Instance();
   t.Init();
   ASSERT_EQ(t.activities().size(), 4u);

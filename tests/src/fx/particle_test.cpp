@@ -49,13 +49,18 @@ class ParticleTest : public ::testing::Test {
       return it == templates.end() ? nullptr : it->second;
     };
     root = engine::GameObject::Create("particle_root");
-    ParticleMgr::particleRootProvider = [this]() { return root.Get(); };
+    rootSource.root = &root;
+    Port<ParticleRootSource>::Install(&rootSource);
   }
   void TearDown() override {
     ParticleMgr::ResetForTests();
     ParticleMgr::prefabSource = nullptr;
-    ParticleMgr::particleRootProvider = nullptr;
+    Port<ParticleRootSource>::Install(nullptr);
   }
+  struct FixedRoot : ParticleRootSource {
+    engine::Ref<engine::GameObject>* root = nullptr;  // read live: none once destroyed
+    engine::GameObject* Root() override { return root ? root->Get() : nullptr; }
+  } rootSource;
   static std::vector<int> Orders(ParticleObject* o) {
     std::vector<int> v;
     for (auto& r : o->renderers) v.push_back(r.Get()->sortingOrder());
@@ -116,7 +121,7 @@ TEST_F(ParticleTest, ATimedEffectParksItselfAndIsReused) {
 
 TEST_F(ParticleTest, FailuresAreLoggedAndGiveNone) {
   LogCapture log;
-  ParticleMgr::particleRootProvider = nullptr;
+  Port<ParticleRootSource>::Install(nullptr);
   EXPECT_EQ(mgr().PlayAtPos({0, 0, 0}, PrefabName::EFFECT_XIAOCHU, 0.f), nullptr);
   // Without a catalogue the id is named by its number.
   const std::string id = std::to_string(static_cast<int>(PrefabName::EFFECT_XIAOCHU));

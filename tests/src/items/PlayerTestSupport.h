@@ -84,11 +84,6 @@ class PlayerTest : public ::testing::Test {
     backend() = RecordingBackend{};
     Port<PlayerBackend>::Install(&backend());
     ConversionEventTracker::tokens.clear();
-    ActivityTicker::sources = {};
-    TimeResetScheduler::lavaResetDailyFlags = nullptr;
-    GameUtil::itemFlowHooks = {};
-    UserDataMgr::levelExists = nullptr;
-    UserDataMgr::randomPortraitId = nullptr;
     ParamRegistry::ClearForTests();
     AdStrategy::ResetForTests();
     ActivityStrategy::ResetForTests();

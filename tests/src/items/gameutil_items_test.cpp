@@ -112,7 +112,9 @@ TEST_F(GameUtilItemsTest, VersionCheckLanguageAndSmallLookups) {
                {"French", 1},  {"German", 4},            {"Italian", 5},     {"Japanese", 8},           {"Korean", 9},
                {"Russian", 2}, {"Spanish", 6},           {"English", 0},     {"Portuguese", 0},         {"", 0}};
   for (const auto& l : langs) EXPECT_EQ(GameUtil::LanguageIndexFromSystemLanguage(l.lang), l.index) << l.lang;
-  GameUtil::itemFlowHooks.systemLanguage = [] { return std::string("Korean"); };
+  PlatformSettings::Device korean;
+  korean.language = "ko";
+  TestDevice::Use(korean);
   EXPECT_EQ(GameUtil::GetSystemLanguageIndex(), 9);
 
   EXPECT_EQ(GameUtil::GetMonthName(1), "January");

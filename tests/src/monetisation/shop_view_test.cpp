@@ -82,7 +82,6 @@ class ShopViewTest : public PlayerTest {
     PurchaseMgr::ResetForTests();
     ShopCatalog::ResetForTests();
     ShopAwardCellSize() = glm::vec2(0.f);
-    UIShopFreeCoinNodeWidget::isReachable = nullptr;
     Port<SeasonPassStatus>::Install(&season);
     Frame(0.02f);  // the view root takes the screen's size on its first frame
   }
@@ -93,7 +92,6 @@ class ShopViewTest : public PlayerTest {
     SDKInterface::SetAdService(nullptr);
     AdSDKListener::ResetForTests();
     PlatformServices::UninstallLocal();
-    UIShopFreeCoinNodeWidget::isReachable = nullptr;
     PlayerTest::TearDown();
   }
 
@@ -309,10 +307,13 @@ TEST_F(ShopViewTest, FreeCoinsNodeStatesAndClaims) {
   int flown = 0;
   ZEventSystem::Register(GameEventId::OnMainShopCoin, this, ZeventHandler(this, [&](const engine::Args& a) { flown += engine::ArgAt<int>(a, 1); }));
 
-  UIShopFreeCoinNodeWidget::isReachable = [] { return false; };
+  PlatformSettings offline = PlatformSettings::Get();
+  offline.device.networkReachable = false;
+  PlatformSettings::Set(offline);
   TapObject(fc->binder.Object(UIShopFreeCoinNodeWidget::kFree));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 0);
-  UIShopFreeCoinNodeWidget::isReachable = nullptr;
+  offline.device.networkReachable = true;
+  PlatformSettings::Set(offline);
   TapObject(fc->binder.Object(UIShopFreeCoinNodeWidget::kFree));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 80);
   EXPECT_EQ(flown, 80);

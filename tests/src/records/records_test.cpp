@@ -99,7 +99,10 @@ TEST_F(RecordsTest, OnlineParamOverrides) {
 }
 
 TEST_F(RecordsTest, ChallengeAndSeasonAndTeamTreasure) {
-  UserDataMgr::levelExists = [](int n) { return n >= 1 && n <= 500; };
+  struct FiveHundredLevels : LevelLookup {
+    bool LevelExists(int n) override { return n >= 1 && n <= 500; }
+  } levels;
+  Port<LevelLookup>::Install(&levels);
   EXPECT_EQ(UserDataMgr::GetChallengeBindingLevel(2026, 3, 10), 100001);
   EXPECT_EQ(PDS::GetInt(K::ChallengeLevel), 100002);
   EXPECT_EQ(UserDataMgr::GetChallengeBindingLevel(2026, 3, 10), 100001);
@@ -133,7 +136,10 @@ TEST_F(RecordsTest, ChallengeAndSeasonAndTeamTreasure) {
 }
 
 TEST_F(RecordsTest, LavaShowData) {
-  UserDataMgr::randomPortraitId = [] { return 4; };
+  struct PortraitFour : PortraitSource {
+    int RandomPortraitId() override { return 4; }
+  } portraits;
+  Port<PortraitSource>::Install(&portraits);
   UserDataMgr::ResetLavaShowData();
   ASSERT_EQ(UserDataMgr::GetLavaShowDataCount(), 12);
   EXPECT_EQ(UserDataMgr::GetLavaShowData(0)->PortraitId, -1);

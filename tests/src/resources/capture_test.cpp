@@ -32,14 +32,17 @@ TEST(ScreenCapture, CapturesTheFrameAndSavesAScreenshot) {
   EXPECT_EQ(shot->GetPixel32(10, 10).g, 0);
 
   res_test::TempDir dir;
-  std::vector<std::string> toasts;
-  GameUtil::ScreenshotToast = [&](const std::string& t) { toasts.push_back(t); };
+  struct Toasts : ScreenshotToast {
+    std::vector<std::string> shown;
+    void Show(const std::string& t) override { shown.push_back(t); }
+  } toasts;
+  Port<ScreenshotToast>::Install(&toasts);
   const auto file = dir.path / "shot.png";
   host->StartRoutine(GameUtil::SaveScreenshot(file.string()));
   h.Step(2);
-  GameUtil::ScreenshotToast = nullptr;
+  Port<ScreenshotToast>::Install(nullptr);
   ASSERT_TRUE(std::filesystem::exists(file));
-  EXPECT_EQ(toasts, std::vector<std::string>{"截图完成"});
+  EXPECT_EQ(toasts.shown, std::vector<std::string>{"截图完成"});
   std::ifstream in(file, std::ios::binary);
   char sig[4] = {};
   in.read(sig, 4);

@@ -299,11 +299,15 @@ TEST_F(ResMgrTest, SyncAllFullAndRelease) {
   mgr->sourceDir = src.path;
   mgr->resNameFile = src.path / "ResName.h";
   mgr->AllEntityPrefabs = {Entry<ResInfo<PrefabTemplate>>("kept")};
-  std::vector<int> askedLevels;
-  ResMgr::GoodsNamesFrom = [&](int level) {
-    askedLevels.push_back(level);
-    return std::vector<std::string>{"apple"};
-  };
+  struct AskedLevels : GoodsNameSource {
+    std::vector<int> levels;
+    std::vector<std::string> GoodsNamesFrom(int level) override {
+      levels.push_back(level);
+      return {"apple"};
+    }
+  } goods;
+  Port<GoodsNameSource>::Install(&goods);
+  const std::vector<int>& askedLevels = goods.levels;
 
   LogCapture logs;  // audio and textures folders are missing
   mgr->SyncAllFull();
@@ -326,7 +330,7 @@ TEST_F(ResMgrTest, SyncAllFullAndRelease) {
   EXPECT_TRUE(mgr->AllEditorSprites.empty());
   EXPECT_TRUE(mgr->AllEntitySprites.empty());
   EXPECT_FALSE(mgr->goodsNameList().has_value());
-  ResMgr::GoodsNamesFrom = nullptr;
+  Port<GoodsNameSource>::Install(nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "local_backend/LocalBackend.h"
 #include "src/backend/client/VelmoraSdk.h"
+#include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/strategy/StrategyError.h"
@@ -202,20 +203,20 @@ struct ConsentTest : ::testing::Test, StartupFixture {
 
 TEST_F(ConsentTest, DeviceConsentWaitEndsOneFrameAfterTheStateOrAtItsLimit) {
   auto* host = engine::GameObject::Create("host")->AddComponent<engine::RoutineHost>();
-  int state = 0;
-  BootHooks::consentState = [&] { return state; };
+  auto state = [](int value) { PlayerDataStore::SetInt(PlayerDataKey::SDKShowPrivacyWindowValue, value); };
+  state(0);
 
   engine::RoutineHandle wait = host->StartRoutine(Entry::WaitForConsent(10.f));
   h.Step(5);
   EXPECT_TRUE(host->IsRunning(wait));
-  state = 1;
+  state(1);
   h.Step();
   EXPECT_TRUE(host->IsRunning(wait));  // one frame more
   h.Step();
   EXPECT_FALSE(host->IsRunning(wait));
 
   // No consent state ever: the wait gives up at its limit.
-  state = 0;
+  state(0);
   wait = host->StartRoutine(Entry::WaitForConsent(2.f));
   h.Step(60);
   EXPECT_TRUE(host->IsRunning(wait));
@@ -347,10 +348,15 @@ TEST_F(InProcessBootTest, AFailingRemoteConfigurationStillEndsOnAScreen) {
   EXPECT_EQ(h.scenes().GetSceneByName("Start"), nullptr);
   EXPECT_NE(h.scenes().GetSceneByName("Main"), nullptr);
   // The ad warm-up runs on the app task host and outlives the switch.
-  bool adsLoaded = false;
-  BootHooks::loadRewardedAds = [&] { adsLoaded = true; };
+  struct RecordingAds : AdService {
+    bool rewardedLoaded = false;
+    void LoadRewardedAds() override { rewardedLoaded = true; }
+  };
+  auto ads = std::make_shared<RecordingAds>();
+  SDKInterface::SetAdService(ads);
   h.Step(330, 1.f / 30.f);
-  EXPECT_TRUE(adsLoaded);
+  EXPECT_TRUE(ads->rewardedLoaded);
+  SDKInterface::SetAdService(nullptr);
 }
 
 }  // namespace

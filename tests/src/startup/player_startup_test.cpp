@@ -195,7 +195,9 @@ TEST_F(PlayerStartupTest, DeviceMemoryOfZeroIsNeverKept) {
 }
 
 TEST_F(PlayerStartupTest, SettingsApplyTheStoredLogSwitchAndFirstRunLanguage) {
-  GameUtil::itemFlowHooks.systemLanguage = [] { return std::string("German"); };
+  PlatformSettings::Device german;
+  german.language = "de";
+  TestDevice::Use(german);
   PlayerDataStore::SetBool(K::EnableLog, true);
   PlayerStartup::InitSettings();
   EXPECT_TRUE(Log::enabled);
@@ -207,7 +209,7 @@ TEST_F(PlayerStartupTest, SettingsApplyTheStoredLogSwitchAndFirstRunLanguage) {
   PlayerStartup::InitSettings();
   EXPECT_FALSE(Log::enabled);
   EXPECT_EQ(PlayerDataStore::GetInt(K::CurrentLanguage), 2);
-  GameUtil::itemFlowHooks.systemLanguage = nullptr;
+  TestDevice::Reset();
 }
 
 }  // namespace

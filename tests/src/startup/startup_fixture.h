@@ -13,7 +13,7 @@
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/startup/PlayerStartup.h"
 #include "src/player/strategy/ParamRegistry.h"
-#include "src/startup/BootHooks.h"
+#include "src/startup/BootOptions.h"
 #include "src/startup/StrategyVariables.h"
 #include "tests/support/LogCapture.h"
 
@@ -30,8 +30,7 @@ class StartupFixture {
     TestDevice::Reset();
     PlayerStartup::ResetForTests();
     SceneSwitcher::ResetForTests();
-    BootHooks::ResetForTests();
-    StrategyVariables::levelReviveCount = {};
+    BootOptions::ResetForTests();
     Log::enabled = false;
   }
 

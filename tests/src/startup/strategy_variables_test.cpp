@@ -11,6 +11,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/counters/OnlineTimeTracker.h"
 #include "src/player/strategy/StrategyError.h"
+#include "src/board/GameController.h"
 #include "src/startup/StrategyVariables.h"
 
 using K = PlayerDataKey;
@@ -108,7 +109,7 @@ struct StrategyVariablesTest : ::testing::Test, StartupFixture {
         {"v_lv_complete_spin", 4}, {"v_get_life", 5}, {"v_box_again", 6}, {"v_turn_table", 7}, {"v_buy_prop", 8}};
     for (auto [placement, n] : plays)
       for (int i = 0; i < n; ++i) UserDataMgr::RecordVideoPlay(placement);
-    StrategyVariables::levelReviveCount = [] { return 9; };
+    GameController::Instance().Revives = 9;
   }
 };
 

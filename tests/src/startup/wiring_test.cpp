@@ -34,8 +34,6 @@ struct WiringTest : ::testing::Test, StartupFixture {
   // Every port and registration the wiring makes, back to unset.
   static void Unwire() {
     StartupFixture::Reset();  // the singleton registry puts every port back to its inert default
-    GameUtil::itemFlowHooks = {};
-    UserDataMgr::levelExists = nullptr;
     ViewRegistry::Clear();
   }
   void SetUp() override { Unwire(); }
@@ -79,7 +77,8 @@ TEST_F(WiringTest, SkippingAnyOneInstallIsCaught) {
       {"src/backend/services", "PlayerBackend"},
       {"src/core/ui", "SceneSwitchScreen"},
       {"src/core/view", "SceneSwitchViews"},
-      {"src/levels", "UserDataMgr::levelExists"},
+      {"src/ui/main", "ItemFlyView"},
+      {"src/ui/main", "PortraitSource"},
       {"src/levels", "LevelLookup"},
       {"src/board", "GameControllerLink"},
       {"src/player", "PlayerLink"},

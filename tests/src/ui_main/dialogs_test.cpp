@@ -28,11 +28,13 @@ namespace {
 
 class CallsPlugin : public NativePlugin {
  public:
-  NativeResult CallStatic(std::string_view method, const std::vector<NativeArg>&) override {
+  NativeResult CallStatic(std::string_view method, const std::vector<NativeArg>& args) override {
     calls.emplace_back(method);
+    if (method == "openUrl") opened.push_back(NativeArgAt<std::string>(args, 0));
     return {};
   }
   std::vector<std::string> calls;
+  std::vector<std::string> opened;  // the addresses handed to the browser
 };
 
 class DialogsTest : public ViewTest {
@@ -48,7 +50,6 @@ class DialogsTest : public ViewTest {
   }
   void TearDown() override {
     NativeClasses::Remove(NativeBridge::pluginClass);
-    UIMainSettingPageWidget::openUrl = nullptr;
     ViewTest::TearDown();
   }
   void TapPath(engine::GameObject* go) {
@@ -176,10 +177,9 @@ TEST_F(DialogsTest, HiddenDebugEntrance) {
 
 // Only the settings' https address is opened.
 TEST_F(DialogsTest, PrivacyLinkOpensOnlyTheFixedHttpsAddress) {
-  std::vector<std::string> opened;
-  UIMainSettingPageWidget::openUrl = [&](const std::string& u) { opened.push_back(u); };
   UIMainSettingPageWidget* page = Page();
   page->OnPrivacyClick();
+  const std::vector<std::string>& opened = plugin->opened;
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
   for (auto [url, ok] : {std::pair{"https://a.example/p", true}, std::pair{"http://a.example", false},

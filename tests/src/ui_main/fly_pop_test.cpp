@@ -25,7 +25,7 @@ class FlyTest : public ViewTest {
     ASSERT_NE(view, nullptr);
   }
   void TearDown() override {
-    GameUtil::itemFlowHooks.showFly = nullptr;
+    Port<ItemFlyView>::Install(nullptr);
     ViewTest::TearDown();
   }
   // Steps in 10 ms frames for `seconds`.

@@ -38,7 +38,7 @@ class WidgetsCaptureTest : public ViewTest {
     go->AddComponent<engine::UIImage>()->SetColor(engine::Color(0.93f, 0.88f, 0.78f, 1.f));
   }
   void TearDown() override {
-    GameUtil::itemFlowHooks.showFly = nullptr;
+    Port<ItemFlyView>::Install(nullptr);
     ViewTest::TearDown();
   }
   engine::RectTransform* Marker(glm::vec2 pos, engine::Color color) {

@@ -1,6 +1,5 @@
 #include "src/ui/main/dialogs/UISettingsViews.h"
 
-#include <SDL2/SDL_misc.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -230,12 +229,7 @@ void UIMainSettingPageWidget::OnPrivacyClick() {
     Log::Error("UIMainSettingPageWidget: no privacy address in the settings");
     return;
   }
-  if (openUrl) {
-    openUrl(url);
-    return;
-  }
-  engine::Engine* e = engine::Engine::CurrentOrNull();
-  if (e && e->window()) SDL_OpenURL(url.c_str());
+  SDKInterface::OpenUrl(url);
 }
 
 // ---- language rows ----

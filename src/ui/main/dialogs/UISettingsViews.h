@@ -49,9 +49,6 @@ class UIMainSettingPageWidgetBinder : public MainPageBase {
 
 class UIMainSettingPageWidget : public UIMainSettingPageWidgetBinder {
  public:
-  // Opens the privacy page; the default hands the address to the desktop's browser when a window exists.
-  static inline std::function<void(const std::string& url)> openUrl;
-
   // ---- page operations (the others are MainPageBase's) ----
   void SetPageSize(glm::vec2 size, glm::vec2 sizeWithTopInset) override;
   void Localize() override;

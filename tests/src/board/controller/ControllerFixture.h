@@ -15,6 +15,7 @@
 #include "src/board/fill/FillRandom.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/EntityCatalog.h"
+#include "src/levels/Install.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
@@ -50,7 +51,7 @@ class ControllerTest : public BoardTest {
     levels::EntityCatalog::ResetCache();
     UserDataMgr::ResetCaches();
     UserSegmentCounters::Init();
-    UserDataMgr::levelExists = [](int level) { return levels::LevelRepository::LevelExists(level); };
+    levels::InstallLookup();
     ParamRegistry::ClearForTests();
     StrategyVariables::Register();
     FillRandom::Seed(11);
@@ -68,7 +69,7 @@ class ControllerTest : public BoardTest {
     GameController::screenSizeOverride.reset();
     ScreenUtil::ScreenWidth = ScreenUtil::ScreenHeight = 0;
     Port<GraduateRounds>::Install(nullptr);
-    UserDataMgr::levelExists = {};
+    Port<LevelLookup>::Install(nullptr);
     BoardTest::TearDown();
   }
   // A fresh engine of that screen size (with offscreen GL when asked), the controller's scene on it.

@@ -7,6 +7,8 @@
 #include "src/board/fill/FillRandom.h"
 #include "src/core/fx/FxComponents.h"
 #include "src/levels/EntityCatalog.h"
+#include "src/levels/Install.h"
+#include "src/player/gameutil/GameUtilItems.h"
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/counters/UserSegmentCounters.h"
@@ -28,7 +30,7 @@ class HudTest : public ViewTest {
     levels::EntityCatalog::ResetCache();
     UserDataMgr::ResetCaches();
     UserSegmentCounters::Init();
-    UserDataMgr::levelExists = [](int level) { return levels::LevelRepository::LevelExists(level); };
+    levels::InstallLookup();
     ParamRegistry::ClearForTests();
     StrategyVariables::Register();
     FillRandom::Seed(11);
@@ -43,7 +45,7 @@ class HudTest : public ViewTest {
     if (mgr().IsViewOpen(ViewId::Game)) mgr().CloseViewImmediate(ViewId::Game);
     gc->DestroyScene();
     GameController::screenSizeOverride.reset();
-    UserDataMgr::levelExists = {};
+    Port<LevelLookup>::Install(nullptr);
     ViewTest::TearDown();
   }
 
