@@ -70,6 +70,7 @@ class RankPageTest : public MainScreenTest {
   }
   void SetRankMax(int max) { services->SetRankMax(RankType::Global, max); }
   void ShowPage() {
+    WaitForInput();
     main->SwitchPage(IMainView::kRankPage, true);
     Step(2);
     page->ShowRankData(true, true);
