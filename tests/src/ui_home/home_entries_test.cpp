@@ -10,6 +10,7 @@
 #include "src/ui/home/CircleProgress.h"
 #include "src/ui/home/HomeEntryPaths.h"
 #include "tests/src/ui_home/HomeTestSupport.h"
+#include "tests/support/TestDevice.h"
 
 namespace mainscreen {
 namespace {
@@ -322,12 +323,14 @@ TEST_F(HomeEntriesTest, EntryTapsOpenTheirViews) {
                          }));
   sources.expired = {E::CupRace};
   sources.joined = {E::CupRace};
-  GameUtil::itemFlowHooks.networkReachable = [] { return false; };
+  PlatformSettings::Device offline;
+  offline.networkReachable = false;
+  TestDevice::Use(offline);
   ASSERT_TRUE(TapOn(home, P::kCupRace));
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::CupFinish));
   EXPECT_GE(pops, 1);
   EXPECT_EQ(popText, "NoInternetPop");
-  GameUtil::itemFlowHooks.networkReachable = nullptr;
+  TestDevice::Use(PlatformSettings::Device{});
   tapOpens(P::kCupRace, ViewId::CupFinish);
   ZEventSystem::Unregister(GameEventId::OnMainPop, this);
 }
