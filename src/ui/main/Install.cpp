@@ -25,10 +25,14 @@ class Portraits : public PortraitSource {
 
 }  // namespace
 
-void Install(GameContext& game) {
-  RegisterUiMainViews(game.components);
+void InstallFlyView() {
   static FlyView flyView;
   Port<ItemFlyView>::Install(&flyView);
+}
+
+void Install(GameContext& game) {
+  RegisterUiMainViews(game.components);
+  InstallFlyView();
   static Portraits portraits;
   Port<PortraitSource>::Install(&portraits);
   game.Installed("src/ui/main");

@@ -5,5 +5,7 @@
 namespace ui_main {
 
 void Install(GameContext& game);
+// Only the fly effect on the open fly view (tests that fly rewards without the whole wiring).
+void InstallFlyView();
 
 }  // namespace ui_main

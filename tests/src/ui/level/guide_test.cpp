@@ -11,6 +11,7 @@
 #include "src/core/ZEventSystem.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/ui/main/Install.h"
 #include "src/ui/level/LevelPropNodes.h"
 #include "src/ui/level/guide/UIGuideViews.h"
 #include "src/ui/level/guide/UIUnlockPropView.h"
@@ -39,7 +40,7 @@ glm::vec2 ScreenPoint(engine::RectTransform* rt) {
 class GuideTest : public HudTest {
  protected:
   void TearDown() override {
-    GameUtil::itemFlowHooks.showFly = {};
+    Port<ItemFlyView>::Install(nullptr);
     HudTest::TearDown();
   }
   // A press and release of the left button at a screen point.
@@ -61,10 +62,7 @@ class GuideTest : public HudTest {
   T* View(ViewId id) { return mgr().GetView<T>(id); }
   // The fly view as the main screen's install connects it.
   void OpenFlyView() {
-    GameUtil::itemFlowHooks.showFly = [](const ShowFlyParam& param) {
-      auto* ctrl = dynamic_cast<ShowFlyViewController*>(UIMgr::Instance().GetController(ViewId::ShowFly));
-      return ctrl ? ctrl->Fly(param) : FlyHandle();
-    };
+    ui_main::InstallFlyView();
     mgr().OpenViewImmediate(ViewId::ShowFly, {});
   }
   // Level 3 from its start to the prop guide: the claim of the unlock popup and its flight.
