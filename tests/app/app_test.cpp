@@ -345,7 +345,8 @@ TEST(App, FirstStartCapturesLevelOnesBoardWithItsGoods) {
   ASSERT_FALSE(img.empty());
   const glm::u8vec4 backdrop = img.At(img.width / 2, img.height / 5);
   EXPECT_GT(backdrop.g, backdrop.r + 40) << "the backdrop above the board";
-  EXPECT_EQ(img.At(img.width / 2, img.height * 4 / 5), backdrop) << "the backdrop below the board";
+  // Below the board, above the entity guide's text panel.
+  EXPECT_EQ(img.At(img.width / 2, img.height * 7 / 10), backdrop) << "the backdrop below the board";
   // Rows of the middle band that differ from the backdrop: the shelves.
   int shelfRows = 0, red = 0, pink = 0;
   for (int y = img.height / 4; y < img.height * 3 / 4; ++y) {
