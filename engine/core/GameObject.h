@@ -54,6 +54,9 @@ class GameObject : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // Calls f(T*) for each component of type T, in order, without building a list.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;  // itself included
   template <class T>
@@ -131,6 +134,12 @@ std::vector<T*> GameObject::GetComponents() const {
   for (auto& c : components_)
     if (T* t = Cast<T>(c.get(), IsDestroyed())) out.push_back(t);
   return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponent(F&& f) const {
+  for (auto& c : components_)
+    if (T* t = Cast<T>(c.get(), IsDestroyed())) f(t);
 }
 
 template <class T>

@@ -11,11 +11,21 @@ namespace engine {
 
 // ---------------------------------------------------------------- VertexHelper
 
+void VertexHelper::Clear() {
+  for (size_t i = 0; i < used_; ++i) {
+    parts_[i].vertices.clear();
+    parts_[i].indices.clear();
+  }
+  used_ = 0;
+}
+
 VertexHelper::Part& VertexHelper::PartFor(UITextureKey key) {
-  for (auto& p : parts_)
-    if (p.key == key) return p;
-  parts_.push_back(Part{key, {}, {}});
-  return parts_.back();
+  for (size_t i = 0; i < used_; ++i)
+    if (parts_[i].key == key) return parts_[i];
+  if (used_ == parts_.size()) parts_.push_back(Part{key, {}, {}});
+  Part& p = parts_[used_++];
+  p.key = key;
+  return p;
 }
 
 void VertexHelper::AddQuad(UITextureKey key, glm::vec2 mn, glm::vec2 mx, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
@@ -40,7 +50,7 @@ void VertexHelper::AddTriangle(UITextureKey key, const UIVertex& a, const UIVert
 
 size_t VertexHelper::vertexCount() const {
   size_t n = 0;
-  for (auto& p : parts_) n += p.vertices.size();
+  for (const Part& p : parts()) n += p.vertices.size();
   return n;
 }
 

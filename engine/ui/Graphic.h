@@ -3,6 +3,7 @@
 // graphic gives the canvas renderer, images (simple, sliced, filled) and raw images.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -41,15 +42,17 @@ class VertexHelper {
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
   };
-  void Clear() { parts_.clear(); }
+  // Empties the mesh but keeps its parts' storage, so that a rebuild of the same shape allocates nothing.
+  void Clear();
   Part& PartFor(UITextureKey key);
   void AddQuad(UITextureKey key, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
   void AddTriangle(UITextureKey key, const UIVertex& a, const UIVertex& b, const UIVertex& c);
-  const std::vector<Part>& parts() const { return parts_; }
+  std::span<const Part> parts() const { return {parts_.data(), used_}; }
   size_t vertexCount() const;
 
  private:
-  std::vector<Part> parts_;
+  std::vector<Part> parts_;  // the first used_ are the mesh; the rest are kept for reuse
+  size_t used_ = 0;
 };
 
 class Graphic : public Component {

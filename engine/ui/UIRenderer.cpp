@@ -117,11 +117,8 @@ void UIRenderer::Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen, 
   vertices = 0;
   if (entries.empty() || screen.x <= 0 || screen.y <= 0 || !Ensure()) return;
 
-  struct Batch {
-    UITextureKey key;
-    size_t first = 0, count = 0;
-  };
-  std::vector<Batch> batches;
+  std::vector<Batch>& batches = batches_;
+  batches.clear();
   verts_.clear();
   indices_.clear();
   for (const DrawEntry& e : entries) {

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/GlObject.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -33,6 +34,11 @@ class UIRenderer {
   int uScreen_ = -1, uTex_ = -1, uMode_ = -1;
   std::vector<float> verts_;
   std::vector<uint32_t> indices_;
+  struct Batch {
+    UITextureKey key;
+    size_t first = 0, count = 0;
+  };
+  std::vector<Batch> batches_;
 };
 
 }  // namespace engine

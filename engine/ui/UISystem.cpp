@@ -76,8 +76,9 @@ void UISystem::Unregister(Canvas* c) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), r), canvases_.end());
 }
 
-std::vector<Canvas*> UISystem::sortedCanvases() {
-  std::vector<Canvas*> out;
+const std::vector<Canvas*>& UISystem::sortedCanvases() {
+  std::vector<Canvas*>& out = sorted_;
+  out.clear();
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& r) { return !r.Get(); }),
                   canvases_.end());
   for (auto& r : canvases_) {
@@ -136,8 +137,8 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
   }
   Mask* mask = go->GetComponent<Mask>();
   if (mask && !mask->enabled()) mask = nullptr;
-  for (Graphic* gr : go->GetComponents<Graphic>()) {
-    if (!gr->enabled()) continue;
+  go->ForEachComponent<Graphic>([&](Graphic* gr) {
+    if (!gr->enabled()) return;
     DrawEntry e;
     e.graphic = gr;
     e.canvas = drawCanvas;
@@ -149,7 +150,7 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
     if (mask && !mask->showMaskGraphic) e.alpha = 0.f;
     gr->inheritedAlpha = alpha;
     drawList_.push_back(e);
-  }
+  });
   RectMask2D* rm = go->GetComponent<RectMask2D>();
   if (rm && !rm->enabled()) rm = nullptr;
   if (mask || rm) {
@@ -166,7 +167,7 @@ void UISystem::PrepareFrame() {
   FrameTimers::Scope collect(&engine_.timers(), TimedPhase::Collect);
   const glm::ivec2 screen = screenSize();
   camera_.pixelSize = screen;
-  std::vector<Canvas*> sorted = sortedCanvases();
+  const std::vector<Canvas*>& sorted = sortedCanvases();
   for (Canvas* c : sorted) {
     if (!c->isRootCanvas()) continue;
     RectTransform* rt = c->rectTransform();

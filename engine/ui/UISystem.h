@@ -66,7 +66,8 @@ class UISystem {
   // Canvas registry (canvases call these from OnEnable / OnDisable).
   void Register(Canvas* c);
   void Unregister(Canvas* c);
-  std::vector<Canvas*> sortedCanvases();
+  // The drawable canvases in drawing order (valid until the next call).
+  const std::vector<Canvas*>& sortedCanvases();
 
  private:
   void Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alpha, bool blocks, glm::vec4 clip, bool clipped);
@@ -76,6 +77,7 @@ class UISystem {
   std::vector<Ref<Canvas>> canvases_;
   uint64_t nextSeq_ = 1;
   std::vector<DrawEntry> drawList_;
+  std::vector<Canvas*> sorted_;  // kept between frames so that a frame allocates nothing
   int preparedFrame_ = -1;
   bool preparedBeforeRender_ = false;
   std::unique_ptr<UIRenderer> renderer_;
