@@ -30,6 +30,7 @@
 #include "src/startup/StartupScenes.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 #include "src/ui/main/UIMainView.h"
+#include "tests/app/GameBoot.h"
 #include "tests/src/startup/startup_fixture.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -41,20 +42,7 @@ TEST(HeadlessHome, WinningLevelOneAndReturningHomeShowsLevelTwoAfterTheAnimation
   {
     engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
     const int port = server.Start("127.0.0.1", 0);
-    nlohmann::json settings;
-    std::ifstream(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json") >> settings;
-    settings["testHostName"] = "127.0.0.1";
-    settings["testPort"] = port;
-    std::ofstream(h.dataDir() + "/backend.json") << settings.dump();
-    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(h.dataDir() + "/backend.json"));
-    DeveloperMode::Set(true);
-    PlatformServices::InstallLocal();
-    GameContext game{ComponentRegistry::Instance(), &h.engine()};
-    GameSubsystems::InstallAll(game);
-    StartupScenes::RegisterAll(h.scenes());
-    engine::StoreOf(h.engine());
-    PlayerDataStore::SetInt(PlayerDataKey::VelmoraInitDataIndex, 2);
-    h.scenes().LoadScene(static_cast<int>(SceneId::Init));
+    ASSERT_TRUE(testapp::BootAgainstLocalBackend(h, port));
 
     GameController& gc = GameController::Instance();
     UIMgr& ui = UIMgr::Instance();
