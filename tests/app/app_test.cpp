@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Window.h"
 #include "engine/testing/Harness.h"
+#include "tests/app/KeptCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -262,12 +263,10 @@ TEST(App, FirstScreenShowsTheTopOfTheViewAtAnyWindowShape) {
     std::string png;
   };
   std::vector<Shot> shots = {{540, 960, -1, ""}, {1280, 720, -1, ""}, {800, 800, -1, ""}, {600, 900, -1, ""}};
-  const std::string dir = std::string(GAME_BINARY_DIR) + "/test-artifacts";
-  fs::create_directories(dir);
   std::vector<std::thread> runs;
   for (auto& s : shots) {
     const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
-    s.png = dir + "/app_first_screen_" + size + ".png";
+    s.png = h.dataDir() + "/app_first_screen_" + size + ".png";
     runs.emplace_back([&s, size, data = h.dataDir() + "/data_" + size] {
       s.rc = RunGame("--headless --exit-when-interactive --frames 900 --window " + size + " --capture " + s.png +
                      " --data-dir " + data);
@@ -278,6 +277,7 @@ TEST(App, FirstScreenShowsTheTopOfTheViewAtAnyWindowShape) {
     SCOPED_TRACE(s.png);
     ASSERT_EQ(s.rc, 0);
     const engine::Image img = engine::Image::LoadPng(s.png);
+    apptest::KeepCapture(s.png, fs::path(s.png).filename().string());
     ASSERT_EQ(img.width, s.w);
     ASSERT_EQ(img.height, s.h);
     // The design rectangle: 1080x1920 scaled by the smaller ratio, centred.
@@ -336,12 +336,10 @@ TEST(App, DeveloperModeFromTheDataFolderReadsExternalFoldersThere) {
 // pink donuts), between the game scene's backdrop above and below.
 TEST(App, FirstStartCapturesLevelOnesBoardWithItsGoods) {
   engine::testing::Harness h;
-  const std::string dir = std::string(GAME_BINARY_DIR) + "/test-artifacts";
-  fs::create_directories(dir);
-  const std::string png = dir + "/level1.png";
-  fs::remove(png);
+  const std::string png = h.dataDir() + "/level1.png";
   ASSERT_EQ(RunGame("--headless --frames 600 --capture " + png + " --data-dir " + h.dataDir() + "/empty"), 0);
   const engine::Image img = engine::Image::LoadPng(png);
+  apptest::KeepCapture(png, "level1.png");
   ASSERT_FALSE(img.empty());
   const glm::u8vec4 backdrop = img.At(img.width / 2, img.height / 5);
   EXPECT_GT(backdrop.g, backdrop.r + 40) << "the backdrop above the board";

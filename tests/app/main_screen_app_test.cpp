@@ -16,6 +16,7 @@
 #include "engine/storage/EngineStore.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
+#include "tests/app/KeptCapture.h"
 #include "platform/PlatformServices.h"
 #include "src/core/GameContext.h"
 #include "src/core/res/ComponentRegistry.h"
@@ -74,9 +75,10 @@ TEST(MainScreenApp, LevelFivePlayerReachesTheMainScreenAtTwoWindowShapes) {
     SCOPED_TRACE(size);
     const fs::path data = fs::path(h.dataDir()) / ("level5_" + size);
     PlayerAtLevelFive(data);
-    const std::string png = ArtifactDir() + "/app_main_level5_" + size + ".png";
+    const std::string png = h.dataDir() + "/app_main_level5_" + size + ".png";
     ASSERT_EQ(RunGame("--headless --frames 600 --window " + size + " --capture " + png + " --data-dir " + data.string()), 0);
     const engine::Image img = engine::Image::LoadPng(png);
+    apptest::KeepCapture(png, "app_main_level5_" + size + ".png");
     ASSERT_EQ(img.width, w);
     const float scale = std::min(w / 1080.f, hgt / 1920.f);
     const int x0 = static_cast<int>((w - 1080 * scale) / 2), y0 = static_cast<int>((hgt - 1920 * scale) / 2);

@@ -74,8 +74,9 @@ TEST_F(LevelCaptureTest, TheWandsRayRunsFromItsOriginToTheGoodsItPicked) {
 }
 
 TEST_F(LevelCaptureTest, TheLevelScreenshotPhotographsEachFrontLayerAndWinsTheEmptiedBoard) {
-  DataFileLoader::SetWorkingFolder(kArtifacts);
-  std::filesystem::remove(kArtifacts + "/LevelCapture/2.png");
+  // The test's own folder: the binary's whole run takes this picture at the same time.
+  const std::string folder = harness->dataDir();
+  DataFileLoader::SetWorkingFolder(folder);
   Start(Level(2));
   int depth = 0;
   for (GoodsBox* b : gc->Boxes) depth = std::max(depth, b->GetLayerCount());
@@ -85,8 +86,11 @@ TEST_F(LevelCaptureTest, TheLevelScreenshotPhotographsEachFrontLayerAndWinsTheEm
   EXPECT_EQ(gc->CountGoods(), 0);
   EXPECT_EQ(gc->State, GameState::End) << "the step that empties the board wins the level";
   EXPECT_EQ(PDS::GetInt(K::CurLevel), 3);
-  const std::string file = kArtifacts + "/LevelCapture/2.png";
+  const std::string file = folder + "/LevelCapture/2.png";
   ASSERT_TRUE(std::filesystem::exists(file));
+  std::error_code ec;
+  std::filesystem::create_directories(kArtifacts + "/LevelCapture", ec);
+  std::filesystem::copy_file(file, kArtifacts + "/LevelCapture/2.png", std::filesystem::copy_options::overwrite_existing, ec);
   const engine::Image shot = engine::Image::LoadPng(file);
   EXPECT_EQ(shot.height, kHeight);
   EXPECT_EQ(shot.width % kWidth, 0);
