@@ -66,6 +66,17 @@ void ZEventSystem::Unregister(GameEventId id, const void* owner) {
     if (!owner || e->owner == owner) e->removed = true;
 }
 
+void ZEventSystem::UnregisterOwner(const void* owner) {
+  if (!owner) return;
+  for (auto& [id, list] : TheRegistry().lists) {
+    bool any = false;
+    for (auto& e : list.entries)
+      if (e->owner == owner) any = e->removed = true;
+    // Lists that no dispatch is walking drop the entries now: their events may never come again.
+    if (any && list.dispatchDepth == 0) Sweep(list);
+  }
+}
+
 void ZEventSystem::DispatchEvent(GameEventId id, const engine::Args& args) {
   EventList* list = Find(id);
   if (!list) return;

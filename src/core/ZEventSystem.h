@@ -78,6 +78,9 @@ class ZEventSystem {
 
   // Marks every entry of `id` whose owner is `owner` as removed; a null owner marks all of them.
   static void Unregister(GameEventId id, const void* owner);
+  // Marks every entry of `owner`, whatever its event, as removed: for an owner that goes away while
+  // its handlers are still registered (a view controller destroyed with its scene).
+  static void UnregisterOwner(const void* owner);
 
   static void DispatchEvent(GameEventId id, const engine::Args& args);
   static void DispatchEvent(GameEventId id) { DispatchEvent(id, EmptyArgs()); }

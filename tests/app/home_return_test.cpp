@@ -36,8 +36,6 @@
 
 TEST(HeadlessHome, WinningLevelOneAndReturningHomeShowsLevelTwoAfterTheAnimations) {
   StartupFixture fixture;
-  // Handlers that an earlier test's level HUD left behind (its controller does not unregister them).
-  ZEventSystem::ResetForTests();
   local_backend::LocalBackend server;
   {
     engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
@@ -89,5 +87,4 @@ TEST(HeadlessHome, WinningLevelOneAndReturningHomeShowsLevelTwoAfterTheAnimation
     velmora::VelmoraSdk::ResetForTests();
   }
   server.Stop();
-  ZEventSystem::ResetForTests();
 }

@@ -10,10 +10,13 @@
 #include "engine/core/Ref.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/ViewId.h"
+#include "src/core/ZEventSystem.h"
 
 class ViewControllerBase {
  public:
-  virtual ~ViewControllerBase() = default;
+  // Handlers a controller registered for itself go with it, so an event after its scene is gone
+  // never reaches a dead controller.
+  virtual ~ViewControllerBase() { ZEventSystem::UnregisterOwner(this); }
 
   // Written only by the UI manager: open from the start of the opening to the end of the closing;
   // busy while an open or close animation runs.

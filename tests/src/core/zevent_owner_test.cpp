@@ -34,3 +34,45 @@ TEST(ZEventOwners, AComponentDestroyedWithoutUnregisteringIsSkipped) {
   EXPECT_EQ(ZEventSystem::EntryCount(id), 1u);
   ZEventSystem::ResetForTests();
 }
+
+namespace {
+struct PlainOwner {
+  int calls = 0;
+  void OnEvent(const engine::Args&) { ++calls; }
+};
+}  // namespace
+
+// An owner that goes away with handlers on several events takes all of them; inside a dispatch of
+// one of those events the entries are only marked and the walk goes on over the others.
+TEST(ZEventOwners, UnregisterOwnerTakesEveryEventOfThatOwnerOnly) {
+  ZEventSystem::ResetForTests();
+  PlainOwner gone, kept;
+  const auto a = GameEventId::OnRefreshMain, b = GameEventId::OnStartGame;
+  for (auto id : {a, b}) {
+    ZEventSystem::Register(id, &gone, ZeventHandler(&gone, &PlainOwner::OnEvent));
+    ZEventSystem::Register(id, &kept, ZeventHandler(&kept, &PlainOwner::OnEvent));
+  }
+  ZEventSystem::UnregisterOwner(&gone);
+  ZEventSystem::UnregisterOwner(nullptr);
+  ZEventSystem::DispatchEvent(a);
+  ZEventSystem::DispatchEvent(b);
+  EXPECT_EQ(gone.calls, 0);
+  EXPECT_EQ(kept.calls, 2);
+  EXPECT_EQ(ZEventSystem::EntryCount(a), 1u) << "a list no dispatch walks drops the entries at once";
+
+  // The first handler of `a` removes the owner registered after it, during the walk.
+  PlainOwner later;
+  ZEventSystem::ResetForTests();
+  struct Remover {
+    PlainOwner* victim;
+    void OnEvent(const engine::Args&) { ZEventSystem::UnregisterOwner(victim); }
+  } remover{&later};
+  ZEventSystem::Register(a, &remover, ZeventHandler(&remover, &Remover::OnEvent));
+  ZEventSystem::Register(a, &later, ZeventHandler(&later, &PlainOwner::OnEvent));
+  ZEventSystem::Register(a, &kept, ZeventHandler(&kept, &PlainOwner::OnEvent));
+  ZEventSystem::DispatchEvent(a);
+  EXPECT_EQ(later.calls, 0);
+  EXPECT_EQ(kept.calls, 3);
+  EXPECT_EQ(ZEventSystem::EntryCount(a), 2u);
+  ZEventSystem::ResetForTests();
+}

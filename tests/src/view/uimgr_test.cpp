@@ -2,6 +2,7 @@
 #include <any>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
@@ -597,4 +598,25 @@ TEST_F(ViewTest, WaitViewClosedFollowsTheManager) {
   ASSERT_TRUE(mgr().CloseView(ViewId::Pause));
   ASSERT_TRUE(harness->StepUntil([&] { return done; }, 120));
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+}
+
+// A controller destroyed (with its UI manager) while its handlers are still registered takes them
+// along: the event that comes after never reaches the dead controller.
+TEST(ViewControllerLife, ADestroyedControllerLeavesNoHandlerBehind) {
+  struct Listening : ViewController<UIPauseView> {
+    int* calls = nullptr;
+    void OnVisibleChanged(bool visible) override {
+      if (visible) ZEventSystem::Register(GameEventId::OnStartGame, this, ZeventHandler(this, [this](const engine::Args&) { ++*calls; }));
+    }
+  };
+  int calls = 0;
+  const std::size_t before = ZEventSystem::HandlerCount(GameEventId::OnStartGame);
+  auto ctrl = std::make_unique<Listening>();
+  ctrl->calls = &calls;
+  ctrl->Show();
+  ZEventSystem::DispatchEvent(GameEventId::OnStartGame);
+  ctrl.reset();
+  ZEventSystem::DispatchEvent(GameEventId::OnStartGame);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnStartGame), before);
 }
