@@ -9,6 +9,7 @@
 #include "bench/support/AllocCounter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/UIRenderer.h"
+#include "engine/ui/UISystem.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/Log.h"
@@ -117,12 +120,38 @@ struct Fixture {
   ~Fixture() { VelmoraHelper::ResetForTests(); }
 };
 
-// The last frame's draw calls and quads.
+// The last frame's draw calls and quads (the 3D passes, then the canvases).
 void ReportDraws(benchmark::State& state) {
   const engine::RenderStats& stats = engine::RenderSystem::Get().lastFrameStats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["quads"] = stats.quads;
+  const engine::UIRenderStats& ui = engine::UISystem::Current().lastRenderStats();
+  state.counters["ui_draw_calls"] = ui.drawCalls;
+  state.counters["ui_vertices"] = ui.vertices;
+  state.counters["ui_canvases"] = ui.canvasesDrawn;
 }
+
+// Canvas rebuilds and patches per frame and bytes uploaded per frame since `start`.
+struct CanvasWork {
+  int rebuilds = 0, patches = 0;
+  double bytes = 0;
+  void Add() {
+    const engine::UIRenderStats& ui = engine::UISystem::Current().lastRenderStats();
+    bytes += static_cast<double>(ui.bytesUploaded);
+  }
+  void Start() {
+    const engine::UIRenderer& r = engine::UISystem::Current().renderer();
+    rebuilds = r.totalCanvasRebuilds();
+    patches = r.totalCanvasPatches();
+    bytes = 0;
+  }
+  void Report(benchmark::State& state, int frames) const {
+    const engine::UIRenderer& r = engine::UISystem::Current().renderer();
+    state.counters["canvas_rebuilds_per_frame"] = double(r.totalCanvasRebuilds() - rebuilds) / frames;
+    state.counters["canvas_patches_per_frame"] = double(r.totalCanvasPatches() - patches) / frames;
+    state.counters["upload_kb_per_frame"] = bytes / 1024.0 / frames;
+  }
+};
 
 void BM_RankListDragScroll(benchmark::State& state) {
   Fixture f;
@@ -158,7 +187,9 @@ void BM_RankListDragScroll(benchmark::State& state) {
   long long allocs = 0;
   int frames = 0;
   float maxScroll = 0.f;
+  CanvasWork work;
   press();
+  work.Start();
   for (auto _ : state) {
     if (frame == strokeFrames) {
       state.PauseTiming();
@@ -173,6 +204,7 @@ void BM_RankListDragScroll(benchmark::State& state) {
     const long long before = bench::Allocations();
     f.harness.Step(1);
     allocs += bench::Allocations() - before;
+    work.Add();
     ++frames;
     ++frame;
     maxScroll = std::max(maxScroll, f.page->content()->anchoredPosition().y);
@@ -182,6 +214,7 @@ void BM_RankListDragScroll(benchmark::State& state) {
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
   state.counters["max_scroll"] = maxScroll;
   state.counters["row_views"] = static_cast<double>(f.page->content()->children().size());
+  work.Report(state, frames);
   ReportDraws(state);
 }
 BENCHMARK(BM_RankListDragScroll)->Unit(benchmark::kMillisecond)->Iterations(1200);
@@ -199,13 +232,18 @@ void BM_RankListStill(benchmark::State& state) {
   timers.Reset();
   long long allocs = 0;
   int frames = 0;
+  CanvasWork work;
+  work.Start();
+  if (std::getenv("UIPERF_NO_UI")) engine::UISystem::Current().renderEnabled = false;
   for (auto _ : state) {
     const long long before = bench::Allocations();
     f.harness.Step(1);
     allocs += bench::Allocations() - before;
+    work.Add();
     ++frames;
   }
   benchsupport::ReportFrameTimers(state, timers);
+  work.Report(state, frames);
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
   ReportDraws(state);
 }

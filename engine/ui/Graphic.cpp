@@ -85,10 +85,13 @@ const VertexHelper& Graphic::GetMesh() {
   RectTransform* rt = rectTransform();
   glm::vec2 size = rt ? rt->rect().size() : glm::vec2(0);
   if (dirty_ || size != builtSize_) {
+    static uint64_t nextStamp = 0;
     mesh_.Clear();
     OnPopulateMesh(mesh_);
     dirty_ = false;
     builtSize_ = size;
+    meshStamp_ = ++nextStamp;
+    ++meshBuilds_;
   }
   return mesh_;
 }

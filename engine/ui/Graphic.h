@@ -78,6 +78,11 @@ class Graphic : public Component {
   void SetAllDirty() { dirty_ = true; }
   // The mesh, rebuilt when something changed (or the rect's size did).
   const VertexHelper& GetMesh();
+  // Changes whenever GetMesh rebuilds the mesh; unique across all graphics, so a cache keyed by it
+  // never mistakes one graphic's mesh for another's.
+  uint64_t meshStamp() const { return meshStamp_; }
+  // Times this graphic's mesh was built (tests: a graphic that only moves is not rebuilt).
+  int meshBuilds() const { return meshBuilds_; }
 
   // True when the screen point (window pixels, y up) hits this graphic's rect.
   virtual bool Raycast(glm::vec2 screenPoint) const;
@@ -97,7 +102,8 @@ class Graphic : public Component {
   std::shared_ptr<Material> material_;
   VertexHelper mesh_;
   bool dirty_ = true;
-  uint64_t builtRect_ = 0;
+  uint64_t meshStamp_ = 0;
+  int meshBuilds_ = 0;
   glm::vec2 builtSize_{-1.f};
 };
 

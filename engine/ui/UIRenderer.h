@@ -1,11 +1,23 @@
 #pragma once
-// The canvas renderer: one streamed vertex buffer, one shader, batches broken only where the texture
-// changes. Glyph atlas pages are uploaded as single-channel textures when their version changes.
-// Screen-space clip rects (masks, rect masks) are applied in the fragment shader.
+// The canvas renderer: one shader, one vertex and index buffer per canvas, batches broken only where
+// the texture changes. Glyph atlas pages are uploaded as single-channel textures when their version
+// changes. Screen-space clip rects (masks, rect masks) are applied in the fragment shader.
+//
+// Each canvas keeps its screen-space vertices, its batches and its GL buffers between frames. A frame
+// compares every drawn graphic with what the canvas drew last time (the graphic, its mesh stamp, its
+// matrix, alpha and clip):
+//   - nothing differs: the canvas's draws are issued again, nothing is built or uploaded;
+//   - only placement, alpha or clip differ, or a mesh was rebuilt with the same shape (parts with
+//     the same textures and counts): those graphics' vertices are rewritten in place and only their
+//     ranges are uploaded;
+//   - anything else (a graphic added, removed or reordered, a mesh of another shape): the canvas is
+//     rebuilt and uploaded whole.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/GlObject.h"
 #include "engine/ui/Graphic.h"
@@ -13,18 +25,46 @@
 namespace engine {
 
 struct DrawEntry;
+class Canvas;
+
+// What the last Draw did.
+struct UIRenderStats {
+  int drawCalls = 0;
+  int vertices = 0;           // vertices drawn
+  int canvasesDrawn = 0;
+  int canvasesRebuilt = 0;    // built and uploaded whole
+  int canvasesPatched = 0;    // some graphics rewritten in place
+  int graphicsPatched = 0;
+  size_t bytesUploaded = 0;
+};
 
 class UIRenderer {
  public:
-  // Draws the entries into the bound framebuffer with a full-screen viewport. Gives draw calls and vertices.
-  void Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen, int& drawCalls, int& vertices);
+  UIRenderer();
+  ~UIRenderer();
+  // Draws the entries into the bound framebuffer with a full-screen viewport.
+  void Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen);
+  const UIRenderStats& stats() const { return stats_; }
+  // Totals since the renderer was made (tests: a static canvas rebuilds nothing).
+  int totalCanvasRebuilds() const { return totalRebuilds_; }
+  int totalCanvasPatches() const { return totalPatches_; }
+
+  struct Batch {
+    UITextureKey key;
+    uint32_t first = 0, count = 0;  // indices
+  };
+  // The batches a canvas drew last frame, in order (empty when it drew nothing).
+  std::vector<Batch> BatchesOf(const Canvas* canvas) const;
 
  private:
+  struct CanvasCache;
   bool Ensure();
   uint32_t AtlasTexture(int page);
+  void BindTexture(uint32_t name);
+  void DrawCanvas(CanvasCache& cache, const DrawEntry* begin, const DrawEntry* end);
+  CanvasCache& CacheFor(const Canvas* canvas, size_t slot);
+
   gl::Program program_;
-  gl::VertexArray vao_;
-  gl::Buffer vbo_, ibo_;
   gl::Texture white_;
   struct Page {
     gl::Texture tex;
@@ -32,13 +72,12 @@ class UIRenderer {
   };
   std::vector<Page> pages_;
   int uScreen_ = -1, uTex_ = -1, uMode_ = -1;
-  std::vector<float> verts_;
-  std::vector<uint32_t> indices_;
-  struct Batch {
-    UITextureKey key;
-    size_t first = 0, count = 0;
-  };
-  std::vector<Batch> batches_;
+  std::vector<std::unique_ptr<CanvasCache>> caches_;  // in last frame's drawing order, then unused ones
+  uint64_t drawCount_ = 0;
+  uint32_t boundTexture_ = 0;
+  int boundMode_ = -1;
+  UIRenderStats stats_;
+  int totalRebuilds_ = 0, totalPatches_ = 0;
 };
 
 }  // namespace engine

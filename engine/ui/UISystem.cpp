@@ -228,8 +228,12 @@ const std::vector<DrawEntry>& UISystem::drawList() {
 void UISystem::Render() {
   if (!renderEnabled || !engine_.window()) return;
   if (!preparedBeforeRender_ || preparedFrame_ != engine_.clock().frameCount()) PrepareFrame();
-  renderer_->Draw(drawList_, screenSize(), lastDrawCalls_, lastVertices_);
+  renderer_->Draw(drawList_, screenSize());
 }
+
+int UISystem::lastDrawCalls() const { return renderer_->stats().drawCalls; }
+int UISystem::lastVertexCount() const { return renderer_->stats().vertices; }
+const UIRenderStats& UISystem::lastRenderStats() const { return renderer_->stats(); }
 
 namespace RectTransformUtility {
 bool ScreenPointToLocalPointInRectangle(const RectTransform* rt, glm::vec2 screen, const UICamera* cam, glm::vec2& local) {

@@ -22,6 +22,7 @@ namespace engine {
 
 class Engine;
 class UIRenderer;
+struct UIRenderStats;
 
 // One graphic in drawing order, with the clip it is drawn with.
 struct DrawEntry {
@@ -58,8 +59,11 @@ class UISystem {
   // Draws the canvases into the current framebuffer (needs a GL context).
   void Render();
   // Statistics of the last Render.
-  int lastDrawCalls() const { return lastDrawCalls_; }
-  int lastVertexCount() const { return lastVertices_; }
+  int lastDrawCalls() const;
+  int lastVertexCount() const;
+  const UIRenderStats& lastRenderStats() const;
+  // The canvas renderer (its caches' counters and batches, for tests and benchmarks).
+  const UIRenderer& renderer() const { return *renderer_; }
 
   bool renderEnabled = true;
 
@@ -82,7 +86,6 @@ class UISystem {
   bool preparedBeforeRender_ = false;
   std::unique_ptr<UIRenderer> renderer_;
   int systems_[3] = {0, 0, 0};
-  int lastDrawCalls_ = 0, lastVertices_ = 0;
 };
 
 // Screen and local conversions (the interface's world space is the screen).

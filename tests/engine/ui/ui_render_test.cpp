@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "engine/testing/Harness.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
 
 using namespace engine;
@@ -169,4 +172,121 @@ TEST(UIRender, CanvasOrderDecidesWhatIsOnTop) {
   top->GetComponent<Canvas>()->SetSortingOrder(-5);
   s.h.Step();
   EXPECT_TRUE(Near(s.At(0, 0), 0, 255, 0));
+}
+
+// The canvas renderer keeps each canvas's vertices between frames: every kind of change still shows
+// in the very next frame, and a canvas where nothing changed is neither rebuilt nor re-uploaded.
+namespace {
+
+struct CacheStage : Stage {
+  UIImage* under = nullptr;   // red, left
+  UIImage* over = nullptr;    // green, right, drawn over `under` where they overlap (x 0..100)
+  UIImage* masked = nullptr;  // yellow, 400 wide, under a 100-wide rect mask
+  UIImage* sprited = nullptr;
+  Text* label = nullptr;
+  GameObject* mask = nullptr;
+  CanvasGroup* group = nullptr;
+  std::shared_ptr<Sprite> blueSprite = SolidSprite(Color32(0, 0, 255));
+  CacheStage() {
+    under = Add("Under", {-100, 400}, {400, 200});
+    under->SetColor(Color::red());
+    group = under->gameObject()->AddComponent<CanvasGroup>();
+    over = Add("Over", {200, 400}, {400, 200});
+    over->SetColor(Color::green());
+    mask = UISystem::CreateUIObject("Mask", canvas);
+    static_cast<RectTransform&>(mask->transform()).SetSizeDelta({100, 100});
+    static_cast<RectTransform&>(mask->transform()).SetAnchoredPosition({0, 0});
+    mask->AddComponent<RectMask2D>();
+    masked = Add("Masked", {0, 0}, {400, 100}, mask);
+    masked->SetColor(Color(1, 1, 0, 1));
+    sprited = Add("Sprited", {-300, -400}, {100, 100});
+    sprited->SetSprite(SolidSprite(Color32(255, 0, 0)));
+    label = Add<Text>("Label", {200, -400}, {300, 200});
+    label->SetFontSize(150);
+    label->SetText(".");
+    h.Step(2);
+  }
+  UIRenderer::Batch* Find(std::vector<UIRenderer::Batch>& v, Texture* t) {
+    for (auto& b : v)
+      if (b.key.texture == t) return &b;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST(UIRenderCache, EveryChangeShowsInTheNextFrame) {
+  struct Case {
+    const char* what;
+    std::function<void(CacheStage&)> change;
+    std::function<bool(CacheStage&)> before, after;
+  };
+  auto red = [](glm::u8vec4 p) { return Near(p, 255, 0, 0); };
+  const std::vector<Case> cases = {
+      {"colour", [](CacheStage& s) { s.under->SetColor(Color::blue()); },
+       [&](CacheStage& s) { return red(s.At(-200, 400)); }, [](CacheStage& s) { return Near(s.At(-200, 400), 0, 0, 255); }},
+      {"group alpha", [](CacheStage& s) { s.group->alpha = 0.5f; },
+       [&](CacheStage& s) { return red(s.At(-200, 400)); }, [](CacheStage& s) { return Near(s.At(-200, 400), 128, 0, 0, 12); }},
+      {"group alpha to nothing", [](CacheStage& s) { s.group->alpha = 0.f; },
+       [&](CacheStage& s) { return red(s.At(-200, 400)); }, [](CacheStage& s) { return Near(s.At(-200, 400), 0, 0, 0); }},
+      {"disabled", [](CacheStage& s) { s.over->SetEnabled(false); },
+       [](CacheStage& s) { return Near(s.At(50, 400), 0, 255, 0); }, [&](CacheStage& s) { return red(s.At(50, 400)); }},
+      {"deactivated", [](CacheStage& s) { s.over->gameObject()->SetActive(false); },
+       [](CacheStage& s) { return Near(s.At(50, 400), 0, 255, 0); }, [&](CacheStage& s) { return red(s.At(50, 400)); }},
+      {"reordered", [](CacheStage& s) { s.over->transform().SetAsFirstSibling(); },
+       [](CacheStage& s) { return Near(s.At(50, 400), 0, 255, 0); }, [&](CacheStage& s) { return red(s.At(50, 400)); }},
+      {"moved", [](CacheStage& s) { s.over->rectTransform()->SetAnchoredPosition({200, 200}); },
+       [](CacheStage& s) { return Near(s.At(300, 400), 0, 255, 0); }, [](CacheStage& s) { return Near(s.At(300, 400), 0, 0, 0) && Near(s.At(300, 200), 0, 255, 0); }},
+      {"mask resized", [](CacheStage& s) { static_cast<RectTransform&>(s.mask->transform()).SetSizeDelta({300, 100}); },
+       [](CacheStage& s) { return Near(s.At(120, 0), 0, 0, 0); }, [](CacheStage& s) { return Near(s.At(120, 0), 255, 255, 0); }},
+      {"mask disabled", [](CacheStage& s) { s.mask->GetComponent<RectMask2D>()->SetEnabled(false); },
+       [](CacheStage& s) { return Near(s.At(180, 0), 0, 0, 0); }, [](CacheStage& s) { return Near(s.At(180, 0), 255, 255, 0); }},
+      {"sprite", [](CacheStage& s) { s.sprited->SetSprite(s.blueSprite); },
+       [&](CacheStage& s) { return red(s.At(-300, -400)); }, [](CacheStage& s) { return Near(s.At(-300, -400), 0, 0, 255); }},
+      {"text of the same length", [](CacheStage& s) { s.label->SetText("M"); },
+       [](CacheStage& s) { return s.BrightInBox({200, -400}, {300, 200}) < 400; }, [](CacheStage& s) { return s.BrightInBox({200, -400}, {300, 200}) > 1000; }},
+      {"longer text", [](CacheStage& s) { s.label->SetText("MM"); },
+       [](CacheStage& s) { return s.BrightInBox({200, -400}, {300, 200}) < 400; }, [](CacheStage& s) { return s.BrightInBox({200, -400}, {300, 200}) > 2000; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CacheStage s;
+    ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
+    EXPECT_TRUE(c.before(s)) << "before";
+    c.change(s);
+    s.h.Step();
+    EXPECT_TRUE(c.after(s)) << "after";
+  }
+}
+
+TEST(UIRenderCache, StaticCanvasIsNotRebuiltAndAMoveRebuildsNoMesh) {
+  CacheStage s;
+  ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
+  UISystem& ui = UISystem::Current();
+  const UIRenderer& r = ui.renderer();
+  const int rebuilds = r.totalCanvasRebuilds(), patches = r.totalCanvasPatches();
+  const int overBuilds = s.over->meshBuilds(), labelBuilds = s.label->meshBuilds();
+  s.h.Step(3);
+  EXPECT_EQ(r.totalCanvasRebuilds(), rebuilds);
+  EXPECT_EQ(r.totalCanvasPatches(), patches);
+  EXPECT_EQ(ui.lastRenderStats().bytesUploaded, 0u);
+  EXPECT_GT(ui.lastDrawCalls(), 0);
+
+  // A move (a scroll) rewrites the moved graphics' vertices; no mesh and no canvas is rebuilt.
+  s.over->rectTransform()->SetAnchoredPosition({200, 300});
+  s.label->rectTransform()->SetAnchoredPosition({200, -300});
+  s.h.Step();
+  EXPECT_EQ(r.totalCanvasRebuilds(), rebuilds);
+  EXPECT_EQ(ui.lastRenderStats().canvasesPatched, 1);
+  EXPECT_EQ(ui.lastRenderStats().graphicsPatched, 2);
+  EXPECT_EQ(s.over->meshBuilds(), overBuilds);
+  EXPECT_EQ(s.label->meshBuilds(), labelBuilds);
+  EXPECT_TRUE(Near(s.At(300, 300), 0, 255, 0));
+
+  // Another sprite: the batch list names the new texture at once.
+  Canvas* canvas = s.canvas->GetComponent<Canvas>();
+  s.sprited->SetSprite(s.blueSprite);
+  s.h.Step();
+  std::vector<UIRenderer::Batch> batches = r.BatchesOf(canvas);
+  EXPECT_NE(s.Find(batches, s.blueSprite->texture().get()), nullptr);
 }
