@@ -1,7 +1,8 @@
 // A frame of play under the level HUD on the largest starter level (most goods), offscreen GL at
 // 1080 x 1920: the countdown and combo bar ticking, a combo text flying in the effect layer. Reports
 // our code's main-thread time per frame (the frame timers; the driver's swap and read-back apart)
-// and allocations per frame once warm.
+// and allocations per frame once warm. The harness does not read each frame back (a test's cost, not
+// the game's).
 //   BM_HudFrameWithComboFlyIn   one engine frame; a new combo text starts (untimed) when the last ends
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,7 @@
 namespace {
 
 struct Fixture {
-  engine::testing::Harness harness{{.graphics = true, .width = 1080, .height = 1920}};
+  engine::testing::Harness harness{{.graphics = true, .width = 1080, .height = 1920, .keepLastFrame = false}};
   int level = 1, goods = 0;
   GameController* gc = nullptr;
 

@@ -2,14 +2,15 @@
 // mouse drag, offscreen GL at 1080 x 1920: each iteration is one engine frame in which the pointer
 // moves 24 px up the list; every 40 frames the button is released (the list coasts on) and pressed
 // again lower down, untimed. Reports our code's main-thread time per frame (the frame timers; the
-// driver's swap and read-back apart), allocations per frame, and the row views made.
+// driver's swap apart), allocations per frame, the row views made, and the canvas renderer's work
+// (canvases rebuilt or patched per frame, bytes uploaded, draw calls). The harness does not read each
+// frame back: that is a test's cost, not the game's.
 //   BM_RankListDragScroll
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -54,7 +55,7 @@ class BenchServices : public VelmoraHelper {
 };
 
 struct Fixture {
-  engine::testing::Harness harness{{.graphics = true, .width = 1080, .height = 1920}};
+  engine::testing::Harness harness{{.graphics = true, .width = 1080, .height = 1920, .keepLastFrame = false}};
   UIMainRankPageWidget* page = nullptr;
   UIMainView* main = nullptr;
 
@@ -234,7 +235,6 @@ void BM_RankListStill(benchmark::State& state) {
   int frames = 0;
   CanvasWork work;
   work.Start();
-  if (std::getenv("UIPERF_NO_UI")) engine::UISystem::Current().renderEnabled = false;
   for (auto _ : state) {
     const long long before = bench::Allocations();
     f.harness.Step(1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/core/Logger.h"
@@ -69,31 +70,56 @@ const glm::vec4 kNoClip(-1e9f, -1e9f, 1e9f, 1e9f);
 
 struct UIRenderer::CanvasCache {
   const Canvas* canvas = nullptr;
-  // One drawn graphic: what it was drawn with and where its vertices and indices lie.
+  // One drawn graphic: what it was drawn with and where its parts lie.
   struct Entry {
     const Graphic* graphic = nullptr;
     uint64_t stamp = 0;
     Affine m{};
     float alpha = 1.f;
     glm::vec4 clip{0.f};
-    uint32_t firstVertex = 0, firstIndex = 0, firstPart = 0, partCount = 0;
-    uint32_t vertexCount = 0, indexCount = 0;
+    uint32_t firstPart = 0, partCount = 0;
+    uint32_t firstVertex = 0, vertexCount = 0;
   };
+  // One part of a graphic's mesh: its vertices (in the vertex buffer, in graphic order), its indices
+  // relative to its first vertex, and the screen rect it can touch (its bounds inside its clip).
   struct PartRec {
     UITextureKey key;
-    uint32_t vertices = 0, indices = 0;
+    uint32_t keyId = 0;
+    uint32_t firstVertex = 0, vertices = 0;
+    uint32_t firstLocal = 0, indices = 0;
+    uint32_t indexPos = 0;  // where its indices lie in the index buffer
+    uint32_t depth = 0;
+    glm::vec4 bounds{0.f};  // min x, min y, max x, max y; empty when min > max
+    bool invisible = false;   // every vertex fully transparent: the shader would discard it all
+    bool opaqueRect = false;  // an untextured opaque rectangle: hides whatever lies under `bounds`
+    bool drawn = true;        // false when invisible, clipped away, off the screen or hidden
   };
   std::vector<Entry> entries;
   std::vector<PartRec> parts;
+  std::vector<UITextureKey> keys;  // keyId -> key, by first use
   std::vector<float> verts;
-  std::vector<uint32_t> indices;
+  std::vector<uint32_t> local;     // every part's indices, relative to the part
+  std::vector<uint32_t> order, nextOrder;  // parts in drawing order
+  std::vector<uint32_t> indices;   // the index buffer: parts in drawing order
   std::vector<Batch> batches;
   std::vector<uint8_t> patch;  // per entry this frame: 0 as it was, 1 vertices, 2 vertices and indices
   gl::VertexArray vao;
   gl::Buffer vbo, ibo;
   size_t vboBytes = 0, iboBytes = 0;
   uint64_t lastDraw = 0;
+  glm::ivec2 screen{0};
   bool built = false;
+
+  uint32_t KeyId(const UITextureKey& key) {
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == key) return static_cast<uint32_t>(i);
+    keys.push_back(key);
+    return static_cast<uint32_t>(keys.size() - 1);
+  }
+  void Order();
+  void BuildIndices();
+  // Writes a part's screen vertices and what they cover; true when its coverage changed.
+  bool WritePart(PartRec& pr, const VertexHelper::Part& part, const Entry& rec);
 };
 
 namespace {
@@ -105,19 +131,134 @@ void ForDrawnParts(const VertexHelper& mesh, F&& f) {
     if (!part.indices.empty()) f(part);
 }
 
-void WriteVertices(float* out, const VertexHelper::Part& part, const Affine& m, float alpha, const glm::vec4& clip) {
+// Writes a part's screen vertices; gives the screen rect they can touch (their bounds inside the
+// clip) and their lowest and highest alpha.
+struct Written {
+  glm::vec4 bounds;
+  float minAlpha, maxAlpha;
+};
+Written WriteVertices(float* out, const VertexHelper::Part& part, const Affine& m, float alpha, const glm::vec4& clip) {
+  glm::vec2 mn(std::numeric_limits<float>::max()), mx(std::numeric_limits<float>::lowest());
+  float aMin = std::numeric_limits<float>::max(), aMax = std::numeric_limits<float>::lowest();
   for (const UIVertex& v : part.vertices) {
     // The same sums, in the same order, as the matrix times (x, y, 0, 1).
     const float x = (m.a * v.position.x + m.c * v.position.y) + m.tx;
     const float y = (m.b * v.position.x + m.d * v.position.y) + m.ty;
-    const float f[kFloats] = {x, y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a * alpha,
-                              clip.x, clip.y, clip.z, clip.w};
+    const float a = v.color.a * alpha;
+    const float f[kFloats] = {x, y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, a, clip.x, clip.y, clip.z, clip.w};
     std::memcpy(out, f, sizeof f);
     out += kFloats;
+    mn = glm::min(mn, glm::vec2(x, y));
+    mx = glm::max(mx, glm::vec2(x, y));
+    aMin = std::min(aMin, a);
+    aMax = std::max(aMax, a);
   }
+  return {{std::max(mn.x, clip.x), std::max(mn.y, clip.y), std::min(mx.x, clip.z), std::min(mx.y, clip.w)}, aMin, aMax};
 }
 
+// Whether the written part is one quad that fills its axis-aligned bounding box (two triangles
+// that share the box's diagonal).
+bool IsBoxQuad(const float* verts, const VertexHelper::Part& part) {
+  if (part.vertices.size() != 4 || part.indices.size() != 6) return false;
+  glm::vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = {verts[i * kFloats], verts[i * kFloats + 1]};
+  const glm::vec2 mn = glm::min(glm::min(p[0], p[1]), glm::min(p[2], p[3]));
+  const glm::vec2 mx = glm::max(glm::max(p[0], p[1]), glm::max(p[2], p[3]));
+  if (!(mn.x < mx.x && mn.y < mx.y)) return false;
+  int corners = 0;
+  for (const glm::vec2& q : p) {
+    if ((q.x != mn.x && q.x != mx.x) || (q.y != mn.y && q.y != mx.y)) return false;
+    corners |= 1 << ((q.x == mx.x ? 1 : 0) | (q.y == mx.y ? 2 : 0));
+  }
+  if (corners != 0xF) return false;
+  // Each triangle holds both ends of one diagonal: then the two cover the box.
+  const uint32_t* ix = part.indices.data();
+  auto opposite = [&](uint32_t a, uint32_t b) { return p[a].x != p[b].x && p[a].y != p[b].y; };
+  auto holdsDiagonal = [&](const uint32_t* t) {
+    if (t[0] > 3 || t[1] > 3 || t[2] > 3 || t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) return false;
+    return opposite(t[0], t[1]) || opposite(t[1], t[2]) || opposite(t[0], t[2]);
+  };
+  if (!holdsDiagonal(ix) || !holdsDiagonal(ix + 3)) return false;
+  auto third = [](const uint32_t* t) { return 6u - t[0] - t[1] - t[2]; };  // the corner a triangle leaves out
+  return third(ix) != third(ix + 3);
+}
+
+// Whether two screen rects may share a pixel (a pixel's margin, so that edges that touch count).
+bool MayOverlap(const glm::vec4& a, const glm::vec4& b) {
+  return a.x < b.z + 1.f && b.x < a.z + 1.f && a.y < b.w + 1.f && b.y < a.w + 1.f;
+}
+bool IsEmpty(const glm::vec4& r) { return !(r.x <= r.z && r.y <= r.w); }
+
 }  // namespace
+
+bool UIRenderer::CanvasCache::WritePart(PartRec& pr, const VertexHelper::Part& part, const Entry& rec) {
+  float* out = verts.data() + size_t(pr.firstVertex) * kFloats;
+  const Written w = WriteVertices(out, part, rec.m, rec.alpha, rec.clip);
+  const bool invisible = w.maxAlpha <= 0.f;
+  const bool opaqueRect = !part.key.texture && part.key.atlasPage < 0 && w.minAlpha >= 1.f && IsBoxQuad(out, part);
+  const bool changed = w.bounds != pr.bounds || invisible != pr.invisible || opaqueRect != pr.opaqueRect;
+  pr.bounds = w.bounds;
+  pr.invisible = invisible;
+  pr.opaqueRect = opaqueRect;
+  return changed;
+}
+
+// What is drawn: a part is left out when the shader would discard all of it (fully transparent,
+// wholly outside its clip or the screen) or when a later opaque rectangle of the canvas covers it.
+// Drawn parts go in layers: a part's layer is the highest layer of the earlier drawn parts it may
+// overlap, plus one where their textures differ. Parts of one layer and texture draw together, in
+// their own order, so that what overlaps still draws in graphic order while what does not shares
+// draws across graphics.
+void UIRenderer::CanvasCache::Order() {
+  const size_t n = parts.size();
+  for (PartRec& p : parts) {
+    const glm::vec4& b = p.bounds;
+    p.drawn = !p.invisible && !IsEmpty(b) && b.z > 0.f && b.w > 0.f && b.x < float(screen.x) && b.y < float(screen.y);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    PartRec& p = parts[i];
+    if (!p.drawn) continue;
+    for (size_t j = i + 1; j < n; ++j) {
+      const PartRec& q = parts[j];
+      if (q.opaqueRect && q.drawn && q.bounds.x <= p.bounds.x && q.bounds.y <= p.bounds.y && q.bounds.z >= p.bounds.z &&
+          q.bounds.w >= p.bounds.w) {
+        p.drawn = false;
+        break;
+      }
+    }
+  }
+  nextOrder.clear();
+  for (size_t i = 0; i < n; ++i) {
+    PartRec& p = parts[i];
+    if (!p.drawn) continue;
+    uint32_t d = 0;
+    for (uint32_t j : nextOrder) {
+      const PartRec& q = parts[j];
+      if (MayOverlap(p.bounds, q.bounds)) d = std::max(d, q.depth + (q.keyId != p.keyId ? 1u : 0u));
+    }
+    p.depth = d;
+    nextOrder.push_back(static_cast<uint32_t>(i));
+  }
+  std::sort(nextOrder.begin(), nextOrder.end(), [this](uint32_t a, uint32_t b) {
+    const PartRec &pa = parts[a], &pb = parts[b];
+    if (pa.depth != pb.depth) return pa.depth < pb.depth;
+    if (pa.keyId != pb.keyId) return pa.keyId < pb.keyId;
+    return a < b;
+  });
+}
+
+void UIRenderer::CanvasCache::BuildIndices() {
+  indices.clear();
+  batches.clear();
+  for (uint32_t id : order) {
+    PartRec& p = parts[id];
+    p.indexPos = static_cast<uint32_t>(indices.size());
+    if (batches.empty() || !(batches.back().key == p.key))
+      batches.push_back({p.key, static_cast<uint32_t>(indices.size()), 0});
+    for (uint32_t k = 0; k < p.indices; ++k) indices.push_back(p.firstVertex + local[p.firstLocal + k]);
+    batches.back().count += p.indices;
+  }
+}
 
 UIRenderer::UIRenderer() = default;
 UIRenderer::~UIRenderer() = default;
@@ -208,7 +349,8 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
   auto drawn = [](const DrawEntry& e) { return e.graphic && !e.graphic->drawsNothing() && e.alpha > 0.f; };
 
   // Compare with what the canvas drew last time.
-  bool rebuild = !c.built;
+  bool rebuild = !c.built || c.screen != screen_;
+  c.screen = screen_;
   bool anyPatch = false;
   size_t n = 0;
   if (!rebuild) {
@@ -252,12 +394,19 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
   }
 
   glBindVertexArray(c.vao.get());
+  // Whole uploads: a buffer grows with room to spare and is otherwise orphaned and refilled.
+  auto uploadWhole = [&](GLenum target, size_t bytes, size_t& capacity, const void* data) {
+    if (bytes > capacity || capacity == 0) capacity = std::max<size_t>(bytes + bytes / 2, 4096);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    stats_.bytesUploaded += bytes;
+  };
   if (rebuild) {
     c.entries.clear();
     c.parts.clear();
+    c.keys.clear();
     c.verts.clear();
-    c.indices.clear();
-    c.batches.clear();
+    c.local.clear();
     for (const DrawEntry* e = begin; e != end; ++e) {
       if (!drawn(*e)) continue;
       Graphic* g = e->graphic;
@@ -269,40 +418,37 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
       rec.alpha = e->alpha;
       rec.clip = e->clipped ? e->clip : kNoClip;
       rec.firstVertex = static_cast<uint32_t>(c.verts.size() / kFloats);
-      rec.firstIndex = static_cast<uint32_t>(c.indices.size());
       rec.firstPart = static_cast<uint32_t>(c.parts.size());
       ForDrawnParts(mesh, [&](const VertexHelper::Part& part) {
-        c.parts.push_back({part.key, static_cast<uint32_t>(part.vertices.size()), static_cast<uint32_t>(part.indices.size())});
-        if (c.batches.empty() || !(c.batches.back().key == part.key))
-          c.batches.push_back({part.key, static_cast<uint32_t>(c.indices.size()), 0});
-        const uint32_t base = static_cast<uint32_t>(c.verts.size() / kFloats);
-        const size_t at = c.verts.size();
-        c.verts.resize(at + part.vertices.size() * kFloats);
-        WriteVertices(c.verts.data() + at, part, rec.m, rec.alpha, rec.clip);
-        for (uint32_t i : part.indices) c.indices.push_back(base + i);
-        c.batches.back().count += static_cast<uint32_t>(part.indices.size());
+        CanvasCache::PartRec pr;
+        pr.key = part.key;
+        pr.keyId = c.KeyId(part.key);
+        pr.firstVertex = static_cast<uint32_t>(c.verts.size() / kFloats);
+        pr.vertices = static_cast<uint32_t>(part.vertices.size());
+        pr.firstLocal = static_cast<uint32_t>(c.local.size());
+        pr.indices = static_cast<uint32_t>(part.indices.size());
+        c.local.insert(c.local.end(), part.indices.begin(), part.indices.end());
+        c.verts.resize(c.verts.size() + part.vertices.size() * kFloats);
+        c.WritePart(pr, part, rec);
+        c.parts.push_back(pr);
       });
       rec.partCount = static_cast<uint32_t>(c.parts.size()) - rec.firstPart;
       rec.vertexCount = static_cast<uint32_t>(c.verts.size() / kFloats) - rec.firstVertex;
-      rec.indexCount = static_cast<uint32_t>(c.indices.size()) - rec.firstIndex;
       c.entries.push_back(rec);
     }
     c.built = true;
-    // Whole uploads; a buffer grows with room to spare and is otherwise orphaned and refilled.
-    const size_t vb = c.verts.size() * sizeof(float), ib = c.indices.size() * sizeof(uint32_t);
+    c.Order();
+    c.order.swap(c.nextOrder);
+    c.BuildIndices();
     glBindBuffer(GL_ARRAY_BUFFER, c.vbo.get());
-    if (vb > c.vboBytes || vb == 0) c.vboBytes = std::max<size_t>(vb + vb / 2, 4096);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.vboBytes), nullptr, GL_DYNAMIC_DRAW);
-    if (vb) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), c.verts.data());
-    if (ib > c.iboBytes || ib == 0) c.iboBytes = std::max<size_t>(ib + ib / 2, 4096);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.iboBytes), nullptr, GL_DYNAMIC_DRAW);
-    if (ib) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), c.indices.data());
-    stats_.bytesUploaded += vb + ib;
+    uploadWhole(GL_ARRAY_BUFFER, c.verts.size() * sizeof(float), c.vboBytes, c.verts.data());
+    uploadWhole(GL_ELEMENT_ARRAY_BUFFER, c.indices.size() * sizeof(uint32_t), c.iboBytes, c.indices.data());
     stats_.canvasesRebuilt++;
     totalRebuilds_++;
   } else if (anyPatch) {
-    // Rewrite the changed graphics in place, then upload their ranges (near ones together).
+    // Rewrite the changed graphics in place.
     n = 0;
+    bool boundsMoved = false, newIndices = false;
     for (const DrawEntry* e = begin; e != end; ++e) {
       if (!drawn(*e)) continue;
       CanvasCache::Entry& rec = c.entries[n];
@@ -314,47 +460,59 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
       rec.m = AffineOf(g->transform().localToWorldMatrix());
       rec.alpha = e->alpha;
       rec.clip = e->clipped ? e->clip : kNoClip;
-      uint32_t v = rec.firstVertex, ix = rec.firstIndex;
+      uint32_t k = rec.firstPart;
       ForDrawnParts(mesh, [&](const VertexHelper::Part& part) {
-        WriteVertices(c.verts.data() + size_t(v) * kFloats, part, rec.m, rec.alpha, rec.clip);
-        if (what == 2)
-          for (size_t i = 0; i < part.indices.size(); ++i) c.indices[ix + i] = v + part.indices[i];
-        v += static_cast<uint32_t>(part.vertices.size());
-        ix += static_cast<uint32_t>(part.indices.size());
+        CanvasCache::PartRec& pr = c.parts[k++];
+        if (c.WritePart(pr, part, rec)) boundsMoved = true;
+        if (what == 2) {
+          std::copy(part.indices.begin(), part.indices.end(), c.local.begin() + pr.firstLocal);
+          if (pr.drawn)
+            for (uint32_t i = 0; i < pr.indices; ++i) c.indices[pr.indexPos + i] = pr.firstVertex + part.indices[i];
+          newIndices = true;
+        }
       });
       stats_.graphicsPatched++;
     }
-    auto upload = [&](GLenum target, GLuint buffer, bool indices) {
-      glBindBuffer(target, buffer);
-      const size_t unit = indices ? sizeof(uint32_t) : kFloats * sizeof(float);
-      const uint8_t* data = indices ? reinterpret_cast<const uint8_t*>(c.indices.data())
-                                    : reinterpret_cast<const uint8_t*>(c.verts.data());
-      bool open = false;
-      uint32_t from = 0, to = 0;
-      auto flush = [&] {
-        if (!open || to == from) return;
-        glBufferSubData(target, static_cast<GLintptr>(from * unit), static_cast<GLsizeiptr>((to - from) * unit),
-                        data + from * unit);
-        stats_.bytesUploaded += (to - from) * unit;
-      };
-      for (size_t k = 0; k < c.entries.size(); ++k) {
-        if (!c.patch[k] || (indices && c.patch[k] != 2)) continue;
-        const CanvasCache::Entry& rec = c.entries[k];
-        const uint32_t a = indices ? rec.firstIndex : rec.firstVertex;
-        const uint32_t b = a + (indices ? rec.indexCount : rec.vertexCount);
-        if (open && a <= to + kMergeGap) {
-          to = std::max(to, b);
-          continue;
-        }
-        flush();
-        open = true;
-        from = a;
-        to = b;
+    // Parts that moved, or turned transparent or opaque, may overlap or hide others now, or no
+    // longer: what is drawn and in which order may change.
+    if (boundsMoved) {
+      c.Order();
+      if (c.nextOrder != c.order) {
+        c.order.swap(c.nextOrder);
+        c.BuildIndices();
+        newIndices = true;
+      }
+    }
+    // Upload the rewritten vertex ranges (near ones together) and the indices if they changed.
+    glBindBuffer(GL_ARRAY_BUFFER, c.vbo.get());
+    const size_t unit = kFloats * sizeof(float);
+    bool open = false;
+    uint32_t from = 0, to = 0;
+    auto flush = [&] {
+      if (!open || to == from) return;
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from * unit), static_cast<GLsizeiptr>((to - from) * unit),
+                      c.verts.data() + size_t(from) * kFloats);
+      stats_.bytesUploaded += (to - from) * unit;
+    };
+    for (size_t k = 0; k < c.entries.size(); ++k) {
+      if (!c.patch[k]) continue;
+      const CanvasCache::Entry& rec = c.entries[k];
+      const uint32_t a = rec.firstVertex, b = a + rec.vertexCount;
+      if (open && a <= to + kMergeGap) {
+        to = std::max(to, b);
+        continue;
       }
       flush();
-    };
-    upload(GL_ARRAY_BUFFER, c.vbo.get(), false);
-    upload(GL_ELEMENT_ARRAY_BUFFER, c.ibo.get(), true);
+      open = true;
+      from = a;
+      to = b;
+    }
+    flush();
+    if (newIndices) {
+      const size_t ib = c.indices.size() * sizeof(uint32_t);
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), c.indices.data());
+      stats_.bytesUploaded += ib;
+    }
     stats_.canvasesPatched++;
     totalPatches_++;
   }
@@ -401,6 +559,7 @@ void UIRenderer::Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen) 
   boundTexture_ = 0;
   boundMode_ = -1;
   glBindTexture(GL_TEXTURE_2D, 0);
+  screen_ = screen;
 
   // The draw list holds each canvas's graphics together, canvases back to front.
   size_t slot = 0;

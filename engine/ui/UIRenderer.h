@@ -74,6 +74,7 @@ class UIRenderer {
   int uScreen_ = -1, uTex_ = -1, uMode_ = -1;
   std::vector<std::unique_ptr<CanvasCache>> caches_;  // in last frame's drawing order, then unused ones
   uint64_t drawCount_ = 0;
+  glm::ivec2 screen_{0};
   uint32_t boundTexture_ = 0;
   int boundMode_ = -1;
   UIRenderStats stats_;
