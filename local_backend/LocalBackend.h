@@ -57,7 +57,7 @@ struct Fault {
   int httpStatus = 0;               // answer with this HTTP status (and a short text body)
   bool emptyBody = false;           // 200 with no body
   bool garbageBody = false;         // 200 with bytes that are not MessagePack
-  std::optional<int> resultCode;    // replace the result code of the reply
+  std::optional<int> resultCode{};  // replace the result code of the reply
   int times = -1;                   // how many replies it applies to (-1: until cleared)
 };
 

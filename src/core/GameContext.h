@@ -29,5 +29,5 @@ struct GameContext {
   bool IsInstalled(const std::string& folder) const {
     return std::find(installed.begin(), installed.end(), folder) != installed.end();
   }
-  std::vector<std::string> installed;
+  std::vector<std::string> installed{};
 };

@@ -221,7 +221,7 @@ TEST_F(Players, OtherPlayersSeeOnlyTheSharedRecord) {
   auto fame = AWAIT(Res_FameInfo, VelmoraSdk::QueryFameInfo(cb));
   ASSERT_TRUE(fame.HasResponse() && !fame.response->fameInfosList.empty());
   for (const auto& member : fame.response->fameInfosList[0].fameMemberInfoList)
-    if (member.md5UserId == Md5Hex(b)) EXPECT_EQ(json::parse(member.data.value_or("")), shared);
+    if (member.md5UserId == Md5Hex(b)) { EXPECT_EQ(json::parse(member.data.value_or("")), shared); }
 
   MsgWriter top, fameBody, team, battle;
   top.Str(WireClient::kProjectId), top.Str(a), top.Int(2), top.ArrayHeader(2), top.Int(1), top.Int(2);
@@ -260,8 +260,9 @@ TEST_F(Players, DeletingAUserLeavesNoMembershipBehind) {
     if (!info.HasResponse() || info.response->code != 200) return std::nullopt;
     const Team& t = info.response->team;
     EXPECT_FALSE(t.memberDictionary && t.memberDictionary->count(Md5Hex(gone)));
-    if (t.adminList)
+    if (t.adminList) {
       for (const auto& admin : *t.adminList) EXPECT_NE(admin, t.leaderId);  // a leader is no admin
+    }
     return t.leaderId.value_or("");
   };
   EXPECT_EQ(leaderAfter(a), Md5Hex(c));  // the admin, though Bob has been in the team longer

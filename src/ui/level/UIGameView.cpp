@@ -50,11 +50,8 @@ void SetTextIfChanged(engine::RichText* label, const std::string& text) {
 }
 
 std::shared_ptr<engine::Sprite> SpriteNamed(const std::string& name) {
-  if (!ResMgr::Instance || name.empty()) return nullptr;
-  const auto& all = ResMgr::InstanceIfAlive()->AllSprites;
-  for (size_t i = 0; i < all.size(); ++i)
-    if (all[i].Name == name) return ResMgr::InstanceIfAlive()->GetSprite(static_cast<SpriteName>(i));
-  return nullptr;
+  ResMgr* res = ResMgr::InstanceIfAlive();
+  return res && !name.empty() ? res->GetSpriteByName(name) : nullptr;
 }
 
 }  // namespace

@@ -33,10 +33,6 @@ using PDS = PlayerDataStore;
 
 namespace {
 
-engine::RectTransform* RectOf(engine::GameObject* go) {
-  return go ? dynamic_cast<engine::RectTransform*>(&go->transform()) : nullptr;
-}
-
 const std::array<const char*, 5> kTabTextKeys = {"MainShopTab", "MainRankTab", "MainHomeTab", "MainTeamTab", "MainSettingTab"};
 
 }  // namespace

@@ -131,7 +131,7 @@ class GoodsCaptureTest : public ::testing::Test {
   }
   void Frame(const char* capture = nullptr) {
     harness->Step();
-    if (capture) EXPECT_TRUE(harness->CapturePng(kArtifacts + "/" + capture));
+    if (capture) { EXPECT_TRUE(harness->CapturePng(kArtifacts + "/" + capture)); }
   }
 
   std::unique_ptr<engine::testing::Harness> harness;

@@ -66,7 +66,7 @@ TEST_F(BoardTest, GoodsViewQueuesAndOutlineStatesByLayer) {
     EXPECT_EQ(om->renderQueue(), c.opaqueQueue);
     EXPECT_EQ(tm->renderQueue(), c.transQueue);
     EXPECT_TRUE(om->enableInstancing);
-    if (c.outline) EXPECT_FLOAT_EQ(om->GetFloat("_OutlineWidth"), 0.02f);
+    if (c.outline) { EXPECT_FLOAT_EQ(om->GetFloat("_OutlineWidth"), 0.02f); }
     // Outline off gives back the very same normal instances: the arrays are swapped, not rebuilt.
     v.view.SetOutline(false);
     EXPECT_EQ(v.opaque->sharedMaterial(), v.view.GetMaterials()[0][0]);
@@ -278,7 +278,7 @@ TEST_F(ControllerTest, RemovingAChainedBoxKeepsTheTargetOnItsBox) {
     gc->RemoveLockChainBox(nullptr);
     EXPECT_EQ(gc->LockChainBoxes.size(), 2u);
     EXPECT_EQ(gc->LockChainTarget, k.expectedTarget);
-    if (k.expectedTarget >= 0) EXPECT_EQ(gc->LockChainBoxes[size_t(k.expectedTarget)], targetBox);
+    if (k.expectedTarget >= 0) { EXPECT_EQ(gc->LockChainBoxes[size_t(k.expectedTarget)], targetBox); }
   }
   // A box listed twice goes entirely.
   gc->LockChainBoxes = {&a, &b, &a, &c};

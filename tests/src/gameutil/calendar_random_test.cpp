@@ -22,7 +22,7 @@ TEST(Countdown, TextsAtTheBoundaries) {
     auto t = GameUtil::BuildCountdownText(c.s);
     EXPECT_EQ(t.text, c.text) << c.s;
     EXPECT_EQ(t.key, c.key) << c.s;
-    if (*c.key) EXPECT_EQ(t.days, c.days) << c.s;
+    if (*c.key) { EXPECT_EQ(t.days, c.days) << c.s; }
   }
   EXPECT_EQ(GameUtil::FormatMinSec(3725.f), "02:05");
   EXPECT_EQ(GameUtil::FormatMinSec(59.f), "00:59");

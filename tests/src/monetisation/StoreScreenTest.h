@@ -90,10 +90,10 @@ inline void ExpectKind(engine::GameObject* go, const std::string& path) {
   SCOPED_TRACE(path);
   ASSERT_NE(go, nullptr);
   auto ends = [&](const char* s) { return path.size() >= strlen(s) && path.compare(path.size() - strlen(s), strlen(s), s) == 0; };
-  if (ends("_tmpu")) EXPECT_NE(go->GetComponent<engine::RichText>(), nullptr);
-  if (ends("_txt")) EXPECT_NE(go->GetComponent<engine::Text>(), nullptr);
-  if (ends("_btn") || ends("_img") || ends("_go")) EXPECT_NE(go->GetComponent<engine::UIImage>(), nullptr);
-  if (ends("_rect")) EXPECT_NE(go->GetComponent<engine::RectTransform>(), nullptr);
+  if (ends("_tmpu")) { EXPECT_NE(go->GetComponent<engine::RichText>(), nullptr); }
+  if (ends("_txt")) { EXPECT_NE(go->GetComponent<engine::Text>(), nullptr); }
+  if (ends("_btn") || ends("_img") || ends("_go")) { EXPECT_NE(go->GetComponent<engine::UIImage>(), nullptr); }
+  if (ends("_rect")) { EXPECT_NE(go->GetComponent<engine::RectTransform>(), nullptr); }
 }
 
 }  // namespace mainscreen

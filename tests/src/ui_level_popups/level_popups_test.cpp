@@ -210,15 +210,16 @@ TEST_F(LevelPopupTest, TheLevelStartPopupIsStyledByDifficultyAndTheCrownBar) {
       v = Open<UILevelView>(ViewId::Level, c.args);
     }
     const int d = v->difficulty();
-    if (c.difficulty >= 0) EXPECT_EQ(d, c.difficulty) << c.title;
+    if (c.difficulty >= 0) { EXPECT_EQ(d, c.difficulty) << c.title; }
     const int shown = std::min(d, 2);
     const char* sprite[] = {"ui_common_panel", "ui_common_btn_red", "ui_common_btn_yellow"};
     EXPECT_EQ(v->main_img()->sprite(), ResMgr::InstanceIfAlive()->GetSpriteByName(sprite[shown])) << c.title;
     EXPECT_EQ(Active(v->warn_rect()->gameObject()), d != 0) << c.title;
     EXPECT_NE(v->tittle_tmpu()->text().find(materials[shown]), std::string::npos) << v->tittle_tmpu()->text();
     EXPECT_NE(v->tittle_tmpu()->text().find(c.title), std::string::npos) << v->tittle_tmpu()->text();
-    if (d != 0)
+    if (d != 0) {
       EXPECT_NE(v->warn_tmpu()->text().find(d == 1 ? ">Hard<" : ">Super hard<"), std::string::npos) << v->warn_tmpu()->text();
+    }
     EXPECT_EQ(Active(v->crown_lv_rect()->gameObject()), c.crown) << c.title;
     const float lower = c.crown ? 0.f : UILevelView::CrownBarHeight;
     EXPECT_FLOAT_EQ(v->inner_rect()->sizeDelta().y, v->baseInnerHeight() - lower) << c.title;

@@ -145,7 +145,7 @@ TEST_F(RevivePopupTest, TheExtraSecondsFlyIntoTheClockLabel) {
     EXPECT_EQ(Active(v->time_tmpu()->gameObject()), extra == 0) << extra;
     ASSERT_TRUE(v->showNode());
     EXPECT_EQ(Active(v->showNode()->gameObject()), extra > 0) << extra;
-    if (extra > 0) EXPECT_EQ(v->showNode()->text(), "+150");
+    if (extra > 0) { EXPECT_EQ(v->showNode()->text(), "+150"); }
     mgr().CloseView(ViewId::TimeUp);
     Step(30);
   }

@@ -66,7 +66,7 @@ class DialogsTest : public ViewTest {
     Step();
     auto* v = mgr().GetView<V>(id);
     EXPECT_NE(v, nullptr);
-    if (v) EXPECT_TRUE(v->missingBindings().empty());
+    if (v) { EXPECT_TRUE(v->missingBindings().empty()); }
     return v;
   }
   UIMainSettingPageWidget* Page() {

@@ -40,9 +40,6 @@ namespace {
 void Show(engine::GameObject* go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }
-void ShowComponent(engine::Component* c, bool on) {
-  if (c) Show(c->gameObject(), on);
-}
 std::shared_ptr<engine::Sprite> SpriteOf(const std::string& name) {
   return ResMgr::InstanceIfAlive() && !name.empty() ? ResMgr::InstanceIfAlive()->GetSpriteByName(name) : nullptr;
 }

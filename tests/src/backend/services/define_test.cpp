@@ -51,7 +51,7 @@ TEST(VelmoraDefine, DocumentsKeepTheFieldOrder) {
   EXPECT_EQ(VelmoraBase::BuildGroupDocument({}), "{}");
   // Text that is not UTF-8 cannot break the document.
   std::string doc = VelmoraBase::BuildGroupDocument({VelmoraDefine::StringDataField{"n", "\xff\xfe"}});
-  EXPECT_NO_THROW((void)nlohmann::json::parse(doc));
+  EXPECT_TRUE(nlohmann::json::accept(doc));
 }
 
 TEST(VelmoraDefine, ServerTimeConversions) {

@@ -43,8 +43,8 @@ TEST_F(Services, FreshStoreLogsInOnceThenSavesGoOutInOrderAndTheNextStartReusesT
   EXPECT_EQ(docs[2]["userData"]["BattleCnt"], 3);
   EXPECT_EQ(Paths().front(), "v1/userUidLogin");
   for (const auto& r : server->Requests()) {
-    if (r.path == "v2/userSaveData") EXPECT_EQ(r.values[1], userId);
-    if (r.path == "v1/userUidLogin") EXPECT_EQ(r.values[5], "device-1");
+    if (r.path == "v2/userSaveData") { EXPECT_EQ(r.values[1], userId); }
+    if (r.path == "v1/userUidLogin") { EXPECT_EQ(r.values[5], "device-1"); }
   }
   EXPECT_EQ(json::parse(*server->UserData(userId)), docs[2]);
   // The backend answers a save with 100: that is success.

@@ -645,7 +645,7 @@ TEST_F(LayeredFillTest, AShuffleRefillOfAHalfPlayedBoardKeepsTheGoodsAndTheirMar
           EXPECT_TRUE((Marks{g->EntityName, g->IsHidden, g->IsGift, g->HasLadyBug, g->HasLockChain, g->GoldCoat} == before[g]));
         }
     EXPECT_EQ(after, static_cast<int>(taken.size()));
-    if (seed == 1) EXPECT_GT(marked, 0);
+    if (seed == 1) { EXPECT_GT(marked, 0); }
   }
 }
 

@@ -233,7 +233,7 @@ TEST_F(PropsTest, AShuffleWithDropBoxesRebuildsTheBoardKeepingItsChainsAndTheirT
     EXPECT_EQ(gc->LockChainBoxes[size_t(gc->LockChainTarget)]->ChainLinks, links[1]) << "level " << id << ": the target too";
     EXPECT_EQ(BoardGoods(), before) << "level " << id;
     for (GoodsBox* box : gc->Boxes)
-      if (box->IsEmpty()) EXPECT_FALSE(box->IsActive) << "level " << id << ": an empty box is hidden";
+      if (box->IsEmpty()) { EXPECT_FALSE(box->IsActive) << "level " << id << ": an empty box is hidden"; }
     for (const DropColumn& column : gc->Motion.DropColumns)
       for (DropBox* drop : column.Boxes) EXPECT_FALSE(drop->Falling) << "level " << id << ": drop boxes stand in place";
     SettleBoard();

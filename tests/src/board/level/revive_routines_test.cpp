@@ -198,7 +198,7 @@ TEST_F(ReviveTest, TheCollectDisplayListsWhatAGiveUpLosesAtMostFour) {
     std::vector<CollectShowKind> kinds;
     for (const CollectShowData& d : gc->GetCollectShowList(c.noCrown)) {
       kinds.push_back(d.Kind);
-      if (d.Kind == CollectShowKind::Crown) EXPECT_EQ(d.Count, 0) << "a crown entry carries no count";
+      if (d.Kind == CollectShowKind::Crown) { EXPECT_EQ(d.Count, 0) << "a crown entry carries no count"; }
     }
     EXPECT_EQ(kinds, c.kinds) << c.what;
   }

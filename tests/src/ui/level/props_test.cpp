@@ -287,7 +287,7 @@ TEST_F(PropsTest, TheEffectWidgetTemplatesHoldWhatTheyBind) {
     ++widgets;
     EXPECT_FALSE(c->gameObject()->activeSelf()) << c->gameObject()->name;
     EXPECT_NE(w->Effect(), nullptr) << c->gameObject()->name;
-    if (auto* wand = dynamic_cast<UIGameShowMagicWand*>(w)) EXPECT_NE(wand->GetPointRect(), nullptr);
+    if (auto* wand = dynamic_cast<UIGameShowMagicWand*>(w)) { EXPECT_NE(wand->GetPointRect(), nullptr); }
   }
   EXPECT_EQ(widgets, 3);
   std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_GAME_PROP);
@@ -431,7 +431,7 @@ TEST_F(PropsTest, TheIdleHintTakesTurnsByLevel) {
       EXPECT_FALSE(Shown(E::HintPropRect));
     }
     Step(16, 1.f);
-    if (c.order.empty()) EXPECT_EQ(hud()->HintedProp(), ItemId::None);
+    if (c.order.empty()) { EXPECT_EQ(hud()->HintedProp(), ItemId::None); }
     engine::uitest::Tap({540.f, 1900.f}, Stepper());
     mgr().CloseViewImmediate(ViewId::Game);
     gc->DestroyScene();
