@@ -2,7 +2,8 @@
 // 1080 x 1920: the countdown and combo bar ticking, a combo text flying in the effect layer. Reports
 // our code's main-thread time per frame (the frame timers; the driver's swap and read-back apart)
 // and allocations per frame once warm. The harness does not read each frame back (a test's cost, not
-// the game's).
+// the game's) and waits for the GPU at the end of each frame, so the rasteriser's time is the
+// driver's, not charged to whichever of our GL calls next has to wait.
 //   BM_HudFrameWithComboFlyIn   one engine frame; a new combo text starts (untimed) when the last ends
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,8 @@
 namespace {
 
 struct Fixture {
-  engine::testing::Harness harness{{.graphics = true, .width = 1080, .height = 1920, .keepLastFrame = false}};
+  engine::testing::Harness harness{
+      {.graphics = true, .width = 1080, .height = 1920, .keepLastFrame = false, .finishGpuEachFrame = true}};
   int level = 1, goods = 0;
   GameController* gc = nullptr;
 

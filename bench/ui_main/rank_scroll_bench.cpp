@@ -4,7 +4,8 @@
 // again lower down, untimed. Reports our code's main-thread time per frame (the frame timers; the
 // driver's swap apart), allocations per frame, the row views made, and the canvas renderer's work
 // (canvases rebuilt or patched per frame, bytes uploaded, draw calls). The harness does not read each
-// frame back: that is a test's cost, not the game's.
+// frame back (a test's cost, not the game's) and waits for the GPU at the end of each frame, so the
+// rasteriser's time is the driver's, not charged to whichever of our GL calls next has to wait.
 //   BM_RankListDragScroll
 #include <benchmark/benchmark.h>
 
@@ -55,7 +56,8 @@ class BenchServices : public VelmoraHelper {
 };
 
 struct Fixture {
-  engine::testing::Harness harness{{.graphics = true, .width = 1080, .height = 1920, .keepLastFrame = false}};
+  engine::testing::Harness harness{
+      {.graphics = true, .width = 1080, .height = 1920, .keepLastFrame = false, .finishGpuEachFrame = true}};
   UIMainRankPageWidget* page = nullptr;
   UIMainView* main = nullptr;
 

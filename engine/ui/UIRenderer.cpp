@@ -54,7 +54,6 @@ void main() {
 
 constexpr int kFloats = 12;  // pos 2, uv 2, colour 4, clip 4
 constexpr uint64_t kKeepUnusedDraws = 120;  // a canvas's buffers outlive a short absence
-constexpr uint32_t kMergeGap = 64;          // patched ranges this close are uploaded together
 
 // The part of a graphic's matrix that places a vertex of z = 0 on the screen.
 struct Affine {
@@ -483,36 +482,11 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
         newIndices = true;
       }
     }
-    // Upload the rewritten vertex ranges (near ones together) and the indices if they changed.
+    // A patched canvas is uploaded whole into a fresh store (orphaning): writing into the store
+    // the last frame drew from would make the driver wait for that frame's drawing to finish.
     glBindBuffer(GL_ARRAY_BUFFER, c.vbo.get());
-    const size_t unit = kFloats * sizeof(float);
-    bool open = false;
-    uint32_t from = 0, to = 0;
-    auto flush = [&] {
-      if (!open || to == from) return;
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from * unit), static_cast<GLsizeiptr>((to - from) * unit),
-                      c.verts.data() + size_t(from) * kFloats);
-      stats_.bytesUploaded += (to - from) * unit;
-    };
-    for (size_t k = 0; k < c.entries.size(); ++k) {
-      if (!c.patch[k]) continue;
-      const CanvasCache::Entry& rec = c.entries[k];
-      const uint32_t a = rec.firstVertex, b = a + rec.vertexCount;
-      if (open && a <= to + kMergeGap) {
-        to = std::max(to, b);
-        continue;
-      }
-      flush();
-      open = true;
-      from = a;
-      to = b;
-    }
-    flush();
-    if (newIndices) {
-      const size_t ib = c.indices.size() * sizeof(uint32_t);
-      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), c.indices.data());
-      stats_.bytesUploaded += ib;
-    }
+    uploadWhole(GL_ARRAY_BUFFER, c.verts.size() * sizeof(float), c.vboBytes, c.verts.data());
+    if (newIndices) uploadWhole(GL_ELEMENT_ARRAY_BUFFER, c.indices.size() * sizeof(uint32_t), c.iboBytes, c.indices.data());
     stats_.canvasesPatched++;
     totalPatches_++;
   }

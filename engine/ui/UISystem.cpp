@@ -1,6 +1,8 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -90,14 +92,17 @@ const std::vector<Canvas*>& UISystem::sortedCanvases() {
     for (Transform* t = c->transform().parent(); t; t = t->parent()) ++d;
     return d;
   };
-  std::stable_sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) {
+  auto before = [&](Canvas* a, Canvas* b) {
     int la = SortingLayer::GetLayerValueFromID(a->sortingLayerID()), lb = SortingLayer::GetLayerValueFromID(b->sortingLayerID());
     if (la != lb) return la < lb;
     if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
     int da = depthOf(a), db = depthOf(b);  // a nested canvas with equal keys draws over its parent
     if (da != db) return da < db;
     return a->sequence() < b->sequence();
-  });
+  };
+  // A stable insertion sort: a handful of canvases, and unlike std::stable_sort it needs no buffer.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
   return out;
 }
 
@@ -117,16 +122,65 @@ glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
 }
 }  // namespace
 
+namespace {
+// What a component is to the canvas walk, found once per dynamic type (a walk asks each object for
+// several kinds; a type lookup per component is cheaper than a cast per kind).
+enum UIKind : uint8_t {
+  kCanvas = 1, kCanvasGroup = 2, kMask = 4, kRectMask = 8, kRaycaster = 16, kGraphic = 32, kMaskable = 64,
+};
+uint8_t UIKindOf(Component* c) {
+  static std::unordered_map<const std::type_info*, uint8_t> kinds;
+  const std::type_info* type = &typeid(*c);
+  if (auto it = kinds.find(type); it != kinds.end()) return it->second;
+  uint8_t k = 0;
+  if (dynamic_cast<Canvas*>(c)) k |= kCanvas;
+  if (dynamic_cast<CanvasGroup*>(c)) k |= kCanvasGroup;
+  if (dynamic_cast<Mask*>(c)) k |= kMask;
+  if (dynamic_cast<RectMask2D*>(c)) k |= kRectMask;
+  if (dynamic_cast<GraphicRaycaster*>(c)) k |= kRaycaster;
+  if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
+  if (dynamic_cast<MaskableGraphic*>(c)) k |= kMaskable;
+  kinds.emplace(type, k);
+  return k;
+}
+// The first live component of each kind on an object, as GetComponent would find them.
+struct UIParts {
+  Canvas* canvas = nullptr;
+  CanvasGroup* group = nullptr;
+  Mask* mask = nullptr;
+  RectMask2D* rectMask = nullptr;
+  GraphicRaycaster* raycaster = nullptr;
+  bool graphics = false;
+};
+UIParts FindUIParts(const GameObject& go) {
+  UIParts p;
+  for (const auto& up : go.components()) {
+    Component* c = up.get();
+    if (!c || c->IsDestroyed()) continue;
+    const uint8_t k = UIKindOf(c);
+    if (!k) continue;
+    if ((k & kCanvas) && !p.canvas) p.canvas = static_cast<Canvas*>(c);
+    if ((k & kCanvasGroup) && !p.group) p.group = static_cast<CanvasGroup*>(c);
+    if ((k & kMask) && !p.mask) p.mask = static_cast<Mask*>(c);
+    if ((k & kRectMask) && !p.rectMask) p.rectMask = static_cast<RectMask2D*>(c);
+    if ((k & kRaycaster) && !p.raycaster) p.raycaster = static_cast<GraphicRaycaster*>(c);
+    if (k & kGraphic) p.graphics = true;
+  }
+  return p;
+}
+}  // namespace
+
 void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alpha, bool blocks, glm::vec4 clip, bool clipped) {
   GameObject* go = t.gameObject();
   if (!go || go->IsDestroyed() || !go->activeInHierarchy()) return;
-  if (Canvas* c = go->GetComponent<Canvas>()) {
+  const UIParts parts = FindUIParts(*go);
+  if (Canvas* c = parts.canvas) {
     if (!c->enabled()) return;  // a disabled canvas hides and blocks everything under it
     if (c != drawCanvas && c->drawsSeparately()) return;  // drawn on its own
-    GraphicRaycaster* gr = go->GetComponent<GraphicRaycaster>();
+    GraphicRaycaster* gr = parts.raycaster;
     raycaster = gr && gr->enabled();
   }
-  if (CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
+  if (CanvasGroup* g = parts.group; g && g->enabled()) {
     if (g->ignoreParentGroups) {
       alpha = g->alpha;
       blocks = g->blocksRaycasts;
@@ -135,23 +189,29 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
       blocks = blocks && g->blocksRaycasts;
     }
   }
-  Mask* mask = go->GetComponent<Mask>();
+  Mask* mask = parts.mask;
   if (mask && !mask->enabled()) mask = nullptr;
-  go->ForEachComponent<Graphic>([&](Graphic* gr) {
-    if (!gr->enabled()) return;
-    DrawEntry e;
-    e.graphic = gr;
-    e.canvas = drawCanvas;
-    auto* mg = dynamic_cast<MaskableGraphic*>(gr);
-    e.clipped = clipped && (!mg || mg->maskable());
-    e.clip = clip;
-    e.raycastable = raycaster && blocks;
-    e.alpha = alpha;
-    if (mask && !mask->showMaskGraphic) e.alpha = 0.f;
-    gr->inheritedAlpha = alpha;
-    drawList_.push_back(e);
-  });
-  RectMask2D* rm = go->GetComponent<RectMask2D>();
+  if (parts.graphics) {
+    for (const auto& up : go->components()) {
+      Component* c = up.get();
+      if (!c || c->IsDestroyed()) continue;
+      const uint8_t k = UIKindOf(c);
+      if (!(k & kGraphic)) continue;
+      auto* gr = static_cast<Graphic*>(c);
+      if (!gr->enabled()) continue;
+      DrawEntry e;
+      e.graphic = gr;
+      e.canvas = drawCanvas;
+      e.clipped = clipped && (!(k & kMaskable) || static_cast<MaskableGraphic*>(c)->maskable());
+      e.clip = clip;
+      e.raycastable = raycaster && blocks;
+      e.alpha = alpha;
+      if (mask && !mask->showMaskGraphic) e.alpha = 0.f;
+      gr->inheritedAlpha = alpha;
+      drawList_.push_back(e);
+    }
+  }
+  RectMask2D* rm = parts.rectMask;
   if (rm && !rm->enabled()) rm = nullptr;
   if (mask || rm) {
     if (auto* rt = dynamic_cast<RectTransform*>(&t)) {

@@ -290,3 +290,50 @@ TEST(UIRenderCache, StaticCanvasIsNotRebuiltAndAMoveRebuildsNoMesh) {
   std::vector<UIRenderer::Batch> batches = r.BatchesOf(canvas);
   EXPECT_NE(s.Find(batches, s.blueSprite->texture().get()), nullptr);
 }
+
+// Graphics that do not overlap share draws across the canvas; overlapping ones keep their order; an
+// opaque rectangle hides what lies wholly under it and a translucent one does not.
+TEST(UIRenderCache, DrawsSpanGraphicsThatDoNotOverlap) {
+  Stage s;
+  ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
+  auto coin = SolidSprite(Color32(255, 0, 0));
+  for (int i = 0; i < 3; ++i) {
+    auto* icon = s.Add("Icon", {-300, 600.f - 300 * i}, {100, 100});
+    icon->SetSprite(coin);
+    auto* label = s.Add<Text>("Label", {100, 600.f - 300 * i}, {400, 120});
+    label->SetFontSize(80);
+    label->SetText("Row");
+  }
+  s.h.Step();
+  Canvas* canvas = s.canvas->GetComponent<Canvas>();
+  const UIRenderer& r = UISystem::Current().renderer();
+  // The background, then the three icons in one draw and the three labels in another.
+  std::vector<UIRenderer::Batch> batches = r.BatchesOf(canvas);
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[1].key.texture, coin->texture().get());
+  EXPECT_EQ(batches[1].count, 18u);
+  EXPECT_GE(batches[2].key.atlasPage, 0);
+
+  // A white square over the second icon, then a red one over the white: the order holds.
+  s.Add("White", {-300, 300}, {60, 60});
+  auto* red = s.Add("Red", {-300, 300}, {30, 30});
+  red->SetColor(Color::red());
+  s.h.Step();
+  EXPECT_TRUE(Near(s.At(-300, 300), 255, 0, 0));
+  EXPECT_TRUE(Near(s.At(-300 + 22, 300), 255, 255, 255));
+  EXPECT_TRUE(Near(s.At(-300 + 40, 300), 255, 0, 0)) << "the icon";
+
+  // An opaque cover over the first icon leaves it out of the draws; a translucent one keeps it.
+  auto* cover = s.Add("Cover", {-300, 600}, {120, 120});
+  cover->SetColor(Color::green());
+  s.h.Step();
+  batches = r.BatchesOf(canvas);
+  uint32_t iconIndices = 0;
+  for (const auto& b : batches)
+    if (b.key.texture == coin->texture().get()) iconIndices += b.count;
+  EXPECT_EQ(iconIndices, 12u);
+  EXPECT_TRUE(Near(s.At(-300, 600), 0, 255, 0));
+  cover->SetColor(Color(0, 1, 0, 0.5f));
+  s.h.Step();
+  EXPECT_TRUE(Near(s.At(-300, 600), 128, 128, 0, 12)) << "the icon shows through";
+}
