@@ -80,9 +80,9 @@ const std::shared_ptr<Material>& RenderSystem::defaultSpriteMaterial() {
   return spriteMaterial_;
 }
 
-int RenderSystem::AddOverlayPass(OverlayPass pass, int order) {
+int RenderSystem::AddOverlayPass(OverlayPass pass, int order, PassStage stage) {
   int id = nextOverlayId_++;
-  Overlay o{id, order, std::move(pass)};
+  Overlay o{id, order, std::move(pass), stage};
   if (runningOverlays_) {
     pendingOverlays_.push_back(std::move(o));
   } else {
@@ -232,6 +232,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
   auto planes = FrustumPlanes(view.viewProjection);
   for (Renderer* r : renderers_) {
     if (!cam.SeesLayer(r->gameObject()->layer)) continue;
+    if (r->claimedForCanvas(engine_.clock().frameCount())) continue;  // drawn by its canvas
     if (frustumCulling) {
       Bounds b = r->bounds();
       if ((b.extents.x > 0.f || b.extents.y > 0.f || b.extents.z > 0.f) && Outside(planes, b)) {
@@ -270,6 +271,21 @@ void RenderSystem::DrawCamera(Camera& cam) {
   ctx.stats().cameras++;
 }
 
+void RenderSystem::RunOverlays(PassStage stage, glm::ivec2 screen) {
+  RenderContext& ctx = *context_;
+  runningOverlays_ = true;
+  for (size_t i = 0; i < overlays_.size(); ++i) {
+    if (overlays_[i].dead || overlays_[i].stage != stage) continue;
+    ctx.SetTarget(0, {0, 0, screen.x, screen.y});
+    try {
+      overlays_[i].pass(ctx, screen);
+    } catch (const std::exception& e) {
+      Logger::Write(LogLevel::Error, std::string("[Render] overlay pass failed: ") + e.what());
+    }
+  }
+  runningOverlays_ = false;
+}
+
 void RenderSystem::RenderFrame() {
   ++frame_;
   if (!hasGraphics()) return;
@@ -282,6 +298,7 @@ void RenderSystem::RenderFrame() {
   glm::vec4 cc = engine_.clearColor;
   ctx.Clear(true, true, Color(cc));
 
+  RunOverlays(PassStage::BeforeCameras, screen);
   {
     FrameTimers::Scope collect(&engine_.timers(), TimedPhase::Collect);
     CollectScene();
@@ -292,23 +309,11 @@ void RenderSystem::RenderFrame() {
   renderers_.clear();
   cameras_.clear();
 
-  if (!overlays_.empty()) {
-    runningOverlays_ = true;
-    for (size_t i = 0; i < overlays_.size(); ++i) {
-      if (overlays_[i].dead) continue;
-      ctx.SetTarget(0, {0, 0, screen.x, screen.y});
-      try {
-        overlays_[i].pass(ctx, screen);
-      } catch (const std::exception& e) {
-        Logger::Write(LogLevel::Error, std::string("[Render] overlay pass failed: ") + e.what());
-      }
-    }
-    runningOverlays_ = false;
-    std::erase_if(overlays_, [](const Overlay& o) { return o.dead; });
-    // Passes added during the run start next frame.
-    for (auto& o : pendingOverlays_) InsertOverlay(std::move(o));
-    pendingOverlays_.clear();
-  }
+  RunOverlays(PassStage::AfterCameras, screen);
+  std::erase_if(overlays_, [](const Overlay& o) { return o.dead; });
+  // Passes added during the runs start next frame.
+  for (auto& o : pendingOverlays_) InsertOverlay(std::move(o));
+  pendingOverlays_.clear();
   ctx.SetTarget(0, {0, 0, screen.x, screen.y});
   lastStats_ = ctx.stats();
 }

@@ -2,7 +2,8 @@
 // The renderer of one engine (an engine service). Each frame, in the Render phase, it visits the
 // scene once, then draws every active camera in order of depth: clear by the camera's flags, collect
 // the commands of the renderers on layers the camera sees, sort them and draw them in batches.
-// Overlay passes (interface canvases) run after all cameras, drawing onto the screen.
+// Overlay passes (interface canvases) run after all cameras, drawing onto the screen; passes of the
+// before-cameras stage run first, after the screen is cleared (backdrops the scene draws over).
 // In the EndOfFrame phase it answers screen-capture requests, before the engine swaps buffers.
 #include <functional>
 #include <memory>
@@ -49,12 +50,14 @@ class RenderSystem {
   const std::shared_ptr<Material>& defaultSpriteMaterial();
 
   // ---- Overlay passes (interface canvases) ----
-  // Called after the cameras every frame, in order of `order` then registration, with the
+  // Called every frame after the cameras (or, for the BeforeCameras stage, after the screen is
+  // cleared and before the first camera), in order of `order` then registration, with the
   // framebuffer of the screen bound and the full-screen viewport set. A pass draws through the
   // context (RenderCommandList + Draw), or with GL calls of its own followed by
   // context.InvalidateState(); it may clear depth itself. Passes added while passes run start next frame.
   using OverlayPass = std::function<void(RenderContext& context, glm::ivec2 screenSize)>;
-  int AddOverlayPass(OverlayPass pass, int order = 0);
+  enum class PassStage { BeforeCameras, AfterCameras };
+  int AddOverlayPass(OverlayPass pass, int order = 0, PassStage stage = PassStage::AfterCameras);
   void RemoveOverlayPass(int id);
 
   // ---- Camera emitters ----
@@ -92,8 +95,10 @@ class RenderSystem {
     int id;
     int order;
     OverlayPass pass;
+    PassStage stage = PassStage::AfterCameras;
     bool dead = false;
   };
+  void RunOverlays(PassStage stage, glm::ivec2 screen);
   void CollectScene();
   void DrawCamera(Camera& camera);
   void EndOfFrame();

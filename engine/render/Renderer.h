@@ -52,6 +52,10 @@ class Renderer : public Component {
 
   // Called by the render system.
   void MarkVisible(int frame) { visibleFrame_ = frame; }
+  // A renderer inside a canvas is drawn by the canvas pass in the canvases' order: the interface
+  // claims it for the engine frame it was walked in, and the cameras leave it out of that frame.
+  void ClaimForCanvas(int engineFrame) { canvasFrame_ = engineFrame; }
+  bool claimedForCanvas(int engineFrame) const { return canvasFrame_ == engineFrame; }
 
  protected:
   std::vector<std::shared_ptr<Material>> materials_;
@@ -61,6 +65,7 @@ class Renderer : public Component {
   int sortingLayerID_ = 0;
   int sortingOrder_ = 0;
   int visibleFrame_ = -1;
+  int canvasFrame_ = -1;
 };
 
 class MeshFilter : public Component {

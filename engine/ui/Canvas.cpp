@@ -40,6 +40,8 @@ Canvas* Canvas::rootCanvas() const {
   return root;
 }
 
+bool Canvas::drawsBeforeScene() const { return rootCanvas()->drawBeforeScene; }
+
 float Canvas::scaleFactor() const { return rootCanvas()->scaleFactor_; }
 
 UICamera* Canvas::worldCamera() const {

@@ -49,6 +49,12 @@ class Canvas : public Component {
   // The canvas this one draws inside (null for a root or a canvas that overrides sorting).
   Canvas* parentCanvas() const;
   bool drawsSeparately() const { return isRootCanvas() || overrideSorting_; }
+  // Set on a root canvas: it and every canvas nested in it draw before the scene's cameras, as a
+  // backdrop the 3D scene draws over (in their usual order among themselves). Every other canvas
+  // draws after the cameras.
+  bool drawBeforeScene = false;
+  // True when this canvas's root has drawBeforeScene set.
+  bool drawsBeforeScene() const;
   float scaleFactor() const;
   // Where a fitted root canvas lies on the screen (min x, min y, max x, max y in pixels): the clip of
   // everything it draws, nested canvases included. False for any other canvas.

@@ -514,10 +514,10 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
 }
 
 void UIRenderer::Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen) {
-  stats_ = UIRenderStats{};
-  ++drawCount_;
-  if (entries.empty() || screen.x <= 0 || screen.y <= 0 || !Ensure()) return;
+  Draw(entries, screen, 0, entries.size(), {});
+}
 
+void UIRenderer::SetState(glm::ivec2 screen) {
   glViewport(0, 0, screen.x, screen.y);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -529,28 +529,47 @@ void UIRenderer::Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen) 
   glUseProgram(program_.get());
   glUniform2f(uScreen_, static_cast<float>(screen.x), static_cast<float>(screen.y));
   glActiveTexture(GL_TEXTURE0);
-  // Other passes bind textures and the program's mode may be anything: bind afresh once per frame.
+  // Other passes bind textures and the program's mode may be anything: bind afresh.
   boundTexture_ = 0;
   boundMode_ = -1;
   glBindTexture(GL_TEXTURE_2D, 0);
-  screen_ = screen;
+}
 
-  // The draw list holds each canvas's graphics together, canvases back to front.
-  size_t slot = 0;
-  for (size_t i = 0; i < entries.size();) {
-    const Canvas* canvas = entries[i].canvas;
-    size_t j = i;
-    while (j < entries.size() && entries[j].canvas == canvas) ++j;
-    DrawCanvas(CacheFor(canvas, slot++), entries.data() + i, entries.data() + j);
-    i = j;
+void UIRenderer::Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen, size_t first, size_t last,
+                      const BetweenCanvases& between) {
+  last = std::min(last, entries.size());
+  first = std::min(first, last);
+  if (first == 0 || first != frameNext_) {
+    stats_ = UIRenderStats{};
+    ++drawCount_;
+    slot_ = 0;
   }
-  // Canvases not drawn for a while give their buffers back.
-  for (size_t i = caches_.size(); i-- > slot;)
-    if (caches_[i]->lastDraw + kKeepUnusedDraws < drawCount_) caches_.erase(caches_.begin() + static_cast<std::ptrdiff_t>(i));
-
-  glBindVertexArray(0);
-  glUseProgram(0);
-  glDepthMask(GL_TRUE);
+  frameNext_ = last == entries.size() ? SIZE_MAX : last;
+  const bool ready = first < last && screen.x > 0 && screen.y > 0 && Ensure();
+  if (ready) {
+    SetState(screen);
+    screen_ = screen;
+    // The draw list holds each canvas's graphics together, canvases back to front.
+    for (size_t i = first; i < last;) {
+      const Canvas* canvas = entries[i].canvas;
+      size_t j = i;
+      while (j < last && entries[j].canvas == canvas) ++j;
+      if (between && between(i)) SetState(screen);
+      DrawCanvas(CacheFor(canvas, slot_++), entries.data() + i, entries.data() + j);
+      i = j;
+    }
+    // Canvases not drawn for a while give their buffers back (once the frame's last stretch is drawn).
+    if (last == entries.size())
+      for (size_t i = caches_.size(); i-- > slot_;)
+        if (caches_[i]->lastDraw + kKeepUnusedDraws < drawCount_) caches_.erase(caches_.begin() + static_cast<std::ptrdiff_t>(i));
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+  } else if (between) {
+    for (size_t i = first; i < last; ++i)
+      if (i == first || entries[i].canvas != entries[i - 1].canvas) between(i);
+  }
+  if (between) between(last);
 }
 
 std::vector<UIRenderer::Batch> UIRenderer::BatchesOf(const Canvas* canvas) const {

@@ -13,6 +13,7 @@
 //   - anything else (a graphic added, removed or reordered, a mesh of another shape): the canvas is
 //     rebuilt and uploaded whole.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,14 @@ class UIRenderer {
   ~UIRenderer();
   // Draws the entries into the bound framebuffer with a full-screen viewport.
   void Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen);
+  // Called before the canvas that starts at entry `index` is drawn, and once more with the stretch's
+  // end: a draw of another kind goes in there. True when it issued GL calls (the canvas state is
+  // set again after it).
+  using BetweenCanvases = std::function<bool(size_t index)>;
+  // Draws the entries [first, last) of the frame's list (one stretch of it; a frame's stretches in
+  // order, the first from 0, make one frame: its statistics and the canvases' caches span them).
+  void Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen, size_t first, size_t last,
+            const BetweenCanvases& between);
   const UIRenderStats& stats() const { return stats_; }
   // Totals since the renderer was made (tests: a static canvas rebuilds nothing).
   int totalCanvasRebuilds() const { return totalRebuilds_; }
@@ -63,6 +72,7 @@ class UIRenderer {
   void BindTexture(uint32_t name);
   void DrawCanvas(CanvasCache& cache, const DrawEntry* begin, const DrawEntry* end);
   CanvasCache& CacheFor(const Canvas* canvas, size_t slot);
+  void SetState(glm::ivec2 screen);
 
   gl::Program program_;
   gl::Texture white_;
@@ -74,6 +84,8 @@ class UIRenderer {
   int uScreen_ = -1, uTex_ = -1, uMode_ = -1;
   std::vector<std::unique_ptr<CanvasCache>> caches_;  // in last frame's drawing order, then unused ones
   uint64_t drawCount_ = 0;
+  size_t slot_ = 0;  // the next canvas's cache slot in this frame
+  size_t frameNext_ = SIZE_MAX;  // where the frame's next stretch starts (SIZE_MAX: after its end)
   glm::ivec2 screen_{0};
   uint32_t boundTexture_ = 0;
   int boundMode_ = -1;

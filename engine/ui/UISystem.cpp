@@ -4,8 +4,16 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderCommand.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/LayoutGroup.h"
@@ -15,7 +23,12 @@
 
 namespace engine {
 
-UISystem::UISystem(Engine& engine) : engine_(engine), eventSystem_(*this), renderer_(std::make_unique<UIRenderer>()) {
+UISystem::UISystem(Engine& engine)
+    : engine_(engine),
+      eventSystem_(*this),
+      renderer_(std::make_unique<UIRenderer>()),
+      rendererCamera_(std::make_unique<Camera>()),
+      rendererList_(std::make_unique<RenderCommandList>()) {
   engine_.Service<Input>();  // listening to SDL events from now on
   systems_[0] = engine_.AddSystem(FramePhase::Update, [this] {
     PrepareFrame();
@@ -23,14 +36,21 @@ UISystem::UISystem(Engine& engine) : engine_(engine), eventSystem_(*this), rende
   }, -500);
   systems_[1] = engine_.AddSystem(FramePhase::BeforeRender, [this] { PrepareFrame(); }, 1000);
   if (engine_.window()) {
-    systems_[2] = engine_.Service<RenderSystem>().AddOverlayPass(
-        [this](RenderContext& ctx, glm::ivec2 screen) {
-          Render();
+    RenderSystem& rs = engine_.Service<RenderSystem>();
+    systems_[2] = rs.AddOverlayPass(
+        [this](RenderContext& ctx, glm::ivec2) {
+          RenderPass(false);
           ctx.InvalidateState();
         },
         0);
+    systems_[3] = rs.AddOverlayPass(
+        [this](RenderContext& ctx, glm::ivec2) {
+          RenderPass(true);
+          ctx.InvalidateState();
+        },
+        0, RenderSystem::PassStage::BeforeCameras);
   } else {
-    systems_[2] = -1;
+    systems_[2] = systems_[3] = -1;
   }
 }
 
@@ -38,7 +58,10 @@ UISystem::~UISystem() {
   engine_.RemoveSystem(systems_[0]);
   engine_.RemoveSystem(systems_[1]);
   if (systems_[2] >= 0)
-    if (RenderSystem* rs = engine_.FindService<RenderSystem>()) rs->RemoveOverlayPass(systems_[2]);
+    if (RenderSystem* rs = engine_.FindService<RenderSystem>()) {
+      rs->RemoveOverlayPass(systems_[2]);
+      rs->RemoveOverlayPass(systems_[3]);
+    }
 }
 
 UISystem& UISystem::Current() { return Engine::Current().Service<UISystem>(); }
@@ -127,6 +150,7 @@ namespace {
 // several kinds; a type lookup per component is cheaper than a cast per kind).
 enum UIKind : uint8_t {
   kCanvas = 1, kCanvasGroup = 2, kMask = 4, kRectMask = 8, kRaycaster = 16, kGraphic = 32, kMaskable = 64,
+  kRenderer = 128,  // a scene renderer (particles, sprites) drawn in the canvas order
 };
 uint8_t UIKindOf(Component* c) {
   static std::unordered_map<const std::type_info*, uint8_t> kinds;
@@ -140,6 +164,7 @@ uint8_t UIKindOf(Component* c) {
   if (dynamic_cast<GraphicRaycaster*>(c)) k |= kRaycaster;
   if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
   if (dynamic_cast<MaskableGraphic*>(c)) k |= kMaskable;
+  if (dynamic_cast<Renderer*>(c)) k |= kRenderer;
   kinds.emplace(type, k);
   return k;
 }
@@ -151,6 +176,7 @@ struct UIParts {
   RectMask2D* rectMask = nullptr;
   GraphicRaycaster* raycaster = nullptr;
   bool graphics = false;
+  bool renderers = false;
 };
 UIParts FindUIParts(const GameObject& go) {
   UIParts p;
@@ -165,6 +191,7 @@ UIParts FindUIParts(const GameObject& go) {
     if ((k & kRectMask) && !p.rectMask) p.rectMask = static_cast<RectMask2D*>(c);
     if ((k & kRaycaster) && !p.raycaster) p.raycaster = static_cast<GraphicRaycaster*>(c);
     if (k & kGraphic) p.graphics = true;
+    if (k & kRenderer) p.renderers = true;
   }
   return p;
 }
@@ -211,6 +238,12 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
       drawList_.push_back(e);
     }
   }
+  if (parts.renderers)
+    for (const auto& up : go->components()) {
+      Component* c = up.get();
+      if (!c || c->IsDestroyed() || !(UIKindOf(c) & kRenderer)) continue;
+      if (auto* r = static_cast<Renderer*>(c); r->enabled()) walkedRenderers_.push_back({r, walkBeforeScene_});
+    }
   RectMask2D* rm = parts.rectMask;
   if (rm && !rm->enabled()) rm = nullptr;
   if (mask || rm) {
@@ -259,7 +292,22 @@ void UISystem::PrepareFrame() {
   preparedFrame_ = engine_.clock().frameCount();
   preparedBeforeRender_ = engine_.inFrame() && engine_.currentPhase() == FramePhase::BeforeRender;
   drawList_.clear();
-  for (Canvas* c : sorted) {
+  walkedRenderers_.clear();
+  canvasStarts_.clear();
+  // The before-scene canvases first, each pass in the sorted order.
+  passOrder_.clear();
+  for (Canvas* c : sorted)
+    if (c->drawsBeforeScene()) passOrder_.push_back(c);
+  const size_t beforeCanvases = passOrder_.size();
+  for (Canvas* c : sorted)
+    if (!c->drawsBeforeScene()) passOrder_.push_back(c);
+  beforeSceneCount_ = 0;
+  for (size_t i = 0; i < passOrder_.size(); ++i) {
+    Canvas* c = passOrder_[i];
+    if (i == beforeCanvases) beforeSceneCount_ = drawList_.size();
+    walkBeforeScene_ = i < beforeCanvases;
+    canvasStarts_.push_back({SortingLayer::GetLayerValueFromID(c->sortingLayerID()), c->sortingOrder(), drawList_.size(),
+                             walkBeforeScene_});
     // Canvas groups above an override canvas still fade it.
     float alpha = 1.f;
     bool blocks = true;
@@ -276,6 +324,35 @@ void UISystem::PrepareFrame() {
     const bool fitted = c->FitRect(clip);
     Walk(c->transform(), c, gr && gr->enabled(), alpha, blocks, clip, fitted);
   }
+  if (beforeCanvases == passOrder_.size()) beforeSceneCount_ = drawList_.size();
+  PlaceRenderers();
+}
+
+void UISystem::PlaceRenderers() {
+  // A renderer draws before the first canvas of its pass with a greater sorting key, so it sorts
+  // among the canvases as a canvas of its own key would (after those of an equal key).
+  canvasRenderers_.clear();
+  const int frame = engine_.clock().frameCount();
+  for (const WalkedRenderer& w : walkedRenderers_) {
+    Renderer* r = w.renderer;
+    const int layer = SortingLayer::GetLayerValueFromID(r->sortingLayerID()), order = r->sortingOrder();
+    size_t at = w.beforeScene ? beforeSceneCount_ : drawList_.size();
+    for (const CanvasStart& c : canvasStarts_)
+      if (c.beforeScene == w.beforeScene && (c.layer > layer || (c.layer == layer && c.order > order))) {
+        at = c.start;
+        break;
+      }
+    r->ClaimForCanvas(frame);
+    canvasRenderers_.push_back({r, at, w.beforeScene});
+  }
+  std::stable_sort(canvasRenderers_.begin(), canvasRenderers_.end(), [](const CanvasRenderer& a, const CanvasRenderer& b) {
+    if (a.beforeScene != b.beforeScene) return a.beforeScene;
+    if (a.at != b.at) return a.at < b.at;
+    const int la = SortingLayer::GetLayerValueFromID(a.renderer->sortingLayerID());
+    const int lb = SortingLayer::GetLayerValueFromID(b.renderer->sortingLayerID());
+    if (la != lb) return la < lb;
+    return a.renderer->sortingOrder() < b.renderer->sortingOrder();
+  });
 }
 
 const std::vector<DrawEntry>& UISystem::drawList() {
@@ -288,7 +365,66 @@ const std::vector<DrawEntry>& UISystem::drawList() {
 void UISystem::Render() {
   if (!renderEnabled || !engine_.window()) return;
   if (!preparedBeforeRender_ || preparedFrame_ != engine_.clock().frameCount()) PrepareFrame();
-  renderer_->Draw(drawList_, screenSize());
+  DrawPass(true);
+  DrawPass(false);
+}
+
+void UISystem::RenderPass(bool beforeScene) {
+  if (!renderEnabled || !engine_.window()) return;
+  if (!preparedBeforeRender_ || preparedFrame_ != engine_.clock().frameCount()) PrepareFrame();
+  DrawPass(beforeScene);
+}
+
+void UISystem::DrawPass(bool beforeScene) {
+  const glm::ivec2 screen = screenSize();
+  const size_t first = beforeScene ? 0 : beforeSceneCount_;
+  const size_t last = beforeScene ? beforeSceneCount_ : drawList_.size();
+  // The pass's renderers, in order: each group goes in before the canvas it sorts under.
+  size_t next = 0;
+  while (next < canvasRenderers_.size() && canvasRenderers_[next].beforeScene != beforeScene) ++next;
+  renderer_->Draw(drawList_, screen, first, last, [&](size_t index) {
+    size_t end = next;
+    while (end < canvasRenderers_.size() && canvasRenderers_[end].beforeScene == beforeScene &&
+           std::min(canvasRenderers_[end].at, last) <= index)
+      ++end;
+    if (end == next) return false;
+    const bool drew = DrawRenderers(next, end, screen);
+    next = end;
+    return drew;
+  });
+}
+
+bool UISystem::DrawRenderers(size_t first, size_t last, glm::ivec2 screen) {
+  RenderSystem* rs = engine_.FindService<RenderSystem>();
+  if (!rs || first >= last || screen.x <= 0 || screen.y <= 0) return false;
+  RenderContext& ctx = rs->context();
+  RenderCommandList& list = *rendererList_;
+  list.Clear();
+  // The interface's world space is the screen in pixels (y up); the renderers face the viewer.
+  RenderContext::View view;
+  view.viewProjection = glm::ortho(0.f, float(screen.x), 0.f, float(screen.y), -100000.f, 100000.f);
+  view.position = {screen.x * 0.5f, screen.y * 0.5f, -100000.f};
+  view.forward = {0.f, 0.f, 1.f};
+  list.SetViewer(view.position, view.forward);
+  for (size_t k = first; k < last; ++k) {
+    Renderer* r = canvasRenderers_[k].renderer;
+    if (!r || r->IsDestroyed() || !r->enabled()) continue;
+    try {
+      r->Emit(list, *rendererCamera_);
+    } catch (const std::exception& e) {
+      Logger::Write(LogLevel::Error, std::string("[UI] renderer of ") + r->name() + " failed: " + e.what());
+    }
+    r->MarkVisible(rs->renderedFrame());
+  }
+  if (list.commands().empty()) return false;
+  ctx.InvalidateState();
+  const glm::ivec4 vp = ctx.viewport();
+  glViewport(vp.x, vp.y, vp.z, vp.w);
+  ctx.Clear(false, true);  // whatever the scene left in depth does not hide the interface
+  ctx.SetView(view);
+  ctx.Draw(list, true);
+  ctx.InvalidateState();
+  return true;
 }
 
 int UISystem::lastDrawCalls() const { return renderer_->stats().drawCalls; }

@@ -1,10 +1,13 @@
 #pragma once
 // The interface layer of one engine (Engine::Service<UISystem>()): the registered canvases, the event
 // system, the canvas walk that orders graphics for drawing and raycasting, and the canvas renderer
-// (drawn after the 3D cameras in the Render phase).
+// (drawn after the 3D cameras in the Render phase; canvases under a root marked drawBeforeScene are
+// drawn before them).
 //
 // Frame: Update (order -500): event processing. BeforeRender: root canvases scaled to the screen,
-// layout groups laid out. Render (order 1000): canvases drawn back to front.
+// layout groups laid out. Render: the before-scene canvases, then (after the cameras) the others,
+// each pass back to front. Renderers inside a canvas (particles, sprites) are drawn by the canvas
+// pass at their own sorting layer and order among the canvases, in the screen's space.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +23,11 @@
 
 namespace engine {
 
+class Camera;
 class Engine;
+class RenderCommandList;
+class RenderContext;
+class Renderer;
 class UIRenderer;
 struct UIRenderStats;
 
@@ -54,10 +61,21 @@ class UISystem {
 
   // Scales the root canvases, lays out groups and rebuilds the drawing order (idempotent per frame).
   void PrepareFrame();
-  // Graphics in drawing order (back to front) from the last PrepareFrame.
+  // Graphics in drawing order (back to front) from the last PrepareFrame: those drawn before the
+  // scene first (the first beforeSceneCount() entries), then the others.
   const std::vector<DrawEntry>& drawList();
-  // Draws the canvases into the current framebuffer (needs a GL context).
+  size_t beforeSceneCount() const { return beforeSceneCount_; }
+  // A renderer inside a canvas, drawn before the graphic drawList()[at] (or at the end of its pass).
+  struct CanvasRenderer {
+    Renderer* renderer = nullptr;
+    size_t at = 0;
+    bool beforeScene = false;
+  };
+  // Those renderers in drawing order, from the last PrepareFrame.
+  const std::vector<CanvasRenderer>& canvasRenderers() const { return canvasRenderers_; }
+  // Draws the canvases into the current framebuffer (needs a GL context): both passes, or one.
   void Render();
+  void RenderPass(bool beforeScene);
   // Statistics of the last Render.
   int lastDrawCalls() const;
   int lastVertexCount() const;
@@ -75,6 +93,10 @@ class UISystem {
 
  private:
   void Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alpha, bool blocks, glm::vec4 clip, bool clipped);
+  void PlaceRenderers();
+  void DrawPass(bool beforeScene);
+  bool walkBeforeScene_ = false;
+  bool DrawRenderers(size_t first, size_t last, glm::ivec2 screen);
   Engine& engine_;
   EventSystem eventSystem_;
   UICamera camera_;
@@ -82,10 +104,27 @@ class UISystem {
   uint64_t nextSeq_ = 1;
   std::vector<DrawEntry> drawList_;
   std::vector<Canvas*> sorted_;  // kept between frames so that a frame allocates nothing
+  std::vector<Canvas*> passOrder_;  // sorted_, the before-scene canvases first
+  size_t beforeSceneCount_ = 0;
+  // Where each canvas of passOrder_ starts in drawList_, with its sorting key.
+  struct CanvasStart {
+    int layer, order;
+    size_t start;
+    bool beforeScene;
+  };
+  std::vector<CanvasStart> canvasStarts_;
+  struct WalkedRenderer {
+    Renderer* renderer;
+    bool beforeScene;
+  };
+  std::vector<WalkedRenderer> walkedRenderers_;
+  std::vector<CanvasRenderer> canvasRenderers_;
+  std::unique_ptr<Camera> rendererCamera_;  // what renderers are drawn for (they draw in screen space)
+  std::unique_ptr<RenderCommandList> rendererList_;
   int preparedFrame_ = -1;
   bool preparedBeforeRender_ = false;
   std::unique_ptr<UIRenderer> renderer_;
-  int systems_[3] = {0, 0, 0};
+  int systems_[4] = {0, 0, 0, 0};
 };
 
 // Screen and local conversions (the interface's world space is the screen).

@@ -54,6 +54,8 @@ UIViewRoot* UIViewRoot::Build(const std::string& name) {
   GameObject* rootGo = engine::UISystem::CreateRootCanvas(name, 0);
   rootGo->SetActive(false);
   GameObject* backGo = engine::UISystem::CreateRootCanvas("BackCanvas", -200);
+  // The back layer's views (the background picture) lie behind the scene: the board draws over them.
+  backGo->GetComponent<engine::Canvas>()->drawBeforeScene = true;
   GameObject* middleGo = engine::UISystem::CreateRootCanvas("MiddleCanvas", -100);
   // On a desktop the window may have any shape: the whole design rectangle stays in view, centred,
   // and the scenes' backdrops fill the rest.
@@ -250,6 +252,9 @@ void UIViewRoot::CaptureMaskSnapshot() {
     ctx.InvalidateState();
     ctx.SetTarget(MaskSnapshot->framebuffer(), viewport);
     ctx.Clear(true, true, engine::Color::black());
+    engine::UISystem& ui = engine::UISystem::Current();
+    ui.PrepareFrame();  // the drawing order without the mask, whatever was prepared before
+    ui.RenderPass(true);  // the backdrops the scene draws over
     std::vector<engine::Camera*> cameras;
     if (engine::Camera* cam = UICamera.GetAlive()) cameras.push_back(cam);
     else
@@ -262,9 +267,7 @@ void UIViewRoot::CaptureMaskSnapshot() {
     }
     ctx.InvalidateState();
     ctx.SetTarget(MaskSnapshot->framebuffer(), viewport);
-    engine::UISystem& ui = engine::UISystem::Current();
-    ui.PrepareFrame();  // the drawing order without the mask, whatever was prepared before
-    ui.Render();
+    ui.RenderPass(false);
     ctx.InvalidateState();
     ctx.SetTarget(0, {0, 0, screen.x, screen.y});
     bg->SetEnabled(wasEnabled);

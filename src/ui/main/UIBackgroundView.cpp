@@ -23,10 +23,6 @@ void UIBackgroundView::OnInit() {
   auto* raw = Bind<engine::RawImage>(kBg);
   if (!raw) return;
   if (ScreenUtil::IsDesktop() && ResMgr::InstanceIfAlive()) raw->SetTexture(ResMgr::InstanceIfAlive()->GetTexture(TextureName::MAPBG));
-  // Every canvas draws after the scene's cameras, the back layer too: drawn, the picture would hide
-  // the board it belongs behind. It stays laid out with its texture, and the game scene's own
-  // backdrop fills the window around the board instead.
-  raw->SetEnabled(false);
 }
 
 void RegisterBackgroundView(ComponentRegistry& registry) {

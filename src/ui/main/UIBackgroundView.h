@@ -1,7 +1,7 @@
 #pragma once
 // The full-screen picture behind a level on desktop builds: "bg_rect" (a raw image) is scaled
 // uniformly so that it covers the whole view, keeping its aspect ratio (cropped on one axis). The
-// renderer draws canvases over the 3D scene, so the picture is kept but not drawn (see OnInit).
+// view lives on the back canvas, which draws before the scene's cameras: the board draws over it.
 //
 // Template: assets/templates/views/ui_background.json.
 #include "src/core/res/ComponentRegistry.h"

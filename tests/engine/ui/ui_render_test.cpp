@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
@@ -336,4 +338,93 @@ TEST(UIRenderCache, DrawsSpanGraphicsThatDoNotOverlap) {
   cover->SetColor(Color(0, 1, 0, 0.5f));
   s.h.Step();
   EXPECT_TRUE(Near(s.At(-300, 600), 128, 128, 0, 12)) << "the icon shows through";
+}
+
+// A root canvas marked to draw before the scene lies under the cameras' drawing; every other canvas
+// lies over it.
+TEST(UIRender, BeforeSceneCanvasDrawsUnderTheCameras) {
+  engine::testing::Harness h{engine::testing::HarnessOptions{.graphics = true, .width = kW, .height = kH}};
+  ASSERT_TRUE(h.hasGraphics()) << "offscreen GL did not start";
+  auto* camGo = GameObject::Create("Camera");
+  camGo->transform().SetPosition({0.f, 0.f, -10.f});
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::Depth;
+  auto* board = GameObject::Create("Board")->AddComponent<SpriteRenderer>();
+  board->SetSprite(SolidSprite(Color32(255, 255, 255, 255)));
+  board->color = Color::green();
+  board->transform().SetLocalScale({10.f, 10.f, 1.f});  // 1.6 units square in the middle
+
+  GameObject* back = UISystem::CreateRootCanvas("Back", -100);
+  back->GetComponent<Canvas>()->drawBeforeScene = true;
+  auto* backImage = UISystem::CreateUIObject("Picture", back)->AddComponent<UIImage>();
+  backImage->rectTransform()->StretchToParent();
+  backImage->SetColor(Color::red());
+  GameObject* front = UISystem::CreateRootCanvas("Front", -200);  // a lower order, still over the scene
+  auto* frontRt = static_cast<RectTransform*>(&UISystem::CreateUIObject("Button", front)->transform());
+  frontRt->SetSizeDelta({200.f, 200.f});
+  frontRt->SetAnchoredPosition({0.f, 60.f});
+  frontRt->gameObject()->AddComponent<UIImage>()->SetColor(Color::blue());
+  h.Step();
+
+  auto at = [&](float x, float y) { return h.ReadPixel(static_cast<int>(kW / 2 + x * 0.5f), static_cast<int>(kH / 2 - y * 0.5f)); };
+  EXPECT_TRUE(Near(at(0, -60), 0, 255, 0)) << "the scene over the back canvas";
+  EXPECT_TRUE(Near(at(0, 60), 0, 0, 255)) << "the front canvas over the scene";
+  EXPECT_TRUE(Near(at(400, -800), 255, 0, 0)) << "the back canvas where the scene draws nothing";
+  UISystem& ui = UISystem::Current();
+  ASSERT_EQ(ui.beforeSceneCount(), 1u);
+  EXPECT_EQ(ui.drawList()[0].graphic, backImage) << "drawn, and hit, below every other canvas";
+
+  // A camera that clears the screen hides the back canvas, as it hides anything before it.
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::black();
+  h.Step();
+  EXPECT_TRUE(Near(at(400, -800), 0, 0, 0));
+}
+
+// Renderers inside a canvas (particles, sprites) draw in the canvases' order at their own sorting
+// layer and order: between a popup's background and a widget canvas above it.
+TEST(UIRender, RenderersInsideACanvasDrawAtTheirSortingOrder) {
+  engine::testing::Harness h{engine::testing::HarnessOptions{.graphics = true, .width = kW, .height = kH}};
+  ASSERT_TRUE(h.hasGraphics()) << "offscreen GL did not start";
+  GameObject* root = UISystem::CreateRootCanvas("Root");
+  GameObject* popup = UISystem::CreateUIObject("Popup", root);
+  static_cast<RectTransform*>(&popup->transform())->StretchToParent();
+  auto* popupCanvas = popup->AddComponent<Canvas>();
+  popupCanvas->SetOverrideSorting(true);
+  popupCanvas->SetSortingOrder(10);
+  popup->AddComponent<UIImage>()->SetColor(Color::red());
+  auto effect = [&](const char* name, glm::vec3 pos, Color c, int order) {
+    GameObject* go = UISystem::CreateUIObject(name, popup);
+    go->transform().SetLocalPosition(pos);
+    go->transform().SetLocalScale({2000.f, 2000.f, 1.f});  // 0.16 units a side: 320 canvas units
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->SetSprite(SolidSprite(Color32(255, 255, 255, 255)));
+    r->color = c;
+    r->SetSortingOrder(order);
+    return r;
+  };
+  effect("Above the background", {0.f, 0.f, 0.f}, Color::green(), 11);
+  effect("Below the background", {300.f, 0.f, 0.f}, Color(1.f, 1.f, 0.f, 1.f), 9);
+  GameObject* widget = UISystem::CreateUIObject("Widget", popup);
+  auto* widgetRt = static_cast<RectTransform*>(&widget->transform());
+  widgetRt->SetSizeDelta({160.f, 320.f});
+  widgetRt->SetAnchoredPosition({-80.f, 0.f});
+  auto* widgetCanvas = widget->AddComponent<Canvas>();
+  widgetCanvas->SetOverrideSorting(true);
+  widgetCanvas->SetSortingOrder(12);
+  widget->AddComponent<UIImage>()->SetColor(Color::blue());
+  h.Step();
+
+  auto at = [&](float x, float y) { return h.ReadPixel(static_cast<int>(kW / 2 + x * 0.5f), static_cast<int>(kH / 2 - y * 0.5f)); };
+  EXPECT_TRUE(Near(at(80, 0), 0, 255, 0)) << "the effect over the popup's background";
+  EXPECT_TRUE(Near(at(-80, 0), 0, 0, 255)) << "the widget above the effect";
+  EXPECT_TRUE(Near(at(380, 0), 255, 0, 0)) << "an effect of a lower order under the background";
+  EXPECT_TRUE(Near(at(0, 600), 255, 0, 0));
+  EXPECT_EQ(UISystem::Current().canvasRenderers().size(), 2u);
+
+  // Hidden with its canvas.
+  popupCanvas->SetEnabled(false);
+  h.Step();
+  EXPECT_TRUE(UISystem::Current().canvasRenderers().empty());
+  EXPECT_FALSE(Near(at(80, 0), 0, 255, 0));
 }

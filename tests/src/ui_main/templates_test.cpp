@@ -187,14 +187,16 @@ TEST(BackgroundCover, ScalesByTheAxisThatNeedsMore) {
   EXPECT_FLOAT_EQ(UIBackgroundView::CoverScale({100, 100}, {0, 0}), 1.f);
 }
 
-// On a desktop the view holds its texture but draws nothing over the level's board.
-TEST_F(TemplatesTest, BackgroundKeepsTheBoardVisible) {
+// On a desktop the view shows its texture, on the back canvas that draws before the scene's
+// cameras, so the level's board draws over it.
+TEST_F(TemplatesTest, BackgroundDrawsBehindTheBoard) {
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Background, {}));
   auto* view = mgr().GetView<UIBackgroundView>(ViewId::Background);
   auto* raw = view->Bind<engine::RawImage>(UIBackgroundViewBinder::kBg);
   ASSERT_NE(raw, nullptr);
-  EXPECT_FALSE(raw->enabled());
+  EXPECT_TRUE(raw->enabled());
   EXPECT_EQ(raw->texture() != nullptr, ScreenUtil::IsDesktop());
+  EXPECT_TRUE(view->GetCanvas()->drawsBeforeScene());
 }
 
 }  // namespace
