@@ -811,8 +811,22 @@ def screens():
           f'<rect x="12" y="5" width="736" height="7" rx="3.5" fill="#fff" opacity="0.6"/>', 760, 30, (0, 0, 760, 30), None, str(d))
 
 
+def effects():
+    # White particle sprites, tinted by the particle colour: a soft round glow and a four-point
+    # sparkle with a glow around its centre.
+    d = Defs()
+    glow = d.rad([(0, "#ffffff", 1), (0.35, "#ffffff", 0.55), (1, "#ffffff", 0)])
+    write("fx_glow", f'<circle cx="32" cy="32" r="32" fill="{glow}"/>', 64, 64, (0, 0, 64, 64), None, str(d))
+    d = Defs()
+    halo = d.rad([(0, "#ffffff", 0.9), (0.4, "#ffffff", 0.25), (1, "#ffffff", 0)])
+    ray = "M32,0 C34,24 40,30 64,32 C40,34 34,40 32,64 C30,40 24,34 0,32 C24,30 30,24 32,0 Z"
+    write("fx_sparkle", f'<circle cx="32" cy="32" r="26" fill="{halo}"/><path d="{ray}" fill="#ffffff"/>',
+          64, 64, (0, 0, 64, 64), None, str(d))
+
+
 if __name__ == "__main__":
     main()
     interface_set()
     screens()
+    effects()
     print(f"{len(written)} SVG sources written")

@@ -7,6 +7,7 @@
 #include "engine/render/SortingLayer.h"
 #include "src/core/fx/UVMove.h"
 #include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/ResMgr.h"
 
 namespace {
 
@@ -60,7 +61,14 @@ void RegisterFxComponents(ComponentRegistry& registry) {
       .Field("spreadDegrees", &ParticleSystem::spreadDegrees)
       .Field("simulationSpeed", &ParticleSystem::simulationSpeed)
       .Setter("startColor", [](ParticleSystem& p, const nlohmann::json& j) { return ReadColor(j, p.startColor); })
-      .Setter("endColor", [](ParticleSystem& p, const nlohmann::json& j) { return ReadColor(j, p.endColor); });
+      .Setter("endColor", [](ParticleSystem& p, const nlohmann::json& j) { return ReadColor(j, p.endColor); })
+      // A sprite of the catalogue by name (a plain square without one).
+      .Setter("sprite", [](ParticleSystem& p, const nlohmann::json& j) {
+        if (!j.is_string()) return false;
+        ResMgr* res = ResMgr::InstanceIfAlive();
+        p.sprite = res ? res->GetSpriteByName(j.get<std::string>()) : nullptr;
+        return p.sprite != nullptr;
+      });
   RendererFields(ps);
 
   using engine::TrailRenderer;

@@ -485,6 +485,8 @@ enum class SpriteName {
 	UI_GAME_PAUSE_HARD,
 	UI_GAME_PAUSE_SUPER_HARD,
 	UI_GUIDE_HAND,
+	FX_GLOW,
+	FX_SPARKLE,
 };
 
 enum class TextureName {

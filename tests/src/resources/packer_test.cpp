@@ -42,7 +42,7 @@ TEST(AssetPacker, PacksACompleteCatalogueOfTheRepositoryAssets) {
   ASSERT_TRUE(mgr.LoadCatalogue(out.path));
   EXPECT_EQ(mgr.AllPrefabs.size(), 288u);
   EXPECT_EQ(mgr.AllAudios.size(), 47u);
-  EXPECT_EQ(mgr.AllSprites.size(), 138u);
+  EXPECT_EQ(mgr.AllSprites.size(), 140u);
   EXPECT_EQ(mgr.AllTextures.size(), 41u);
   // Every sprite, texture and sound has a packed file (art or placeholder).
   for (const auto& e : mgr.AllSprites) EXPECT_TRUE(fs::exists(out.path / e.Source)) << e.Name;

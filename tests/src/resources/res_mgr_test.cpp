@@ -218,7 +218,7 @@ TEST_F(ResMgrTest, GeneratedEnumerationsMatchTheCatalogueLists) {
   fill(mgr->AllTextures, "textures");
   ASSERT_EQ(mgr->AllPrefabs.size(), 288u);
   ASSERT_EQ(mgr->AllAudios.size(), 47u);
-  ASSERT_EQ(mgr->AllSprites.size(), 138u);
+  ASSERT_EQ(mgr->AllSprites.size(), 140u);
   ASSERT_EQ(mgr->AllTextures.size(), 41u);
   std::ifstream in(src / "src/core/res/ResName.h", std::ios::binary);
   std::stringstream header;

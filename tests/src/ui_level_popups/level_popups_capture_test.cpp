@@ -1,9 +1,12 @@
 // The popups around a level's start and end over a level in play, with offscreen GL (a look by
 // eye): the level-start popup of a hard level with its crown bar, the fail popup of a super-hard
-// one, the pause menu unfolded, and the quit-level popup on its loss panel. Pictures under
+// one, the pause menu unfolded, the quit-level popup on its loss panel, and the victory popup with
+// its sparkle. Pictures under
 // <build>/test-artifacts.
 #include <filesystem>
 
+#include "engine/anim/ParticleSystem.h"
+#include "engine/ui/UISystem.h"
 #include "src/board/LevelEntryPortImpl.h"
 #include "src/board/LevelRevivePortImpl.h"
 #include "src/core/view/UIMgr.h"
@@ -12,6 +15,7 @@
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/ui/level/UiLevelViews.h"
+#include "src/ui/level/popups/UIVictoryView.h"
 #include "src/ui/widgets/SharedWidgets.h"
 #include "tests/src/board/level/LevelTestSupport.h"
 #include "tests/src/items/PlayerTestSupport.h"
@@ -78,4 +82,42 @@ TEST_F(LevelPopupCaptureTest, TheStartFailPauseAndQuitPopupsOverTheBoard) {
   Capture(ViewId::QuitLevel, {}, "popup_quit_level.png",
           [&] { UIMgr::Instance().GetView<UIQuitLevelView>(ViewId::QuitLevel)->OnQuitClick(), harness->Step(40); });
   EXPECT_EQ(gc->PauseCount, 0) << "every popup gave its pause back";
+}
+
+// The victory popup's idle sparkle draws inside the popup: over the popup's own canvas (its
+// background) and under the canvas of the stars in front of it.
+TEST_F(LevelPopupCaptureTest, TheVictorySparkleLiesBetweenThePopupAndItsStars) {
+  Start(Level(4));
+  gc->Stars = 12;
+  Capture(ViewId::Victory, {false, 12}, "popup_victory.png", [&] {
+    auto* view = UIMgr::Instance().GetView<UIVictoryView>(ViewId::Victory);
+    ASSERT_NE(view, nullptr);
+    engine::RectTransform* fxPos = view->star_effect_pos_rect();
+    engine::RectTransform* front = view->victory_star_front_rect();
+    ASSERT_TRUE(fxPos && front);
+    std::vector<engine::ParticleSystem*> systems = fxPos->gameObject()->GetComponentsInChildren<engine::ParticleSystem>();
+    ASSERT_FALSE(systems.empty()) << "the idle effect was built from its template";
+    int live = 0;
+    for (auto* ps : systems) live += ps->particleCount();
+    EXPECT_GT(live, 0);
+    engine::UISystem& ui = engine::UISystem::Current();
+    const std::vector<engine::DrawEntry>& list = ui.drawList();
+    engine::Canvas* popup = view->GetCanvas();
+    engine::Canvas* stars = front->gameObject()->GetComponent<engine::Canvas>();
+    size_t popupEnd = 0, starsStart = list.size();
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].canvas == popup) popupEnd = i + 1;
+      if (list[i].canvas == stars && starsStart == list.size()) starsStart = i;
+    }
+    ASSERT_LE(popupEnd, starsStart);
+    int placed = 0;
+    for (const auto& r : ui.canvasRenderers())
+      for (auto* ps : systems)
+        if (r.renderer == ps) {
+          ++placed;
+          EXPECT_GE(r.at, popupEnd);
+          EXPECT_LE(r.at, starsStart);
+        }
+    EXPECT_EQ(placed, static_cast<int>(systems.size()));
+  });
 }
