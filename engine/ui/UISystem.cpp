@@ -26,9 +26,9 @@ namespace engine {
 UISystem::UISystem(Engine& engine)
     : engine_(engine),
       eventSystem_(*this),
-      renderer_(std::make_unique<UIRenderer>()),
       rendererCamera_(std::make_unique<Camera>()),
-      rendererList_(std::make_unique<RenderCommandList>()) {
+      rendererList_(std::make_unique<RenderCommandList>()),
+      renderer_(std::make_unique<UIRenderer>()) {
   engine_.Service<Input>();  // listening to SDL events from now on
   systems_[0] = engine_.AddSystem(FramePhase::Update, [this] {
     PrepareFrame();
