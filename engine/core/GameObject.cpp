@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Internal.h"
@@ -14,13 +15,45 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
   out.push_back(go);
   for (Transform* c : go->transform().children()) CollectSubtree(c->gameObject(), out);
 }
+
+// Kept lists for RefreshActiveTree, one set per nesting level (an OnEnable may activate another tree),
+// so that activating a warm subtree allocates nothing.
+struct ActiveScratch {
+  std::vector<GameObject*> nodes;
+  std::vector<Ref<GameObject>> refs;
+  std::vector<Ref<Component>> comps;
+};
+std::vector<std::unique_ptr<ActiveScratch>>& ActiveScratchPool() {
+  static std::vector<std::unique_ptr<ActiveScratch>> pool;
+  return pool;
+}
+size_t activeScratchDepth = 0;
+
+class ActiveScratchLease {
+ public:
+  ActiveScratchLease() {
+    auto& pool = ActiveScratchPool();
+    if (activeScratchDepth == pool.size()) pool.push_back(std::make_unique<ActiveScratch>());
+    s_ = pool[activeScratchDepth++].get();
+    s_->nodes.clear();
+    s_->refs.clear();
+  }
+  ~ActiveScratchLease() { --activeScratchDepth; }
+  ActiveScratchLease(const ActiveScratchLease&) = delete;
+  ActiveScratchLease& operator=(const ActiveScratchLease&) = delete;
+  ActiveScratch& operator*() const { return *s_; }
+
+ private:
+  ActiveScratch* s_;
+};
 }  // namespace
 
 void GameObject::RefreshActiveTree(GameObject* root) {
-  std::vector<GameObject*> nodes;
-  CollectSubtree(root, nodes);
-  std::vector<Ref<GameObject>> refs(nodes.begin(), nodes.end());
-  for (auto& r : refs) {
+  ActiveScratchLease lease;
+  ActiveScratch& scratch = *lease;
+  CollectSubtree(root, scratch.nodes);
+  scratch.refs.assign(scratch.nodes.begin(), scratch.nodes.end());
+  for (auto& r : scratch.refs) {
     GameObject* go = r.Get();
     if (!go) continue;
     Transform* p = go->transform().parent();
@@ -28,7 +61,8 @@ void GameObject::RefreshActiveTree(GameObject* root) {
     if (want == go->activeInHierarchy()) continue;
     go->activeInHierarchy_ = want;
     // Components added by a callback below handle themselves; walk the ones present now.
-    std::vector<Ref<Component>> comps;
+    std::vector<Ref<Component>>& comps = scratch.comps;
+    comps.clear();
     for (auto& c : go->components()) comps.emplace_back(c.get());
     for (auto& cr : comps) {
       Component* c = cr.Get();

@@ -24,6 +24,7 @@ struct Item {
   float advance = 0, xoff = 0, yoff = 0;
   float ascent = 0, descent = 0, lineHeight = 0;
   glm::vec4 color{1};
+  bool baseRgb = true;
   const std::string* material = nullptr;
   int span = -1;  // sprite: index into spans
 };
@@ -108,6 +109,7 @@ struct Builder {
         it.descent = desc;
         it.lineHeight = lh;
         it.color = ColorOf(s);
+        it.baseRgb = !s.color;
         it.span = static_cast<int>(si);
         it.breakBefore = !first;
         items.push_back(it);
@@ -153,6 +155,7 @@ struct Builder {
           it.descent = desc;
           it.lineHeight = lh;
           it.color = color;
+          it.baseRgb = !s.color;
           it.material = material;
           uint32_t cl = info[g].cluster;
           it.clusterStart = cl != lastCluster;
@@ -338,6 +341,7 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& st) {
         q.min = {x, baseline + it.descent * 0.6f};
         q.max = {x + it.advance, baseline + it.descent * 0.6f + h};
         q.color = q.span.spriteTint ? it.color : glm::vec4(1, 1, 1, it.color.a);
+        q.baseRgb = q.span.spriteTint && it.baseRgb;
         r.sprites.push_back(std::move(q));
         x += it.advance;
         continue;
@@ -353,6 +357,7 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& st) {
         q.uvMin = {g.x * inv, g.y * inv};
         q.uvMax = {(g.x + g.w) * inv, (g.y + g.h) * inv};
         q.color = it.color;
+        q.baseRgb = it.baseRgb;
         if (it.material) q.material = *it.material;
         r.glyphs.push_back(std::move(q));
       }

@@ -48,6 +48,7 @@ struct GlyphQuad {
   glm::vec2 min{}, max{};           // in the box, y up, origin at the box's bottom-left
   glm::vec2 uvMin{}, uvMax{};       // uv with v down the atlas page
   glm::vec4 color{1};
+  bool baseRgb = true;              // the colour's rgb is the settings' colour (no colour tag)
   std::string material;             // the font tag's material, or the label's
 };
 
@@ -55,7 +56,16 @@ struct SpriteQuad {
   RichSpan span;                    // the sprite tag (asset, name, index, tint)
   glm::vec2 min{}, max{};
   glm::vec4 color{1};
+  bool baseRgb = true;              // as GlyphQuad::baseRgb (only a tinted sprite takes the colour)
 };
+
+// The colour a quad of a layout made with a white settings colour takes under the label colour
+// `base`: the same value a layout made with `base` gives, so a label's colour can change without a
+// new layout.
+inline glm::vec4 TintLaidOutColor(const glm::vec4& laidOut, bool baseRgb, const glm::vec4& base) {
+  return {baseRgb ? base.r * laidOut.r : laidOut.r, baseRgb ? base.g * laidOut.g : laidOut.g,
+          baseRgb ? base.b * laidOut.b : laidOut.b, laidOut.a * base.a};
+}
 
 struct TextLayoutResult {
   std::vector<GlyphQuad> glyphs;

@@ -81,7 +81,8 @@ TextSettings TextGraphic::Settings() const {
   TextSettings st;
   st.font = font_;
   st.fontSize = fontSize_;
-  st.color = color().vec4();
+  // Laid out in white: the label's colour is applied to the kept layout when the mesh is built.
+  st.color = glm::vec4(1.f);
   st.richText = richText_;
   st.alignment = alignment_;
   st.wrap = wrap_;
@@ -105,10 +106,12 @@ TextSettings TextGraphic::Settings() const {
 const TextLayoutResult& TextGraphic::layout() {
   RectTransform* rt = rectTransform();
   glm::vec2 box = rt ? rt->rect().size() : glm::vec2(0);
-  if (!layoutValid_ || box != layoutBox_) {
+  if (!layoutValid_ || box != layoutBox_ || material().get() != layoutMaterial_) {
     layout_ = LayoutText(text_, Settings());
     layoutValid_ = true;
     layoutBox_ = box;
+    layoutMaterial_ = material().get();
+    ++layoutRuns_;
   }
   return layout_;
 }
@@ -119,9 +122,8 @@ float TextGraphic::preferredHeight() { return layout().preferredHeight; }
 void TextGraphic::OnPopulateMesh(VertexHelper& vh) {
   RectTransform* rt = rectTransform();
   if (!rt) return;
-  // The colour is baked into the glyph colours, so a colour change must lay out again.
-  layoutValid_ = false;
   const TextLayoutResult& lr = layout();
+  const glm::vec4 base = color().vec4();
   Rect r = rt->rect();
   glm::vec2 origin = r.position();
   // The gold-name material shades glyphs from deep gold at the bottom to pale gold at the top.
@@ -133,14 +135,15 @@ void TextGraphic::OnPopulateMesh(VertexHelper& vh) {
     return glm::vec4(g, c.a);
   };
   for (const GlyphQuad& g : lr.glyphs) {
+    const glm::vec4 gc = TintLaidOutColor(g.color, g.baseRgb, base);
     UITextureKey key;
     key.atlasPage = g.page;
     glm::vec2 mn = origin + g.min, mx = origin + g.max;
     // Atlas rows run top-down: the glyph's top edge samples uvMin.y.
-    UIVertex a{{mn.x, mn.y}, {g.uvMin.x, g.uvMax.y}, shade(g.color, mn.y)};
-    UIVertex b{{mn.x, mx.y}, {g.uvMin.x, g.uvMin.y}, shade(g.color, mx.y)};
-    UIVertex c{{mx.x, mx.y}, {g.uvMax.x, g.uvMin.y}, shade(g.color, mx.y)};
-    UIVertex d{{mx.x, mn.y}, {g.uvMax.x, g.uvMax.y}, shade(g.color, mn.y)};
+    UIVertex a{{mn.x, mn.y}, {g.uvMin.x, g.uvMax.y}, shade(gc, mn.y)};
+    UIVertex b{{mn.x, mx.y}, {g.uvMin.x, g.uvMin.y}, shade(gc, mx.y)};
+    UIVertex c{{mx.x, mx.y}, {g.uvMax.x, g.uvMin.y}, shade(gc, mx.y)};
+    UIVertex d{{mx.x, mn.y}, {g.uvMax.x, g.uvMax.y}, shade(gc, mn.y)};
     VertexHelper::Part& p = vh.PartFor(key);
     uint32_t base = static_cast<uint32_t>(p.vertices.size());
     p.vertices.insert(p.vertices.end(), {a, b, c, d});
@@ -152,7 +155,8 @@ void TextGraphic::OnPopulateMesh(VertexHelper& vh) {
     UITextureKey key;
     key.texture = sprite->texture().get();
     glm::vec4 uv = sprite->uvRect();
-    vh.AddQuad(key, origin + s.min, origin + s.max, {uv.x, uv.y}, {uv.z, uv.w}, s.color);
+    vh.AddQuad(key, origin + s.min, origin + s.max, {uv.x, uv.y}, {uv.z, uv.w},
+               TintLaidOutColor(s.color, s.baseRgb, base));
   }
 }
 

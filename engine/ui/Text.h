@@ -43,8 +43,11 @@ class TextGraphic : public MaskableGraphic {
   // Preferred size at the current settings (width: no wrapping; height: wrapped at the rect's width).
   float preferredWidth();
   float preferredHeight();
-  // The result of the last layout (kept until something changes).
+  // The result of the last layout (kept until the text, a setting or the rect's size changes; a colour
+  // change keeps it). Its colours are relative to the label's colour (see TintLaidOutColor).
   const TextLayoutResult& layout();
+  // Times the text was laid out (tests: a colour fade keeps one layout).
+  int layoutRuns() const { return layoutRuns_; }
   // Size used after auto-size / best fit.
   float renderedFontSize() { return layout().fontSize; }
 
@@ -66,6 +69,8 @@ class TextGraphic : public MaskableGraphic {
   TextLayoutResult layout_;
   bool layoutValid_ = false;
   glm::vec2 layoutBox_{-1.f};
+  const Material* layoutMaterial_ = nullptr;
+  int layoutRuns_ = 0;
 };
 
 // The plain text label.

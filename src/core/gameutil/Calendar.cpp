@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -93,7 +95,13 @@ CountdownText BuildCountdownText(float secondsIn) {
 
 std::string FormatMinSec(float secondsIn) {
   int64_t s = WholeSeconds(secondsIn, -86400.0 * 1'000'000);
-  return engine::FormatComposite("{0:D2}:{1:D2}", {s / 60 - (s / 3600) * 60, s % 60});
+  // Both fields lie in (-60, 60); the text fits a short string's own storage, so a ticking clock
+  // formats without touching the heap.
+  const int m = static_cast<int>(s / 60 - (s / 3600) * 60), sec = static_cast<int>(s % 60);
+  char buf[16];
+  const int n = std::snprintf(buf, sizeof buf, "%s%02d:%s%02d", m < 0 ? "-" : "", std::abs(m), sec < 0 ? "-" : "",
+                              std::abs(sec));
+  return std::string(buf, static_cast<size_t>(std::max(n, 0)));
 }
 
 DateTime Now() {

@@ -428,3 +428,33 @@ TEST(UIRender, RenderersInsideACanvasDrawAtTheirSortingOrder) {
   EXPECT_TRUE(UISystem::Current().canvasRenderers().empty());
   EXPECT_FALSE(Near(at(80, 0), 0, 255, 0));
 }
+
+// A fading label keeps its layout: only the mesh's colours follow the label's colour, a colour tag
+// keeps its own rgb and takes the fade's alpha, and what is drawn changes with it.
+TEST(UIRenderCache, LabelColourChangeKeepsTheLayout) {
+  Stage s;
+  ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
+  auto* label = s.Add<RichText>("Fading", {0, 0}, {800, 300});
+  label->SetFontSize(200);
+  label->SetText("<color=#00FF00>M</color>M");
+  label->SetColor(Color::red());
+  s.h.Step();
+  const int runs = label->layoutRuns();
+  EXPECT_GT(s.BrightInBox({0, 0}, {800, 300}, 0), 100) << "red ink";
+
+  label->SetColor(Color(0, 0, 1, 0.75f));
+  s.h.Step();
+  EXPECT_EQ(label->layoutRuns(), runs) << "a colour change lays nothing out";
+  std::vector<glm::vec4> colours;
+  for (const VertexHelper::Part& p : label->GetMesh().parts())
+    for (const UIVertex& v : p.vertices) colours.push_back(v.color);
+  ASSERT_EQ(colours.size(), 8u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(colours[i], glm::vec4(0, 1, 0, 0.75f)) << "tagged glyph";
+  for (size_t i = 4; i < 8; ++i) EXPECT_EQ(colours[i], glm::vec4(0, 0, 1, 0.75f)) << "plain glyph";
+  EXPECT_EQ(s.BrightInBox({0, 0}, {800, 300}, 0), 0) << "no red left";
+  EXPECT_GT(s.BrightInBox({0, 0}, {800, 300}, 2), 0) << "faded blue drawn";
+
+  label->SetText("MM");
+  s.h.Step();
+  EXPECT_EQ(label->layoutRuns(), runs + 1) << "a text change still lays out";
+}
