@@ -143,7 +143,12 @@ bool ParseColor(std::string_view v, glm::vec4& out) {
 
 std::vector<RichSpan> ParseRichText(std::string_view text, bool richText) {
   std::vector<RichSpan> spans;
-  std::vector<Style> stack{Style{}};
+  ParseRichText(text, richText, spans);
+  return spans;
+}
+
+void ParseRichText(std::string_view text, bool richText, std::vector<RichSpan>& spans) {
+  spans.clear();
   std::vector<std::optional<glm::vec4>> colors;
   std::vector<std::optional<float>> alphas;
   std::vector<std::pair<float, float>> sizes;
@@ -294,7 +299,6 @@ std::vector<RichSpan> ParseRichText(std::string_view text, bool richText) {
     else { pending += c; ++i; }
   }
   flush();
-  return spans;
 }
 
 std::string EscapeRichText(std::string_view text) {

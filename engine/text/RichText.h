@@ -31,6 +31,8 @@ struct RichSpan {
 // Splits marked-up text into styled spans. With richText false the whole text is one plain span
 // (line breaks still split it).
 std::vector<RichSpan> ParseRichText(std::string_view text, bool richText = true);
+// The same into `out` (emptied first), reusing its storage.
+void ParseRichText(std::string_view text, bool richText, std::vector<RichSpan>& out);
 
 // Makes outside text (player names, chat, backend texts) safe to place inside rich text: it shows exactly
 // as typed and cannot open, close or inject tags.

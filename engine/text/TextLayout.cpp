@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/text/Utf8.h"
 
@@ -41,19 +42,70 @@ bool NoBreakBefore(char32_t c) {
   }
 }
 
+struct Line {
+  size_t begin = 0, end = 0;  // items [begin, end)
+  float width = 0;            // without trailing spaces
+  float ascent = 0, descent = 0, lineHeight = 0;
+};
+
+struct Measured {
+  std::vector<Line> lines;
+  float width = 0, height = 0;
+};
+
+// The working lists of a layout, kept between layouts.
+struct Scratch {
+  std::vector<RichSpan> spans;
+  std::vector<Item> items;
+  std::u32string cps;
+  Measured unwrapped, wrapped;
+  hb_buffer_t* buf = hb_buffer_create();
+  Scratch() = default;
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  ~Scratch() { hb_buffer_destroy(buf); }
+};
+
+// The thread's kept scratch, or a fresh one while the kept one is in use (a layout inside a layout).
+class ScratchLease {
+ public:
+  ScratchLease() {
+    static thread_local Scratch kept;
+    static thread_local bool busy = false;
+    if (busy) {
+      own_ = std::make_unique<Scratch>();
+      s_ = own_.get();
+    } else {
+      busy = true;
+      busy_ = &busy;
+      s_ = &kept;
+    }
+  }
+  ~ScratchLease() {
+    if (busy_) *busy_ = false;
+  }
+  ScratchLease(const ScratchLease&) = delete;
+  ScratchLease& operator=(const ScratchLease&) = delete;
+  Scratch& operator*() const { return *s_; }
+
+ private:
+  Scratch* s_ = nullptr;
+  std::unique_ptr<Scratch> own_;
+  bool* busy_ = nullptr;
+};
+
 struct Builder {
   const TextSettings& st;
   const std::vector<RichSpan>& spans;
   std::shared_ptr<Font> baseFont;
-  std::vector<Item> items;
+  std::vector<Item>& items;
+  std::u32string& cps;
   std::vector<std::shared_ptr<Font>> keepFonts;
   hb_buffer_t* buf = nullptr;
 
-  Builder(const TextSettings& s, const std::vector<RichSpan>& sp) : st(s), spans(sp) {
+  Builder(const TextSettings& s, Scratch& sc) : st(s), spans(sc.spans), items(sc.items), cps(sc.cps), buf(sc.buf) {
     baseFont = st.font ? st.font : TextEngine::Shared().DefaultFont();
-    buf = hb_buffer_create();
   }
-  ~Builder() { hb_buffer_destroy(buf); }
 
   Font* FontOf(const RichSpan& s) {
     if (s.font.empty()) return baseFont.get();
@@ -119,7 +171,8 @@ struct Builder {
         continue;
       }
       if (!font || !prim) continue;
-      const std::u32string cps = utf8::Decode(s.text);
+      cps.clear();
+      for (size_t at = 0; at < s.text.size();) cps += utf8::Next(s.text, at);
       const glm::vec4 color = ColorOf(s);
       const std::string* material = s.material.empty() ? &st.material : &s.material;
       size_t runStart = 0;
@@ -177,12 +230,6 @@ struct Builder {
   }
 };
 
-struct Line {
-  size_t begin = 0, end = 0;  // items [begin, end)
-  float width = 0;            // without trailing spaces
-  float ascent = 0, descent = 0, lineHeight = 0;
-};
-
 float WidthOf(const std::vector<Item>& items, size_t b, size_t e) {
   while (e > b && (items[e - 1].space || items[e - 1].kind == Item::Kind::Newline)) --e;
   float w = 0;
@@ -190,8 +237,9 @@ float WidthOf(const std::vector<Item>& items, size_t b, size_t e) {
   return w;
 }
 
-std::vector<Line> BreakLines(const std::vector<Item>& items, float maxWidth, float baseAsc, float baseDesc, float baseLh) {
-  std::vector<Line> lines;
+void BreakLines(const std::vector<Item>& items, float maxWidth, float baseAsc, float baseDesc, float baseLh,
+                std::vector<Line>& lines) {
+  lines.clear();
   size_t start = 0;
   auto close = [&](size_t b, size_t e) {
     Line ln;
@@ -240,15 +288,9 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, float maxWidth, flo
     ++k;
   }
   if (start < items.size() || lines.empty() || items.back().kind == Item::Kind::Newline) close(start, items.size());
-  return lines;
 }
 
-struct Measured {
-  std::vector<Line> lines;
-  float width = 0, height = 0;
-};
-
-Measured Measure(Builder& b, float size, float maxWidth) {
+void Measure(Builder& b, float size, float maxWidth, Measured& m) {
   b.Build(size);
   FontFace* prim = b.baseFont ? b.baseFont->primary() : nullptr;
   int px = std::clamp(static_cast<int>(std::lround(size)), 1, 512);
@@ -259,30 +301,39 @@ Measured Measure(Builder& b, float size, float maxWidth) {
     desc = prim->descender();
     lh = prim->lineHeight();
   }
-  Measured m;
-  m.lines = BreakLines(b.items, maxWidth, asc, desc, lh);
+  m.width = m.height = 0;
+  BreakLines(b.items, maxWidth, asc, desc, lh, m.lines);
   for (size_t i = 0; i < m.lines.size(); ++i) {
     m.width = std::max(m.width, m.lines[i].width);
     if (i == 0) m.height = m.lines[i].ascent - m.lines[i].descent;
     else m.height += m.lines[i].lineHeight * b.st.lineSpacing;
   }
   // Trailing empty line from a final newline counts only through its line height (already added).
-  return m;
 }
 
 }  // namespace
 
 glm::vec2 MeasureText(std::string_view text, const TextSettings& settings, float wrapWidth) {
-  auto spans = ParseRichText(text, settings.richText);
-  Builder b(settings, spans);
-  Measured m = Measure(b, settings.fontSize, wrapWidth);
-  return {m.width, m.height};
+  ScratchLease lease;
+  Scratch& sc = *lease;
+  ParseRichText(text, settings.richText, sc.spans);
+  Builder b(settings, sc);
+  Measure(b, settings.fontSize, wrapWidth, sc.unwrapped);
+  return {sc.unwrapped.width, sc.unwrapped.height};
 }
 
 TextLayoutResult LayoutText(std::string_view text, const TextSettings& st) {
   TextLayoutResult r;
-  auto spans = ParseRichText(text, st.richText);
-  Builder b(st, spans);
+  LayoutText(text, st, r);
+  return r;
+}
+
+void LayoutText(std::string_view text, const TextSettings& st, TextLayoutResult& r) {
+  ScratchLease lease;
+  Scratch& sc = *lease;
+  ParseRichText(text, st.richText, sc.spans);
+  const std::vector<RichSpan>& spans = sc.spans;
+  Builder b(st, sc);
   const float wrapW = st.wrap ? st.box.x : -1.f;
 
   float size = st.fontSize;
@@ -290,7 +341,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& st) {
     int lo = std::max(1, static_cast<int>(std::floor(st.minSize)));
     int hi = std::max(lo, static_cast<int>(std::floor(st.maxSize)));
     auto fits = [&](int s) {
-      Measured m = Measure(b, static_cast<float>(s), wrapW);
+      Measured& m = sc.wrapped;
+      Measure(b, static_cast<float>(s), wrapW, m);
       return m.width <= st.box.x + 0.5f && m.height <= st.box.y + 0.5f;
     };
     if (fits(hi)) size = static_cast<float>(hi);
@@ -304,9 +356,10 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& st) {
     }
   }
   // Preferred width: no wrapping.
-  Measured unwrapped = Measure(b, size, -1.f);
-  r.preferredWidth = unwrapped.width;
-  Measured m = wrapW > 0 ? Measure(b, size, wrapW) : std::move(unwrapped);
+  Measure(b, size, -1.f, sc.unwrapped);
+  r.preferredWidth = sc.unwrapped.width;
+  if (wrapW > 0) Measure(b, size, wrapW, sc.wrapped);
+  const Measured& m = wrapW > 0 ? sc.wrapped : sc.unwrapped;
   r.preferredHeight = m.height;
   r.fontSize = size;
   r.width = m.width;
@@ -323,6 +376,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& st) {
   TextEngine& te = TextEngine::Shared();
   const float inv = 1.f / AtlasPage::kSize;
   float baseline = top;
+  r.lineWidths.clear();
+  size_t glyphCount = 0, spriteCount = 0;
   for (size_t li = 0; li < m.lines.size(); ++li) {
     const Line& ln = m.lines[li];
     if (li == 0) baseline = top - ln.ascent;
@@ -335,20 +390,21 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& st) {
       const Item& it = b.items[k];
       if (it.kind == Item::Kind::Newline) continue;
       if (it.kind == Item::Kind::Sprite) {
-        SpriteQuad q;
+        SpriteQuad& q = spriteCount < r.sprites.size() ? r.sprites[spriteCount] : r.sprites.emplace_back();
+        ++spriteCount;
         q.span = spans[it.span];
         float h = static_cast<float>(it.px);
         q.min = {x, baseline + it.descent * 0.6f};
         q.max = {x + it.advance, baseline + it.descent * 0.6f + h};
         q.color = q.span.spriteTint ? it.color : glm::vec4(1, 1, 1, it.color.a);
         q.baseRgb = q.span.spriteTint && it.baseRgb;
-        r.sprites.push_back(std::move(q));
         x += it.advance;
         continue;
       }
       const AtlasGlyph& g = te.GetGlyph(it.face, it.glyph, it.px);
       if (g.page >= 0 && g.w > 0) {
-        GlyphQuad q;
+        GlyphQuad& q = glyphCount < r.glyphs.size() ? r.glyphs[glyphCount] : r.glyphs.emplace_back();
+        ++glyphCount;
         q.page = g.page;
         float gx = std::round(x + it.xoff) + g.left;
         float gy = std::round(baseline + it.yoff) + g.top;
@@ -359,12 +415,13 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& st) {
         q.color = it.color;
         q.baseRgb = it.baseRgb;
         if (it.material) q.material = *it.material;
-        r.glyphs.push_back(std::move(q));
+        else q.material.clear();
       }
       x += it.advance;
     }
   }
-  return r;
+  r.glyphs.resize(glyphCount);
+  r.sprites.resize(spriteCount);
 }
 
 }  // namespace engine

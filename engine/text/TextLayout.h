@@ -81,6 +81,9 @@ struct TextLayoutResult {
 
 // Lays out `text` in the box. Never throws; garbage text shows as typed.
 TextLayoutResult LayoutText(std::string_view text, const TextSettings& settings);
+// The same into `out`, reusing its storage and the layout's own working lists, so laying a warm
+// label out again allocates next to nothing.
+void LayoutText(std::string_view text, const TextSettings& settings, TextLayoutResult& out);
 
 // Measure only (no quads): the preferred size of the text at the settings' size.
 glm::vec2 MeasureText(std::string_view text, const TextSettings& settings, float wrapWidth = -1.f);

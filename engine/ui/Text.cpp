@@ -107,7 +107,7 @@ const TextLayoutResult& TextGraphic::layout() {
   RectTransform* rt = rectTransform();
   glm::vec2 box = rt ? rt->rect().size() : glm::vec2(0);
   if (!layoutValid_ || box != layoutBox_ || material().get() != layoutMaterial_) {
-    layout_ = LayoutText(text_, Settings());
+    LayoutText(text_, Settings(), layout_);
     layoutValid_ = true;
     layoutBox_ = box;
     layoutMaterial_ = material().get();
