@@ -380,16 +380,23 @@ void UISystem::DrawPass(bool beforeScene) {
   const size_t first = beforeScene ? 0 : beforeSceneCount_;
   const size_t last = beforeScene ? beforeSceneCount_ : drawList_.size();
   // The pass's renderers, in order: each group goes in before the canvas it sorts under.
-  size_t next = 0;
-  while (next < canvasRenderers_.size() && canvasRenderers_[next].beforeScene != beforeScene) ++next;
-  renderer_->Draw(drawList_, screen, first, last, [&](size_t index) {
-    size_t end = next;
-    while (end < canvasRenderers_.size() && canvasRenderers_[end].beforeScene == beforeScene &&
-           std::min(canvasRenderers_[end].at, last) <= index)
+  struct Pass {
+    UISystem* self;
+    size_t next, last;
+    bool beforeScene;
+    glm::ivec2 screen;
+  } pass{this, 0, last, beforeScene, screen};
+  while (pass.next < canvasRenderers_.size() && canvasRenderers_[pass.next].beforeScene != beforeScene) ++pass.next;
+  // One pointer captured: the callback fits in the function's own storage, so a frame allocates nothing.
+  renderer_->Draw(drawList_, screen, first, last, [p = &pass](size_t index) {
+    const auto& renderers = p->self->canvasRenderers_;
+    size_t end = p->next;
+    while (end < renderers.size() && renderers[end].beforeScene == p->beforeScene &&
+           std::min(renderers[end].at, p->last) <= index)
       ++end;
-    if (end == next) return false;
-    const bool drew = DrawRenderers(next, end, screen);
-    next = end;
+    if (end == p->next) return false;
+    const bool drew = p->self->DrawRenderers(p->next, end, p->screen);
+    p->next = end;
     return drew;
   });
 }
