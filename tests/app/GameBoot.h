@@ -11,6 +11,9 @@
 #include "engine/testing/Harness.h"
 #include "platform/PlatformServices.h"
 #include "src/backend/client/VelmoraConfig.h"
+#include "src/backend/client/VelmoraSdk.h"
+#include "src/backend/services/VelmoraHelper.h"
+#include "src/board/GameController.h"
 #include "src/core/GameContext.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/res/ComponentRegistry.h"
@@ -37,6 +40,15 @@ inline bool BootAgainstLocalBackend(engine::testing::Harness& h, int port) {
   PlayerDataStore::SetInt(PlayerDataKey::VelmoraInitDataIndex, 2);
   h.scenes().LoadScene(static_cast<int>(SceneId::Init));
   return true;
+}
+
+// Undoes BootAgainstLocalBackend once the test is done with the game, before the harness goes.
+inline void ShutDownBootedGame() {
+  GameController::Instance().DestroyScene();
+  PlatformServices::UninstallLocal();
+  VelmoraHelper::ResetForTests();
+  DeveloperMode::Set(false);
+  velmora::VelmoraSdk::ResetForTests();
 }
 
 }  // namespace testapp

@@ -188,11 +188,7 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
     EXPECT_EQ(gc.State, GameState::Play);
     ASSERT_NO_FATAL_FAILURE(Capture(h, "guides_level3_play.png"));
 
-    gc.DestroyScene();
-    PlatformServices::UninstallLocal();
-    VelmoraHelper::ResetForTests();
-    DeveloperMode::Set(false);
-    velmora::VelmoraSdk::ResetForTests();
+    testapp::ShutDownBootedGame();
   }
   server.Stop();
 }

@@ -80,11 +80,7 @@ TEST(HeadlessHome, WinningLevelOneAndReturningHomeShowsLevelTwoAfterTheAnimation
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(h.CapturePng(dir + "/home_after_level1.png"));
 
-    gc.DestroyScene();
-    PlatformServices::UninstallLocal();
-    VelmoraHelper::ResetForTests();
-    DeveloperMode::Set(false);
-    velmora::VelmoraSdk::ResetForTests();
+    testapp::ShutDownBootedGame();
   }
   server.Stop();
 }

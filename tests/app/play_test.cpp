@@ -113,11 +113,7 @@ TEST(HeadlessPlay, TheScriptedPlayerWinsLevelsOneAndTwoAndTheNextStartIsAtLevelT
            }();
     engine::StoreOf(h.engine()).Save();
     fs::copy(h.dataDir(), kept, fs::copy_options::recursive);
-    gc.DestroyScene();
-    PlatformServices::UninstallLocal();
-    VelmoraHelper::ResetForTests();
-    DeveloperMode::Set(false);
-    velmora::VelmoraSdk::ResetForTests();
+    testapp::ShutDownBootedGame();
   }
   server.Stop();
 
