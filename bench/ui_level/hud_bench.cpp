@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "bench/FrameCounters.h"
+#include "engine/input/Input.h"
 #include "engine/testing/Harness.h"
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
@@ -75,6 +76,14 @@ struct Fixture {
     gc->EnterLevel(true, level, nullptr, nullptr, ItemId::None);
     harness.StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 1200);
   }
+  void TapEmptyCorner() {
+    engine::Input& in = engine::Input::Current();
+    in.InjectMouseMove({12.f, 12.f});
+    in.InjectMouseButton(0, true);
+    harness.Step(1);
+    in.InjectMouseButton(0, false);
+    harness.Step(1);
+  }
   UIGameView* hud() { return UIMgr::Instance().GetView<UIGameView>(ViewId::Game); }
   // A combo on the bar and its text flying up from the board's first box.
   void StartComboFlyIn() {
@@ -92,9 +101,12 @@ void BM_HudFrameWithComboFlyIn(benchmark::State& state) {
     state.SkipWithError("no GL or no HUD");
     return;
   }
-  // Warm: the pools hold their combo text, the labels their glyphs.
-  for (int i = 0; i < 3; ++i) {
+  // Warm for twelve seconds: the pools hold their combo texts, and the tween pool the blocks of two
+  // scroll-row steps (one ending as the next starts). Near the end the player taps an empty corner,
+  // as a player does, so the 15-s idle hint stays away through the measured frames.
+  for (int i = 0; i < 8; ++i) {
     f.StartComboFlyIn();
+    if (i == 6) f.TapEmptyCorner();
     f.harness.Step(90);
   }
   engine::FrameTimers& timers = f.harness.engine().timers();

@@ -200,8 +200,9 @@ void Input::BeginFrame() {
   }
 }
 
-std::vector<PointerState> Input::Pointers() const {
-  std::vector<PointerState> out;
+const std::vector<PointerState>& Input::Pointers() const {
+  std::vector<PointerState>& out = pointers_;
+  out.clear();
   if (mouseUsed_) {
     PointerState m;
     m.id = -1;

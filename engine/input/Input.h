@@ -75,7 +75,8 @@ class Input {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   bool multiTouchEnabled = false;  // when off, only the first finger counts
   // Every pointer this frame: the mouse (left button) when it moved or is used, then the touches.
-  std::vector<PointerState> Pointers() const;
+  // The list is rebuilt into a kept buffer by each call (valid until the next call).
+  const std::vector<PointerState>& Pointers() const;
 
   // Injection (tests, tools). Applied at the next Input phase in call order.
   void InjectMouseMove(glm::vec2 position);
@@ -109,6 +110,7 @@ class Input {
   bool mouseUp_[3] = {false, false, false};
   bool mouseUsed_ = false;
   std::vector<PointerState> touches_;
+  mutable std::vector<PointerState> pointers_;
 };
 
 // SDL key -> KeyCode (None when not mapped).

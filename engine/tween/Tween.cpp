@@ -211,7 +211,7 @@ void Tween::AdvanceTo(float t) {
 }
 
 // ---- sequence ----
-SequencePtr Sequence::Create() { return SequencePtr(new Sequence()); }
+SequencePtr Sequence::Create() { return std::allocate_shared<Sequence>(tweenpool::Allocator<Sequence>()); }
 
 void Sequence::Adopt(const TweenPtr& t) {
   t->parent_ = this;
@@ -224,11 +224,12 @@ float Sequence::ItemLength(const Item& item) const {
   return item.tween->delay_ + item.tween->Duration(true);
 }
 
-void Sequence::SortItems() {
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    if (a.start != b.start) return a.start < b.start;
-    return a.order < b.order;
-  });
+void Sequence::AddItem(Item item) {
+  // The timeline stays ordered by start, then by insertion. The new item is the latest inserted, so
+  // it goes after every item starting no later than it (no sort, no scratch buffer).
+  auto at = std::upper_bound(items_.begin(), items_.end(), item.start,
+                             [](float start, const Item& x) { return start < x.start; });
+  items_.insert(at, std::move(item));
 }
 
 Sequence* Sequence::Insert(float atTime, TweenPtr t) {
@@ -241,8 +242,7 @@ Sequence* Sequence::Insert(float atTime, TweenPtr t) {
   item.order = nextOrder_++;
   lastStart_ = atTime;
   duration_ = std::max(duration_, atTime + ItemLength(item));
-  items_.push_back(std::move(item));
-  SortItems();
+  AddItem(std::move(item));
   return this;
 }
 
@@ -292,8 +292,7 @@ Sequence* Sequence::InsertCallback(float atTime, Callback cb) {
   item.callback = std::move(cb);
   item.order = nextOrder_++;
   duration_ = std::max(duration_, atTime);
-  items_.push_back(std::move(item));
-  SortItems();
+  AddItem(std::move(item));
   return this;
 }
 

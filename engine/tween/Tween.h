@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenPool.h"
 
 namespace engine {
 
@@ -183,7 +184,7 @@ class Tweener : public Tween {
 
 template <typename T>
 std::shared_ptr<Tweener<T>> Tweener<T>::Create(Getter get, Setter set, T end, float duration, Lerp lerp) {
-  std::shared_ptr<Tweener<T>> t(new Tweener<T>());
+  std::shared_ptr<Tweener<T>> t = std::allocate_shared<Tweener<T>>(tweenpool::Allocator<Tweener<T>>());
   t->get_ = std::move(get);
   t->set_ = std::move(set);
   t->lerp_ = std::move(lerp);
@@ -223,9 +224,9 @@ class Sequence : public Tween {
   };
   void Adopt(const TweenPtr& t);
   float ItemLength(const Item& item) const;
-  void SortItems();
+  void AddItem(Item item);
 
-  std::vector<Item> items_;
+  std::vector<Item, tweenpool::Allocator<Item>> items_;
   float duration_ = 0.f;
   float lastStart_ = 0.f;
   size_t nextOrder_ = 0;

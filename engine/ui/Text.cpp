@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <glm/common.hpp>
@@ -75,6 +76,15 @@ void TextGraphic::SetWrap(bool w) {
   if (w == wrap_) return;
   wrap_ = w;
   Invalidate();
+}
+
+void TextGraphic::PrepareGlyphs(const std::string& chars) {
+  TextEngine& engine = TextEngine::Shared();
+  std::shared_ptr<Font> f = font_ ? font_ : engine.DefaultFont();
+  if (!f) return;
+  // Rounded and clamped as the layout does when it renders.
+  const int px = std::clamp(static_cast<int>(std::lround(layout().fontSize)), 1, 512);
+  engine.Prepare(*f, chars, px);
 }
 
 TextSettings TextGraphic::Settings() const {

@@ -50,6 +50,9 @@ class TextGraphic : public MaskableGraphic {
   int layoutRuns() const { return layoutRuns_; }
   // Size used after auto-size / best fit.
   float renderedFontSize() { return layout().fontSize; }
+  // Renders `chars` at the size the current text lays out at, ahead of use. A label whose text keeps
+  // changing during play (a countdown) then never renders a new glyph in the middle of a frame.
+  void PrepareGlyphs(const std::string& chars);
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;

@@ -92,10 +92,16 @@ engine::TweenPtr BoardMotion::TweenBoxTo(GoodsBox* box, glm::vec3 target, float 
   auto t = engine::LocalMoveTo(root, target, duration);
   t->SetEase(engine::Ease::Linear);
   if (wrap) {
+    // A wrap stays on the box's row (only the column differs), so only x jumps. A handle and one
+    // float keep the callback small enough to live inside the tween without a heap block.
     engine::Ref<engine::Transform> ref(root);
-    glm::vec3 w = *wrap;
-    t->OnComplete([ref, w] {
-      if (engine::Transform* r = ref.GetAlive()) r->SetLocalPosition(w);
+    const float wx = wrap->x;
+    t->OnComplete([ref, wx] {
+      if (engine::Transform* r = ref.GetAlive()) {
+        glm::vec3 p = r->localPosition();
+        p.x = wx;
+        r->SetLocalPosition(p);
+      }
     });
   }
   return t;

@@ -383,6 +383,7 @@ void UIGameView::OnStartGame() {
   }
   SetTextIfChanged(timeText_.GetAlive(), std::string());
   timeShown_.clear();
+  timerGlyphsReady_ = false;
   play.StartLevel();
   timerRefreshTime_ = kTimerDue;
   ResetIdleHint();
@@ -544,7 +545,13 @@ void UIGameView::TickTimer() {
   std::string text = GameUtil::FormatMinSec(Play().TimeLeft());
   if (text == timeShown_) return;
   timeShown_ = text;
-  SetTextIfChanged(timeText_.GetAlive(), timeShown_);
+  engine::RichText* label = timeText_.GetAlive();
+  SetTextIfChanged(label, timeShown_);
+  // The countdown shows a new digit most seconds: render them all once, at the level's first tick.
+  if (label && !timerGlyphsReady_) {
+    label->PrepareGlyphs("0123456789:");
+    timerGlyphsReady_ = true;
+  }
 }
 
 // ---------------------------------------------------------------- fly-ins

@@ -245,6 +245,7 @@ class UIGameView : public UIGameViewBinder {
   ParticleObject* comboEffect_ = nullptr;
   ParticleObject* freezeEffect_ = nullptr;
   std::string timeShown_;
+  bool timerGlyphsReady_ = false;
   FrameTaskRef propTask_;
   std::vector<engine::Ref<UIGameProp>> prePropIcons_;
   std::vector<DoneFlag*> prePropFlags_;

@@ -226,3 +226,37 @@ TEST_F(TweenTest, TweenCreatedInsideACallbackStartsNextPass) {
 }
 
 }  // namespace
+
+TEST_F(TweenTest, ItemsStartingTogetherRunInTheOrderTheyWereAdded) {
+  std::vector<std::string> log;
+  auto seq = MakeSequence();
+  seq->AppendInterval(1.f);
+  seq->InsertCallback(0.5f, [&] { log.push_back("b1"); });
+  seq->InsertCallback(0.25f, [&] { log.push_back("a"); });
+  seq->InsertCallback(0.5f, [&] { log.push_back("b2"); });
+  seq->InsertCallback(0.f, [&] { log.push_back("start"); });
+  seq->InsertCallback(0.5f, [&] { log.push_back("b3"); });
+  Step(1.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"start", "a", "b1", "b2", "b3"}));
+}
+
+TEST_F(TweenTest, AFinishedSequenceGivesItsMemoryToTheNext) {
+  float v = 0.f;
+  // Builds a sequence of six tweens and a callback, runs it out, and reports how many pooled
+  // blocks were waiting while it existed.
+  auto run = [&] {
+    auto seq = MakeSequence();
+    for (int i = 0; i < 6; ++i) seq->Join(FloatTo(v, 1.f, 0.1f));
+    seq->AppendCallback([] {});
+    const size_t during = tweenpool::CachedBlocks();
+    seq.reset();
+    Step(0.2f, 2);  // finishes, and the manager lets go of it
+    return during;
+  };
+  run();
+  const size_t after = tweenpool::CachedBlocks();
+  ASSERT_GE(after, 8u);  // the sequence, its six tweens and its timeline came back
+  // The second sequence is built from those blocks and gives them all back: the pool did not grow.
+  EXPECT_LE(run(), after - 8u);
+  EXPECT_EQ(tweenpool::CachedBlocks(), after);
+}
