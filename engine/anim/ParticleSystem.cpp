@@ -2,15 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayer.h"
 
 namespace engine {
+
+namespace {
+// Effects draw from a stream of their own. On the shared one, every effect that played would
+// change what the game draws next (a level's fill, a shuffle), so a game's course would depend on
+// its effects.
+float EffectRandom(float lo, float hi) {
+  static std::minstd_rand stream(0x5eedu);
+  return lo + (hi - lo) * std::generate_canonical<float, 24>(stream);
+}
+}  // namespace
 
 ParticleSystem::ParticleSystem() {
   SetReceivesUpdates(true);
@@ -51,7 +61,7 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     Particle p;
     p.position = origin;
-    float a = (90.f + Random::Range(-half, half)) * 3.14159265f / 180.f;
+    float a = (90.f + EffectRandom(-half, half)) * 3.14159265f / 180.f;
     p.velocity = glm::vec3(std::cos(a), std::sin(a), 0.f) * startSpeed;
     p.lifetime = std::max(startLifetime, 1e-3f);
     p.size = startSize;

@@ -9,6 +9,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderCommand.h"
 #include "engine/render/Texture.h"
@@ -191,6 +192,21 @@ TEST(ParticleSystem, EmitsOneQuadPerParticleAtItsSortingOrder) {
   ps->Emit(list, *cam);
   ASSERT_EQ(list.commands().size(), 3u);
   for (const auto& c : list.commands()) EXPECT_EQ(c.sortingOrder, -18);
+}
+
+// The game's own random stream (a level's fill, a shuffle) goes on the same whether effects
+// played or not, and a spread burst still scatters.
+TEST(ParticleSystem, AnEffectLeavesTheGamesRandomStreamAlone) {
+  engine::testing::Harness h;
+  auto* ps = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  Random::Seed(7);
+  const float quiet = Random::value();
+  Random::Seed(7);
+  ps->Emit(20);
+  EXPECT_EQ(Random::value(), quiet);
+  ASSERT_EQ(ps->particleCount(), 20);
+  EXPECT_NE(ps->particles()[0].velocity, ps->particles()[1].velocity);
 }
 
 TEST(LineAndTrail, SettablePointsAndTrailClear) {

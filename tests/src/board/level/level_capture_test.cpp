@@ -1,11 +1,14 @@
 // What the level's own effects look like with offscreen GL: the magic wand's ray drawn from its
 // origin to a goods, and the level screenshot that photographs each front layer, clears it, and
 // ends with an empty board and a won level. Pictures under <build>/test-artifacts.
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/core/Window.h"
 #include "src/core/data/DataFileLoader.h"
+#include "src/board/BoardHost.h"
 #include "src/board/LevelRevivePortImpl.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/view/UIMgr.h"
@@ -148,4 +151,57 @@ TEST_F(LevelCaptureTest, TheVictoryPopupOverTheBoard) {
   ui.CloseView(ViewId::Victory);
   harness->StepUntil([&] { return !ui.IsViewOpen(ViewId::Victory); }, 200);
   ResetSimulatedAds();
+}
+
+// The board's own effects a tenth of a second in (a look by eye): a cleared match, a gift goods
+// opened, a gold coat peeled, a chain broken, the magic wand's mark and its end, each over a goods
+// of level 4; each changes the picture where it plays.
+TEST_F(LevelCaptureTest, TheBoardsOwnEffectsDrawWhereTheyPlay) {
+  Start(Level(4));
+  harness->Step(2);
+  std::vector<Goods*> goods;
+  for (GoodsBox* b : gc->Boxes)
+    for (int slot = 0; slot < 3; ++slot)
+      if (Goods* g = b->GetGoods(0, slot); g && g->HasView()) goods.push_back(g);
+  const PrefabName effects[] = {PrefabName::EFFECT_BOX_POSUI, PrefabName::EFFECT_JINSE_POSUI,
+                                PrefabName::EFFECT_SUOLIAN_PODUI, PrefabName::EFFECT_BOTTOM_PROP2_LOOP,
+                                PrefabName::EFFECT_BOTTOM_PROP2_END};
+  ASSERT_GE(goods.size(), std::size(effects) * 2 + 1);
+  // The pixels of a small square around a goods' centre.
+  struct Spot { glm::ivec2 screen; std::vector<glm::u8vec4> before; };
+  std::vector<Spot> spots;
+  auto pixel = [&](glm::ivec2 s) {
+    std::vector<glm::u8vec4> px;
+    for (int dy = -6; dy <= 6; dy += 3)
+      for (int dx = -6; dx <= 6; dx += 3) px.push_back(harness->ReadPixel(s.x + dx, s.y + dy));
+    return px;
+  };
+  // The largest colour change over the square.
+  auto change = [](const std::vector<glm::u8vec4>& a, const std::vector<glm::u8vec4>& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+      most = std::max(most, std::abs(int(a[i].r) - int(b[i].r)) + std::abs(int(a[i].g) - int(b[i].g)) +
+                                std::abs(int(a[i].b) - int(b[i].b)));
+    return most;
+  };
+  auto screenOf = [&](Goods* g) {
+    const glm::vec3 s = gc->GetCamera()->WorldToScreenPoint(g->GetCenterPosition());
+    return glm::ivec2(int(s.x), kHeight - 1 - int(s.y));  // the picture's rows run from the top
+  };
+  harness->Step(1);
+  // A cleared match, through the goods' own call.
+  spots.push_back({screenOf(goods[0]), pixel(screenOf(goods[0]))});
+  goods[0]->PlayEliminateEffect();
+  for (size_t i = 0; i < std::size(effects); ++i) {
+    Goods* g = goods[2 + 2 * i];
+    spots.push_back({screenOf(g), pixel(screenOf(g))});
+    const glm::vec3 p = BoardHost::Current().WorldToBoardPoint(std::nullopt, g->GetCenterPosition());
+    ParticleObject* fx = ParticleMgr::Instance().PlayAtPos(p, effects[i], 0.f);
+    ASSERT_NE(fx, nullptr) << "effect " << int(effects[i]) << " has a template";
+    if (engine::GameObject* root = fx->effectRoot.GetAlive()) root->transform().SetLocalScale(glm::vec3(0.5f));
+  }
+  harness->Step(6);
+  EXPECT_TRUE(harness->CapturePng(kArtifacts + "/board_effects.png"));
+  for (size_t i = 0; i < spots.size(); ++i)
+    EXPECT_GT(change(pixel(spots[i].screen), spots[i].before), 60) << "effect " << i << " at " << spots[i].screen.x << "," << spots[i].screen.y;
 }
