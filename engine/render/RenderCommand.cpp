@@ -1,6 +1,7 @@
 #include "engine/render/RenderCommand.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -78,6 +79,25 @@ void RenderCommandList::AddQuad(const std::array<Mesh::GpuVertex, 4>& corners, M
   c.sortingOrder = sortingOrder;
   c.scissor = scissor;
   Add(c);
+}
+
+void RenderCommandList::FadeAndClip(size_t from, float alpha, glm::ivec4 scissor) {
+  const float a = std::clamp(alpha, 0.f, 1.f);
+  for (size_t i = from; i < commands_.size(); ++i) {
+    RenderCommand& c = commands_[i];
+    if (a < 1.f && !c.mesh)
+      for (size_t v = c.firstVertex; v < size_t(c.firstVertex) + c.vertexCount && v < quads_.size(); ++v)
+        quads_[v].color.a = static_cast<uint8_t>(std::lround(float(quads_[v].color.a) * a));
+    if (scissor.z < 0) continue;
+    if (c.scissor.z < 0) {
+      c.scissor = scissor;
+    } else {
+      const int x0 = std::max(c.scissor.x, scissor.x), y0 = std::max(c.scissor.y, scissor.y);
+      const int x1 = std::min(c.scissor.x + c.scissor.z, scissor.x + scissor.z);
+      const int y1 = std::min(c.scissor.y + c.scissor.w, scissor.y + scissor.w);
+      c.scissor = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+  }
 }
 
 namespace {

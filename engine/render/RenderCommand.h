@@ -65,6 +65,10 @@ class RenderCommandList {
                int sortingLayerValue, int sortingOrder, glm::ivec4 scissor = {0, 0, -1, -1});
   // Adds a prepared command (sequence is assigned here).
   void Add(RenderCommand c);
+  // The commands from index `from` on (one renderer's, inside a faded or masked interface canvas):
+  // their quads' vertex alpha times `alpha`, and each command's scissor narrowed to `scissor`
+  // (w < 0: no clip). Meshes keep their colours; only the scissor applies to them.
+  void FadeAndClip(size_t from, float alpha, glm::ivec4 scissor);
 
   std::vector<RenderCommand>& commands() { return commands_; }
   const std::vector<RenderCommand>& commands() const { return commands_; }

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -242,7 +243,7 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
     for (const auto& up : go->components()) {
       Component* c = up.get();
       if (!c || c->IsDestroyed() || !(UIKindOf(c) & kRenderer)) continue;
-      if (auto* r = static_cast<Renderer*>(c); r->enabled()) walkedRenderers_.push_back({r, walkBeforeScene_});
+      if (auto* r = static_cast<Renderer*>(c); r->enabled()) walkedRenderers_.push_back({r, walkBeforeScene_, alpha, clip, clipped});
     }
   RectMask2D* rm = parts.rectMask;
   if (rm && !rm->enabled()) rm = nullptr;
@@ -343,7 +344,7 @@ void UISystem::PlaceRenderers() {
         break;
       }
     r->ClaimForCanvas(frame);
-    canvasRenderers_.push_back({r, at, w.beforeScene});
+    canvasRenderers_.push_back({r, at, w.beforeScene, w.alpha, w.clip, w.clipped});
   }
   std::stable_sort(canvasRenderers_.begin(), canvasRenderers_.end(), [](const CanvasRenderer& a, const CanvasRenderer& b) {
     if (a.beforeScene != b.beforeScene) return a.beforeScene;
@@ -413,19 +414,31 @@ bool UISystem::DrawRenderers(size_t first, size_t last, glm::ivec2 screen) {
   view.position = {screen.x * 0.5f, screen.y * 0.5f, -100000.f};
   view.forward = {0.f, 0.f, 1.f};
   list.SetViewer(view.position, view.forward);
+  const glm::ivec4 vp = ctx.viewport();
   for (size_t k = first; k < last; ++k) {
-    Renderer* r = canvasRenderers_[k].renderer;
+    const CanvasRenderer& placed = canvasRenderers_[k];
+    Renderer* r = placed.renderer;
     if (!r || r->IsDestroyed() || !r->enabled()) continue;
+    if (placed.alpha <= 0.f) continue;  // faded out with its canvas group
+    const size_t from = list.commands().size();
     try {
       r->Emit(list, *rendererCamera_);
     } catch (const std::exception& e) {
       Logger::Write(LogLevel::Error, std::string("[UI] renderer of ") + r->name() + " failed: " + e.what());
     }
+    // Faded with the canvas groups above it and cut to the masks above it, as graphics are.
+    glm::ivec4 scissor{0, 0, -1, -1};
+    if (placed.clipped) {
+      const float sx = float(vp.z) / float(screen.x), sy = float(vp.w) / float(screen.y);
+      const int x0 = vp.x + int(std::floor(placed.clip.x * sx)), y0 = vp.y + int(std::floor(placed.clip.y * sy));
+      const int x1 = vp.x + int(std::ceil(placed.clip.z * sx)), y1 = vp.y + int(std::ceil(placed.clip.w * sy));
+      scissor = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    list.FadeAndClip(from, placed.alpha, scissor);
     r->MarkVisible(rs->renderedFrame());
   }
   if (list.commands().empty()) return false;
   ctx.InvalidateState();
-  const glm::ivec4 vp = ctx.viewport();
   glViewport(vp.x, vp.y, vp.z, vp.w);
   ctx.Clear(false, true);  // whatever the scene left in depth does not hide the interface
   ctx.SetView(view);

@@ -70,6 +70,9 @@ class UISystem {
     Renderer* renderer = nullptr;
     size_t at = 0;
     bool beforeScene = false;
+    float alpha = 1.f;       // the canvas groups above it
+    glm::vec4 clip{0.f};     // the masks above it (screen rect, min and max), when `clipped`
+    bool clipped = false;
   };
   // Those renderers in drawing order, from the last PrepareFrame.
   const std::vector<CanvasRenderer>& canvasRenderers() const { return canvasRenderers_; }
@@ -116,6 +119,9 @@ class UISystem {
   struct WalkedRenderer {
     Renderer* renderer;
     bool beforeScene;
+    float alpha;
+    glm::vec4 clip;
+    bool clipped;
   };
   std::vector<WalkedRenderer> walkedRenderers_;
   std::vector<CanvasRenderer> canvasRenderers_;

@@ -429,6 +429,50 @@ TEST(UIRender, RenderersInsideACanvasDrawAtTheirSortingOrder) {
   EXPECT_FALSE(Near(at(80, 0), 0, 255, 0));
 }
 
+// A renderer inside a canvas fades with the canvas groups above it and is cut by the masks above
+// it, as the canvas's graphics are.
+TEST(UIRender, RenderersInsideACanvasFadeWithTheirGroupAndClipToTheirMask) {
+  engine::testing::Harness h{engine::testing::HarnessOptions{.graphics = true, .width = kW, .height = kH}};
+  ASSERT_TRUE(h.hasGraphics()) << "offscreen GL did not start";
+  GameObject* root = UISystem::CreateRootCanvas("Root");
+  auto* bg = UISystem::CreateUIObject("Background", root)->AddComponent<UIImage>();
+  bg->rectTransform()->StretchToParent();
+  bg->SetColor(Color::black());
+  GameObject* panel = UISystem::CreateUIObject("Panel", root);
+  auto* panelRt = static_cast<RectTransform*>(&panel->transform());
+  panelRt->SetSizeDelta({400.f, 400.f});
+  auto* group = panel->AddComponent<CanvasGroup>();
+  GameObject* window = UISystem::CreateUIObject("Window", panel);  // the mask: the panel's left half
+  auto* windowRt = static_cast<RectTransform*>(&window->transform());
+  windowRt->SetSizeDelta({200.f, 400.f});
+  windowRt->SetAnchoredPosition({-100.f, 0.f});
+  auto* mask = window->AddComponent<RectMask2D>();
+  mask->SetEnabled(false);
+  GameObject* fx = UISystem::CreateUIObject("Effect", window);
+  fx->transform().SetLocalPosition({100.f, 0.f, 0.f});   // centred on the panel
+  fx->transform().SetLocalScale({2000.f, 2000.f, 1.f});  // 320 canvas units a side
+  auto* r = fx->AddComponent<SpriteRenderer>();
+  r->SetSprite(SolidSprite(Color32(255, 255, 255, 255)));
+  r->color = Color::white();
+  auto at = [&](float x, float y) { return h.ReadPixel(static_cast<int>(kW / 2 + x * 0.5f), static_cast<int>(kH / 2 - y * 0.5f)); };
+
+  struct Case { float alpha; bool masked; int left, right; const char* what; };
+  const Case cases[] = {
+      {1.f, false, 255, 255, "whole"},
+      {0.5f, false, 128, 128, "half faded"},
+      {0.f, false, 0, 0, "faded out"},
+      {1.f, true, 255, 0, "cut at the mask's right edge"},
+      {0.5f, true, 128, 0, "faded and cut"},
+  };
+  for (const Case& c : cases) {
+    group->alpha = c.alpha;
+    mask->SetEnabled(c.masked);
+    h.Step();
+    EXPECT_TRUE(Near(at(-80, 0), c.left, c.left, c.left, 20)) << c.what << ": left of the mask's edge";
+    EXPECT_TRUE(Near(at(80, 0), c.right, c.right, c.right, 20)) << c.what << ": right of the mask's edge";
+  }
+}
+
 // A fading label keeps its layout: only the mesh's colours follow the label's colour, a colour tag
 // keeps its own rgb and takes the fade's alpha, and what is drawn changes with it.
 TEST(UIRenderCache, LabelColourChangeKeepsTheLayout) {
