@@ -16,6 +16,7 @@
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/scene/SceneId.h"
+#include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/LoadingScreen.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/startup/Entry.h"
@@ -81,11 +82,13 @@ void BuildStart(engine::Scene&) {
 
 void BuildMain(engine::Scene&) { Backdrop("MainScene", engine::Color(0.36f, 0.62f, 0.93f, 1.f), -1000); }
 // The game scene's backdrop is a camera that only clears, drawn before the board's camera: the
-// board draws over it and the interface over both.
+// board draws over it and the interface over both. On desktop the background view draws the shop
+// wall under the scene, before every camera; the backdrop then clears depth only, so the wall
+// shows around the board.
 void BuildGame(engine::Scene&) {
   engine::GameObject* backdrop = engine::GameObject::Create("GameScene");
   auto* camera = backdrop->AddComponent<engine::Camera>();
-  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->clearFlags = ScreenUtil::IsDesktop() ? engine::CameraClearFlags::Depth : engine::CameraClearFlags::SolidColor;
   camera->backgroundColor = engine::Color(0.45f, 0.78f, 0.47f, 1.f);
   camera->cullingMask = 0;
   camera->depth = -10.f;

@@ -333,7 +333,7 @@ TEST(App, DeveloperModeFromTheDataFolderReadsExternalFoldersThere) {
 
 // A first start from an empty data folder goes into level 1: after 600 frames the capture shows its
 // board, a band of shelves across the middle with the level's goods on them (red apples and cans,
-// pink donuts), between the game scene's backdrop above and below.
+// pink donuts), in front of the background view's shop wall, which shows above and below it.
 TEST(App, FirstStartCapturesLevelOnesBoardWithItsGoods) {
   engine::testing::Harness h;
   const std::string png = h.dataDir() + "/level1.png";
@@ -341,17 +341,21 @@ TEST(App, FirstStartCapturesLevelOnesBoardWithItsGoods) {
   const engine::Image img = engine::Image::LoadPng(png);
   apptest::KeepCapture(png, "level1.png");
   ASSERT_FALSE(img.empty());
-  const glm::u8vec4 backdrop = img.At(img.width / 2, img.height / 5);
-  EXPECT_GT(backdrop.g, backdrop.r + 40) << "the backdrop above the board";
+  // The wall's warm pastel stripes (the shelves' cream backs are yellower, their rails darker).
+  auto wall = [](glm::u8vec4 p) {
+    return p.r > 225 && p.r >= p.g && p.g > p.b && p.r - p.b >= 15 && p.r - p.b <= 75 && p.g - p.b < 30;
+  };
+  EXPECT_TRUE(wall(img.At(img.width / 2, img.height / 5))) << "the wall above the board";
   // Below the board, above the entity guide's text panel.
-  EXPECT_EQ(img.At(img.width / 2, img.height * 7 / 10), backdrop) << "the backdrop below the board";
-  // Rows of the middle band that differ from the backdrop: the shelves.
+  EXPECT_TRUE(wall(img.At(img.width / 2, img.height * 7 / 10))) << "the wall below the board";
+  EXPECT_NE(img.At(img.width / 2, img.height / 5), img.At(img.width / 10, img.height / 5)) << "a picture, not a fill";
+  // Rows of the middle band with no wall showing: the shelves.
   int shelfRows = 0, red = 0, pink = 0;
   for (int y = img.height / 4; y < img.height * 3 / 4; ++y) {
     int off = 0;
     for (int x = 0; x < img.width; ++x) {
       const glm::u8vec4 p = img.At(x, y);
-      if (p != backdrop) ++off;
+      if (!wall(p)) ++off;
       if (p.r > 180 && p.g < 80 && p.b < 80) ++red;
       if (p.r > 200 && p.g > 130 && p.g < 200 && p.b > 170) ++pink;
     }
