@@ -227,7 +227,9 @@ void UIGameView::OnInit() {
     if (freezeEffect_)
       if (engine::GameObject* fx = freezeEffect_->EffectRoot()) {
         fx->transform().SetParent(&freeze->transform(), false);
-        fx->transform().SetPosition(glm::vec3(0.f));
+        // At the middle of the screen: "freeze_time_rect" covers the view with its pivot in the
+        // middle (the interface's world origin is the screen's bottom-left corner, not its middle).
+        fx->transform().SetLocalPosition(glm::vec3(0.f));
         UIUtil::SetLayerRecursive(&fx->transform(), Layers::UILayer());
         freezeEffect_->SetSortingLayer(canvas->sortingLayerID());
         freezeEffect_->SetSortingOrder(canvas->sortingOrder() + 1000);

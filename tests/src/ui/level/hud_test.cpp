@@ -93,6 +93,12 @@ TEST_F(HudTest, TheHudStartsTheLevelInTheAreaBetweenItsPanels) {
   EXPECT_TRUE(Shown(E::TopStarIconRect));
   EXPECT_FALSE(Shown(E::TopDoubleStarIconRect));
   EXPECT_FALSE(Shown(E::FreezeTimeRect));
+  // The frost overlay sits in the middle of the screen-wide freeze area, not at its corner.
+  engine::RectTransform* freeze = view->elements().Rect(E::FreezeTimeRect);
+  ASSERT_TRUE(freeze && freeze->childCount() > 0);
+  const glm::vec3 middle = freeze->TransformPoint(glm::vec3(freeze->rect().center(), 0.f));
+  EXPECT_NEAR(freeze->GetChild(0)->position().x, middle.x, 0.5f);
+  EXPECT_NEAR(freeze->GetChild(0)->position().y, middle.y, 0.5f);
 
   // Closing the HUD takes the board scene with it.
   ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Game));
