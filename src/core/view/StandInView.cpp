@@ -111,7 +111,21 @@ void RegisterViewBasics(ComponentRegistry& registry) {
           return true;
         });
   if (!registry.Has("Mask")) registry.Register<engine::Mask>("Mask").Field("showMaskGraphic", &engine::Mask::showMaskGraphic);
-  if (!registry.Has("RawImage")) registry.Register<engine::RawImage>("RawImage");
+  if (!registry.Has("RawImage"))
+    registry.Register<engine::RawImage>("RawImage")
+        // A texture of the catalogue by its name ("mapbg").
+        .Setter("texture", [](engine::RawImage& g, const nlohmann::json& j) {
+          if (!j.is_string() || !ResMgr::InstanceIfAlive()) return false;
+          std::shared_ptr<engine::Texture2D> texture = ResMgr::InstanceIfAlive()->GetTextureByName(j.get<std::string>());
+          if (!texture) return false;
+          g.SetTexture(texture);
+          return true;
+        })
+        .Setter("raycastTarget", [](engine::RawImage& g, const nlohmann::json& j) {
+          if (!j.is_boolean()) return false;
+          g.raycastTarget = j.get<bool>();
+          return true;
+        });
   if (!registry.Has("Text"))
     registry.Register<engine::Text>("Text")
         .Setter("text",

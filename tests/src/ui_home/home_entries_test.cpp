@@ -1,5 +1,8 @@
 // The home page's entries: every path of the template, the column fit, the entries' states by
 // what the managers answer, the timers once a second, and the entries' clicks through taps.
+#include <array>
+#include <set>
+
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -376,6 +379,19 @@ TEST_F(HomeTest, CaptureOfALevelTwelvePlayerWithEntries) {
   ASSERT_NE(home, nullptr);
   Step(70);  // past the first timer refresh
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/home_level12_entries.png"));
+  // The shop wall behind the page, which lets taps and drags through to the main view's paging.
+  auto* bg = home->binder().Object(H::kBg)->GetComponent<engine::RawImage>();
+  ASSERT_NE(bg, nullptr);
+  EXPECT_TRUE(bg->gameObject()->activeSelf());
+  EXPECT_NE(bg->texture(), nullptr);
+  EXPECT_FALSE(bg->raycastTarget);
+  // Between the entry columns the wall's stripes show, where the plain page colour was flat.
+  std::set<std::array<int, 3>> shades;
+  for (int x = 150; x <= 390; x += 10) {
+    const glm::u8vec4 p = harness->ReadPixel(x, 560);
+    shades.insert({int(p.r), int(p.g), int(p.b)});
+  }
+  EXPECT_GE(shades.size(), 3u);
 }
 
 }  // namespace
