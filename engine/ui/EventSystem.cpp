@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -15,16 +16,24 @@ namespace {
 template <class I, class F>
 bool Deliver(GameObject* go, F&& call) {
   if (!go || go->IsDestroyed() || !go->activeInHierarchy()) return false;
-  // Snapshot: handlers may add or destroy components while we deliver.
-  std::vector<Ref<Component>> targets;
+  // Snapshot: handlers may add or destroy components while we deliver. An object's few handlers
+  // are kept off the heap (a drag delivers every frame).
+  constexpr size_t kInline = 8;
+  std::array<Ref<Component>, kInline> inlineTargets;
+  std::vector<Ref<Component>> moreTargets;
+  size_t count = 0;
   for (auto& c : go->components())
-    if (c && !c->IsDestroyed() && dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) targets.push_back(c->ref());
-  for (auto& r : targets) {
-    Component* c = r.Get();
+    if (c && !c->IsDestroyed() && dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) {
+      if (count < kInline) inlineTargets[count] = c->ref();
+      else moreTargets.push_back(c->ref());
+      ++count;
+    }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = (i < kInline ? inlineTargets[i] : moreTargets[i - kInline]).Get();
     if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
     call(*dynamic_cast<I*>(c));
   }
-  return !targets.empty();
+  return count > 0;
 }
 
 template <class I>
@@ -239,9 +248,9 @@ void EventSystem::ProcessPointer(int id, glm::vec2 position, bool pressed, bool 
   PointerEventData& d = DataFor(id);
   d.delta = fresh ? glm::vec2(0) : position - d.position;
   d.position = position;
-  std::vector<RaycastResult> hits;
-  RaycastAll(position, hits);
-  d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+  // Only the nearest hit is used; the list is kept between pointers and frames.
+  RaycastAll(position, hits_);
+  d.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
   // A press that was not seen as an edge (direct driving) still starts on the first held step.
   const bool wasHeld = d.isPressed;
   if (pressedNow || (pressed && !wasHeld && !released)) Press(d);

@@ -115,6 +115,7 @@ class EventSystem {
   void DragStep(PointerEventData& d);
   UISystem& ui_;
   std::map<int, PointerEventData> pointers_;
+  std::vector<RaycastResult> hits_;  // ProcessPointer's raycast, kept between calls
 };
 
 }  // namespace engine

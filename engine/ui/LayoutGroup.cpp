@@ -17,14 +17,14 @@ glm::vec2 PreferredOf(RectTransform* rt) {
   return rt->rect().size();
 }
 
-std::vector<RectTransform*> ActiveChildren(Transform& t, bool reverse) {
-  std::vector<RectTransform*> out;
+// The active rect children of t into `out` (a buffer kept by the caller).
+void ActiveChildren(Transform& t, bool reverse, std::vector<RectTransform*>& out) {
+  out.clear();
   for (Transform* c : t.children()) {
     auto* rt = dynamic_cast<RectTransform*>(c);
     if (rt && rt->gameObject()->activeSelf() && !rt->gameObject()->IsDestroyed()) out.push_back(rt);
   }
   if (reverse) std::reverse(out.begin(), out.end());
-  return out;
 }
 
 }  // namespace
@@ -36,7 +36,8 @@ glm::vec2 HorizontalOrVerticalLayoutGroup::preferredSize() {
   const bool ctrlA = a == 0 ? childControlWidth : childControlHeight;
   const bool ctrlO = o == 0 ? childControlWidth : childControlHeight;
   float along = 0, across = 0;
-  auto kids = ActiveChildren(transform(), false);
+  std::vector<RectTransform*>& kids = measureKids_;
+  ActiveChildren(transform(), false, kids);
   for (size_t i = 0; i < kids.size(); ++i) {
     glm::vec2 s = kids[i]->rect().size();
     glm::vec2 pref = PreferredOf(kids[i]);
@@ -57,7 +58,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
   auto* self = dynamic_cast<RectTransform*>(&transform());
   if (!self) return;
   const int a = axis_, o = 1 - axis_;
-  auto kids = ActiveChildren(transform(), reverseArrangement);
+  std::vector<RectTransform*>& kids = layoutKids_;
+  ActiveChildren(transform(), reverseArrangement, kids);
   if (kids.empty()) return;
   const Rect r = self->rect();
   const bool scale[2] = {childScaleWidth, childScaleHeight};
@@ -70,8 +72,10 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
   const float alignF[2] = {col * 0.5f, row * 0.5f};  // 0 start (left / top), 1 end
 
   // Sizes along both axes.
-  std::vector<glm::vec2> sizes(kids.size());
-  std::vector<glm::vec2> scales(kids.size());
+  std::vector<glm::vec2>& sizes = sizes_;
+  std::vector<glm::vec2>& scales = scales_;
+  sizes.assign(kids.size(), glm::vec2(0.f));
+  scales.assign(kids.size(), glm::vec2(0.f));
   float total = 0;
   for (size_t i = 0; i < kids.size(); ++i) {
     glm::vec2 s = kids[i]->rect().size();

@@ -2,6 +2,8 @@
 // Horizontal and vertical layout groups: place the active children one after the other with padding
 // and spacing; optionally scale-aware, size-controlling and expanding. Laid out before drawing and on
 // ForceRebuild.
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -36,6 +38,10 @@ class HorizontalOrVerticalLayoutGroup : public Component {
 
  private:
   int axis_;
+  // Kept between layouts (one runs every frame): the children and their sizes and scales, and the
+  // children measured for preferredSize.
+  std::vector<RectTransform*> layoutKids_, measureKids_;
+  std::vector<glm::vec2> sizes_, scales_;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

@@ -10,11 +10,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
+#include "src/core/view/BindCache.h"
 #include "src/core/Log.h"
 
 class ChildBinder {
@@ -27,32 +29,29 @@ class ChildBinder {
 
   template <class T>
   T* Get(std::string_view path) {
-    std::string key(path);
-    key += '#';
-    key += typeid(T).name();
-    if (auto it = components_.find(key); it != components_.end())
-      if (engine::Component* c = it->second.GetAlive()) return static_cast<T*>(c);
+    if (T* kept = components_.Find<T>(path)) return kept;
     engine::GameObject* go = Object(path);
     T* c = go ? go->GetComponent<T>() : nullptr;
     if (!c) {
-      if (go) Missing(key);
+      if (go) Missing(std::string(path) + '#' + typeid(T).name());
       return nullptr;
     }
-    components_[key] = engine::Ref<engine::Component>(c);
+    components_.Keep(path, c);
     return c;
   }
 
   engine::GameObject* Object(std::string_view path) {
-    std::string key(path);
-    if (auto it = objects_.find(key); it != objects_.end())
-      if (engine::GameObject* go = it->second.GetAlive()) return go;
+    auto found = objects_.find(path);
+    if (found != objects_.end())
+      if (engine::GameObject* go = found->second.GetAlive()) return go;
     engine::GameObject* r = root_.GetAlive();
     engine::GameObject* go = r ? (path.empty() ? r : r->Find(path)) : nullptr;
     if (!go) {
-      Missing(key);
+      Missing(std::string(path));
       return nullptr;
     }
-    objects_[key] = go->ref();
+    if (found != objects_.end()) found->second = go->ref();
+    else objects_.emplace(std::string(path), go->ref());
     return go;
   }
 
@@ -64,7 +63,7 @@ class ChildBinder {
   }
 
   void Forget() {
-    components_.clear();
+    components_.Clear();
     objects_.clear();
   }
   const std::vector<std::string>& missing() const { return missing_; }
@@ -77,7 +76,7 @@ class ChildBinder {
     Log::Error("ChildBinder: no " + what + " below " + (root_.GetAlive() ? root_.GetAlive()->name : std::string("(none)")));
   }
   engine::Ref<engine::GameObject> root_;
-  std::map<std::string, engine::Ref<engine::Component>, std::less<>> components_;
+  BindCache components_;
   std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> objects_;
   std::vector<std::string> missing_;
 };

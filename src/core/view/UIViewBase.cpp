@@ -56,7 +56,7 @@ engine::GameObject* UIViewBase::FindBound(std::string_view path) {
 engine::GameObject* UIViewBase::BindObject(std::string_view path) { return FindBound(path); }
 
 void UIViewBase::ForgetBindings() {
-  cache_.clear();
+  cache_.Clear();
   objects_.clear();
 }
 

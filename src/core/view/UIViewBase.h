@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/ui/UIUtil.h"
+#include "src/core/view/BindCache.h"
 
 class UIViewBase : public engine::Component {
  public:
@@ -72,7 +73,7 @@ class UIViewBase : public engine::Component {
  private:
   engine::GameObject* FindBound(std::string_view path);
 
-  std::map<std::string, engine::Ref<engine::Component>, std::less<>> cache_;
+  BindCache cache_;
   std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> objects_;
   std::vector<std::string> boundPaths_;
   std::vector<std::string> missing_;
@@ -80,14 +81,10 @@ class UIViewBase : public engine::Component {
 
 template <class T>
 T* UIViewBase::Bind(std::string_view path) {
-  std::string key(path);
-  key += '#';
-  key += typeid(T).name();
-  if (auto it = cache_.find(key); it != cache_.end())
-    if (engine::Component* c = it->second.GetAlive()) return static_cast<T*>(c);
+  if (T* kept = cache_.Find<T>(path)) return kept;
   engine::GameObject* go = FindBound(path);
   if (!go) return nullptr;
   T* c = UIUtil::GetOrAddComponent<T>(go);
-  cache_[key] = engine::Ref<engine::Component>(c);
+  cache_.Keep(path, c);
   return c;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Paths.h"
@@ -159,5 +160,30 @@ TEST(Random, RangesAndSeed) {
   for (int i = 0; i < 200; ++i) {
     ASSERT_EQ(engine::Random::Range(3, 6), first[static_cast<size_t>(i)]);
     engine::Random::Range(1.f, 2.f);
+  }
+}
+
+// A call runs over the callbacks there were when it began, with few callbacks and with many: one
+// added during it waits for the next call, one removed during it is skipped.
+TEST(Event, ACallSeesTheCallbacksItBeganWith) {
+  for (const int count : {3, 12}) {
+    engine::Event<int> event;
+    std::vector<int> calls;
+    int last = 0;
+    bool added = false;
+    event.Add([&](int) {  // first: removes the last callback and adds one
+      event.Remove(last);
+      if (!added) event.Add([&calls](int) { calls.push_back(100); });
+      added = true;
+    });
+    for (int i = 0; i < count; ++i) last = event.Add([&calls, i](int) { calls.push_back(i); });
+    event.Invoke(1);
+    std::vector<int> want;
+    for (int i = 0; i < count - 1; ++i) want.push_back(i);
+    EXPECT_EQ(calls, want) << count << " callbacks: the removed one skipped, the added one waits";
+    calls.clear();
+    event.Invoke(2);
+    want.push_back(100);
+    EXPECT_EQ(calls, want) << count << " callbacks";
   }
 }
