@@ -1,18 +1,11 @@
 #!/usr/bin/env python3
 """Writes the gold coat masks GOLDMASK1-4 (white = gold): level 4 coats the whole goods, each lower
 level leaves more of it bare from the top down, with a wavy edge."""
-import math, os, struct, zlib
+import math, os
+
+from pngwrite import png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-def png(path, w, h, rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    def chunk(t, d):
-        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 N = 64
 for level in range(1, 5):
@@ -26,4 +19,4 @@ for level in range(1, 5):
             c = 255 if level == 4 or v < edge else 0
             row += [c, c, c, 255]
         rows.append(row)
-    png(os.path.join(HERE, "goldmask%d.png" % level), N, N, rows)
+    png(os.path.join(HERE, "goldmask%d.png" % level), N, N, rows, alpha=True)

@@ -2,20 +2,12 @@
 """Writes MAPBG (mapbg.png), the picture behind a level on desktop builds: a shop wall in warm pastel
 stripes lit from above, a wooden rail and a panelled dado at the foot, and a few soft lights. It is
 drawn at half the design size (540 x 960) and scaled up by the view."""
-import math, os, struct, zlib
+import math, os
+
+from pngwrite import png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 W, H = 540, 960
-
-
-def png(path, w, h, rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    def chunk(t, d):
-        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def mix(a, b, t):
@@ -73,4 +65,4 @@ for y in range(H):
         c = mix(c, (120, 70, 60), 0.18 * smooth(0.6, 1.5, math.hypot(dx, dy)))
         row += [int(round(ch)) for ch in c]
     rows.append(row)
-png(os.path.join(HERE, "mapbg.png"), W, H, rows)
+png(os.path.join(HERE, "mapbg.png"), W, H, rows, alpha=False)

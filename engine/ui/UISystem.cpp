@@ -243,7 +243,7 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
     for (const auto& up : go->components()) {
       Component* c = up.get();
       if (!c || c->IsDestroyed() || !(UIKindOf(c) & kRenderer)) continue;
-      if (auto* r = static_cast<Renderer*>(c); r->enabled()) walkedRenderers_.push_back({r, walkBeforeScene_, alpha, clip, clipped});
+      if (auto* r = static_cast<Renderer*>(c); r->enabled()) canvasRenderers_.push_back({r, 0, walkBeforeScene_, alpha, clip, clipped});
     }
   RectMask2D* rm = parts.rectMask;
   if (rm && !rm->enabled()) rm = nullptr;
@@ -293,7 +293,7 @@ void UISystem::PrepareFrame() {
   preparedFrame_ = engine_.clock().frameCount();
   preparedBeforeRender_ = engine_.inFrame() && engine_.currentPhase() == FramePhase::BeforeRender;
   drawList_.clear();
-  walkedRenderers_.clear();
+  canvasRenderers_.clear();
   canvasStarts_.clear();
   // The before-scene canvases first, each pass in the sorted order.
   passOrder_.clear();
@@ -332,19 +332,17 @@ void UISystem::PrepareFrame() {
 void UISystem::PlaceRenderers() {
   // A renderer draws before the first canvas of its pass with a greater sorting key, so it sorts
   // among the canvases as a canvas of its own key would (after those of an equal key).
-  canvasRenderers_.clear();
   const int frame = engine_.clock().frameCount();
-  for (const WalkedRenderer& w : walkedRenderers_) {
+  for (CanvasRenderer& w : canvasRenderers_) {
     Renderer* r = w.renderer;
     const int layer = SortingLayer::GetLayerValueFromID(r->sortingLayerID()), order = r->sortingOrder();
-    size_t at = w.beforeScene ? beforeSceneCount_ : drawList_.size();
+    w.at = w.beforeScene ? beforeSceneCount_ : drawList_.size();
     for (const CanvasStart& c : canvasStarts_)
       if (c.beforeScene == w.beforeScene && (c.layer > layer || (c.layer == layer && c.order > order))) {
-        at = c.start;
+        w.at = c.start;
         break;
       }
     r->ClaimForCanvas(frame);
-    canvasRenderers_.push_back({r, at, w.beforeScene, w.alpha, w.clip, w.clipped});
   }
   std::stable_sort(canvasRenderers_.begin(), canvasRenderers_.end(), [](const CanvasRenderer& a, const CanvasRenderer& b) {
     if (a.beforeScene != b.beforeScene) return a.beforeScene;
@@ -364,16 +362,19 @@ const std::vector<DrawEntry>& UISystem::drawList() {
 }
 
 void UISystem::Render() {
-  if (!renderEnabled || !engine_.window()) return;
-  if (!preparedBeforeRender_ || preparedFrame_ != engine_.clock().frameCount()) PrepareFrame();
+  if (!ReadyToDraw()) return;
   DrawPass(true);
   DrawPass(false);
 }
 
 void UISystem::RenderPass(bool beforeScene) {
-  if (!renderEnabled || !engine_.window()) return;
+  if (ReadyToDraw()) DrawPass(beforeScene);
+}
+
+bool UISystem::ReadyToDraw() {
+  if (!renderEnabled || !engine_.window()) return false;
   if (!preparedBeforeRender_ || preparedFrame_ != engine_.clock().frameCount()) PrepareFrame();
-  DrawPass(beforeScene);
+  return true;
 }
 
 void UISystem::DrawPass(bool beforeScene) {

@@ -98,6 +98,8 @@ class UISystem {
   void Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alpha, bool blocks, glm::vec4 clip, bool clipped);
   void PlaceRenderers();
   void DrawPass(bool beforeScene);
+  // Prepares the frame's draw list when it is not yet; false when the interface does not draw.
+  bool ReadyToDraw();
   bool walkBeforeScene_ = false;
   bool DrawRenderers(size_t first, size_t last, glm::ivec2 screen);
   Engine& engine_;
@@ -116,14 +118,6 @@ class UISystem {
     bool beforeScene;
   };
   std::vector<CanvasStart> canvasStarts_;
-  struct WalkedRenderer {
-    Renderer* renderer;
-    bool beforeScene;
-    float alpha;
-    glm::vec4 clip;
-    bool clipped;
-  };
-  std::vector<WalkedRenderer> walkedRenderers_;
   std::vector<CanvasRenderer> canvasRenderers_;
   std::unique_ptr<Camera> rendererCamera_;  // what renderers are drawn for (they draw in screen space)
   std::unique_ptr<RenderCommandList> rendererList_;
