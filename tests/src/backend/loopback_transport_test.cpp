@@ -19,13 +19,16 @@ using nlohmann::json;
 namespace {
 using backend_test::Loopback;
 TEST_F(Loopback, DataEventsAreBatched) {
-  auto waitFor = [&](size_t requests) {
+  // The backend records a request as it arrives and stores its events after, so a test that
+  // reads the stored events waits for them, not only for the request.
+  auto waitUntil = [&](auto done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (server->RequestCount() < requests && std::chrono::steady_clock::now() < deadline) {
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       VelmoraSdk::Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   };
+  auto waitFor = [&](size_t requests) { waitUntil([&] { return server->RequestCount() >= requests; }); };
   VelmoraSdk::AddDataEvent("u1", "e1", false);
   VelmoraSdk::AddDataEvent("u1", "e2", false);
   EXPECT_EQ(VelmoraSdk::PendingDataEventCount(), 2u);
@@ -44,6 +47,7 @@ TEST_F(Loopback, DataEventsAreBatched) {
   VelmoraSdk::AddDataEvent("u2", "flushed", true);  // a flush sends a batch of one
   waitFor(2);
   EXPECT_EQ(Sent("v1/dataEvent"), json({{{"Brevalle", "u2", base, "flushed"}}}));
+  waitUntil([&] { return server->DataEvents().size() >= 4; });
   EXPECT_EQ(server->DataEvents().size(), 4u);
 }
 
