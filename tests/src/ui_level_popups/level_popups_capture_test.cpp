@@ -89,7 +89,7 @@ TEST_F(LevelPopupCaptureTest, TheStartFailPauseAndQuitPopupsOverTheBoard) {
 TEST_F(LevelPopupCaptureTest, TheVictorySparkleLiesBetweenThePopupAndItsStars) {
   Start(Level(4));
   gc->Stars = 12;
-  Capture(ViewId::Victory, {false, 12}, "popup_victory.png", [&] {
+  Capture(ViewId::Victory, {false, 12}, "popup_victory_sparkle.png", [&] {
     auto* view = UIMgr::Instance().GetView<UIVictoryView>(ViewId::Victory);
     ASSERT_NE(view, nullptr);
     engine::RectTransform* fxPos = view->star_effect_pos_rect();
