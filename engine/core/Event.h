@@ -1,11 +1,12 @@
 #pragma once
 // A list of callbacks. Invoke runs over a snapshot: callbacks added during a call wait for the next
 // one, callbacks removed during a call are skipped.
-#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/InlineList.h"
 
 namespace engine {
 
@@ -37,22 +38,11 @@ class Event {
   bool empty() const { return entries_.empty(); }
 
   void Invoke(A... args) const {
-    const size_t n = entries_.size();
-    if (n == 0) return;
-    // The snapshot of the usual handful of callbacks stays off the heap (some events fire every
-    // frame of a drag).
-    constexpr size_t kInline = 8;
-    if (n <= kInline) {
-      std::array<std::shared_ptr<Entry>, kInline> snapshot;
-      for (size_t i = 0; i < n; ++i) snapshot[i] = entries_[i];
-      for (size_t i = 0; i < n; ++i)
-        if (snapshot[i]->alive && snapshot[i]->fn) snapshot[i]->fn(args...);
-      return;
-    }
-    auto snapshot = entries_;
-    for (auto& e : snapshot) {
-      if (e->alive && e->fn) e->fn(args...);
-    }
+    if (entries_.empty()) return;
+    InlineList<std::shared_ptr<Entry>, 8> snapshot;
+    for (const auto& e : entries_) snapshot.push_back(e);
+    for (size_t i = 0; i < snapshot.size(); ++i)
+      if (snapshot[i]->alive && snapshot[i]->fn) snapshot[i]->fn(args...);
   }
 
  private:

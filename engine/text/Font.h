@@ -2,6 +2,8 @@
 // Fonts for the interface: FreeType faces found through fontconfig, a fallback chain per font so that
 // Latin, Cyrillic, Chinese, Japanese and Korean all render, and one shared glyph atlas (CPU pages that the
 // renderer uploads to GL textures when their version changes).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -91,6 +93,9 @@ class Font {
   std::vector<FontFace*> faces_;
   std::unordered_map<char32_t, FontFace*> lookup_;
 };
+
+// The whole pixel size glyphs render at for a font size: rounded, 1 to 512.
+inline int GlyphPixelSize(float size) { return std::clamp(static_cast<int>(std::lround(size)), 1, 512); }
 
 // The process-wide text service: FreeType library, faces by file, fonts by name, and the glyph atlas.
 // Fonts and rendered glyphs are immutable resources, so one cache serves every engine instance.

@@ -127,7 +127,7 @@ struct Builder {
     for (size_t si = 0; si < spans.size(); ++si) {
       const RichSpan& s = spans[si];
       float size = (s.size > 0 ? s.size : baseSize) * s.sizeScale;
-      int px = std::clamp(static_cast<int>(std::lround(size)), 1, 512);
+      int px = GlyphPixelSize(size);
       Font* font = FontOf(s);
       FontFace* prim = font ? font->primary() : nullptr;
       float asc = px * 0.8f, desc = -px * 0.2f, lh = px * 1.15f;
@@ -293,7 +293,7 @@ void BreakLines(const std::vector<Item>& items, float maxWidth, float baseAsc, f
 void Measure(Builder& b, float size, float maxWidth, Measured& m) {
   b.Build(size);
   FontFace* prim = b.baseFont ? b.baseFont->primary() : nullptr;
-  int px = std::clamp(static_cast<int>(std::lround(size)), 1, 512);
+  int px = GlyphPixelSize(size);
   float asc = px * 0.8f, desc = -px * 0.2f, lh = px * 1.15f;
   if (prim) {
     prim->SetPixelSize(px);

@@ -1,9 +1,9 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InlineList.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
@@ -16,24 +16,17 @@ namespace {
 template <class I, class F>
 bool Deliver(GameObject* go, F&& call) {
   if (!go || go->IsDestroyed() || !go->activeInHierarchy()) return false;
-  // Snapshot: handlers may add or destroy components while we deliver. An object's few handlers
-  // are kept off the heap (a drag delivers every frame).
-  constexpr size_t kInline = 8;
-  std::array<Ref<Component>, kInline> inlineTargets;
-  std::vector<Ref<Component>> moreTargets;
-  size_t count = 0;
+  // Snapshot: handlers may add or destroy components while we deliver (a drag delivers every
+  // frame, so an object's few handlers stay off the heap).
+  InlineList<Ref<Component>, 8> targets;
   for (auto& c : go->components())
-    if (c && !c->IsDestroyed() && dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) {
-      if (count < kInline) inlineTargets[count] = c->ref();
-      else moreTargets.push_back(c->ref());
-      ++count;
-    }
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = (i < kInline ? inlineTargets[i] : moreTargets[i - kInline]).Get();
+    if (c && !c->IsDestroyed() && dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) targets.push_back(c->ref());
+  for (size_t i = 0; i < targets.size(); ++i) {
+    Component* c = targets[i].Get();
     if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
     call(*dynamic_cast<I*>(c));
   }
-  return count > 0;
+  return !targets.empty();
 }
 
 template <class I>

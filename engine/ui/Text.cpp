@@ -1,7 +1,6 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 #include <glm/common.hpp>
@@ -82,9 +81,7 @@ void TextGraphic::PrepareGlyphs(const std::string& chars) {
   TextEngine& engine = TextEngine::Shared();
   std::shared_ptr<Font> f = font_ ? font_ : engine.DefaultFont();
   if (!f) return;
-  // Rounded and clamped as the layout does when it renders.
-  const int px = std::clamp(static_cast<int>(std::lround(layout().fontSize)), 1, 512);
-  engine.Prepare(*f, chars, px);
+  engine.Prepare(*f, chars, GlyphPixelSize(layout().fontSize));
 }
 
 TextSettings TextGraphic::Settings() const {

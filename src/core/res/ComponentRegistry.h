@@ -40,9 +40,10 @@ class ComponentRegistry : public Singleton<ComponentRegistry> {
   class Builder {
    public:
     explicit Builder(ClassInfo& info) : info_(&info) {}
-    // Binds a field name to a data member.
-    template <class M>
-    Builder& Field(std::string name, M T::*member) {
+    // Binds a field name to a data member of T or of one of its bases.
+    template <class M, class B>
+    Builder& Field(std::string name, M B::*member) {
+      static_assert(std::is_base_of_v<B, T>, "the field's class is T or a base of it");
       info_->fields[std::move(name)] = [member](engine::Component& c, const nlohmann::json& j) {
         auto* t = dynamic_cast<T*>(&c);
         return t && ComponentRegistry::FromJson(j, t->*member);

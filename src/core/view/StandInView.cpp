@@ -95,16 +95,12 @@ void RegisterViewBasics(ComponentRegistry& registry) {
                   g.SetFillOrigin(0);
                   return true;
                 })
-        .Setter("raycastTarget", [](engine::UIImage& g, const nlohmann::json& j) {
-          if (!j.is_boolean()) return false;
-          g.raycastTarget = j.get<bool>();
-          return true;
-        });
+        .Field("raycastTarget", &engine::Graphic::raycastTarget);
   if (!registry.Has("VerticalLayoutGroup"))
     registry.Register<engine::VerticalLayoutGroup>("VerticalLayoutGroup")
-        .Field("spacing", static_cast<float engine::VerticalLayoutGroup::*>(&engine::HorizontalOrVerticalLayoutGroup::spacing))
-        .Field("childScaleWidth", static_cast<bool engine::VerticalLayoutGroup::*>(&engine::HorizontalOrVerticalLayoutGroup::childScaleWidth))
-        .Field("childScaleHeight", static_cast<bool engine::VerticalLayoutGroup::*>(&engine::HorizontalOrVerticalLayoutGroup::childScaleHeight))
+        .Field("spacing", &engine::HorizontalOrVerticalLayoutGroup::spacing)
+        .Field("childScaleWidth", &engine::HorizontalOrVerticalLayoutGroup::childScaleWidth)
+        .Field("childScaleHeight", &engine::HorizontalOrVerticalLayoutGroup::childScaleHeight)
         .Setter("childAlignment", [](engine::VerticalLayoutGroup& g, const nlohmann::json& j) {
           if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > 8) return false;
           g.childAlignment = static_cast<engine::TextAlignment>(j.get<int>());
@@ -121,11 +117,7 @@ void RegisterViewBasics(ComponentRegistry& registry) {
           g.SetTexture(texture);
           return true;
         })
-        .Setter("raycastTarget", [](engine::RawImage& g, const nlohmann::json& j) {
-          if (!j.is_boolean()) return false;
-          g.raycastTarget = j.get<bool>();
-          return true;
-        });
+        .Field("raycastTarget", &engine::Graphic::raycastTarget);
   if (!registry.Has("Text"))
     registry.Register<engine::Text>("Text")
         .Setter("text",
@@ -186,11 +178,7 @@ void RegisterViewBasics(ComponentRegistry& registry) {
                   t.SetAlignment(static_cast<engine::TextAlignment>(j.get<int>()));
                   return true;
                 })
-        .Setter("raycastTarget", [](engine::RichText& t, const nlohmann::json& j) {
-          if (!j.is_boolean()) return false;
-          t.raycastTarget = j.get<bool>();
-          return true;
-        })
+        .Field("raycastTarget", &engine::Graphic::raycastTarget)
         .Setter("autoSizeMin", [](engine::RichText& t, const nlohmann::json& j) {
           // Shrinks the text down to this size when it does not fit its box.
           if (!j.is_number()) return false;

@@ -85,7 +85,7 @@ void UIGameView::SetIdleHint(bool show) {
   if (n == 3 && hintCount_ == 0) {
     hintedProp_ = hintCandidates_[2];
   } else {
-    const int turn = (hintCount_ - (n == 3 ? 1 : 0)) % (n < 2 ? n : 2);
+    const int turn = (hintCount_ - (n == 3 ? 1 : 0)) % std::min(2, n);
     hintedProp_ = hintCandidates_[static_cast<size_t>(turn)];
   }
   ShowIdleHint();
