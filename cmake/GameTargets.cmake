@@ -10,8 +10,10 @@ if(GAME_SANITIZE)
   target_compile_options(game_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined,float-cast-overflow)
   target_link_options(game_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
-  # Sanitized test programs link the whole game with full debug information (hundreds of MB
-  # each); compressed debug sections keep the build folder to a fraction of that.
+  # Sanitized test programs link the whole game with its debug information; compressed debug
+  # sections keep the build folder to a fraction of that. The test preset builds line tables only
+  # (-g1): the sanitizers' reports keep their functions, files and lines, at a quarter less compile
+  # time and a third of the object size of full debug information (-g, for a debugger's locals).
   target_link_options(game_options INTERFACE -Wl,--compress-debug-sections=zlib)
 endif()
 
@@ -40,31 +42,179 @@ function(game_add_library name)
 endfunction()
 
 # game_add_test(<name> SOURCES <files>... DEPS <targets>... [LABELS <labels>...])
+# A suite that links the whole game (its DEPS hold game_startup or every subsystem) is compiled on
+# its own but linked into its area's program, <area>_game_tests, with the area's other such suites:
+# one link of the whole game per area instead of one per suite. The area is the folder below tests/
+# (tests/app: app) or below tests/src, up to its first "_" (tests/src/ui_main: ui). A suite whose
+# sources define process hooks (extern "C", such as the sanitizers' options) keeps a program of its
+# own. Either way the suite's name stays a target (compile definitions, include folders and
+# dependencies are set on it as before), its cases are CTest tests of their own, and <name>.whole
+# runs its cases, and only those, as one shuffled process (a suite of one case has no whole run).
 function(game_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  _game_test_area(area)
+  set(whole_game FALSE)
+  if(game_startup IN_LIST ARG_DEPS)
+    set(whole_game TRUE)
+  elseif(GAME_SUBSYSTEM_TARGETS)
+    set(whole_game TRUE)
+    foreach(t IN LISTS GAME_SUBSYSTEM_TARGETS)
+      if(NOT t IN_LIST ARG_DEPS)
+        set(whole_game FALSE)
+      endif()
+    endforeach()
+  endif()
+  if(whole_game AND area)
+    foreach(src IN LISTS ARG_SOURCES)
+      get_filename_component(src ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      file(READ ${src} text)
+      if(text MATCHES "extern \"C\"")
+        set(area "")
+      endif()
+    endforeach()
+  endif()
+  if(whole_game AND area)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+    _game_test_compile(${name} ${ARG_DEPS})
+    _game_test_filter(filter ${ARG_SOURCES})
+    if(NOT filter)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: no test cases found in ${ARG_SOURCES}")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY GAME_TEST_AREAS ${area})
+    set_property(GLOBAL APPEND PROPERTY GAME_TEST_AREA_${area} ${name})
+    set_target_properties(${name} PROPERTIES GAME_TEST_DEPS "${ARG_DEPS}" GAME_TEST_LABELS "${ARG_LABELS}"
+                                             GAME_TEST_FILTER "${filter}")
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  # tests/support (built once): the environment, the sanitizer defaults, the shared log capture.
-  target_link_libraries(${name} PRIVATE game_options game_test_support ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  _game_test_compile(${name} ${ARG_DEPS})
+  _game_test_link(${name} ${ARG_DEPS})
+  _game_test_filter(cases ${ARG_SOURCES})
+  _game_test_register(${name} ${name} "${ARG_LABELS}" "" "${cases}")
+endfunction()
+
+# The links of a test program: tests/support (built once: the environment, the sanitizer defaults,
+# the shared log capture), the suites' libraries and GoogleTest.
+function(_game_test_link target)
+  target_link_libraries(${target} PRIVATE game_options game_test_support ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
+function(_game_test_compile target)
+  target_link_libraries(${target} PRIVATE game_options game_test_support ${ARGN} GTest::gtest GTest::gmock)
   # The tests' own code compiles without optimisation: at -O1 under the sanitizers their long case
   # bodies took half of the build's compile time, for no gain. The libraries under test keep the
   # build's flags.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
+# _game_test_register(<program> <suite> <labels> <filter> <cases>): the suite's cases in <program>
+# (those <filter> selects, all without one) as CTest tests, and <suite>.whole. <cases> is the
+# filter of the suite's own cases: their number is the whole run's cost, so that CTest starts the
+# longest whole runs first even without the timings of an earlier run.
+function(_game_test_register program suite labels filter cases)
   include(GoogleTest)
-  if(NOT ARG_LABELS)
-    set(ARG_LABELS unit)
+  set(args "")
+  if(filter)
+    set(args TEST_FILTER "${filter}")
   endif()
   # The rest of the test environment (audio driver, assets folder, sanitizer options) is set by
   # tests/support/test_environment.cpp, linked into every test: CTest's ENVIRONMENT list does not
   # survive test discovery whole.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${args}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
-  # Besides one process per case, the whole binary runs once as one process in shuffled order, so a
-  # case that leaves state behind for the next (or needs a fresh process) fails here. The seed is
-  # in the output ("Randomizing tests' orders with a seed of N"): --gtest_random_seed=N repeats it.
-  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(${name}.whole PROPERTIES LABELS "whole" ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+  # Besides one process per case, the suite runs once as one process in shuffled order, so a case
+  # that leaves state behind for the next (or needs a fresh process) fails here. The seed is in the
+  # output ("Randomizing tests' orders with a seed of N"): --gtest_random_seed=N repeats it.
+  # A suite of a single case (not a pattern of several) has no whole run: it would be that case's
+  # own run again.
+  string(REGEX MATCHALL "[^:]+" case_list "${cases}")
+  list(LENGTH case_list cost)
+  if(cost EQUAL 1 AND NOT cases MATCHES "\\*")
+    return()
+  endif()
+  set(command ${program} --gtest_shuffle)
+  if(filter)
+    list(APPEND command "--gtest_filter=${filter}")
+  endif()
+  add_test(NAME ${suite}.whole COMMAND ${command} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${suite}.whole PROPERTIES LABELS "whole" ENVIRONMENT "SDL_VIDEODRIVER=offscreen" COST ${cost})
+endfunction()
+
+# The area of a whole-game suite in the calling folder, empty outside tests/.
+function(_game_test_area out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  set(area "")
+  if(rel MATCHES "^\\.\\.")
+    # not below tests/
+  elseif(rel MATCHES "^src/([A-Za-z0-9]+)")
+    set(area ${CMAKE_MATCH_1})
+  elseif(rel MATCHES "^([A-Za-z0-9]+)")
+    set(area ${CMAKE_MATCH_1})
+  endif()
+  set(${out} ${area} PARENT_SCOPE)
+endfunction()
+
+# A GoogleTest filter that selects exactly the cases the sources define.
+function(_game_test_filter out)
+  set(ws "[ \t\r\n]*")
+  set(id "[A-Za-z0-9_]+")
+  set(cases "")
+  foreach(src IN LISTS ARGN)
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(READ ${src} text)
+    string(REGEX MATCHALL "\n[ \t]*(TYPED_TEST_P|TYPED_TEST|TEST_F|TEST_P|TEST)\\(${ws}${id}${ws},${ws}${id}" found "\n${text}")
+    foreach(f IN LISTS found)
+      string(REGEX REPLACE "^\n[ \t]*([A-Z_]+)\\(${ws}(${id})${ws},${ws}(${id})$" "\\1;\\2;\\3" parts "${f}")
+      list(GET parts 0 kind)
+      list(GET parts 1 suite)
+      list(GET parts 2 case)
+      if(kind STREQUAL "TEST_P")
+        list(APPEND cases "*/${suite}.${case}/*")
+      elseif(kind MATCHES "^TYPED_TEST")
+        list(APPEND cases "${suite}/*.${case}")
+      else()
+        list(APPEND cases "${suite}.${case}")
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES cases)
+  string(JOIN ":" filter ${cases})
+  set(${out} "${filter}" PARENT_SCOPE)
+endfunction()
+
+# The areas' programs, once every test folder has been added: each links its suites' objects and
+# libraries once. <area>_game_tests.parts checks that every case of the program belongs to exactly
+# one suite, so that no case escapes the per-suite runs.
+function(game_add_test_areas)
+  get_property(areas GLOBAL PROPERTY GAME_TEST_AREAS)
+  list(REMOVE_DUPLICATES areas)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  foreach(area IN LISTS areas)
+    get_property(suites GLOBAL PROPERTY GAME_TEST_AREA_${area})
+    set(program ${area}_game_tests)
+    add_executable(${program})
+    set(filters_file ${CMAKE_BINARY_DIR}/tests/${program}.suites)
+    set(filters "")
+    foreach(suite IN LISTS suites)
+      get_target_property(deps ${suite} GAME_TEST_DEPS)
+      get_target_property(labels ${suite} GAME_TEST_LABELS)
+      get_target_property(filter ${suite} GAME_TEST_FILTER)
+      target_sources(${program} PRIVATE $<TARGET_OBJECTS:${suite}>)
+      _game_test_link(${program} ${deps})
+      _game_test_register(${program} ${suite} "${labels}" "${filter}" "${filter}")
+      string(APPEND filters "${suite} ${filter}\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${filters_file} CONTENT "${filters}" @ONLY)
+    add_test(NAME ${program}.parts
+      COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_test_parts.py
+              $<TARGET_FILE:${program}> ${filters_file})
+    set_tests_properties(${program}.parts PROPERTIES LABELS unit)
+  endforeach()
 endfunction()
 
 # game_add_bench(<name> SOURCES <files>... DEPS <targets>...)

@@ -36,3 +36,22 @@ ${entries}  };
 }
 " @ONLY)
 endfunction()
+
+# game_write_port_table(<file> <folder>...): a source file with GameSubsystems::Ports(), one row
+# for every Port<X> that the code below the folders names (cmake/write_port_table.py), written at
+# build time, again whenever a header or source below them changes.
+function(game_write_port_table file)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(globs "")
+  foreach(dir IN LISTS ARGN)
+    list(APPEND globs ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  endforeach()
+  file(GLOB_RECURSE scanned CONFIGURE_DEPENDS ${globs})
+  set(script ${PROJECT_SOURCE_DIR}/cmake/write_port_table.py)
+  add_custom_command(
+    OUTPUT ${file}
+    COMMAND Python3::Interpreter ${script} --root ${PROJECT_SOURCE_DIR} --out ${file} ${ARGN}
+    DEPENDS ${script} ${scanned}
+    COMMENT "Writing the table of ports"
+    VERBATIM)
+endfunction()

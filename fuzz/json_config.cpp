@@ -8,6 +8,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Logger.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/config/GlboalConfigData.h"
 #include "src/core/config/JsonConfigMerger.h"
@@ -37,7 +38,7 @@ void ReadAll(const GlboalConfigData& node, int depth) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Logger::SetSink([](engine::LogLevel, std::string_view) {});
-  Log::enabled = true;  // the parse failure lines are built and written (to nowhere)
+  Log::enabled() = true;  // the parse failure lines are built and written (to nowhere)
   return 0;
 }
 
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The remote path: a packaged section, then the text merged over it.
-  GlobalConfigMgr::ResetForTests();
+  GameContext::Current().Destroy<GlobalConfigMgr>();  // a fresh manager for each input
   auto& mgr = GlobalConfigMgr::Instance();
   mgr.LoadSection(OnlineParamSection::misc_config, kPackaged, true);
   mgr.ApplyRemote({{"misc_config", text}});

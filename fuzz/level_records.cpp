@@ -45,7 +45,7 @@ void Read(uint8_t how, std::span<const uint8_t> bytes, std::string_view name) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Logger::SetSink([](engine::LogLevel, std::string_view) {});
-  Log::enabled = true;
+  Log::enabled() = true;
   auto settings = CipherSettings::LoadFile(CipherSettings::PathUnder(GAME_SOURCE_DIR "/assets"));
   if (!settings) __builtin_trap();
   AesCrypto::Configure(*settings);

@@ -4,13 +4,14 @@
 
 #include "platform/FirebaseMgr.h"
 #include "platform/NativePlugin.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformLog.h"
 #include "platform/SDKInterface.h"
 
 namespace {
 
 void Call(const char* method, std::vector<NativeArg> args) {
-  if (!AnalyticsBridge::enabled) return;
+  if (!AnalyticsBridge::State().enabled) return;
   std::shared_ptr<NativePlugin> plugin = NativeClasses::Find(AnalyticsBridge::pluginClass);
   if (!plugin) return;
   try {
@@ -25,6 +26,8 @@ void Mirror(const TaProperties& properties) {
 }
 
 }  // namespace
+
+AnalyticsBridgeState& AnalyticsBridge::State() { return PlatformContext::Current().Get<AnalyticsBridgeState>(); }
 
 void AnalyticsBridge::TrackEvent(const std::string& name, const TaProperties& properties) {
   Call("TrackEvent", {name, properties.ToText()});

@@ -6,11 +6,16 @@
 
 class TaProperties;
 
+// The bridge's state (in the platform context).
+struct AnalyticsBridgeState {
+  bool enabled = true;
+};
+
 class AnalyticsBridge {
  public:
-  static inline bool enabled = true;
-  static inline std::string pluginClass = "com.brevalle.app.OrvantoSDK";
+  static constexpr const char* pluginClass = "com.brevalle.app.OrvantoSDK";
 
+  static AnalyticsBridgeState& State();
   static void TrackEvent(const std::string& name, const TaProperties& properties);
   static void UserSet(const TaProperties& properties);
   // The keep-the-first-value rule belongs to the plug-in; the mirrored properties are overwritten.

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/JsonText.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformLog.h"
 #include "platform/PlatformSettings.h"
 
@@ -17,14 +18,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex& LogMutex() {
-  static std::mutex m;
-  return m;
-}
-std::mutex& PropertyMutex() {
-  static std::mutex m;
-  return m;
-}
+// The two files' locks and the log lines' sequence numbers, in the platform context.
+struct LogFiles {
+  std::mutex logMutex;
+  std::mutex propertyMutex;
+  long long lastSeq = 0;  // under logMutex
+};
+
+LogFiles& Files() { return PlatformContext::Current().Get<LogFiles>(); }
+std::mutex& LogMutex() { return Files().logMutex; }
+std::mutex& PropertyMutex() { return Files().propertyMutex; }
 
 std::string UtcStamp() {
   using namespace std::chrono;
@@ -49,10 +52,7 @@ void Rotate(const fs::path& file, int keep) {
   fs::rename(file, fs::path(file.string() + ".1"), ec);
 }
 
-long long NextSeq() {
-  static long long seq = 0;
-  return ++seq;
-}
+long long NextSeq() { return ++Files().lastSeq; }
 
 bool WriteWhole(const fs::path& path, const std::string& text) {
   EnsureParent(path);

@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
 #include "platform/AnalyticsLog.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformLog.h"
 #include "platform/PlatformSettings.h"
 #include "platform/SimulatedStore.h"
@@ -69,11 +70,15 @@ nlohmann::ordered_json ParseObject(const std::string& text, std::string_view met
   return nlohmann::ordered_json();
 }
 
+// The id file's lock, in the platform context.
+struct DeviceIdFile {
+  std::mutex mutex;
+};
+
 }  // namespace
 
 std::string LocalDeviceId() {
-  static std::mutex m;
-  std::lock_guard lock(m);
+  std::lock_guard lock(PlatformContext::Current().Get<DeviceIdFile>().mutex);
   const fs::path path(PlatformDataPath("device_id"));
   {
     std::ifstream in(path);
@@ -144,7 +149,15 @@ NativeResult DesktopPlugin::CallStatic(std::string_view method, const std::vecto
   }
   if (method == "InitProductIds") {
     PlatformLog::Info("DesktopPlugin: InitProductIds " + NativeArgAt<std::string>(args, 0));
-    SimulatedStore::Instance().InitProductIds(NativeArgAt<std::string>(args, 0));
+    PlatformContext::Current().Get<SimulatedStore>().InitProductIds(NativeArgAt<std::string>(args, 0));
+    return {};
+  }
+  if (method == "QueryUnfinishedOrders") {
+    PlatformContext::Current().Get<SimulatedStore>().ReplayUnfinished();
+    return {};
+  }
+  if (method == "AcknowledgeOrder") {
+    PlatformContext::Current().Get<SimulatedStore>().Acknowledge(NativeArgAt<std::string>(args, 0));
     return {};
   }
   if (method == "SetPolicyResult" || method == "SetAdjustEEA") {
@@ -154,7 +167,8 @@ NativeResult DesktopPlugin::CallStatic(std::string_view method, const std::vecto
   if (method == "BuyCoins") {
     // The desktop's store is the simulated one: it asks the player and calls back like the phone's.
     PlatformLog::Info("DesktopPlugin: BuyCoins " + NativeArgAt<std::string>(args, 0));
-    SimulatedStore::Instance().BuyCoins(NativeArgAt<std::string>(args, 0), NativeArgAt<std::string>(args, 1));
+    PlatformContext::Current().Get<SimulatedStore>().BuyCoins(NativeArgAt<std::string>(args, 0),
+                                                              NativeArgAt<std::string>(args, 1));
     return {};
   }
   if (method == "SetAdjustEvent") {

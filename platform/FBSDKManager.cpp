@@ -1,52 +1,53 @@
 #include "platform/FBSDKManager.h"
 
-#include <atomic>
-
 #include "engine/core/GameObject.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/MainThread.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformLog.h"
 #include "platform/PlatformSettings.h"
 
 namespace {
-bool initialized = false;
-bool tracking = false;
-int activations = 0;
-engine::Ref<FBSDKManager> instance;
+
+// The SDK's state and the component's slot, in the platform context.
+struct SocialState {
+  bool initialized = false;
+  bool tracking = false;
+  int activations = 0;
+  engine::Ref<FBSDKManager> instance;
+};
+
+SocialState& State() { return PlatformContext::Current().Get<SocialState>(); }
+
 }  // namespace
 
-bool SocialSdk::IsInitialized() { return initialized; }
+bool SocialSdk::IsInitialized() { return State().initialized; }
 
 void SocialSdk::Init(std::function<void()> done) {
   const auto& keys = PlatformSettings::Get().keys;
   if (keys.socialAppId.empty() || keys.socialClientToken.empty()) {
     PlatformLog::Error("SocialSdk: no app id or client token in the settings, the SDK stays off");
   } else {
-    initialized = true;
+    State().initialized = true;
   }
   MainThread::Post(std::move(done));
 }
 
 void SocialSdk::ActivateApp() {
-  if (!initialized) return;
-  ++activations;
-  AnalyticsLog::Append("social", "activate_app", "", nlohmann::ordered_json{{"advertiser_tracking", tracking}});
+  SocialState& s = State();
+  if (!s.initialized) return;
+  ++s.activations;
+  AnalyticsLog::Append("social", "activate_app", "", nlohmann::ordered_json{{"advertiser_tracking", s.tracking}});
 }
 
-void SocialSdk::SetAdvertiserTrackingEnabled(bool on) { tracking = on; }
-bool SocialSdk::AdvertiserTrackingEnabled() { return tracking; }
-int SocialSdk::ActivationCount() { return activations; }
+void SocialSdk::SetAdvertiserTrackingEnabled(bool on) { State().tracking = on; }
+bool SocialSdk::AdvertiserTrackingEnabled() { return State().tracking; }
+int SocialSdk::ActivationCount() { return State().activations; }
 
-void SocialSdk::ResetForTests() {
-  initialized = false;
-  tracking = false;
-  activations = 0;
-  instance.Reset();
-}
-
-FBSDKManager* FBSDKManager::Instance() { return instance.GetAlive(); }
+FBSDKManager* FBSDKManager::Instance() { return State().instance.GetAlive(); }
 
 void FBSDKManager::Awake() {
+  engine::Ref<FBSDKManager>& instance = State().instance;
   if (instance) return;
   instance = ref<FBSDKManager>();
   engine::GameObject::DontDestroyOnLoad(gameObject());
@@ -60,7 +61,7 @@ void FBSDKManager::Awake() {
 }
 
 void FBSDKManager::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
+  if (State().instance.Get() == this) State().instance.Reset();
 }
 
 void FBSDKManager::Activate() {

@@ -3,6 +3,7 @@
 // SDK (when not started yet) and, once the SDK reports that it is initialised, reports the app's
 // activation with advertiser tracking switched on. The SDK of this build (SocialSdk) is local: it
 // needs its app id and client token from the settings and writes the activation to the analytics log.
+// Both keep their state in the platform context.
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -17,7 +18,6 @@ class SocialSdk {
   static void SetAdvertiserTrackingEnabled(bool on);
   static bool AdvertiserTrackingEnabled();
   static int ActivationCount();
-  static void ResetForTests();
 };
 
 class FBSDKManager : public engine::Component {

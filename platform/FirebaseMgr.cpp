@@ -12,6 +12,7 @@
 #include "engine/core/JsonText.h"
 #include "platform/AnalyticsLog.h"
 #include "platform/MainThread.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformLog.h"
 #include "platform/PlatformSettings.h"
 #include "platform/SDKInterface.h"
@@ -57,6 +58,8 @@ std::map<std::string, std::string> TextMap(const nlohmann::json& j) {
   return out;
 }
 
+// The local services' state in this process (what they keep across starts is in the data folder),
+// in the platform context.
 struct ServiceState {
   std::mutex mutex;
   std::map<std::string, std::string> defaults;
@@ -64,12 +67,10 @@ struct ServiceState {
   std::optional<std::map<std::string, std::string>> fetched;
   bool activeLoaded = false;
   RemoteConfigInfo info;
+  std::mutex customKeysMutex;  // the crash-report keys' file
 };
 
-ServiceState& State() {
-  static ServiceState s;
-  return s;
-}
+ServiceState& State() { return PlatformContext::Current().Get<ServiceState>(); }
 
 std::string ActivatedPath() { return PlatformDataPath(PlatformSettings::Get().remoteConfig.activatedFile); }
 
@@ -210,8 +211,7 @@ void RemoteServices::SetUserProperty(const std::string& name, const std::string&
 }
 
 void RemoteServices::SetCustomKey(const std::string& key, const std::string& value) {
-  static std::mutex m;
-  std::lock_guard lock(m);
+  std::lock_guard lock(State().customKeysMutex);
   const fs::path path(PlatformDataPath(PlatformSettings::Get().crashKeysFile));
   nlohmann::json j = nlohmann::json::object();
   if (auto text = ReadText(path)) {
@@ -236,42 +236,9 @@ std::map<std::string, std::string> RemoteServices::CustomKeys() {
   }
 }
 
-void RemoteServices::ResetForTests() {
-  ServiceState& s = State();
-  std::lock_guard lock(s.mutex);
-  s.defaults.clear();
-  s.active.clear();
-  s.fetched.reset();
-  s.activeLoaded = false;
-  s.info = RemoteConfigInfo{};
-}
-
 // ---- FirebaseMgr ----
 
-namespace {
-std::mutex& SlotMutex() {
-  static std::mutex m;
-  return m;
-}
-std::unique_ptr<FirebaseMgr>& Slot() {
-  static std::unique_ptr<FirebaseMgr> instance;
-  return instance;
-}
-}  // namespace
-
-FirebaseMgr& FirebaseMgr::Instance() {
-  std::lock_guard lock(SlotMutex());
-  if (!Slot()) Slot() = std::make_unique<FirebaseMgr>();
-  return *Slot();
-}
-
-void FirebaseMgr::ResetForTests() {
-  {
-    std::lock_guard lock(SlotMutex());
-    Slot().reset();
-  }
-  RemoteServices::ResetForTests();
-}
+FirebaseMgr& FirebaseMgr::Instance() { return PlatformContext::Current().Get<FirebaseMgr>(); }
 
 void FirebaseMgr::CheckDependencies() {
   if (checking_) return;
@@ -293,7 +260,7 @@ void FirebaseMgr::OnDependenciesChecked(DependencyStatus status) {
   analyticsReady_ = true;
   if (IsReady()) {
     RemoteServices::SetCustomKey("DeviceMemory", std::to_string(SDKInterface::GetDeviceMemory()));
-    RemoteServices::SetCustomKey("DeviceAllowAds", SDKInterface::deviceAdsAllowed ? "true" : "false");
+    RemoteServices::SetCustomKey("DeviceAllowAds", SDKInterface::State().deviceAdsAllowed ? "true" : "false");
     RemoteServices::SetCustomKey("DeviceMode", SDKInterface::GetDeviceInfo());
   }
 }

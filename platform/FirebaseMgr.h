@@ -44,7 +44,8 @@ struct RemoteConfigInfo {
 
 // The local remote services: the configuration store with its defaults and the values activated
 // by a fetch (kept in the data folder across starts), remote analytics into the analytics log, and
-// the crash reporter's custom keys in a small file.
+// the crash reporter's custom keys in a small file. Their state in this process lives in the
+// platform context.
 class RemoteServices {
  public:
   // Ends on the main thread with the status: Available when the services' keys are set.
@@ -65,18 +66,16 @@ class RemoteServices {
   static void SetCustomKey(const std::string& key, const std::string& value);
   // The crash reporter's custom keys as stored.
   static std::map<std::string, std::string> CustomKeys();
-
-  static void ResetForTests();
 };
 
+// One per platform context, made on first use.
 class FirebaseMgr {
  public:
   static FirebaseMgr& Instance();
-  static void ResetForTests();
 
   // Builds the defaults map: for every remote-configuration key its packaged text (the layer
   // that owns the packaged sections and tables installs it; none = no defaults).
-  static inline std::function<std::map<std::string, std::string>()> defaultsSource;
+  std::function<std::map<std::string, std::string>()> defaultsSource;
 
   void CheckDependencies();
   void OnDependenciesChecked(DependencyStatus status);

@@ -6,6 +6,7 @@
 
 #include "platform/DesktopPlugin.h"
 #include "platform/FirebaseMgr.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformLog.h"
 #include "platform/PlatformSettings.h"
 #include "platform/SelfMaxSDK.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The plug-in's answer, or none when no call is made or the call fails.
 std::optional<NativeResult> Call(std::string_view method, const std::vector<NativeArg>& args) {
-  if (!NativeBridge::enabled) return std::nullopt;
+  if (!NativeBridge::State().enabled) return std::nullopt;
   std::shared_ptr<NativePlugin> plugin = NativeClasses::Find(NativeBridge::pluginClass);
   if (!plugin) return std::nullopt;
   try {
@@ -36,7 +37,9 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-bool NativeBridge::IsAvailable() { return enabled && NativeClasses::Find(pluginClass) != nullptr; }
+NativeBridgeState& NativeBridge::State() { return PlatformContext::Current().Get<NativeBridgeState>(); }
+
+bool NativeBridge::IsAvailable() { return State().enabled && NativeClasses::Find(pluginClass) != nullptr; }
 
 void NativeBridge::CallPlugin(std::string_view method, const std::vector<NativeArg>& args) { Call(method, args); }
 
@@ -74,6 +77,8 @@ std::optional<std::string> NativeBridge::CallPluginText(std::string_view method,
 // ---- plug-in calls ----
 
 void NativeBridge::InitProductIds(const std::string& productIds) { CallPlugin("InitProductIds", {productIds}); }
+void NativeBridge::QueryUnfinishedOrders() { CallPlugin("QueryUnfinishedOrders"); }
+void NativeBridge::AcknowledgeOrder(const std::string& orderId) { CallPlugin("AcknowledgeOrder", {orderId}); }
 
 void NativeBridge::LoadAds() {
   CallPlugin("LoadAds");
@@ -152,7 +157,7 @@ void NativeBridge::SendMail() { CallPlugin("onSendMail"); }
 
 // ---- without the plug-in ----
 
-int NativeBridge::GetConsentState() { return PlatformSettings::Get().IsDesktopOrEditor() ? 0 : consentState; }
+int NativeBridge::GetConsentState() { return PlatformSettings::Get().IsDesktopOrEditor() ? 0 : State().consentState; }
 
 std::string NativeBridge::GetRemoteConfigString(const std::string& key) {
   return FirebaseMgr::Instance().GetRemoteConfigString(key);
@@ -169,23 +174,15 @@ int NativeBridge::GetBannerHeight() { return static_cast<int>(SelfMaxSDK::GetBan
 
 void NativeBridge::ShowBanner() {
   SelfMaxSDK::ShowBanner();
-  bannerVisible = true;
+  State().bannerVisible = true;
 }
 
 void NativeBridge::HideBanner() {
   SelfMaxSDK::HideBanner();
-  bannerVisible = false;
+  State().bannerVisible = false;
 }
 
 void NativeBridge::ShowInterstitial(const std::string& placement) { SelfMaxSDK::ShowInterstitial(placement); }
 bool NativeBridge::IsRewardedReady(const std::string& placement) { return SelfMaxSDK::IsRewardedReady(placement); }
 void NativeBridge::ShowRewarded(const std::string& placement) { SelfMaxSDK::ShowRewarded(placement); }
 void NativeBridge::ShowMediationDebugger() { SelfMaxSDK::ShowMediationDebugger(); }
-
-void NativeBridge::ResetForTests() {
-  enabled = true;
-  pluginClass = "com.brevalle.app.QuennetSdk";
-  consentState = -1;
-  bannerVisible = false;
-  SelfMaxSDK::bannerHeight = 0.f;
-}

@@ -2,7 +2,7 @@
 // The only door to the app's native plug-in class, and to the ad wrapper and the remote services
 // behind it. Each plug-in operation calls one static method of the plug-in class by name.
 //
-// A call reaches the plug-in only while `enabled` is on and the platform has the class (this build
+// A call reaches the plug-in only while the state's `enabled` is on and the platform has the class (this build
 // installs a desktop class of its own, PlatformServices::InstallLocal). Otherwise a call without
 // result does nothing and a call with a result gives its off value: false, 0, 0.0 or no text.
 // A plug-in that fails, or lacks the method, is logged and gives the off value too: no call here
@@ -14,22 +14,32 @@
 
 #include "platform/NativePlugin.h"
 
-class NativeBridge {
- public:
+// The bridge's state (in the platform context).
+struct NativeBridgeState {
   // Master switch of every plug-in call.
-  static inline bool enabled = true;
-  // The plug-in class's fully qualified name.
-  static inline std::string pluginClass = "com.brevalle.app.QuennetSdk";
+  bool enabled = true;
   // -1 = not set yet; the ad wrapper sets it (stored SDKShowPrivacyWindowValue, or 1 once its SDK
   // is initialised); a device's boot waits while it is 0 or below.
-  static inline int consentState = -1;
-  static inline bool bannerVisible = false;
+  int consentState = -1;
+  bool bannerVisible = false;
+};
+
+class NativeBridge {
+ public:
+  // The plug-in class's fully qualified name.
+  static constexpr const char* pluginClass = "com.brevalle.app.QuennetSdk";
+
+  static NativeBridgeState& State();
 
   // True when a call would reach the plug-in.
   static bool IsAvailable();
 
   // ---- plug-in calls ----
   static void InitProductIds(const std::string& productIds);
+  // The store reports every paid order not acknowledged again through "OnPayOver".
+  static void QueryUnfinishedOrders();
+  // The order's goods are granted: the store finishes it.
+  static void AcknowledgeOrder(const std::string& orderId);
   // Then starts the remote services' dependency check.
   static void LoadAds();
   static float GetStatusBarHeight();
@@ -99,7 +109,4 @@ class NativeBridge {
   static int CallPluginInt(std::string_view method, const std::vector<NativeArg>& args = {});
   static double CallPluginDouble(std::string_view method, const std::vector<NativeArg>& args = {});
   static std::optional<std::string> CallPluginText(std::string_view method, const std::vector<NativeArg>& args = {});
-
-  // Tests: every state back to its start value.
-  static void ResetForTests();
 };

@@ -3,34 +3,41 @@
 #include <map>
 #include <mutex>
 
+#include "platform/PlatformContext.h"
+
 namespace {
-std::mutex& ClassesMutex() {
-  static std::mutex m;
-  return m;
-}
-std::map<std::string, std::shared_ptr<NativePlugin>, std::less<>>& Classes() {
-  static std::map<std::string, std::shared_ptr<NativePlugin>, std::less<>> classes;
-  return classes;
-}
+
+// The classes this process can reach, kept in the platform context.
+struct Classes {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<NativePlugin>, std::less<>> byName;
+};
+
+Classes& Installed() { return PlatformContext::Current().Get<Classes>(); }
+
 }  // namespace
 
 void NativeClasses::Install(const std::string& className, std::shared_ptr<NativePlugin> plugin) {
-  std::lock_guard lock(ClassesMutex());
-  Classes()[className] = std::move(plugin);
+  Classes& c = Installed();
+  std::lock_guard lock(c.mutex);
+  c.byName[className] = std::move(plugin);
 }
 
 void NativeClasses::Remove(const std::string& className) {
-  std::lock_guard lock(ClassesMutex());
-  Classes().erase(className);
+  Classes& c = Installed();
+  std::lock_guard lock(c.mutex);
+  c.byName.erase(className);
 }
 
 std::shared_ptr<NativePlugin> NativeClasses::Find(const std::string& className) {
-  std::lock_guard lock(ClassesMutex());
-  auto it = Classes().find(className);
-  return it == Classes().end() ? nullptr : it->second;
+  Classes& c = Installed();
+  std::lock_guard lock(c.mutex);
+  auto it = c.byName.find(className);
+  return it == c.byName.end() ? nullptr : it->second;
 }
 
 void NativeClasses::Clear() {
-  std::lock_guard lock(ClassesMutex());
-  Classes().clear();
+  Classes& c = Installed();
+  std::lock_guard lock(c.mutex);
+  c.byName.clear();
 }

@@ -29,7 +29,7 @@ class NativePlugin {
   virtual NativeResult CallStatic(std::string_view method, const std::vector<NativeArg>& args) = 0;
 };
 
-// The native classes this process can reach, by name.
+// The native classes this process can reach, by name (kept in the platform context).
 class NativeClasses {
  public:
   static void Install(const std::string& className, std::shared_ptr<NativePlugin> plugin);

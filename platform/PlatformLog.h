@@ -1,11 +1,13 @@
 #pragma once
 // Log lines of the platform services. They follow the game's log switch (the game's Log sits above
-// this layer and installs `enabled`); without a switch every line is written.
+// this layer and installs it with SetSwitch); without a switch every line is written.
 #include <functional>
 #include <string>
 
 struct PlatformLog {
-  static inline std::function<bool()> enabled;
+  // The switch asked before each line (kept in the platform context); an empty one removes it.
+  static void SetSwitch(std::function<bool()> enabled);
+  static bool HasSwitch();
   static void Info(const std::string& line);
   static void Warning(const std::string& line);
   static void Error(const std::string& line);

@@ -12,17 +12,18 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Paths.h"
+#include "platform/PlatformContext.h"
 
 namespace {
 
-std::mutex& SettingsMutex() {
-  static std::mutex m;
-  return m;
-}
-std::optional<PlatformSettings>& Current() {
-  static std::optional<PlatformSettings> s;
-  return s;
-}
+// The settings in use and the data folder the main thread last used, in the platform context.
+struct SettingsState {
+  std::mutex mutex;
+  std::optional<PlatformSettings> current;
+  std::string lastDataDir;
+};
+
+SettingsState& State() { return PlatformContext::Current().Get<SettingsState>(); }
 
 void Error(const std::string& line) { engine::Logger::Write(engine::LogLevel::Error, "PlatformSettings: " + line); }
 
@@ -135,34 +136,36 @@ PlatformSettings PlatformSettings::Load(const std::string& assetsDir, const std:
 }
 
 const PlatformSettings& PlatformSettings::Get() {
-  std::lock_guard lock(SettingsMutex());
-  if (!Current()) Current() = Load(engine::Paths::AssetsDir(), engine::Paths::DataDir());
-  return *Current();
+  SettingsState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (!s.current) s.current = Load(engine::Paths::AssetsDir(), engine::Paths::DataDir());
+  return *s.current;
 }
 
 void PlatformSettings::Set(const PlatformSettings& settings) {
-  std::lock_guard lock(SettingsMutex());
-  Current() = settings;
+  SettingsState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.current = settings;
 }
 
 void PlatformSettings::Reset() {
-  std::lock_guard lock(SettingsMutex());
-  Current().reset();
+  SettingsState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.current.reset();
 }
 
 std::string PlatformDataPath(const std::string& relative) {
   // Threads other than the main one have no engine of their own: they write into the data folder
   // of the engine the main thread last used.
-  static std::mutex m;
-  static std::string lastDataDir;
+  SettingsState& s = State();
   std::string dir;
   if (engine::Engine::CurrentOrNull()) {
     dir = engine::Paths::DataDir();
-    std::lock_guard lock(m);
-    lastDataDir = dir;
+    std::lock_guard lock(s.mutex);
+    s.lastDataDir = dir;
   } else {
-    std::lock_guard lock(m);
-    dir = lastDataDir;
+    std::lock_guard lock(s.mutex);
+    dir = s.lastDataDir;
   }
   if (dir.empty()) dir = engine::Paths::DataDir();
   return (std::filesystem::path(dir) / relative).string();

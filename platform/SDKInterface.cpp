@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
+#include <mutex>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include "engine/storage/EngineStore.h"
 #include "platform/AnalyticsBridge.h"
 #include "platform/NativeBridge.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformLog.h"
 #include "platform/PlatformSettings.h"
 
@@ -23,37 +26,27 @@ nlohmann::ordered_json ToJson(const TaValue& v) {
 
 constexpr size_t kJournalLimit = 2000;
 
-std::mutex& JournalMutex() {
-  static std::mutex m;
-  return m;
-}
-std::deque<AnalyticsRecord>& Journal() {
-  static std::deque<AnalyticsRecord> list;
-  return list;
-}
+// What the facade keeps besides its specified state, in the platform context. Analytics calls and
+// the journal may come from any thread; the rest is main-thread.
+struct Facade {
+  std::mutex journalMutex;
+  std::deque<AnalyticsRecord> journal;
+  // The analytics lock and the map of the last call. The lock is recursive so that a fill action
+  // may itself send analytics: the inner call fills its own map and never clears the outer one's.
+  std::recursive_mutex analyticsLock;
+  TaProperties lastMap;
+  std::function<engine::KeyValueStore*()> storeSource;
+  RemoteConfigConsumer* consumer = nullptr;
+  AdService* ads = nullptr;
+  PurchaseService* purchases = nullptr;
+  int lastSellerId = 0;
+};
 
-// The analytics lock and the map of the last call. The lock is recursive so that a fill action
-// may itself send analytics: the inner call fills its own map and never clears the outer one's.
-std::recursive_mutex& AnalyticsLock() {
-  static std::recursive_mutex m;
-  return m;
-}
-TaProperties& SharedMap() {
-  static TaProperties map;
-  return map;
-}
-
-std::mutex& ConsumerMutex() {
-  static std::mutex m;
-  return m;
-}
-std::shared_ptr<RemoteConfigConsumer>& Consumer() {
-  static std::shared_ptr<RemoteConfigConsumer> c;
-  return c;
-}
-std::shared_ptr<RemoteConfigConsumer> CurrentConsumer() {
-  std::lock_guard lock(ConsumerMutex());
-  return Consumer();
+Facade& F() { return PlatformContext::Current().Get<Facade>(); }
+// The facade of the current context when there is one (a service's destructor asks, also at exit).
+Facade* FindFacade() {
+  PlatformContext* context = PlatformContext::CurrentOrNull();
+  return context ? context->Find<Facade>() : nullptr;
 }
 
 enum class Call { Track, Set, SetOnce };
@@ -63,9 +56,10 @@ enum class Call { Track, Set, SetOnce };
 void Analytics(Call call, std::string_view eventName, const TaFiller& filler, engine::KeyValueStore* (*store)()) {
   const char* what = call == Call::Track ? "SDKInterface.TrackTA" : call == Call::Set ? "SDKInterface.SetTa" : "SDKInterface.SetTAOnce";
   try {
-    std::lock_guard lock(AnalyticsLock());
+    Facade& f = F();
+    std::lock_guard lock(f.analyticsLock);
     TaProperties map;
-    SharedMap().Clear();
+    f.lastMap.Clear();
     if (filler) filler(map);
     const bool phone = PlatformSettings::Get().IsPhonePlayer();
     if (call == Call::Set) {
@@ -81,7 +75,7 @@ void Analytics(Call call, std::string_view eventName, const TaFiller& filler, en
       map.Add("show_interstitial_level", s ? s->GetInt("LocalShowInterstitialLevel", 0) : 0);
       map.Add("victory_quit_level", s ? s->GetInt("LocalVictoryQuitLevel", 0) : 0);
     }
-    SharedMap() = map;
+    f.lastMap = map;
     if (!phone) {
       if (call == Call::Track)
         PlatformLog::Info("SDKInterface.TrackTA, name:" + std::string(eventName) + "\n" + SDKInterface::FormatProperties(map));
@@ -133,25 +127,35 @@ std::string TaProperties::ToText() const {
 // ---- journal ----
 
 std::vector<AnalyticsRecord> AnalyticsJournal::Records() {
-  std::lock_guard lock(JournalMutex());
-  return {Journal().begin(), Journal().end()};
+  Facade& f = F();
+  std::lock_guard lock(f.journalMutex);
+  return {f.journal.begin(), f.journal.end()};
 }
 void AnalyticsJournal::Clear() {
-  std::lock_guard lock(JournalMutex());
-  Journal().clear();
+  Facade& f = F();
+  std::lock_guard lock(f.journalMutex);
+  f.journal.clear();
 }
 void AnalyticsJournal::Add(AnalyticsRecord record) {
-  std::lock_guard lock(JournalMutex());
-  Journal().push_back(std::move(record));
-  while (Journal().size() > kJournalLimit) Journal().pop_front();
+  Facade& f = F();
+  std::lock_guard lock(f.journalMutex);
+  f.journal.push_back(std::move(record));
+  while (f.journal.size() > kJournalLimit) f.journal.pop_front();
 }
 
 // ---- facade ----
 
+SDKInterfaceState& SDKInterface::State() { return PlatformContext::Current().Get<SDKInterfaceState>(); }
+
+void SDKInterface::SetStoreSource(std::function<engine::KeyValueStore*()> source) { F().storeSource = std::move(source); }
+bool SDKInterface::HasStoreSource() { return static_cast<bool>(F().storeSource); }
+
+engine::KeyValueStore* SDKInterface::PlayerStore() { return Store(); }
+
 engine::KeyValueStore* SDKInterface::Store() {
-  if (storeSource) {
+  if (const auto& source = F().storeSource) {
     try {
-      if (engine::KeyValueStore* s = storeSource()) return s;
+      if (engine::KeyValueStore* s = source()) return s;
     } catch (...) {
       // no store to read right now (no engine): fall through
     }
@@ -160,10 +164,11 @@ engine::KeyValueStore* SDKInterface::Store() {
   return nullptr;
 }
 
-void SDKInterface::SetRemoteConfigConsumer(std::shared_ptr<RemoteConfigConsumer> consumer) {
-  std::lock_guard lock(ConsumerMutex());
-  Consumer() = std::move(consumer);
+RemoteConfigConsumer::~RemoteConfigConsumer() {
+  if (Facade* f = FindFacade(); f && f->consumer == this) f->consumer = nullptr;
 }
+
+void SDKInterface::SetRemoteConfigConsumer(RemoteConfigConsumer* consumer) { F().consumer = consumer; }
 
 void SDKInterface::TrackTA(std::string_view eventName, const TaFiller& filler) { Analytics(Call::Track, eventName, filler, &Store); }
 void SDKInterface::SetTa(const TaFiller& filler) { Analytics(Call::Set, "", filler, &Store); }
@@ -175,11 +180,12 @@ std::string SDKInterface::FormatProperties(const TaProperties& properties) {
   return out;
 }
 
-bool SDKInterface::HasRemoteConfigConsumer() { return CurrentConsumer() != nullptr; }
+bool SDKInterface::HasRemoteConfigConsumer() { return F().consumer != nullptr; }
 
 TaProperties SDKInterface::LastProperties() {
-  std::lock_guard lock(AnalyticsLock());
-  return SharedMap();
+  Facade& f = F();
+  std::lock_guard lock(f.analyticsLock);
+  return f.lastMap;
 }
 
 // ---- device facts ----
@@ -218,10 +224,11 @@ std::string SDKInterface::GetCreativeInfo() { return OrEmpty(NativeBridge::GetCr
 // ---- start-up ----
 
 void SDKInterface::InitProductIds(const std::string& productIds) { NativeBridge::InitProductIds(productIds); }
-void SDKInterface::InitDeviceFeatures() { shakeSupported_ = NativeBridge::HasShake(); }
+void SDKInterface::QueryUnfinishedOrders() { NativeBridge::QueryUnfinishedOrders(); }
+void SDKInterface::InitDeviceFeatures() { State().shakeSupported = NativeBridge::HasShake(); }
 
 void SDKInterface::LoadRemoteConfig(bool allowOverride) {
-  if (auto c = CurrentConsumer()) {
+  if (RemoteConfigConsumer* c = F().consumer) {
     c->LoadRemoteConfig(allowOverride);
     return;
   }
@@ -229,12 +236,12 @@ void SDKInterface::LoadRemoteConfig(bool allowOverride) {
 }
 
 void SDKInterface::UpdateUserLevel() {
-  if (auto c = CurrentConsumer()) c->UpdateUserLevel();
+  if (RemoteConfigConsumer* c = F().consumer) c->UpdateUserLevel();
 }
 
 std::string SDKInterface::GetRemoteConfigString(const std::string& key, bool allowOverride) {
   if (allowOverride) {
-    if (auto c = CurrentConsumer()) {
+    if (RemoteConfigConsumer* c = F().consumer) {
       std::string value = c->DebugOverride(key);
       if (!value.empty()) return value;
     }
@@ -245,7 +252,7 @@ std::string SDKInterface::GetRemoteConfigString(const std::string& key, bool all
 // ---- small services ----
 
 void SDKInterface::Shake() {
-  if (!shakeSupported_) return;
+  if (!State().shakeSupported) return;
   engine::KeyValueStore* store = Store();
   if (store && store->GetInt("DisableShake", 0) != 0) return;
   NativeBridge::Shake();
@@ -294,41 +301,22 @@ void SDKInterface::SendConversionLevelEvent(const std::string& eventName, const 
   NativeBridge::SetAdjustLevelEvent(eventName, token, text);
 }
 
-void SDKInterface::ResetForTests() {
-  shakeSupported_ = false;
-  bannerShown = false;
-  bottomBannerHeight = middleBannerHeight = 0.f;
-  currentRewardedPlacement.reset();
-  currentInterstitialPlacement.reset();
-  PendingUnlockBoxId = 0;
-  facebookRequestTime = 0.f;
-  deviceAdsAllowed = true;
-  DeviceAdUnits.reset();
-  bannerEnabled = interstitialEnabled = videoEnabled = true;
-  {
-    std::lock_guard lock(AnalyticsLock());
-    SharedMap().Clear();
-  }
-  AnalyticsJournal::Clear();
-  SetRemoteConfigConsumer(nullptr);
-  LastPaySource = PaySource::UnKnown;
-}
-
 // ---- ads ----
 
 namespace {
-std::shared_ptr<AdService>& InstalledAds() {
-  static std::shared_ptr<AdService> service;
-  return service;
-}
+// The installed service, else an inert one of the context's own.
 AdService& Ads() {
-  static AdService inert;
-  return InstalledAds() ? *InstalledAds() : inert;
+  AdService* installed = F().ads;
+  return installed ? *installed : PlatformContext::Current().Get<AdService>();
 }
 }  // namespace
 
-void SDKInterface::SetAdService(std::shared_ptr<AdService> service) { InstalledAds() = std::move(service); }
-bool SDKInterface::HasAdService() { return InstalledAds() != nullptr; }
+AdService::~AdService() {
+  if (Facade* f = FindFacade(); f && f->ads == this) f->ads = nullptr;
+}
+
+void SDKInterface::SetAdService(AdService* service) { F().ads = service; }
+bool SDKInterface::HasAdService() { return F().ads != nullptr; }
 bool SDKInterface::IsAdFree() { return Ads().IsAdFree(); }
 bool SDKInterface::IsBannerEnabled() { return Ads().IsBannerEnabled(); }
 bool SDKInterface::IsInterstitialEnabled() { return Ads().IsInterstitialEnabled(); }
@@ -361,25 +349,25 @@ void SDKInterface::TrackAdValueThresholds(float oldAmount, float newAmount) {
 // ---- purchases ----
 
 namespace {
-std::shared_ptr<PurchaseService>& InstalledPurchases() {
-  static std::shared_ptr<PurchaseService> service;
-  return service;
-}
+// The installed service, else an inert one of the context's own.
 PurchaseService& Purchases() {
-  static PurchaseService inert;
-  return InstalledPurchases() ? *InstalledPurchases() : inert;
+  PurchaseService* installed = F().purchases;
+  return installed ? *installed : PlatformContext::Current().Get<PurchaseService>();
 }
 }  // namespace
 
-void SDKInterface::SetPurchaseService(std::shared_ptr<PurchaseService> service) { InstalledPurchases() = std::move(service); }
-bool SDKInterface::HasPurchaseService() { return InstalledPurchases() != nullptr; }
+PurchaseService::~PurchaseService() {
+  if (Facade* f = FindFacade(); f && f->purchases == this) f->purchases = nullptr;
+}
+
+void SDKInterface::SetPurchaseService(PurchaseService* service) { F().purchases = service; }
+bool SDKInterface::HasPurchaseService() { return F().purchases != nullptr; }
 void SDKInterface::BuyProduct(IapProductId product, PaySource source, int seller) {
-  Purchases().BuyProduct(product, source, seller);
+  Purchases().BuyProduct(PurchaseRecord{product, source, seller});
 }
-int SDKInterface::NewSellerId() {
-  static int next = 0;
-  return ++next;
-}
+int SDKInterface::NewSellerId() { return ++F().lastSellerId; }
 void SDKInterface::RestorePurchases() { NativeBridge::RestorePurchases(); }
+void SDKInterface::OnPayOver(const PayResult& result) { Purchases().OnPayOver(result); }
 void SDKInterface::OnPurchaseSucceeded(IapProductId product) { Purchases().OnPurchaseSucceeded(product); }
 void SDKInterface::OnStorePrices(const std::string& text) { Purchases().OnStorePrices(text); }
+void SDKInterface::OnFacebookLogin(int result) { Purchases().OnFacebookLogin(result); }

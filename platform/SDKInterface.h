@@ -10,16 +10,18 @@
 // Analytics calls hold one lock from filling their map until the back end has taken it, so calls
 // from several threads never mix their properties. On desktop and editor players each call is also
 // written to the log ("SDKInterface.TrackTA, name:...") and the two level values of a phone event are
-// left out. No operation throws to its caller.
+// left out. No operation throws to its caller but OnPayOver, whose caller (the plug-in's listener)
+// logs what it throws.
 //
 // Player values the facade reads (GameTime, LocalShowInterstitialLevel, LocalVictoryQuitLevel,
 // DisableShake, DeviceInfo, SystemMemory, CurLevel) come from the key-value store under their key
-// names: the one `storeSource` gives (the player layer points it at the player data store), else
-// the engine's.
+// names: the one the store source gives (the player layer points it at the player data store),
+// else the engine's.
+//
+// The facade has no instance of its own: its state, the journal and the installed services live in
+// the current platform context.
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,9 +86,12 @@ class AnalyticsJournal {
 
 // What the remote configuration needs from the layers above: applying the loaded values to the
 // game's sections and tables, and the debug overrides. The monetisation layer installs it.
+//
+// The facade does not own the services it is given (this one, AdService, PurchaseService): each
+// stays installed until it is replaced, removed, or destroyed (its destructor removes it).
 class RemoteConfigConsumer {
  public:
-  virtual ~RemoteConfigConsumer() = default;
+  virtual ~RemoteConfigConsumer();
   virtual void LoadRemoteConfig(bool allowOverride) = 0;
   virtual void UpdateUserLevel() = 0;
   // The debug override of `key`, empty when there is none.
@@ -100,7 +105,7 @@ enum class AdFormatKind;
 // every operation is inert: no ad is ready, nothing is enabled, nothing is booked.
 class AdService {
  public:
-  virtual ~AdService() = default;
+  virtual ~AdService();
   virtual bool IsAdFree() { return false; }
   virtual bool IsBannerEnabled() { return false; }
   virtual bool IsInterstitialEnabled() { return false; }
@@ -127,32 +132,61 @@ class AdService {
   virtual void TrackAdValueThresholds(float, float) {}
 };
 
+// One purchase from its start to its booking: what is bought, where the purchase was started, and
+// who sells it (SDKInterface::NewSellerId; 0 = nobody in particular). The booking announces the
+// seller with the product, so that only the seller that started a purchase grants it.
+struct PurchaseRecord {
+  IapProductId product = IapProductId::None;
+  PaySource source = PaySource::UnKnown;
+  int seller = 0;
+};
+
+// The store's answer to a finished purchase (the plug-in's "OnPayOver" message), as read from it.
+struct PayResult {
+  std::string ProductId;  // the store's id of the product bought
+  std::string OrderId;    // the store's id of the order; may be empty
+};
+
 // Purchases need the game's layers (player data, the product table, game events); the monetisation
 // layer installs them. Until then a purchase is not started and nothing is booked.
 class PurchaseService {
  public:
-  virtual ~PurchaseService() = default;
-  virtual void BuyProduct(IapProductId, PaySource, int seller) {}
+  virtual ~PurchaseService();
+  // Starts the purchase through the store (with the buyer's payload); the record is kept until the
+  // purchase is booked.
+  virtual void BuyProduct(const PurchaseRecord&) {}
+  // The store reports a finished purchase. Throws when the answer cannot be booked (an unknown
+  // product, a malformed order, a booking step that fails); the plug-in's listener logs it.
+  virtual void OnPayOver(const PayResult&) {}
+  // Books one finished purchase of the product (a restore books one too).
   virtual void OnPurchaseSucceeded(IapProductId) {}
   virtual void OnStorePrices(const std::string&) {}
+  // The social login's answer (1 = logged in, 0 = not), received inside its time window.
+  virtual void OnFacebookLogin(int) {}
+};
+
+// The facade's state (none of it persisted); kept in the platform context.
+struct SDKInterfaceState {
+  bool shakeSupported = false;
+  bool bannerShown = false;
+  float bottomBannerHeight = 0.f, middleBannerHeight = 0.f;
+  std::optional<std::string> currentRewardedPlacement, currentInterstitialPlacement;
+  int PendingUnlockBoxId = 0;
+  float facebookRequestTime = 0.f;
+  bool deviceAdsAllowed = true;
+  std::optional<std::vector<std::string>> DeviceAdUnits;
+  bool bannerEnabled = true, interstitialEnabled = true, videoEnabled = true;
 };
 
 class SDKInterface {
  public:
-  // Where player values are read from; null = the current engine's store.
-  static inline std::function<engine::KeyValueStore*()> storeSource;
-  static void SetRemoteConfigConsumer(std::shared_ptr<RemoteConfigConsumer> consumer);
+  // ---- state ----
+  static SDKInterfaceState& State();
+  // Where player values are read from; none (or one that answers null) = the current engine's store.
+  static void SetStoreSource(std::function<engine::KeyValueStore*()> source);
+  static bool HasStoreSource();
+  static void SetRemoteConfigConsumer(RemoteConfigConsumer* consumer);
   static bool HasRemoteConfigConsumer();
-
-  // ---- state (none of it persisted) ----
-  static inline bool bannerShown = false;
-  static inline float bottomBannerHeight = 0.f, middleBannerHeight = 0.f;
-  static inline std::optional<std::string> currentRewardedPlacement, currentInterstitialPlacement;
-  static inline int PendingUnlockBoxId = 0;
-  static inline float facebookRequestTime = 0.f;
-  static inline bool deviceAdsAllowed = true;
-  static inline std::optional<std::vector<std::string>> DeviceAdUnits;
-  static inline bool bannerEnabled = true, interstitialEnabled = true, videoEnabled = true;
 
   // ---- analytics ----
   static void TrackTA(std::string_view eventName, const TaFiller& filler);
@@ -190,8 +224,10 @@ class SDKInterface {
 
   // ---- start-up ----
   static void InitProductIds(const std::string& productIds);
+  // Asks the store to report again the paid orders the game has not acknowledged (at start).
+  static void QueryUnfinishedOrders();
   static void InitDeviceFeatures();
-  static bool CanVibrate() { return shakeSupported_; }
+  static bool CanVibrate() { return State().shakeSupported; }
   static void LoadRemoteConfig(bool allowOverride);
   static void UpdateUserLevel();
   // With the flag: the debug override of the key when not empty. Otherwise the remote value.
@@ -217,7 +253,7 @@ class SDKInterface {
   static void SendConversionLevelEvent(const std::string& eventName, const std::string& token, int level);
 
   // ---- ads (the installed AdService) ----
-  static void SetAdService(std::shared_ptr<AdService> service);
+  static void SetAdService(AdService* service);
   static bool HasAdService();
   static bool IsAdFree();
   static bool IsBannerEnabled();
@@ -248,28 +284,28 @@ class SDKInterface {
   static void TrackAdValueThresholds(float oldAmount, float newAmount);
 
   // ---- purchases (the installed PurchaseService) ----
-  // Where the last purchase was started from (kept until the next purchase starts).
-  static inline PaySource LastPaySource = PaySource::UnKnown;
-  static void SetPurchaseService(std::shared_ptr<PurchaseService> service);
+  static void SetPurchaseService(PurchaseService* service);
   static bool HasPurchaseService();
   // Starts a purchase through the store. `seller` names who sells it (NewSellerId; 0 = nobody in
-  // particular): the success event carries it so that only that seller grants the goods.
+  // particular): it travels in the purchase's record to the success event, so that only that
+  // seller grants the goods.
   static void BuyProduct(IapProductId product, PaySource source, int seller = 0);
   // A fresh seller id (never 0), one per selling view or manager.
   static int NewSellerId();
   static void RestorePurchases();
+  // The store's answer to a finished purchase (the plug-in's listener calls it, never views);
+  // throws when it cannot be booked.
+  static void OnPayOver(const PayResult& result);
   // Books one finished purchase (the store's callbacks call it, never views).
   static void OnPurchaseSucceeded(IapProductId product);
   // The store's price message.
   static void OnStorePrices(const std::string& text);
+  // The social login's answer (the plug-in's listener calls it).
+  static void OnFacebookLogin(int result);
 
-  // The key-value store the player values are read from (see storeSource); null without engine.
-  static engine::KeyValueStore* PlayerStore() { return Store(); }
-
-  // Tests: the state back to its start values, the journal emptied.
-  static void ResetForTests();
+  // The key-value store the player values are read from (see SetStoreSource); null without engine.
+  static engine::KeyValueStore* PlayerStore();
 
  private:
   static engine::KeyValueStore* Store();
-  static inline bool shakeSupported_ = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "platform/FirebaseMgr.h"
 #include "platform/NativeBridge.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformLog.h"
 #include "platform/PlatformSettings.h"
 #include "platform/SDKInterface.h"
@@ -18,12 +19,15 @@ namespace {
 constexpr const char* kConsentKey = "SDKShowPrivacyWindowValue";
 constexpr float kReloadSeconds = 5.f;
 
-engine::Ref<SelfMaxSDK>& Slot() {
-  static engine::Ref<SelfMaxSDK> instance;
-  return instance;
-}
+struct WrapperState {
+  engine::Ref<SelfMaxSDK> instance;
+  float bannerHeight = 0.f;
+};
 
-SimulatedAdNetwork& Net() { return SimulatedAdNetwork::Instance(); }
+WrapperState& State() { return PlatformContext::Current().Get<WrapperState>(); }
+engine::Ref<SelfMaxSDK>& Slot() { return State().instance; }
+
+SimulatedAdNetwork& Net() { return PlatformContext::Current().Get<SimulatedAdNetwork>(); }
 
 float BackOff(int attempts) { return std::pow(2.f, static_cast<float>(std::min(6, attempts))); }
 
@@ -54,10 +58,7 @@ void SelfMaxSDK::OnDestroy() {
   }
 }
 
-void SelfMaxSDK::ResetForTests() {
-  Slot().Reset();
-  bannerHeight = 0.f;
-}
+float& SelfMaxSDK::bannerHeight() { return State().bannerHeight; }
 
 bool SelfMaxSDK::IsSupported() {
   const PlatformSettings& s = PlatformSettings::Get();
@@ -101,7 +102,7 @@ void SelfMaxSDK::Init(const std::vector<std::string>* adUnits) {
   if (!IsSupported()) return;
   SelfMaxSDK& self = Instance();
   if (engine::KeyValueStore* store = SDKInterface::PlayerStore(); store && store->HasKey(kConsentKey))
-    NativeBridge::consentState = store->GetInt(kConsentKey);
+    NativeBridge::State().consentState = store->GetInt(kConsentKey);
   Net().ApplySettings();
   Net().callbacks.sdkInitialized = [](bool gdpr) {
     if (SelfMaxSDK::HasInstance()) Instance().OnSdkInitialized(gdpr);
@@ -117,7 +118,7 @@ void SelfMaxSDK::Init(const std::vector<std::string>* adUnits) {
 
 void SelfMaxSDK::OnSdkInitialized(bool gdprRegion) {
   NativeBridge::SetAdjustEEA(gdprRegion ? 1 : 0);
-  NativeBridge::consentState = 1;
+  NativeBridge::State().consentState = 1;
   if (engine::KeyValueStore* store = SDKInterface::PlayerStore(); store && !store->HasKey(kConsentKey))
     store->SetInt(kConsentKey, 1);
   Subscribe();
@@ -234,7 +235,7 @@ void SelfMaxSDK::HideBanner() {
 bool SelfMaxSDK::IsBannerLoaded() { return IsSupported() && HasInstance() && Instance().initialised && Instance().bannerLoaded; }
 
 float SelfMaxSDK::GetBannerHeight() {
-  if (bannerHeight > 0.f) return bannerHeight;
+  if (const float fixed = bannerHeight(); fixed > 0.f) return fixed;
   // Until the wrapper has been initialised there is no network to ask.
   if (!IsSupported() || !HasInstance() || !Instance().initialised) return 0.f;
   return Net().AdaptiveBannerHeight() * Net().ScreenDensity() + 0.5f;

@@ -21,8 +21,8 @@
 class SelfMaxSDK : public engine::Component {
  public:
   // A fixed banner height (pixels) that tools and tests set; above 0 it is the answer of
-  // GetBannerHeight whatever the network says.
-  static inline float bannerHeight = 0.f;
+  // GetBannerHeight whatever the network says. Kept in the platform context, as is the instance.
+  static float& bannerHeight();
   // The name of the mediation platform in "ad_impression".
   static constexpr const char* kPlatformName = "SelfMax";
 
@@ -57,7 +57,6 @@ class SelfMaxSDK : public engine::Component {
   // Scheduled calls: (name, delay asked), oldest first.
   std::vector<std::pair<std::string, float>> Scheduled() const;
 
-  static void ResetForTests();
 
   void Awake() override;
   void Update() override;

@@ -9,11 +9,6 @@ namespace {
 constexpr int kNoFill = 204;
 }
 
-SimulatedAdNetwork& SimulatedAdNetwork::Instance() {
-  static SimulatedAdNetwork network;
-  return network;
-}
-
 void SimulatedAdNetwork::ApplySettings() {
   const auto& a = PlatformSettings::Get().ads;
   loadSeconds = a.loadSeconds;
@@ -27,10 +22,6 @@ void SimulatedAdNetwork::ApplySettings() {
   rewardedSeconds = a.rewardedSeconds;
   bannerHeightDp = static_cast<float>(a.bannerHeightDp);
   screenDensity = static_cast<float>(a.screenDensity);
-}
-
-void SimulatedAdNetwork::ResetForTests() {
-  *this = SimulatedAdNetwork();
 }
 
 void SimulatedAdNetwork::Initialize(const std::vector<std::string>* adUnits) {

@@ -9,7 +9,9 @@
 // load outcome (success when none is scripted) and a show plays the next scripted show outcome
 // (watched to the end when none is scripted) without the presenter.
 //
-//   auto& net = SimulatedAdNetwork::Instance();
+// The network lives in the platform context (one per context, made on first use).
+//
+//   auto& net = PlatformContext::Current().Get<SimulatedAdNetwork>();
 //   net.deterministic = true;
 //   net.scriptedLoads = {false, false, true};
 //   net.scriptedShows = {SimulatedAdNetwork::ShowOutcome::Skipped};
@@ -45,8 +47,6 @@ class SimulatedAdNetwork {
   // Plays one full-screen ad: calls `done(true)` once the countdown ran out, `done(false)` when the
   // player skipped it. Installed by the layers above (the overlay view); none = watched at once.
   using Presenter = std::function<void(AdFormatKind kind, const AdInfo& ad, int seconds, std::function<void(bool watched)> done)>;
-
-  static SimulatedAdNetwork& Instance();
 
   // ---- settings (assets/settings/platform.json "ads"; tests set them) ----
   bool deterministic = false;
@@ -91,9 +91,8 @@ class SimulatedAdNetwork {
   bool Initialized() const { return initialized_; }
   std::string BannerUnit() const { return bannerUnit_; }
 
-  // Settings from PlatformSettings, state back to the start (tests and each new start).
+  // Takes its settings from PlatformSettings.
   void ApplySettings();
-  void ResetForTests();
 
  private:
   struct Pending {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -79,11 +80,6 @@ void ReadSettingsFile(const fs::path& path, SimulatedStore& store) {
 
 }  // namespace
 
-SimulatedStore& SimulatedStore::Instance() {
-  static SimulatedStore store;
-  return store;
-}
-
 void SimulatedStore::ApplySettings() {
   settingsRead_ = true;
   prices.clear();
@@ -92,17 +88,6 @@ void SimulatedStore::ApplySettings() {
   if (!assets.empty()) ReadSettingsFile(fs::path(assets) / "settings" / "store.json", *this);
   const std::string data = engine::Paths::DataDir();
   if (!data.empty()) ReadSettingsFile(fs::path(data) / "store.json", *this);
-}
-
-void SimulatedStore::ResetForTests() {
-  prices.clear();
-  orderLogFile = "store/orders.log";
-  deterministic = false;
-  scriptedOutcomes.clear();
-  presenter = nullptr;
-  nextOrder_ = 1;
-  pending_ = 0;
-  settingsRead_ = true;  // tests give their own prices
 }
 
 const SimulatedStore::Price* SimulatedStore::FindPrice(const std::string& storeId) const {
@@ -133,8 +118,7 @@ void SimulatedStore::InitProductIds(const std::string& commaJoinedIds) {
 void SimulatedStore::BuyCoins(const std::string& storeId, const std::string& payload) {
   if (!settingsRead_) ApplySettings();
   Order order;
-  order.orderId = fmt::format("SIM.{}.{}", std::chrono::duration_cast<std::chrono::seconds>(
-                                               std::chrono::system_clock::now().time_since_epoch()).count(), nextOrder_++);
+  order.orderId = NewOrderId();
   order.storeId = storeId;
   order.payload = payload;
   const Price* price = FindPrice(storeId);
@@ -144,6 +128,7 @@ void SimulatedStore::BuyCoins(const std::string& storeId, const std::string& pay
   }
   order.priceText = price->priceText;
   AppendLog(order, "requested");
+  if (faultPoint) faultPoint("requested");
   if (deterministic) {
     Outcome o = Outcome::Accept;
     if (!scriptedOutcomes.empty()) {
@@ -166,8 +151,21 @@ void SimulatedStore::BuyCoins(const std::string& storeId, const std::string& pay
   });
 }
 
+std::string SimulatedStore::NewOrderId() {
+  if (token_.empty()) {
+    // Not the game's seeded generator: every process must draw another token.
+    std::random_device device;
+    token_ = fmt::format("{:08x}{:08x}", device(), device());
+  }
+  const int64_t seconds =
+      unixSeconds ? unixSeconds()
+                  : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return fmt::format("SIM.{}.{}.{}", seconds, token_, nextOrder_++);
+}
+
 void SimulatedStore::Finish(const Order& order, Outcome outcome) {
   AppendLog(order, OutcomeText(outcome));
+  if (outcome == Outcome::Accept && faultPoint) faultPoint("accepted");
   switch (outcome) {
     case Outcome::Accept:
       Deliver("OnPayOver", nlohmann::ordered_json{{"ProductId", order.storeId}, {"OrderId", order.orderId}}.dump());
@@ -192,6 +190,37 @@ void SimulatedStore::AppendLog(const Order& order, const std::string& outcome) c
   nlohmann::ordered_json line{{"time_ms", now}, {"order_id", order.orderId}, {"store_id", order.storeId},
                               {"price", order.priceText}, {"payload", order.payload}, {"outcome", outcome}};
   if (!(out << line.dump() << '\n')) PlatformLog::Error("SimulatedStore: the order log " + path.string() + " could not be written");
+}
+
+void SimulatedStore::Acknowledge(const std::string& orderId) {
+  for (const Order& order : UnfinishedOrders())
+    if (order.orderId == orderId) AppendLog(order, "acknowledged");
+}
+
+std::vector<SimulatedStore::Order> SimulatedStore::UnfinishedOrders() const {
+  std::vector<Order> open;
+  for (const std::string& line : ReadOrderLog()) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) continue;  // a line cut short by a kill
+    auto text = [&](const char* name) {
+      auto it = j.find(name);
+      return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const std::string id = text("order_id"), outcome = text("outcome");
+    if (id.empty()) continue;
+    std::erase_if(open, [&](const Order& o) { return o.orderId == id; });
+    if (outcome == "accepted") open.push_back({id, text("store_id"), text("payload"), text("price")});
+  }
+  return open;
+}
+
+void SimulatedStore::ReplayUnfinished() {
+  if (!settingsRead_) ApplySettings();
+  const std::vector<Order> open = UnfinishedOrders();
+  if (!open.empty())
+    PlatformLog::Info(fmt::format("SimulatedStore: {} paid orders not finished yet are reported again", open.size()));
+  for (const Order& order : open)
+    Deliver("OnPayOver", nlohmann::ordered_json{{"ProductId", order.storeId}, {"OrderId", order.orderId}}.dump());
 }
 
 std::vector<std::string> SimulatedStore::ReadOrderLog() const {

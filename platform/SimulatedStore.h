@@ -9,15 +9,22 @@
 //    calls back as the store does: "OnPayOver" with {"ProductId", "OrderId"} when accepted,
 //    "OnPayCancel" when declined, "OnPayError" for an id the store does not sell.
 //  - Every order and its outcome are appended to the order log in the data folder (one JSON object
-//    a line).
+//    a line). An accepted order stays unfinished until the game acknowledges it (it has granted
+//    the goods); ReplayUnfinished reports every unfinished order of the log again, as a phone
+//    store reports unconsumed purchases at start, so a purchase paid before a kill is granted.
+//  - Order ids are "SIM.<unix seconds>.<this store's random token>.<n>": unique across restarts
+//    and a clock set back.
 // Callbacks reach AdSDKListener on the main thread at the start of the next frame, as the native
 // side's messages do. Deterministic mode (tests): no dialog; the next scripted outcome decides
 // (accepted when none is scripted) and the callback is made inside the call.
 //
-//   auto& store = SimulatedStore::Instance();
+// The store lives in the platform context (one per context, made on first use).
+//
+//   auto& store = PlatformContext::Current().Get<SimulatedStore>();
 //   store.deterministic = true;
 //   store.scriptedOutcomes = {SimulatedStore::Outcome::Decline};
 #include <deque>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,18 +42,27 @@ class SimulatedStore {
   // the order is accepted at once.
   using Presenter = std::function<void(const Order& order, std::function<void(bool accepted)> decide)>;
 
-  static SimulatedStore& Instance();
-
   // ---- settings (store.json; tests set them) ----
   std::vector<Price> prices;
   std::string orderLogFile = "store/orders.log";
   bool deterministic = false;
   std::deque<Outcome> scriptedOutcomes;
   Presenter presenter;
+  // Unix seconds for order ids (empty: the system clock); tests set it.
+  std::function<int64_t()> unixSeconds;
+  // Called at each step of an order ("requested", "accepted"; after its log line): tests stop the
+  // process there.
+  std::function<void(const std::string& step)> faultPoint;
 
   // ---- what the plug-in forwards ----
   void InitProductIds(const std::string& commaJoinedIds);
   void BuyCoins(const std::string& storeId, const std::string& payload);
+  // The game has granted the order: it is finished and never reported again.
+  void Acknowledge(const std::string& orderId);
+  // Reports "OnPayOver" again for every accepted order not acknowledged, oldest first.
+  void ReplayUnfinished();
+  // The accepted orders not acknowledged, oldest first.
+  std::vector<Order> UnfinishedOrders() const;
 
   const Price* FindPrice(const std::string& storeId) const;
   // The orders waiting for the player's answer.
@@ -58,13 +74,14 @@ class SimulatedStore {
   // Reads store.json (packaged, then the data folder's); a bad file or member is logged and the
   // defaults stay. The first order or price query reads it when nothing did before.
   void ApplySettings();
-  void ResetForTests();
 
  private:
   void Finish(const Order& order, Outcome outcome);
   void Deliver(const std::string& method, const std::string& argument);
   void AppendLog(const Order& order, const std::string& outcome) const;
+  std::string NewOrderId();
   int nextOrder_ = 1;
+  std::string token_;
   int pending_ = 0;
   bool settingsRead_ = false;
 };

@@ -89,7 +89,7 @@ bool GoodsIconRenderer::HasGoodsModel(const nlohmann::json& doc) {
 
 std::string GoodsIconRenderer::StepVersion() { return "goods-icon/1"; }
 
-std::string GoodsIconRenderer::ModelFingerprint(const std::string& templateText) {
+std::string GoodsIconRenderer::ModelFingerprint(const std::string& templateText, std::map<std::string, std::string>& byShape) {
   nlohmann::json doc = nlohmann::json::parse(templateText, nullptr, false);
   if (doc.is_discarded() || !doc.contains("root")) return {};
   const nlohmann::json* model = FindGoodsModel(doc["root"]);
@@ -97,7 +97,6 @@ std::string GoodsIconRenderer::ModelFingerprint(const std::string& templateText)
   if (model && model->contains("fields") && (*model)["fields"].is_object())
     shape = (*model)["fields"].value("shape", shape);
   // The generated mesh is plain data; building it needs no GL. One fingerprint per shape.
-  static std::map<std::string, std::string> byShape;
   if (auto it = byShape.find(shape); it != byShape.end()) return it->second;
   auto mesh = GoodsShapeMesh(shape);
   std::string bytes;

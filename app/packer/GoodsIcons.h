@@ -2,6 +2,7 @@
 // Goods icons: each goods kind's model (its entity template) rendered offscreen with the engine's
 // renderer, under one camera angle and one light for every kind, onto a transparent picture, so the
 // interface shows the goods the board shows.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +27,8 @@ class GoodsIconRenderer {
   // The drawing step's version, part of every icon's cache key.
   static std::string StepVersion();
   // What the picture depends on beyond the template's text: the generated mesh of its shape.
-  static std::string ModelFingerprint(const std::string& templateText);
+  // `byShape` keeps the fingerprints made so far (one per shape) for the caller's run.
+  static std::string ModelFingerprint(const std::string& templateText, std::map<std::string, std::string>& byShape);
 
   // The icon of an entity template, or nothing with a reason (no graphics, no model, bad template).
   std::optional<Pixels> Render(const std::string& templateText, std::string* error);

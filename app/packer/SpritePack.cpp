@@ -31,6 +31,7 @@ struct SpriteRun {
   std::map<std::string, nlohmann::json> words;  // word sprites by name (assets/sprites/words.json)
   std::string fontFile, fontHash;
   std::unique_ptr<GoodsIconRenderer> goods;
+  std::map<std::string, std::string> goodsFingerprints;  // by shape
   std::vector<SheetCell> sheet;
   std::vector<std::string> sheetKeys;  // one per cell, for the sheet's own cache key
   std::vector<std::vector<std::uint8_t>> sheetPngs;
@@ -185,7 +186,8 @@ GoodsSource ReadGoodsTemplates(PackContext& ctx) {
 std::vector<std::uint8_t> GoodsArt(SpriteRun& run, const GoodsSource& src, const std::string& name, std::string& key) {
   auto it = src.templates.find(name);
   if (it == src.templates.end()) return {};
-  key = Sha256Hex({GoodsIconRenderer::StepVersion(), it->second, GoodsIconRenderer::ModelFingerprint(it->second)});
+  key = Sha256Hex(
+      {GoodsIconRenderer::StepVersion(), it->second, GoodsIconRenderer::ModelFingerprint(it->second, run.goodsFingerprints)});
   return run.Cached(key, [&]() -> std::optional<Pixels> {
     if (!run.goods) run.goods = std::make_unique<GoodsIconRenderer>();
     std::string error;
@@ -220,7 +222,7 @@ void WriteSheet(SpriteRun& run) {
 
 bool PackSprites(PackContext& ctx) {
   const fs::path dir = ctx.source / "sprites";
-  SpriteRun run{ctx, ArtCache(ctx.cacheDir), {}, {}, {}, {}, {}, {}, {}};
+  SpriteRun run{ctx, ArtCache(ctx.cacheDir), {}, {}, {}, {}, {}, {}, {}, {}};
   ReadWords(run);
   std::vector<std::string> wordNames;
   for (const auto& [n, style] : run.words) wordNames.push_back(n);

@@ -11,6 +11,7 @@
 #include "local_backend/LocalBackend.h"
 #include "src/backend/client/VelmoraConfig.h"
 #include "src/backend/client/VelmoraSdk.h"
+#include "src/core/GameContext.h"
 
 using namespace velmora;
 
@@ -18,7 +19,7 @@ namespace {
 
 std::shared_ptr<SdkConfig> Setup(int port) {
   engine::Logger::SetSink([](engine::LogLevel, std::string_view) {});
-  VelmoraSdk::ResetForTests();
+  GameContext::Current().Clear();  // a fresh client library
   VelmoraConfig::LoadFrom(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json");
   auto c = std::make_shared<SdkConfig>();
   c->hostName = "127.0.0.1";

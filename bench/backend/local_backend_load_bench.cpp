@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -44,7 +45,14 @@ void BM_KeepAliveClients(benchmark::State& state) {
   const auto thinkTime = std::chrono::milliseconds(10);
   local_backend::Settings settings;
   settings.workers = static_cast<int>(state.range(1));  // 0: sized to this machine
-  local_backend::LocalBackend server(":memory:", settings);
+  // range(2): 1 keeps the database in a file on disk (beside the benchmark), 0 in memory.
+  const bool onDisk = state.range(2) != 0;
+  const std::filesystem::path folder = std::filesystem::current_path() / "local_backend_load_bench.d";
+  std::filesystem::remove_all(folder);
+  if (onDisk) std::filesystem::create_directories(folder);
+  const std::string db = onDisk ? (folder / "local_backend.db").string() : ":memory:";
+  state.SetLabel(onDisk ? "file database" : "in-memory database");
+  local_backend::LocalBackend server(db, settings);
   server.SetRecording(0);
   const int port = server.Start("127.0.0.1", 0);
   std::vector<double> all;
@@ -93,9 +101,18 @@ void BM_KeepAliveClients(benchmark::State& state) {
   state.counters["failures"] = static_cast<double>(failures);
   state.SetItemsProcessed(static_cast<int64_t>(all.size()));
   server.Stop();
+  std::filesystem::remove_all(folder);
 }
-// Arguments: clients, workers (0: sized to the machine; 32 is what an 8-core machine gets).
-BENCHMARK(BM_KeepAliveClients)->Args({64, 0})->Args({64, 32})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: clients, workers (0: sized to the machine; 32 is what an 8-core machine gets),
+// database (0: in memory, 1: a file on disk).
+BENCHMARK(BM_KeepAliveClients)
+    ->Args({64, 0, 0})
+    ->Args({64, 32, 0})
+    ->Args({64, 0, 1})
+    ->Args({64, 32, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Opens a connection and sends the start of a request; the caller trickles the rest.
 int OpenTrickle(int port) {

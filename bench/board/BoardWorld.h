@@ -15,7 +15,7 @@
 
 inline void PrepareBoardWorld() {
   SingletonRegistry::ResetAllForTests();
-  Log::enabled = false;
+  Log::enabled() = false;
   RegisterFxComponents(ComponentRegistry::Instance());
   GameContext game{ComponentRegistry::Instance(), nullptr, {}};
   board::Install(game);

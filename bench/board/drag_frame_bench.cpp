@@ -63,8 +63,8 @@ void BM_DragFrameLargestBoard(benchmark::State& state) {
     return;
   }
   PrepareBoardWorld();
-  ScreenUtil::ScreenWidth = kWidth;
-  ScreenUtil::ScreenHeight = kHeight;
+  ScreenUtil::ScreenWidth() = kWidth;
+  ScreenUtil::ScreenHeight() = kHeight;
   std::optional<levels::LevelData> largest;
   int goods = 0;
   for (int id = 1; id <= 50; ++id) {

@@ -25,7 +25,7 @@ struct Fixture {
   levels::LevelData level;
 
   Fixture() {
-    Log::enabled = false;
+    Log::enabled() = false;
     for (int i = 0; i < 20; ++i) {
       auto box = std::make_unique<NormalBox>();
       box->Placement.Serial = i + 1;

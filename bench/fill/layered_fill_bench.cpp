@@ -24,7 +24,7 @@ struct LayeredBoard {
   levels::LevelData level;
 
   LayeredBoard() {
-    Log::enabled = false;
+    Log::enabled() = false;
     for (int i = 0; i < 20; ++i) {
       auto box = std::make_unique<NormalBox>();
       box->Placement.Serial = i + 1;

@@ -14,6 +14,7 @@
 
 #include "engine/testing/Harness.h"
 #include "src/core/FrameTask.h"
+#include "src/core/GameEventId.h"
 #include "src/core/UpdateMgr.h"
 #include "src/core/ZEventSystem.h"
 

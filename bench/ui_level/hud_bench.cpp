@@ -17,8 +17,10 @@
 #include "engine/testing/Harness.h"
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
+#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/fx/FxComponents.h"
 #include "src/core/res/ComponentRegistry.h"
@@ -46,10 +48,7 @@ struct Fixture {
 
   Fixture() {
     SingletonRegistry::ResetAllForTests();
-    Log::enabled = false;
-    Layers::ResetForTests();
-    ScreenUtil::ResetForTests();
-    SortingLayers::ResetForTests();
+    Log::enabled() = false;
     ViewRegistry::Clear();
     ComponentRegistry& r = ComponentRegistry::Instance();
     GameController::InstallLinks();

@@ -22,9 +22,11 @@
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
 #include "src/backend/services/VelmoraHelper.h"
+#include "src/core/GameContext.h"
 #include "src/board/GameController.h"
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
+#include "src/core/ViewId.h"
 #include "src/core/fx/FxComponents.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
@@ -63,10 +65,7 @@ struct Fixture {
 
   Fixture() {
     SingletonRegistry::ResetAllForTests();
-    Log::enabled = false;
-    Layers::ResetForTests();
-    ScreenUtil::ResetForTests();
-    SortingLayers::ResetForTests();
+    Log::enabled() = false;
     ViewRegistry::Clear();
     ComponentRegistry& r = ComponentRegistry::Instance();
     GameController::InstallLinks();
@@ -84,7 +83,6 @@ struct Fixture {
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
     UIViewRoot::Build();
 
-    VelmoraHelper::ResetForTests();
     auto services = std::make_unique<BenchServices>();
     services->Init();
     auto& rows = services->GetRank(RankType::Global);
@@ -103,7 +101,7 @@ struct Fixture {
       rows.push_back(f);
     }
     services->SetRankMax(RankType::Global, 200);
-    VelmoraHelper::SetInstance(std::move(services));
+    GameContext::Current().Add<VelmoraInstance>(std::move(services));
     PlayerDataStore::SetBool(PlayerDataKey::HasInputName, true);
     PlayerDataStore::SetString(PlayerDataKey::Name, "Me");
     PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 300);
@@ -120,7 +118,7 @@ struct Fixture {
     if (page) page->ShowRankData(true, true);
     harness.Step(2);
   }
-  ~Fixture() { VelmoraHelper::ResetForTests(); }
+  ~Fixture() { GameContext::Current().Destroy<VelmoraInstance>(); }
 };
 
 // The last frame's draw calls and quads (the 3D passes, then the canvases).

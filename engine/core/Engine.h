@@ -57,6 +57,9 @@ struct EngineOptions {
   std::string dataDir;
   // Store file name inside the data folder; empty = in-memory store.
   std::string storeFile = "prefs.sqlite";
+  // The key every store holds once the program's first run is done: a store without it never
+  // replaces a backup that has it, and is restored from such a backup when opened (empty: any value).
+  std::string storeKeptKey;
   // Keeps a copy of every frame's pixels for lastFrame() (tests).
   bool keepLastFrame = false;
   std::string windowTitle = "goods_sort";

@@ -8,7 +8,7 @@ struct EngineStore {
   explicit EngineStore(Engine& e) : engine(e) {
     const std::string& file = e.options().storeFile;
     if (file.empty()) store = KeyValueStore::OpenInMemory();
-    else store = KeyValueStore::Open((std::filesystem::path(e.dataDir()) / file).string());
+    else store = KeyValueStore::Open((std::filesystem::path(e.dataDir()) / file).string(), 5000, e.options().storeKeptKey);
     pauseId = e.onApplicationPause.Add([this](bool paused) {
       if (paused) SaveAndBackUp();
     });

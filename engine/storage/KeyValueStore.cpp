@@ -63,12 +63,13 @@ int IntegrityCheck(sqlite3* db, const char* pragma, std::string& result) {
   return rc;
 }
 
-// Moves a damaged store and its journal aside; false (with why) when the file stays where it is.
-bool SetAside(const std::string& path, std::string& aside, std::string& error) {
+// Moves a store and its journal aside to "<path>.<tag>-<n>"; false (with why) when the file stays
+// where it is.
+bool SetAside(const std::string& path, const char* tag, std::string& aside, std::string& error) {
   std::error_code ec;
   aside.clear();
   for (int n = 1; n < 100000 && aside.empty(); ++n) {
-    std::string candidate = path + ".corrupt-" + std::to_string(n);
+    std::string candidate = path + "." + tag + "-" + std::to_string(n);
     if (!fs::exists(candidate, ec) && !fs::exists(candidate + "-wal", ec)) aside = candidate;
   }
   if (aside.empty()) {
@@ -92,6 +93,26 @@ bool SetAside(const std::string& path, std::string& aside, std::string& error) {
   }
   fs::remove(path + "-shm", ec);
   return true;
+}
+
+// An address that opens `path` as an unchanging file: no journal, no shared-memory file beside it.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char ch : path) {
+    if (ch == '?' || ch == '#' || ch == '%') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(ch));
+      uri += hex;
+    } else {
+      uri += ch;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+void RemoveStoreFiles(const std::string& path) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix, ec);
 }
 }  // namespace
 
@@ -140,17 +161,27 @@ void KeyValueStore::ToMemory(OpenState state) {
   openState_ = state;
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, int busyWaitMs) {
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, int busyWaitMs, std::string keptKey) {
   std::unique_ptr<KeyValueStore> s(new KeyValueStore());
+  s->keptKey_ = std::move(keptKey);
   std::error_code ec;
   fs::path p(path);
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+  const bool existed = fs::exists(path, ec);
+  const bool emptyFile = existed && fs::file_size(path, ec) == 0 && !ec;
 
   const Attempt first = s->TryOpen(path, busyWaitMs);
   switch (first.outcome) {
     case Outcome::Ok:
       s->path_ = path;
       s->openState_ = OpenState::Opened;
+      if (s->Short()) {
+        const std::string why = !existed ? "was missing" : emptyFile ? "was an empty file"
+                              : s->cache_.empty() ? "held no values"
+                                                  : "held no player data (no '" + s->keptKey_ + "')";
+        s->RestoreShort(path, busyWaitMs, why, existed && !emptyFile && !s->cache_.empty());
+        return s;
+      }
       // A store with values that has never been backed up gets its first backup now, while it is
       // known sound (a new, empty store has nothing to keep).
       if (!s->cache_.empty() && !fs::exists(BackupPath(path), ec)) s->Backup();
@@ -185,7 +216,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, int 
   // Damaged: whatever part of it could be read is not used, so nothing is written over it.
   s->cache_.clear();
   std::string aside, error;
-  if (!SetAside(path, aside, error)) {
+  if (!SetAside(path, "corrupt", aside, error)) {
     s->ToMemory(OpenState::Unavailable);
     Log(LogLevel::Error, path + " is damaged (" + first.reason + ") and could not be moved aside (" + error +
                              "); the file is left as it is; " + kProgressLost);
@@ -193,9 +224,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, int 
   }
   s->setAside_ = aside;
 
-  const std::string backup = BackupPath(path);
   std::string backupProblem = "there is no backup";
-  if (fs::exists(backup, ec)) {
+  for (int gen = 0; gen < kBackupGenerations; ++gen) {
+    const std::string backup = BackupPath(path, gen);
+    if (!fs::exists(backup, ec)) continue;
     fs::copy_file(backup, path, fs::copy_options::overwrite_existing, ec);
     Attempt restored = ec ? Attempt{Outcome::Failed, ec.message()} : s->TryOpen(path, busyWaitMs);
     if (restored.outcome == Outcome::Ok) {
@@ -207,9 +239,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, int 
     }
     backupProblem = "its backup " + backup + " cannot be used either (" + restored.reason + ")";
     s->cache_.clear();
-    fs::remove(path, ec);
-    fs::remove(path + "-wal", ec);
-    fs::remove(path + "-shm", ec);
+    RemoveStoreFiles(path);
   }
   const Attempt fresh = s->TryOpen(path, busyWaitMs);
   if (fresh.outcome == Outcome::Ok) {
@@ -224,6 +254,68 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, int 
   Log(LogLevel::Error, path + " was damaged (" + first.reason + "), moved to " + aside + "; a new store cannot be started there (" +
                            fresh.reason + "); " + kProgressLost);
   return s;
+}
+
+bool KeyValueStore::Short() const {
+  if (cache_.empty()) return true;
+  return !keptKey_.empty() && cache_.find(keptKey_) == cache_.end();
+}
+
+int KeyValueStore::FullBackup() const {
+  std::error_code ec;
+  for (int gen = 0; gen < kBackupGenerations; ++gen) {
+    const std::string backup = BackupPath(path_, gen);
+    if (!fs::exists(backup, ec)) continue;
+    sqlite3* db = nullptr;
+    bool full = false;
+    if (sqlite3_open_v2(ImmutableUri(backup).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+      std::string result;
+      sqlite3_stmt* st = nullptr;
+      const char* sql = keptKey_.empty() ? "SELECT 1 FROM kv LIMIT 1" : "SELECT 1 FROM kv WHERE key = ?1";
+      if (IntegrityCheck(db, "PRAGMA quick_check(1)", result) == SQLITE_OK && result == "ok" &&
+          sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        if (!keptKey_.empty()) sqlite3_bind_text(st, 1, keptKey_.data(), static_cast<int>(keptKey_.size()), SQLITE_TRANSIENT);
+        full = sqlite3_step(st) == SQLITE_ROW;
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    if (full) return gen;
+  }
+  return -1;
+}
+
+void KeyValueStore::RestoreShort(const std::string& path, int busyWaitMs, const std::string& why, bool keepAside) {
+  const int gen = FullBackup();
+  if (gen < 0) return;  // a new player: nothing to restore
+  const std::string backup = BackupPath(path, gen);
+  Close();
+  cache_.clear();
+  std::string aside, error;
+  std::error_code ec;
+  if (keepAside) {
+    if (!SetAside(path, "short", aside, error)) {
+      ToMemory(OpenState::Unavailable);
+      Log(LogLevel::Error, path + " " + why + " while its backup " + backup + " holds the player, and it could not be moved aside (" +
+                               error + "); the files are left as they are; " + kProgressLost);
+      return;
+    }
+    setAside_ = aside;
+  } else {
+    RemoveStoreFiles(path);
+  }
+  fs::copy_file(backup, path, fs::copy_options::overwrite_existing, ec);
+  const Attempt restored = ec ? Attempt{Outcome::Failed, ec.message()} : TryOpen(path, busyWaitMs);
+  if (restored.outcome == Outcome::Ok) {
+    openState_ = OpenState::RestoredFromBackup;
+    Log(LogLevel::Warning, path + " " + why + (aside.empty() ? "" : "; moved it to " + aside) +
+                               " and restored the last good backup " + backup);
+    return;
+  }
+  cache_.clear();
+  ToMemory(OpenState::Unavailable);
+  Log(LogLevel::Error, path + " " + why + "; its backup " + backup + " could not be restored (" + restored.reason +
+                           "); the backups are left as they are; " + kProgressLost);
 }
 
 KeyValueStore::Attempt KeyValueStore::TryOpen(const std::string& path, int busyWaitMs) {
@@ -284,17 +376,7 @@ KeyValueStore::Attempt KeyValueStore::LoadReadOnly(const std::string& path) {
   // which needs no shared-memory file beside it: a read-only folder cannot hold one.
   std::error_code ec;
   const bool journalEmpty = !fs::exists(path + "-wal", ec) || fs::file_size(path + "-wal", ec) == 0;
-  std::string uri = "file:";
-  for (char ch : path) {
-    if (ch == '?' || ch == '#' || ch == '%') {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(ch));
-      uri += hex;
-    } else {
-      uri += ch;
-    }
-  }
-  uri += "?immutable=1";
+  const std::string uri = ImmutableUri(path);
   Attempt last{Outcome::Failed, "cannot be opened for reading"};
   for (int pass = 0; pass < (journalEmpty ? 2 : 1); ++pass) {
     Close();
@@ -471,6 +553,36 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 void KeyValueStore::DeleteAll() {
   cache_.clear();
   if (db_ && sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK) WriteFailed("delete of every value");
+  if (path_.empty()) return;
+  // A deliberate wipe: without its backups the next start is a new player's, not a restore.
+  std::error_code ec;
+  for (int gen = 0; gen < kBackupGenerations; ++gen) fs::remove(BackupPath(path_, gen), ec);
+  Log(LogLevel::Info, "every value of " + path_ + " and its backups deleted");
+}
+
+void KeyValueStore::Begin() {
+  if (txDepth_++ > 0 || !db_) return;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) WriteFailed("start of a transaction");
+}
+
+bool KeyValueStore::Commit() {
+  if (txDepth_ == 0) return false;  // rolled back already
+  if (--txDepth_ > 0 || !db_) return true;
+  if (sqlite3_get_autocommit(db_)) return true;  // the start failed: every write went on its own
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  WriteFailed("commit of a transaction");
+  ++txDepth_;
+  Rollback();
+  return false;
+}
+
+void KeyValueStore::Rollback() {
+  if (txDepth_ == 0) return;
+  txDepth_ = 0;
+  if (!db_ || sqlite3_get_autocommit(db_)) return;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  // The cache took the dropped writes: read it again from the file.
+  if (Load().outcome != Outcome::Ok) Log(LogLevel::Error, "reading " + path_ + " again after a rollback failed");
 }
 
 void KeyValueStore::WriteFailed(const std::string& what) {
@@ -498,6 +610,12 @@ bool KeyValueStore::Backup() {
                              "); the last good backup is kept");
     return false;
   }
+  if (Short() && FullBackup() >= 0) {
+    Log(LogLevel::Warning, "not backed up: " + path_ + " holds no player data" +
+                               (keptKey_.empty() ? std::string() : " (no '" + keptKey_ + "')") +
+                               " while a backup does; the backup is kept");
+    return false;
+  }
   const std::string backup = BackupPath(path_);
   // A name of this process's own: another process backing up the same store never shares it.
   const std::string temp = backup + "-new-" + std::to_string(::getpid());
@@ -517,7 +635,13 @@ bool KeyValueStore::Backup() {
   }
   const std::string error = rc == SQLITE_OK ? "" : dst ? sqlite3_errmsg(dst) : "out of memory";
   rc = sqlite3_close(dst) == SQLITE_OK ? rc : SQLITE_ERROR;
-  if (rc == SQLITE_OK) fs::rename(temp, backup, ec);
+  ec.clear();
+  if (rc == SQLITE_OK) {
+    // The one before becomes the older generation; between the two renames the older one is whole.
+    for (int gen = kBackupGenerations - 1; gen > 0 && !ec; --gen)
+      if (fs::exists(BackupPath(path_, gen - 1), ec)) fs::rename(BackupPath(path_, gen - 1), BackupPath(path_, gen), ec);
+    if (!ec) fs::rename(temp, backup, ec);
+  }
   if (rc != SQLITE_OK || ec) {
     const std::string why = error.empty() ? ec.message() : error;
     fs::remove(temp, ec);

@@ -32,12 +32,15 @@ class KeyValueStore {
 
   // Opens (or creates) the store file; the folder is created when missing. The file is checked
   // with SQLite's integrity check and every row is read, or the file counts as damaged. A damaged
-  // file (and its journal) is moved aside to "<path>.corrupt-<n>" and the backup "<path>.bak"
-  // taken by Backup() is restored in its place; without a good backup a new store is started, so
-  // a partly read store is never used (and never written over). A file locked by another process
-  // is waited for up to `busyWaitMs` and never moved aside. A store that cannot be written lives
-  // in memory with the values it could read; one warning says that progress will not be kept.
-  static std::unique_ptr<KeyValueStore> Open(const std::string& path, int busyWaitMs = 5000);
+  // file (and its journal) is moved aside to "<path>.corrupt-<n>" and the newest good backup taken
+  // by Backup() is restored in its place; without a good backup a new store is started, so a partly
+  // read store is never used (and never written over). A store that is missing, empty or short
+  // (without `keptKey`, the key every store holds once its first run is done; any value when
+  // `keptKey` is empty) while a backup holds more is restored from the backup too; a short file is
+  // kept aside as "<path>.short-<n>". A file locked by another process is waited for up to
+  // `busyWaitMs` and never moved aside. A store that cannot be written lives in memory with the
+  // values it could read; one warning says that progress will not be kept.
+  static std::unique_ptr<KeyValueStore> Open(const std::string& path, int busyWaitMs = 5000, std::string keptKey = "");
   static std::unique_ptr<KeyValueStore> OpenInMemory();
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -52,14 +55,46 @@ class KeyValueStore {
 
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
+  // Writes between Begin and Commit reach the file together or not at all: a process killed in
+  // between leaves none of them. A Begin inside another joins it (only the outermost Commit
+  // writes). Rollback drops every write since the outermost Begin, from the file and the cache.
+  void Begin();
+  bool Commit();
+  void Rollback();
+  bool inTransaction() const { return txDepth_ > 0; }
+  // Begin now, Rollback at the end of the scope unless committed.
+  class Transaction {
+   public:
+    explicit Transaction(KeyValueStore& store) : store_(store) { store_.Begin(); }
+    ~Transaction() {
+      if (!done_) store_.Rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool Commit() {
+      done_ = true;
+      return store_.Commit();
+    }
+
+   private:
+    KeyValueStore& store_;
+    bool done_ = false;
+  };
+  // Deletes every value and the backups: the next start is a new player's.
   void DeleteAll();
   // Values are already on disk; this folds the journal into the main file.
   void Save();
   // Copies the store, when it passes SQLite's quick check, to "<path>.bak" with SQLite's online
   // backup API (through a temporary file renamed over the old backup, so a good backup is never
-  // half-replaced). A clean-point operation (pause, quit): never call it once per frame.
+  // half-replaced); the backup before it is kept as "<path>.bak.1". A short store (see Open) never
+  // replaces a backup that is not short. A clean-point operation (pause, quit): never call it once
+  // per frame.
   bool Backup();
-  static std::string BackupPath(const std::string& path) { return path + ".bak"; }
+  static constexpr int kBackupGenerations = 2;
+  // Generation 0 is the newest backup.
+  static std::string BackupPath(const std::string& path, int generation = 0) {
+    return generation == 0 ? path + ".bak" : path + ".bak." + std::to_string(generation);
+  }
 
   enum class Type { None, Int, Float, String };
   Type TypeOf(std::string_view key) const;
@@ -90,14 +125,23 @@ class KeyValueStore {
   Attempt LoadReadOnly(const std::string& path);
   void Close();
   void OpenMemoryDb();
+  // Empty, or without the kept key.
+  bool Short() const;
+  // The newest backup generation that is sound and not short, or -1.
+  int FullBackup() const;
+  // Puts the newest full backup in place of a short store (kept aside when it holds anything);
+  // does nothing when there is none.
+  void RestoreShort(const std::string& path, int busyWaitMs, const std::string& why, bool keepAside);
   using Value = std::variant<int32_t, float, std::string>;
   void Write(std::string_view key, const Value& v);
   sqlite3_stmt* Prepare(const char* sql);
 
   std::string path_;
+  std::string keptKey_;
   OpenState openState_ = OpenState::Opened;
   std::string setAside_;
   int writeErrors_ = 0;
+  int txDepth_ = 0;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;

@@ -34,6 +34,7 @@ Harness::Harness(HarnessOptions options) : dataDir_(MakeTempDir()) {
   eo.graphics = options.graphics;
   eo.dataDir = dataDir_;
   eo.storeFile = options.storeFile;
+  eo.storeKeptKey = options.storeKeptKey;
   eo.keepLastFrame = options.graphics && options.keepLastFrame;
   eo.finishGpuEachFrame = options.finishGpuEachFrame;
   eo.launch.headless = true;

@@ -28,6 +28,8 @@ struct HarnessOptions {
   int loadScene = -1;
   // Store file in the temp data folder ("" = in memory).
   std::string storeFile = "prefs.sqlite";
+  // EngineOptions::storeKeptKey.
+  std::string storeKeptKey;
   uint32_t randomSeed = 12345;
   // With graphics: each frame's pixels are read back for lastFrame(), ReadPixel and CapturePng.
   // Benchmarks turn it off: the read-back is a test's cost, not the game's.
