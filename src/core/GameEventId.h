@@ -1,8 +1,10 @@
 #pragma once
 // Ids of the game events sent through ZEventSystem, numbered from 0 in this order.
-// The comment before each row gives the number of its first id.
+// The comment before each row gives the number of its first id. Code that only passes ids on
+// includes GameEventIdFwd.h, so that a new event rebuilds only the code that names one.
 #include <cstddef>
-#include <string>
+
+#include "src/core/GameEventIdFwd.h"
 
 #define GAME_EVENT_ID_LIST(X) \
   /*   0 */ X(None) X(OnMapEditorBoxTypeChange) X(OnMapEditorSelectBox) X(OnMapEditorCameraChange) \
@@ -42,6 +44,3 @@ inline constexpr std::size_t kGameEventIdCount = 0
     GAME_EVENT_ID_LIST(GAME_EVENT_ID_COUNT)
 #undef GAME_EVENT_ID_COUNT
     ;
-
-// The id's name ("OnMainPop"); a number that names no id gives its decimal digits.
-std::string GameEventIdName(GameEventId id);

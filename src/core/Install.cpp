@@ -8,8 +8,8 @@ namespace core {
 
 void Install(GameContext& game) {
   // The platform's analytics lines follow the game's one log switch.
-  PlatformLog::enabled = [] { return Log::enabled; };
-  RegisterFxComponents(game.components);
+  PlatformLog::SetSwitch([] { return Log::enabled(); });
+  RegisterFxComponents(game.components());
   game.Installed("src/core");
 }
 

@@ -11,6 +11,11 @@
 //
 // Lists, dictionaries and Pool<T> objects belong to their pool: the pool made them and keeps
 // them for the life of the process, so a caller never deletes one; it gives it back instead.
+// Unlike the game's managers the pools are not kept in the GameContext: handles to pooled objects
+// (a FrameTaskRef, a box's layer list) live in scene objects, which may outlive the context that
+// was current when they were taken (a context cleared while the engine still runs), and a pooled
+// object must stay readable for as long as any handle to it exists. An idle object holds nothing
+// of its last use.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -73,10 +78,6 @@ struct Store {
     all.push_back(std::make_unique<T>());
     return all.back().get();
   }
-  void Clear() {
-    idle.clear();
-    all.clear();
-  }
 };
 
 // One Store per type, created on first use and never destroyed (objects released late in
@@ -111,8 +112,6 @@ class ListPool {
   static std::size_t IdleCount() { return pool_detail::StoreOf<List>().idle.size(); }
   // Lists this pool ever made; CreatedCount() - IdleCount() are out with callers.
   static std::size_t CreatedCount() { return pool_detail::StoreOf<List>().all.size(); }
-  // Tests only: frees every list this pool made.
-  static void ResetForTests() { pool_detail::StoreOf<List>().Clear(); }
 };
 
 // Reusable dictionaries from K to V.
@@ -132,7 +131,6 @@ class DictionaryPool {
   }
 
   static std::size_t IdleCount() { return pool_detail::StoreOf<Dictionary>().idle.size(); }
-  static void ResetForTests() { pool_detail::StoreOf<Dictionary>().Clear(); }
 };
 
 // Pools of plain objects, one queue per class. T has a parameterless constructor; its disposal
@@ -170,11 +168,6 @@ class TypePool {
   template <typename T>
   static std::size_t CreatedCount() {
     return pool_detail::StoreOf<T>().all.size();
-  }
-  // Tests only: frees every object of T this pool made.
-  template <typename T>
-  static void ResetForTests() {
-    pool_detail::StoreOf<T>().Clear();
   }
 
  private:

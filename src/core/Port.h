@@ -1,40 +1,59 @@
 #pragma once
 // A port: an interface that a lower layer owns and a higher layer implements. The lower layer calls
-// Port<I>::Get(); the higher layer's Install puts its implementation in place at start-up. Until then
-// Get() answers with an inert default: an I made with its parameterless constructor, whose operations
-// do nothing (so I is a class with do-nothing virtual operations, not an abstract one).
+// Port<I>::Get(); the higher layer's Install puts its implementation in place at start-up.
 //
-//   Port<PlayerBackend>::Get().SaveData(fields);                 // the player layer
-//   Port<PlayerBackend>::Install(&VelmoraHelper::GetInstance());  // the online services' Install
+//   Port<PlayerBackend>::Get().SaveData(fields);                      // the player layer
+//   Port<PlayerBackend>::Install(&game.Get<VelmoraHelperBinding>());  // the online services' Install
 //
-// The port does not own the implementation, which must outlive its installation (the game's
-// singletons do). SingletonRegistry::ResetAllForTests() puts every installed port back to its inert
-// default. Main thread only.
-#include "src/core/Singleton.h"
+// Every port is required: the boot's fault list (src/startup, written from every port the code
+// names) reports a required port that nothing installed, and a debug build refuses to start with
+// it. A port whose inert default is a right answer in play says so, and why, in its declaration:
+//
+//   class FrameRateRecorder {
+//    public:
+//     static constexpr const char* kOptionalBecause = "the developer tools are not built yet";
+//     ...
+//   };
+//
+// Until an implementation is installed Get() answers with the inert default: an I made with its
+// parameterless constructor, whose operations do nothing (so I is a class with do-nothing virtual
+// operations, not an abstract one); tests rely on it. The installed implementation and the inert
+// default live in the current GameContext: a fresh context has every port back at its default.
+// The port does not own its implementation, which must outlive its installation (an instance kept
+// in the same context does). Main thread only.
+#include <memory>
+
+#include "src/core/GameContext.h"
+
+template <class I>
+concept OptionalPort = requires {
+  I::kOptionalBecause;
+};
 
 template <class I>
 class Port {
  public:
   Port() = delete;
 
-  static I& Get() { return installed_ ? *installed_ : Inert(); }
-  // Puts `implementation` in place (nullptr: back to the inert default).
-  static void Install(I* implementation) {
-    if (!listed_) {
-      listed_ = true;
-      SingletonRegistry::Add(&ResetForTests);
-    }
-    installed_ = implementation;
+  // False for a port whose declaration gives kOptionalBecause.
+  static constexpr bool kRequired = !OptionalPort<I>;
+
+  static I& Get() {
+    Slot& s = Current();
+    if (s.installed) return *s.installed;
+    if (!s.inert) s.inert = std::make_unique<I>();
+    return *s.inert;
   }
-  static bool IsInstalled() { return installed_ != nullptr; }
-  // Tests only: back to the inert default.
-  static void ResetForTests() { installed_ = nullptr; }
+  // Puts `implementation` in place (nullptr: back to the inert default).
+  static void Install(I* implementation) { Current().installed = implementation; }
+  static bool IsInstalled() { return Current().installed != nullptr; }
+  // The installed implementation, or nullptr.
+  static I* Installed() { return Current().installed; }
 
  private:
-  static I& Inert() {
-    static I inert;
-    return inert;
-  }
-  static inline I* installed_ = nullptr;
-  static inline bool listed_ = false;
+  struct Slot {
+    I* installed = nullptr;
+    std::unique_ptr<I> inert;
+  };
+  static Slot& Current() { return GameContext::Current().Get<Slot>(); }
 };

@@ -47,7 +47,7 @@ void UpdateMgr::TickOne(IUpdatable* item) {
   try {
     item->OnUpdate();
   } catch (...) {
-    if (Log::enabled) {
+    if (Log::enabled()) {
       ExceptionInfo info = DescribeCurrentException();
       Log::ErrorFormat("{0}\n{1}", info.message, info.trace);
     }

@@ -55,6 +55,9 @@ class UpdateMgr : public ComponentSingleton<UpdateMgr> {
   std::vector<IUpdatable*> pendingRemove;
   bool hasHoles_ = false;  // an active bucket holds null slots left by Forget
 
-  // Every UpdateMgr alive, so that Forget reaches each one.
+  // Every UpdateMgr alive, so that Forget reaches each one. Kept for the process, not in the
+  // GameContext: a manager is a scene object and may outlive the context it was made under (one
+  // cleared while the engine still runs), and it must still hear of every item that goes. Each
+  // manager adds itself when made and takes itself off when destroyed.
   static std::vector<UpdateMgr*>& Live();
 };

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 
 namespace {
@@ -15,20 +16,31 @@ struct EventList {
   int dispatchDepth = 0;
 };
 
+// The registrations of one game context.
 struct Registry {
   std::unordered_map<int, EventList> lists;  // node-based: a list stays put while others are added
+
+  Registry() = default;
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+  ~Registry() {
+    // A handler's captures may unregister as they go: they find an empty registry, not one half
+    // destroyed.
+    auto doomed = std::move(lists);
+    lists.clear();
+  }
 };
 
-Registry& TheRegistry() {
-  // Lives for the whole process; never destroyed so late handlers can't outlive it.
-  static Registry* registry = new Registry;
-  return *registry;
-}
+// Registering makes the context's registry; everything else only looks for it, so a destructor
+// that unregisters while its context goes away makes nothing.
+Registry& TheRegistry() { return GameContext::Current().Get<Registry>(); }
+Registry* FindRegistry() { return GameContext::Current().Find<Registry>(); }
 
 EventList* Find(GameEventId id) {
-  auto& lists = TheRegistry().lists;
-  auto it = lists.find(static_cast<int>(id));
-  return it == lists.end() ? nullptr : &it->second;
+  Registry* registry = FindRegistry();
+  if (!registry) return nullptr;
+  auto it = registry->lists.find(static_cast<int>(id));
+  return it == registry->lists.end() ? nullptr : &it->second;
 }
 
 void Sweep(EventList& list) {
@@ -41,13 +53,13 @@ void ZEventSystem::RegisterChecked(GameEventId id, const void* owner, ZeventHand
                                    std::function<bool()> ownerAlive) {
   if (!owner) return;
   if (!handler) {
-    if (Log::enabled)
+    if (Log::enabled())
       Log::ErrorFormat("ZEventSystem.Regist failed, eventType:{0} obj:{1}, no event handler", GameEventIdName(id),
                        ownerText(owner));
     return;
   }
   if (handler.target() != owner) {
-    if (Log::enabled)
+    if (Log::enabled())
       Log::ErrorFormat("ZEventSystem.Regist failed, eventType:{0} obj:{1}, obj and event handler not compatiable",
                        GameEventIdName(id), ownerText(owner));
     return;
@@ -67,8 +79,9 @@ void ZEventSystem::Unregister(GameEventId id, const void* owner) {
 }
 
 void ZEventSystem::UnregisterOwner(const void* owner) {
-  if (!owner) return;
-  for (auto& [id, list] : TheRegistry().lists) {
+  Registry* registry = owner ? FindRegistry() : nullptr;
+  if (!registry) return;
+  for (auto& [id, list] : registry->lists) {
     bool any = false;
     for (auto& e : list.entries)
       if (e->owner == owner) any = e->removed = true;
@@ -92,7 +105,7 @@ void ZEventSystem::DispatchEvent(GameEventId id, const engine::Args& args) {
     try {
       entry->handler(args);
     } catch (...) {
-      if (Log::enabled) {
+      if (Log::enabled()) {
         ExceptionInfo info = DescribeCurrentException();
         Log::ErrorFormat("ZEventSystem.Dispatch failed, eventType {0}\n{1}\n{2}", GameEventIdName(id), info.message,
                          info.trace);
@@ -122,5 +135,3 @@ std::size_t ZEventSystem::HandlerCount(GameEventId id) {
     if (!e->removed) ++n;
   return n;
 }
-
-void ZEventSystem::ResetForTests() { TheRegistry().lists.clear(); }

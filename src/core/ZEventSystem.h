@@ -2,16 +2,20 @@
 // The game's publish-and-subscribe hub. Senders name an event by its GameEventId and pass an
 // argument array; receivers register handlers bound to themselves and unregister by owner.
 //
-//   ZEventSystem::Register(GameEventId::OnMainPop, this, ZeventHandler(this, &MyView::OnMainPop));
-//   ZEventSystem::DispatchEvent(GameEventId::OnMainPop, engine::Args{std::any(pop)});
+//   ZEventSystem::Register(GameEventId::OnRefreshMain, this, ZeventHandler(this, &MyView::OnRefreshMain));
 //   ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);     // shared empty array
-//   ZEventSystem::Unregister(GameEventId::OnMainPop, this);
+//   ZEventSystem::Unregister(GameEventId::OnRefreshMain, this);
+//
+// Game code sends and receives events that carry values through the typed helpers of
+// src/core/GameEvents.h, which pack and unpack the array; the raw calls here are for events
+// without values.
 //
 // Dispatch is synchronous and re-entrant: a handler may register, unregister or dispatch. A
 // handler registered during a dispatch of its event runs later in that same dispatch; one
 // unregistered during it is skipped. Removed entries are taken out once the outermost dispatch
 // of that event returns. An owner that is a scene component and was destroyed without
-// unregistering is skipped too. Main thread only.
+// unregistering is skipped too. The registrations live in the current GameContext (a new context
+// starts with none). Main thread only.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -24,7 +28,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "src/core/Diagnostics.h"
-#include "src/core/GameEventId.h"
+#include "src/core/GameEventIdFwd.h"
 
 // A callback taking the event's argument array, bound to its target object.
 class ZeventHandler {
@@ -93,12 +97,7 @@ class ZEventSystem {
   // Entries of `id` not marked removed.
   static std::size_t HandlerCount(GameEventId id);
 
-  // Tests only: forgets every registration.
-  static void ResetForTests();
-
- private:
-  using OwnerTextFn = std::string (*)(const void* owner);
-
+  // The owner's text form in log lines: its dynamic type's name ("UIShopView").
   template <typename T>
   static std::string OwnerTextOf(const void* owner) {
     using U = std::remove_cv_t<T>;
@@ -110,6 +109,9 @@ class ZEventSystem {
       return DemangledTypeName(typeid(U));
     }
   }
+
+ private:
+  using OwnerTextFn = std::string (*)(const void* owner);
 
   template <typename T>
   static std::function<bool()> MakeAliveCheck(T* owner);

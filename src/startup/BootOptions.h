@@ -1,12 +1,12 @@
 #pragma once
-// The boot's options: set by launch options and tests, read by Entry's boot routine. Every step of
-// the boot calls its subsystem or the platform directly; nothing here may throw into the boot.
+// The boot's options: set by launch options and tests, read by Entry's boot routine; kept in the
+// game context (GameContext::Current().Get<BootOptions>()), so a new context has the defaults.
+// Every step of the boot calls its subsystem or the platform directly; nothing here may throw
+// into the boot.
 
 struct BootOptions {
   // Devices only: the longest the boot waits for a consent state before going on (real seconds).
-  static inline float consentTimeLimit = 10.f;
+  float consentTimeLimit = 10.f;
   // Set by the launch option --log: the game's log stays on whatever the stored switch says.
-  static inline bool forceLog = false;
-  // Tests: the options back to their defaults (and the rank races' stand-in states cleared).
-  static void ResetForTests();
+  bool forceLog = false;
 };

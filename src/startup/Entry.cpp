@@ -10,6 +10,7 @@
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/config/ExternalResLoader.h"
 #include "src/core/gameutil/Calendar.h"
@@ -29,7 +30,8 @@
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "src/player/timed/PrivilegeRegistry.h"
 #include "src/board/GameController.h"
-#include "src/events/races/RaceStates.h"
+#include "src/events/races/SpaceMissionMgr.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/monetisation/BannerGiftMgr.h"
 #include "src/monetisation/CommodityInfoMgr.h"
 #include "src/startup/BootOptions.h"
@@ -70,18 +72,12 @@ int ConsentState() { return PlayerDataStore::GetInt(PlayerDataKey::SDKShowPrivac
 
 }  // namespace
 
-void BootOptions::ResetForTests() {
-  RaceStates::ResetForTests();
-  consentTimeLimit = 10.f;
-  forceLog = false;
-}
-
 bool Entry::IsDesktop() { return ScreenUtil::IsDesktop(); }
 
 void Entry::Start() {
   Step("PlayerDataStore.InitSettings", [] {
     PlayerStartup::InitSettings();
-    if (BootOptions::forceLog) Log::enabled = true;
+    if (GameContext::Current().Get<BootOptions>().forceLog) Log::enabled() = true;
   });
   Step("UserSegmentCounters.Init", [] { UserSegmentCounters::Init(); });
   Step("SDKInterface.InitProductIds", [] {
@@ -112,7 +108,7 @@ engine::Routine Entry::Boot() {
     Log::Info("[Boot] step 1: desktop, no consent wait");
   } else {
     Log::Info("[Boot] step 1: Entry.WaitForConsent");
-    co_yield WaitForConsent(BootOptions::consentTimeLimit);
+    co_yield WaitForConsent(GameContext::Current().Get<BootOptions>().consentTimeLimit);
   }
 
   step_ = 2;
@@ -126,6 +122,8 @@ engine::Routine Entry::Boot() {
   Step("step 2: InfiniteItemTimer.Init", [] { InfiniteItemTimer::Instance().Init(); });
   Step("step 2: TimeResetScheduler.Init", [] { TimeResetScheduler::Instance().Init(); });
   Step("step 2: ConversionEventTracker.Init", [] { ConversionEventTracker::Instance().Init(); });
+  // Paid orders whose goods a kill kept from the player are reported again and granted now.
+  Step("step 2: SDKInterface.QueryUnfinishedOrders", [] { SDKInterface::QueryUnfinishedOrders(); });
   Step("step 2: ActivityTicker.Init", [] { ActivityTicker::Instance().Init(); });
   Step("step 2: TeamMailPoller.Init", [] { TeamMailPoller::Init(); });
   Step("step 2: BannerGiftMgr.ResetGifts", [] { BannerGiftMgr::ResetGifts(); });
@@ -155,7 +153,11 @@ engine::Routine Entry::Boot() {
   if (level > 1) {
     Step("last step: SceneSwitcher.SwitchScene(Main)", [] { SceneSwitcher::SwitchScene(SceneId::Main, {}); });
   } else {
-    Step("last step: GameController.EnterLevel", [] { GameController::Instance().EnterLevel(false, -1, nullptr, nullptr, ItemId::None); });
+    Step("last step: GameController.EnterLevel", [] {
+      // A first level that cannot be played leaves the player on the main screen, not on the boot's.
+      if (!GameController::Instance().EnterLevel(false, -1, nullptr, nullptr, ItemId::None))
+        SceneSwitcher::SwitchScene(SceneId::Main, {});
+    });
   }
   step_ = 5;
   finished_ = true;
@@ -186,14 +188,13 @@ void Entry::SaveStartData() {
   VelmoraBase& velmora = VelmoraHelper::GetInstance();
   velmora.SaveData(UserDataMgr::BuildProfileFields());
   velmora.SaveDataWithCallback(UserDataMgr::BuildTeamBattleShowFields());
-  if (RaceStates::graduate.running) velmora.SaveGroupData(0, UserDataMgr::BuildRoundRankShowFields());
-  const RaceState& cup = RaceStates::cupRace;
-  if (cup.running && cup.hasGroupId) velmora.SaveGroupData(1, UserDataMgr::BuildCupRankShowFields());
-  const RaceState& sky = RaceStates::skyRace;
-  if (sky.running && sky.hasGroupId) velmora.SaveGroupData(2, UserDataMgr::BuildSkyRaceShowFields());
-  const RaceState& space = RaceStates::spaceMission;
-  if (space.running && space.hasGroupId)
-    velmora.SaveGroupData(RaceStates::spaceMissionGroupSlot, UserDataMgr::BuildSpaceMissionShowFields());
+  if (Port<GraduateMgrPort>::Get().IsRunning()) velmora.SaveGroupData(0, UserDataMgr::BuildRoundRankShowFields());
+  if (const CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get(); cup.IsRunning() && cup.HasGroupId())
+    velmora.SaveGroupData(1, UserDataMgr::BuildCupRankShowFields());
+  if (const SkyRaceMgrPort& sky = Port<SkyRaceMgrPort>::Get(); sky.IsRunning() && sky.HasGroupId())
+    velmora.SaveGroupData(2, UserDataMgr::BuildSkyRaceShowFields());
+  if (const SpaceMissionMgrPort& space = Port<SpaceMissionMgrPort>::Get(); space.IsRunning() && space.HasGroupId())
+    velmora.SaveGroupData(SpaceMissionMgr::Instance().GetGroupSlot(), UserDataMgr::BuildSpaceMissionShowFields());
 }
 
 engine::Routine Entry::WarmUpAds() {

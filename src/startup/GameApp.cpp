@@ -1,5 +1,8 @@
 #include "src/startup/GameApp.h"
 
+#include "platform/PlatformContext.h"
+#include "src/core/GameContext.h"
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -25,6 +28,7 @@
 #include "src/core/res/AssetsFolderCheck.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/ScreenUtil.h"
+#include "src/player/PlayerDataStore.h"
 #include "src/startup/BootOptions.h"
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
@@ -63,9 +67,13 @@ int CheckOptions(const engine::LaunchOptions& launch) {
 }
 }  // namespace
 
-int Main(int argc, const char* const* argv) {
+int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions& install) {
   const auto processStart = std::chrono::steady_clock::now();
   try {
+    // The owners of every manager, the platform's below the game's; made before the engine, so
+    // they outlive it.
+    PlatformContext platform;
+    GameContext game;
     engine::EngineOptions options;
     options.launch = engine::LaunchOptions::Parse(argc, argv);
     if (const int rc = CheckOptions(options.launch); rc >= 0) return rc;
@@ -76,11 +84,13 @@ int Main(int argc, const char* const* argv) {
       return 1;
     }
     options.graphics = true;
+    // A store without the first run's mark never stands in for a backup that has the player.
+    options.storeKeptKey = PlayerDataStore::KeyName(PlayerDataKey::HasInit);
     const bool log = options.launch.Has("--log");
     const bool exitWhenInteractive = options.launch.Has("--exit-when-interactive");
     if (log) {
-      Log::enabled = true;
-      BootOptions::forceLog = true;
+      Log::enabled() = true;
+      game.Get<BootOptions>().forceLog = true;
     }
     // Headless runs (tests, captures) step the clock by one frame time and never sleep.
     options.headlessFrameStep = 1.0 / 60.0;
@@ -98,9 +108,11 @@ int Main(int argc, const char* const* argv) {
     if (log) engine.timers().logIntervalSeconds = kFrameSummarySeconds;
 
     PlatformServices::InstallLocal();
-    GameContext game{ComponentRegistry::Instance(), &engine, {}};
-    GameSubsystems::InstallAll(game);
+    game.engine = &engine;
+    GameSubsystems::InstallAll(game, install);
     StartupScenes::RegisterAll(engine.scenes());
+    // Every fault is logged; a debug or test build stops here, before the first scene.
+    if (!GameSubsystems::CheckAtBoot(game)) return 1;
 
     // The first frame after the first scene switch has ended is the first the player can use.
     bool interactive = false;
@@ -117,18 +129,21 @@ int Main(int argc, const char* const* argv) {
 
     // Frame pacing at the target frame rate; a headless run only steps its clock by one frame.
     auto nextFrame = std::chrono::steady_clock::now();
-    engine.AddSystem(engine::FramePhase::EndOfFrame, [&] {
-      const int fps = ScreenUtil::targetFrameRate > 0 ? ScreenUtil::targetFrameRate : 60;
-      if (engine::SteppedClock* stepped = engine.steppedClock()) {
-        stepped->SetStep(1.0 / fps);
-        return;
-      }
-      nextFrame += std::chrono::microseconds(1'000'000 / fps);
-      const auto now = std::chrono::steady_clock::now();
-      engine::FrameTimers::Scope idle(&engine.timers(), engine::TimedPhase::Idle);
-      if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
-      else nextFrame = now;
-    }, 1000);
+    engine.AddSystem(
+        engine::FramePhase::EndOfFrame,
+        [&] {
+          const int fps = ScreenUtil::targetFrameRate() > 0 ? ScreenUtil::targetFrameRate() : 60;
+          if (engine::SteppedClock* stepped = engine.steppedClock()) {
+            stepped->SetStep(1.0 / fps);
+            return;
+          }
+          nextFrame += std::chrono::microseconds(1'000'000 / fps);
+          const auto now = std::chrono::steady_clock::now();
+          engine::FrameTimers::Scope idle(&engine.timers(), engine::TimedPhase::Idle);
+          if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+          else nextFrame = now;
+        },
+        1000);
 
     engine::StoreOf(engine);  // opened now, so it is saved on pause and on quit
     engine.scenes().LoadScene(static_cast<int>(SceneId::Init));

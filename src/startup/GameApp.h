@@ -13,8 +13,13 @@
 // data folder.
 // Frames are paced to the target frame rate (60), also when headless, so a run of N frames lasts
 // about N/60 s of game time.
+// The wiring is checked before the first scene (GameSubsystems::CheckAtBoot): a debug or test build
+// with a fault logs every fault and ends with exit code 1; a release build logs them and goes on.
+// Tests pass `install` to leave a port out.
+#include "src/startup/GameSubsystems.h"
+
 namespace GameApp {
 
-int Main(int argc, const char* const* argv);
+int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions& install = {});
 
 }  // namespace GameApp

@@ -1,26 +1,20 @@
 #include "src/startup/GameSubsystems.h"
 
-#include <functional>
+#include <stdexcept>
 #include <utility>
 
+#include "engine/core/Logger.h"
 #include "platform/FirebaseMgr.h"
 #include "platform/PlatformLog.h"
 #include "platform/SDKInterface.h"
-#include "src/core/gameutil/PopupAnim.h"
-#include "src/core/PlayerLink.h"
-#include "src/core/scene/SceneSwitcher.h"
-#include "src/core/ui/UIUtil.h"
-#include "src/core/util/GameUtilTextures.h"
-#include "src/core/view/GameControllerLink.h"
-#include "src/core/view/ViewRegistry.h"
 #include "src/board/GameController.h"
-#include "src/levels/LevelEntryPort.h"
+#include "src/board/GraduateRoundLevels.h"
+#include "src/core/gameutil/PopupAnim.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/events/races/GraduateMgr.h"
 #include "src/monetisation/BannerGiftMgr.h"
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/ui/home/FestivalActivity.h"
-#include "src/player/backend/PlayerBackend.h"
-#include "src/player/gameutil/GameUtilItems.h"
-#include "src/player/items/UserDataMgr.h"
 
 namespace {
 
@@ -36,48 +30,71 @@ class Festival : public FestivalOpen {
   bool IsOpen() override { return FestivalActivity::Instance().IsOpen(); }
 };
 
-// The ports a running game needs implemented, by name.
-std::vector<std::pair<const char*, bool>> RequiredPorts() {
+// The board builds a graduate round's level from the rounds' list.
+class GraduateRounds : public GraduateRoundLevels {
+ public:
+  std::optional<levels::LevelData> GetRoundLevelWithFlag(int index, bool& variantExhausted) const override {
+    return GraduateMgr::Instance().GetRoundLevelWithFlag(index, variantExhausted);
+  }
+};
+
+// ---- slots of the lower layers that are not ports --------------------------------------------
+// What a running game needs set below the game's ports: hooks of the platform layer and of the
+// kernel that the layers above fill in. Each is checked by its name; the ports themselves come from
+// the generated table (Ports()).
+std::vector<std::pair<const char*, bool>> SlotChecks() {
   auto set = [](const auto& f) { return static_cast<bool>(f); };
   return {
-      {"PlayerBackend", Port<PlayerBackend>::IsInstalled()},
-      {"PlatformLog::enabled", set(PlatformLog::enabled)},
+      {"PlatformLog::enabled", PlatformLog::HasSwitch()},
       {"SDKInterface remote-configuration consumer", SDKInterface::HasRemoteConfigConsumer()},
-      {"FirebaseMgr::defaultsSource", set(FirebaseMgr::defaultsSource)},
+      {"FirebaseMgr::defaultsSource", set(FirebaseMgr::Instance().defaultsSource)},
       {"GameUtil formatted-text writer", GameUtil::HasFormattedTextWriter()},
-      {"ScreenshotToast", Port<ScreenshotToast>::IsInstalled()},
-      {"TimedItemQuery", Port<TimedItemQuery>::IsInstalled()},
-      {"PlayingLevelKind", Port<PlayingLevelKind>::IsInstalled()},
-      {"FestivalOpen", Port<FestivalOpen>::IsInstalled()},
-      {"SceneSwitchViews", Port<SceneSwitchViews>::IsInstalled()},
-      {"SceneSwitchScreen", Port<SceneSwitchScreen>::IsInstalled()},
-      {"PlayerLink", Port<PlayerLink>::IsInstalled()},
-      {"LevelLookup", Port<LevelLookup>::IsInstalled()},
-      {"ItemFlyView", Port<ItemFlyView>::IsInstalled()},
-      {"PortraitSource", Port<PortraitSource>::IsInstalled()},
-      {"GameControllerLink", Port<GameControllerLink>::IsInstalled()},
-      {"LevelEntryPort", Port<LevelEntryPort>::IsInstalled()},
   };
 }
+// ---- end of the slots --------------------------------------------------------------------------
 
 }  // namespace
 
-void GameSubsystems::InstallAll(GameContext& game) {
+const GameSubsystems::PortEntry* GameSubsystems::FindPort(const std::string& name) {
+  for (const PortEntry& p : Ports())
+    if (name == p.name) return &p;
+  return nullptr;
+}
+
+void GameSubsystems::InstallAll(GameContext& game, const InstallOptions& options) {
+  const PortEntry* skipped = nullptr;
+  if (!options.skipPort.empty() && !(skipped = FindPort(options.skipPort)))
+    throw std::invalid_argument("no port named " + options.skipPort);
   for (const Entry& e : All()) e.install(game);
   // Ports between subsystems that sit side by side.
-  static PlayingKind playingKind;
-  Port<PlayingLevelKind>::Install(&playingKind);
-  static Festival festival;
-  Port<FestivalOpen>::Install(&festival);
+  Port<PlayingLevelKind>::Install(&game.Get<PlayingKind>());
+  Port<FestivalOpen>::Install(&game.Get<Festival>());
+  Port<GraduateRoundLevels>::Install(&game.Get<GraduateRounds>());
+  if (skipped) skipped->uninstall();
 }
 
 std::vector<std::string> GameSubsystems::Faults(const GameContext& game) {
   std::vector<std::string> faults;
   for (const Entry& e : All())
     if (!game.IsInstalled(e.folder)) faults.push_back(std::string("subsystem not installed: ") + e.folder);
-  for (const auto& [name, installed] : RequiredPorts())
-    if (!installed) faults.push_back(std::string("port not implemented: ") + name);
+  for (const PortEntry& p : Ports())
+    if (p.required && !p.isInstalled())
+      faults.push_back(std::string("port not implemented: ") + p.name + ", declared in " + p.header);
+  for (const auto& [name, isSet] : SlotChecks())
+    if (!isSet) faults.push_back(std::string("slot not set: ") + name);
   for (ViewId id : ViewRegistry::ControllerOrder())
     if (!ViewRegistry::Has(id)) faults.push_back(std::string("view without a controller: ") + std::string(ViewIdName(id)));
   return faults;
+}
+
+bool GameSubsystems::CheckAtBoot(const GameContext& game, bool refuse) {
+  const std::vector<std::string> faults = Faults(game);
+  for (const std::string& f : faults) engine::Logger::Write(engine::LogLevel::Error, "[Boot] wiring fault: " + f);
+  if (faults.empty()) return true;
+  if (refuse) {
+    engine::Logger::Write(engine::LogLevel::Error,
+                          "[Boot] the game does not start with a wiring fault (a release build goes on)");
+    return false;
+  }
+  return true;
 }

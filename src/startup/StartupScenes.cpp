@@ -15,6 +15,7 @@
 #include "platform/FBSDKManager.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/scene/SceneId.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/LoadingScreen.h"

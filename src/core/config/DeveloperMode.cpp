@@ -25,8 +25,8 @@ void ReadFrom(const std::string& path, bool& value) {
 }  // namespace
 
 void DeveloperMode::LoadSettings(const std::string& assetsDir, const std::string& dataDir) {
-  bool value = on_;
+  bool value = IsOn();
   if (!assetsDir.empty()) ReadFrom(assetsDir + "/settings/developer.json", value);
   if (!dataDir.empty()) ReadFrom(dataDir + "/developer.json", value);
-  on_ = value;
+  Set(value);
 }

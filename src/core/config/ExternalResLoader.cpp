@@ -44,16 +44,6 @@ void Hand(const std::function<bool(const std::string&, const std::string&)>& hoo
 
 }  // namespace
 
-std::map<std::string, nlohmann::json>& ExternalResLoader::Configs() {
-  static std::map<std::string, nlohmann::json> configs;
-  return configs;
-}
-
-ExternalResCatalogue& ExternalResLoader::Catalogue() {
-  static ExternalResCatalogue catalogue;
-  return catalogue;
-}
-
 void ExternalResLoader::SetCatalogue(ExternalResCatalogue catalogue) { Catalogue() = std::move(catalogue); }
 
 std::string ExternalResLoader::BaseFolderOf(const std::string& dataDir) {
@@ -255,11 +245,4 @@ float ExternalResLoader::GetConfigFloat(const std::string& config, const std::st
 
 bool ExternalResLoader::GetConfigBool(const std::string& config, const std::string& key) {
   return engine::strings::ToLowerAscii(engine::strings::Trim(GetConfigText(config, key))) == "true";
-}
-
-void ExternalResLoader::ClearForTests() {
-  Configs().clear();
-  Catalogue() = {};
-  loading_ = false;
-  base_.clear();
 }

@@ -4,7 +4,8 @@
 //
 // Only in developer mode (DeveloperMode). Only data formats are accepted (JSON, PNG, JPG, WAV and
 // our own goods models as JSON or OBJ text); a file's contents are checked against its format, and
-// its name (without extension) is used only as a catalogue name, never as a path.
+// its name (without extension) is used only as a catalogue name, never as a path. The loader's
+// state (flag, base folder, catalogue hooks, configurations read) lives in the current GameContext.
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/routine/Routine.h"
+#include "src/core/GameContext.h"
 
 // What the loader hands to the resource catalogue. Each hook gets the catalogue name and the file's
 // bytes (already checked to be of the step's format) and says whether an entry took it.
@@ -36,14 +38,14 @@ class ExternalResLoader {
  public:
   using FileHandler = std::function<void(const ExternalFile&)>;
 
-  static bool IsLoading() { return loading_; }
-  static void SetLoading(bool loading) { loading_ = loading; }
+  static bool IsLoading() { return State().loading; }
+  static void SetLoading(bool loading) { State().loading = loading; }
 
   static void SetCatalogue(ExternalResCatalogue catalogue);
   // The folder that holds the data folder: the data folder's path cut before its last '/'.
   static std::string BaseFolderOf(const std::string& dataDir);
-  static void SetBaseFolder(std::string baseFolder) { base_ = std::move(baseFolder); }
-  static const std::string& BaseFolder() { return base_; }
+  static void SetBaseFolder(std::string baseFolder) { State().base = std::move(baseFolder); }
+  static const std::string& BaseFolder() { return State().base; }
 
   // Every step of the load in order (config, pictures, audio, sprites, entity sprites, goods, box
   // textures), with the loading flag set meanwhile. Nothing but clearing the flag outside developer
@@ -68,13 +70,16 @@ class ExternalResLoader {
   static float GetConfigFloat(const std::string& config, const std::string& key);
   static bool GetConfigBool(const std::string& config, const std::string& key);
 
-  static void ClearForTests();
-
  private:
   static constexpr int kStepCount = 7;
+  struct LoaderState {
+    bool loading = false;
+    std::string base;
+    ExternalResCatalogue catalogue;
+    std::map<std::string, nlohmann::json> configs;
+  };
+  static LoaderState& State() { return GameContext::Current().Get<LoaderState>(); }
   static void RunStep(int step);
-  static inline bool loading_ = false;
-  static inline std::string base_;
-  static std::map<std::string, nlohmann::json>& Configs();
-  static ExternalResCatalogue& Catalogue();
+  static std::map<std::string, nlohmann::json>& Configs() { return State().configs; }
+  static ExternalResCatalogue& Catalogue() { return State().catalogue; }
 };

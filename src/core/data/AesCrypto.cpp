@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/data/Base64.h"
 #include "src/core/data/Md5.h"
@@ -22,10 +23,8 @@ struct CryptoState {
   std::unordered_map<std::string, Md5Digest> digests;
 };
 
-CryptoState& State() {
-  static CryptoState state;
-  return state;
-}
+// Kept in the current GameContext (the settings are read again by a fresh one).
+CryptoState& State() { return GameContext::Current().Get<CryptoState>(); }
 
 const CipherSettings* Settings() {
   CryptoState& st = State();

@@ -4,12 +4,16 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "src/core/GameContext.h"
 #include "src/core/data/PackagedResources.h"
 
 namespace {
+// Set by SetWorkingFolder; kept in the current GameContext.
 std::filesystem::path& WorkingOverride() {
-  static std::filesystem::path dir;
-  return dir;
+  struct Override {
+    std::filesystem::path dir;
+  };
+  return GameContext::Current().Get<Override>().dir;
 }
 
 void WriteFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {

@@ -5,15 +5,20 @@
 #include <iterator>
 #include <system_error>
 
+#include "src/core/GameContext.h"
+
 #if __has_include("engine/core/Paths.h")
 #include "engine/core/Paths.h"
 #define GAME_HAVE_ENGINE_PATHS 1
 #endif
 
 namespace {
+// Set by SetAssetsDir; kept in the current GameContext.
 std::filesystem::path& OverrideDir() {
-  static std::filesystem::path dir;
-  return dir;
+  struct Override {
+    std::filesystem::path dir;
+  };
+  return GameContext::Current().Get<Override>().dir;
 }
 
 std::optional<Bytes> ReadFile(const std::filesystem::path& file) {

@@ -18,10 +18,11 @@ struct SortTables {
   std::map<PrefabName, std::vector<int>> place;  // renderer index -> place (any count of renderers)
   std::map<PrefabName, int> base;
 };
-SortTables& Tables() {
-  static auto* t = new SortTables;
-  return *t;
-}
+SortTables& Tables() { return GameContext::Current().Get<SortTables>(); }
+
+struct PrefabSourceHolder {
+  ParticleMgr::PrefabSource source;
+};
 
 constexpr int kPlaces = 15;
 
@@ -34,6 +35,8 @@ std::string PrefabIdName(PrefabName id) {
     return ResMgr::InstanceIfAlive()->AllPrefabs[static_cast<size_t>(i)].Name;
   return std::to_string(i);
 }
+
+ParticleMgr::PrefabSource& ParticleMgr::prefabSource() { return GameContext::Current().Get<PrefabSourceHolder>().source; }
 
 // ---- ParticleObject ----
 
@@ -55,7 +58,7 @@ bool ParticleObject::Init(PrefabName id, glm::vec3 position, float dur, bool und
                           engine::GameObject* parent) {
   if (!effectRoot) {
     std::shared_ptr<PrefabTemplate> tpl;
-    if (ParticleMgr::prefabSource) tpl = ParticleMgr::prefabSource(id);
+    if (const ParticleMgr::PrefabSource& source = ParticleMgr::prefabSource()) tpl = source(id);
     else if (ResMgr::InstanceIfAlive()) tpl = ResMgr::InstanceIfAlive()->GetPrefab(id);
     if (!tpl) {
       Log::ErrorFormat("ParticleObject.Init failed , resName {0}", PrefabIdName(id));
@@ -139,12 +142,6 @@ uint64_t ParticleObject::RankOrderOf(PrefabName id) {
 int ParticleObject::BaseOrderOf(PrefabName id) {
   auto it = Tables().base.find(id);
   return it == Tables().base.end() ? INT_MIN : it->second;
-}
-
-void ParticleObject::ResetTablesForTests() {
-  Tables().rank.clear();
-  Tables().place.clear();
-  Tables().base.clear();
 }
 
 void ParticleObject::SetSortingLayer(int sortingLayerId) {

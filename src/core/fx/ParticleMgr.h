@@ -29,14 +29,14 @@
 #include "src/core/Port.h"
 #include "src/core/Singleton.h"
 #include "src/core/res/PrefabTemplate.h"
-#include "src/core/res/ResName.h"
+#include "src/core/res/ResNameFwd.h"
 
 class ParticleObject : public PoolItem, public IUpdatable {
  public:
   ParticleObject() = default;
   ~ParticleObject() override;
 
-  PrefabName resName = PrefabName::None;
+  PrefabName resName = kNoResName<PrefabName>;
   // Root of the built instance; reads empty once the engine destroyed it (for example with its parent).
   engine::Ref<engine::GameObject> effectRoot;
   std::vector<engine::Ref<engine::ParticleSystem>> particleSystems;
@@ -63,10 +63,9 @@ class ParticleObject : public PoolItem, public IUpdatable {
   void OnRelease() override;
   void OnUpdate() override;
 
-  // Tables shared per template for the life of the app.
+  // Tables shared per template, kept in the current GameContext.
   static uint64_t RankOrderOf(PrefabName id);
   static int BaseOrderOf(PrefabName id);  // INT32_MIN when none yet
-  static void ResetTablesForTests();
 
  private:
   void Register();
@@ -95,8 +94,9 @@ class ParticleMgr : public Singleton<ParticleMgr> {
 
   // The game controller's particle root (none while the board's scene does not exist).
   static engine::GameObject* ParticleRoot();
-  // Where templates come from; the default asks ResMgr::GetPrefab.
-  static inline std::function<std::shared_ptr<PrefabTemplate>(PrefabName)> prefabSource;
+  // Where templates come from (empty: ResMgr::GetPrefab); kept in the current GameContext.
+  using PrefabSource = std::function<std::shared_ptr<PrefabTemplate>(PrefabName)>;
+  static PrefabSource& prefabSource();
 
   // Inspection.
   const ObjectPool<ParticleObject>* PoolOf(PrefabName id) const;

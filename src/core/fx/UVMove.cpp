@@ -6,6 +6,7 @@
 #include "engine/anim/LineRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "src/core/GameContext.h"
 
 glm::vec2 UVScrollerBase::FrameOffset(int n) const {
   if (horizontal) return {std::fmod(horizontalSpeed * static_cast<float>(n), 1.f), 0.f};
@@ -19,8 +20,10 @@ void UVScrollerBase::OnEnable() {
 // ---- EffectUVMove ----
 
 std::vector<UvMoveMaterialInfo>& EffectUVMove::SharedMaterials() {
-  static auto* list = new std::vector<UvMoveMaterialInfo>;
-  return *list;
+  struct Shared {
+    std::vector<UvMoveMaterialInfo> list;
+  };
+  return GameContext::Current().Get<Shared>().list;
 }
 
 void EffectUVMove::Start() {
@@ -78,8 +81,9 @@ void UVMove::Update() {
 // ---- SpriteMesh ----
 
 int SpriteMesh::MainTexId() {
-  if (mainTexId_ == -1) mainTexId_ = engine::Shader::PropertyToID("_MainTex");
-  return mainTexId_;
+  // The engine gives a property name its id once per process.
+  static const int id = engine::Shader::PropertyToID("_MainTex");
+  return id;
 }
 
 void SpriteMesh::Awake() {

@@ -47,6 +47,7 @@ struct UvMoveMaterialInfo {
 
 class EffectUVMove : public UVScrollerBase {
  public:
+  // The shared materials, kept in the current GameContext.
   static std::vector<UvMoveMaterialInfo>& SharedMaterials();
   engine::Ref<engine::Renderer> renderer;
   std::shared_ptr<engine::Material> material;
@@ -107,5 +108,4 @@ class SpriteMesh : public engine::Component {
   std::vector<glm::vec3> vertices_;
   std::vector<glm::vec2> uvs_;
   int rebuilds_ = 0;
-  static inline int mainTexId_ = -1;
 };

@@ -39,6 +39,12 @@ DateTime FromTicks(int64_t ticks) {
   return DateTime(duration_cast<Dur>(Ticks(rel)));
 }
 
+DateTime::duration TimeUntil(DateTime end, DateTime now) {
+  constexpr int64_t kLimit = 200LL * 365 * 86400 * kTicksPerSecond;
+  const int64_t ticks = std::clamp(ToTicks(end) - ToTicks(now), -kLimit, kLimit);
+  return duration_cast<DateTime::duration>(duration<int64_t, std::ratio<1, kTicksPerSecond>>(ticks));
+}
+
 DateParts Parts(DateTime t) {
   auto dp = floor<days>(t);
   year_month_day ymd{dp};

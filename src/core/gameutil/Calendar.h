@@ -27,6 +27,9 @@ struct DateParts {
   int dayOfWeek = 1;  // Sunday = 0 .. Saturday = 6
 };
 DateParts Parts(DateTime t);
+// end - now, clamped to 200 years either way: an unset (minimum) date-time lies far in the past
+// without overflowing the clock's duration.
+DateTime::duration TimeUntil(DateTime end, DateTime now);
 DateTime MakeDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 // What a countdown label shows: either a plain text, or a localised key filled with `days`.

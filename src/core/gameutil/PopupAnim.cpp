@@ -5,14 +5,18 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/core/GameContext.h"
 #include "src/core/gameutil/Calendar.h"
 
 namespace GameUtil {
 
 namespace {
+// Installed by the interface layer; kept in the current GameContext.
 FormattedTextWriter& Writer() {
-  static auto* writer = new FormattedTextWriter;
-  return *writer;
+  struct Holder {
+    FormattedTextWriter writer;
+  };
+  return GameContext::Current().Get<Holder>().writer;
 }
 
 engine::Routine OpenRoutine(engine::Ref<engine::RectTransform> panel) {

@@ -3,17 +3,19 @@
 #include <cmath>
 #include <map>
 
+#include "src/core/GameContext.h"
+
 namespace GameUtil {
 
 namespace {
-std::map<int32_t, engine::WaitSeconds>& WaitCache() {
-  static auto* cache = new std::map<int32_t, engine::WaitSeconds>;
-  return *cache;
-}
-ViewControllerLookup& Lookup() {
-  static auto* lookup = new ViewControllerLookup;
-  return *lookup;
-}
+// The shared waits and the UI manager's lookup, kept in the current GameContext.
+struct WaitsState {
+  std::map<int32_t, engine::WaitSeconds> cache;
+  ViewControllerLookup lookup;
+};
+WaitsState& State() { return GameContext::Current().Get<WaitsState>(); }
+std::map<int32_t, engine::WaitSeconds>& WaitCache() { return State().cache; }
+ViewControllerLookup& Lookup() { return State().lookup; }
 std::optional<ViewControllerProbe> Find(ViewId view) {
   const auto& lookup = Lookup();
   if (!lookup) return std::nullopt;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 
 namespace GameUtil {
 
@@ -22,7 +22,7 @@ using Processor = std::function<engine::Routine()>;
 // The shared timed wait for that many milliseconds: the key is the nearest whole number (halves to
 // even), and the first request of a key fixes its duration.
 const engine::WaitSeconds& WaitMs(float milliseconds);
-// Number of distinct waits made so far (the cache is never cleared).
+// Number of distinct waits made so far (the cache lives as long as the current GameContext).
 size_t WaitCacheSize();
 
 // What the waits need of a view's controller: its open and busy flags, read on every check.

@@ -20,7 +20,7 @@
 #include "src/core/Singleton.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResInfo.h"
-#include "src/core/res/ResName.h"
+#include "src/core/res/ResNameFwd.h"
 
 // Categories of the authoring sync.
 enum class ResCategory { Prefab = 0, Audio = 1, Sprite = 2, Texture = 3, Badge = 4, EntityPrefab = 5, EntitySprite = 6 };

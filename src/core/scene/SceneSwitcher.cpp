@@ -10,8 +10,10 @@
 #include "platform/SDKInterface.h"
 #include "src/core/FrameTask.h"
 #include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ZEventSystem.h"
+#include "src/core/ViewId.h"
+#include "src/core/res/names/AudioName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "engine/storage/EngineStore.h"
 
@@ -28,7 +30,7 @@ void SceneSwitchViews::OpenView(ViewId id, const engine::Args&) {
 }
 
 void SceneSwitcher::SwitchScene(SceneId target, const engine::Args& args) {
-  if (switching) return;
+  if (State().switching) return;
   Views().HideCommonPop();
   if (SceneTaskHost* host = SceneTaskHost::InstanceIfAlive()) host->StopAll();
   engine::TweenManager::Default().CompleteAll();
@@ -36,20 +38,20 @@ void SceneSwitcher::SwitchScene(SceneId target, const engine::Args& args) {
 }
 
 engine::Routine SceneSwitcher::SwitchRoutine(SceneId target, engine::Args args) {
-  switching = true;
+  State().switching = true;
   Views().BlockInput();
-  const bool showCover = currentScene != SceneId::Init && currentScene != SceneId::Start;
-  const SceneId previous = currentScene;
-  currentScene = target;
+  const bool showCover = State().currentScene != SceneId::Init && State().currentScene != SceneId::Start;
+  const SceneId previous = State().currentScene;
+  State().currentScene = target;
   Log::InfoFormat("SceneSwitcher: {0} -> {1}", std::string(SceneIdName(previous)), std::string(SceneIdName(target)));
 
   Screen().LoadBannerHeight(false);
   // The platform's layout of the new scene: whether it shows a banner, and how high.
   SDKInterface::UpdateBannerLayout();
-  const bool keepBanner = SDKInterface::bannerShown && SDKInterface::bottomBannerHeight > 0.f;
+  const bool keepBanner = SDKInterface::State().bannerShown && SDKInterface::State().bottomBannerHeight > 0.f;
   if (!keepBanner) {
     SDKInterface::HideBanner();
-    bannerShown = false;
+    State().bannerShown = false;
   }
 
   if (showCover) co_yield Views().FadeGameLoading(true);
@@ -64,20 +66,20 @@ engine::Routine SceneSwitcher::SwitchRoutine(SceneId target, engine::Args args) 
   {
     const std::string name(SceneIdName(target));
     std::shared_ptr<engine::AsyncOperation> op =
-        loadScene ? loadScene(name)
-                           : engine::Engine::Current().scenes().LoadSceneAsync(name, engine::LoadSceneMode::Single);
+        State().loadScene ? State().loadScene(name)
+                          : engine::Engine::Current().scenes().LoadSceneAsync(name, engine::LoadSceneMode::Single);
     const double started = engine::Time::unscaledTimeAsDouble();
     if (op) {
-      while (!op->isDone && engine::Time::unscaledTimeAsDouble() - started < sceneLoadTimeLimit)
+      while (!op->isDone && engine::Time::unscaledTimeAsDouble() - started < State().sceneLoadTimeLimit)
         co_yield engine::NextFrame{};
       loaded = op->isDone;
     }
     // A load of a scene the build does not have ends at once without a scene.
-    if (loaded && !loadScene && !engine::Engine::Current().scenes().GetSceneByName(name)) loaded = false;
+    if (loaded && !State().loadScene && !engine::Engine::Current().scenes().GetSceneByName(name)) loaded = false;
     if (!loaded) {
       Log::ErrorFormat("SceneSwitcher: scene {0} did not load (time limit {1} s); switch given up", name,
-                       sceneLoadTimeLimit);
-      currentScene = previous;
+                       State().sceneLoadTimeLimit);
+      State().currentScene = previous;
     }
   }
 
@@ -97,9 +99,9 @@ engine::Routine SceneSwitcher::SwitchRoutine(SceneId target, engine::Args args) 
   if (!SoundMgr::Instance().GetCurrentMusic()) SoundMgr::Instance().PlayMusic(AudioName::SOUND_GAME_BG);
   if (keepBanner) {
     SDKInterface::ShowBanner();
-    bannerShown = true;
+    State().bannerShown = true;
   }
-  switching = false;
+  State().switching = false;
   Views().UnblockInput();
   if (loaded) Log::InfoFormat("SceneSwitcher: in scene {0}", std::string(SceneIdName(target)));
 }
@@ -118,17 +120,12 @@ void SceneSwitcher::OpenSceneViews(SceneId target, const engine::Args& args) {
         Views().OpenView(ViewId::AdjustEntity, {});
     } else {
       Views().OpenView(ViewId::Game, {});
-      ZEventSystem::DispatchEvent(GameEventId::OnStartGame, engine::Args{Player().CurrentLevel()});
+      GameEvents::Send(GameEvents::OnStartGame{Player().CurrentLevel()});
     }
   } else if (target == SceneId::Main) {
     Views().OpenView(ViewId::Main, {});
   }
-  for (ViewId id : alwaysOpenViews) Views().OpenView(id, {});
+  for (ViewId id : State().alwaysOpenViews) Views().OpenView(id, {});
 }
 
-void SceneSwitcher::ResetForTests() {
-  currentScene = SceneId::Init;
-  switching = false;
-  bannerShown = false;
-  loadScene = nullptr;
-}
+std::vector<ViewId> SceneSwitcher::DefaultAlwaysOpenViews() { return {ViewId::DebugInfo, ViewId::ShowFly}; }

@@ -22,10 +22,11 @@
 #include "engine/core/Args.h"
 #include "engine/core/Scene.h"
 #include "engine/routine/Routine.h"
+#include "src/core/GameContext.h"
 #include "src/core/PlayerLink.h"
 #include "src/core/Port.h"
 #include "src/core/scene/SceneId.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 
 // The view layer's steps of a switch.
 class SceneSwitchViews {
@@ -55,23 +56,32 @@ class SceneSwitcher {
 
   // Ignored while a switch runs.
   static void SwitchScene(SceneId target, const engine::Args& args);
-  static SceneId GetCurrentScene() { return currentScene; }
-  static bool IsSwitching() { return switching; }
+  static SceneId GetCurrentScene() { return State().currentScene; }
+  static bool IsSwitching() { return State().switching; }
 
-  static inline SceneId currentScene = SceneId::Init;
-  static inline bool switching = false;
-  static inline bool bannerShown = false;
-  static inline std::vector<ViewId> alwaysOpenViews = {ViewId::DebugInfo, ViewId::ShowFly};
+  // The switcher's state, kept in the current GameContext.
+  static SceneId& currentScene() { return State().currentScene; }
+  static bool& switching() { return State().switching; }
+  static bool& bannerShown() { return State().bannerShown; }
+  static std::vector<ViewId>& alwaysOpenViews() { return State().alwaysOpenViews; }
   // Real seconds a scene load may take before the switch gives it up.
-  static inline float sceneLoadTimeLimit = 30.f;
-
+  static float& sceneLoadTimeLimit() { return State().sceneLoadTimeLimit; }
   // Starts the single load of a scene by name; empty: the engine's scene manager (tests replace it).
-  static inline std::function<std::shared_ptr<engine::AsyncOperation>(const std::string& name)> loadScene;
-
-  // Tests: back to the start state (the ports are kept; loadScene is emptied).
-  static void ResetForTests();
+  using SceneLoader = std::function<std::shared_ptr<engine::AsyncOperation>(const std::string& name)>;
+  static SceneLoader& loadScene() { return State().loadScene; }
 
  private:
+  // DebugInfo and ShowFly.
+  static std::vector<ViewId> DefaultAlwaysOpenViews();
+  struct SwitchState {
+    SceneId currentScene = SceneId::Init;
+    bool switching = false;
+    bool bannerShown = false;
+    std::vector<ViewId> alwaysOpenViews = DefaultAlwaysOpenViews();
+    float sceneLoadTimeLimit = 30.f;
+    SceneLoader loadScene;
+  };
+  static SwitchState& State() { return GameContext::Current().Get<SwitchState>(); }
   static engine::Routine SwitchRoutine(SceneId target, engine::Args args);
   static void OpenSceneViews(SceneId target, const engine::Args& args);
 };

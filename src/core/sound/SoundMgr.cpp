@@ -30,17 +30,24 @@ bool StoredSwitch(const char* key) {
 
 // ---- SoundObject ----
 
+engine::Ref<engine::GameObject>& SoundObject::RootRef() {
+  struct Holder {
+    engine::Ref<engine::GameObject> root;
+  };
+  return GameContext::Current().Get<Holder>().root;
+}
+
 void SoundObject::Init(engine::GameObject* root) {
   if (!root) {
     Log::Error("SoundObject.Init failed, root is null");
     return;
   }
   engine::GameObject::DontDestroyOnLoad(root);
-  _sound_object_root = root->ref();
+  RootRef() = root->ref();
 }
 
 SoundObject::SoundObject(SoundMgr* owner) : owner_(owner) {
-  engine::GameObject* root = _sound_object_root.Get();
+  engine::GameObject* root = Root();
   if (!root) {
     Log::Error("SoundObject construct failed, _sound_object_root is null, maybe SoundObject.Init not called");
     return;
@@ -189,17 +196,23 @@ SoundMgr::~SoundMgr() {
 }
 
 AudioClipPtr SoundMgr::LookUp(AudioName id) const {
-  if (clipById) return clipById(id);
+  if (const ClipById& source = clipById()) return source(id);
   return ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetAudio(id) : nullptr;
 }
 
 AudioClipPtr SoundMgr::LookUpByName(const std::string& name) const {
-  if (clipByName) return clipByName(name);
+  if (const ClipByName& source = clipByName()) return source(name);
   return ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetAudioByName(name) : nullptr;
 }
 
-bool SoundMgr::IsSoundMuted() const { return muteSource ? muteSource(false) : StoredSwitch("MuteSound"); }
-bool SoundMgr::IsMusicMuted() const { return muteSource ? muteSource(true) : StoredSwitch("MuteMusic"); }
+bool SoundMgr::IsSoundMuted() const {
+  const MuteSource& source = muteSource();
+  return source ? source(false) : StoredSwitch("MuteSound");
+}
+bool SoundMgr::IsMusicMuted() const {
+  const MuteSource& source = muteSource();
+  return source ? source(true) : StoredSwitch("MuteMusic");
+}
 
 void SoundMgr::PlaySound(AudioName id, float interval, float volume) { PlayAudio(id, false, false, interval, volume, false); }
 void SoundMgr::PlaySoundOneShot(AudioName id, float interval, float volume) {

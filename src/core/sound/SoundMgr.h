@@ -18,7 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "src/core/UpdatableSingleton.h"
-#include "src/core/res/ResName.h"
+#include "src/core/res/ResNameFwd.h"
 
 class SoundMgr;
 using AudioClipPtr = std::shared_ptr<engine::AudioClip>;
@@ -27,8 +27,7 @@ class SoundObject {
  public:
   // Marks the root to survive scene changes and keeps it as the parent of every sound object.
   static void Init(engine::GameObject* root);
-  static engine::GameObject* Root() { return _sound_object_root.Get(); }
-  static inline engine::Ref<engine::GameObject> _sound_object_root;
+  static engine::GameObject* Root() { return RootRef().Get(); }
 
   explicit SoundObject(SoundMgr* owner);
 
@@ -59,6 +58,8 @@ class SoundObject {
   engine::GameObject* node() const { return node_.Get(); }
 
  private:
+  // The root's handle, kept in the current GameContext.
+  static engine::Ref<engine::GameObject>& RootRef();
   bool BeginPlay(const AudioClipPtr& clip, bool loop, float overlapInterval);
   void Fade(bool fadeIn, std::function<void()> completion);
   void KillFade();
@@ -96,18 +97,28 @@ class SoundMgr : public UpdatableSingleton<SoundMgr> {
 
   const std::vector<std::unique_ptr<SoundObject>>& soundObjects() const { return soundObjects_; }
 
-  // Where clips come from. The default reads the resource catalogue (ResMgr::GetAudio and
-  // GetAudioByName); tests install their own.
-  static inline std::function<AudioClipPtr(AudioName)> clipById;
-  static inline std::function<AudioClipPtr(const std::string&)> clipByName;
-  // Where the two mute switches are read. The default reads the player values "MuteSound" and
-  // "MuteMusic" from the engine's key-value store (non-zero = muted).
-  static inline std::function<bool(bool music)> muteSource;
+  // Where clips come from. The default (empty) reads the resource catalogue (ResMgr::GetAudio and
+  // GetAudioByName); tests install their own. Kept in the current GameContext, apart from the
+  // manager, so they hold across a new manager.
+  using ClipById = std::function<AudioClipPtr(AudioName)>;
+  using ClipByName = std::function<AudioClipPtr(const std::string&)>;
+  static ClipById& clipById() { return Sources().clipById; }
+  static ClipByName& clipByName() { return Sources().clipByName; }
+  // Where the two mute switches are read. The default (empty) reads the player values "MuteSound"
+  // and "MuteMusic" from the engine's key-value store (non-zero = muted).
+  using MuteSource = std::function<bool(bool music)>;
+  static MuteSource& muteSource() { return Sources().muteSource; }
 
  protected:
   void OnTick() override;
 
  private:
+  struct ClipSources {
+    ClipById clipById;
+    ClipByName clipByName;
+    MuteSource muteSource;
+  };
+  static ClipSources& Sources() { return GameContext::Current().Get<ClipSources>(); }
   AudioClipPtr LookUp(AudioName id) const;
   AudioClipPtr LookUpByName(const std::string& name) const;
   SoundObject* FindPlaying(const AudioClipPtr& clip) const;

@@ -22,8 +22,7 @@ void Install(GameContext& game) {
   GameUtil::SetFormattedTextWriter([](engine::RichText* label, const std::string& key, const engine::Args& args) {
     LanguageMgr::Instance().SetFormattedText(label, key, 0, args);
   });
-  static SwitchScreen switchScreen;
-  Port<SceneSwitchScreen>::Install(&switchScreen);
+  Port<SceneSwitchScreen>::Install(&game.Get<SwitchScreen>());
   game.Installed("src/core/ui");
 }
 

@@ -57,7 +57,7 @@ std::string DefaultFontName(int language) {
 }  // namespace
 
 int LanguageMgr::currentLanguage() const {
-  if (currentLanguageSource) return currentLanguageSource();
+  if (const LanguageSource& source = currentLanguageSource()) return source();
   if (engine::Engine* e = engine::Engine::CurrentOrNull()) return engine::StoreOf(*e).GetInt("CurrentLanguage", 0);
   return 0;
 }
@@ -71,10 +71,15 @@ const std::string& LanguageMgr::BaseCharacters() {
   return chars;
 }
 
-void LanguageMgr::LoadFromText(const std::string& text) {
+bool LanguageMgr::LoadFromText(const std::string& text) {
+  std::vector<std::string> rows = SplitRows(text);
+  if (rows.size() < 2) {
+    Log::Error("LanguageMgr: a language table with " + std::string(rows.empty() ? "nothing in it" : "only its header") +
+               " refused; " + (order_.empty() ? "no texts are loaded" : "the texts loaded before are kept"));
+    return false;
+  }
   table_.clear();
   order_.clear();
-  std::vector<std::string> rows = SplitRows(text);
   for (size_t r = 1; r < rows.size(); ++r) {
     const std::vector<std::string_view> fields = engine::strings::Split(rows[r], '\t');
     const std::string key(fields[0]);
@@ -86,16 +91,22 @@ void LanguageMgr::LoadFromText(const std::string& text) {
     order_.push_back(key);
   }
   loaded_ = true;
+  return true;
 }
 
 void LanguageMgr::EnsureLoaded() {
   if (loaded_) return;
-  std::optional<std::string> text = textSource ? textSource("Language") : PackagedResources::LoadText("Language");
+  const TextSource& source = textSource();
+  std::optional<std::string> text = source ? source("Language") : PackagedResources::LoadText("Language");
+  loaded_ = true;  // tried once: a missing or refused table is not read again on every text
+  if (text && LoadFromText(*text)) return;
   if (!text) {
     Log::Error("LanguageMgr: the packaged resource Language is missing");
-    text = std::string();
+  } else if (source) {
+    // A table from elsewhere that cannot be used: the packaged one stands.
+    text = PackagedResources::LoadText("Language");
+    if (text) LoadFromText(*text);
   }
-  LoadFromText(*text);
 }
 
 std::string LanguageMgr::GetText(const std::string& key) {

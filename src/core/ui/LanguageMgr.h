@@ -19,10 +19,12 @@ class LanguageMgr : public Singleton<LanguageMgr> {
  public:
   static constexpr int kLanguageCount = 10;
 
-  // Where the current language index comes from (the player value CurrentLanguage by default).
-  static inline std::function<int()> currentLanguageSource;
-  // Source of packaged texts; defaults to the packaged resources.
-  static inline std::function<std::optional<std::string>(std::string_view name)> textSource;
+  // Where the current language index comes from (empty: the player value CurrentLanguage).
+  using LanguageSource = std::function<int()>;
+  static LanguageSource& currentLanguageSource() { return Sources().currentLanguage; }
+  // Source of packaged texts (empty: the packaged resources).
+  using TextSource = std::function<std::optional<std::string>(std::string_view name)>;
+  static TextSource& textSource() { return Sources().text; }
 
   std::string GetText(const std::string& key);
   void SetText(engine::RichText* label, const std::string& key, int fontKind = 0);
@@ -40,12 +42,19 @@ class LanguageMgr : public Singleton<LanguageMgr> {
   int currentLanguage() const;
   // The base character set: the 127 characters with codes 1 to 127.
   static const std::string& BaseCharacters();
-  // Parses a table text (either line end); exposed for tests and tools.
-  void LoadFromText(const std::string& text);
+  // Parses a table text (either line end); exposed for tests and tools. A text without a row
+  // under its header is refused with a log line (false) and the loaded table stays.
+  bool LoadFromText(const std::string& text);
   bool loaded() const { return loaded_; }
   size_t keyCount() const { return order_.size(); }
 
  private:
+  // The sources live in the current GameContext apart from the manager, so a new manager keeps them.
+  struct SourceHooks {
+    LanguageSource currentLanguage;
+    TextSource text;
+  };
+  static SourceHooks& Sources() { return GameContext::Current().Get<SourceHooks>(); }
   void EnsureLoaded();
   void WriteRich(engine::RichText* label, const std::string& text, bool fit);
   void WritePlain(engine::Text* label, const std::string& text, int fontKind, bool fit);

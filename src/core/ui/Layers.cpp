@@ -4,14 +4,14 @@
 
 #include "engine/core/Format.h"
 #include "engine/render/SortingLayer.h"
+#include "src/core/GameContext.h"
 
-namespace {
-bool installed = false;
-}
+Layers::Cache& Layers::State() { return GameContext::Current().Get<Cache>(); }
 
 void Layers::InstallProjectLayers() {
-  if (installed) return;
-  installed = true;
+  Cache& cache = State();
+  if (cache.installed) return;
+  cache.installed = true;
   const std::pair<int, const char*> kLayers[] = {{8, "MiddleUI"}, {9, "BackUI"}, {10, "Wall"}};
   for (auto& [id, name] : kLayers)
     if (engine::LayerMask::NameToLayer(name) < 0 && engine::LayerMask::LayerToName(id).empty())
@@ -29,14 +29,9 @@ void Layers::InstallProjectLayers() {
   if (missing) engine::SortingLayer::SetLayers(have);
 }
 
-std::unordered_map<std::string, int>& Layers::Map() {
-  static std::unordered_map<std::string, int> map;
-  return map;
-}
-
 int Layers::GetLayer(const std::string& name) {
   InstallProjectLayers();
-  auto& m = Map();
+  auto& m = State().ids;
   auto it = m.find(name);
   if (it != m.end()) return it->second;
   int id = engine::LayerMask::NameToLayer(name);
@@ -44,24 +39,11 @@ int Layers::GetLayer(const std::string& name) {
   return id;
 }
 
-void Layers::ResetForTests() {
-  Map().clear();
-  installed = false;
-}
-
-std::unordered_map<std::string, int>& SortingLayers::Map() {
-  static std::unordered_map<std::string, int> map;
-  return map;
-}
-
-std::vector<int>& SortingLayers::Table() {
-  static std::vector<int> table;
-  return table;
-}
+SortingLayers::Cache& SortingLayers::State() { return GameContext::Current().Get<Cache>(); }
 
 int SortingLayers::GetId(const std::string& name) {
   Layers::InstallProjectLayers();
-  auto& m = Map();
+  auto& m = State().ids;
   auto it = m.find(name);
   if (it != m.end()) return it->second;
   int id = engine::SortingLayer::NameToID(name);
@@ -70,15 +52,10 @@ int SortingLayers::GetId(const std::string& name) {
 }
 
 const std::vector<int>& SortingLayers::GetUILayerIds() {
-  auto& t = Table();
+  auto& t = State().uiLayerIds;
   if (t.empty()) {
     for (int i = 1; i <= 10; ++i) t.push_back(GetId(engine::FormatComposite("UI{0}", engine::Args{i})));
     t.push_back(GetId("Overlay"));
   }
   return t;
-}
-
-void SortingLayers::ResetForTests() {
-  Map().clear();
-  Table().clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Cached ids of the render layers and sorting layers that views and effects use.
+// Cached ids of the render layers and sorting layers that views and effects use. The caches live
+// in the current GameContext.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,11 +20,13 @@ class Layers {
   // ("ParticleBack", "Particle", "UI1".."UI10", "Overlay" after "Default") where missing. Idempotent;
   // the first lookup calls it.
   static void InstallProjectLayers();
-  // Tests: forgets the caches.
-  static void ResetForTests();
 
  private:
-  static std::unordered_map<std::string, int>& Map();
+  struct Cache {
+    bool installed = false;
+    std::unordered_map<std::string, int> ids;
+  };
+  static Cache& State();
 };
 
 class SortingLayers {
@@ -33,9 +36,11 @@ class SortingLayers {
   static const std::vector<int>& GetUILayerIds();
   static int ParticleId() { return GetId("Particle"); }
   static int ParticleBackId() { return GetId("ParticleBack"); }
-  static void ResetForTests();
 
  private:
-  static std::unordered_map<std::string, int>& Map();
-  static std::vector<int>& Table();
+  struct Cache {
+    std::unordered_map<std::string, int> ids;
+    std::vector<int> uiLayerIds;
+  };
+  static Cache& State();
 };

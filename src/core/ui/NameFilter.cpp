@@ -40,7 +40,8 @@ std::vector<std::string> NameFilter::SplitWords(std::string_view text) {
 
 void NameFilter::Load() {
   loaded_ = true;  // tried once, even when the file is missing
-  std::optional<std::string> text = textSource ? textSource("BlackListSym") : PackagedResources::LoadText("BlackListSym");
+  const TextSource& source = textSource();
+  std::optional<std::string> text = source ? source("BlackListSym") : PackagedResources::LoadText("BlackListSym");
   if (!text) {
     Log::Error(std::string("文件不存在：") + "BlackListSym");
     return;

@@ -9,11 +9,13 @@
 
 #include "src/core/Singleton.h"
 
-// NameFilter::ResetForTests() drops the instance: the list is loaded again on the next check.
+// The list is loaded on the first check of each instance.
 class NameFilter : public Singleton<NameFilter> {
  public:
-  // Source of packaged texts; defaults to the packaged resources.
-  static inline std::function<std::optional<std::string>(std::string_view name)> textSource;
+  // Source of packaged texts (empty: the packaged resources); kept in the current GameContext
+  // apart from the instance.
+  using TextSource = std::function<std::optional<std::string>(std::string_view name)>;
+  static TextSource& textSource() { return GameContext::Current().Get<Source>().text; }
 
   // True when the text holds a blacklisted word (letters in order, case ignored, at most maxGap
   // characters between consecutive letters). `result` is the checked text, masked when matches were masked.
@@ -27,6 +29,9 @@ class NameFilter : public Singleton<NameFilter> {
   static std::vector<std::string> SplitWords(std::string_view text);
 
  private:
+  struct Source {
+    TextSource text;
+  };
   void Load();
   std::optional<std::vector<std::string>> words_;
   bool loaded_ = false;

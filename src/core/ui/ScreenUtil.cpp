@@ -25,96 +25,106 @@ bool ScreenUtil::IsDesktop() { return true; }
 bool ScreenUtil::IsMobile() { return false; }
 
 glm::ivec2 ScreenUtil::QueryScreen() {
-  if (platform.screenSize) return platform.screenSize();
+  ScreenState& st = State();
+  if (st.platform.screenSize) return st.platform.screenSize();
   if (engine::Engine* e = engine::Engine::CurrentOrNull())
     if (e->window()) return e->window()->size();
   return {DesignWidth, DesignHeight};
 }
 
 void ScreenUtil::Init() {
-  glm::ivec2 s = QueryScreen();
-  ScreenWidth = s.x;
-  ScreenHeight = s.y;
-  initialWidth = ScreenWidth;
-  initialHeight = ScreenHeight;
-  vSyncCount = IsDesktop() ? 1 : 0;
-  if (platform.setVSyncCount) platform.setVSyncCount(vSyncCount);
-  else if (engine::Engine* e = engine::Engine::CurrentOrNull(); e && e->window()) SDL_GL_SetSwapInterval(vSyncCount);
-  targetFrameRate = 60;
-  if (platform.setTargetFrameRate) platform.setTargetFrameRate(targetFrameRate);
-  multiTouchEnabled = false;
-  if (platform.setMultiTouch) platform.setMultiTouch(false);
+  ScreenState& st = State();
+  glm::ivec2 screen = QueryScreen();
+  st.ScreenWidth = screen.x;
+  st.ScreenHeight = screen.y;
+  st.initialWidth = st.ScreenWidth;
+  st.initialHeight = st.ScreenHeight;
+  st.vSyncCount = IsDesktop() ? 1 : 0;
+  if (st.platform.setVSyncCount) st.platform.setVSyncCount(st.vSyncCount);
+  else if (engine::Engine* e = engine::Engine::CurrentOrNull(); e && e->window()) SDL_GL_SetSwapInterval(st.vSyncCount);
+  st.targetFrameRate = 60;
+  if (st.platform.setTargetFrameRate) st.platform.setTargetFrameRate(st.targetFrameRate);
+  st.multiTouchEnabled = false;
+  if (st.platform.setMultiTouch) st.platform.setMultiTouch(false);
   else if (engine::Engine* e = engine::Engine::CurrentOrNull()) e->Service<engine::Input>().multiTouchEnabled = false;
   RefreshSafeArea();
-  savedAntiAliasing = antiAliasing;
-  savedShadows = shadows;
-  bool disabled = platform.disableShadowStored ? platform.disableShadowStored() : false;
-  if (!platform.disableShadowStored)
+  st.savedAntiAliasing = st.antiAliasing;
+  st.savedShadows = st.shadows;
+  bool disabled = st.platform.disableShadowStored ? st.platform.disableShadowStored() : false;
+  if (!st.platform.disableShadowStored)
     if (engine::Engine* e = engine::Engine::CurrentOrNull()) disabled = engine::StoreOf(*e).GetInt("DisableShadow", 0) != 0;
   SetShadows(!disabled);
 }
 
 void ScreenUtil::RefreshSafeArea() {
+  ScreenState& st = State();
   bool multi = SDKInterface::GetMultiWindowStyle();
   Log::InfoFormat("IsMultiWIndow {0}", multi);
-  if (multi || !platform.safeArea) safeArea = engine::Rect(0, 0, static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight));
-  else safeArea = platform.safeArea();
-  safeArea.height -= SDKInterface::GetStatusBarHeight();
+  if (multi || !st.platform.safeArea)
+    st.safeArea = engine::Rect(0, 0, static_cast<float>(st.ScreenWidth), static_cast<float>(st.ScreenHeight));
+  else st.safeArea = st.platform.safeArea();
+  st.safeArea.height -= SDKInterface::GetStatusBarHeight();
 }
 
 void ScreenUtil::RefreshScreen() {
-  glm::ivec2 s = QueryScreen();
-  ScreenWidth = s.x;
-  ScreenHeight = s.y;
+  ScreenState& st = State();
+  glm::ivec2 screen = QueryScreen();
+  st.ScreenWidth = screen.x;
+  st.ScreenHeight = screen.y;
   RefreshSafeArea();
-  Log::InfoFormat("ScreenSize {0}x{1} SafeArea {2}", ScreenWidth, ScreenHeight, RectText(safeArea));
+  Log::InfoFormat("ScreenSize {0}x{1} SafeArea {2}", st.ScreenWidth, st.ScreenHeight, RectText(st.safeArea));
 }
 
 float ScreenUtil::TopInsetFactor() {
-  if (ScreenHeight <= 0) return 0.f;
-  return 1.f - safeArea.yMax() / static_cast<float>(ScreenHeight);
+  ScreenState& st = State();
+  if (st.ScreenHeight <= 0) return 0.f;
+  return 1.f - st.safeArea.yMax() / static_cast<float>(st.ScreenHeight);
 }
 
 float ScreenUtil::BottomInsetFactor() {
-  if (ScreenHeight <= 0) return 0.f;
-  return safeArea.yMin() / static_cast<float>(ScreenHeight);
+  ScreenState& st = State();
+  if (st.ScreenHeight <= 0) return 0.f;
+  return st.safeArea.yMin() / static_cast<float>(st.ScreenHeight);
 }
 
 void ScreenUtil::LoadBannerHeight(bool force) {
-  if (bannerHeightPx >= 1 && !force) return;
-  bannerHeightPx = NativeBridge::GetBannerHeight();
-  Log::InfoFormat("LoadBannerHeight {0}", bannerHeightPx);
+  ScreenState& st = State();
+  if (st.bannerHeightPx >= 1 && !force) return;
+  st.bannerHeightPx = NativeBridge::GetBannerHeight();
+  Log::InfoFormat("LoadBannerHeight {0}", st.bannerHeightPx);
 }
 
 int ScreenUtil::GetBannerHeight(bool middleUI) {
-  glm::vec2 heights = platform.viewRootHeights ? platform.viewRootHeights() : glm::vec2(DesignHeight, DesignHeight);
+  ScreenState& st = State();
+  glm::vec2 heights = st.platform.viewRootHeights ? st.platform.viewRootHeights() : glm::vec2(DesignHeight, DesignHeight);
   // Before the view root has been laid out its height reads 0: use the design height instead of dividing by it.
   float rootH = heights.x > 0 ? heights.x : static_cast<float>(DesignHeight);
   float midH = heights.y > 0 ? heights.y : rootH;
-  float p = static_cast<float>(bannerHeightPx);
-  if (p <= 0) p = std::ceil(80.f / rootH * ScreenHeight);
+  float p = static_cast<float>(st.bannerHeightPx);
+  if (p <= 0) p = std::ceil(80.f / rootH * st.ScreenHeight);
   float r = 1.f;
   int deviceH = SDKInterface::GetScreenHeight();
-  if (deviceH > 0) r = static_cast<float>(ScreenHeight) / deviceH;
+  if (deviceH > 0) r = static_cast<float>(st.ScreenHeight) / deviceH;
   float H = middleUI ? midH : rootH;
-  int result = ScreenHeight > 0 ? static_cast<int>(std::lround(H * std::ceil(r * p) / ScreenHeight)) : 0;
+  int result = st.ScreenHeight > 0 ? static_cast<int>(std::lround(H * std::ceil(r * p) / st.ScreenHeight)) : 0;
   Log::InfoFormat("BannerHeight {0} middleUI {1}", result, middleUI);
   return result;
 }
 
 void ScreenUtil::SetShadows(bool on) {
+  ScreenState& st = State();
   if (on) {
-    antiAliasing = savedAntiAliasing;
-    shadows = savedShadows;
+    st.antiAliasing = st.savedAntiAliasing;
+    st.shadows = st.savedShadows;
   } else {
-    antiAliasing = 0;
-    shadows = 0;
+    st.antiAliasing = 0;
+    st.shadows = 0;
   }
   // The renderer follows: the directional light's shadow map and the screen's multisampling.
   if (engine::Engine* e = engine::Engine::CurrentOrNull()) {
     engine::RenderSystem& rs = e->Service<engine::RenderSystem>();
-    rs.shadowsEnabled = shadows > 0;
-    rs.SetAntialiasing(antiAliasing > 0);
+    rs.shadowsEnabled = st.shadows > 0;
+    rs.SetAntialiasing(st.antiAliasing > 0);
   }
 }
 
@@ -127,27 +137,15 @@ glm::ivec2 ScreenUtil::LowResolutionSize(int width, int height) {
 }
 
 void ScreenUtil::SetLowResolution(bool on) {
-  if (lowResolution == on) return;
-  lowResolution = on;
-  glm::ivec2 size = on ? LowResolutionSize(ScreenWidth, ScreenHeight) : glm::ivec2(initialWidth, initialHeight);
+  ScreenState& st = State();
+  if (st.lowResolution == on) return;
+  st.lowResolution = on;
+  glm::ivec2 size = on ? LowResolutionSize(st.ScreenWidth, st.ScreenHeight) : glm::ivec2(st.initialWidth, st.initialHeight);
   Log::InfoFormat("设置分辨率{0}x{1}", size.x, size.y);
-  if (platform.setResolution) {
-    platform.setResolution(size.x, size.y, true);
+  if (st.platform.setResolution) {
+    st.platform.setResolution(size.x, size.y, true);
   } else if (engine::Engine* e = engine::Engine::CurrentOrNull(); e && e->window() && !e->window()->headless()) {
     SDL_SetWindowSize(e->window()->sdlWindow(), size.x, size.y);
     e->window()->RefreshSize();
   }
-}
-
-void ScreenUtil::ResetForTests() {
-  ScreenWidth = ScreenHeight = initialWidth = initialHeight = 0;
-  safeArea = {};
-  bannerHeightPx = 0;
-  savedAntiAliasing = savedShadows = 0;
-  lowResolution = false;
-  antiAliasing = 2;
-  shadows = 2;
-  vSyncCount = 0;
-  targetFrameRate = 60;
-  multiTouchEnabled = true;
 }

@@ -9,6 +9,7 @@
 #include <glm/ext/vector_int2.hpp>
 
 #include "engine/render/Geometry.h"
+#include "src/core/GameContext.h"
 
 class ScreenUtil {
  public:
@@ -27,21 +28,26 @@ class ScreenUtil {
     std::function<bool()> disableShadowStored;                // PlayerDataKey DisableShadow
     std::function<glm::vec2()> viewRootHeights;               // heights of the view root's rect and middle canvas
   };
-  static inline Platform platform{};
+  // The state below lives in the current GameContext; each accessor gives a reference to it.
+  static Platform& platform() { return State().platform; }
 
-  static inline int ScreenWidth = 0, ScreenHeight = 0;
-  static inline int initialWidth = 0, initialHeight = 0;
-  static inline engine::Rect safeArea{};
-  static inline int bannerHeightPx = 0;
-  static inline int savedAntiAliasing = 0, savedShadows = 0;
-  static inline bool lowResolution = false;
+  static int& ScreenWidth() { return State().ScreenWidth; }
+  static int& ScreenHeight() { return State().ScreenHeight; }
+  static int& initialWidth() { return State().initialWidth; }
+  static int& initialHeight() { return State().initialHeight; }
+  static engine::Rect& safeArea() { return State().safeArea; }
+  static int& bannerHeightPx() { return State().bannerHeightPx; }
+  static int& savedAntiAliasing() { return State().savedAntiAliasing; }
+  static int& savedShadows() { return State().savedShadows; }
+  static bool& lowResolution() { return State().lowResolution; }
 
   // The quality settings that SetShadows switches (read by the renderer).
-  static inline int antiAliasing = 2;
-  static inline int shadows = 2;  // 0 off, 1 hard, 2 all
+  static int& antiAliasing() { return State().antiAliasing; }
+  static int& shadows() { return State().shadows; }  // 0 off, 1 hard, 2 all
   // The values Init chose.
-  static inline int vSyncCount = 0, targetFrameRate = 60;
-  static inline bool multiTouchEnabled = true;
+  static int& vSyncCount() { return State().vSyncCount; }
+  static int& targetFrameRate() { return State().targetFrameRate; }
+  static bool& multiTouchEnabled() { return State().multiTouchEnabled; }
 
   static bool IsDesktop();
   static bool IsMobile();
@@ -57,9 +63,20 @@ class ScreenUtil {
   // The size low-resolution mode picks for a screen (pure).
   static glm::ivec2 LowResolutionSize(int width, int height);
 
-  // Tests: back to the start state (platform hooks kept).
-  static void ResetForTests();
-
  private:
+  struct ScreenState {
+    Platform platform{};
+    int ScreenWidth = 0, ScreenHeight = 0;
+    int initialWidth = 0, initialHeight = 0;
+    engine::Rect safeArea{};
+    int bannerHeightPx = 0;
+    int savedAntiAliasing = 0, savedShadows = 0;
+    bool lowResolution = false;
+    int antiAliasing = 2;
+    int shadows = 2;
+    int vSyncCount = 0, targetFrameRate = 60;
+    bool multiTouchEnabled = true;
+  };
+  static ScreenState& State() { return GameContext::Current().Get<ScreenState>(); }
   static glm::ivec2 QueryScreen();
 };

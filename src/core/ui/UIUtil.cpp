@@ -27,7 +27,7 @@ bool GetMeshBounds(engine::GameObject* go, float& minX, float& maxX, float& minY
   minX = minY = minZ = kMax;
   maxX = maxY = maxZ = -kMax;
   if (!go) return false;
-  static glm::vec3 points[6];  // reused for every mesh
+  glm::vec3 points[6];
   bool found = false;
   for (engine::MeshRenderer* r : go->GetComponentsInChildren<engine::MeshRenderer>(false)) {
     engine::MeshFilter* f = r->gameObject()->GetComponent<engine::MeshFilter>();

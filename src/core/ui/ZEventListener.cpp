@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UISystem.h"
+#include "src/core/GameContext.h"
 #include "src/core/ui/UIUtil.h"
 
 namespace {
@@ -74,14 +75,19 @@ void ZEventListener::OnPointerExit(engine::PointerEventData& e) {
 }
 
 void ZEventListener::PassToOthers(engine::PointerEventData& e, engine::EventKind kind) {
-  // A pass-through listener beneath must not hand the same event back (no forwarding inside forwarding).
-  static bool forwarding = false;
+  // A pass-through listener beneath must not hand the same event back (no forwarding inside
+  // forwarding). The mark is the current context's, set for the length of one forwarding.
+  struct Forwarding {
+    bool on = false;
+  };
+  Forwarding& mark = GameContext::Current().Get<Forwarding>();
   engine::Engine* eng = engine::Engine::CurrentOrNull();
-  if (!eng || forwarding) return;
+  if (!eng || mark.on) return;
   struct Guard {
-    Guard() { forwarding = true; }
-    ~Guard() { forwarding = false; }
-  } guard;
+    Forwarding& mark;
+    explicit Guard(Forwarding& m) : mark(m) { mark.on = true; }
+    ~Guard() { mark.on = false; }
+  } guard(mark);
   std::vector<engine::RaycastResult> hits;
   eng->Service<engine::UISystem>().eventSystem().RaycastAll(e, hits);
   if (hits.empty()) return;

@@ -4,11 +4,14 @@
 
 #include <cstdlib>
 
+#include "src/core/GameContext.h"
+
 namespace {
-std::deque<TypeMeta::TypeInfo>& Types() {
-  static std::deque<TypeMeta::TypeInfo> types;
-  return types;
-}
+// The registered types, kept in the current GameContext.
+struct TypeTable {
+  std::deque<TypeMeta::TypeInfo> types;
+};
+std::deque<TypeMeta::TypeInfo>& Types() { return GameContext::Current().Get<TypeTable>().types; }
 }  // namespace
 
 TypeMeta::TypeInfo& TypeMeta::Entry(std::type_index type, std::string name) {
@@ -25,8 +28,6 @@ const TypeMeta::TypeInfo* TypeMeta::Find(std::type_index type) {
 }
 
 const std::deque<TypeMeta::TypeInfo>& TypeMeta::AllTypes() { return Types(); }
-
-void TypeMeta::Clear() { Types().clear(); }
 
 std::string TypeMeta::Demangle(const char* name) {
   int status = 0;

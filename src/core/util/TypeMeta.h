@@ -1,6 +1,7 @@
 #pragma once
 // Metadata records on program types: a class registers records of any kind, and the GameUtil lookups
 // find the first record of a kind on a type, or the first type that carries a matching record.
+// The records live in the current GameContext.
 //
 //   TypeMeta::Add<LockBox>(GoodsBoxMeta{BoxKind::Lock});
 //   std::optional<std::type_index> type;
@@ -45,7 +46,6 @@ class TypeMeta {
   static const TypeInfo* Find(std::type_index type);
   // Every known type, in registration order.
   static const std::deque<TypeInfo>& AllTypes();
-  static void Clear();
   static std::string Demangle(const char* name);
 
  private:

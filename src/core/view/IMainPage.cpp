@@ -3,5 +3,6 @@
 #include "platform/SDKInterface.h"
 
 void MainPageBase::ApplyLayout() {
-  if (engine::RectTransform* r = pageRect()) r->SetSizeDelta({pageSize_.x, pageSize_.y - SDKInterface::bottomBannerHeight});
+  if (engine::RectTransform* r = pageRect())
+    r->SetSizeDelta({pageSize_.x, pageSize_.y - SDKInterface::State().bottomBannerHeight});
 }

@@ -19,8 +19,8 @@ class IShopWidget {
   virtual void LayoutNodes() = 0;
   // Every node's texts and prices.
   virtual void RefreshNodes() = 0;
-  // The numeric IapProductId of a finished purchase.
-  virtual void OnPurchaseSuccess(int productId) = 0;
+  // The numeric IapProductId of a finished purchase and its seller (the widget grants only its own).
+  virtual void OnPurchaseSuccess(int productId, int seller) = 0;
   // A finished rewarded video's placement name.
   virtual void SetFreeCoinText(const std::string& placement) = 0;
   // The numeric PaySource purchases started from the widget report.

@@ -42,14 +42,5 @@ class ITopWidget {
 
   // A bar from its template under `parent`; none (and a log line) when the template or its class
   // is missing.
-  static ITopWidget* Create(engine::GameObject* parent) {
-    std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_TOP_WIDGET) : nullptr;
-    engine::GameObject* go = tpl ? tpl->Instantiate(parent) : nullptr;
-    ITopWidget* bar = go ? go->GetComponent<ITopWidget>() : nullptr;
-    if (!bar) {
-      Log::Error("ITopWidget.Create: no top bar template");
-      if (go) engine::GameObject::Destroy(go);
-    }
-    return bar;
-  }
+  static ITopWidget* Create(engine::GameObject* parent);
 };

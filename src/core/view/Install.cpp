@@ -45,11 +45,9 @@ class RootToast : public ScreenshotToast {
 }  // namespace
 
 void Install(GameContext& game) {
-  RegisterViewBasics(game.components);
-  static RootToast toast;
-  Port<ScreenshotToast>::Install(&toast);
-  static SwitchViews switchViews;
-  Port<SceneSwitchViews>::Install(&switchViews);
+  RegisterViewBasics(game.components());
+  Port<ScreenshotToast>::Install(&game.Get<RootToast>());
+  Port<SceneSwitchViews>::Install(&game.Get<SwitchViews>());
   game.Installed("src/core/view");
 }
 

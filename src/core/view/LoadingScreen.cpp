@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/SpriteName.h"
 
 namespace {
 

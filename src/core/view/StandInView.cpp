@@ -37,6 +37,20 @@ bool ReadVec2(const nlohmann::json& j, const char* key, V& out) {
   return true;
 }
 
+// A layout group's template fields: spacing, scale-aware sizes and the children's alignment (0-8).
+template <class T>
+void RegisterLayoutGroup(ComponentRegistry& registry, const std::string& name) {
+  registry.Register<T>(name)
+      .Field("spacing", &engine::HorizontalOrVerticalLayoutGroup::spacing)
+      .Field("childScaleWidth", &engine::HorizontalOrVerticalLayoutGroup::childScaleWidth)
+      .Field("childScaleHeight", &engine::HorizontalOrVerticalLayoutGroup::childScaleHeight)
+      .Setter("childAlignment", [](T& g, const nlohmann::json& j) {
+        if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > 8) return false;
+        g.childAlignment = static_cast<engine::TextAlignment>(j.get<int>());
+        return true;
+      });
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Sprite> SpriteByName(const std::string& name) {
@@ -96,16 +110,8 @@ void RegisterViewBasics(ComponentRegistry& registry) {
                   return true;
                 })
         .Field("raycastTarget", &engine::Graphic::raycastTarget);
-  if (!registry.Has("VerticalLayoutGroup"))
-    registry.Register<engine::VerticalLayoutGroup>("VerticalLayoutGroup")
-        .Field("spacing", &engine::HorizontalOrVerticalLayoutGroup::spacing)
-        .Field("childScaleWidth", &engine::HorizontalOrVerticalLayoutGroup::childScaleWidth)
-        .Field("childScaleHeight", &engine::HorizontalOrVerticalLayoutGroup::childScaleHeight)
-        .Setter("childAlignment", [](engine::VerticalLayoutGroup& g, const nlohmann::json& j) {
-          if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > 8) return false;
-          g.childAlignment = static_cast<engine::TextAlignment>(j.get<int>());
-          return true;
-        });
+  if (!registry.Has("VerticalLayoutGroup")) RegisterLayoutGroup<engine::VerticalLayoutGroup>(registry, "VerticalLayoutGroup");
+  if (!registry.Has("HorizontalLayoutGroup")) RegisterLayoutGroup<engine::HorizontalLayoutGroup>(registry, "HorizontalLayoutGroup");
   if (!registry.Has("Mask")) registry.Register<engine::Mask>("Mask").Field("showMaskGraphic", &engine::Mask::showMaskGraphic);
   if (!registry.Has("RawImage"))
     registry.Register<engine::RawImage>("RawImage")

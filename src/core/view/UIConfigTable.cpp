@@ -1,4 +1,6 @@
 #include "src/core/view/UIConfigTable.h"
+#include "src/core/ViewId.h"
+#include "src/core/res/names/PrefabName.h"
 
 #include <unordered_map>
 

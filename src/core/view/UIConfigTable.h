@@ -2,8 +2,8 @@
 // Per-view configuration: layer, sorting, safe area, mask kind, back-stack flag and template.
 #include <cstdint>
 
-#include "src/core/res/ResName.h"
-#include "src/core/ViewId.h"
+#include "src/core/res/ResNameFwd.h"
+#include "src/core/ViewIdFwd.h"
 
 enum class UIBgMode : int32_t { None = 0, Normal = 1, Texture = 2 };
 enum class UIHideMainMode : int32_t { None = 0, HideMain = 1, HideMainWithTexture = 2 };

@@ -7,6 +7,7 @@
 #include "src/core/FrameTask.h"
 #include "src/core/Log.h"
 #include "src/core/UpdateMgr.h"
+#include "src/core/ViewId.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/Layers.h"
@@ -32,7 +33,7 @@ int ClampLayer(int layer) { return std::clamp(layer, 1, UIMgr::LayerCount); }
 // by the task when the animation ends, or by the task's destruction when it is stopped.
 class AnimationGuard {
  public:
-  AnimationGuard(ViewId id, uint64_t token) : id_(id), token_(token) {
+  AnimationGuard(ViewId id, std::weak_ptr<UIMgr* const> manager) : id_(id), manager_(std::move(manager)) {
     if (ViewControllerBase* c = Controller()) c->IsBusy = true;
     if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) {
       root->BlockInput();
@@ -50,20 +51,19 @@ class AnimationGuard {
     if (UIViewRoot* root = root_.GetAlive()) root->UnblockInput();
     if (ViewControllerBase* c = Controller()) c->IsBusy = false;
   }
-  // The controller, while the manager that started the task still exists.
+  // The manager that started the task, while it still exists.
+  UIMgr* Manager() const {
+    std::shared_ptr<UIMgr* const> m = manager_.lock();
+    return m ? *m : nullptr;
+  }
   ViewControllerBase* Controller() const {
-    if (!UIMgr::HasInstance() || UIMgrToken() != token_) return nullptr;
-    return UIMgr::Instance().GetController(id_);
+    UIMgr* m = Manager();
+    return m ? m->GetController(id_) : nullptr;
   }
-  static uint64_t& CurrentToken() {
-    static uint64_t t = 0;
-    return t;
-  }
-  static uint64_t UIMgrToken() { return CurrentToken(); }
 
  private:
   ViewId id_;
-  uint64_t token_;
+  std::weak_ptr<UIMgr* const> manager_;
   engine::Ref<UIViewRoot> root_;
   bool held_ = false;
 };
@@ -74,8 +74,6 @@ const std::vector<ViewId> UIMgr::BaseViews = {ViewId::Background, ViewId::Game, 
                                               ViewId::ShowFly};
 
 UIMgr::UIMgr() {
-  token_ = nextToken_++;
-  AnimationGuard::CurrentToken() = token_;
   for (ViewId id : ViewRegistry::ControllerOrder()) {
     const ViewRegistry::Factory* factory = ViewRegistry::Find(id);
     if (!factory) {
@@ -106,7 +104,6 @@ UIMgr::UIMgr() {
 }
 
 UIMgr::~UIMgr() {
-  if (AnimationGuard::CurrentToken() == token_) AnimationGuard::CurrentToken() = 0;
   if (UpdateMgr* mgr = UpdateMgr::InstanceIfAlive()) mgr->Remove(this);
 }
 
@@ -244,6 +241,7 @@ bool UIMgr::Open(ViewId id, const engine::Args& args, bool immediate) {
     return false;
   }
   if (ctrl->IsOpen) {
+    if (ctrl->TakeOpenWhileOpen(args)) return true;
     Log::WarningFormat("UIMgr._open failed, uiid {0} has been opend", Name(id));
     return false;
   }
@@ -268,7 +266,7 @@ bool UIMgr::Open(ViewId id, const engine::Args& args, bool immediate) {
   if (engine::GraphicRaycaster* gr = view->GR.GetAlive()) gr->SetEnabled(true);
   view->OnRefresh();
   view->OnOpen();
-  if (!immediate) FrameTask::Start(AnimationTask(id, true, token_), false);
+  if (!immediate) FrameTask::Start(AnimationTask(id, true, self_), false);
   return true;
 }
 
@@ -286,6 +284,7 @@ void UIMgr::FinishClose(ViewControllerBase* ctrl, const UIConfig& config) {
   UpdateBackStack(config, false);
   if (view)
     if (engine::GraphicRaycaster* gr = view->GR.GetAlive()) gr->SetEnabled(false);
+  ctrl->OnClosed();
 }
 
 bool UIMgr::Close(ViewId id, bool immediate) {
@@ -307,16 +306,17 @@ bool UIMgr::Close(ViewId id, bool immediate) {
     ctrl->Hide();
     ctrl->IsOpen = false;
     if (config) UpdateBackStack(*config, false);
+    ctrl->OnClosed();
     return true;
   }
   UpdateMask(*config, false, immediate);
   if (immediate) FinishClose(ctrl, *config);
-  else FrameTask::Start(AnimationTask(id, false, token_), false);
+  else FrameTask::Start(AnimationTask(id, false, self_), false);
   return true;
 }
 
-engine::Routine UIMgr::AnimationTask(ViewId id, bool open, uint64_t token) {
-  AnimationGuard guard(id, token);
+engine::Routine UIMgr::AnimationTask(ViewId id, bool open, std::weak_ptr<UIMgr* const> manager) {
+  AnimationGuard guard(id, std::move(manager));
   ViewControllerBase* ctrl = guard.Controller();
   UIViewBase* view = ctrl ? ctrl->GetView() : nullptr;
   if (!view) co_return;
@@ -338,7 +338,7 @@ engine::Routine UIMgr::AnimationTask(ViewId id, bool open, uint64_t token) {
   if (open) co_return;
   ctrl = guard.Controller();
   const UIConfig* config = UIConfigTable::Get(id);
-  if (ctrl && config && ctrl->IsOpen && UIMgr::HasInstance()) UIMgr::Instance().FinishClose(ctrl, *config);
+  if (UIMgr* mgr = guard.Manager(); ctrl && config && ctrl->IsOpen && mgr) mgr->FinishClose(ctrl, *config);
 }
 
 void UIMgr::CloseAllExcept(const std::vector<ViewId>& keep) {

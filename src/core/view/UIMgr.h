@@ -27,7 +27,7 @@
 #include "src/core/view/UIConfigTable.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 
 class UIMgr : public Singleton<UIMgr>, public IUpdatable {
  public:
@@ -86,10 +86,11 @@ class UIMgr : public Singleton<UIMgr>, public IUpdatable {
   void FinishClose(ViewControllerBase* ctrl, const UIConfig& config);
   void UpdateBackStack(const UIConfig& config, bool opening);
   void UpdateMask(const UIConfig& config, bool opening, bool immediate);
-  static engine::Routine AnimationTask(ViewId id, bool open, uint64_t token);
+  // `manager` reads empty once the manager that started the task is gone.
+  static engine::Routine AnimationTask(ViewId id, bool open, std::weak_ptr<UIMgr* const> manager);
 
   std::vector<std::pair<ViewId, std::unique_ptr<ViewControllerBase>>> controllers_;
   std::array<int, 128> index_{};  // ViewId -> position in controllers_ + 1 (0 = none)
-  uint64_t token_ = 0;
-  static inline uint64_t nextToken_ = 1;
+  // Shared with this manager's animation tasks, which outlive it only as a weak handle.
+  std::shared_ptr<UIMgr* const> self_ = std::make_shared<UIMgr* const>(this);
 };

@@ -127,3 +127,23 @@ class UIViewRoot : public ComponentSingleton<UIViewRoot> {
   int beforeRenderSystem_ = -1;
   int pauseListener_ = -1, focusListener_ = -1;
 };
+
+// Input stays blocked through the view root while one of these lives, also when the task holding
+// it is stopped; nothing is blocked without a view root.
+class ScopedInputBlock {
+ public:
+  ScopedInputBlock() {
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) {
+      root->BlockInput();
+      root_ = engine::Ref<UIViewRoot>(root);
+    }
+  }
+  ~ScopedInputBlock() {
+    if (UIViewRoot* root = root_.GetAlive()) root->UnblockInput();
+  }
+  ScopedInputBlock(const ScopedInputBlock&) = delete;
+  ScopedInputBlock& operator=(const ScopedInputBlock&) = delete;
+
+ private:
+  engine::Ref<UIViewRoot> root_;
+};

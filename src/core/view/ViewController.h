@@ -9,7 +9,7 @@
 #include "engine/core/Args.h"
 #include "engine/core/Ref.h"
 #include "src/core/view/UIViewBase.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/ZEventSystem.h"
 
 class ViewControllerBase {
@@ -33,6 +33,12 @@ class ViewControllerBase {
   virtual void OnVisibleChanged(bool visible) {}
   // The back key reached this view at the top of the back stack; false lets the manager close it.
   virtual bool OnBackKey(ViewId id) { return false; }
+  // Another open of the view arrived while it is open: true when the controller took the arguments
+  // over (it shows them itself later), false lets the manager refuse the open.
+  virtual bool TakeOpenWhileOpen(const engine::Args& args) { return false; }
+  // Right after a close finished (IsOpen is false again); a controller may open its view anew here,
+  // within the same frame, so a wait for the close sees the view open throughout.
+  virtual void OnClosed() {}
 };
 
 template <class TView>

@@ -2,11 +2,15 @@
 
 #include <map>
 
+#include "src/core/GameContext.h"
+#include "src/core/ViewId.h"
+
 namespace {
-std::map<int, ViewRegistry::Factory>& Factories() {
-  static std::map<int, ViewRegistry::Factory> m;
-  return m;
-}
+// The registrations, kept in the current GameContext.
+struct FactoryTable {
+  std::map<int, ViewRegistry::Factory> factories;
+};
+std::map<int, ViewRegistry::Factory>& Factories() { return GameContext::Current().Get<FactoryTable>().factories; }
 }  // namespace
 
 void ViewRegistry::RegisterFactory(ViewId id, Factory factory) {

@@ -6,13 +6,14 @@
 //   ViewRegistry::Register<PauseViewController>(ViewId::Pause);
 //
 // A later registration for the same id replaces the earlier one (a subsystem's real controller
-// replaces a stand-in); it counts for a UI manager made after it.
+// replaces a stand-in); it counts for a UI manager made after it. The registrations live in the
+// current GameContext: a fresh context has none.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "src/core/view/ViewController.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 
 class ViewRegistry {
  public:
@@ -28,6 +29,6 @@ class ViewRegistry {
   static bool Has(ViewId id) { return Find(id) != nullptr; }
   // The ids that get a controller, in the order the UI manager registers and visits them (89).
   static const std::vector<ViewId>& ControllerOrder();
-  // Tests: forgets every factory.
+  // Forgets every factory (a test that registers only the controllers it records).
   static void Clear();
 };
