@@ -1,5 +1,7 @@
 #include "local_backend/LocalBackend.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "local_backend/HttpServer.h"
 #include "local_backend/Operations.h"
@@ -48,6 +51,7 @@ CREATE TABLE IF NOT EXISTS team_members(team_id TEXT NOT NULL, user_id TEXT NOT 
 CREATE TABLE IF NOT EXISTS team_admins(team_id TEXT NOT NULL, md5 TEXT NOT NULL, PRIMARY KEY(team_id, md5));
 CREATE TABLE IF NOT EXISTS team_msgs(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT UNIQUE, team_id TEXT,
   category INTEGER, sender TEXT, nickname TEXT, content TEXT, create_time INTEGER);
+CREATE INDEX IF NOT EXISTS team_msgs_board ON team_msgs(team_id, seq);
 CREATE TABLE IF NOT EXISTS groups(id TEXT PRIMARY KEY, category INTEGER, start_time INTEGER, end_time INTEGER,
   level INTEGER, senior INTEGER, code TEXT);
 CREATE TABLE IF NOT EXISTS group_members(group_id TEXT NOT NULL, user_id TEXT NOT NULL, md5 TEXT NOT NULL,
@@ -155,7 +159,45 @@ Settings Settings::Load(const std::string& path) {
   seconds("keepAliveSeconds", s.keepAliveSeconds);
   seconds("headerReadSeconds", s.headerReadSeconds);
   seconds("bodyReadSeconds", s.bodyReadSeconds);
+  if (j.contains("groupSizes")) {
+    const auto& sizes = j["groupSizes"];
+    if (!sizes.is_object()) throw std::runtime_error(path + ": groupSizes must map a category to a size or a list");
+    auto size = [&](const nlohmann::json& v) {
+      if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000)
+        throw std::runtime_error(path + ": a group size must be a whole number from 1 to 1000");
+      return v.get<int>();
+    };
+    for (const auto& [key, value] : sizes.items()) {
+      int64_t category = 0;
+      try {
+        category = std::stoll(key);
+      } catch (const std::exception&) {
+        throw std::runtime_error(path + ": groupSizes: " + key + " is no category number");
+      }
+      std::vector<int> list;
+      if (value.is_array())
+        for (const auto& v : value) list.push_back(size(v));
+      else
+        list.push_back(size(value));
+      if (list.empty()) throw std::runtime_error(path + ": groupSizes: " + key + " lists no size");
+      s.groupSizes[category] = list;
+    }
+  }
+  if (j.contains("houseRacers")) {
+    if (!j["houseRacers"].is_boolean()) throw std::runtime_error(path + ": houseRacers must be true or false");
+    s.houseRacers = j["houseRacers"].get<bool>();
+  }
+  count("teamBoardMessages", s.teamBoardMessages, 1);
+  count("maxChatChars", s.maxChatChars, 1);
+  bytes("maxMessageParamBytes", s.maxMessageParamBytes);
   return s;
+}
+
+int Settings::GroupSize(int64_t category, int64_t level) const {
+  auto it = groupSizes.find(category);
+  if (it == groupSizes.end() || it->second.empty()) return 50;
+  const std::vector<int>& sizes = it->second;
+  return sizes[static_cast<size_t>(std::clamp<int64_t>(level, 0, static_cast<int64_t>(sizes.size()) - 1))];
 }
 
 Settings Settings::LoadDefault(std::string* from) {
@@ -180,8 +222,11 @@ Settings Settings::LoadDefault(std::string* from) {
 // The server
 
 LocalBackend::LocalBackend(const std::string& dbPath, const Settings& settings)
-    : settings_(settings), db_(std::make_unique<Sql>(dbPath)) {
-  if (dbPath != ":memory:") db_->Exec("PRAGMA journal_mode=WAL;");
+    : settings_(settings), dbPath_(dbPath), db_(std::make_unique<Sql>(dbPath)) {
+  // WAL with NORMAL syncing: a commit is in the journal (the operating system's cache) before it is
+  // acknowledged, so a killed server keeps every acknowledged write; only the machine losing power
+  // can drop the last commits before the next checkpoint (see docs/backend.md).
+  if (dbPath != ":memory:") db_->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
   db_->Exec(kSchema);
   if (Sql::Int(db_->Query("SELECT COUNT(*) FROM strategies").front()[0]) == 0) {
     // A default strategy assignment so that a fresh backend answers the strategy section.
@@ -204,8 +249,7 @@ int LocalBackend::Start(const std::string& host, int port) {
   limits.bodyReadSeconds = settings_.bodyReadSeconds;
   server_ = std::make_unique<HttpServer>(limits);
   server_->set_tcp_nodelay(true);
-  // Bodies without a length are cut off by httplib at the largest limit; the operation's own
-  // limit is checked again once the body is read.
+  // A declared length above the largest limit is refused by httplib before the handler runs.
   server_->set_payload_max_length(std::max(settings_.maxBodyBytes, settings_.maxArchiveBytes));
   if (requestLog_) server_->SetRequestDone([this](const ServedRequest& served) { LogRequest(served); });
   auto limitFor = [this](const httplib::Request& req) {
@@ -233,9 +277,9 @@ int LocalBackend::Start(const std::string& host, int port) {
       return httplib::Server::HandlerResponse::Handled;
     }
     // The client ends its multipart upload with the close delimiter and no CRLF after it, which
-    // RFC 2046 allows but httplib's own form parser refuses; the upload body is read raw and
-    // parsed here instead.
-    if (req.path == "/velmoraServer/v1/uploadArchive" && req.is_multipart_form_data()) {
+    // RFC 2046 allows but httplib's own form parser refuses; every body is read raw (the upload's
+    // form is parsed here), so a form sent to any operation stays under its limit too.
+    if (req.is_multipart_form_data()) {
       auto& mutableReq = const_cast<httplib::Request&>(req);  // the server's own, non-const request
       std::string type = req.get_header_value("Content-Type");
       mutableReq.headers.erase("Content-Type");
@@ -244,7 +288,29 @@ int LocalBackend::Start(const std::string& host, int port) {
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  server_->Post(R"(/velmoraServer/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+  // The body is read here, in pieces, and the operation's limit holds while it comes in, for a
+  // declared length and a chunked body alike: past the limit, reading stops, the answer is 413 and
+  // the connection closes (the rest of the body is never read).
+  server_->Post(R"(/velmoraServer/(.+))", [=, this](const httplib::Request& req, httplib::Response& res,
+                                                    const httplib::ContentReader& read) {
+    const size_t limit = limitFor(req);
+    std::string body;
+    bool over = false;
+    const bool whole = read([&](const char* data, size_t n) {
+      if (n > limit - body.size()) {
+        over = true;
+        return false;
+      }
+      body.append(data, n);
+      return true;
+    });
+    if (over || !whole) {
+      HttpServer::CloseAfterReply();
+      res.status = over ? 413 : 400;
+      res.set_content(over ? "request body too large" : "request body incomplete", "text/plain");
+      return;
+    }
+    const_cast<httplib::Request&>(req).body = std::move(body);  // the server's own request
     Serve(req, res, req.matches[1]);
   });
   server_->Get("/get", [this](const httplib::Request& req, httplib::Response& res) {
@@ -425,6 +491,52 @@ std::string LocalBackend::NewId(const char* prefix) {
 
 void LocalBackend::Route(const std::string& path, Handler handler) { handlers_[path] = std::move(handler); }
 
+namespace {
+// The connection of the reading operation running on this thread, if one is.
+thread_local Sql* t_reader = nullptr;
+}  // namespace
+
+LocalBackend::Db::Db(std::unique_ptr<Sql> writer) : writer_(std::move(writer)) {}
+LocalBackend::Db::~Db() = default;
+
+Sql* LocalBackend::Db::operator->() const { return t_reader ? t_reader : writer_.get(); }
+
+bool LocalBackend::RunReading(const std::function<void()>& read) {
+  if (dbPath_ == ":memory:" || dbPath_.empty()) return false;
+  Sql* reader = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(readersMutex_);
+    std::unique_ptr<Sql>& mine = readers_[std::this_thread::get_id()];
+    if (!mine) {
+      mine = std::make_unique<Sql>(dbPath_, true);
+      mine->Exec("PRAGMA cache_size=-512;");  // many workers: a small page cache each
+    }
+    reader = mine.get();
+  }
+  struct Scope {
+    Sql* reader;
+    explicit Scope(Sql* r) : reader(r) {
+      reader->Exec("BEGIN;");
+      t_reader = reader;
+    }
+    ~Scope() {
+      t_reader = nullptr;
+      try {
+        reader->Exec("COMMIT;");
+      } catch (const std::exception&) {
+      }
+    }
+  } scope(reader);
+  read();
+  return true;
+}
+
+namespace {
+// Operations that only read the database: they run beside the writer on a file database.
+const std::set<std::string> kReadingOperations = {"v2/queryUserData", "v1/queryServerTime", "v4/queryTopInfo",
+                                                  "v1/queryFameInfo", "v3/queryTeamInfo", "v3/queryTeamMsg"};
+}  // namespace
+
 void LocalBackend::Serve(const httplib::Request& req, httplib::Response& res, const std::string& path) {
   if (path == "v1/uploadArchive") return ServeUpload(req, res);
   if (path == "v1/downloadArchive") return ServeDownload(req, res);
@@ -446,8 +558,10 @@ void LocalBackend::Serve(const httplib::Request& req, httplib::Response& res, co
   try {
     if (Recording()) Record(path, ValuesOf(plain));
     MsgCursor in(plain);
-    std::lock_guard<std::mutex> lock(dbMutex_);
-    handler->second(in, out);
+    if (!kReadingOperations.count(path) || !RunReading([&] { handler->second(in, out); })) {
+      std::lock_guard<std::mutex> lock(dbMutex_);
+      handler->second(in, out);
+    }
   } catch (const ops::TooLarge& e) {
     res.status = 413;
     res.set_content(e.what(), "text/plain");
@@ -517,8 +631,7 @@ constexpr std::pair<const char*, bool> kSharedFields[] = {
 }  // namespace
 
 std::string LocalBackend::PublishedRecord(const std::string& userId) {
-  auto rows = db_->Query("SELECT data FROM users WHERE user_id = ?", {userId});
-  nlohmann::json document = ops::ParseObject(rows.empty() ? std::nullopt : Sql::Text(rows[0][0]));
+  nlohmann::json document = ops::ParseObject(UserDataOf(userId));
   // The saved-data document holds the record under "userData".
   const nlohmann::json& saved =
       document.contains("userData") && document["userData"].is_object() ? document["userData"] : document;

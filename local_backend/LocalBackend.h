@@ -30,8 +30,9 @@ class Sql;
 class HttpServer;
 struct ServedRequest;
 
-// The server's limits, read from "local_backend.json" (assets/settings): every value has the
-// default written here, which is also the file's.
+// The server's limits and group rules, read from "local_backend.json" (assets/settings): every
+// value has the default written here, which is also the file's, but houseRacers (the file turns
+// them on for local play).
 struct Settings {
   size_t maxBodyBytes = 64 * 1024;            // a MessagePack request body; larger ones get 413
   size_t maxSavedDataBytes = 16 * 1024;       // a saved-data document (user or group data); 413
@@ -41,6 +42,19 @@ struct Settings {
   double keepAliveSeconds = 5;                // idle time before a kept-alive connection closes
   double headerReadSeconds = 5;               // time for a request's whole header to arrive
   double bodyReadSeconds = 10;                // time for its whole body to arrive, after the header
+  // Members a group of a category takes, by the level it was joined with (the last size serves
+  // every higher level): the races' groups are small (sky race 5; space mission 5, 4, 3 by stage),
+  // the cup race's and the graduate rounds' larger. "groupSizes": {"2": 5, "3": [5, 4, 3]}.
+  std::map<int64_t, std::vector<int>> groupSizes{{0, {50}}, {1, {50}}, {2, {5}}, {3, {5, 4, 3}}};
+  // New sky race and space mission groups start filled with house racers whose counts move on the
+  // server clock, so that one player offline sees a race. "houseRacers": true.
+  bool houseRacers = false;
+
+  // The size of a group of that category and level (50 for a category without one).
+  int GroupSize(int64_t category, int64_t level) const;
+  int teamBoardMessages = 100;                // a team board keeps its newest messages, no more
+  int maxChatChars = 150;                     // a chat line (the chat input's own limit); 1002
+  size_t maxMessageParamBytes = 1024;         // a board message's parameter text; 1002
 
   // Reads a settings file; a missing key keeps its default. Throws on an unreadable or malformed
   // file or a value out of range.
@@ -93,6 +107,9 @@ class LocalBackend {
   void Stop();
   int Port() const { return port_; }
   std::string RequestUrl() const;  // "http://127.0.0.1:<port>/velmoraServer/"
+
+  // Tests: puts a member with that data into a group (or replaces its data).
+  void SeedGroupMember(const std::string& groupId, const std::string& userId, const std::string& data);
 
   // Fault injection: for one path ("v1/userUidLogin") or, with "", for every path.
   void SetFault(const std::string& path, Fault fault);
@@ -181,14 +198,35 @@ class LocalBackend {
   // account
   std::string CreateUser(velmora::MsgCursor* identity);
   void WriteUserRecord(ReplyOut& out, const std::string& userId);
+  std::optional<std::string> UserDataOf(const std::string& userId);
   // launch sections
   void WriteLaunch(velmora::MsgCursor& in, ReplyOut& out);
   void WriteTops(velmora::MsgWriter& w, const std::vector<int32_t>& categories);
   void WriteConfigs(velmora::MsgWriter& w, const std::map<int32_t, std::string>& clientMd5);
 
+  // The database: the connection that writes, taken under dbMutex_; an operation that only reads
+  // runs on a read-only connection of its worker's own, in a read transaction of its own (a
+  // snapshot), beside the writer and the other readers, when the database is a file (WAL). `db_->`
+  // is the connection of the operation running on this thread.
+  class Db {
+   public:
+    explicit Db(std::unique_ptr<Sql> writer);
+    ~Db();
+    Sql* operator->() const;
+
+   private:
+    std::unique_ptr<Sql> writer_;
+  };
+  // Runs a reading operation on this thread's read-only connection; false when there is none to
+  // be had (the database lives in memory), and the caller runs it under the write lock.
+  bool RunReading(const std::function<void()>& read);
+
   Settings settings_;
+  std::string dbPath_;
   mutable std::mutex dbMutex_;
-  std::unique_ptr<Sql> db_;
+  Db db_;
+  std::mutex readersMutex_;
+  std::map<std::thread::id, std::unique_ptr<Sql>> readers_;
   std::unique_ptr<HttpServer> server_;
   std::function<void(const std::string&)> requestLog_;
   std::thread thread_;

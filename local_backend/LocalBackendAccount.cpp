@@ -15,11 +15,25 @@ std::string LocalBackend::CreateUser(MsgCursor* identity) {
   return userId;
 }
 
-void LocalBackend::WriteUserRecord(ReplyOut& out, const std::string& userId) {
+namespace {
+void MergeInto(nlohmann::json& stored, const nlohmann::json& fields) {
+  for (const auto& [name, value] : fields.items()) {
+    auto it = stored.find(name);
+    if (value.is_object() && it != stored.end() && it->is_object()) MergeInto(*it, value);
+    else stored[name] = value;
+  }
+}
+}  // namespace
+
+std::optional<std::string> LocalBackend::UserDataOf(const std::string& userId) {
   auto rows = db_->Query("SELECT data FROM users WHERE user_id = ?", {userId});
+  return rows.empty() ? std::nullopt : Sql::Text(rows[0][0]);
+}
+
+void LocalBackend::WriteUserRecord(ReplyOut& out, const std::string& userId) {
   out.payload.ArrayHeader(2);
   out.payload.Str(userId);
-  auto data = rows.empty() ? std::nullopt : Sql::Text(rows[0][0]);
+  auto data = UserDataOf(userId);
   if (data)
     out.payload.Str(data);
   else
@@ -106,22 +120,36 @@ void LocalBackend::RegisterAccountHandlers() {
     WriteUserRecord(out, userId);
   });
 
-  auto saveData = [=, this](MsgCursor& in, ReplyOut& out) {
-    Str(in);
-    std::string userId = Str(in), data = Str(in);
-    in.ReadInt64();
-    CheckSavedData(data);
-    if (!userExists(userId)) {
-      out.code = kUnknownUser;
-      out.Nil();
-      return;
-    }
-    db_->Query("UPDATE users SET data = ? WHERE user_id = ?", {data, userId});
-    out.code = 100;
-    WriteUserRecord(out, userId);
+  // A save puts its members into the stored document (an object member into the stored object of
+  // that name, so a save of a few fields under "userData" keeps the others); the override replaces
+  // the whole document. A document that is no JSON object is stored as it is.
+  auto saveData = [=, this](bool merge) {
+    return [=, this](MsgCursor& in, ReplyOut& out) {
+      Str(in);
+      std::string userId = Str(in), data = Str(in);
+      in.ReadInt64();
+      CheckSavedData(data);
+      if (!userExists(userId)) {
+        out.code = kUnknownUser;
+        out.Nil();
+        return;
+      }
+      if (merge) {
+        const nlohmann::json fields = nlohmann::json::parse(data, nullptr, false);
+        if (fields.is_object()) {
+          nlohmann::json stored = ParseObject(UserDataOf(userId));
+          MergeInto(stored, fields);
+          data = stored.dump();
+          CheckSavedData(data);
+        }
+      }
+      db_->Query("UPDATE users SET data = ? WHERE user_id = ?", {data, userId});
+      out.code = 100;
+      WriteUserRecord(out, userId);
+    };
   };
-  Route("v2/userSaveData", saveData);
-  Route("v1/userOverrideData", saveData);
+  Route("v2/userSaveData", saveData(true));
+  Route("v1/userOverrideData", saveData(false));
 
   Route("v2/queryUserData", [=, this](MsgCursor& in, ReplyOut& out) {
     Str(in);

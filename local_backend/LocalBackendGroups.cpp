@@ -1,4 +1,10 @@
 // Groups, leaderboards, mail and team events of the local backend.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+
 #include "local_backend/Operations.h"
 
 namespace local_backend {
@@ -7,31 +13,96 @@ using velmora::MsgWriter;
 using nlohmann::json;
 using namespace ops;
 
+namespace {
+
+// The race counts a member may save; a count out of its race's range is refused.
+bool CountsInRange(const std::string& data) {
+  const json doc = json::parse(data, nullptr, false);
+  if (!doc.is_object()) return true;  // no record of counts: the size check is all there is
+  auto within = [&](const char* key, int64_t lo, int64_t hi) {
+    auto it = doc.find(key);
+    return it == doc.end() || !it->is_number() || (it->get<double>() >= lo && it->get<double>() <= hi);
+  };
+  return within("SkyRaceCnt", 0, 15) && within("SpaceMissionCnt", 0, 7) && within("CupCnt", 0, INT32_MAX) &&
+         within("RoundCompCnt", -1, INT32_MAX);
+}
+
+// House racers: members of a new sky race (category 2) or space mission (3) group that the server
+// plays itself. Racer n wins a level every 20 + 12 n minutes from its group's creation, up to the
+// race's finish (15 wins; the mission's stage target 3, 5 or 7). Their user id carries n and the
+// creation time: "house-<n>-<ms>-<group id>".
+constexpr const char* kHousePrefix = "house-";
+
+bool IsHouse(const std::string& userId) { return userId.rfind(kHousePrefix, 0) == 0; }
+
+std::string ServerTimeText(int64_t ms) {
+  const std::time_t t = static_cast<std::time_t>(ms / 1000);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+  return text;
+}
+
+std::string HouseData(int64_t category, int64_t level, const std::string& userId, int64_t nowMs) {
+  int n = 1;
+  long long since = nowMs;
+  std::sscanf(userId.c_str() + std::strlen(kHousePrefix), "%d-%lld", &n, &since);
+  const int64_t target = category == 2 ? 15 : (level <= 0 ? 3 : level == 1 ? 5 : 7);
+  const int64_t paceMs = int64_t{20 + 12 * n} * 60 * 1000;
+  const int64_t wins = std::clamp<int64_t>((nowMs - since) / paceMs, 0, target);
+  const char* count = category == 2 ? "SkyRaceCnt" : "SpaceMissionCnt";
+  const char* time = category == 2 ? "SkyRaceTime" : "SpaceMissionTime";
+  static const char* kNames[] = {"Skye", "Orbit", "Comet", "Nova", "Pilot", "Zephyr"};
+  json doc = {{"PortraitId", 1 + n % 8},
+              {"FrameId", 1},
+              {"Name", kNames[static_cast<size_t>(n) % std::size(kNames)]},
+              {count, wins},
+              {time, ServerTimeText(since + wins * paceMs)}};
+  return doc.dump();
+}
+
+}  // namespace
+
+void LocalBackend::SeedGroupMember(const std::string& groupId, const std::string& userId, const std::string& data) {
+  db_->Query("INSERT OR REPLACE INTO group_members(group_id, user_id, md5, data) VALUES(?, ?, ?, ?)",
+             {groupId, userId, HashUserId(userId), data});
+}
+
 void LocalBackend::RegisterGroupHandlers() {
   auto userExists = [this](const std::string& userId) { return KnownUser(userId); };
   auto noTeam = [](ReplyOut& out, int code = kNoTeam) { Answer(out, code); };
 
   // ---------------------------------------------------------------- groups
   auto writeGroup = [this](ReplyOut& out, const std::string& groupId) {
-    auto g = db_->Query("SELECT level FROM groups WHERE id = ?", {groupId});
-    auto members = db_->Query("SELECT md5, data FROM group_members WHERE group_id = ? ORDER BY md5", {groupId});
+    auto g = db_->Query("SELECT level, category FROM groups WHERE id = ?", {groupId});
+    auto members =
+        db_->Query("SELECT md5, data, user_id FROM group_members WHERE group_id = ? ORDER BY md5", {groupId});
+    const int64_t level = g.empty() ? 0 : Sql::Int(g[0][0]);
+    const int64_t category = g.empty() ? 0 : Sql::Int(g[0][1]);
     out.payload.Str(groupId);
     out.payload.MapHeader(static_cast<uint32_t>(members.size()));
     for (auto& m : members) {
       out.payload.Str(Sql::Text(m[0]));
-      TextOrNil(out.payload, Sql::Text(m[1]));
+      const std::string userId = Sql::Text(m[2]).value_or("");
+      if (IsHouse(userId))
+        out.payload.Str(HouseData(category, level, userId, Now()));
+      else
+        TextOrNil(out.payload, Sql::Text(m[1]));
     }
     out.payload.Int(g.empty() ? 0 : Sql::Int(g[0][0]));
     out.count = 3;
   };
   auto findGroup = [this](int64_t category, int64_t start, int64_t end, int64_t level, bool senior)
       -> std::optional<std::string> {
-    // The first group of that category and window with room (groups hold up to 50 members).
+    // The first group of that category, window and level with room (the settings size groups by
+    // category and level), while its window has not ended: a full or ended group takes no one.
+    const int64_t size = senior ? 50 : settings_.GroupSize(category, level);
     auto rows = db_->Query(
         "SELECT g.id FROM groups g WHERE g.category = ? AND g.start_time = ? AND g.end_time = ? AND g.level = ? "
-        "AND g.senior = ? AND (SELECT COUNT(*) FROM group_members m WHERE m.group_id = g.id) < 50 ORDER BY g.id "
-        "LIMIT 1",
-        {category, start, end, level, int64_t{senior}});
+        "AND g.senior = ? AND (g.senior = 1 OR g.end_time > ?) "
+        "AND (SELECT COUNT(*) FROM group_members m WHERE m.group_id = g.id) < ? ORDER BY g.id LIMIT 1",
+        {category, start, end, level, int64_t{senior}, Now(), size});
     return rows.empty() ? std::nullopt : Sql::Text(rows[0][0]);
   };
   Route("v3/joinGroup", [=, this](MsgCursor& in, ReplyOut& out) {
@@ -43,6 +114,7 @@ void LocalBackend::RegisterGroupHandlers() {
     int64_t category = in.ReadInt64(), level = in.ReadInt64();
     CheckSavedData(data);
     if (!userExists(userId)) return noTeam(out, kUnknownUser);
+    if (!CountsInRange(data)) return noTeam(out, kNotPermitted);
     auto mine = db_->Query(
         "SELECT g.id FROM groups g JOIN group_members m ON m.group_id = g.id WHERE m.user_id = ? AND g.category = ? "
         "AND g.start_time = ? AND g.end_time = ? AND g.senior = 0",
@@ -53,7 +125,16 @@ void LocalBackend::RegisterGroupHandlers() {
     } else {
       auto found = findGroup(category, start, end, level, false);
       groupId = found ? *found : NewId("p");
-      if (!found) db_->Query("INSERT INTO groups VALUES(?, ?, ?, ?, ?, 0, NULL)", {groupId, category, start, end, level});
+      if (!found) {
+        db_->Query("INSERT INTO groups VALUES(?, ?, ?, ?, ?, 0, NULL)", {groupId, category, start, end, level});
+        if (settings_.houseRacers && (category == 2 || category == 3)) {
+          const int64_t now = Now();
+          for (int n = 1; n < settings_.GroupSize(category, level); ++n) {
+            const std::string house = kHousePrefix + std::to_string(n) + "-" + std::to_string(now) + "-" + groupId;
+            SeedGroupMember(groupId, house, HouseData(category, level, house, now));
+          }
+        }
+      }
       db_->Query("INSERT INTO group_members(group_id, user_id, md5, data) VALUES(?, ?, ?, ?)",
                  {groupId, userId, HashUserId(userId), data});
     }
@@ -84,6 +165,7 @@ void LocalBackend::RegisterGroupHandlers() {
     std::string userId = Str(in), groupId = Str(in), data = Str(in);
     in.ReadInt64();
     CheckSavedData(data);
+    if (!CountsInRange(data)) return void(out.code = kNotPermitted);
     // Only a member may replace only their own data.
     auto rows = db_->Query(
         "SELECT 1 FROM group_members m JOIN groups g ON g.id = m.group_id WHERE m.group_id = ? AND m.user_id = ? "

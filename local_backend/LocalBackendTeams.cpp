@@ -84,6 +84,10 @@ std::string LocalBackend::AddTeamMsg(const std::string& teamId, int category, co
   db_->Query("INSERT INTO team_msgs(id, team_id, category, sender, nickname, content, create_time) "
              "VALUES(?, ?, ?, ?, ?, ?, ?)",
              {id, teamId, int64_t{category}, HashUserId(userId), Nickname(userId), content, Now()});
+  // The board keeps its newest messages: older ones would only grow every member's board reply.
+  db_->Query("DELETE FROM team_msgs WHERE team_id = ? AND seq <= (SELECT seq FROM team_msgs WHERE team_id = ? "
+             "ORDER BY seq DESC LIMIT 1 OFFSET ?)",
+             {teamId, teamId, int64_t{settings_.teamBoardMessages}});
   return id;
 }
 
@@ -287,11 +291,17 @@ void LocalBackend::RegisterTeamHandlers() {
     if (!team) return noTeam(out);
     WriteBoard(out, *team, true, digest);
   });
+  // A chat line is held to the chat input's length (in characters), a parameter to its size.
+  auto tooLong = [this](const std::string& content, const std::string& param) {
+    const auto chars = std::count_if(content.begin(), content.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return chars > settings_.maxChatChars || param.size() > settings_.maxMessageParamBytes;
+  };
   Route("v2/chatInTeam", [=, this](MsgCursor& in, ReplyOut& out) {
     Str(in);
     std::string userId = Str(in), content = Str(in), param = Str(in);
     auto team = TeamOf(userId);
     if (!team) return noTeam(out);
+    if (tooLong(content, param)) return noTeam(out, kBadArgument);
     AddTeamMsg(*team, 5, userId, json({{"chatContent", content}, {"param", param}}).dump());
     WriteBoard(out, *team, false, "");
   });
@@ -302,6 +312,7 @@ void LocalBackend::RegisterTeamHandlers() {
     std::string param = Str(in);
     auto team = TeamOf(userId);
     if (!team) return noTeam(out);
+    if (tooLong("", param)) return noTeam(out, kBadArgument);
     json content = {{"sumProgress", std::max<int64_t>(limit, 0)}, {"curProgress", json::array()}, {"param", param}};
     AddTeamMsg(*team, 4, userId, content.dump());
     WriteBoard(out, *team, false, "");
@@ -335,6 +346,7 @@ void LocalBackend::RegisterTeamHandlers() {
     std::string userId = Str(in), strategyId = Str(in), param = Str(in);
     auto team = TeamOf(userId);
     if (!team) return noTeam(out);
+    if (tooLong("", param + strategyId)) return noTeam(out, kBadArgument);
     json content = {{"strategyId", strategyId}, {"index", 0}, {"curProgress", json::array()},
                     {"endTime", Now() + 24LL * 3600 * 1000}, {"param", param}};
     AddTeamMsg(*team, 8, userId, content.dump());

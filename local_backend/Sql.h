@@ -19,7 +19,8 @@ using SqlRow = std::vector<SqlValue>;
 
 class Sql {
  public:
-  explicit Sql(const std::string& path);
+  // A connection that may write (creating the file), or one that only reads an existing file.
+  explicit Sql(const std::string& path, bool readOnly = false);
   ~Sql();
   Sql(const Sql&) = delete;
   Sql& operator=(const Sql&) = delete;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "local_backend/WireClient.h"
@@ -155,6 +156,62 @@ TEST_F(Server, BodiesAboveTheLimitsAre413AndTheConnectionGoesOn) {
   ::close(fd);
 }
 
+// A chunked body declares no length: the limit holds while it is read. The body here never ends,
+// so only a server that stops at the limit answers at all.
+TEST_F(Server, ChunkedBodiesAreRefusedOnceTheyPassTheLimit) {
+  Settings settings;
+  settings.maxBodyBytes = 4096;
+  settings.maxArchiveBytes = 8192;
+  settings.bodyReadSeconds = 30;
+  auto server = Start(settings);
+  const std::string chunk = "400\r\n" + std::string(1024, 'x') + "\r\n";
+  for (const char* path : {"v2/userSaveData", "v1/uploadArchive"}) {
+    SCOPED_TRACE(path);
+    int fd = Connect(server->Port());
+    SendText(fd, std::string("POST /velmoraServer/") + path + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+                 "Content-Type: multipart/form-data; boundary=b\r\n\r\n");
+    for (int i = 0; i < 16; ++i) SendText(fd, chunk);  // 16 KiB, twice the larger limit
+    bool closed = false;
+    const std::string reply = Receive(fd, 3.0, &closed);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 413", 0), 0u) << reply;
+    EXPECT_TRUE(closed);
+    ::close(fd);
+  }
+  WireClient client("127.0.0.1", server->Port());
+  EXPECT_FALSE(client.Login("after").empty());
+}
+
+// On a file database the reading operations run on connections of their own: each sees every
+// save answered before it, from any number of clients at once.
+TEST_F(Server, ReadsOnAFileDatabaseSeeEverySaveAnsweredBeforeThem) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lb_reads_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    auto server = std::make_unique<LocalBackend>((dir / "state.db").string());
+    server->Start("127.0.0.1", 0);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 8; ++c)
+      clients.emplace_back([&, c] {
+        WireClient client("127.0.0.1", server->Port());
+        const std::string id = client.Login("reader" + std::to_string(c));
+        for (int i = 0; i < 20; ++i) {
+          if (client.Save(id, json({{"userData", {{"CurLevel", i}}}}).dump()) != 100) ++wrong;
+          MsgWriter query;
+          query.Str(WireClient::kProjectId), query.Str(id), query.Int(2);
+          const auto reply = client.Post("v2/queryUserData", query);
+          const std::string plain(reply.plain.begin(), reply.plain.end());
+          if (reply.code != 200 || plain.find("\"CurLevel\":" + std::to_string(i) + "}") == std::string::npos) ++wrong;
+        }
+      });
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(wrong, 0);
+    server->Stop();
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(Server, TheRequestRecordIsBounded) {
   auto server = Start();
   server->SetRecording(3);
@@ -235,6 +292,72 @@ TEST_F(Players, OtherPlayersSeeOnlyTheSharedRecord) {
     EXPECT_EQ(reply.find("inventory"), std::string::npos) << path;
     EXPECT_NE(reply.find("Bob"), std::string::npos) << path;
   }
+}
+
+// A save puts its fields into the player's data, however few it carries; only the override
+// replaces the whole document.
+TEST_F(Players, ASaveMergesItsFieldsAndOnlyTheOverrideReplaces) {
+  const std::string id = Player("m", {{"Name", "Mia"}, {"CurLevel", 42}, {"Coin", 100}});
+  auto stored = [&] {
+    auto r = AWAIT(Res_QueryUserData, VelmoraSdk::QueryUserData(id, cb));
+    EXPECT_TRUE(r.HasResponse() && r.response->serverUserInfo);
+    return json::parse(r.response->serverUserInfo->data.value_or("null"));
+  };
+  auto save = [&](const json& document) {
+    return AWAIT(Res_UserSaveData, VelmoraSdk::UserSaveData(id, document.dump(), cb)).response->code;
+  };
+  ASSERT_EQ(save({{"userData", {{"Coin", 250}}}}), 100);
+  ASSERT_EQ(save({{"userData", {{"LvChestClaim", 30}}}, {"note", "x"}}), 100);
+  EXPECT_EQ(stored(), json({{"userData", {{"Name", "Mia"}, {"CurLevel", 42}, {"Coin", 250}, {"LvChestClaim", 30}}},
+                            {"note", "x"}}));
+  // Another player sees the merged record: the name and level stay.
+  const std::string other = Player("o", {{"Name", "Oz"}});
+  auto tops = AWAIT(Res_TopInfo, VelmoraSdk::QueryTopInfo(other, std::vector<int32_t>{1}, cb));
+  ASSERT_TRUE(tops.HasResponse());
+  bool seen = false;
+  for (const TopInfo& row : tops.response->topInfoDictionary.at(1))
+    if (row.encryptUserId == Md5Hex(id)) {
+      seen = true;
+      EXPECT_EQ(json::parse(row.topData.value_or("{}")).value("Name", ""), "Mia");
+      EXPECT_EQ(json::parse(row.topData.value_or("{}")).value("CurLevel", 0), 42);
+    }
+  EXPECT_TRUE(seen);
+  // The override replaces.
+  const json replaced = {{"userData", {{"Coin", 1}}}};
+  ASSERT_EQ(AWAIT(Res_UserOverrideData, VelmoraSdk::UserOverrideData(id, replaced.dump(), cb)).response->code, 100);
+  EXPECT_EQ(stored(), replaced);
+}
+
+// The board keeps the newest messages the team page shows and refuses a chat line longer than the
+// chat input allows (or one with an oversized parameter), so its reply stays small for good.
+TEST_F(Players, TheTeamBoardKeepsTheNewestMessagesAndBoundsEachOne) {
+  const std::string a = Player("a", {{"Name", "Ann"}});
+  auto created = AWAIT(Res_TeamCreate, VelmoraSdk::TeamCreate(a, CreateTeamParams{"L", "Owls", "d", 1, 0, ""}, cb));
+  ASSERT_TRUE(created.HasResponse() && created.response->team.id);
+  const Settings defaults;
+  const int posted = defaults.teamBoardMessages + 30;
+  for (int i = 0; i < posted; ++i)
+    ASSERT_EQ(AWAIT(Res_TeamChat, VelmoraSdk::TeamChat(a, "line " + std::to_string(i), "{}", cb)).response->code, 200);
+  auto board = AWAIT(Res_TeamQueryMsg, VelmoraSdk::TeamQueryMsg(a, "", cb));
+  ASSERT_TRUE(board.HasResponse() && board.response->isUpdate);
+  const auto& list = board.response->teamMsgList;
+  ASSERT_EQ(static_cast<int>(list.size()), defaults.teamBoardMessages);
+  EXPECT_NE(list.back().content.value_or("").find("line " + std::to_string(posted - 1)), std::string::npos);
+  EXPECT_NE(list.front().content.value_or("").find("line 30\""), std::string::npos) << list.front().content.value_or("");
+
+  // 150 characters (any script) pass; one more, or a parameter above its limit, is refused and
+  // leaves the board as it was.
+  std::string longest;
+  for (int i = 0; i < defaults.maxChatChars; ++i) longest += "\xE5\x86\x99";  // a CJK character
+  EXPECT_EQ(AWAIT(Res_TeamChat, VelmoraSdk::TeamChat(a, longest, "{}", cb)).response->code, 200);
+  const std::string digest = *AWAIT(Res_TeamQueryMsg, VelmoraSdk::TeamQueryMsg(a, "", cb)).response->teamMsgMd5;
+  EXPECT_NE(AWAIT(Res_TeamChat, VelmoraSdk::TeamChat(a, longest + "x", "{}", cb)).response->code, 200);
+  const std::string bigParam = json({{"WelfareId", std::string(defaults.maxMessageParamBytes, 'w')}}).dump();
+  EXPECT_NE(AWAIT(Res_TeamChat, VelmoraSdk::TeamChat(a, "hi", bigParam, cb)).response->code, 200);
+  auto after = AWAIT(Res_TeamQueryMsg, VelmoraSdk::TeamQueryMsg(a, digest, cb));
+  ASSERT_TRUE(after.HasResponse());
+  EXPECT_FALSE(after.response->isUpdate);  // unchanged: no list is sent
+  EXPECT_TRUE(after.response->teamMsgList.empty());
 }
 
 // Deleting a user takes them out of their team and groups: the leader's place goes to the first

@@ -22,38 +22,27 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Strings.h"
+#include "src/backend/client/ClientState.h"
 #include "src/backend/client/Md5.h"
 #include "src/backend/client/VelmoraConfig.h"
 #include "src/backend/client/VelmoraSdk.h"
+#include "src/core/GameContext.h"
 
 namespace velmora {
 
 // ---------------------------------------------------------------------------------------------
 // Completion queue
 
-namespace {
-struct QueueState {
-  std::mutex mutex;
-  std::deque<std::function<void()>> items;
-};
-QueueState& Queue() {
-  static QueueState q;
-  return q;
-}
-}  // namespace
-
-void CompletionQueue::Post(std::function<void()> completion) {
-  auto& q = Queue();
-  std::lock_guard<std::mutex> lock(q.mutex);
-  q.items.push_back(std::move(completion));
+void CompletionQueue::Push(std::function<void()> completion) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  items_.push_back(std::move(completion));
 }
 
-size_t CompletionQueue::Drain() {
-  auto& q = Queue();
+size_t CompletionQueue::RunAll() {
   std::deque<std::function<void()>> batch;
   {
-    std::lock_guard<std::mutex> lock(q.mutex);
-    batch.swap(q.items);
+    std::lock_guard<std::mutex> lock(mutex_);
+    batch.swap(items_);
   }
   for (auto& fn : batch) {
     try {
@@ -67,17 +56,21 @@ size_t CompletionQueue::Drain() {
   return batch.size();
 }
 
-size_t CompletionQueue::Pending() {
-  auto& q = Queue();
-  std::lock_guard<std::mutex> lock(q.mutex);
-  return q.items.size();
+size_t CompletionQueue::Size() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return items_.size();
 }
+
+void CompletionQueue::Post(std::function<void()> completion) { ClientState::Current().queue.Push(std::move(completion)); }
+size_t CompletionQueue::Drain() { return ClientState::Current().queue.RunAll(); }
+size_t CompletionQueue::Pending() { return ClientState::Current().queue.Size(); }
 
 // ---------------------------------------------------------------------------------------------
 // The I/O thread
 
 namespace {
 
+// libcurl's process-wide set-up, once per process (libcurl has no other way).
 void GlobalInit() {
   static const bool done = [] {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -118,12 +111,21 @@ void SetSecureDefaults(CURL* easy) {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
 }
 
+// The one I/O thread of a game context: made on the first post, after the client state whose
+// queue it completes into, so the state outlives it; it ends with the context (posts still in
+// flight are dropped, their callbacks never run).
 class IoThread {
  public:
-  static IoThread& Get() {
-    static IoThread t;
-    return t;
+  explicit IoThread(CompletionQueue& queue) : queue_(queue) {
+    GlobalInit();
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { Run(); });
   }
+  static IoThread& Get() {
+    ClientState& state = ClientState::Current();  // made first: it outlives the thread
+    return GameContext::Current().GetOr<IoThread>([&] { return new IoThread(state.queue); });
+  }
+  static IoThread* Find() { return GameContext::Current().Find<IoThread>(); }
 
   void Submit(std::unique_ptr<Job> job) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -140,13 +142,6 @@ class IoThread {
   }
   size_t Count() const { return count_.load(); }
 
- private:
-  IoThread() {
-    Queue();  // the queue must outlive this thread
-    GlobalInit();
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { Run(); });
-  }
   ~IoThread() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -159,6 +154,7 @@ class IoThread {
     curl_multi_cleanup(multi_);
   }
 
+ private:
   void Start(std::unique_ptr<Job> job) {
     CURL* easy = curl_easy_init();
     if (!easy) {
@@ -212,7 +208,7 @@ class IoThread {
     auto done = std::move(job->done);
     Release(*job);
     --count_;
-    CompletionQueue::Post([done = std::move(done), reply = std::move(reply)]() mutable {
+    queue_.Push([done = std::move(done), reply = std::move(reply)]() mutable {
       if (done) done(std::move(reply));
     });
   }
@@ -253,6 +249,7 @@ class IoThread {
     }
   }
 
+  CompletionQueue& queue_;
   CURLM* multi_ = nullptr;
   std::thread thread_;
   std::mutex mutex_;
@@ -263,8 +260,6 @@ class IoThread {
   uint64_t resetRequested_ = 0, resetDone_ = 0;
   std::condition_variable resetCv_;
 };
-
-std::atomic<int> g_timeoutSecond{HttpTools::kDefaultTimeoutSecond};
 
 }  // namespace
 
@@ -281,10 +276,16 @@ std::vector<uint8_t> HttpTools::Encode(std::span<const uint8_t> data) {
   return out;
 }
 
-void HttpTools::SetRequestTimeout(int second) { g_timeoutSecond = second; }
-int HttpTools::RequestTimeoutSecond() { return g_timeoutSecond; }
-size_t HttpTools::InFlight() { return IoThread::Get().Count(); }
-bool HttpTools::CloseIdleConnections(int waitMs) { return IoThread::Get().CloseIdle(waitMs); }
+void HttpTools::SetRequestTimeout(int second) { ClientState::Current().timeoutSecond = second; }
+int HttpTools::RequestTimeoutSecond() { return ClientState::Current().timeoutSecond; }
+size_t HttpTools::InFlight() {
+  IoThread* t = IoThread::Find();
+  return t ? t->Count() : 0;
+}
+bool HttpTools::CloseIdleConnections(int waitMs) {
+  IoThread* t = IoThread::Find();
+  return !t || t->CloseIdle(waitMs);  // no thread yet: no connection either
+}
 
 void HttpTools::PostRaw(const std::string& url, std::vector<uint8_t> scrambled,
                         std::function<void(RawReply)> onMainThread) {
@@ -381,8 +382,10 @@ size_t WriteFile(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 std::string HttpTools::Upload_Request(const std::string& url, const std::string& filePath, const std::string& fileName,
-                                      const std::string& userId, const std::string& projectId,
-                                      const std::string& uploadCode) {
+                                      const std::string& userId, const std::string& projectId, const std::string& uploadCode,
+                                      const LogSink& log) {
+  // A worker thread hands in its client's log; the current context's is the main thread's.
+  auto LogLine = [&log](const std::string& line) { log ? log(line) : HttpTools::LogLine(line); };
   LogLine("### UploadArchive start reading archive file...");
   std::ifstream file(filePath + fileName, std::ios::binary);
   if (!file) throw std::runtime_error("cannot open the archive file " + fileName);

@@ -1,6 +1,6 @@
 #pragma once
-// The transport: scrambles a body, posts it on the one I/O thread (libcurl multi), and decodes the
-// reply on the main thread. Also the blocking archive transfers used on worker threads.
+// The transport: scrambles a body, posts it on the game context's one I/O thread (libcurl multi),
+// and decodes the reply on the main thread. Also the blocking archive transfers used on worker threads.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +33,7 @@ class HttpTools {
   };
 
   static constexpr int kDefaultTimeoutSecond = 15;
+  // The time-out of the current context's posts (main thread).
   static constexpr const char* kNetworkDisable = "### Network is disable:";
   static constexpr const char* kNotInit = "### SDK is not init.Please call VelmoraSdk.init() when launch application";
 
@@ -48,11 +49,13 @@ class HttpTools {
   // Scrambled post of raw bytes; `onMainThread` receives the raw reply from the completion queue.
   static void PostRaw(const std::string& url, std::vector<uint8_t> scrambled, std::function<void(RawReply)> onMainThread);
 
+  using LogSink = std::function<void(const std::string&)>;
   // Multipart upload of filePath + fileName; the first line of the reply, or "" when the transfer
-  // failed. Throws when the file cannot be opened.
+  // failed. Throws when the file cannot be opened. Its lines go to `log` (a worker thread passes its
+  // client's log), or to the current context's library log when none is given (main thread).
   static std::string Upload_Request(const std::string& url, const std::string& filePath, const std::string& fileName,
-                                    const std::string& userId, const std::string& projectId,
-                                    const std::string& uploadCode);
+                                    const std::string& userId, const std::string& projectId, const std::string& uploadCode,
+                                    const LogSink& log = nullptr);
   // JSON post; the body of the reply is written to `bodyFile`. Throws when no reply was obtained.
   static HttpResponse Download_Archive(const std::string& url, const PostParameters& param, const std::string& bodyFile);
   // A JSON object (content type "application/json") or a URL-encoded form of the parameters.

@@ -24,7 +24,10 @@ struct VelmoraConfig {
   static constexpr size_t kDefaultMaxReplyBytes = 2u << 20;
   bool loaded = false;  // false when no settings file could be read (defaults in use)
 
-  // The settings in use; loaded on first use from the default places (see LoadDefault).
+  // The settings in use; loaded on first use from the default places (see LoadDefault). They are
+  // the process's, not a game context's: the scramble constant is read off the main thread too
+  // (the local backend's server threads and wire clients encode with it), so they sit behind a
+  // lock and stay put when a context ends.
   static const VelmoraConfig& Get();
   // Replaces the settings in use with the ones read from `path`; false (and defaults kept) on failure.
   static bool LoadFrom(const std::string& path);

@@ -4,27 +4,28 @@
 #include <mutex>
 
 #include "engine/core/Logger.h"
+#include "src/backend/client/ClientState.h"
 #include "src/backend/client/WireConfig.h"
+#include "src/core/GameContext.h"
 
 namespace velmora {
-namespace {
 
-struct SdkState {
-  std::mutex mutex;
-  std::shared_ptr<SdkConfig> config;
-  std::atomic<bool> isInitialize{false};
-  std::atomic<bool> isLogPrint{true};
-  std::shared_ptr<const std::vector<VelmoraSdk::LogEventHandle>> handlers =
-      std::make_shared<std::vector<VelmoraSdk::LogEventHandle>>();
-  std::mutex dataEventMutex;
-  std::vector<DataEvent> dataEventList;
-};
+ClientState& ClientState::Current() { return GameContext::Current().Get<ClientState>(); }
 
-SdkState& State() {
-  static SdkState s;
-  return s;
+void ClientState::Log(const std::string& content) const {
+  if (!isLogPrint) return;
+  engine::Logger::Write(engine::LogLevel::Info, content);
+  std::shared_ptr<const std::vector<LogEventHandle>> snapshot;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    snapshot = handlers;
+  }
+  for (const auto& h : *snapshot)
+    if (h) h(content);
 }
 
+namespace {
+ClientState& State() { return ClientState::Current(); }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -87,18 +88,7 @@ void VelmoraSdk::refreshSdkConfig() {
   if (auto c = GetSDKConfig()) c->baseLabel = c->getBaseData();
 }
 
-void VelmoraSdk::Log(const std::string& content) {
-  auto& s = State();
-  if (!s.isLogPrint) return;
-  engine::Logger::Write(engine::LogLevel::Info, content);
-  std::shared_ptr<const std::vector<LogEventHandle>> handlers;
-  {
-    std::lock_guard<std::mutex> lock(s.mutex);
-    handlers = s.handlers;
-  }
-  for (const auto& h : *handlers)
-    if (h) h(content);
-}
+void VelmoraSdk::Log(const std::string& content) { State().Log(content); }
 
 void VelmoraSdk::SetLogStatus(bool isOn) { State().isLogPrint = isOn; }
 
@@ -111,19 +101,6 @@ void VelmoraSdk::RegisterLogEventHandleFunc(LogEventHandle callback) {
 }
 
 size_t VelmoraSdk::Pump() { return CompletionQueue::Drain(); }
-
-void VelmoraSdk::ResetForTests() {
-  auto& s = State();
-  {
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.config.reset();
-    s.handlers = std::make_shared<std::vector<LogEventHandle>>();
-  }
-  s.isInitialize = false;
-  s.isLogPrint = true;
-  std::lock_guard<std::mutex> lock(s.dataEventMutex);
-  s.dataEventList.clear();
-}
 
 std::string VelmoraSdk::Url(const char* path) {
   auto c = GetSDKConfig();

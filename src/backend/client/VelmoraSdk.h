@@ -1,7 +1,9 @@
 #pragma once
 // The backend client's facade: set-up, the library log, and one operation per backend call.
 // Every operation starts at once and completes through its callback, on the main thread, when the
-// game pumps the completion queue (Pump, once per frame).
+// game pumps the completion queue (Pump, once per frame). The operations are static; the state
+// behind them (configuration, log switch and handlers, pending data events, completions, the I/O
+// thread) is the current game context's, so a new context starts uninitialised with the log on.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -37,8 +39,6 @@ class VelmoraSdk {
 
   // Runs the completions that have arrived (main thread); returns how many ran.
   static size_t Pump();
-  // Test support: back to the start state (uninitialised, log on, no handlers, no pending events).
-  static void ResetForTests();
 
   // --- account
   static void UserUidRegister(Callback<Res_UserRegister> done);
@@ -129,7 +129,7 @@ class VelmoraSdk {
   static void QueryMultiTransaction(const Text& userId, const std::optional<std::vector<Text>>& transactionIdList,
                                     Callback<Res_QueryMultiTransaction> done);
 
-  // --- data events (batched; safe from any thread)
+  // --- data events (batched)
   static void AddDataEvent(const Text& userId, const Text& eventData, bool isFlush);
   static void SendDataEvent(const Req_DataEvent& reqDataEvent, Callback<Res_DataEvent> done);
   static size_t PendingDataEventCount();

@@ -5,17 +5,23 @@
 #include <mutex>
 #include <thread>
 
+#include "src/backend/client/ClientState.h"
 #include "src/backend/client/VelmoraSdk.h"
+#include "src/core/GameContext.h"
 
 namespace velmora {
 namespace {
 
+// The archive transfers of a game context, one thread each. Made after the client state they log
+// and complete into, so the state outlives them; the context's end waits for every transfer.
 class ArchiveWorkers {
  public:
+  explicit ArchiveWorkers(ClientState& state) : state(state) {}
   static ArchiveWorkers& Get() {
-    static ArchiveWorkers w;
-    return w;
+    ClientState& state = ClientState::Current();  // made first: it outlives the workers
+    return GameContext::Current().GetOr<ArchiveWorkers>([&] { return new ArchiveWorkers(state); });
   }
+  static ArchiveWorkers* Find() { return GameContext::Current().Find<ArchiveWorkers>(); }
   void Start(std::function<void()> work) {
     std::lock_guard<std::mutex> lock(mutex_);
     threads_.emplace_back(std::move(work));
@@ -31,8 +37,9 @@ class ArchiveWorkers {
   }
   ~ArchiveWorkers() { JoinAll(); }
 
+  ClientState& state;
+
  private:
-  ArchiveWorkers() { CompletionQueue::Pending(); }  // the queue must outlive the workers
   std::mutex mutex_;
   std::list<std::thread> threads_;
 };
@@ -108,14 +115,21 @@ void VelmoraSdk::UploadArchive(const Text& userId, const Text& filePath, const T
   }
   std::string url = Url("v1/uploadArchive");
   std::string projectId = *config->projectId;
-  ArchiveWorkers::Get().Start([=, done = std::move(done)] {
+  ArchiveWorkers& workers = ArchiveWorkers::Get();
+  ClientState& state = workers.state;
+  // The transfer runs on the worker, which logs to its own client; the reply line is read, logged
+  // and handed on by the completion, on the main thread.
+  workers.Start([=, &state, done = std::move(done)] {
     try {
-      std::string line = HttpTools::Upload_Request(url, *filePath, *fileName, *userId, projectId, *uploadCode);
-      Log("### UploadArchive res:" + line);
-      Complete(done, Result<Res_UploadArchive>::Of(ParseUploadLine(line)));
+      std::string line = HttpTools::Upload_Request(url, *filePath, *fileName, *userId, projectId, *uploadCode,
+                                                   [&state](const std::string& l) { state.Log(l); });
+      state.queue.Push([line, done] {
+        Log("### UploadArchive res:" + line);
+        if (done) done(Result<Res_UploadArchive>::Of(ParseUploadLine(line)));
+      });
     } catch (const std::exception& e) {
-      Log(std::string("### UploadArchive failed: ") + e.what());
-      Complete(done, Result<Res_UploadArchive>::Error(e.what()));
+      state.Log(std::string("### UploadArchive failed: ") + e.what());
+      Complete(state.queue, done, Result<Res_UploadArchive>::Error(e.what()));
     }
   });
 }
@@ -139,7 +153,9 @@ void VelmoraSdk::DownloadArchive(const Text& userId, const Text& downloadPath, c
   std::string url = Url("v1/downloadArchive");
   PostParameters param = {{"projectId", *config->projectId}, {"userId", *userId}};
   std::string target = *downloadPath + *fileName;
-  ArchiveWorkers::Get().Start([=, done = std::move(done)] {
+  ArchiveWorkers& workers = ArchiveWorkers::Get();
+  ClientState& state = workers.state;
+  workers.Start([=, &state, done = std::move(done)] {
     // The body goes to a side file first, so a failed download leaves the target untouched.
     const std::string part = target + ".download";
     std::error_code ec;
@@ -152,22 +168,24 @@ void VelmoraSdk::DownloadArchive(const Text& userId, const Text& downloadPath, c
       Res_DownloadArchive res;
       res.code = code;
       if (code == 200) {
-        Log("### Download archive success.");
+        state.Log("### Download archive success.");
         auto up = reply.headers.find("uploadcode");
         if (up != reply.headers.end()) res.uploadCode = up->second;
         std::filesystem::rename(part, target);
       } else {
         std::filesystem::remove(part, ec);
       }
-      Complete(done, Result<Res_DownloadArchive>::Of(std::move(res)));
+      Complete(state.queue, done, Result<Res_DownloadArchive>::Of(std::move(res)));
     } catch (const std::exception& e) {
       std::filesystem::remove(part, ec);
-      Log(std::string("### DownloadArchive failed: ") + e.what());
-      Complete(done, Result<Res_DownloadArchive>::Error(e.what()));
+      state.Log(std::string("### DownloadArchive failed: ") + e.what());
+      Complete(state.queue, done, Result<Res_DownloadArchive>::Error(e.what()));
     }
   });
 }
 
-void VelmoraSdk::JoinArchiveWorkers() { ArchiveWorkers::Get().JoinAll(); }
+void VelmoraSdk::JoinArchiveWorkers() {
+  if (ArchiveWorkers* workers = ArchiveWorkers::Find()) workers->JoinAll();
+}
 
 }  // namespace velmora

@@ -23,9 +23,8 @@ class FirstUseBackend : public PlayerBackend {
 }  // namespace
 
 void Install(GameContext& game) {
-  static FirstUseBackend firstUse;
   if (VelmoraHelper::HasInstance()) Port<PlayerBackend>::Install(&VelmoraHelper::GetInstance());
-  else Port<PlayerBackend>::Install(&firstUse);
+  else Port<PlayerBackend>::Install(&game.Get<FirstUseBackend>());
   game.Installed("src/backend/services");
 }
 

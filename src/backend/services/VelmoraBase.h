@@ -1,8 +1,8 @@
 #pragma once
 // The game-side service layer over the backend client (velmora::VelmoraSdk): login and identity,
 // saved data, server-ranked groups, server time and the local cache files. It is abstract: the
-// game supplies the hooks (VelmoraHelper) and reaches the single instance through
-// VelmoraHelper::GetInstance(), which also installs it as the player layer's PlayerBackend.
+// game supplies the hooks (VelmoraHelper) and reaches the single instance, the game context's,
+// through VelmoraHelper::GetInstance(), which also installs it as the player layer's PlayerBackend.
 //
 //   VelmoraBase& v = VelmoraHelper::GetInstance();
 //   v.Login(VelmoraDefine::LoginType::Device, false);          // runs by itself; the routine waits
@@ -109,6 +109,8 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   engine::Routine QueryGroupMember(int category);
   // The live rows of the category's group, the player's row refreshed and re-sorted.
   std::vector<RankField>& GetGroupRankData(int category);
+  // Forgets the category's rows, in memory and in the cache (a new race must not rank by an old one).
+  void DropGroupRankData(int category);
   engine::Routine AddFakeData();
   engine::Routine AddFakeDataOfGroup(int category, engine::DateTime start, engine::DateTime end, int level);
 
@@ -439,8 +441,10 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   std::optional<engine::DateTime> _serverTime;
   double _timeSinceStartupWhenGetServerTime = 0;
 
-  static inline VelmoraData _defaultData{};
-  static inline std::map<std::string, std::string> _strategyIdDict;
+  // The empty record a row whose data does not parse gets.
+  static inline const VelmoraData _defaultData{};
+  // Strategy id by strategy name, guarded by _fetchStrategyIdMutex.
+  std::map<std::string, std::string> _strategyIdDict;
 
  private:
   StoredText _teamIdKey{VelmoraConfig::TeamIdKey};

@@ -101,6 +101,8 @@ struct RankField {
   std::string TeamName;
   VelmoraData Data;
   bool IsMe = false;
+  // False when the member saved no data (or data that does not read): Data then holds defaults.
+  bool HasData = true;
 };
 
 // One row of a team leaderboard.

@@ -9,6 +9,8 @@
 #include "platform/SDKInterface.h"
 #include "src/backend/client/VelmoraConfig.h"
 #include "src/backend/services/VelmoraConfig.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
 #include "src/core/UpdateMgr.h"
@@ -25,50 +27,39 @@ namespace {
 using K = PlayerDataKey;
 using PDS = PlayerDataStore;
 
-std::unique_ptr<VelmoraBase>& Slot() {
-  static std::unique_ptr<VelmoraBase> instance;
-  return instance;
-}
-
-// Installs the instance as the player layer's PlayerBackend and ticks it (priority 2).
-void Register(VelmoraBase* v) {
-  static bool listed = false;
-  if (!listed) {
-    listed = true;
-    SingletonRegistry::Add(&VelmoraHelper::ResetForTests);
-  }
-  Port<PlayerBackend>::Install(v);
-  if (v && engine::Engine::CurrentOrNull()) UpdateMgr::Instance().Add(v, 2);
-}
-
 std::string DateText(K key) { return VelmoraDefine::VelmoraData::Dt2Str(PDS::GetDateTime(key, true)); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- the instance
 
+VelmoraInstance::VelmoraInstance(std::unique_ptr<VelmoraBase> instance) : instance_(std::move(instance)) { Register(); }
+
+void VelmoraInstance::Register() {
+  if (!instance_) return;
+  Port<PlayerBackend>::Install(instance_.get());
+  if (engine::Engine::CurrentOrNull()) UpdateMgr::Instance().Add(instance_.get(), 2);
+}
+
+VelmoraInstance::~VelmoraInstance() {
+  // The instance's IUpdatable base takes it off UpdateMgr's lists.
+  if (instance_ && Port<PlayerBackend>::Installed() == instance_.get()) Port<PlayerBackend>::Install(nullptr);
+}
+
 VelmoraBase& VelmoraHelper::GetInstance() {
-  auto& slot = Slot();
-  if (!slot) {
-    slot = std::make_unique<VelmoraHelper>();
-    slot->Init();
-    Register(slot.get());
+  VelmoraInstance& slot = GameContext::Current().Get<VelmoraInstance>();
+  if (!slot.instance_) {
+    // In place before Init, so a hook that asks for the instance during Init finds this one.
+    slot.instance_ = std::make_unique<VelmoraHelper>();
+    slot.instance_->Init();
+    slot.Register();
   }
-  // Installed again each time: a test's reset of the ports does not leave the instance unreached.
-  Port<PlayerBackend>::Install(slot.get());
-  return *slot;
+  return *slot.instance_;
 }
 
-bool VelmoraHelper::HasInstance() { return Slot() != nullptr; }
-
-void VelmoraHelper::SetInstance(std::unique_ptr<VelmoraBase> instance) {
-  Slot() = std::move(instance);
-  Register(Slot().get());
-}
-
-void VelmoraHelper::ResetForTests() {
-  Port<PlayerBackend>::Install(nullptr);
-  Slot().reset();
+bool VelmoraHelper::HasInstance() {
+  const VelmoraInstance* slot = GameContext::Current().Find<VelmoraInstance>();
+  return slot && slot->Has();
 }
 
 std::vector<std::optional<VelmoraBase::InitData>> VelmoraHelper::ServerList() {
@@ -84,7 +75,7 @@ std::vector<std::optional<VelmoraBase::InitData>> VelmoraHelper::ServerList() {
 
 // ---------------------------------------------------------------- device, names, clocks
 
-bool VelmoraHelper::enableLog() { return Log::enabled; }
+bool VelmoraHelper::enableLog() { return Log::enabled(); }
 
 std::optional<VelmoraBase::InitData> VelmoraHelper::getInitData() {
   const int index = PDS::GetInt(K::VelmoraInitDataIndex);
@@ -163,7 +154,7 @@ void VelmoraHelper::onSaveDataOver(const std::string& field, bool success) {
 }
 
 void VelmoraHelper::onQueryGroupOver(int category, bool success) {
-  ZEventSystem::DispatchEvent(GameEventId::OnGroupDataResponse, engine::Args{category, success});
+  GameEvents::Send(GameEvents::OnGroupDataResponse{category, success});
 }
 
 void VelmoraHelper::onSetLocalDataOfGroup(int category, VelmoraData* data) {
@@ -188,7 +179,7 @@ void VelmoraHelper::onSetLocalDataOfGroup(int category, VelmoraData* data) {
   }
 }
 
-void VelmoraHelper::onQueryRankOver(bool) { ZEventSystem::DispatchEvent(GameEventId::OnRankDataResponse, engine::Args{}); }
+void VelmoraHelper::onQueryRankOver(bool) { ZEventSystem::DispatchEvent(GameEventId::OnRankDataResponse); }
 
 void VelmoraHelper::onSetLocalRankData(VelmoraData* data) {
   if (!data) return;
@@ -233,8 +224,7 @@ void VelmoraHelper::reSortGroup(int category, std::vector<RankField>& list) {
 
 namespace {
 
-void Dispatch(GameEventId id) { ZEventSystem::DispatchEvent(id, engine::Args{}); }
-void Dispatch(GameEventId id, std::any arg) { ZEventSystem::DispatchEvent(id, engine::Args{std::move(arg)}); }
+void Dispatch(GameEventId id) { ZEventSystem::DispatchEvent(id); }
 
 void TrackTeamMessage(const char* type) {
   SDKInterface::TrackTA("team_message", [type](TaProperties& p) {
@@ -249,7 +239,7 @@ void VelmoraHelper::onJoinTeamFull() {
   PopParam pop;
   pop.text = "JoinTeamFull";
   pop.isKey = true;
-  Dispatch(GameEventId::OnMainPop, pop);
+  GameEvents::Send(GameEvents::OnMainPop{pop});
 }
 
 void VelmoraHelper::onCreateTeamOver(bool success) {
@@ -289,7 +279,7 @@ void VelmoraHelper::onLoseTeam() {
   SDKInterface::SetTa([](TaProperties& p) { p.Add("is_join_team", false); });
 }
 
-void VelmoraHelper::onQueryTeamInfoOver(bool success) { Dispatch(GameEventId::OnQueryTeamInfoResult, success); }
+void VelmoraHelper::onQueryTeamInfoOver(bool success) { GameEvents::Send(GameEvents::OnQueryTeamInfoResult{success}); }
 
 void VelmoraHelper::onSearchTeamOver(bool success) {
   if (success && GetTeamList().empty()) Dispatch(GameEventId::OnSearchTeamEmpty);
@@ -301,17 +291,17 @@ void VelmoraHelper::onLeaveTeamOver(bool) { Dispatch(GameEventId::OnLeaveTeamSuc
 
 void VelmoraHelper::onQueryTeamMsgOver(bool success, bool changed) {
   if (success && changed) Dispatch(GameEventId::OnRefreshTeamHint);
-  Dispatch(GameEventId::OnRefreshTeamMsg, true);
+  GameEvents::Send(GameEvents::OnRefreshTeamMsg{true});
 }
 
 void VelmoraHelper::onTeamChatOver() {
-  Dispatch(GameEventId::OnRefreshTeamMsg, true);
+  GameEvents::Send(GameEvents::OnRefreshTeamMsg{true});
   Dispatch(GameEventId::OnRefreshTeamHint);
 }
 
 void VelmoraHelper::onTeamChatResult(bool success) {
   if (!success) return;
-  Dispatch(GameEventId::OnRefreshTeamMsg);
+  GameEvents::Send(GameEvents::OnRefreshTeamMsg{});
   Dispatch(GameEventId::OnRefreshTeamHint);
   TrackTeamMessage("text");
 }
@@ -320,13 +310,13 @@ void VelmoraHelper::onRequestTeamHelpOver() { onTeamChatOver(); }
 
 void VelmoraHelper::onRequestTeamHelpResult(bool success) {
   if (!success) return;
-  Dispatch(GameEventId::OnRefreshTeamMsg);
+  GameEvents::Send(GameEvents::OnRefreshTeamMsg{});
   Dispatch(GameEventId::OnRefreshTeamHint);
   TrackTeamMessage("life");
 }
 
 void VelmoraHelper::onGiveTeamHelpOver(const std::string& messageId) {
-  Dispatch(GameEventId::OnGiveTeamHelpOver, messageId);
+  GameEvents::Send(GameEvents::OnGiveTeamHelpOver{messageId});
   Dispatch(GameEventId::OnRefreshTeamHint);
 }
 
@@ -334,11 +324,11 @@ void VelmoraHelper::onGiveTeamHelpResult(bool success, const std::string&) {
   if (success) TrackTeamMessage("help");
 }
 
-void VelmoraHelper::onSendWelfareOver() { Dispatch(GameEventId::OnRefreshTeamMsg, true); }
-void VelmoraHelper::onSendWelfareResult(bool) { Dispatch(GameEventId::OnRefreshTeamMsg); }
+void VelmoraHelper::onSendWelfareOver() { GameEvents::Send(GameEvents::OnRefreshTeamMsg{true}); }
+void VelmoraHelper::onSendWelfareResult(bool) { GameEvents::Send(GameEvents::OnRefreshTeamMsg{}); }
 
 void VelmoraHelper::onClaimWelfareOver(const std::string& messageId) {
-  Dispatch(GameEventId::OnClaimTeamWelfareOver, messageId);
+  GameEvents::Send(GameEvents::OnClaimTeamWelfareOver{messageId});
   Dispatch(GameEventId::OnRefreshTeamHint);
 }
 
@@ -362,7 +352,7 @@ void VelmoraHelper::onSortTeamMsg(std::vector<TeamMsg>& list) {
   });
 }
 
-void VelmoraHelper::onRemoveExpiredMsg() { Dispatch(GameEventId::OnRefreshTeamMsg); }
+void VelmoraHelper::onRemoveExpiredMsg() { GameEvents::Send(GameEvents::OnRefreshTeamMsg{}); }
 
 // ---------------------------------------------------------------- team events
 
@@ -414,19 +404,19 @@ engine::Routine VelmoraHelper::RefreshUserTeamData(bool showWaiting) {
   co_yield QueryUserTeamData(showWaiting);
 }
 
-void VelmoraHelper::onQueryTeamBattleResult(bool success) { Dispatch(GameEventId::OnQueryTeamBattleResponse, success); }
+void VelmoraHelper::onQueryTeamBattleResult(bool success) { GameEvents::Send(GameEvents::OnQueryTeamBattleResponse{success}); }
 void VelmoraHelper::onQueryHistoryTeamBattleResult(bool success) { onQueryTeamBattleResult(success); }
-void VelmoraHelper::onQueryUserTeamDataResult(bool success) { Dispatch(GameEventId::OnQueryUserTeamDataResult, success); }
+void VelmoraHelper::onQueryUserTeamDataResult(bool success) { GameEvents::Send(GameEvents::OnQueryUserTeamDataResult{success}); }
 
 // ---------------------------------------------------------------- mail
 
 int VelmoraHelper::GetEmailCount(EmailType type) { return static_cast<int>(GetEmailListByType(type).size()); }
 
 void VelmoraHelper::onQueryEmailOver(bool success) {
-  if (success) ZEventSystem::DispatchEvent(GameEventId::OnRefreshFreeLife, engine::Args{});
+  if (success) ZEventSystem::DispatchEvent(GameEventId::OnRefreshFreeLife);
 }
 
-void VelmoraHelper::onCompleteEmailOver() { ZEventSystem::DispatchEvent(GameEventId::OnRefreshFreeLife, engine::Args{}); }
+void VelmoraHelper::onCompleteEmailOver() { ZEventSystem::DispatchEvent(GameEventId::OnRefreshFreeLife); }
 
 // ---------------------------------------------------------------- fake players
 

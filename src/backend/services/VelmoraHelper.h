@@ -1,8 +1,14 @@
 #pragma once
 // The game's implementation of the service layer's hooks, and the single instance through which
-// the game reaches the backend.
+// the game reaches the backend. The instance is the game context's (a VelmoraInstance there).
 //
 //   VelmoraHelper::GetInstance().Login(VelmoraDefine::LoginType::Device, false);
+//
+// A test puts its own implementation in place before the first use; it is registered as the made
+// one would be, and Destroy drops it:
+//   auto& fake = static_cast<FakeServices&>(
+//       GameContext::Current().Add<VelmoraInstance>(std::make_unique<FakeServices>()).Get());
+//   GameContext::Current().Destroy<VelmoraInstance>();
 //
 // The backend is chosen by the stored VelmoraInitDataIndex (0: the production settings); the test
 // backends of the list are reached over plain HTTP and only in developer mode.
@@ -12,14 +18,29 @@
 
 #include "src/backend/services/VelmoraBase.h"
 
+// The context's holder of the service layer's instance. Registered on arrival as the player
+// layer's PlayerBackend and with UpdateMgr (priority 2); on leaving it takes itself off both.
+class VelmoraInstance {
+ public:
+  VelmoraInstance() = default;
+  explicit VelmoraInstance(std::unique_ptr<VelmoraBase> instance);
+  ~VelmoraInstance();
+  VelmoraInstance(const VelmoraInstance&) = delete;
+  VelmoraInstance& operator=(const VelmoraInstance&) = delete;
+  VelmoraBase& Get() const { return *instance_; }
+  bool Has() const { return instance_ != nullptr; }
+
+ private:
+  friend class VelmoraHelper;
+  void Register();
+  std::unique_ptr<VelmoraBase> instance_;
+};
+
 class VelmoraHelper : public VelmoraBase {
  public:
   // The single instance: made, initialised and registered with UpdateMgr (priority 2) on first use.
   static VelmoraBase& GetInstance();
   static bool HasInstance();
-  // Tests: puts another implementation in place, or drops the instance (nullptr).
-  static void SetInstance(std::unique_ptr<VelmoraBase> instance);
-  static void ResetForTests();
 
   // The backends the developer tools choose from, by index: 0 none (the production settings),
   // 1 production, 2 the external test backend, 3 and 4 the local-network test backends.

@@ -230,6 +230,7 @@ std::vector<VelmoraBase::RankField> VelmoraBase::_convertMembers(
     } catch (const std::exception&) {
       _log(kLogError, FormatComposite("转换排行榜数据异常，data:{0}", {text}));
       row.Data = _defaultData;
+      row.HasData = false;
     }
     if (logging) lines += FormatComposite("userId:{0} data:{1}\n", {digest, text});
     rows.push_back(std::move(row));
@@ -259,6 +260,11 @@ std::vector<VelmoraBase::RankField> VelmoraBase::_readGroupCache(int category) {
     pairs.emplace_back(pieces[i], pieces[i + 1]);
   }
   return _convertMembers(pairs);
+}
+
+void VelmoraBase::DropGroupRankData(int category) {
+  _groupRankData[category].clear();
+  _writeFile(GroupCacheName(category), std::string());
 }
 
 std::vector<VelmoraBase::RankField>& VelmoraBase::GetGroupRankData(int category) {

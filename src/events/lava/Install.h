@@ -1,5 +1,7 @@
 #pragma once
-// This subsystem's wiring: its view classes and controllers (stand-ins until it is built).
+// This subsystem's wiring: the lava manager behind its port, the ticker's source and the daily
+// flag reset; the awards popup; and the other view classes and controllers (stand-ins until they
+// are built).
 #include "src/core/GameContext.h"
 
 namespace events_lava {

@@ -1,9 +1,12 @@
 #include "src/events/lava/LavaViews.h"
+#include "src/core/ViewId.h"
+
+#include "src/events/lava/UIAwardsView.h"
 
 void RegisterLavaViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
+  RegisterAwardsView(registry);
   RegisterStandIn<UICrownLvView, CrownLvViewController>(registry, ViewId::CrownLv, "UICrownLvView");
-  RegisterStandIn<UIAwardsView, AwardsViewController>(registry, ViewId::Awards, "UIAwardsView");
   RegisterStandIn<UIStarChestView, StarChestViewController>(registry, ViewId::StarChest, "UIStarChestView");
   RegisterStandIn<UIOpenBoxView, OpenBoxViewController>(registry, ViewId::OpenBox, "UIOpenBoxView");
   RegisterStandIn<UIWheelView, WheelViewController>(registry, ViewId::Wheel, "UIWheelView");

@@ -6,8 +6,6 @@
 
 GAME_STAND_IN_VIEW(UICrownLvView)
 GAME_STAND_IN_CONTROLLER(CrownLvViewController, UICrownLvView)
-GAME_STAND_IN_VIEW(UIAwardsView)
-GAME_STAND_IN_CONTROLLER(AwardsViewController, UIAwardsView)
 GAME_STAND_IN_VIEW(UIStarChestView)
 GAME_STAND_IN_CONTROLLER(StarChestViewController, UIStarChestView)
 GAME_STAND_IN_VIEW(UIOpenBoxView)
@@ -28,5 +26,6 @@ GAME_STAND_IN_CONTROLLER(LavaIntroViewController, UILavaIntroView)
 GAME_STAND_IN_VIEW(UILevelChestView)
 GAME_STAND_IN_CONTROLLER(LevelChestViewController, UILevelChestView)
 
-// Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
+// Registers the view classes (templates) and the controllers (UI manager) of this subsystem, the
+// awards popup among them.
 void RegisterLavaViews(ComponentRegistry& registry = ComponentRegistry::Instance());

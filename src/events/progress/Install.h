@@ -1,5 +1,7 @@
 #pragma once
-// This subsystem's wiring: its view classes and controllers (stand-ins until it is built).
+// This subsystem's wiring: the season pass, endless treasure and collect activity managers behind
+// their ports and the ticker's sources, and its view classes and controllers (the views are stand-ins
+// until they are built).
 #include "src/core/GameContext.h"
 
 namespace events_progress {

@@ -1,11 +1,21 @@
 #include "src/events/races/Install.h"
 
+#include "src/events/races/CupRaceMgr.h"
+#include "src/events/races/GraduateMgr.h"
 #include "src/events/races/RacesViews.h"
+#include "src/events/races/SkyRaceMgr.h"
+#include "src/events/races/SpaceMissionMgr.h"
+#include "src/events/races/WinStreakMgr.h"
 
 namespace events_races {
 
 void Install(GameContext& game) {
-  RegisterRacesViews(game.components);
+  Port<SkyRaceMgrPort>::Install(&SkyRaceMgr::Instance());
+  Port<SpaceMissionMgrPort>::Install(&SpaceMissionMgr::Instance());
+  Port<CupRaceMgrPort>::Install(&CupRaceMgr::Instance());
+  Port<GraduateMgrPort>::Install(&GraduateMgr::Instance());
+  Port<WinStreakMgrPort>::Install(&WinStreakMgr::Instance());
+  RegisterRacesViews(game.components());
   game.Installed("src/events/races");
 }
 
