@@ -7,6 +7,7 @@
 #include "engine/tween/TweenTargets.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 
 void UIMainCircleProWidget::SetProgress(float value) {

@@ -14,9 +14,10 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/Canvas.h"
+#include "src/core/ViewId.h"
 #include "src/core/gameutil/BezierMove.h"
 #include "src/core/gameutil/Waits.h"
-#include "src/core/res/ResName.h"
+#include "src/core/res/names/AudioName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -59,24 +60,7 @@ engine::RichText* NewLabel(engine::RectTransform* parent, glm::vec2 pos, float s
   return t;
 }
 
-// Input stays blocked while one of these lives, also when the task holding it is stopped.
-class InputBlock {
- public:
-  InputBlock() {
-    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) {
-      root->BlockInput();
-      root_ = engine::Ref<UIViewRoot>(root);
-    }
-  }
-  ~InputBlock() {
-    if (UIViewRoot* root = root_.GetAlive()) root->UnblockInput();
-  }
-  InputBlock(const InputBlock&) = delete;
-  InputBlock& operator=(const InputBlock&) = delete;
-
- private:
-  engine::Ref<UIViewRoot> root_;
-};
+using InputBlock = ScopedInputBlock;
 
 void Save(const char* field, int value) { Port<PlayerBackend>::Get().SaveData({VelmoraDefine::IntDataField{field, value}}); }
 

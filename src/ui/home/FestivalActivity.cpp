@@ -1,5 +1,6 @@
 #include "src/ui/home/FestivalActivity.h"
 
+#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/player/PlayerDataStore.h"

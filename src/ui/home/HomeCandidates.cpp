@@ -5,8 +5,9 @@
 
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
-#include "src/core/view/HomePorts.h"
 #include "src/core/view/UIMgr.h"
 #include "src/levels/GameConst.h"
 #include "src/player/PlayerDataStore.h"
@@ -176,45 +177,45 @@ void UIMainHomePageWidget::CheckUnlockPropPopup(EntryList& list) {
 void UIMainHomePageWidget::CheckRatePopup(EntryList& list) {
   const int level = PDS::GetInt(K::CurLevel);
   const bool due = level == 16 || (level > 16 && (level - 16) % 10 == 0);
-  if (PDS::GetInt(K::RateStar) == 0 && UserDataMgr::shownLevel < level && due) list.push_back(Plain(ViewId::Rate));
+  if (PDS::GetInt(K::RateStar) == 0 && UserDataMgr::shownLevel() < level && due) list.push_back(Plain(ViewId::Rate));
 }
 
 void UIMainHomePageWidget::CheckRemoveAdsPopup(EntryList& list) {
   if (!ActivityStrategy::Instance().GetNode("store_node_removead_gold")) return;
   if (SDKInterface::IsAdFree()) return;
   if (!GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"enable_pop_endless_treasure"}).GetBool()) return;
-  const int need = UserDataMgr::removeAdsPopShown ? 10 : 1;
-  if (UserDataMgr::interstitialsSinceRemoveAdsPop < need) return;
+  const int need = UserDataMgr::removeAdsPopShown() ? 10 : 1;
+  if (UserDataMgr::interstitialsSinceRemoveAdsPop() < need) return;
   list.emplace_back(
       ViewId::RemoveAds,
       [] {
         Open(ViewId::RemoveAds);
-        UserDataMgr::removeAdsPopShown = true;
-        UserDataMgr::interstitialsSinceRemoveAdsPop = 0;
+        UserDataMgr::removeAdsPopShown() = true;
+        UserDataMgr::interstitialsSinceRemoveAdsPop() = 0;
       },
       false, Views{});
 }
 
 void UIMainHomePageWidget::CheckWeekendGiftPopup(EntryList& list) {
-  if (UserDataMgr::weekendGiftPopCount != 0 || !Port<HomeOffersPort>::Get().HasWeekendGift()) return;
+  if (UserDataMgr::weekendGiftPopCount() != 0 || !Port<HomeOffersPort>::Get().HasWeekendGift()) return;
   list.emplace_back(
       ViewId::WeekendGift,
       [] {
         Open(ViewId::WeekendGift);
-        UserDataMgr::weekendGiftPopCount += 1;
+        UserDataMgr::weekendGiftPopCount() += 1;
       },
       false, Views{});
 }
 
 void UIMainHomePageWidget::CheckFestivalGiftPopup(EntryList& list) {
-  if (UserDataMgr::festivalGiftPopCount != 0 || !FestivalActivity::Instance().IsOpen()) return;
+  if (UserDataMgr::festivalGiftPopCount() != 0 || !FestivalActivity::Instance().IsOpen()) return;
   const engine::DateTime last = PDS::GetDateTime(K::ChristmasGiftPopTime, true);
   if (engine::Time::Now() < last + std::chrono::minutes(180)) return;
   list.emplace_back(
       ViewId::FestvalGift,
       [] {
         Open(ViewId::FestvalGift);
-        UserDataMgr::festivalGiftPopCount += 1;
+        UserDataMgr::festivalGiftPopCount() += 1;
         PDS::SetDateTime(K::ChristmasGiftPopTime, engine::Time::Now());
       },
       false, Views{});
@@ -252,22 +253,22 @@ void UIMainHomePageWidget::CheckEndlessTreasurePopup(EntryList& list) {
         false, Views{});
     return;
   }
-  if (UserDataMgr::endlessPopShown || PDS::GetInt(K::EndlessTreasureStage) >= endless.GetOfferCount()) return;
+  if (UserDataMgr::endlessPopShown() || PDS::GetInt(K::EndlessTreasureStage) >= endless.GetOfferCount()) return;
   list.emplace_back(
       view,
       [view] {
         Open(view);
-        UserDataMgr::endlessPopShown = true;
+        UserDataMgr::endlessPopShown() = true;
       },
       false, Views{});
 }
 
 void UIMainHomePageWidget::CheckNewbieGiftPopup(EntryList& list) {
-  if (!Port<HomeOffersPort>::Get().IsNewbieGiftAvailable() || UserDataMgr::newbieGiftPopShown) return;
+  if (!Port<HomeOffersPort>::Get().IsNewbieGiftAvailable() || UserDataMgr::newbieGiftPopShown()) return;
   list.emplace_back(
       ViewId::NewbieGift,
       [] {
-        UserDataMgr::newbieGiftPopShown = true;
+        UserDataMgr::newbieGiftPopShown() = true;
         Open(ViewId::NewbieGift);
       },
       false, Views{ViewId::Awards});

@@ -4,6 +4,7 @@
 // tasks claim every ready chest of a kind in turn and show the chest's explanation once.
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
+#include "src/core/ViewId.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/view/UIMgr.h"
@@ -23,9 +24,11 @@ namespace {
 enum class OpenBoxKind { Star = 0, Level = 1 };
 }  // namespace
 
-bool UIMainHomePageWidget::IsStarChestReady() const { return UserDataMgr::shownStar >= UserDataMgr::GetStarBoxTarget(); }
+bool UIMainHomePageWidget::IsStarChestReady() const { return UserDataMgr::shownStar() >= UserDataMgr::GetStarBoxTarget(); }
 
-bool UIMainHomePageWidget::IsLevelChestReady() const { return UserDataMgr::shownLevel >= UserDataMgr::GetNextLevelChestLevel(); }
+bool UIMainHomePageWidget::IsLevelChestReady() const {
+  return UserDataMgr::shownLevel() >= UserDataMgr::GetNextLevelChestLevel();
+}
 
 engine::Args UIMainHomePageWidget::OpenBoxArgs(int kind, const char* chestPath) {
   glm::vec3 point{0.f}, scale{1.f};
@@ -43,7 +46,7 @@ void UIMainHomePageWidget::ClaimStarChest() {
   UIMgr::Instance().OpenView(ViewId::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Star), P::kStarChestEntrySg));
   const int stars = std::max(0, PDS::GetInt(K::CurStar) - target);
   PDS::SetInt(K::CurStar, stars);
-  UserDataMgr::shownStar = stars;
+  UserDataMgr::shownStar() = stars;
   UserDataMgr::AddStarBoxClaim();
   RefreshStarChest();
 }

@@ -9,10 +9,12 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/Canvas.h"
+#include "src/core/ViewId.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
-#include "src/core/view/HomePorts.h"
 #include "src/core/view/IMainPage.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
@@ -94,8 +96,8 @@ engine::Routine UIMainHomePageWidget::PlayEnterAnimation() {
 engine::Routine UIMainHomePageWidget::AnimateStars(Done d) {
   DoneOnce done(std::move(d));
   const int cur = PDS::GetInt(K::CurStar);
-  const int gain = cur - UserDataMgr::shownStar;
-  UserDataMgr::shownStar = cur;
+  const int gain = cur - UserDataMgr::shownStar();
+  UserDataMgr::shownStar() = cur;
   if (gain <= 0) co_return;
   engine::Ref<UIMainHomePageWidget> self(this);
   TokenFlight f;
@@ -115,9 +117,9 @@ engine::Routine UIMainHomePageWidget::AnimateStars(Done d) {
 engine::Routine UIMainHomePageWidget::AnimateLevelChest(Done d) {
   DoneOnce done(std::move(d));
   const int cur = PDS::GetInt(K::CurLevel);
-  if (cur == UserDataMgr::shownLevel) co_return;
-  const int gained = cur - UserDataMgr::shownLevel;
-  UserDataMgr::shownLevel = cur;
+  if (cur == UserDataMgr::shownLevel()) co_return;
+  const int gained = cur - UserDataMgr::shownLevel();
+  UserDataMgr::shownLevel() = cur;
   int progress = 0, need = 0;
   UserDataMgr::GetLevelChestProgress(progress, need);
   const float fill = GetLevelChestProgress(progress, need);
@@ -171,11 +173,11 @@ engine::Routine UIMainHomePageWidget::AnimateSeasonTickets(Done d) {
 
 engine::Routine UIMainHomePageWidget::AnimateGraduate(Done d) {
   DoneOnce done(std::move(d));
-  if (!Port<HomeEventsPort>::Get().IsGraduateAvailable()) co_return;
+  if (!Port<GraduateMgrPort>::Get().IsAvailable()) co_return;
   const int cur = PDS::GetInt(K::RoundCompCnt);
-  const int gain = cur - UserDataMgr::shownRoundCompCnt;
+  const int gain = cur - UserDataMgr::shownRoundCompCnt();
   if (gain <= 0) co_return;
-  UserDataMgr::shownRoundCompCnt = cur;
+  UserDataMgr::shownRoundCompCnt() = cur;
   engine::Ref<UIMainHomePageWidget> self(this);
   TokenFlight f;
   f.sprite = SpriteName::UI_GRADUATE_STAGE;
@@ -196,11 +198,11 @@ engine::Routine UIMainHomePageWidget::AnimateCupRace(Done d) {
   CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get();
   if (!cup.IsRunning()) co_return;
   const int newIndex = cup.GetMultiplierIndex();
-  const int oldIndex = UserDataMgr::shownCupMultipleIndex;
-  UserDataMgr::shownCupMultipleIndex = newIndex;
+  const int oldIndex = UserDataMgr::shownCupMultipleIndex();
+  UserDataMgr::shownCupMultipleIndex() = newIndex;
   const int cups = PDS::GetInt(K::CupCnt);
-  const int gain = cups - UserDataMgr::shownCupCnt;
-  UserDataMgr::shownCupCnt = cups;
+  const int gain = cups - UserDataMgr::shownCupCnt();
+  UserDataMgr::shownCupCnt() = cups;
   if (gain > 0) {
     TokenFlight f;
     f.bump = engine::Ref<engine::RectTransform>(FindRect(Left("cup_race_rect")));
@@ -215,22 +217,22 @@ engine::Routine UIMainHomePageWidget::AnimateCupRace(Done d) {
 
 
 // Team battle, team treasure, sky race and space mission: the gain since the snapshot flies in.
-#define COUNTER_ANIMATION(NAME, RUNNING, KEY, FIELD, SPRITE, ENTRY, TARGET, OX, SCALE)                 \
-  engine::Routine UIMainHomePageWidget::NAME(Done d) {                                                \
-    DoneOnce done(std::move(d));                                                                      \
-    if (!(RUNNING)) co_return;                                                                        \
-    const int cur = PDS::GetInt(KEY);                                                                 \
-    const int gain = cur - UserDataMgr::FIELD;                                                        \
-    if (gain <= 0) co_return;                                                                         \
-    UserDataMgr::FIELD = cur;                                                                         \
-    TokenFlight f;                                                                                    \
-    f.bump = engine::Ref<engine::RectTransform>(FindRect(Left(ENTRY)));                               \
-    f.sprite = SPRITE;                                                                                \
-    f.count = gain;                                                                                   \
-    f.target = engine::Ref<engine::RectTransform>(FindRect(Left(TARGET)));                            \
-    f.offset = {OX, 0.f};                                                                             \
-    f.iconScale = SCALE;                                                                              \
-    co_yield FlyTokens(std::move(f));                                                                 \
+#define COUNTER_ANIMATION(NAME, RUNNING, KEY, FIELD, SPRITE, ENTRY, TARGET, OX, SCALE) \
+  engine::Routine UIMainHomePageWidget::NAME(Done d) {                                 \
+    DoneOnce done(std::move(d));                                                       \
+    if (!(RUNNING)) co_return;                                                         \
+    const int cur = PDS::GetInt(KEY);                                                  \
+    const int gain = cur - UserDataMgr::FIELD();                                       \
+    if (gain <= 0) co_return;                                                          \
+    UserDataMgr::FIELD() = cur;                                                        \
+    TokenFlight f;                                                                     \
+    f.bump = engine::Ref<engine::RectTransform>(FindRect(Left(ENTRY)));                \
+    f.sprite = SPRITE;                                                                 \
+    f.count = gain;                                                                    \
+    f.target = engine::Ref<engine::RectTransform>(FindRect(Left(TARGET)));             \
+    f.offset = {OX, 0.f};                                                              \
+    f.iconScale = SCALE;                                                               \
+    co_yield FlyTokens(std::move(f));                                                  \
   }
 
 COUNTER_ANIMATION(AnimateTeamBattle, Port<TeamBattleManagerPort>::Get().IsRunning(), K::TotalBattleCnt, shownTotalBattleCnt,
@@ -250,7 +252,7 @@ engine::Routine UIMainHomePageWidget::AnimateWinStreak(Done d) {
   DoneOnce done(std::move(d));
   if (!Port<WinStreakMgrPort>::Get().IsRunning()) co_return;
   const int s = PDS::GetInt(K::WinStreakStage);
-  if (s <= UserDataMgr::shownWinStreakStage) co_return;
+  if (s <= UserDataMgr::shownWinStreakStage()) co_return;
   TokenFlight f;
   f.bump = engine::Ref<engine::RectTransform>(FindRect(Left("win_streak_rect")));
   f.sprite = SpriteName::UI_ICON_COMMON_WIN_STREAK_UP;
@@ -258,7 +260,7 @@ engine::Routine UIMainHomePageWidget::AnimateWinStreak(Done d) {
   f.target = f.bump;
   f.offset = {225.f, 0.f};
   co_yield FlyTokens(std::move(f));
-  UserDataMgr::shownWinStreakStage = s;
+  UserDataMgr::shownWinStreakStage() = s;
   RefreshWinStreakStage();
 }
 
@@ -282,7 +284,7 @@ engine::Routine UIMainHomePageWidget::AnimateCupRaceMultiplier(int oldIndex, int
   }
   if (newIndex > 0) {
     seq->InsertCallback(s, [self, badge] {
-      UserDataMgr::shownCupMultipleIndex = Port<CupRaceMgrPort>::Get().GetMultiplierIndex();
+      UserDataMgr::shownCupMultipleIndex() = Port<CupRaceMgrPort>::Get().GetMultiplierIndex();
       if (UIMainHomePageWidget* p = self.GetAlive()) p->RefreshCupRaceMultiplierText();
       if (engine::Transform* b = badge.GetAlive()) b->SetLocalEulerAngles({0.f, 0.f, -10.f});
     });

@@ -11,12 +11,12 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ZEventSystem.h"
+#include "src/core/ViewId.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/CommonPop.h"
-#include "src/core/view/HomePorts.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
@@ -120,10 +120,8 @@ struct Events {
   std::string NewbieGiftNameKey() const { return Offers().NewbieGiftNameKey(); }
 };
 
-Events& Src() {
-  static Events events;
-  return events;
-}
+// The questions hold no state: a temporary serves.
+Events Src() { return {}; }
 
 bool HasActivityRow(std::string_view name) {
   try {
@@ -145,7 +143,7 @@ bool NetworkOrMessage() {
   PopParam pop;
   pop.text = "NoInternetPop";
   pop.isKey = true;
-  ZEventSystem::DispatchEvent(GameEventId::OnMainPop, engine::Args{std::any(pop)});
+  GameEvents::Send(GameEvents::OnMainPop{pop});
   return false;
 }
 
@@ -318,7 +316,7 @@ void UIMainHomePageWidget::RefreshEntryTimers() {
 // ---- collect-activity banner ----
 
 void UIMainHomePageWidget::RefreshCollectActivity() {
-  Events& s = Src();
+  const Events s = Src();
   const bool enabled = s.IsCollectEnabled(), running = s.IsCollectRunning();
   Show(P::kCollectRun, running);
   Show(P::kCollectLock, !running);
@@ -354,8 +352,8 @@ void UIMainHomePageWidget::RefreshCollectActivityTimer() {
   GameUtil::SetCountdownText(Label(P::kCollectTimeText), static_cast<float>(left));
 }
 
-void UIMainHomePageWidget::OnActivityCollectShowAward(const engine::Args& args) {
-  if (collectAward_) collectAward_->SetVisible(engine::ArgAt<bool>(args, 0, false));
+void UIMainHomePageWidget::OnActivityCollectShowAward(bool shown) {
+  if (collectAward_) collectAward_->SetVisible(shown);
 }
 
 // ---- chests ----
@@ -367,7 +365,7 @@ void UIMainHomePageWidget::SetStarChestEntryVisible(bool shown) {
 
 float UIMainHomePageWidget::GetStarChestProgress() const {
   const int target = UserDataMgr::GetStarBoxTarget();
-  return target > 0 ? std::clamp(static_cast<float>(UserDataMgr::shownStar) / static_cast<float>(target), 0.f, 1.f) : 1.f;
+  return target > 0 ? std::clamp(static_cast<float>(UserDataMgr::shownStar()) / static_cast<float>(target), 0.f, 1.f) : 1.f;
 }
 
 float UIMainHomePageWidget::GetLevelChestProgress() const {
@@ -386,7 +384,7 @@ void PlayChestIdle(engine::SkeletonAnimation* sg, bool full) {
 }  // namespace
 
 void UIMainHomePageWidget::RefreshStarChest() {
-  const int target = UserDataMgr::GetStarBoxTarget(), stars = UserDataMgr::shownStar;
+  const int target = UserDataMgr::GetStarBoxTarget(), stars = UserDataMgr::shownStar();
   const bool full = stars >= target;
   PlayChestIdle(binder_.Get<engine::SkeletonAnimation>(P::kStarChestEntrySg), full);
   if (auto* bar = binder_.Get<engine::UIImage>(P::kStarChestPro)) bar->SetFillAmount(GetStarChestProgress());
@@ -477,12 +475,13 @@ void UIMainHomePageWidget::RefreshNewbieGiftEntry() { Show(P::kNewbieGift, Src()
 void UIMainHomePageWidget::RefreshCupRaceEntry() { Show(P::kCupRace, Src().IsRunning(E::CupRace)); }
 
 void UIMainHomePageWidget::RefreshCupRaceMultiplierText() {
-  LanguageMgr::Instance().SetRawText(Label(P::kCupRaceMultipleText),
-                                     engine::FormatComposite("x{0}", {Src().GetCupMultiplier(UserDataMgr::shownCupMultipleIndex)}));
+  LanguageMgr::Instance().SetRawText(
+      Label(P::kCupRaceMultipleText),
+      engine::FormatComposite("x{0}", {Src().GetCupMultiplier(UserDataMgr::shownCupMultipleIndex())}));
 }
 
 void UIMainHomePageWidget::RefreshCupRaceMultiplierVisibility() {
-  SetCupRaceMultiplierAlpha(UserDataMgr::shownCupMultipleIndex > 0 ? 1.f : 0.f);
+  SetCupRaceMultiplierAlpha(UserDataMgr::shownCupMultipleIndex() > 0 ? 1.f : 0.f);
   if (engine::RectTransform* badge = binder_.Rect(P::kCupRaceMultiple)) badge->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
 }
 
@@ -490,7 +489,7 @@ void UIMainHomePageWidget::RefreshCupRaceMultiplierVisibility() {
 // ends quietly (its refresh event hides the entry), a joined one reads "finished".
 void UIMainHomePageWidget::RefreshJoinedTimer(int event, const char* label) {
   const auto e = static_cast<E>(event);
-  Events& s = Src();
+  const Events s = Src();
   if (!s.IsRunning(e)) return;
   if (!s.IsExpired(e)) {
     s.ShowTimeLeft(e, Label(label));
@@ -506,7 +505,7 @@ void UIMainHomePageWidget::RefreshJoinedTimer(int event, const char* label) {
 // Timer pattern B: the time left while running and not expired, else "finished".
 void UIMainHomePageWidget::RefreshRaceTimer(int event, const char* label) {
   const auto e = static_cast<E>(event);
-  Events& s = Src();
+  const Events s = Src();
   if (s.IsRunning(e) && !s.IsExpired(e)) s.ShowTimeLeft(e, Label(label));
   else LanguageMgr::Instance().SetText(Label(label), "ActivityFinishDesc");
 }
@@ -514,7 +513,7 @@ void UIMainHomePageWidget::RefreshRaceTimer(int event, const char* label) {
 void UIMainHomePageWidget::RefreshCupRaceTimer() { RefreshJoinedTimer(static_cast<int>(E::CupRace), P::kCupRaceText); }
 
 void UIMainHomePageWidget::RefreshCupRaceHint() {
-  Events& s = Src();
+  const Events s = Src();
   const bool on = s.IsRunning(E::CupRace) &&
                   (s.IsExpired(E::CupRace) || (!s.IsJoined(E::CupRace) && PDS::GetBool(K::HasTryJoinCupRace) && PDS::GetInt(K::CupCnt) > 0));
   Show(P::kCupRaceHint, on);
@@ -523,11 +522,11 @@ void UIMainHomePageWidget::RefreshCupRaceHint() {
 void UIMainHomePageWidget::RefreshWinStreakEntry() { Show(P::kWinStreak, Src().IsRunning(E::WinStreak)); }
 
 void UIMainHomePageWidget::RefreshWinStreakStage() {
-  LanguageMgr::Instance().SetRawText(Label(P::kWinStreakStageText), std::to_string(UserDataMgr::shownWinStreakStage));
+  LanguageMgr::Instance().SetRawText(Label(P::kWinStreakStageText), std::to_string(UserDataMgr::shownWinStreakStage()));
 }
 
 void UIMainHomePageWidget::RefreshWinStreakTimer() {
-  Events& s = Src();
+  const Events s = Src();
   if (!s.IsRunning(E::WinStreak)) return;
   if (!s.IsExpired(E::WinStreak)) s.ShowTimeLeft(E::WinStreak, Label(P::kWinStreakText));
   else LanguageMgr::Instance().SetText(Label(P::kWinStreakText), "ActivityFinishDesc");
@@ -546,7 +545,7 @@ void UIMainHomePageWidget::RefreshSkyRaceRank() {
 void UIMainHomePageWidget::RefreshRaceHint(int event, const std::array<const char*, 5>& parts) {
   const auto e = static_cast<E>(event);
   const auto& [hint, claim, claimBg, desc, normalBg] = parts;
-  Events& s = Src();
+  const Events s = Src();
   Show(hint, s.HasResult(e));
   const bool reward = s.HasReward(e);
   Show(claim, reward);
@@ -577,7 +576,7 @@ void UIMainHomePageWidget::RefreshSpaceMissionHint() {
 void UIMainHomePageWidget::RefreshSpaceMissionTimer() { RefreshRaceTimer(static_cast<int>(E::SpaceMission), P::kSpaceMissionText); }
 
 void UIMainHomePageWidget::RefreshGraduateTimer() {
-  if (GameUtil::IsGraduateRunning()) Port<HomeEventsPort>::Get().ShowGraduateTimeLeft(Label(kGraduateTime));
+  if (GameUtil::IsGraduateRunning()) Port<GraduateMgrPort>::Get().ShowTimeLeft(Label(kGraduateTime));
 }
 
 // ---- team events ----
@@ -591,14 +590,14 @@ void UIMainHomePageWidget::RefreshTeamBattleHint() {
 void UIMainHomePageWidget::RefreshTeamTreasureEntry() { Show(P::kTeamTreasure, Src().IsRunning(E::TeamTreasure)); }
 void UIMainHomePageWidget::RefreshTeamTreasureTimer() { RefreshJoinedTimer(static_cast<int>(E::TeamTreasure), P::kTeamTreasureText); }
 void UIMainHomePageWidget::RefreshTeamTreasureHint() {
-  Events& s = Src();
+  const Events s = Src();
   Show(P::kTeamTreasureHint, s.IsRunning(E::TeamTreasure) && (s.IsExpired(E::TeamTreasure) || s.TeamTreasureHasClaimableChest()));
 }
 
 // ---- progress events, lava ----
 
 void UIMainHomePageWidget::RefreshSeasonEntry() {
-  Events& s = Src();
+  const Events s = Src();
   const bool running = s.IsRunning(E::Season);
   Show(P::kSeason, running);
   if (!running) return;
@@ -641,7 +640,7 @@ void UIMainHomePageWidget::RefreshWheelEntry() {
 
 void UIMainHomePageWidget::OnCupRaceClick() {
   GameUtil::PlayButtonClick();
-  Events& s = Src();
+  const Events s = Src();
   if (s.IsExpired(E::CupRace)) {
     if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewId::CupFinish, {});
     return;
@@ -652,7 +651,7 @@ void UIMainHomePageWidget::OnCupRaceClick() {
 
 void UIMainHomePageWidget::OnTeamBattleClick() {
   GameUtil::PlayButtonClick();
-  Events& s = Src();
+  const Events s = Src();
   if (s.IsExpired(E::TeamBattle)) {
     if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewId::TeamBattleFinish, {});
     return;
@@ -674,7 +673,7 @@ void UIMainHomePageWidget::OnTeamBattleClick() {
 
 void UIMainHomePageWidget::OnTeamTreasureClick() {
   GameUtil::PlayButtonClick();
-  Events& s = Src();
+  const Events s = Src();
   const int status = s.GetTeamStatus(E::TeamTreasure, false);
   const bool join = !s.IsExpired(E::TeamTreasure) && status != 0 && status != 3;
   UIMgr::Instance().OpenView(join ? ViewId::TeamTreasure : ViewId::TeamTreasureRank, {});

@@ -1,5 +1,7 @@
 #include "src/ui/home/HomePopupQueue.h"
 
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/view/UIMgr.h"

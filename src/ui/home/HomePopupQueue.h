@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 
 // One queued home popup.
 struct MainPopupEntry {
   // When true, the queue leaves the entry list after this entry's view has closed.
   bool stopQueue = false;
   // The view the entry opens and waits for.
-  ViewId viewId = ViewId::None;
+  ViewId viewId = ViewId{};  // None
   // Opens the view with its arguments and writes the entry's "already shown" markers.
   std::function<void()> openAction;
   // Companion views: while any of them is open the entry still counts as showing.

@@ -5,7 +5,7 @@
 namespace ui_home {
 
 void Install(GameContext& game) {
-  RegisterUiHomeViews(game.components);
+  RegisterUiHomeViews(game.components());
   game.Installed("src/ui/home");
 }
 

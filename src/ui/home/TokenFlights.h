@@ -21,7 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "src/core/res/ResName.h"
+#include "src/core/res/ResNameFwd.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/ui/widgets/UICoinDisplays.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/UISystem.h"
+#include "src/core/ViewId.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/view/UIMgr.h"

@@ -6,13 +6,15 @@
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
-#include "src/core/view/HomePorts.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/core/view/StandInView.h"
 #include "src/core/view/UIMgr.h"
@@ -144,7 +146,7 @@ void UIMainHomePageWidget::SetPageSize(glm::vec2 pageSize, glm::vec2) {
 
 void UIMainHomePageWidget::ApplyLayout() {
   MainPageBase::ApplyLayout();
-  const float banner = SDKInterface::bottomBannerHeight;
+  const float banner = SDKInterface::State().bottomBannerHeight;
   if (engine::RectTransform* bg = binder_.Rect(kBg)) {
     UIViewRoot* root = UIViewRoot::InstanceIfAlive();
     const float h = bg->size().y;
@@ -179,8 +181,8 @@ void UIMainHomePageWidget::Localize() {
 }
 
 void UIMainHomePageWidget::RefreshLevelButton() {
-  HomeEventsPort& events = Port<HomeEventsPort>::Get();
-  const bool available = events.IsGraduateAvailable();
+  const GraduateMgrPort& graduate = Port<GraduateMgrPort>::Get();
+  const bool available = graduate.IsAvailable();
   const bool running = GameUtil::IsGraduateRunning();
   const int level = PDS::GetInt(K::CurLevel);
   const int round = PDS::GetInt(K::RoundCompCnt);
@@ -189,8 +191,8 @@ void UIMainHomePageWidget::RefreshLevelButton() {
   int d = 0;
   bool hasRecord = false;
   if (running) {
-    hasRecord = events.HasRoundLevel(round);
-    d = events.GetRoundDifficulty(round);
+    hasRecord = graduate.HasRoundLevel(round);
+    d = graduate.GetRoundLevelKind(round);
   } else {
     hasRecord = levels::LevelRepository::GetLevel(LevelKind::Normal, level).has_value();
     d = static_cast<int>(levels::LevelRepository::GetDifficulty(level));
@@ -239,7 +241,7 @@ void UIMainHomePageWidget::RefreshLevelButton() {
   SetActive(binder_.Object(kGraduateText), !running);
   SetActive(binder_.Object(kGraduateAct), running);
   if (running) {
-    lang.SetFormattedText(Label(kGraduateRank), "GraduateRankDesc", 0, {events.GetGraduateRank()});
+    lang.SetFormattedText(Label(kGraduateRank), "GraduateRankDesc", 0, {graduate.GetMyRank()});
     RefreshGraduateTimer();
   }
 }
@@ -257,7 +259,7 @@ void UIMainHomePageWidget::SettleLastGame() {
   }
   if (GameUtil::IsWinStreakLevel(kind)) {
     PDS::SetInt(K::CrownLv, 0);
-    UserDataMgr::shownCrownLv = 0;
+    UserDataMgr::shownCrownLv() = 0;
   }
   if (kind == LevelKind::Challenge || kind == LevelKind::Try) {
     PDS::SetBool(K::IsInGame, false);
@@ -267,7 +269,12 @@ void UIMainHomePageWidget::SettleLastGame() {
     PDS::SetInt(K::ContinuosWinningTimes, 0);
     SDKInterface::SetTa([](TaProperties& p) { p.Add("c_lv_times_winning", 0); });
   }
-  if (kind == LevelKind::Normal || kind == LevelKind::Round) Port<HomeEventsPort>::Get().OnLevelAbandoned();
+  if (kind == LevelKind::Normal || kind == LevelKind::Round) {
+    if (SpaceMissionMgrPort& mission = Port<SpaceMissionMgrPort>::Get(); mission.IsRunning()) mission.ResetCount();
+    if (CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get(); cup.IsRunning()) cup.ResetMultiplier();
+    if (WinStreakMgrPort& streak = Port<WinStreakMgrPort>::Get(); streak.IsRunning()) streak.OnLevelFail();
+    if (LavaActivityMgrPort& lava = Port<LavaActivityMgrPort>::Get(); lava.IsRunning()) lava.OnLevelFail();
+  }
   PDS::SetBool(K::IsInGame, false);
 }
 
@@ -320,33 +327,39 @@ void UIMainHomePageWidget::RegisterEvents(bool on) {
   for (GameEventId id : kEvents) ZEventSystem::Unregister(id, this);
   if (!on) return;
   using Self = UIMainHomePageWidget;
-  // Runs the refreshers in order; `fit` then refits the columns.
+  // Runs the refreshers in order; `fit` then refits the columns. Takes an event's array or its
+
+  // payload, and ignores either.
   auto run = [this](std::initializer_list<void (Self::*)()> fns, bool fit) {
     std::vector<void (Self::*)()> list(fns);
-    return ZeventHandler(this, [this, list, fit](const engine::Args&) {
+    return [this, list, fit](const auto&) {
       for (auto fn : list) (this->*fn)();
       if (fit) FitEntryColumns();
-    });
+    };
   };
+  // Events with a payload register typed and go on with the next event.
   for (GameEventId id : kEvents) {
-    ZeventHandler handler;
+    std::function<void(const engine::Args&)> handler;
     switch (id) {
       case GameEventId::OnLevelChange:
         handler = run({&Self::RefreshLevelButton, &Self::RefreshStarChest, &Self::RefreshLevelChest}, false);
         break;
       case GameEventId::OnRefreshGraduate:
-      case GameEventId::OnGroupDataResponse:
         handler = run({&Self::RefreshLevelButton}, false);
         break;
+      case GameEventId::OnGroupDataResponse:
+        GameEvents::On<GameEvents::OnGroupDataResponse>(this, run({&Self::RefreshLevelButton}, false));
+        continue;
       case GameEventId::OnPaySuccess:
-        handler = run({&Self::RefreshRemoveAdsEntry, &Self::RefreshVideoCoinEntry}, true);
-        break;
+        GameEvents::On<GameEvents::OnPaySuccess>(this, run({&Self::RefreshRemoveAdsEntry, &Self::RefreshVideoCoinEntry}, true));
+        continue;
       case GameEventId::OnRefreshSign:
         handler = run({&Self::RefreshSignEntry}, true);
         break;
       case GameEventId::OnActivityCollectShowAward:
-        handler = ZeventHandler(this, [this](const engine::Args& a) { OnActivityCollectShowAward(a); });
-        break;
+        GameEvents::On<GameEvents::OnActivityCollectShowAward>(
+            this, [this](const GameEvents::OnActivityCollectShowAward& e) { OnActivityCollectShowAward(e.shown); });
+        continue;
       case GameEventId::OnRefreshVideoCoin:
         handler = run({&Self::RefreshVideoCoinEntry}, true);
         break;
@@ -411,14 +424,15 @@ void UIMainHomePageWidget::RegisterEvents(bool on) {
         handler = ZeventHandler(this, [this](const engine::Args&) { OnLevelBtnShake(); });
         break;
       case GameEventId::OnPauseMainLoop:
-        handler = ZeventHandler(this, [this](const engine::Args& a) { IsQueuePaused = engine::ArgAt<bool>(a, 0, false); });
-        break;
+        GameEvents::On<GameEvents::OnPauseMainLoop>(this,
+                                                    [this](const GameEvents::OnPauseMainLoop& e) { IsQueuePaused = e.paused; });
+        continue;
       default:
         // The level button's bounce belongs to the return animations.
         handler = ZeventHandler(this, [](const engine::Args&) {});
         break;
     }
-    ZEventSystem::Register(id, this, std::move(handler));
+    ZEventSystem::Register(id, this, ZeventHandler(this, std::move(handler)));
   }
 }
 

@@ -279,7 +279,7 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void OnTeamTreasureClick();
   void OnSkyRaceClick();
   void OnSpaceMissionClick();
-  void OnActivityCollectShowAward(const engine::Args& args);
+  void OnActivityCollectShowAward(bool shown);
   // The last applied column fit factor (0 before the first fit); flying tokens are scaled by it.
   float EntryFitScale = 0.f;
   float baseSpacing() const { return baseSpacing_; }

@@ -5,7 +5,7 @@
 namespace ui_level {
 
 void Install(GameContext& game) {
-  RegisterUiLevelViews(game.components);
+  RegisterUiLevelViews(game.components());
   game.Installed("src/ui/level");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"

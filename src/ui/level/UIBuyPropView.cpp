@@ -9,7 +9,9 @@
 #include "platform/IapProduct.h"
 #include "platform/SDKInterface.h"
 #include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -167,9 +169,9 @@ void BuyPropViewController::OnVisibleChanged(bool visible) {
   ViewController<UIBuyPropView>::OnVisibleChanged(visible);
   ZEventSystem::Unregister(GameEventId::OnVideoAdOver, this);
   if (!visible) return;
-  ZEventSystem::Register(GameEventId::OnVideoAdOver, this, ZeventHandler(this, [this](const engine::Args& a) {
-                           if (UIBuyPropView* v = view()) v->OnRewardedVideoDone(engine::ArgAt<std::string>(a, 0, ""));
-                         }));
+  GameEvents::On<GameEvents::OnVideoAdOver>(this, [this](const GameEvents::OnVideoAdOver& e) {
+    if (UIBuyPropView* v = view()) v->OnRewardedVideoDone(e.placement);
+  });
 }
 
 void RegisterBuyPropView(ComponentRegistry& registry) {

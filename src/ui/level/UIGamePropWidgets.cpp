@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/UIUtil.h"
@@ -116,3 +118,7 @@ void UIGameProp::SetItem(ItemId item) {
   image->SetSprite(ResMgr::InstanceIfAlive()->GetSprite(IconOf(item)));
   image->SetNativeSize();
 }
+
+PrefabName UIGameShowMagnifier::EffectName() const { return PrefabName::AN_BOTTOM_PROP1_1; }
+PrefabName UIGameShowMagicWand::EffectName() const { return PrefabName::AN_BOTTOM_PROP2; }
+PrefabName UIGameShowFreeze::EffectName() const { return PrefabName::AN_BOTTOM_PROP4; }

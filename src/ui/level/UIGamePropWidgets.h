@@ -15,7 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
-#include "src/core/res/ResName.h"
+#include "src/core/res/ResNameFwd.h"
 #include "src/player/items/ItemId.h"
 
 class ParticleObject;
@@ -45,7 +45,7 @@ class UIGameShowMagnifier : public UIGameShowMagnifierBinder {
   engine::Routine PlayShow();
 
  protected:
-  PrefabName EffectName() const override { return PrefabName::AN_BOTTOM_PROP1_1; }
+  PrefabName EffectName() const override;
 };
 
 class UIGameShowMagicWandBinder : public UIGamePropWidget {
@@ -58,7 +58,7 @@ class UIGameShowMagicWand : public UIGameShowMagicWandBinder {
   engine::Routine PlayComplete();
 
  protected:
-  PrefabName EffectName() const override { return PrefabName::AN_BOTTOM_PROP2; }
+  PrefabName EffectName() const override;
   int SortingOffset() const override { return 10; }
 };
 
@@ -69,7 +69,7 @@ class UIGameShowFreeze : public UIGameShowFreezeBinder {
   engine::Routine PlayComplete();
 
  protected:
-  PrefabName EffectName() const override { return PrefabName::AN_BOTTOM_PROP4; }
+  PrefabName EffectName() const override;
 };
 
 class UIGamePropBinder : public engine::Component {

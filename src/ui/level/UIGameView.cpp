@@ -17,13 +17,19 @@
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
 #include "src/core/FrameTask.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/gameutil/BezierMove.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/RandomPicks.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/Layers.h"
@@ -344,7 +350,7 @@ void UIGameView::LayoutBottom() {
   engine::RectTransform* prop = elements_.Rect(PropRect);
   engine::RectTransform* self = rect();
   if (!bottom || !prop || !self) return;
-  const float banner = SDKInterface::bannerShown ? static_cast<float>(ScreenUtil::GetBannerHeight(false)) : 0.f;
+  const float banner = SDKInterface::State().bannerShown ? static_cast<float>(ScreenUtil::GetBannerHeight(false)) : 0.f;
   const float b = GetBottomInset() + banner;
   prop->SetAnchoredPosition({0.f, b});
   bottom->SetSizeDelta({self->rect().width, std::max(b + prop->sizeDelta().y, bottomBaseHeight_)});
@@ -796,39 +802,33 @@ void GameViewController::Route(bool on) {
   for (GameEventId id : kEvents) ZEventSystem::Unregister(id, this);
   routing_ = on;
   if (!on) return;
-  auto route = [this](GameEventId id, void (*fn)(UIGameView&, const engine::Args&)) {
-    ZEventSystem::Register(id, this, ZeventHandler(this, [this, fn](const engine::Args& a) {
-                             if (UIGameView* v = view()) fn(*v, a);
+  auto route = [this](GameEventId id, void (*fn)(UIGameView&)) {
+    ZEventSystem::Register(id, this, ZeventHandler(this, [this, fn](const engine::Args&) {
+                             if (UIGameView* v = view()) fn(*v);
                            }));
   };
-  using engine::ArgAt;
-  route(GameEventId::OnShowFreezeTime, [](UIGameView& v, const engine::Args& a) { v.ShowFreezeOverlay(ArgAt<bool>(a, 0, false)); });
-  route(GameEventId::OnStartGame, [](UIGameView& v, const engine::Args&) { v.OnStartGame(); });
-  route(GameEventId::OnShowAddStar, [](UIGameView& v, const engine::Args&) { v.OnShowAddStar(); });
-  route(GameEventId::OnGameComboChange, [](UIGameView& v, const engine::Args&) { v.OnComboChange(); });
-  route(GameEventId::OnGameProChange, [](UIGameView& v, const engine::Args&) { v.OnProgressChange(); });
-  route(GameEventId::OnRefreshDuration, [](UIGameView& v, const engine::Args&) { v.OnRefreshDuration(); });
-  route(GameEventId::OnAddProp, [](UIGameView& v, const engine::Args& a) {
-    v.OnPropCountChange(ArgAt<ItemId>(a, 0, ItemId::None), ArgAt<int>(a, 1, 0));
-  });
-  route(GameEventId::OnHandlePreProp, [](UIGameView& v, const engine::Args& a) {
-    const auto* list = a.empty() ? nullptr : std::any_cast<std::vector<PropRecord>>(&a[0]);
-    v.OnHandlePreProp(list ? std::optional<std::vector<PropRecord>>(*list) : std::nullopt);
-  });
-  route(GameEventId::OnShowGameCollectActivity,
-        [](UIGameView& v, const engine::Args& a) { v.PlayCollectFly(ArgAt<glm::vec3>(a, 0, glm::vec3(0.f))); });
-  route(GameEventId::OnVideoAdOver,
-        [](UIGameView& v, const engine::Args& a) { v.OnVideoAdOver(ArgAt<std::string>(a, 0, std::string())); });
-  route(GameEventId::OnShowCombo, [](UIGameView& v, const engine::Args& a) {
-    const glm::vec3 point = a.size() >= 2 ? ArgAt<glm::vec3>(a, 1, glm::vec3(0.f)) : glm::vec3(0.f);
-    v.ShowComboText(ArgAt<int>(a, 0, 0), point);
-  });
-  route(GameEventId::OnGuideUseShuffle, [](UIGameView& v, const engine::Args&) { v.OnGuideUseShuffle(); });
-  route(GameEventId::OnPaySuccess, [](UIGameView& v, const engine::Args&) { v.OnPaySuccess(); });
-  route(GameEventId::OnGoodsEliminate, [](UIGameView& v, const engine::Args&) { v.ResetIdleTimer(); });
-  route(GameEventId::FlyGameStar, [](UIGameView& v, const engine::Args& a) {
-    v.PlayStarFly(ArgAt<glm::vec3>(a, 0, glm::vec3(0.f)), ArgAt<int>(a, 1, 0));
-  });
-  route(GameEventId::RequestGameBusyTime, [](UIGameView& v, const engine::Args& a) { v.RequestBusyTime(ArgAt<float>(a, 0, 0.f)); });
-  route(GameEventId::RequestGameBusyCount, [](UIGameView& v, const engine::Args& a) { v.RequestBusyCount(ArgAt<bool>(a, 0, false)); });
+  // Events with a payload hand the view their struct.
+  auto routeTyped = [this]<class E>(void (*fn)(UIGameView&, const E&)) {
+    GameEvents::On<E>(this, [this, fn](const E& e) {
+      if (UIGameView* v = view()) fn(*v, e);
+    });
+  };
+  namespace GE = GameEvents;
+  routeTyped(+[](UIGameView& v, const GE::OnShowFreezeTime& e) { v.ShowFreezeOverlay(e.shown); });
+  routeTyped(+[](UIGameView& v, const GE::OnStartGame&) { v.OnStartGame(); });
+  route(GameEventId::OnShowAddStar, [](UIGameView& v) { v.OnShowAddStar(); });
+  route(GameEventId::OnGameComboChange, [](UIGameView& v) { v.OnComboChange(); });
+  route(GameEventId::OnGameProChange, [](UIGameView& v) { v.OnProgressChange(); });
+  route(GameEventId::OnRefreshDuration, [](UIGameView& v) { v.OnRefreshDuration(); });
+  routeTyped(+[](UIGameView& v, const GE::OnAddProp& e) { v.OnPropCountChange(e.item, e.count); });
+  routeTyped(+[](UIGameView& v, const GE::OnHandlePreProp& e) { v.OnHandlePreProp(e.props); });
+  routeTyped(+[](UIGameView& v, const GE::OnShowGameCollectActivity& e) { v.PlayCollectFly(e.screenPoint); });
+  routeTyped(+[](UIGameView& v, const GE::OnVideoAdOver& e) { v.OnVideoAdOver(e.placement); });
+  routeTyped(+[](UIGameView& v, const GE::OnShowCombo& e) { v.ShowComboText(e.count, e.boardPoint); });
+  route(GameEventId::OnGuideUseShuffle, [](UIGameView& v) { v.OnGuideUseShuffle(); });
+  routeTyped(+[](UIGameView& v, const GE::OnPaySuccess&) { v.OnPaySuccess(); });
+  route(GameEventId::OnGoodsEliminate, [](UIGameView& v) { v.ResetIdleTimer(); });
+  routeTyped(+[](UIGameView& v, const GE::FlyGameStar& e) { v.PlayStarFly(e.boardPoint, e.stars); });
+  routeTyped(+[](UIGameView& v, const GE::RequestGameBusyTime& e) { v.RequestBusyTime(e.seconds); });
+  routeTyped(+[](UIGameView& v, const GE::RequestGameBusyCount& e) { v.RequestBusyCount(e.take); });
 }

@@ -40,7 +40,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "src/core/res/ComponentRegistry.h"
-#include "src/core/res/ResName.h"
+#include "src/core/res/ResNameFwd.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
 #include "src/levels/LevelPlay.h"
@@ -289,5 +289,5 @@ class UIGameShowComboTxt : public UIGameShowComboTxtBinder {
 
  private:
   engine::Ref<engine::UIImage> image_;
-  SpriteName shown_ = SpriteName::None;
+  SpriteName shown_ = kNoResName<SpriteName>;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ViewId.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/levels/GameConst.h"

@@ -1,5 +1,6 @@
 #include "src/ui/level/UiLevelViews.h"
 
+#include "src/core/ViewId.h"
 #include "src/core/view/UIMgr.h"
 #include "src/levels/LevelPlay.h"
 #include "src/ui/level/UIBuyPropView.h"
@@ -25,7 +26,7 @@ void RegisterUiLevelViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   if (!registry.Has("UIGameView")) UIGameView::Register(registry);
   ViewRegistry::Register<GameViewController>(ViewId::Game);
-  static GameViewHud hud;
+  GameViewHud& hud = GameContext::Current().Get<GameViewHud>();
   Port<LevelHud>::Install(&hud);
   Port<LevelHudGate>::Install(&hud);
   RegisterPauseViews(registry);

@@ -1,5 +1,6 @@
 #include "src/ui/main/Install.h"
 
+#include "src/core/ViewId.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
@@ -25,16 +26,12 @@ class Portraits : public PortraitSource {
 
 }  // namespace
 
-void InstallFlyView() {
-  static FlyView flyView;
-  Port<ItemFlyView>::Install(&flyView);
-}
+void InstallFlyView() { Port<ItemFlyView>::Install(&GameContext::Current().Get<FlyView>()); }
 
 void Install(GameContext& game) {
-  RegisterUiMainViews(game.components);
+  RegisterUiMainViews(game.components());
   InstallFlyView();
-  static Portraits portraits;
-  Port<PortraitSource>::Install(&portraits);
+  Port<PortraitSource>::Install(&game.Get<Portraits>());
   game.Installed("src/ui/main");
 }
 

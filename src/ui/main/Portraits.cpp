@@ -6,7 +6,10 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
+#include "src/core/GameContext.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/timed/PrivilegeRegistry.h"
@@ -29,11 +32,12 @@ const std::array<FrameInfo, 6> kFrames = {{
     {6, BorderKind::Gold, SpriteName::None},
 }};
 
-// Idle border nodes per kind, as weak handles (a node destroyed with its scene is dropped).
-std::array<std::deque<engine::Ref<engine::Component>>, 2>& Pools() {
-  static std::array<std::deque<engine::Ref<engine::Component>>, 2> pools;
-  return pools;
-}
+// Idle border nodes per kind, as weak handles (a node destroyed with its scene is dropped), kept
+// in the game context.
+struct BorderPools {
+  std::array<std::deque<engine::Ref<engine::Component>>, 2> byKind;
+};
+std::array<std::deque<engine::Ref<engine::Component>>, 2>& Pools() { return GameContext::Current().Get<BorderPools>().byKind; }
 
 engine::Component* AsComponent(IPortraitBorder* b) { return dynamic_cast<engine::Component*>(b); }
 
@@ -176,10 +180,6 @@ size_t PortraitCatalog::PoolSize(BorderKind kind) {
   auto& pool = Pools()[static_cast<size_t>(kind)];
   Prune(pool);
   return pool.size();
-}
-
-void PortraitCatalog::ResetForTests() {
-  for (auto& p : Pools()) p.clear();
 }
 
 void RegisterPortraits(ComponentRegistry& registry) {

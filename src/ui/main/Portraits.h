@@ -22,15 +22,16 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "src/core/res/ComponentRegistry.h"
-#include "src/core/res/ResName.h"
+#include "src/core/res/ResNameFwd.h"
 #include "src/core/view/ChildBinder.h"
+#include "src/core/view/IPortraitWidget.h"
 
 enum class BorderKind { Normal = 0, Gold = 1 };
 
 struct FrameInfo {
   int id = 0;
   BorderKind kind = BorderKind::Normal;
-  SpriteName sprite = SpriteName::None;
+  SpriteName sprite = kNoResName<SpriteName>;
 };
 
 class IPortraitBorder {
@@ -88,15 +89,15 @@ class UIPortraitNodeBinder : public engine::Component {
   ChildBinder binder_;
 };
 
-class UIPortraitNode : public UIPortraitNodeBinder {
+class UIPortraitNode : public UIPortraitNodeBinder, public IPortraitWidget {
  public:
   // The root image takes clicks exactly when clickable; the head is cut by "mask_go" when masked.
-  void Init(bool clickable, bool masked);
+  void Init(bool clickable, bool masked) override;
   // Head clamp(id, 0, 17) + 1.
-  void SetPortrait(int portraitId);
+  void SetPortrait(int portraitId) override;
   // Frame 0 and 6 are the gold frame when gold is allowed, else frame 1; an id not in the list
   // shows no border.
-  void SetFrame(int frameId, bool goldAllowed);
+  void SetFrame(int frameId, bool goldAllowed) override;
   void SetMaskable(bool maskable);
   IPortraitBorder* border() const;
 
@@ -119,9 +120,8 @@ class PortraitCatalog {
   static std::string GetFrameLockHint(int id);
   static IPortraitBorder* TakeBorder(int frameId);
   static void ReleaseBorder(IPortraitBorder* border);
-  // Idle nodes of a kind (tests).
+  // Idle nodes of a kind (tests). The pools are the game context's.
   static size_t PoolSize(BorderKind kind);
-  static void ResetForTests();
 };
 
 void RegisterPortraits(ComponentRegistry& registry);

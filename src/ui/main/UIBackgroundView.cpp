@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/ui/Graphic.h"
+#include "src/core/ViewId.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/TextureName.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"

@@ -1,7 +1,10 @@
 #include "src/ui/main/UIMainShopPageWidget.h"
 
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/LanguageMgr.h"
 
 namespace {
@@ -86,18 +89,18 @@ void UIMainShopPageWidget::RegisterEvents(bool on) {
   ZEventSystem::Unregister(GameEventId::OnRefreshSeason, this);
   ZEventSystem::Unregister(GameEventId::OnVideoAdOver, this);
   if (!on) return;
-  ZEventSystem::Register(GameEventId::OnPaySuccess, this, ZeventHandler(this, [this](const engine::Args& a) {
-                           if (IShopWidget* s = Shop()) {
-                             s->OnPurchaseSuccess(engine::ArgAt<int>(a, 0, 0));
-                             s->LayoutNodes();
-                           }
-                         }));
+  GameEvents::On<GameEvents::OnPaySuccess>(this, [this](const GameEvents::OnPaySuccess& e) {
+    if (IShopWidget* s = Shop()) {
+      s->OnPurchaseSuccess(e.product, e.seller);
+      s->LayoutNodes();
+    }
+  });
   ZEventSystem::Register(GameEventId::OnRefreshSeason, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (IShopWidget* s = Shop()) s->LayoutNodes();
                          }));
-  ZEventSystem::Register(GameEventId::OnVideoAdOver, this, ZeventHandler(this, [this](const engine::Args& a) {
-                           if (IShopWidget* s = Shop()) s->SetFreeCoinText(engine::ArgAt<std::string>(a, 0, std::string()));
-                         }));
+  GameEvents::On<GameEvents::OnVideoAdOver>(this, [this](const GameEvents::OnVideoAdOver& e) {
+    if (IShopWidget* s = Shop()) s->SetFreeCoinText(e.placement);
+  });
 }
 
 void RegisterMainShopPage(ComponentRegistry& registry) { registry.Register<UIMainShopPageWidget>("UIMainShopPageWidget"); }

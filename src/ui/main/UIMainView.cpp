@@ -8,12 +8,17 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/Layers.h"
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
+
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/res/ResMgr.h"
@@ -215,7 +220,7 @@ void UIMainView::OnResize() {
     if (IMainPage* p = GetPage(i)) p->SetPageSize(pageSize_, {pageSize_.x, pageSize_.y + GetTopInset()});
   if (engine::RectTransform* drag = Bind<engine::RectTransform>(kDrag)) drag->SetSizeDelta(pageSize_);
   if (engine::RectTransform* mask = Bind<engine::RectTransform>(kDragMask))
-    mask->SetAnchoredPosition({0.f, -SDKInterface::bottomBannerHeight});
+    mask->SetAnchoredPosition({0.f, -SDKInterface::State().bottomBannerHeight});
   ApplyBannerInset();
   LayoutCapture();
   // A still capture of the old window size would be stretched: make it again at the new size.
@@ -228,7 +233,8 @@ void UIMainView::OnResize() {
 }
 
 void UIMainView::ApplyBannerInset() {
-  if (engine::RectTransform* r = rect()) r->SetOffsetMin(safeAreaOffsetMin_ + glm::vec2(0.f, SDKInterface::bottomBannerHeight));
+  if (engine::RectTransform* r = rect())
+    r->SetOffsetMin(safeAreaOffsetMin_ + glm::vec2(0.f, SDKInterface::State().bottomBannerHeight));
   for (int i = 0; i < kPageCount; ++i)
     if (IMainPage* p = GetPage(i)) p->ApplyLayout();
 }
@@ -237,7 +243,7 @@ void UIMainView::LayoutCapture() {
   engine::RectTransform* cap = Bind<engine::RectTransform>(kCapture);
   UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   if (!cap || !root) return;
-  const float top = GetTopInset(), bottom = GetBottomInset(), banner = SDKInterface::bottomBannerHeight;
+  const float top = GetTopInset(), bottom = GetBottomInset(), banner = SDKInterface::State().bottomBannerHeight;
   const glm::vec2 size = root->GetSize();
   cap->SetSizeDelta(size);
   cap->SetAnchoredPosition({0.f, (top - banner - bottom) / 2.f});
@@ -461,7 +467,7 @@ void UIMainView::RefreshPages() {
 void UIMainView::OnJoinTeamSuccess() {
   engine::Ref<UIMainView> self(this);
   FrameTask::Start([](engine::Ref<UIMainView> self) -> engine::Routine {
-    ZEventSystem::DispatchEvent(GameEventId::OnRefreshTeamMsg);
+    GameEvents::Send(GameEvents::OnRefreshTeamMsg{});
     co_yield engine::NextFrame{};
     if (VelmoraHelper::HasInstance()) co_yield VelmoraHelper::GetInstance().QueryTeamMsg(true, true);
     if (UIMainView* v = self.GetAlive()) v->SwitchPage(3, false);
@@ -525,7 +531,7 @@ void UIMainView::ShowBuyPassOver() {
   if (!PDS::GetBool(K::ShouldShowBuyPassOver)) return;
   engine::Ref<UIMainView> self(this);
   FrameTask::Start([](engine::Ref<UIMainView> self) -> engine::Routine {
-    std::vector<ViewId> keep = SceneSwitcher::alwaysOpenViews;
+    std::vector<ViewId> keep = SceneSwitcher::alwaysOpenViews();
     keep.push_back(ViewId::Main);
     UIMgr::Instance().CloseAllExcept(keep);
     if (UIMainView* v = self.GetAlive()) v->SwitchPage(2, false);
@@ -561,25 +567,28 @@ constexpr GameEventId kMainEvents[] = {GameEventId::OnPaySuccess,      GameEvent
 void MainViewController::Register(UIMainView* view) {
   Unregister();
   engine::Ref<UIMainView> ref(view);
-  auto on = [this, ref](GameEventId id, std::function<void(UIMainView&, const engine::Args&)> fn) {
-    ZEventSystem::Register(id, this, ZeventHandler(this, [ref, fn](const engine::Args& a) {
-                             if (UIMainView* v = ref.GetAlive()) fn(*v, a);
+  auto on = [this, ref](GameEventId id, void (*fn)(UIMainView&)) {
+    ZEventSystem::Register(id, this, ZeventHandler(this, [ref, fn](const engine::Args&) {
+                             if (UIMainView* v = ref.GetAlive()) fn(*v);
                            }));
   };
-  on(GameEventId::OnPaySuccess, [](UIMainView& v, const engine::Args&) { v.OnPaySuccess(); });
-  on(GameEventId::OnRefreshMain, [](UIMainView& v, const engine::Args&) { v.RefreshPages(); });
-  on(GameEventId::OnJoinTeamSuccess, [](UIMainView& v, const engine::Args&) { v.OnJoinTeamSuccess(); });
-  on(GameEventId::OnRefreshShopHint, [](UIMainView& v, const engine::Args&) { v.RefreshShopHint(); });
-  on(GameEventId::OnRefreshTeamHint, [](UIMainView& v, const engine::Args&) { v.RefreshTeamHint(); });
-  on(GameEventId::OnMainPop, [](UIMainView& v, const engine::Args& a) { v.ShowPop(engine::ArgAt<PopParam>(a, 0, PopParam{})); });
-  on(GameEventId::OnMainShopCoin, [](UIMainView& v, const engine::Args& a) {
-    v.ShowCoinFly(engine::ArgAt<glm::vec3>(a, 0, glm::vec3(0.f)), engine::ArgAt<int>(a, 1, 0), a.size() >= 3 && engine::ArgAt<bool>(a, 2, false));
-  });
-  on(GameEventId::OnShowMain, [](UIMainView& v, const engine::Args& a) {
-    v.ShowMain(engine::ArgAt<bool>(a, 0, false), engine::ArgAt<bool>(a, 1, false));
-  });
-  on(GameEventId::OnResetMainRt, [](UIMainView& v, const engine::Args&) { v.ReleaseCapture(); });
-  on(GameEventId::ShowBuyPassOver, [](UIMainView& v, const engine::Args&) { v.ShowBuyPassOver(); });
+  // Events with a payload hand the view their struct.
+  auto onTyped = [this, ref]<class E>(void (*fn)(UIMainView&, const E&)) {
+    GameEvents::On<E>(this, [ref, fn](const E& e) {
+      if (UIMainView* v = ref.GetAlive()) fn(*v, e);
+    });
+  };
+  namespace GE = GameEvents;
+  onTyped(+[](UIMainView& v, const GE::OnPaySuccess&) { v.OnPaySuccess(); });
+  on(GameEventId::OnRefreshMain, [](UIMainView& v) { v.RefreshPages(); });
+  on(GameEventId::OnJoinTeamSuccess, [](UIMainView& v) { v.OnJoinTeamSuccess(); });
+  on(GameEventId::OnRefreshShopHint, [](UIMainView& v) { v.RefreshShopHint(); });
+  on(GameEventId::OnRefreshTeamHint, [](UIMainView& v) { v.RefreshTeamHint(); });
+  onTyped(+[](UIMainView& v, const GE::OnMainPop& e) { v.ShowPop(e.pop); });
+  onTyped(+[](UIMainView& v, const GE::OnMainShopCoin& e) { v.ShowCoinFly(e.screenPoint, e.coins, e.blockInput); });
+  onTyped(+[](UIMainView& v, const GE::OnShowMain& e) { v.ShowMain(e.show, e.capture); });
+  on(GameEventId::OnResetMainRt, [](UIMainView& v) { v.ReleaseCapture(); });
+  on(GameEventId::ShowBuyPassOver, [](UIMainView& v) { v.ShowBuyPassOver(); });
 }
 
 void MainViewController::Unregister() {

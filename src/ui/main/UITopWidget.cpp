@@ -8,10 +8,14 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "src/backend/services/VelmoraHelper.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/PlayerDataStore.h"
@@ -69,7 +73,7 @@ void UITopWidget::Open() {
   // Hosts open the bar from more than one hook (open and every refresh): registering again must not
   // add a second handler.
   Unregister();
-  ZEventSystem::Register(GameEventId::OnAddProp, this, ZeventHandler(this, &UITopWidget::OnAddProp));
+  GameEvents::On<GameEvents::OnAddProp>(this, &UITopWidget::OnAddProp);
   ZEventSystem::Register(GameEventId::OnRefreshFreeLife, this, ZeventHandler(this, &UITopWidget::OnRefreshFreeLife));
   ZEventSystem::Register(GameEventId::OnPortraitChange, this, ZeventHandler(this, &UITopWidget::OnPortraitChange));
   ZEventSystem::Register(GameEventId::OnFrameChange, this, ZeventHandler(this, &UITopWidget::OnFrameChange));
@@ -206,10 +210,9 @@ engine::GameObject* UITopWidget::GetPortraitObject() {
   return n ? n->gameObject() : nullptr;
 }
 
-void UITopWidget::OnAddProp(const engine::Args& args) {
+void UITopWidget::OnAddProp(const GameEvents::OnAddProp& e) {
   Log::Info("OnAddProp");
-  if (args.size() < 2) return;
-  RollItem(engine::ArgAt<ItemId>(args, 0, ItemId::None), engine::ArgAt<int>(args, 1, 0));
+  RollItem(e.item, e.count);
 }
 
 void UITopWidget::RefreshFreeLifeHint() {

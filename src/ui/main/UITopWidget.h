@@ -19,6 +19,10 @@
 #include "src/ui/main/Portraits.h"
 #include "src/ui/widgets/UICoinDisplays.h"
 
+namespace GameEvents {
+struct OnAddProp;
+}
+
 class UITopWidgetBinder : public engine::Component {
  public:
   static constexpr const char* kPortraitPos = "portrait_pos_rect";
@@ -93,7 +97,7 @@ class UITopWidget : public UITopWidgetBinder, public ITopWidget, public ICoinBar
 
  private:
   enum Slot { CoinSlot = 0, LifeSlot = 1, PortraitSlot = 2 };
-  void OnAddProp(const engine::Args& args);
+  void OnAddProp(const GameEvents::OnAddProp& e);
   void OnRefreshFreeLife(const engine::Args&) { RefreshFreeLifeHint(); }
   void OnPortraitChange(const engine::Args&) { RefreshPortrait(); }
   void OnFrameChange(const engine::Args&) { RefreshFrame(); }

@@ -25,23 +25,4 @@ GAME_STAND_IN_VIEW(UIQuitView)
 GAME_STAND_IN_CONTROLLER(QuitViewController, UIQuitView)
 
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
-inline void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry::Instance()) {
-  RegisterViewBasics(registry);
-  UICommonPop::Register(registry);
-  RegisterShowFly(registry);
-  RegisterBubbleViews(registry);
-  RegisterMainView(registry);
-  RegisterBackgroundView(registry);
-  RegisterMainShopPage(registry);
-  RegisterTopWidget(registry);
-  RegisterPortraits(registry);
-  RegisterMainRankPage(registry);
-  RegisterProfileShort(registry);
-  RegisterProfileViews(registry);
-  RegisterChangeNameView(registry);
-  RegisterRateAndUpdate(registry);
-  RegisterSettingsViews(registry);
-  RegisterCheckOrders(registry);
-  RegisterShowLogo(registry);
-  RegisterStandIn<UIQuitView, QuitViewController>(registry, ViewId::Quit, "UIQuitView");
-}
+void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry::Instance());

@@ -5,7 +5,7 @@
 namespace ui_widgets {
 
 void Install(GameContext& game) {
-  RegisterSharedWidgets(game.components);
+  RegisterSharedWidgets(game.components());
   game.Installed("src/ui/widgets");
 }
 

@@ -16,8 +16,10 @@ class OrderGrants {
   virtual IapProductId GetProductByStoreId(const std::string& storeId) { return IapProductId::None; }
   // The product's price, booked into the total paid.
   virtual float GetPrice(IapProductId product) { return 0.f; }
+  // The product's price as the store shows it ("$4.99"); empty when unknown.
+  virtual std::string GetPriceText(IapProductId product) { return {}; }
   // Adds what the product gives to `items` and runs its other effects (remove-ads, level gifts,
-  // the newbie-gift flag). The season pass is granted by the popup itself.
+  // the newbie-gift flag). The season pass is booked by the season pass manager.
   virtual void AddProductGrants(IapProductId product, std::vector<PropConfig>& items) {}
   // Sets the remove-ads state and grants its awards.
   virtual void GrantRemoveAds() {}

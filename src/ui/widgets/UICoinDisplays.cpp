@@ -7,10 +7,12 @@
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/RandomPicks.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/view/UIViewRoot.h"
@@ -222,8 +224,7 @@ void UICommonShowCoin::Fly(glm::vec3 screenPoint, int count, bool blockInput) {
       auto& run = layer->running_;
       run.erase(std::remove_if(run.begin(), run.end(), [raw](const engine::SequencePtr& s) { return s.get() == raw; }), run.end());
     }
-    ZEventSystem::DispatchEvent(GameEventId::OnAddProp,
-                                engine::Args{std::any(ItemId::Coin), std::any(UserDataMgr::GetItemCount(ItemId::Coin))});
+    GameEvents::Send(GameEvents::OnAddProp{ItemId::Coin, UserDataMgr::GetItemCount(ItemId::Coin)});
   });
   // A flight stopped before its last coin landed gives its block back too.
   seq->OnKill([block] { block->Release(); });

@@ -6,9 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/tween/UITweenTargets.h"
 #include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ZEventSystem.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/ui/widgets/WidgetUtil.h"
@@ -119,10 +120,10 @@ void UIHorizonScrollWidget::Close() {
     if (IHorizonScrollNode* n = NodeAt(i)) n->Close();
 }
 
-void UIHorizonScrollWidget::NotifyPaySuccess(int iapProductId) {
+void UIHorizonScrollWidget::NotifyPaySuccess(int iapProductId, int seller) {
   // A node may remove itself or move to the end from inside its handler: the length is re-read.
   for (int i = 0; i < NodeCount(); ++i)
-    if (IHorizonScrollNode* n = NodeAt(i)) n->OnPaySuccess(iapProductId);
+    if (IHorizonScrollNode* n = NodeAt(i)) n->OnPaySuccess(iapProductId, seller);
 }
 
 void UIHorizonScrollWidget::NotifyVideoAdOver(const std::string& placement) {
@@ -140,7 +141,7 @@ void UIHorizonScrollWidget::RemoveNode(IHorizonScrollNode* node) {
     PositionPages();
     LayoutDots();
   }
-  if (nodes_.empty()) ZEventSystem::DispatchEvent(GameEventId::OnHorizonScrollEmpty, engine::Args{std::any(this)});
+  if (nodes_.empty()) GameEvents::Send(GameEvents::OnHorizonScrollEmpty{this});
 }
 
 void UIHorizonScrollWidget::MoveNodeToEnd(IHorizonScrollNode* node) {

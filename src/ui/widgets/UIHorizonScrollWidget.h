@@ -45,7 +45,8 @@ class IHorizonScrollNode {
   // events of its own clickable child, so a drag that starts on its button still pages.
   virtual void Setup(UIHorizonScrollWidget* widget, DragHandler onStartDrag, DragHandler onDrag, DragHandler onStopDrag) = 0;
   virtual void Close() = 0;
-  virtual void OnPaySuccess(int iapProductId) = 0;
+  // A finished purchase and its seller: a page grants only a purchase it started.
+  virtual void OnPaySuccess(int iapProductId, int seller) = 0;
   virtual void OnVideoAdOver(const std::string& placement) = 0;
 };
 
@@ -103,7 +104,7 @@ class UIHorizonScrollWidget : public UIHorizonScrollWidgetBinder {
   void Localize();
   void Tick();
   void Close();
-  void NotifyPaySuccess(int iapProductId);
+  void NotifyPaySuccess(int iapProductId, int seller);
   void NotifyVideoAdOver(const std::string& placement);
   bool IsSnapping() const { return snapping_; }
   glm::vec2 GetPagePosition(int i) const { return {pageWidth_ * static_cast<float>(i - current_), 0.f}; }

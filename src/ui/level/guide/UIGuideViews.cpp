@@ -7,9 +7,13 @@
 #include "engine/input/Input.h"
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/UISystem.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/UIUtil.h"
@@ -265,9 +269,9 @@ void GuideEntityViewController::OnVisibleChanged(bool visible) {
   ZEventSystem::Unregister(GameEventId::OnGuideGoodsEliminateOver, this);
   if (!visible || !view()) return;
   engine::Ref<UIGuideEntityView> ref(view());
-  ZEventSystem::Register(GameEventId::OnGuideGoodsEliminateOver, this, ZeventHandler(this, [ref](const engine::Args& a) {
-                           if (UIGuideEntityView* v = ref.GetAlive()) v->OnGuideGoodsEliminateOver(engine::ArgAt<bool>(a, 0, false));
-                         }));
+  GameEvents::On<GameEvents::OnGuideGoodsEliminateOver>(this, [ref](const GameEvents::OnGuideGoodsEliminateOver& e) {
+    if (UIGuideEntityView* v = ref.GetAlive()) v->OnGuideGoodsEliminateOver(e.matched);
+  });
 }
 
 // ---------------------------------------------------------------- time guide
@@ -439,7 +443,7 @@ void UIGuidePrePropView::Finish(bool clickFeedback) {
   finished_ = true;
   if (clickFeedback) GameUtil::PlayButtonClick();
   RequestClose();
-  ZEventSystem::DispatchEvent(GameEventId::OnEnterGame, engine::Args{item});
+  GameEvents::Send(GameEvents::OnEnterGame{item});
 }
 
 void UIGuidePrePropView::OnClose() {
@@ -479,3 +483,11 @@ void RegisterGuideViews(ComponentRegistry& registry) {
   ViewRegistry::Register<GuidePropViewController>(ViewId::GuideProp);
   ViewRegistry::Register<GuidePrePropViewController>(ViewId::GuidePreProp);
 }
+
+ViewId UIGuideEntityView::Id() const { return ViewId::GuideEntity; }
+
+ViewId UIGuideTimeView::Id() const { return ViewId::GuideTime; }
+
+ViewId UIGuidePropView::Id() const { return ViewId::GuideProp; }
+
+ViewId UIGuidePrePropView::Id() const { return ViewId::GuidePreProp; }

@@ -27,6 +27,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
@@ -134,7 +135,7 @@ class UIGuideEntityView : public UIGuideEntityViewBinder {
   bool handMoving() const { return handTween_ != nullptr; }
 
  protected:
-  ViewId Id() const override { return ViewId::GuideEntity; }
+  ViewId Id() const override;
 
  private:
   void StopHandAnimation();
@@ -171,7 +172,7 @@ class UIGuideTimeView : public UIGuideTimeViewBinder {
   const LiftedElement& timer() const { return timer_; }
 
  protected:
-  ViewId Id() const override { return ViewId::GuideTime; }
+  ViewId Id() const override;
 
  private:
   LiftedElement timer_;
@@ -205,7 +206,7 @@ class UIGuidePropView : public UIGuidePropViewBinder {
   bool holdsPause() const { return pauseHeld_; }
 
  protected:
-  ViewId Id() const override { return ViewId::GuideProp; }
+  ViewId Id() const override;
 
  private:
   LiftedElement button_;
@@ -250,7 +251,7 @@ class UIGuidePrePropView : public UIGuidePrePropViewBinder {
   const LiftedElement& button() const { return button_; }
 
  protected:
-  ViewId Id() const override { return ViewId::GuidePreProp; }
+  ViewId Id() const override;
 
  private:
   LiftedElement button_;

@@ -5,9 +5,13 @@
 #include "engine/core/Format.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/FrameTask.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/res/names/AudioName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -37,20 +41,7 @@ engine::RectTransform* HomePlayButton() {
   return home ? home->GetPlayFlyTarget() : nullptr;
 }
 
-// Holds the view root's input block for the flight; given back also when the flight is cut short.
-struct InputBlock {
-  InputBlock() {
-    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) {
-      root->BlockInput();
-      taken = true;
-    }
-  }
-  ~InputBlock() {
-    if (taken)
-      if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->UnblockInput();
-  }
-  bool taken = false;
-};
+using InputBlock = ScopedInputBlock;
 
 void PlayGetProp() { SoundMgr::Instance().PlaySound(AudioName::SOUND_GET_PROP, 0.01f, 1.f); }
 
@@ -81,17 +72,17 @@ engine::Routine UnlockFlight(engine::Ref<UIUnlockPropView> view, ItemId item, in
       while (h.RemainCount() > 0) co_yield engine::NextFrame{};
       if (UICommonGamePropNode* n = button.GetAlive()) n->Refresh(false);
     } else {
-      ZEventSystem::DispatchEvent(GameEventId::OnPauseMainLoop, engine::Args{true});
+      GameEvents::Send(GameEvents::OnPauseMainLoop{true});
       if (engine::RectTransform* play = HomePlayButton()) {
         p.endPos = ScreenPointOf(play);
         p.onArrive = [] {
-          ZEventSystem::DispatchEvent(GameEventId::OnLevelBtnShake, {});
+          ZEventSystem::DispatchEvent(GameEventId::OnLevelBtnShake);
           PlayGetProp();
         };
         const FlyHandle h = GameUtil::ShowFly(p);
         while (h.RemainCount() > 0) co_yield engine::NextFrame{};
       }
-      ZEventSystem::DispatchEvent(GameEventId::OnPauseMainLoop, engine::Args{false});
+      GameEvents::Send(GameEvents::OnPauseMainLoop{false});
     }
   }
   if (UIUnlockPropView* v = view.GetAlive()) v->SetFlying(false);

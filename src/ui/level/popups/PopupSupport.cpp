@@ -2,6 +2,7 @@
 
 #include "engine/routine/RoutineHost.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/ui/level/popups/UIGameLoseNode.h"
 

@@ -2,7 +2,9 @@
 
 #include "engine/ui/LayoutGroup.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ViewId.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
 #include "src/levels/GameConst.h"

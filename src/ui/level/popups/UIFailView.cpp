@@ -1,6 +1,9 @@
 #include "src/ui/level/popups/UIFailView.h"
 
 #include "platform/SDKInterface.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/scene/SceneSwitcher.h"
@@ -101,8 +104,9 @@ void UIFailView::PlayInterstitial() {
 
 bool UIFailView::CheckLives() {
   LevelEntryPort& entry = Entry();
-  const bool ok = entry.CurrentKind() == LevelKind::Round ? entry.CanEnterRoundLevel(-1) : entry.CanEnterLevel(-1);
-  if (ok) return true;
+  // The stored round, or the stored current level.
+  const LevelStart next = entry.CurrentKind() == LevelKind::Round ? LevelStart::Round(-1) : LevelStart::Normal(-1);
+  if (entry.CanEnter(next)) return true;
   UIMgr::Instance().CloseView(ViewId::Fail);
   UIMgr::Instance().OpenView(ViewId::BuyLives, engine::Args{std::any(ViewId::Fail)});
   return false;
@@ -111,22 +115,31 @@ bool UIFailView::CheckLives() {
 void UIFailView::Retry(const std::vector<ItemId>* extras) {
   if (SceneSwitcher::IsSwitching() || SceneSwitcher::GetCurrentScene() != SceneId::Game) return;
   UIMgr::Instance().CloseView(ViewId::Fail);
-  const std::vector<ItemId> chosen = prePropRow_.Chosen();
-  const std::vector<ItemId>* list = chosen.empty() ? nullptr : &chosen;
   LevelEntryPort& entry = Entry();
+  LevelStart start;
   switch (entry.CurrentKind()) {
     case LevelKind::Challenge: {
       int year = 0, month = 0, day = 0;
       entry.ChallengeDate(year, month, day);
-      entry.EnterChallengeLevel(true, year, month, day, list, extras);
+      start = LevelStart::Challenge(year, month, day);
       break;
     }
     case LevelKind::Round:
-      entry.EnterRoundLevel(true, PlayerDataStore::GetInt(PlayerDataKey::RoundCompCnt), list, extras);
+      start = LevelStart::Round(PlayerDataStore::GetInt(PlayerDataKey::RoundCompCnt));
       break;
-    case LevelKind::Try: entry.EnterTryLevelAgain(); break;
-    default: entry.EnterLevel(true, -1, list, extras, ItemId::None); break;
+    case LevelKind::Try:
+      start = LevelStart::TryAgain();
+      break;
+    default:
+      start = LevelStart::Normal(-1);
+      break;
   }
+  // A trial level is played again as it was, without pre-props.
+  if (start.Kind != LevelKind::Try) {
+    start.ChosenPreProps = prePropRow_.Chosen();
+    if (extras) start.VideoPreProps = *extras;
+  }
+  entry.Enter(start, true);
 }
 
 void UIFailView::OnCloseClick() {
@@ -162,12 +175,12 @@ void FailViewController::OnVisibleChanged(bool visible) {
   UIFailView* v = view();
   if (!visible || !v) return;
   engine::Ref<UIFailView> ref(v);
-  ZEventSystem::Register(GameEventId::OnAddProp, this, ZeventHandler(this, [ref](const engine::Args&) {
-                           if (UIFailView* f = ref.GetAlive()) f->RefreshPrePropButtons();
-                         }));
-  ZEventSystem::Register(GameEventId::OnVideoAdOver, this, ZeventHandler(this, [ref](const engine::Args& a) {
-                           if (UIFailView* f = ref.GetAlive()) f->OnVideoAdOver(engine::ArgAt<std::string>(a, 0, ""));
-                         }));
+  GameEvents::On<GameEvents::OnAddProp>(this, [ref](const GameEvents::OnAddProp&) {
+    if (UIFailView* f = ref.GetAlive()) f->RefreshPrePropButtons();
+  });
+  GameEvents::On<GameEvents::OnVideoAdOver>(this, [ref](const GameEvents::OnVideoAdOver& e) {
+    if (UIFailView* f = ref.GetAlive()) f->OnVideoAdOver(e.placement);
+  });
 }
 
 void RegisterFailView(ComponentRegistry& registry) {

@@ -5,14 +5,17 @@
 #include "engine/core/Format.h"
 #include "engine/tween/TweenTargets.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
-#include "src/core/view/HomePorts.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/levels/GameConst.h"
@@ -75,8 +78,12 @@ void UILevelView::OnInit() {
   for (const BindPath& p : AllPaths()) BindObject(p.path);
   if (engine::RectTransform* m = main_rect()) baseMainHeight_ = m->sizeDelta().y;
   if (engine::RectTransform* r = inner_rect()) baseInnerHeight_ = r->sizeDelta().y;
-  // The banner of a running sky race or space mission would go into banner_rect; neither race is
-  // built, so the slot stays empty.
+  // The banner of a running sky race or space mission goes into banner_rect.
+  if (engine::RectTransform* slot = banner_rect())
+    if ((bannerHost_ = ILimitTimeActivityBanner::Create(slot->gameObject()))) {
+      bannerHost_->Init();
+      if (auto* c = dynamic_cast<engine::Component*>(bannerHost_)) bannerObject_ = c->gameObject()->ref();
+    }
   prePropRow_.Build(pre_prop_rect());
   OnClick(bg_close_go(), this, &UILevelView::OnBackgroundClick);
   OnClick(close_btn(), this, &UILevelView::OnCloseClick);
@@ -86,37 +93,50 @@ void UILevelView::OnInit() {
 }
 
 void UILevelView::SetNormalLevel(int id) {
-  kind_ = LevelKind::Normal;
-  levelId_ = id;
+  start_ = LevelStart::Normal(id);
   Style();
 }
 
 void UILevelView::SetChallengeLevel(int year, int month, int day) {
-  kind_ = LevelKind::Challenge;
-  year_ = year;
-  month_ = month;
-  day_ = day;
-  levelId_ = UserDataMgr::GetChallengeBindingLevel(year, month, day);
+  start_ = LevelStart::Challenge(year, month, day);
+  start_.LevelId = UserDataMgr::GetChallengeBindingLevel(year, month, day);
   Style();
 }
 
 void UILevelView::SetRoundLevel(int index) {
-  kind_ = LevelKind::Round;
-  roundIndex_ = index;
+  start_ = LevelStart::Round(index);
   Style();
+}
+
+void UILevelView::SetLevel(const LevelStart& start) {
+  switch (start.Kind) {
+    case LevelKind::Challenge:
+      SetChallengeLevel(start.Year, start.Month, start.Day);
+      break;
+    case LevelKind::Round:
+      SetRoundLevel(start.RoundIndex);
+      break;
+    default:
+      SetNormalLevel(start.LevelId);
+      break;
+  }
 }
 
 void UILevelView::Style() {
   int d = 0;
   if (GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"show_hard_level"}).GetBool()) {
-    switch (kind_) {
+    switch (start_.Kind) {
       case LevelKind::Challenge: {
-        auto record = levels::LevelRepository::LoadLevel(levelId_, 0);
+        auto record = levels::LevelRepository::LoadLevel(start_.LevelId, 0);
         d = record ? record->Difficulty : 0;
         break;
       }
-      case LevelKind::Round: d = Port<HomeEventsPort>::Get().GetRoundDifficulty(roundIndex_); break;
-      default: d = static_cast<int>(levels::LevelRepository::GetDifficulty(levelId_)); break;
+      case LevelKind::Round:
+        d = Port<GraduateMgrPort>::Get().GetRoundLevelKind(start_.RoundIndex);
+        break;
+      default:
+        d = static_cast<int>(levels::LevelRepository::GetDifficulty(start_.LevelId));
+        break;
     }
   }
   difficulty_ = d;
@@ -124,23 +144,27 @@ void UILevelView::Style() {
   const bool warn = d != 0;
   if (engine::RectTransform* w = warn_rect()) w->gameObject()->SetActive(warn);
 
-  crownShown_ = CrownRuns(kind_);
+  crownShown_ = CrownRuns(start_.Kind);
   if (engine::RectTransform* c = crown_lv_rect()) c->gameObject()->SetActive(crownShown_);
   if (crownShown_)
-    if (engine::UIImage* fill = crown_lv_pro()) fill->SetFillAmount(static_cast<float>(UserDataMgr::shownCrownLv) / 3.f);
+    if (engine::UIImage* fill = crown_lv_pro()) fill->SetFillAmount(static_cast<float>(UserDataMgr::shownCrownLv()) / 3.f);
   const float lower = crownShown_ ? 0.f : CrownBarHeight;
   SetHeight(inner_rect(), baseInnerHeight_ - lower);
   SetHeight(main_rect(), baseMainHeight_ - lower + (warn ? WarningHeight : 0.f));
 
   std::string title;
-  switch (kind_) {
-    case LevelKind::Round: title = Localized("GraduateRoundDesc", {roundIndex_ + 1}); break;
+  switch (start_.Kind) {
+    case LevelKind::Round:
+      title = Localized("GraduateRoundDesc", {start_.RoundIndex + 1});
+      break;
     case LevelKind::Challenge: {
-      const std::string month = GameUtil::GetMonthName(month_);
-      title = Localized("ChallengePlay", {month.empty() ? month : LanguageMgr::Instance().GetText(month), day_});
+      const std::string month = GameUtil::GetMonthName(start_.Month);
+      title = Localized("ChallengePlay", {month.empty() ? month : LanguageMgr::Instance().GetText(month), start_.Day});
       break;
     }
-    default: title = Localized("LevelTittle", {levelId_}); break;
+    default:
+      title = Localized("LevelTittle", {start_.LevelId});
+      break;
   }
   const char* material = DifficultyTitleMaterial(d);
   if (engine::RichText* t = tittle_tmpu()) t->SetText(UIUtil::FontTag(title, material));
@@ -154,6 +178,7 @@ void UILevelView::OnRefresh() {
   lang.SetText(play_tmpu(), "PlayButtonTxt");
   lang.SetText(ad_play_tmpu(), "PlayButtonTxt");
   prePropRow_.Localize();
+  if (ILimitTimeActivityBanner* host = bannerObject_.GetAlive() ? bannerHost_ : nullptr) host->RefreshTexts();
 }
 
 UICommonPrePropNode* UILevelView::FindPrePropButton(ItemId item) const { return prePropRow_.Find(item); }
@@ -176,9 +201,11 @@ void UILevelView::OnOpen() {
 }
 
 void UILevelView::PlaceBanner() {
-  // Only the sky race and the space mission have a banner here, and neither is built: no slot is
-  // shown, so the banner height is 0 and the bottom ad banner stays.
-  const float h = 0.f;
+  // Normal and round levels show the banner of the race the player may join; its height moves the
+  // panel up and takes the place of the bottom ad banner.
+  ILimitTimeActivityBanner* host = bannerObject_.GetAlive() ? bannerHost_ : nullptr;
+  if (host) host->ShowForLevel(start_.Kind == LevelKind::Normal || start_.Kind == LevelKind::Round);
+  const float h = host ? host->GetCurrentHeight() : 0.f;
   engine::RectTransform* view = rect();
   engine::RectTransform* m = main_rect();
   if (!m) return;
@@ -194,16 +221,16 @@ engine::Routine UILevelView::OpenAnimation() {
   const auto& unlocks = levels::GameConst::PrePropUnlockLevels();
   // The guide is offered on normal levels only: a round's popup keeps the id of an earlier set-up,
   // and challenge and round starts take no free pre-prop.
-  for (size_t k = 0; kind_ == LevelKind::Normal && k < items.size(); ++k)
-    if (levelId_ == unlocks[k]) {
+  for (size_t k = 0; start_.Kind == LevelKind::Normal && k < items.size(); ++k)
+    if (start_.LevelId == unlocks[k]) {
       UIMgr::Instance().OpenView(ViewId::GuidePreProp, engine::Args{std::any(items[k])});
       break;
     }
   if (CrownRuns(Entry().CurrentKind())) {
-    const int shown = UserDataMgr::shownCrownLv, stored = PlayerDataStore::GetInt(PlayerDataKey::CrownLv);
+    const int shown = UserDataMgr::shownCrownLv(), stored = PlayerDataStore::GetInt(PlayerDataKey::CrownLv);
     if (shown != stored) {
       AnimateCrown(shown, stored);
-      UserDataMgr::shownCrownLv = stored;
+      UserDataMgr::shownCrownLv() = stored;
     }
   }
 }
@@ -232,44 +259,38 @@ void UILevelView::OnClose() {
     crownTween_->Kill(false);
     crownTween_.reset();
   }
-  if (SceneSwitcher::bannerShown) SDKInterface::ShowBanner();
+  if (ILimitTimeActivityBanner* host = bannerObject_.GetAlive() ? bannerHost_ : nullptr) host->ShowNone();
+  if (SceneSwitcher::bannerShown()) SDKInterface::ShowBanner();
   prePropRow_.ClearSelection();
 }
 
 void UILevelView::OnResize() {
-  // The limit-time banner would take the view's width here; no race banner is built.
+  if (ILimitTimeActivityBanner* host = bannerObject_.GetAlive() ? bannerHost_ : nullptr)
+    if (engine::RectTransform* slot = banner_rect()) host->SetWidth(slot->rect().width);
 }
 
 // ---- taps ----
 
-engine::Args UILevelView::LevelArgs() const {
-  switch (kind_) {
-    case LevelKind::Challenge: return {std::any(kind_), std::any(year_), std::any(month_), std::any(day_)};
-    case LevelKind::Round: return {std::any(kind_), std::any(roundIndex_)};
-    default: return {std::any(LevelKind::Normal), std::any(levelId_)};
-  }
+engine::Args UILevelView::ReturnArgs() const {
+  engine::Args back{std::any(ViewId::Level)};
+  for (std::any& a : start_.ToArgs()) back.push_back(std::move(a));
+  return back;
 }
 
 bool UILevelView::CheckLives() {
-  LevelEntryPort& entry = Entry();
-  const bool ok = kind_ == LevelKind::Round ? entry.CanEnterRoundLevel(roundIndex_) : entry.CanEnterLevel(levelId_);
-  if (ok) return true;
-  engine::Args back{std::any(ViewId::Level)};
-  for (const std::any& a : LevelArgs()) back.push_back(a);
+  if (Entry().CanEnter(start_)) return true;
   UIMgr::Instance().CloseView(ViewId::Level);
-  UIMgr::Instance().OpenView(ViewId::BuyLives, back);
+  UIMgr::Instance().OpenView(ViewId::BuyLives, ReturnArgs());
   return false;
 }
 
 void UILevelView::Start(ItemId free, const std::vector<ItemId>* extras) {
-  const std::vector<ItemId> chosen = prePropRow_.Chosen();
-  const std::vector<ItemId>* list = chosen.empty() ? nullptr : &chosen;
-  LevelEntryPort& entry = Entry();
-  switch (kind_) {
-    case LevelKind::Challenge: entry.EnterChallengeLevel(false, year_, month_, day_, list, extras); break;
-    case LevelKind::Round: entry.EnterRoundLevel(false, roundIndex_, list, extras); break;
-    default: entry.EnterLevel(false, levelId_, list, extras, free); break;
-  }
+  LevelStart start = start_;
+  start.ChosenPreProps = prePropRow_.Chosen();
+  if (extras) start.VideoPreProps = *extras;
+  // Only a normal level takes a pre-prop for free.
+  start.ExemptItem = start.Kind == LevelKind::Normal ? free : ItemId::None;
+  Entry().Enter(start, false);
 }
 
 void UILevelView::OnPlayClick() {
@@ -289,15 +310,13 @@ void UILevelView::OnVideoAdOver(const std::string& placement) {
 }
 
 void UILevelView::OnEnterGame(ItemId item) {
-  if (CheckLives()) Start(kind_ == LevelKind::Normal ? item : ItemId::None, nullptr);
+  if (CheckLives()) Start(item, nullptr);
 }
 
 void UILevelView::OnCrownInfoClick() {
   GameUtil::PlayButtonClick();
-  engine::Args args{std::any(ViewId::Level)};
-  for (const std::any& a : LevelArgs()) args.push_back(a);
   UIMgr::Instance().CloseView(ViewId::Level);
-  UIMgr::Instance().OpenView(ViewId::CrownLv, args);
+  UIMgr::Instance().OpenView(ViewId::CrownLv, ReturnArgs());
 }
 
 void UILevelView::OnCloseClick() {
@@ -312,18 +331,7 @@ void UILevelView::OnBackgroundClick() { UIMgr::Instance().CloseView(ViewId::Leve
 void LevelViewController::SetArgs(const engine::Args& args) {
   UILevelView* v = view();
   if (!v) return;
-  if (args.empty()) {
-    v->SetNormalLevel(0);
-    return;
-  }
-  switch (engine::ArgAt<LevelKind>(args, 0, static_cast<LevelKind>(0))) {
-    case LevelKind::Normal: v->SetNormalLevel(engine::ArgAt<int>(args, 1, 0)); break;
-    case LevelKind::Challenge:
-      v->SetChallengeLevel(engine::ArgAt<int>(args, 1, 0), engine::ArgAt<int>(args, 2, 0), engine::ArgAt<int>(args, 3, 0));
-      break;
-    case LevelKind::Round: v->SetRoundLevel(engine::ArgAt<int>(args, 1, 0)); break;
-    default: break;
-  }
+  if (std::optional<LevelStart> start = LevelStart::FromArgs(args)) v->SetLevel(*start);
 }
 
 void LevelViewController::OnVisibleChanged(bool visible) {
@@ -332,15 +340,15 @@ void LevelViewController::OnVisibleChanged(bool visible) {
   UILevelView* v = view();
   if (!visible || !v) return;
   engine::Ref<UILevelView> ref(v);
-  ZEventSystem::Register(GameEventId::OnAddProp, this, ZeventHandler(this, [ref](const engine::Args&) {
-                           if (UILevelView* l = ref.GetAlive()) l->RefreshPrePropButtons();
-                         }));
-  ZEventSystem::Register(GameEventId::OnVideoAdOver, this, ZeventHandler(this, [ref](const engine::Args& a) {
-                           if (UILevelView* l = ref.GetAlive()) l->OnVideoAdOver(engine::ArgAt<std::string>(a, 0, ""));
-                         }));
-  ZEventSystem::Register(GameEventId::OnEnterGame, this, ZeventHandler(this, [ref](const engine::Args& a) {
-                           if (UILevelView* l = ref.GetAlive()) l->OnEnterGame(engine::ArgAt<ItemId>(a, 0, ItemId::None));
-                         }));
+  GameEvents::On<GameEvents::OnAddProp>(this, [ref](const GameEvents::OnAddProp&) {
+    if (UILevelView* l = ref.GetAlive()) l->RefreshPrePropButtons();
+  });
+  GameEvents::On<GameEvents::OnVideoAdOver>(this, [ref](const GameEvents::OnVideoAdOver& e) {
+    if (UILevelView* l = ref.GetAlive()) l->OnVideoAdOver(e.placement);
+  });
+  GameEvents::On<GameEvents::OnEnterGame>(this, [ref](const GameEvents::OnEnterGame& e) {
+    if (UILevelView* l = ref.GetAlive()) l->OnEnterGame(e.item);
+  });
 }
 
 void RegisterLevelView(ComponentRegistry& registry) {

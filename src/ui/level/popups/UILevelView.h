@@ -5,8 +5,10 @@
 // guide (its item free). Without a life it closes and opens the buy-lives popup with the arguments
 // that reopen it.
 //
-// Open arguments: [LevelKind::Normal, id], [LevelKind::Challenge, year, month, day],
-// [LevelKind::Round, index]; an empty array is level 0. Another first value changes nothing.
+// Open arguments: a LevelStart's (LevelStart::ToArgs): [LevelKind::Normal, id],
+// [LevelKind::Challenge, year, month, day], [LevelKind::Round, index]; an empty array is level 0.
+// Another first value changes nothing. The popup keeps the start and hands it, with the chosen
+// pre-props, to the controller's entry.
 #include <string>
 #include <vector>
 
@@ -14,9 +16,11 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "src/core/view/ILimitTimeActivityBanner.h"
 #include "src/core/view/ViewController.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"
+#include "src/player/records/LevelStart.h"
 #include "src/ui/level/popups/PopupSupport.h"
 #include "src/ui/level/popups/PrePropRow.h"
 
@@ -78,6 +82,8 @@ class UILevelView : public UILevelViewBinder {
   void SetNormalLevel(int id);
   void SetChallengeLevel(int year, int month, int day);
   void SetRoundLevel(int index);
+  // The set-up of the start's kind.
+  void SetLevel(const LevelStart& start);
   UICommonPrePropNode* FindPrePropButton(ItemId item) const;
 
   void OnInit() override;
@@ -98,33 +104,34 @@ class UILevelView : public UILevelViewBinder {
   void OnEnterGame(ItemId item);
   void RefreshPrePropButtons();
 
-  LevelKind kind() const { return kind_; }
-  int levelId() const { return levelId_; }
+  LevelKind kind() const { return start_.Kind; }
+  int levelId() const { return start_.LevelId; }
+  const LevelStart& start() const { return start_; }
   int difficulty() const { return difficulty_; }
   bool crownShown() const { return crownShown_; }
   const std::vector<UICommonPrePropNode*>& prePropButtons() const { return prePropRow_.buttons(); }
   float baseMainHeight() const { return baseMainHeight_; }
   float baseInnerHeight() const { return baseInnerHeight_; }
+  ILimitTimeActivityBanner* bannerHost() const { return bannerHost_; }
 
  private:
   void Style();
   // The lives check before a start: false (the popup closed, the buy-lives popup open) without one.
   bool CheckLives();
-  // [LevelKind, its values]: what reopens this popup on the same level.
-  engine::Args LevelArgs() const;
+  // [ViewId::Level, LevelKind, its values]: what reopens this popup on the same level.
+  engine::Args ReturnArgs() const;
   void Start(ItemId free, const std::vector<ItemId>* extras);
   void PlaceBanner();
   void AnimateCrown(int from, int to);
 
-  LevelKind kind_ = LevelKind::Normal;
-  int levelId_ = 0;
-  int year_ = 0, month_ = 0, day_ = 0;
-  int roundIndex_ = 0;
+  LevelStart start_;
   int difficulty_ = 0;
   bool crownShown_ = false;
   PrePropRow prePropRow_;
   float baseMainHeight_ = 0.f, baseInnerHeight_ = 0.f;
   engine::TweenPtr crownTween_;
+  ILimitTimeActivityBanner* bannerHost_ = nullptr;
+  engine::Ref<engine::GameObject> bannerObject_;
 };
 
 class LevelViewController : public ViewController<UILevelView> {

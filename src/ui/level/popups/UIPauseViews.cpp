@@ -4,6 +4,7 @@
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
+#include "src/core/ViewId.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/sound/SoundMgr.h"

@@ -4,10 +4,14 @@
 
 #include "engine/tween/TweenService.h"
 #include "engine/tween/TweenTargets.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -53,16 +57,15 @@ void ListenWhileVisible(Controller* c, View* view, bool visible) {
   for (GameEventId id : kPopupEvents) ZEventSystem::Unregister(id, c);
   if (!visible || !view) return;
   engine::Ref<View> ref(view);
-  ZEventSystem::Register(GameEventId::OnVideoAdOver, c, ZeventHandler(c, [ref](const engine::Args& a) {
-                           if (View* v = ref.GetAlive()) v->OnVideoAdOver(engine::ArgAt<std::string>(a, 0, ""));
-                         }));
-  ZEventSystem::Register(GameEventId::OnPaySuccess, c, ZeventHandler(c, [ref](const engine::Args& a) {
-                           if (View* v = ref.GetAlive()) v->OnPaySuccess(engine::ArgAt<int>(a, 0, 0));
-                         }));
-  ZEventSystem::Register(GameEventId::OnHorizonScrollEmpty, c, ZeventHandler(c, [ref](const engine::Args& a) {
-                           if (View* v = ref.GetAlive())
-                             v->OnScrollEmpty(engine::ArgAt<UIHorizonScrollWidget*>(a, 0, nullptr));
-                         }));
+  GameEvents::On<GameEvents::OnVideoAdOver>(c, [ref](const GameEvents::OnVideoAdOver& e) {
+    if (View* v = ref.GetAlive()) v->OnVideoAdOver(e.placement);
+  });
+  GameEvents::On<GameEvents::OnPaySuccess>(c, [ref](const GameEvents::OnPaySuccess& e) {
+    if (View* v = ref.GetAlive()) v->OnPaySuccess(e.product, e.seller);
+  });
+  GameEvents::On<GameEvents::OnHorizonScrollEmpty>(c, [ref](const GameEvents::OnHorizonScrollEmpty& e) {
+    if (View* v = ref.GetAlive()) v->OnScrollEmpty(e.widget);
+  });
 }
 
 }  // namespace
@@ -202,7 +205,7 @@ engine::Routine UILostLevelPopup::CloseAnimation() {
 void UILostLevelPopup::OnClose() {
   if (ITopWidget* bar = topBar()) bar->Close();
   if (UIHorizonScrollWidget* c = carousel_.GetAlive()) c->Close();
-  if (SceneSwitcher::bannerShown) SDKInterface::ShowBanner();
+  if (SceneSwitcher::bannerShown()) SDKInterface::ShowBanner();
 }
 
 void UILostLevelPopup::OnTick() {
@@ -250,8 +253,8 @@ void UILostLevelPopup::OnVideoAdOver(const std::string& placement) {
   if (UIHorizonScrollWidget* c = carousel_.GetAlive()) c->NotifyVideoAdOver(placement);
 }
 
-void UILostLevelPopup::OnPaySuccess(int product) {
-  if (UIHorizonScrollWidget* c = carousel_.GetAlive()) c->NotifyPaySuccess(product);
+void UILostLevelPopup::OnPaySuccess(int product, int seller) {
+  if (UIHorizonScrollWidget* c = carousel_.GetAlive()) c->NotifyPaySuccess(product, seller);
   if (product == static_cast<int>(IapProductId::SeasonPass)) ApplyRevive();
 }
 
@@ -439,3 +442,7 @@ void RegisterRevivePopups(ComponentRegistry& registry) {
   ViewRegistry::Register<TimeUpViewController>(ViewId::TimeUp);
   ViewRegistry::Register<NoMoveViewController>(ViewId::NoMove);
 }
+
+ViewId UITimeUpView::Id() const { return ViewId::TimeUp; }
+
+ViewId UINoMoveView::Id() const { return ViewId::NoMove; }

@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "platform/IapProduct.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
@@ -82,7 +83,7 @@ class UILostLevelPopup : public UILostLevelPopupBinder {
   void OnTick() override;
 
   void OnVideoAdOver(const std::string& placement);
-  void OnPaySuccess(int product);
+  void OnPaySuccess(int product, int seller);
   void OnScrollEmpty(UIHorizonScrollWidget* carousel);
   void OnCloseClick();
   void OnPayClick();
@@ -155,7 +156,7 @@ class UITimeUpView : public UITimeUpViewBinder {
   UITimeUpShow* showNode() const { return show_.GetAlive(); }
 
  protected:
-  ViewId Id() const override { return ViewId::TimeUp; }
+  ViewId Id() const override;
   engine::RectTransform* FirstHint() override { return clock_rect(); }
   const char* TitleKey() const override { return "TimeUpTittle"; }
   const char* Placement() const override { return "v_lv_revive_add_time"; }
@@ -207,7 +208,7 @@ class UINoMoveView : public UINoMoveViewBinder {
   void ApplyRevive() override;
 
  protected:
-  ViewId Id() const override { return ViewId::NoMove; }
+  ViewId Id() const override;
   engine::RectTransform* FirstHint() override { return sweep_rect(); }
   const char* TitleKey() const override { return "NoMoveTittle"; }
   const char* Placement() const override { return "v_lv_revive_shuffle"; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/UIUtil.h"
 
 void UITimeUpShow::Init(int sortingLayerId, int sortingOrder) {

@@ -11,11 +11,16 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -235,7 +240,7 @@ void UIVictoryView::OnClose() {
   if (engine::Canvas* c = frontCanvas_.GetAlive()) c->SetEnabled(false);
   if (engine::GameObject* fx = idleEffect_ ? idleEffect_->EffectRoot() : nullptr) fx->SetActive(false);
   StopPointer();
-  if (SceneSwitcher::bannerShown) SDKInterface::ShowBanner();
+  if (SceneSwitcher::bannerShown()) SDKInterface::ShowBanner();
 }
 
 // ---- the pointer ----
@@ -331,14 +336,14 @@ engine::Routine UIVictoryView::GrantSpinRoutine() {
 engine::Routine UIVictoryView::ContinueRoutine(bool fromTap) {
   engine::Ref<UIVictoryView> self(this);
   const int quitLevel = GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"victory_quit_lv"}).GetInt();
-  if (Play().Kind() == LevelKind::Normal && UserDataMgr::shownLevel < quitLevel) {
+  if (Play().Kind() == LevelKind::Normal && UserDataMgr::shownLevel() < quitLevel) {
     co_yield LeaveRoutine();
     UIMgr::Instance().CloseView(ViewId::Victory);
     Play().EnterLevel(true, -1, nullptr, nullptr, ItemId::None);  // stays in the game scene
     co_return;
   }
   if (fromTap && tapInterstitial_) TryInterstitial();
-  if (lava_ && UserDataMgr::shownLavaStage != PDS::GetInt(K::LavaActivityStage)) {
+  if (lava_ && UserDataMgr::shownLavaStage() != PDS::GetInt(K::LavaActivityStage)) {
     UIMgr::Instance().OpenView(ViewId::LavaActivity, engine::Args{kLavaModeWin});
     co_return;
   }
@@ -386,12 +391,12 @@ void VictoryViewController::OnVisibleChanged(bool visible) {
   UIVictoryView* view = GetView();
   if (!visible || !view) return;
   engine::Ref<UIVictoryView> ref(view);
-  ZEventSystem::Register(GameEventId::OnVideoAdOver, this, ZeventHandler(this, [ref](const engine::Args& a) {
-                           if (UIVictoryView* v = ref.GetAlive()) v->OnVideoAdOver(engine::ArgAt<std::string>(a, 0, ""));
-                         }));
-  ZEventSystem::Register(GameEventId::OnVideoAdCancel, this, ZeventHandler(this, [ref](const engine::Args& a) {
-                           if (UIVictoryView* v = ref.GetAlive()) v->OnVideoAdCancel(engine::ArgAt<std::string>(a, 0, ""));
-                         }));
+  GameEvents::On<GameEvents::OnVideoAdOver>(this, [ref](const GameEvents::OnVideoAdOver& e) {
+    if (UIVictoryView* v = ref.GetAlive()) v->OnVideoAdOver(e.placement);
+  });
+  GameEvents::On<GameEvents::OnVideoAdCancel>(this, [ref](const GameEvents::OnVideoAdCancel& e) {
+    if (UIVictoryView* v = ref.GetAlive()) v->OnVideoAdCancel(e.placement);
+  });
 }
 
 void RegisterVictoryView(ComponentRegistry& registry) {

@@ -1,18 +1,16 @@
 #include "src/ui/main/dialogs/MainScreenSettings.h"
 
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Paths.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 
 namespace {
-
-std::optional<MainScreenSettings> cached;
 
 void ReadFrom(const std::string& path, MainScreenSettings& s) {
   std::ifstream in(path, std::ios::binary);
@@ -53,8 +51,6 @@ MainScreenSettings MainScreenSettings::Load(const std::string& assetsDir, const 
 }
 
 const MainScreenSettings& MainScreenSettings::Get() {
-  if (!cached) cached = Load(engine::Paths::AssetsDir(), engine::Paths::DataDir());
-  return *cached;
+  return GameContext::Current().GetOr<MainScreenSettings>(
+      [] { return new MainScreenSettings(Load(engine::Paths::AssetsDir(), engine::Paths::DataDir())); });
 }
-
-void MainScreenSettings::ResetForTests() { cached.reset(); }

@@ -11,10 +11,9 @@ struct MainScreenSettings {
   int debugTapCount = 5;     // taps on the language popup's hidden area that open the debug panel
   float debugTapGap = 0.6f;  // longest pause between two of them, seconds
 
-  // The settings read once (assets folder and data folder of the running game).
+  // The settings read once per game context (assets folder and data folder of the running game).
   static const MainScreenSettings& Get();
   // Reads them from the two folders (either may be empty); tests call it directly.
   static MainScreenSettings Load(const std::string& assetsDir, const std::string& dataDir);
   static bool IsSafeHttpsUrl(const std::string& url);
-  static void ResetForTests();
 };

@@ -2,6 +2,7 @@
 
 #include "platform/SDKInterface.h"
 #include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
@@ -9,10 +10,12 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/events/EventManagerPorts.h"
+#include "src/player/events/SeasonPassBooking.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/ItemChangeReason.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/player/timed/PrivilegeRegistry.h"
+#include "src/core/Log.h"
 #include "src/ui/widgets/OrderGrants.h"
 
 namespace {
@@ -89,6 +92,8 @@ void UICheckOrdersView::CheckOrder() {
 
 void UICheckOrdersView::GrantOrder(const std::string& productId, const GlboalConfigData& awards, int level) {
   std::vector<PropConfig> items;
+  // What another owner granted itself (an endless treasure offer, once), shown with the rest.
+  std::vector<PropConfig> granted;
   OrderGrants& grants = Port<OrderGrants>::Get();
   if (!productId.empty()) {
     const IapProductId product = grants.GetProductByStoreId(productId);
@@ -97,6 +102,8 @@ void UICheckOrdersView::GrantOrder(const std::string& productId, const GlboalCon
       if (product == IapProductId::RemoveAds || product == IapProductId::RemoveAdsAward) GrantRemoveAds();
       if (product == IapProductId::RemoveAdsAward) items.emplace_back(ItemId::Coin, 1500);
       if (product == IapProductId::SeasonPass) GrantSeasonPass();
+      if (product >= IapProductId::EndlessTreasure1 && product <= IapProductId::EndlessTreasure5)
+        granted = Port<EndlessTreasureMgrPort>::Get().RestorePaidOffer(product);
       grants.AddProductGrants(product, items);
       if (SDKInterface::IsAdFree()) {
         SDKInterface::HideBanner();
@@ -116,10 +123,9 @@ void UICheckOrdersView::GrantOrder(const std::string& productId, const GlboalCon
       }
     }
   }
-  if (!items.empty()) {
-    for (const PropConfig& p : items) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::RestoreOrder);
-    UIMgr::Instance().OpenView(ViewId::Awards, {std::any(items)});
-  }
+  for (const PropConfig& p : items) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::RestoreOrder);
+  items.insert(items.end(), granted.begin(), granted.end());
+  if (!items.empty()) UIMgr::Instance().OpenView(ViewId::Awards, {std::any(items)});
   if (level > PlayerDataStore::GetInt(PlayerDataKey::CurLevel)) {
     PlayerDataStore::SetInt(PlayerDataKey::CurLevel, level);
     SDKInterface::SetTa([level](TaProperties& p) { p.Add("u_lv_max", level); });
@@ -127,7 +133,7 @@ void UICheckOrdersView::GrantOrder(const std::string& productId, const GlboalCon
       const int gap = level - PlayerDataStore::GetInt(PlayerDataKey::PayLevel);
       SDKInterface::SetTa([gap](TaProperties& p) { p.Add("c_iap_gap_lv", gap); });
     }
-    UserDataMgr::shownLevel = level;
+    UserDataMgr::shownLevel() = level;
     ZEventSystem::DispatchEvent(GameEventId::OnLevelChange);
     if (items.empty()) Toast("Your level has been recovered!", false);
   }
@@ -139,11 +145,7 @@ void UICheckOrdersView::GrantRemoveAds() {
 }
 
 void UICheckOrdersView::GrantSeasonPass() {
-  PlayerDataStore::SetBool(PlayerDataKey::SeasonPassState, true);
-  const engine::DateTime end = PlayerDataStore::GetDateTime(PlayerDataKey::SeasonEndTime, true);
-  PrivilegeRegistry::LifePrivilege().SetEndTime(end);
-  PrivilegeRegistry::GoldPortraitPrivilege().SetEndTime(end);
-  UserDataMgr::SetSeasonRewardClaimed(0, false);
+  if (!Port<SeasonPassBookingPort>::Get().BookPass()) Log::Info("UICheckOrdersView: the season pass was booked already");
 }
 
 void RegisterCheckOrders(ComponentRegistry& registry) {

@@ -1,6 +1,7 @@
 #include "src/ui/main/dialogs/UIRateView.h"
 
 #include "platform/SDKInterface.h"
+#include "src/core/ViewId.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"

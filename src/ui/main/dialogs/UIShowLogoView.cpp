@@ -1,7 +1,10 @@
 #include "src/ui/main/dialogs/UIShowLogoView.h"
 
+#include "src/core/ViewId.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/UIUtil.h"

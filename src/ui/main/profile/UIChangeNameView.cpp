@@ -4,6 +4,8 @@
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/NameFilter.h"
@@ -69,7 +71,7 @@ void UIChangeNameView::ShowNotice(const std::string& key) {
   p.useWorldPos = false;
   p.text = key;
   p.isKey = true;
-  ZEventSystem::DispatchEvent(GameEventId::OnMainPop, engine::Args{std::any(p)});
+  GameEvents::Send(GameEvents::OnMainPop{p});
 }
 
 void UIChangeNameView::OnCloseClick() {

@@ -5,9 +5,11 @@
 
 #include "src/core/GameEventId.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"

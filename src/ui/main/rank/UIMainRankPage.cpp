@@ -10,13 +10,16 @@
 #include "src/backend/services/VelmoraBase.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
+#include "src/core/GameContext.h"
 #include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/GoldName.h"
 #include "src/core/ui/ScreenUtil.h"
@@ -45,18 +48,18 @@ std::shared_ptr<engine::Sprite> SpriteOf(const std::string& name) {
 }
 engine::RectTransform* RectOf(engine::GameObject* go) { return go ? dynamic_cast<engine::RectTransform*>(&go->transform()) : nullptr; }
 float ScreenWidth() {
-  if (ScreenUtil::ScreenWidth > 0) return static_cast<float>(ScreenUtil::ScreenWidth);
+  if (ScreenUtil::ScreenWidth() > 0) return static_cast<float>(ScreenUtil::ScreenWidth());
   engine::Engine* e = engine::Engine::CurrentOrNull();
   return e && e->window() ? static_cast<float>(e->window()->width()) : static_cast<float>(ScreenUtil::DesignWidth);
 }
 VelmoraBase* Services() { return VelmoraHelper::HasInstance() ? &VelmoraHelper::GetInstance() : nullptr; }
 
-// Made-up names of nameless entries, by user id. The stored list holds a bounded number of pairs;
-// past it the names live here, so an entry keeps its name for the whole run.
-std::unordered_map<std::string, std::string>& NameCache() {
-  static std::unordered_map<std::string, std::string> cache;
-  return cache;
-}
+// Made-up names of nameless entries, by user id, kept in the game context. The stored list holds a
+// bounded number of pairs; past it the names live here, so an entry keeps its name for the whole run.
+struct RankNameCache {
+  std::unordered_map<std::string, std::string> names;
+};
+std::unordered_map<std::string, std::string>& NameCache() { return GameContext::Current().Get<RankNameCache>().names; }
 
 }  // namespace
 
@@ -160,8 +163,6 @@ std::string PlayerRankRow::DisplayName(const VelmoraDefine::VelmoraData& data, c
   UserDataMgr::AddRankFakeName(encryptUserId, name);
   return name;
 }
-
-void PlayerRankRow::ResetNameCacheForTests() { NameCache().clear(); }
 
 void PlayerRankRow::Apply() {
   UIMainRankNodeWidget* view = node.GetAlive();

@@ -124,8 +124,6 @@ class PlayerRankRow {
   void Dispose() { *this = PlayerRankRow(); }
   // The name shown for the entry: its own, else the one this device made up for its user id.
   static std::string DisplayName(const VelmoraDefine::VelmoraData& data, const std::string& encryptUserId);
-  // Tests: forgets the made-up names held in memory.
-  static void ResetNameCacheForTests();
 };
 
 class TeamRankRow {
@@ -163,7 +161,8 @@ class UIMainRankPageWidget : public UIMainRankPageWidgetBinder {
  public:
   enum class RankQueryKey { All = 0, Player = 1, Team = 2, PlayerGlobal = 3, PlayerLocal = 4, TeamGlobal = 5, TeamLocal = 6 };
   enum class RankQueryMode { All = 0, PlayerTeam = 1, RankType = 2 };
-  static inline RankQueryMode QueryMode = RankQueryMode::PlayerTeam;
+  // How the boards are grouped into one query; set once, never changed.
+  static constexpr RankQueryMode QueryMode = RankQueryMode::PlayerTeam;
 
   static constexpr float kTopMargin = 15.f, kBottomMargin = 15.f, kSpacing = 10.f;
   static constexpr float kScrollTween = 0.4f, kControlThreshold = 10.f, kControlHide = 3.f;

@@ -9,9 +9,12 @@
 #include "engine/ui/UISystem.h"
 #include "src/core/FrameTask.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/gameutil/RandomPicks.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/gameutil/GameUtilItems.h"
 

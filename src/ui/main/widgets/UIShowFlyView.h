@@ -17,7 +17,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "src/core/res/ComponentRegistry.h"
-#include "src/core/res/ResName.h"
+#include "src/core/res/ResNameFwd.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"

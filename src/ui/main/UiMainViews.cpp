@@ -1,0 +1,24 @@
+#include "src/ui/main/UiMainViews.h"
+
+#include "src/core/ViewId.h"
+
+void RegisterUiMainViews(ComponentRegistry& registry) {
+  RegisterViewBasics(registry);
+  UICommonPop::Register(registry);
+  RegisterShowFly(registry);
+  RegisterBubbleViews(registry);
+  RegisterMainView(registry);
+  RegisterBackgroundView(registry);
+  RegisterMainShopPage(registry);
+  RegisterTopWidget(registry);
+  RegisterPortraits(registry);
+  RegisterMainRankPage(registry);
+  RegisterProfileShort(registry);
+  RegisterProfileViews(registry);
+  RegisterChangeNameView(registry);
+  RegisterRateAndUpdate(registry);
+  RegisterSettingsViews(registry);
+  RegisterCheckOrders(registry);
+  RegisterShowLogo(registry);
+  RegisterStandIn<UIQuitView, QuitViewController>(registry, ViewId::Quit, "UIQuitView");
+}
