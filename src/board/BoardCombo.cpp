@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "src/board/GameController.h"
-#include "src/board/LevelPorts.h"
+#include "src/levels/LevelPlay.h"
 #include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/sound/SoundMgr.h"
@@ -15,7 +16,7 @@ using levels::GameConst;
 void GameController::FlyStar(glm::vec3 position) {
   int n = GameConst::StarsAt(Combo);
   if (DoubleStar) n *= 2;
-  ZEventSystem::DispatchEvent(GameEventId::FlyGameStar, engine::Args{position, n});
+  GameEvents::Send(GameEvents::FlyGameStar{position, n});
   // Without a HUD nothing shows the flight, so nothing would report its arrival: count at once.
   if (!Port<LevelHud>::Get().DrivesLevelStart()) AddStars(n);
 }
@@ -38,7 +39,7 @@ void GameController::PlayComboSound() {
 
 void GameController::ShowCombo(glm::vec3 position, int count) {
   if (count < 2) return;
-  ZEventSystem::DispatchEvent(GameEventId::OnShowCombo, engine::Args{count, position});
+  GameEvents::Send(GameEvents::OnShowCombo{count, position});
 }
 
 void GameController::AddStars(int count) {
@@ -49,5 +50,5 @@ void GameController::AddStars(int count) {
 
 void GameController::AddCollectPickup(glm::vec3 screenPoint) {
   ++CollectItems;
-  ZEventSystem::DispatchEvent(GameEventId::OnShowGameCollectActivity, engine::Args{screenPoint});
+  GameEvents::Send(GameEvents::OnShowGameCollectActivity{screenPoint});
 }

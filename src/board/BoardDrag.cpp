@@ -8,8 +8,8 @@
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
 #include "src/core/GameEventId.h"
-#include "src/core/ZEventSystem.h"
-#include "src/core/res/ResName.h"
+#include "src/core/GameEvents.h"
+#include "src/core/res/names/AudioName.h"
 #include "src/core/sound/SoundMgr.h"
 
 DragHost::~DragHost() = default;
@@ -99,7 +99,7 @@ void BoardDrag::EndDrag(glm::vec3 point, bool cancel) {
   host_.CountMove();
   goods->ReturnToAnchor();
   bool matched = box->TryEliminate(from);
-  ZEventSystem::DispatchEvent(GameEventId::OnGuideGoodsEliminateOver, engine::Args{std::any(matched)});
+  GameEvents::Send(GameEvents::OnGuideGoodsEliminateOver{matched});
   from->StartLayerAdvance();
 }
 

@@ -5,6 +5,7 @@
 
 #include "src/board/GoodsBox.h"
 #include "src/board/GoodsView.h"
+#include "src/core/GameContext.h"
 #include "src/core/Pools.h"
 #include "src/core/res/ResMgr.h"
 
@@ -14,23 +15,38 @@ namespace {
 // has one, else a bare object with a "center" child), no camera, no board.
 class DefaultBoardHost : public BoardHost {};
 
+// The host the boxes report to.
+struct InstalledHost {
+  BoardHost* host = nullptr;
+};
+
+// The default host's idle views by entity name.
+struct DefaultViews {
+  std::map<std::string, std::deque<GoodsView*>, std::less<>> pool;
+};
+
 std::map<std::string, std::deque<GoodsView*>, std::less<>>& DefaultViewPool() {
-  static auto* pool = new std::map<std::string, std::deque<GoodsView*>, std::less<>>();
-  return *pool;
+  return GameContext::Current().Get<DefaultViews>().pool;
 }
 
 }  // namespace
 
 BoardHost::~BoardHost() {
-  if (installed_ == this) installed_ = nullptr;
+  if (InstalledHost* slot = GameContext::Current().Find<InstalledHost>(); slot && slot->host == this) slot->host = nullptr;
 }
 
 BoardHost& BoardHost::Current() {
-  static DefaultBoardHost fallback;
-  return installed_ ? *installed_ : fallback;
+  GameContext& game = GameContext::Current();
+  if (const InstalledHost* slot = game.Find<InstalledHost>(); slot && slot->host) return *slot->host;
+  return game.Get<DefaultBoardHost>();
 }
 
-void BoardHost::SetCurrent(BoardHost* host) { installed_ = host; }
+void BoardHost::SetCurrent(BoardHost* host) { GameContext::Current().Get<InstalledHost>().host = host; }
+
+bool BoardHost::HasInstalled() {
+  const InstalledHost* slot = GameContext::Current().Find<InstalledHost>();
+  return slot && slot->host;
+}
 
 GoodsView* BoardHost::GetGoodsView(const std::string& entityName) {
   if (entityName.empty()) return nullptr;

@@ -3,7 +3,7 @@
 // camera's projections, the combo/star/level-end calls made by an elimination, the notice to every
 // box, the dead-end requests and the rewarded-video placement. The controller installs itself with
 // BoardHost::SetCurrent; without one, the boxes use an inert default (views from a plain pool,
-// nothing counted, no video).
+// nothing counted, no video). The installed host and the default live in the current GameContext.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,8 +69,5 @@ class BoardHost {
   // The installed host, else the default one (never null).
   static BoardHost& Current();
   static void SetCurrent(BoardHost* host);
-  static bool HasInstalled() { return installed_ != nullptr; }
-
- private:
-  static inline BoardHost* installed_ = nullptr;
+  static bool HasInstalled();
 };

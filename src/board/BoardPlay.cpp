@@ -8,7 +8,9 @@
 #include "src/board/GameController.h"
 #include "src/board/GoodsBox.h"
 #include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/UIMgr.h"
@@ -63,7 +65,7 @@ void GameController::OpenNoMove() {
 
 void GameController::TickFreeze() {
   FreezeTime = std::max(0.f, FreezeTime - engine::Time::deltaTime());
-  if (FreezeTime <= 0.f) ZEventSystem::DispatchEvent(GameEventId::OnShowFreezeTime, engine::Args{false});
+  if (FreezeTime <= 0.f) GameEvents::Send(GameEvents::OnShowFreezeTime{false});
 }
 
 void GameController::TickCountdown() {

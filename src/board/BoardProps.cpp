@@ -19,11 +19,13 @@
 #include "src/board/fill/LayeredGoodsFiller.h"
 #include "src/board/fill/LegacyGoodsFiller.h"
 #include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/gameutil/RandomPicks.h"
+#include "src/core/res/names/PrefabName.h"
 
 // ---------------------------------------------------------------- groups
 
@@ -182,7 +184,7 @@ void GameController::Shuffle() {
     }
     const bool log = LayeredGoodsFiller::IsFillLogEnabled();
     if (log) Log::InfoFormat("刷新，商品数量:{0}", static_cast<int>(ShufflePool.size()));
-    FillResult* plan = LayeredGoodsFiller::Plan(&*Level, &Boxes, &ShufflePool, &ShuffleCounts);
+    FillResult* plan = LayeredGoodsFiller::Plan(&*Level, &Boxes, &ShufflePool, &ShuffleCounts, Kind);
     if (plan) {
       if (HasDropBoxes) SplitDropBoxes(*plan, &Level->DropLayerWeights, Level->DropLayerDefault);
       LayeredGoodsFiller::Apply(&Boxes, plan);
@@ -259,7 +261,7 @@ bool GameController::UseFreeze() {
   return true;
 }
 
-void GameController::SetFreezeShown(bool on) { ZEventSystem::DispatchEvent(GameEventId::OnShowFreezeTime, engine::Args{on}); }
+void GameController::SetFreezeShown(bool on) { GameEvents::Send(GameEvents::OnShowFreezeTime{on}); }
 
 void GameController::StopFreeze() {
   if (FreezeTime <= 0.f) return;

@@ -13,6 +13,7 @@
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 
 namespace {
 

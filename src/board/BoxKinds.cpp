@@ -9,6 +9,7 @@
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/gameutil/RandomPicks.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/view/UIViewRoot.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "src/board/BoxKinds.h"
 #include "src/board/GameController.h"
 #include "src/board/GoodsBox.h"
-#include "src/board/LevelPorts.h"
 #include "src/board/fill/FillPlan.h"
 #include "src/board/fill/LayeredGoodsFiller.h"
 #include "src/board/fill/LegacyGoodsFiller.h"
@@ -23,9 +22,11 @@
 #include "src/core/Log.h"
 #include "src/core/gameutil/RandomPicks.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/GameConst.h"
 #include "src/levels/LevelRepository.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/strategy/StrategyTables.h"
 
 using levels::LevelRepository;
@@ -40,8 +41,17 @@ constexpr float kDegToRad = 0.017453292f;
 
 }  // namespace
 
+namespace {
+struct ScreenSizeOverride {
+  std::optional<glm::ivec2> size;
+};
+}  // namespace
+
+std::optional<glm::ivec2>& GameController::screenSizeOverride() { return GameContext::Current().Get<ScreenSizeOverride>().size; }
+
 glm::ivec2 GameController::ScreenSize() {
-  return screenSizeOverride ? *screenSizeOverride : engine::RenderSystem::ScreenSize();
+  const std::optional<glm::ivec2>& size = screenSizeOverride();
+  return size ? *size : engine::RenderSystem::ScreenSize();
 }
 
 
@@ -186,7 +196,7 @@ GoodsBox* GameController::PlaceLockChains(std::vector<int>& chainLinks, int targ
 // ---------------------------------------------------------------- the goods
 
 int GameController::GetGoldCount() const {
-  if ((Kind == LevelKind::Normal || Kind == LevelKind::Round) && Port<CollectActivityStatus>::Get().IsRunning())
+  if ((Kind == LevelKind::Normal || Kind == LevelKind::Round) && Port<CollectActivityMgrPort>::Get().IsRunning())
     return levels::GameConst::GoldTriples;
   return 0;
 }
@@ -214,25 +224,28 @@ bool GameController::IsSingleResortDue() const {
 }
 
 void GameController::FillGoods() {
-  if (!Level) return;
+  if (Level) FillGoods(*Level, LevelId, Kind);
+}
+
+void GameController::FillGoods(const levels::LevelData& level, int levelId, LevelKind kind) {
   const int gold = GetGoldCount();
-  std::optional<levels::GoodsCustomPosData> custom = LevelRepository::LoadCustomPositions(LevelId);
+  std::optional<levels::GoodsCustomPosData> custom = LevelRepository::LoadCustomPositions(levelId);
   FillResult* plan = nullptr;
   try {
-    if (!Level->LayerParams.empty()) {
-      plan = custom ? LayeredGoodsFiller::PlanCustom(&*Level, &*custom)
-                    : LayeredGoodsFiller::Plan(&*Level, &Boxes, nullptr, nullptr);
+    if (!level.LayerParams.empty()) {
+      plan = custom ? LayeredGoodsFiller::PlanCustom(&level, &*custom)
+                    : LayeredGoodsFiller::Plan(&level, &Boxes, nullptr, nullptr, kind);
       if (plan) {
-        if (HasDropBoxes) SplitDropBoxes(*plan, &Level->DropLayerWeights, Level->DropLayerDefault);
-        LayeredGoodsFiller::ApplyWithMarks(&Boxes, plan, &*Level, gold);
+        if (HasDropBoxes) SplitDropBoxes(*plan, &level.DropLayerWeights, level.DropLayerDefault);
+        LayeredGoodsFiller::ApplyWithMarks(&Boxes, plan, &level, gold);
       }
     } else if (custom) {
-      LegacyGoodsFiller::FillCustom(&Boxes, &*Level, gold, &*custom);
+      LegacyGoodsFiller::FillCustom(&Boxes, &level, gold, &*custom);
     } else {
-      LegacyGoodsFiller::Fill(&Boxes, &*Level, gold, IsSingleResortDue());
+      LegacyGoodsFiller::Fill(&Boxes, &level, gold, IsSingleResortDue());
     }
   } catch (const std::exception& e) {
-    Log::ErrorFormat("Level {0} 填充商品异常，{1}\n{2}", Level->Id, std::string(e.what()), std::string(typeid(e).name()));
+    Log::ErrorFormat("Level {0} 填充商品异常，{1}\n{2}", level.Id, std::string(e.what()), std::string(typeid(e).name()));
   }
   if (plan) Pool<FillResult>::Release(plan);
 }

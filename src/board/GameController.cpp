@@ -13,13 +13,17 @@
 #include "src/board/GameControllerPlay.h"
 #include "src/board/GoodsBox.h"
 #include "src/board/GoodsView.h"
-#include "src/board/LevelPorts.h"
+#include "src/board/FrameRateRecorder.h"
+#include "src/board/GraduateRoundLevels.h"
 #include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/UpdateMgr.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/fx/ParticleMgr.h"
+#include "src/core/res/names/AudioName.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/sound/SoundMgr.h"
@@ -27,11 +31,14 @@
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/GameControllerLink.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/levels/LevelBounds.h"
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/conversion/ConversionEventTracker.h"
 #include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
@@ -171,7 +178,7 @@ bool GameController::CanEnterLevel(int level) const {
 
 bool GameController::CanEnterRoundLevel(int index) const {
   if (index < 0) index = PDS::GetInt(K::RoundCompCnt);
-  return Port<GraduateRounds>::Get().GetRoundLevel(index).has_value() && HasLife();
+  return Port<GraduateMgrPort>::Get().HasRoundLevel(index) && HasLife();
 }
 
 bool GameController::TakeEntryCost(LevelKind kind, const std::vector<ItemId>* chosen, const std::vector<ItemId>* video,
@@ -207,6 +214,7 @@ bool GameController::EnterLevel(bool openGameView, int level, const std::vector<
   if (level < 0) level = PDS::GetInt(K::CurLevel);
   bool exhausted = false;
   std::optional<levels::LevelData> record = LevelRepository::ResolveLevel(LevelKind::Normal, level, exhausted);
+  if (RefuseUnbuildable(record, level)) return false;
   VariantExhausted = exhausted;
   TakeEntryCost(LevelKind::Normal, chosenPreProps, videoPreProps, exemptItem, LifeTaken);
   Kind = LevelKind::Normal;
@@ -227,10 +235,10 @@ bool GameController::EnterChallengeLevel(bool openGameView, int year, int month,
   const int id = UserDataMgr::GetChallengeBindingLevel(year, month, day);
   bool exhausted = false;
   std::optional<levels::LevelData> record = LevelRepository::ResolveLevel(LevelKind::Challenge, id, exhausted);
+  if (!record || RefuseUnbuildable(record, id)) return false;
   VariantExhausted = exhausted;
   bool lifeTaken = false;
-  if (!record || !TakeEntryCost(LevelKind::Challenge, chosenPreProps, videoPreProps, ItemId::None, lifeTaken))
-    return false;
+  if (!TakeEntryCost(LevelKind::Challenge, chosenPreProps, videoPreProps, ItemId::None, lifeTaken)) return false;
   LifeTaken = lifeTaken;
   Kind = LevelKind::Challenge;
   ChallengeKey1 = year;
@@ -248,18 +256,20 @@ bool GameController::EnterRoundLevel(bool openGameView, int index, const std::ve
   if (!CanEnterRoundLevel(index)) return false;
   if (index < 0) index = PDS::GetInt(K::RoundCompCnt);
   bool exhausted = false;
-  std::optional<levels::LevelData> record = Port<GraduateRounds>::Get().GetRoundLevelWithFlag(index, exhausted);
+  std::optional<levels::LevelData> record = Port<GraduateRoundLevels>::Get().GetRoundLevelWithFlag(index, exhausted);
+  if (RefuseUnbuildable(record, index + 200001)) return false;
   VariantExhausted = exhausted;
   TakeEntryCost(LevelKind::Round, chosenPreProps, videoPreProps, ItemId::None, LifeTaken);
   Kind = LevelKind::Round;
   Level = std::move(record);
   LevelId = index + 200001;
-  Difficulty = static_cast<levels::LevelDifficulty>(Port<GraduateRounds>::Get().GetRoundLevelKind(index));
+  Difficulty = static_cast<levels::LevelDifficulty>(Port<GraduateMgrPort>::Get().GetRoundLevelKind(index));
   EnterBoard(openGameView, false);
   return true;
 }
 
 void GameController::EnterTryLevel(const levels::LevelData& level, int variant, bool assist) {
+  if (RefuseUnbuildable(level, level.Id)) return;
   Level = level;
   Kind = LevelKind::Try;
   VariantExhausted = false;
@@ -269,11 +279,47 @@ void GameController::EnterTryLevel(const levels::LevelData& level, int variant, 
   EnterBoard(true, assist);
 }
 
+bool GameController::Enter(const LevelStart& start, bool openGameView) {
+  const std::vector<ItemId>* chosen = start.ChosenPreProps.empty() ? nullptr : &start.ChosenPreProps;
+  const std::vector<ItemId>* video = start.VideoPreProps.empty() ? nullptr : &start.VideoPreProps;
+  switch (start.Kind) {
+    case LevelKind::Challenge:
+      return EnterChallengeLevel(openGameView, start.Year, start.Month, start.Day, chosen, video);
+    case LevelKind::Round:
+      return EnterRoundLevel(openGameView, start.RoundIndex, chosen, video);
+    case LevelKind::Try: {
+      if (!Level) return false;
+      // A copy: the entry replaces the controller's record.
+      const levels::LevelData record = *Level;
+      EnterTryLevel(record, UserDataMgr::GetLevelVariant(LevelKind::Try), AssistEntry);
+      return true;
+    }
+    default:
+      return EnterLevel(openGameView, start.LevelId, chosen, video, start.ExemptItem);
+  }
+}
+
+bool GameController::RefuseUnbuildable(const std::optional<levels::LevelData>& record, int levelId) {
+  std::string why = "its record is missing";
+  if (record) {
+    const std::optional<levels::MapData> map = LevelRepository::LoadMap(record->MapId);
+    why = levels::LevelBounds::Problem(*record, map ? &*map : nullptr);
+  }
+  if (why.empty()) return false;
+  Log::Error(engine::FormatComposite("GameController: level {0} cannot be built: {1}; it is not started and no life is taken",
+                                     {levelId, why}));
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast("LevelCannotStart", true);
+  UIMgr& ui = UIMgr::Instance();
+  if (ui.IsViewOpen(ViewId::Level)) ui.CloseView(ViewId::Level);
+  if (SceneSwitcher::GetCurrentScene() == SceneId::Game) SceneSwitcher::SwitchScene(SceneId::Main, {});
+  return true;
+}
+
 void GameController::EnterBoard(bool openGameView, bool assist) {
   AssistEntry = assist;
   if (openGameView) {
     if (!UIMgr::Instance().IsViewOpen(ViewId::Game)) UIMgr::Instance().OpenView(ViewId::Game, {});
-    ZEventSystem::DispatchEvent(GameEventId::OnStartGame);
+    GameEvents::Send(GameEvents::OnStartGame{});
   } else {
     SceneSwitcher::SwitchScene(SceneId::Game, {});
   }
@@ -294,7 +340,7 @@ void GameController::StartLevel() {
   }
   if (!SoundMgr::Instance().GetCurrentMusic()) SoundMgr::Instance().PlayMusic(AudioName::SOUND_GAME_BG);
   UserDataMgr::CaptureShownProgress();
-  UserDataMgr::LastLevelResult = 0;
+  UserDataMgr::LastLevelResult() = 0;
   if (Kind == LevelKind::Normal) {
     for (K key : {K::EnterLevelCountLogin, K::EnterLevelCount, K::EnterLevelCountDaily})
       PDS::SetInt(key, PDS::GetInt(key) + 1);
@@ -306,8 +352,9 @@ void GameController::StartLevel() {
     });
   }
   ResetBoard();
-  std::vector<int> links(static_cast<size_t>(std::max(0, Level->LockBoxCount)), Level->LockBoxParam);
-  BuildAndFill(std::move(links), -1, [this] { FillGoods(); });
+  const levels::LevelData& level = *Level;
+  std::vector<int> links(static_cast<size_t>(std::max(0, level.LockBoxCount)), level.LockBoxParam);
+  BuildAndFill(std::move(links), -1, [this, &level, id = LevelId, kind = Kind] { FillGoods(level, id, kind); });
   GoodsLeft = GoodsTotal = CountGoods();
   ZEventSystem::DispatchEvent(GameEventId::OnGameProChange);
   for (GoodsBox* box : Boxes) box->OnFilled();
@@ -347,10 +394,10 @@ void GameController::StartLevel() {
   PDS::SetBool(K::IsInGame, true);
   PDS::SetInt(K::GameType, static_cast<int>(Kind));
 
-  TeamEventsStatus& teams = Port<TeamEventsStatus>::Get();
-  const bool teamEvent = (teams.IsTeamBattleRunning() && !teams.IsTeamBattleExpired()) ||
-                         (teams.IsTeamTreasureRunning() && !teams.IsTeamTreasureExpired());
-  if (teamEvent && !teams.HasUserTeamData()) teams.RefreshUserTeamData();
+  const TeamEventMgrPort& battle = Port<TeamBattleManagerPort>::Get();
+  const TeamEventMgrPort& treasure = Port<TeamTreasureManagerPort>::Get();
+  const bool teamEvent = (battle.IsRunning() && !battle.IsExpired()) || (treasure.IsRunning() && !treasure.IsExpired());
+  if (UserTeamDataPort& teams = Port<UserTeamDataPort>::Get(); teamEvent && !teams.HasUserTeamData()) teams.RefreshUserTeamData();
 
   startTask_ = FrameTask::Start(CreateStartRoutine(), false);
 }
@@ -383,7 +430,7 @@ void GameController::LoseLevel() {
   Log::Error("输掉游戏，可复活");
   if (FreezeTime > 0.f) {
     FreezeTime = 0.f;
-    ZEventSystem::DispatchEvent(GameEventId::OnShowFreezeTime, engine::Args{false});
+    GameEvents::Send(GameEvents::OnShowFreezeTime{false});
   }
   CancelDrag();
   State = GameState::Lose;
@@ -447,8 +494,8 @@ std::vector<GoodsLayer*>* GameController::GetFrontLayers() {
   return frontLayers_.empty() ? nullptr : &frontLayers_;
 }
 
-std::vector<int>& GameController::GetStarEventLevels() {
-  static std::vector<int> levels = [] {
+const std::vector<int>& GameController::GetStarEventLevels() {
+  static const std::vector<int> levels = [] {
     std::vector<int> l;
     for (int i = 1; i <= 50; ++i) l.push_back(i);
     for (int i = 55; i <= 100; i += 5) l.push_back(i);
@@ -557,7 +604,7 @@ bool GameController::IsBoxOnScreen(const GoodsBox* box) const {
   float y = float(box->Row) * RowHeight + (box->SitsOnRowBase() ? 0.f : RowLift);
   glm::vec3 bl = cam->WorldToScreenPoint(root->TransformPoint({x - half, y, BoxFrontDepth}));
   glm::vec3 tr = cam->WorldToScreenPoint(root->TransformPoint({x + half, y + float(meta->H) * RowHeight, BoxFrontDepth}));
-  return bl.x > 0.f && bl.y > 0.f && tr.x < float(ScreenUtil::ScreenWidth) && tr.y < float(ScreenUtil::ScreenHeight);
+  return bl.x > 0.f && bl.y > 0.f && tr.x < float(ScreenUtil::ScreenWidth()) && tr.y < float(ScreenUtil::ScreenHeight());
 }
 
 glm::vec3 GameController::GetBoxCenter(int column, int row, int width, bool sitsOnRowBase, glm::vec3 origin) {
@@ -600,14 +647,12 @@ class BoardParticleRoot : public ParticleRootSource {
 };
 }  // namespace
 
-void GameController::InstallLinks() {
-  static ControllerLink link;
-  Port<GameControllerLink>::Install(&link);
-  static BoardParticleRoot particleRoot;
-  Port<ParticleRootSource>::Install(&particleRoot);
-  InstallLevelPlay();
+void GameController::InstallLinks(GameContext& game) {
+  Port<GameControllerLink>::Install(&game.Get<ControllerLink>());
+  Port<ParticleRootSource>::Install(&game.Get<BoardParticleRoot>());
+  InstallLevelPlay(game);
   GameController& gc = GameController::Instance();
   ZEventSystem::Unregister(GameEventId::OnStartGame, &gc);
-  ZEventSystem::Register(GameEventId::OnStartGame, &gc,
-                         ZeventHandler(&gc, [](const engine::Args&) { GameController::Instance().OnStartGameStandIn(); }));
+  GameEvents::On<GameEvents::OnStartGame>(
+      &gc, [](const GameEvents::OnStartGame&) { GameController::Instance().OnStartGameStandIn(); });
 }

@@ -5,7 +5,7 @@
 // report to it and borrow their views through it.
 //
 //   GameController& gc = GameController::Instance();
-//   gc.EnterLevel(false, -1, nullptr, nullptr, ItemId::None);   // takes a life, switches to the game scene
+//   gc.Enter(LevelStart::Normal(-1), false);                    // takes a life, switches to the game scene
 //   gc.CreateScene();                                           // when the game view opens
 //   gc.SetBoardViewport({0.f, 0.15f, 1.f, 0.7f});
 //   gc.StartLevel();                                            // builds, fills, frames the board
@@ -44,6 +44,7 @@
 #include "src/levels/LevelRecords.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"
+#include "src/player/records/LevelStart.h"
 #include "src/player/strategy/StrategyTables.h"
 
 class FillBoxModel;
@@ -172,6 +173,14 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   bool EnterRoundLevel(bool openGameView, int index, const std::vector<ItemId>* chosenPreProps,
                        const std::vector<ItemId>* videoPreProps);
   void EnterTryLevel(const levels::LevelData& level, int variant, bool assist);
+  // A level that cannot be built into a board (no record, a missing map, counts or boxes outside
+  // the board: levels::LevelBounds) is refused before anything is charged or started: the error
+  // is logged, the player is told, and a player inside the game scene goes back home. True when
+  // it refused.
+  bool RefuseUnbuildable(const std::optional<levels::LevelData>& record, int levelId);
+  // The entry of the start's kind with its pre-props (a trial level: the one just played, with the
+  // stored trial variant and the last entry's assist flag); false when it could not enter.
+  bool Enter(const LevelStart& start, bool openGameView);
   // The life and the pre-props of an entry; false (and nothing spent) without a life.
   bool TakeEntryCost(LevelKind kind, const std::vector<ItemId>* chosen, const std::vector<ItemId>* video,
                      ItemId exempt, bool& lifeTaken);
@@ -215,7 +224,7 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   std::vector<GoodsLayer*>* GetFrontLayers();
   // Every goods of the layers back to the pool, then FinishPropRemoval.
   void ReleaseGoodsLists(std::vector<GoodsLayer*>& layers);
-  static std::vector<int>& GetStarEventLevels();
+  static const std::vector<int>& GetStarEventLevels();
   void CheckThreeDayEvent(int day, int wins);
 
   // ---- board build, goods fill, camera fit ----
@@ -226,6 +235,10 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   void BuildExtraBox(const levels::BoxPlacement& placement);
   void StartBoxes();
   GoodsBox* PlaceLockChains(std::vector<int>& chainLinks, int targetIndex);
+  // The goods of the level being started: its record, its id (which names a custom layout) and its
+  // kind (whose stored variant names the fill log), as the level start hands them over.
+  void FillGoods(const levels::LevelData& level, int levelId, LevelKind kind);
+  // The same for the controller's Level, LevelId and Kind.
   void FillGoods();
   int GetGoldCount() const;
   bool IsSingleResortDue() const;
@@ -258,8 +271,9 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   static glm::vec2 GetCellSize(int columns, int rows);
   // Removes every entry of the box from LockChainBoxes, keeping LockChainTarget on the same box.
   void RemoveLockChainBox(GoodsBox* box) override;
-  // The screen size FitCamera and the screen tests use: the engine's screen, unless set (tests).
-  static inline std::optional<glm::ivec2> screenSizeOverride;
+  // The screen size FitCamera and the screen tests use: the engine's screen, unless set (tests). The
+  // override lives in the current GameContext: `GameController::screenSizeOverride() = size;`.
+  static std::optional<glm::ivec2>& screenSizeOverride();
   static glm::ivec2 ScreenSize();
 
   // ---- props in play (BoardProps.cpp) ----
@@ -337,7 +351,7 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   // Changes at every level start, when the hold counters are zeroed (LevelHold).
   uint32_t HoldEpoch() const { return holdEpoch_; }
   // Folder of the level screenshots (under the working folder).
-  static inline std::string LevelCaptureFolder = "./LevelCapture/";
+  static constexpr const char* LevelCaptureFolder = "./LevelCapture/";
 
   // ---- what the drag asks of the level ----
   bool IsPlaying() const override { return State == GameState::Play; }
@@ -419,7 +433,7 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
 
   // Installs the hooks the UI manager and the view root use (GameControllerLink), the level port the
   // interface around a level uses (LevelPlay) and the controller's stand-in of the HUD's level start.
-  static void InstallLinks();
+  static void InstallLinks(GameContext& game = GameContext::Current());
 
  private:
   friend class Singleton<GameController>;

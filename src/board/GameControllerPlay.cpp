@@ -10,11 +10,12 @@
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
 #include "src/board/GoodsView.h"
-#include "src/board/LevelPorts.h"
 #include "src/board/PropRecords.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/fx/ParticleMgr.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/core/sound/SoundMgr.h"
 
 namespace {
@@ -43,7 +44,7 @@ class GameControllerPlay final : public LevelPlay {
   bool IsPaused() const override { return gc().IsPaused(); }
   bool IsPropInUse() const override { return gc().IsPropInUse(); }
   bool HasPendingPreProp(ItemId item) const override { return gc().HasPendingPreProp(item); }
-  bool IsCollectActivityRunning() const override { return Port<CollectActivityStatus>::Get().IsRunning(); }
+  bool IsCollectActivityRunning() const override { return Port<CollectActivityMgrPort>::Get().IsRunning(); }
 
   FrontSlot GetFrontSlot(int box, int slot) const override {
     FrontSlot out;
@@ -313,7 +314,4 @@ engine::Routine GameControllerPlay::ShuffleGatherRoutine(glm::vec3 centre) {
 
 }  // namespace
 
-void InstallLevelPlay() {
-  static GameControllerPlay play;
-  Port<LevelPlay>::Install(&play);
-}
+void InstallLevelPlay(GameContext& game) { Port<LevelPlay>::Install(&game.Get<GameControllerPlay>()); }

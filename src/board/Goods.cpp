@@ -7,10 +7,12 @@
 #include "src/board/BoardHost.h"
 #include "src/board/BoxComponents.h"
 #include "src/board/GoodsView.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
-#include "src/core/ZEventSystem.h"
 #include "src/core/fx/ParticleMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/levels/LevelRepository.h"
 
@@ -317,7 +319,7 @@ void Goods::PlayEliminateEffect() {
   if (!View) return;
   glm::vec3 p = BoardHost::Current().WorldToBoardPoint(std::nullopt, GetCenterPosition());
   ScaleEffect(ParticleMgr::Instance().PlayAtPos(p, IsGift ? PrefabName::EFFECT_BOX_POSUI : PrefabName::EFFECT_XIAOCHU, 0.f));
-  ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyTime, engine::Args{0.6f});
+  GameEvents::Send(GameEvents::RequestGameBusyTime{0.6f});
 }
 
 void Goods::LaunchCollectPickup() {

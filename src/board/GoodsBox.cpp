@@ -11,6 +11,8 @@
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "engine/render/Renderer.h"
 #include "src/core/sound/SoundMgr.h"

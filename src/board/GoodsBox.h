@@ -17,7 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "src/board/BoardHost.h"
-#include "src/core/res/ResName.h"
+#include "src/core/res/ResNameFwd.h"
 #include "src/levels/LevelRecords.h"
 
 // The board speaks of the level records' box kinds and placements by their plain names.

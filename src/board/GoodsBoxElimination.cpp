@@ -9,6 +9,8 @@
 #include "platform/SDKInterface.h"
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/ZEventSystem.h"
@@ -77,7 +79,7 @@ struct GoodsBoxRoutines {
     void SetHudBusy(bool on) {
       if (on == hudBusy) return;
       hudBusy = on;
-      ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyCount, engine::Args{on});
+      GameEvents::Send(GameEvents::RequestGameBusyCount{on});
     }
     void DropTokens() {
       ReleaseTokens(tokens);

@@ -10,6 +10,8 @@
 #include "src/board/BoxComponents.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/TextureName.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/EntityCatalog.h"
 

@@ -8,10 +8,10 @@
 namespace board {
 
 void Install(GameContext& game) {
-  GameController::InstallLinks();
-  InstallLevelRevivePort();
-  InstallLevelEntryPort();
-  RegisterBoxComponents(game.components);
+  GameController::InstallLinks(game);
+  InstallLevelRevivePort(game);
+  InstallLevelEntryPort(game);
+  RegisterBoxComponents(game.components());
   game.Installed("src/board");
 }
 

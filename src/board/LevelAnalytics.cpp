@@ -8,6 +8,7 @@
 #include "src/board/CollectShowData.h"
 #include "src/board/GameController.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"

@@ -10,11 +10,13 @@
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
 #include "src/board/GameController.h"
-#include "src/board/LevelPorts.h"
+#include "src/board/FrameRateRecorder.h"
 #include "src/core/GameEventId.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/res/names/AudioName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/UIMgr.h"
@@ -23,6 +25,7 @@
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/conversion/ConversionEventTracker.h"
 #include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
@@ -96,35 +99,35 @@ void GameController::CheckWin() {
 // ---------------------------------------------------------------- event points
 
 int GameController::GetSeasonPoints() const {
-  if (Kind == LevelKind::Challenge || !Level || !Port<SeasonPassStatus>::Get().IsRunning()) return 0;
+  const SeasonPassMgrPort& season = Port<SeasonPassMgrPort>::Get();
+  if (Kind == LevelKind::Challenge || !Level || !season.IsRunning() || !season.HasTimeLeft()) return 0;
   return ByDifficulty(Difficulty);
 }
 
 int GameController::GetCupPoints() const {
-  const RankRaceEvents& races = Port<RankRaceEvents>::Get();
-  if (Kind == LevelKind::Challenge || !Level || !races.IsCupRaceRunning() || races.IsCupRaceExpired()) return 0;
-  return races.GetCupMultiplier() * ByDifficulty(Difficulty);
+  const CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get();
+  if (Kind == LevelKind::Challenge || !Level || !cup.IsRunning() || cup.IsExpired()) return 0;
+  return cup.GetMultiplier(-1) * ByDifficulty(Difficulty);
 }
 
 int GameController::GetBattlePoints() const {
-  if (Kind == LevelKind::Challenge || !Level || Port<TeamEventsJoin>::Get().GetTeamBattleJoinStatus() != 0) return 0;
+  if (Kind == LevelKind::Challenge || !Level || Port<TeamBattleManagerPort>::Get().GetJoinStatus() != 0) return 0;
   return ByDifficulty(Difficulty);
 }
 
 int GameController::GetTreasurePoints() const {
-  if (Kind == LevelKind::Challenge || !Level || Port<TeamEventsJoin>::Get().GetTeamTreasureJoinStatus() != 0) return 0;
+  if (Kind == LevelKind::Challenge || !Level || Port<TeamTreasureManagerPort>::Get().GetJoinStatus() != 0) return 0;
   return ByDifficulty(Difficulty);
 }
 
 bool GameController::CountsForSkyRace() const {
-  const RankRaceEvents& r = Port<RankRaceEvents>::Get();
-  return Kind != LevelKind::Challenge && Level && r.IsSkyRaceRunning() && !r.IsSkyRaceExpired() && r.SkyRaceHasGroup();
+  const SkyRaceMgrPort& r = Port<SkyRaceMgrPort>::Get();
+  return Kind != LevelKind::Challenge && Level && r.IsRunning() && !r.IsExpired() && r.HasGroupId();
 }
 
 bool GameController::CountsForSpaceMission() const {
-  const RankRaceEvents& r = Port<RankRaceEvents>::Get();
-  return Kind != LevelKind::Challenge && Level && r.IsSpaceMissionRunning() && !r.IsSpaceMissionExpired() &&
-         r.SpaceMissionHasGroup();
+  const SpaceMissionMgrPort& r = Port<SpaceMissionMgrPort>::Get();
+  return Kind != LevelKind::Challenge && Level && r.IsRunning() && !r.IsExpired() && r.HasGroupId();
 }
 
 // ---------------------------------------------------------------- the end
@@ -138,7 +141,7 @@ void GameController::EndLevel(std::optional<bool> won) {
   FpsStats = Port<FrameRateRecorder>::Get().StopRecording();
   SoundMgr::Instance().StopSound(AudioName::SOUND_GAME_BG);
   const bool w = won.value_or(false);
-  UserDataMgr::LastLevelResult = w ? 1 : 2;
+  UserDataMgr::LastLevelResult() = w ? 1 : 2;
   UserDataMgr::AddGlobalLevelResult(Kind, w);
   if (w) {
     bool lavaWon = false, cupCounted = false;
@@ -154,7 +157,9 @@ void GameController::EndLevel(std::optional<bool> won) {
 void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
   const int level = PDS::GetInt(K::CurLevel);
   ConversionEventTracker::TrackLevel("each_pass", level);
-  RankRaceEvents& races = Port<RankRaceEvents>::Get();
+  CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get();
+  SkyRaceMgrPort& sky = Port<SkyRaceMgrPort>::Get();
+  SpaceMissionMgrPort& mission = Port<SpaceMissionMgrPort>::Get();
   if (Kind == LevelKind::Normal || Kind == LevelKind::Round) {
     if (HasActivityRow("task_keep_star_box")) {
       if (PDS::GetInt(K::CurStar) < UserDataMgr::GetStarBoxTarget())
@@ -162,13 +167,14 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
       Backend().SaveData({IntDataField{"Star", AddTo(K::TotalStar, Stars)}});
     }
     if (CollectItems > 0) {
-      PDS::SetInt(K::CollectEntityTmp, CollectItems);
-      Backend().SaveData({IntDataField{"CollectEntityTmp", CollectItems}});
+      // Added to what is still pending: two wins before the home page books them keep both.
+      const int pending = AddTo(K::CollectEntityTmp, CollectItems);
+      Backend().SaveData({IntDataField{"CollectEntityTmp", pending}});
     }
     if (const int p = GetSeasonPoints(); p > 0) AddTo(K::SeasonCollectTmp, p);
     if (const int p = GetCupPoints(); p > 0) {
       const int cups = AddTo(K::CupCnt, p);
-      if (races.IsCupRaceRunning() && races.CupRaceHasGroup()) Backend().SaveGroupData(1, {IntDataField{"CupCnt", cups}});
+      if (cup.IsRunning() && cup.HasGroupId()) Backend().SaveGroupData(1, {IntDataField{"CupCnt", cups}});
       cupCounted = true;
     }
     if (const int p = GetBattlePoints(); p > 0) {
@@ -184,27 +190,27 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
       const engine::DateTime now = engine::Time::UtcNow();
       PDS::SetInt(K::SkyRaceCnt, count);
       PDS::SetDateTime(K::SkyRaceTime, now);
-      if (races.IsSkyRaceRunning() && races.SkyRaceHasGroup()) {
+      if (sky.IsRunning() && sky.HasGroupId()) {
         Backend().SaveGroupData(2, {IntDataField{"SkyRaceCnt", count}, DataTimeDataField{"SkyRaceTime", now}});
-        races.RefreshSkyRaceRank(false);
+        sky.RefreshRank(false);
       }
     }
-    const int target = races.GetSpaceMissionStageTarget();
+    const int target = mission.GetStageTarget();
     if (CountsForSpaceMission() && PDS::GetInt(K::SpaceMissionCnt) < target) {
       const int count = std::min(target, PDS::GetInt(K::SpaceMissionCnt) + 1);
       const engine::DateTime now = engine::Time::UtcNow();
       PDS::SetInt(K::SpaceMissionCnt, count);
       PDS::SetDateTime(K::SpaceMissionTime, now);
-      if (races.IsSpaceMissionRunning() && races.SpaceMissionHasGroup()) {
+      if (mission.IsRunning() && mission.HasGroupId()) {
         Backend().SaveGroupData(3, {IntDataField{"SpaceMissionCnt", count}, DataTimeDataField{"SpaceMissionTime", now}});
-        races.RefreshSpaceMissionRank(false);
+        mission.RefreshRank(false);
       }
     }
-    if (LavaClimb& lava = Port<LavaClimb>::Get(); lava.IsRunning()) {
+    if (LavaActivityMgrPort& lava = Port<LavaActivityMgrPort>::Get(); lava.IsRunning()) {
       lava.OnLevelWin();
       lavaWon = true;
     }
-    if (races.IsWinStreakRunning()) {
+    if (Port<WinStreakMgrPort>::Get().IsRunning()) {
       const int stage = PDS::GetInt(K::WinStreakStage);
       if (stage == 0 && PDS::GetInt(K::LastWinStreakStage) > 0) PDS::SetInt(K::LastWinStreakStage, 0);
       const int next = std::min(stage + 1, 50);
@@ -309,14 +315,13 @@ void GameController::BookLoss(bool quit, bool& lavaFailed) {
     SDKInterface::SetTa([c](TaProperties& p) { p.Add("c_lv_times_failed", c); });
   }
   if (Kind == LevelKind::Normal || Kind == LevelKind::Round) {
-    RankRaceEvents& races = Port<RankRaceEvents>::Get();
-    if (races.IsSpaceMissionRunning()) races.ResetSpaceMissionCount();
-    if (LavaClimb& lava = Port<LavaClimb>::Get(); lava.IsRunning()) {
+    if (SpaceMissionMgrPort& mission = Port<SpaceMissionMgrPort>::Get(); mission.IsRunning()) mission.ResetCount();
+    if (LavaActivityMgrPort& lava = Port<LavaActivityMgrPort>::Get(); lava.IsRunning()) {
       lava.OnLevelFail();
       lavaFailed = true;
     }
-    if (races.IsCupRaceRunning()) races.ResetCupMultiplier();
-    if (races.IsWinStreakRunning()) races.OnWinStreakLevelFail();
+    if (CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get(); cup.IsRunning()) cup.ResetMultiplier();
+    if (WinStreakMgrPort& streak = Port<WinStreakMgrPort>::Get(); streak.IsRunning()) streak.OnLevelFail();
   }
   if (GameUtil::IsWinStreakLevel(Kind)) PDS::SetInt(K::CrownLv, 0);
   PDS::SetInt(K::ContinuosWinningTimes, 0);
@@ -344,7 +349,7 @@ engine::Routine GameController::LevelWonRoutine(bool lavaWon, bool cupCounted) {
   co_yield GameUtil::WaitViewClosed(ViewId::ShowLogo);
   ui.OpenView(ViewId::Victory, engine::Args{lavaWon, Stars});
   ui.HoldMask = false;
-  if (cupCounted) Port<RankRaceEvents>::Get().StepCupMultiplier();
+  if (cupCounted) Port<CupRaceMgrPort>::Get().StepMultiplier();
 }
 
 engine::Routine GameController::LevelLostRoutine(bool lavaFailed) {

@@ -3,34 +3,15 @@
 #include "src/board/LevelEntryPortImpl.h"
 
 #include "src/board/GameController.h"
-#include "src/player/items/UserDataMgr.h"
 
 namespace {
 
 class ControllerEntryPort final : public LevelEntryPort {
  public:
-  bool CanEnterLevel(int level) const override { return gc().CanEnterLevel(level); }
-  bool CanEnterRoundLevel(int index) const override { return gc().CanEnterRoundLevel(index); }
-  bool EnterLevel(bool inGameScene, int level, const std::vector<ItemId>* chosen, const std::vector<ItemId>* video,
-                  ItemId exempt) override {
-    return gc().EnterLevel(inGameScene, level, chosen, video, exempt);
+  bool CanEnter(const LevelStart& start) const override {
+    return start.Kind == LevelKind::Round ? gc().CanEnterRoundLevel(start.RoundIndex) : gc().CanEnterLevel(start.LevelId);
   }
-  bool EnterChallengeLevel(bool inGameScene, int year, int month, int day, const std::vector<ItemId>* chosen,
-                           const std::vector<ItemId>* video) override {
-    return gc().EnterChallengeLevel(inGameScene, year, month, day, chosen, video);
-  }
-  bool EnterRoundLevel(bool inGameScene, int index, const std::vector<ItemId>* chosen,
-                       const std::vector<ItemId>* video) override {
-    return gc().EnterRoundLevel(inGameScene, index, chosen, video);
-  }
-  bool EnterTryLevelAgain() override {
-    GameController& c = gc();
-    if (!c.Level) return false;
-    // A copy: the entry replaces the controller's record.
-    const levels::LevelData record = *c.Level;
-    c.EnterTryLevel(record, UserDataMgr::GetLevelVariant(LevelKind::Try), c.AssistEntry);
-    return true;
-  }
+  bool Enter(const LevelStart& start, bool inGameScene) override { return gc().Enter(start, inGameScene); }
   LevelKind CurrentKind() const override { return gc().Kind; }
   void ChallengeDate(int& year, int& month, int& day) const override {
     year = gc().ChallengeKey1;
@@ -46,7 +27,4 @@ class ControllerEntryPort final : public LevelEntryPort {
 
 }  // namespace
 
-void InstallLevelEntryPort() {
-  static ControllerEntryPort port;
-  Port<LevelEntryPort>::Install(&port);
-}
+void InstallLevelEntryPort(GameContext& game) { Port<LevelEntryPort>::Install(&game.Get<ControllerEntryPort>()); }

@@ -11,6 +11,7 @@
 
 #include "engine/core/Strings.h"
 #include "src/board/GameController.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/levels/GameConst.h"
@@ -28,18 +29,23 @@ constexpr int kMaxFailThreshold = 1000;
 constexpr size_t kMaxTimePieces = 100;
 constexpr float kMaxHintDelay = 600.f;
 
-// The first row of that name in the packaged MiscStrategy table (loaded once), or none.
+// The packaged MiscStrategy table, loaded once per context (none when that load failed).
+struct PackagedMisc {
+  std::unique_ptr<GameStrategy<MiscStrategyRow>> table;
+  bool tried = false;
+};
+
+// The first row of that name in the packaged MiscStrategy table, or none.
 MiscStrategy::RowPtr PackagedMiscRow(std::string_view name) {
-  static std::unique_ptr<GameStrategy<MiscStrategyRow>> packaged;
-  static bool tried = false;
+  PackagedMisc& packaged = GameContext::Current().Get<PackagedMisc>();
   try {
-    if (!tried) {
-      tried = true;
+    if (!packaged.tried) {
+      packaged.tried = true;
       auto table = std::make_unique<GameStrategy<MiscStrategyRow>>();
       table->LoadPackaged(MiscStrategy::kName);
-      packaged = std::move(table);
+      packaged.table = std::move(table);
     }
-    return packaged ? packaged->GetNode(name) : nullptr;
+    return packaged.table ? packaged.table->GetNode(name) : nullptr;
   } catch (const std::exception& e) {
     Log::ErrorFormat("GameController: packaged strategy row {0} not read: {1}", std::string(name), std::string(e.what()));
     return nullptr;

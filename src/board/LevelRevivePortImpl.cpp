@@ -89,7 +89,4 @@ class ControllerRevivePort final : public LevelRevivePort {
 
 }  // namespace
 
-void InstallLevelRevivePort() {
-  static ControllerRevivePort port;
-  Port<LevelRevivePort>::Install(&port);
-}
+void InstallLevelRevivePort(GameContext& game) { Port<LevelRevivePort>::Install(&game.Get<ControllerRevivePort>()); }

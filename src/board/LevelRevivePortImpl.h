@@ -1,5 +1,6 @@
 #pragma once
+#include "src/core/GameContext.h"
 #include "src/levels/LevelRevivePort.h"
 
 // Installs the game controller as the LevelRevivePort (the board's install does).
-void InstallLevelRevivePort();
+void InstallLevelRevivePort(GameContext& game = GameContext::Current());

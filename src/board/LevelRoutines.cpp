@@ -11,9 +11,10 @@
 #include "src/board/GameController.h"
 #include "src/board/LevelHold.h"
 #include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
-#include "src/core/ZEventSystem.h"
+#include "src/core/ViewId.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/util/GameUtilTextures.h"
@@ -61,7 +62,7 @@ void GameController::SetPropInUse(bool on) {
 
 engine::Routine GameController::CreatePrePropShow(std::optional<std::vector<PropRecord>> props) {
   if (!props) co_return;
-  ZEventSystem::DispatchEvent(GameEventId::OnHandlePreProp, engine::Args{*props});
+  GameEvents::Send(GameEvents::OnHandlePreProp{props});
   // The HUD sets the flag in its first step and clears it after its last animation.
   while (PrePropShowActive) co_yield engine::NextFrame{};
 }

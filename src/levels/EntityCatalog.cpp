@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/levels/LevelFiles.h"
@@ -27,10 +28,8 @@ struct State {
   EntityCatalog::Hooks hooks;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+// What is kept, in the current GameContext.
+State& S() { return GameContext::Current().Get<State>(); }
 
 bool Contains(const std::vector<std::string>& list, const std::string& name) {
   return std::find(list.begin(), list.end(), name) != list.end();
@@ -209,14 +208,5 @@ void EntityCatalog::ExportToXlsx() {
 }
 
 void EntityCatalog::SetHooks(Hooks hooks) { S().hooks = std::move(hooks); }
-
-void EntityCatalog::ResetCache() {
-  State& s = S();
-  s.config.reset();
-  s.deletedLoaded = false;
-  s.deleted.clear();
-  s.sizes.reset();
-  s.sizeIndex.clear();
-}
 
 }  // namespace levels

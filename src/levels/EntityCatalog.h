@@ -1,6 +1,7 @@
 #pragma once
 // What the game knows about goods entities beyond their templates: categories (which the level
-// records' wildcards draw from), the entities taken out of use, and each entity's size.
+// records' wildcards draw from), the entities taken out of use, and each entity's size. What it
+// has read and its hooks live in the current GameContext.
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,9 +55,6 @@ class EntityCatalog {
     std::function<std::vector<std::string>()> entityTemplateNames;
   };
   static void SetHooks(Hooks hooks);
-
-  // Forgets everything kept (tests, and after repacking).
-  static void ResetCache();
 };
 
 }  // namespace levels

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src/core/res/names/AudioName.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 
 namespace levels {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/core/res/ResName.h"
+#include "src/core/res/ResNameFwd.h"
 #include "src/player/items/ItemId.h"
 
 namespace levels {

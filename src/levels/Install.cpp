@@ -25,16 +25,14 @@ class GoodsNames : public GoodsNameSource {
 
 }  // namespace
 
-void InstallLookup() {
-  static Lookup lookup;
-  Port<LevelLookup>::Install(&lookup);
-  static GoodsNames goodsNames;
-  Port<GoodsNameSource>::Install(&goodsNames);
+void InstallLookup(GameContext& game) {
+  Port<LevelLookup>::Install(&game.Get<Lookup>());
+  Port<GoodsNameSource>::Install(&game.Get<GoodsNames>());
 }
 
 void Install(GameContext& game) {
   LevelRepository::SetDesktop(ScreenUtil::IsDesktop());
-  InstallLookup();
+  InstallLookup(game);
   game.Installed("src/levels");
 }
 

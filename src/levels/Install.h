@@ -7,6 +7,6 @@ namespace levels {
 
 void Install(GameContext& game);
 // Only the player layer's level lookups (tests that play levels without the whole wiring).
-void InstallLookup();
+void InstallLookup(GameContext& game = GameContext::Current());
 
 }  // namespace levels

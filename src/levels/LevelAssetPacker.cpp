@@ -7,6 +7,7 @@
 
 #include "src/core/Log.h"
 #include "src/core/data/AesCrypto.h"
+#include "src/levels/LevelBounds.h"
 #include "src/levels/RecordCodec.h"
 #include "src/levels/RecordJson.h"
 #include "engine/core/Strings.h"
@@ -122,6 +123,16 @@ void PackLevels(const fs::path& src, const fs::path& out, LevelPackReport& repor
         report.errors.push_back(where + ": Id " + std::to_string(level.Id) + " does not match the file name");
         continue;
       }
+      // A level that no board can be built from is an error (the strict pack fails on it).
+      std::optional<MapData> map;
+      const fs::path mapFile = src / "maps" / (std::to_string(level.MapId) + ".json");
+      std::vector<std::string> mapErrors;
+      if (std::error_code ec; fs::exists(mapFile, ec))
+        if (std::optional<json> m = ParseJsonFile(mapFile, mapErrors)) map = m->get<MapData>();
+      if (const std::string why = LevelBounds::Problem(level, map ? &*map : nullptr); !why.empty()) {
+        report.errors.push_back(where + ": the level cannot be played: " + why);
+        continue;
+      }
       WriteSecure(out / "Levels" / (stem + ".bytes"), stem, SerializeRecord(level));
       ++report.levels;
     } catch (const std::exception& e) {
@@ -152,6 +163,8 @@ void PackMaps(const fs::path& src, const fs::path& out, LevelPackReport& report)
           report.errors.push_back(where + ": serial " + std::to_string(p.Serial) + " used twice");
         if (p.Type < 0 || p.Type >= kBoxTypeCount)
           report.errors.push_back(where + ": box kind " + std::to_string(p.Type) + " out of range");
+        if (p.Column < 0 || p.Column > LevelBounds::kMaxColumn || p.Row < 0 || p.Row > LevelBounds::kMaxRow)
+          report.errors.push_back(where + ": box " + std::to_string(p.Serial) + " stands outside the board");
       }
       if (report.errors.size() != before) continue;
       WriteSecure(out / "Maps" / (stem + ".bytes"), stem, SerializeRecord(map));
@@ -290,6 +303,7 @@ LevelPackReport PackLevelAssets(const fs::path& sourceDir, const fs::path& resou
   CopyText(sourceDir / "delete_entity.txt", resourcesOutDir / "Configs" / "DeleteEntity.txt", report);
   CopyText(sourceDir / "level_config.json", resourcesOutDir / "level_config.json", report);
   CopyText(sourceDir / "repeat_level.txt", resourcesOutDir / "repeat_level.txt", report);
+  CopyText(sourceDir / "graduate_level.txt", resourcesOutDir / "graduate_level.txt", report);
   for (const std::string& e : report.errors) Log::ErrorFormat("PackLevelAssets: {0}", e);
   return report;
 }

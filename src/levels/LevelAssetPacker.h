@@ -9,6 +9,7 @@
 //   custom_levels/<id>.json                -> CustomLevels/<id>.json
 //   delete_entity.txt                      -> Configs/DeleteEntity.txt
 //   level_config.json, repeat_level.txt    -> level_config.json, repeat_level.txt
+//   graduate_level.txt                     -> graduate_level.txt (the graduate rounds' list)
 // Record files are protobuf, Base64 and the asset cipher keyed by the file name (AesCrypto must be
 // configured). Sources are checked while packing: unknown members, ids that do not match their file
 // names, and malformed JSON are reported as errors. Record files left in Levels/, Maps/ and

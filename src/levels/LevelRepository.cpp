@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/JsonText.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/levels/LevelFiles.h"
@@ -34,10 +35,8 @@ struct State {
   bool desktop = true;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+// What is kept, in the current GameContext.
+State& S() { return GameContext::Current().Get<State>(); }
 
 // Text of a file of the working folder ("./<name>"); empty when missing or unreadable.
 std::string ReadWorkingFile(const std::string& name) {
@@ -275,14 +274,6 @@ ILevelProgressStore& LevelRepository::ProgressStore() { return *S().progress; }
 
 void LevelRepository::SetDesktop(bool desktop) { S().desktop = desktop; }
 bool LevelRepository::IsDesktop() { return S().desktop; }
-
-void LevelRepository::ResetCache() {
-  State& s = S();
-  s.config.reset();
-  s.repeatLoaded = false;
-  s.repeat.clear();
-  s.hideAdjust.reset();
-}
 
 // ---------------------------------------------------------------- progress keys
 

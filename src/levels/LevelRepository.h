@@ -1,7 +1,9 @@
 #pragma once
 // Finds and loads the level data files: the level range, the repeat table, the level records with
 // their variants, the maps, the custom goods layouts and the hide adjustments; and saves them for
-// the editors. Every miss (missing file, undecodable record, index out of range) is "none".
+// the editors. Every miss (missing file, undecodable record, index out of range) is "none". What it
+// keeps (the config, the repeat table, the hide adjustments, its wiring) lives in the current
+// GameContext.
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,8 +71,6 @@ class LevelRepository {
   // Linux is a desktop platform).
   static void SetDesktop(bool desktop);
   static bool IsDesktop();
-  // Forgets the kept config, repeat table and hide adjustments (tests, and after repacking).
-  static void ResetCache();
 };
 
 }  // namespace levels

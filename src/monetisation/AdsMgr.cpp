@@ -2,14 +2,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <memory>
 
-#include "platform/AdSDKListener.h"
 #include "platform/NativeBridge.h"
 #include "platform/PlatformSettings.h"
 #include "platform/SelfMaxSDK.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ZEventSystem.h"
 #include "src/core/data/PackagedResources.h"
 #include "src/core/scene/SceneId.h"
 #include "src/core/ui/ScreenUtil.h"
@@ -74,14 +72,14 @@ bool AdsMgr::IsAdFree() {
 }
 
 bool AdsMgr::IsBannerEnabled() {
-  return SDKInterface::deviceAdsAllowed && SDKInterface::bannerEnabled && HasAdRow("ad_load_banner");
+  return SDKInterface::State().deviceAdsAllowed && SDKInterface::State().bannerEnabled && HasAdRow("ad_load_banner");
 }
 
 bool AdsMgr::IsInterstitialEnabled() {
-  return SDKInterface::deviceAdsAllowed && SDKInterface::interstitialEnabled && HasAdRow("ad_load_ngs");
+  return SDKInterface::State().deviceAdsAllowed && SDKInterface::State().interstitialEnabled && HasAdRow("ad_load_ngs");
 }
 
-bool AdsMgr::IsVideoEnabled() { return SDKInterface::videoEnabled && HasAdRow("ad_load_video"); }
+bool AdsMgr::IsVideoEnabled() { return SDKInterface::State().videoEnabled && HasAdRow("ad_load_video"); }
 
 bool AdsMgr::IsRewardedReady(const std::string& placement) {
   return NativeBridge::IsRewardedReady(placement) && HasAdRow(placement);
@@ -98,19 +96,22 @@ void AdsMgr::LoadRewardedAds() {
 }
 
 void AdsMgr::ShowBanner() {
-  if (IsBannerEnabled() && HasAdRow("ad_banner") && !IsAdFree() && !NativeBridge::bannerVisible) NativeBridge::ShowBanner();
+  if (IsBannerEnabled() && HasAdRow("ad_banner") && !IsAdFree() && !NativeBridge::State().bannerVisible)
+    NativeBridge::ShowBanner();
 }
 
 bool AdsMgr::IsBannerShowable() { return !IsAdFree() && HasAdRow("ad_banner") && NativeBridge::IsBannerLoaded(); }
 
 void AdsMgr::UpdateBannerLayout() {
   if (IsGameScene()) {
-    SDKInterface::bannerShown = IsBannerShowable();
-    SDKInterface::bottomBannerHeight = SDKInterface::bannerShown ? static_cast<float>(ScreenUtil::GetBannerHeight(false)) : 0.f;
-    SDKInterface::middleBannerHeight = SDKInterface::bannerShown ? static_cast<float>(ScreenUtil::GetBannerHeight(true)) : 0.f;
+    SDKInterface::State().bannerShown = IsBannerShowable();
+    SDKInterface::State().bottomBannerHeight =
+        SDKInterface::State().bannerShown ? static_cast<float>(ScreenUtil::GetBannerHeight(false)) : 0.f;
+    SDKInterface::State().middleBannerHeight =
+        SDKInterface::State().bannerShown ? static_cast<float>(ScreenUtil::GetBannerHeight(true)) : 0.f;
   } else {
-    SDKInterface::bannerShown = false;
-    SDKInterface::bottomBannerHeight = SDKInterface::middleBannerHeight = 0.f;
+    SDKInterface::State().bannerShown = false;
+    SDKInterface::State().bottomBannerHeight = SDKInterface::State().middleBannerHeight = 0.f;
   }
 }
 
@@ -121,7 +122,7 @@ void AdsMgr::PlayRewardedVideo(const std::string& placement) {
   Log::InfoFormat("Play Video {0}", engine::Args{std::any(placement)});
   if (!IsVideoEnabled()) return;
   if (IsRewardedReady(placement)) {
-    SDKInterface::currentRewardedPlacement = placement;
+    SDKInterface::State().currentRewardedPlacement = placement;
     videoStartTime = engine::Time::Now();
     PDS::SetInt(K::PlayVideoCountLogin, PDS::GetInt(K::PlayVideoCountLogin) + 1);
     PDS::SetBool(K::IsPlayingVideo, true);
@@ -136,7 +137,7 @@ void AdsMgr::PlayRewardedVideo(const std::string& placement) {
 void AdsMgr::PlayInterstitial(const std::string& placement) {
   if (!IsInterstitialEnabled() || IsAdFree()) return;
   Log::InfoFormat("PlayInterstitial {0}", engine::Args{std::any(placement)});
-  SDKInterface::currentInterstitialPlacement = placement;
+  SDKInterface::State().currentInterstitialPlacement = placement;
   NativeBridge::ShowInterstitial(placement);
 }
 
@@ -153,11 +154,11 @@ void AdsMgr::OnInterstitialShown() {
   PDS::SetInt(K::DailyInterstitialTimes, PDS::GetInt(K::DailyInterstitialTimes) + 1);
   PDS::SetInt(K::TotalInterstitialTimes, PDS::GetInt(K::TotalInterstitialTimes) + 1);
   interstitialCount += 1;
-  UserDataMgr::interstitialsSinceRemoveAdsPop += 1;
+  UserDataMgr::interstitialsSinceRemoveAdsPop() += 1;
   SetTaInt("u_ad_ngs_times", PDS::GetInt(K::TotalInterstitialTimes));
   SDKInterface::TrackTA("ad_start", [](TaProperties& p) {
     p.Add("ad_type", 1);
-    p.Add("view_reason", Placement(SDKInterface::currentInterstitialPlacement));
+    p.Add("view_reason", Placement(SDKInterface::State().currentInterstitialPlacement));
     p.Add("level_id", PDS::GetInt(K::CurLevel));
   });
   SDKInterface::TrackAdCountEvents(false);
@@ -170,23 +171,21 @@ void AdsMgr::OnVideoShown(const std::string& networkName) {
   else if (networkName == "admob") ConversionEventTracker::TrackRepeat("2_admob_video_imp");
   SDKInterface::TrackTA("ad_start", [](TaProperties& p) {
     p.Add("ad_type", 2);
-    p.Add("view_reason", Placement(SDKInterface::currentRewardedPlacement));
+    p.Add("view_reason", Placement(SDKInterface::State().currentRewardedPlacement));
     p.Add("level_id", PDS::GetInt(K::CurLevel));
   });
   videoStartTime = engine::Time::Now();
 }
 
-namespace {
-void TrackAdEnd(bool complete) {
-  const double seconds = std::chrono::duration<double>(engine::Time::Now() - AdsMgr::videoStartTime).count();
+void AdsMgr::TrackAdEnd(bool complete) {
+  const double seconds = std::chrono::duration<double>(engine::Time::Now() - videoStartTime).count();
   SDKInterface::TrackTA("ad_end", [&](TaProperties& p) {
     p.Add("ad_duration", seconds);
-    p.Add("view_reason", Placement(SDKInterface::currentRewardedPlacement));
+    p.Add("view_reason", Placement(SDKInterface::State().currentRewardedPlacement));
     p.Add("view_complete", complete);
     p.Add("level_id", PDS::GetInt(K::CurLevel));
   });
 }
-}  // namespace
 
 void AdsMgr::OnVideoCompleted() {
   TrackAdEnd(true);
@@ -197,21 +196,21 @@ void AdsMgr::OnVideoCompleted() {
   ints.AddToday("u_lv_times_video_d3", 1);
   SetTaInt("u_lv_times_video_d1", ints.Sum("u_lv_times_video_d3", 1));
   SetTaInt("u_lv_times_video_d3", ints.Sum("u_lv_times_video_d3", 3));
-  const std::string placement = Placement(SDKInterface::currentRewardedPlacement);
+  const std::string placement = Placement(SDKInterface::State().currentRewardedPlacement);
   UserDataMgr::RecordVideoPlay(placement);
   SDKInterface::TrackAdCountEvents(true);
   SetTaInt("u_ad_video_times", PDS::GetInt(K::TotalVideoTimes));
-  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::any(placement)});
+  GameEvents::Send(GameEvents::OnVideoAdOver{placement});
 }
 
 void AdsMgr::OnVideoCancelled() {
   TrackAdEnd(false);
-  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdCancel,
-                              engine::Args{std::any(Placement(SDKInterface::currentRewardedPlacement))});
+  GameEvents::Send(GameEvents::OnVideoAdCancel{Placement(SDKInterface::State().currentRewardedPlacement)});
 }
 
 void AdsMgr::OnVideoTapped() {
-  SDKInterface::TrackTA("ad_tap", [](TaProperties& p) { p.Add("view_reason", Placement(SDKInterface::currentRewardedPlacement)); });
+  SDKInterface::TrackTA("ad_tap",
+                        [](TaProperties& p) { p.Add("view_reason", Placement(SDKInterface::State().currentRewardedPlacement)); });
 }
 
 void AdsMgr::OnAdRevenue(AdFormatKind kind, float r) {
@@ -253,8 +252,8 @@ void AdsMgr::ApplyDeviceAdPolicy() {
   const int v = SDKInterface::GetSystemVersion();
   const int m = SDKInterface::GetDeviceMemory();
   Log::InfoFormat("SystemVersion {0} DeviceMemory {1}", engine::Args{std::any(v), std::any(m)});
-  SDKInterface::deviceAdsAllowed = true;
-  SDKInterface::DeviceAdUnits.reset();
+  SDKInterface::State().deviceAdsAllowed = true;
+  SDKInterface::State().DeviceAdUnits.reset();
   const GlboalConfigData policy = GlobalConfigMgr::Instance().Get(OnlineParamSection::device_level_policy, {"policy"});
   if (v > 0 && m > 0 && policy.IsArray()) {
     const nlohmann::json& rows = *policy.Node();
@@ -271,26 +270,26 @@ void AdsMgr::ApplyDeviceAdPolicy() {
         continue;
       }
       Log::InfoFormat("device_level_policy选择第{0}档", engine::Args{std::any(static_cast<int>(i))});
-      SDKInterface::deviceAdsAllowed = !showAd->empty();
-      Log::InfoFormat("设备允许广告:{0}", engine::Args{std::any(SDKInterface::deviceAdsAllowed)});
+      SDKInterface::State().deviceAdsAllowed = !showAd->empty();
+      Log::InfoFormat("设备允许广告:{0}", engine::Args{std::any(SDKInterface::State().deviceAdsAllowed)});
       const bool builtIn = showAd->size() == 1 && (*showAd)[0].is_string() && (*showAd)[0].get<std::string>() == "all";
-      if (SDKInterface::deviceAdsAllowed && !builtIn) {
+      if (SDKInterface::State().deviceAdsAllowed && !builtIn) {
         std::vector<std::string> units;
         for (const auto& u : *showAd) units.push_back(u.is_string() ? u.get<std::string>() : u.dump());
-        SDKInterface::DeviceAdUnits = units;
+        SDKInterface::State().DeviceAdUnits = units;
       }
-      Log::InfoFormat("设备广告单元:{0}", engine::Args{std::any(FormatUnits(SDKInterface::DeviceAdUnits))});
-      SDKInterface::bannerEnabled = RowBool(row, "enable_banner");
-      SDKInterface::interstitialEnabled = RowBool(row, "enable_interstitial");
-      SDKInterface::videoEnabled = RowBool(row, "enable_video");
+      Log::InfoFormat("设备广告单元:{0}", engine::Args{std::any(FormatUnits(SDKInterface::State().DeviceAdUnits))});
+      SDKInterface::State().bannerEnabled = RowBool(row, "enable_banner");
+      SDKInterface::State().interstitialEnabled = RowBool(row, "enable_interstitial");
+      SDKInterface::State().videoEnabled = RowBool(row, "enable_video");
       break;
     }
   }
   if (SDKInterface::IsForbiddenDevice()) {
     Log::Info("设备列表存在该设备，禁用广告");
-    SDKInterface::deviceAdsAllowed = false;
+    SDKInterface::State().deviceAdsAllowed = false;
   }
-  SelfMaxSDK::Init(SDKInterface::DeviceAdUnits ? &*SDKInterface::DeviceAdUnits : nullptr);
+  SelfMaxSDK::Init(SDKInterface::State().DeviceAdUnits ? &*SDKInterface::State().DeviceAdUnits : nullptr);
 }
 
 bool AdsMgr::IsForbiddenDevice() {
@@ -363,13 +362,9 @@ void AdsMgr::TrackAdValueThresholds(float oldAmount, float newAmount) {
 
 // ---- install ----
 
-void InstallAds() {
-  SDKInterface::SetAdService(std::make_shared<AdsMgr>());
-  AdSDKListener::SetHandler("OnPlayVideo", [](const std::string& network) { SDKInterface::OnVideoShown(network); });
-  AdSDKListener::SetHandler("OnVideoAdCancel", [](const std::string&) { SDKInterface::OnVideoCancelled(); });
-  AdSDKListener::SetHandler("OnVideoAdTap", [](const std::string&) { SDKInterface::OnVideoTapped(); });
-  AdSDKListener::SetHandler("OnPlayVideoOver", [](const std::string&) { SDKInterface::OnVideoCompleted(); });
-  AdSDKListener::SetHandler("OnPlayInsertAd", [](const std::string&) { SDKInterface::OnInterstitialShown(); });
-  ConversionEventTracker::tokens.clear();
-  for (const auto& [name, token] : PlatformSettings::Get().attribution.eventTokens) ConversionEventTracker::tokens[name] = token;
+void InstallAds(GameContext& game) {
+  SDKInterface::SetAdService(&game.Get<AdsMgr>());
+  ConversionEventTracker::tokens().clear();
+  for (const auto& [name, token] : PlatformSettings::Get().attribution.eventTokens)
+    ConversionEventTracker::tokens()[name] = token;
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The game's ads behind the platform facade: when each kind may load and show, the rewarded and
 // interstitial flows, what every display and revenue books (counters, day series, analytics,
-// attribution milestones), and the device ad policy that runs once per start. Installed into
-// SDKInterface by monetisation::Install; views call SDKInterface only.
+// attribution milestones), and the device ad policy that runs once per start. Made in the game
+// context and installed into SDKInterface by monetisation::Install; views call SDKInterface only.
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "src/core/GameContext.h"
 
 class AdsMgr : public AdService {
  public:
@@ -40,11 +41,15 @@ class AdsMgr : public AdService {
   // For every multiple of `step` cents crossed from a to b: one value event with `value`.
   static void TrackStepCrossings(int a, int b, int step, float value, const std::string& eventName);
 
-  // Interstitials shown in this run (the home page offers remove-ads from it).
-  static inline int interstitialCount = 0;
+  // Interstitials shown in this run.
+  int interstitialCount = 0;
   // When the video on screen started.
-  static inline engine::DateTime videoStartTime{};
+  engine::DateTime videoStartTime{};
+
+ private:
+  // "ad_end" of the video on screen.
+  void TrackAdEnd(bool complete);
 };
 
-// Installs the ads into the facade, the plug-in listener's ad callbacks, and the attribution tokens.
-void InstallAds();
+// Makes the ads in the game context and installs them into the facade, with the attribution tokens.
+void InstallAds(GameContext& game);

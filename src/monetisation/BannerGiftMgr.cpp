@@ -6,6 +6,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Time.h"
+#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"

@@ -33,5 +33,5 @@ class CampaignLookup {
   static int IncrementCampaignErrorCount();
   static void ResetCampaignErrorCount();
   // Seconds a request may take.
-  static inline long timeoutSeconds = 15;
+  static constexpr long timeoutSeconds = 15;
 };

@@ -2,12 +2,14 @@
 
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/BannerGiftMgr.h"
+#include "src/monetisation/HomeOffers.h"
 #include "src/player/counters/ActivityTicker.h"
 #include "src/monetisation/MonetisationViews.h"
 #include "src/monetisation/OrderRestore.h"
 #include "src/monetisation/PurchaseMgr.h"
-#include "src/monetisation/UIShopWidget.h"
 #include "src/monetisation/RemoteConfigLoader.h"
+#include "src/monetisation/UIGiftPackageScrollNode.h"
+#include "src/monetisation/UIShopWidget.h"
 #include "src/monetisation/UIAdOverlayView.h"
 #include "src/monetisation/UIStoreConfirmView.h"
 
@@ -23,17 +25,17 @@ class WeekendGift : public WeekendGiftSource {
 }  // namespace
 
 void Install(GameContext& game) {
-  InstallRemoteConfig();
-  InstallAds();
-  InstallPurchases();
-  Port<ShopCatalogPort>::Install(&ShopCatalogService::Instance());
-  Port<OrderGrants>::Install(&ShopOrderGrants::Instance());
-  Port<GiftOfferPages>::Install(&GiftPageMaker::Instance());
-  static WeekendGift weekendGift;
-  Port<WeekendGiftSource>::Install(&weekendGift);
-  InstallAdOverlay(game.components);
-  InstallStoreConfirm(game.components);
-  RegisterMonetisationViews(game.components);
+  InstallRemoteConfig(game);
+  InstallAds(game);
+  InstallPurchases(game);
+  Port<ShopCatalogPort>::Install(&game.Get<ShopCatalogService>());
+  Port<OrderGrants>::Install(&game.Get<ShopOrderGrants>());
+  Port<GiftOfferPages>::Install(&game.Get<GiftPageMaker>());
+  Port<HomeOffersPort>::Install(&game.Get<HomeOffers>());
+  Port<WeekendGiftSource>::Install(&game.Get<WeekendGift>());
+  InstallAdOverlay(game.components());
+  InstallStoreConfirm(game.components());
+  RegisterMonetisationViews(game.components());
   game.Installed("src/monetisation");
 }
 

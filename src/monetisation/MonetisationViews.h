@@ -15,16 +15,4 @@ GAME_STAND_IN_VIEW(UIPrivacyPolocyView)
 GAME_STAND_IN_CONTROLLER(PrivacyPolocyViewController, UIPrivacyPolocyView)
 
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
-inline void RegisterMonetisationViews(ComponentRegistry& registry = ComponentRegistry::Instance()) {
-  RegisterViewBasics(registry);
-  UIAdOverlayView::Register(registry);
-  if (!registry.Has("UIBannerStrip")) registry.Register<UIBannerStrip>("UIBannerStrip");
-  UIStoreConfirmView::Register(registry);
-  RegisterShopWidget(registry);
-  if (!registry.Has("UIShopView")) registry.Register<UIShopView>("UIShopView");
-  ViewRegistry::Register<ShopViewController>(ViewId::Shop);
-  RegisterLivesViews(registry);
-  RegisterGiftViews(registry);
-  RegisterGiftPageViews(registry);
-  RegisterStandIn<UIPrivacyPolocyView, PrivacyPolocyViewController>(registry, ViewId::PrivacyPolocy, "UIPrivacyPolocyView");
-}
+void RegisterMonetisationViews(ComponentRegistry& registry = ComponentRegistry::Instance());

@@ -8,16 +8,12 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 
-ShopOrderGrants& ShopOrderGrants::Instance() {
-  static ShopOrderGrants grants;
-  return grants;
-}
-
 IapProductId ShopOrderGrants::GetProductByStoreId(const std::string& storeId) {
   return CommodityInfoMgr::Instance().GetProductByStoreId(storeId);
 }
 
 float ShopOrderGrants::GetPrice(IapProductId product) { return CommodityInfoMgr::Instance().GetPrice(product); }
+std::string ShopOrderGrants::GetPriceText(IapProductId product) { return CommodityInfoMgr::Instance().GetPriceText(product); }
 
 void ShopOrderGrants::AddProductGrants(IapProductId product, std::vector<PropConfig>& items) {
   using P = IapProductId;

@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <cmath>
-#include <memory>
+#include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -11,11 +11,13 @@
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
-#include "platform/AdSDKListener.h"
 #include "platform/NativeBridge.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/monetisation/CommodityInfoMgr.h"
+#include "src/monetisation/OrderRestore.h"
 #include "src/monetisation/ShopCatalog.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/conversion/ConversionEventTracker.h"
@@ -61,10 +63,6 @@ void RememberOrder(const std::string& orderId) {
   PDS::Store().SetString(PurchaseMgr::kBookedOrdersKey, text);
 }
 
-void PayOverFailed(const std::string& message, const std::string& why) {
-  Log::ErrorFormat("AdListener.OnPayOver failed, msg:{0}\n{1}\n{2}", message, why, std::string());
-}
-
 }  // namespace
 
 std::string PurchaseMgr::BuildPayload(PaySource source) {
@@ -72,11 +70,15 @@ std::string PurchaseMgr::BuildPayload(PaySource source) {
                      PaySourceName(source), UserDataMgr::GetLevelFailTimes(LevelKind::Normal));
 }
 
-void PurchaseMgr::BuyProduct(IapProductId product, PaySource source, int seller) {
-  SDKInterface::LastPaySource = source;
-  pendingSellers[product] = seller;
-  const std::string payload = BuildPayload(source);
-  NativeBridge::BuyCoins(CommodityInfoMgr::Instance().GetStoreProductId(product), payload);
+void PurchaseMgr::BuyProduct(const PurchaseRecord& purchase) {
+  pending_[purchase.product] = purchase;
+  const std::string payload = BuildPayload(purchase.source);
+  NativeBridge::BuyCoins(CommodityInfoMgr::Instance().GetStoreProductId(purchase.product), payload);
+}
+
+const PurchaseRecord* PurchaseMgr::Pending(IapProductId product) const {
+  auto it = pending_.find(product);
+  return it == pending_.end() ? nullptr : &it->second;
 }
 
 void PurchaseMgr::OnStorePrices(const std::string& text) { CommodityInfoMgr::Instance().ApplyStorePrices(text); }
@@ -87,58 +89,65 @@ bool PurchaseMgr::WasOrderBooked(const std::string& orderId) {
   return false;
 }
 
-void PurchaseMgr::OnPayOver(const std::string& message) {
-  nlohmann::json j;
-  try {
-    j = engine::ParseJson(message);
-  } catch (const std::exception& e) {
-    PayOverFailed(message, e.what());
-    return;
-  }
-  auto text = [&](const char* name) {
-    auto it = j.is_object() ? j.find(name) : j.end();
-    return j.is_object() && it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
-  if (!j.is_object()) {
-    PayOverFailed(message, "the message is no JSON object");
-    return;
-  }
-  const std::string storeId = text("ProductId");
-  const IapProductId product = CommodityInfoMgr::Instance().GetProductByStoreId(storeId);
-  if (product == IapProductId::None) {
-    PayOverFailed(message, "no product has the store id \"" + storeId + "\"");
-    return;
-  }
+void PurchaseMgr::OnPayOver(const PayResult& result) {
+  const IapProductId product = CommodityInfoMgr::Instance().GetProductByStoreId(result.ProductId);
+  if (product == IapProductId::None) throw std::runtime_error("no product has the store id \"" + result.ProductId + "\"");
   // The id the store gives lines in the characters of the kept list (one id a line).
-  std::string orderId = text("OrderId");
-  if (orderId.find_first_of("\r\n") != std::string::npos) {
-    PayOverFailed(message, "the order id is malformed");
+  const std::string& orderId = result.OrderId;
+  if (orderId.find_first_of("\r\n") != std::string::npos) throw std::runtime_error("the order id is malformed");
+  if (!orderId.empty() && WasOrderBooked(orderId)) {
+    Log::WarningFormat("AdListener.OnPayOver, order {0} was booked already", orderId);
+    NativeBridge::AcknowledgeOrder(orderId);
     return;
   }
-  if (!orderId.empty()) {
-    if (WasOrderBooked(orderId)) {
-      Log::WarningFormat("AdListener.OnPayOver, order {0} was booked already", orderId);
-      return;
-    }
-    RememberOrder(orderId);
+  const bool started = pending_.count(product) > 0;
+  {
+    engine::KeyValueStore::Transaction booking(PDS::Store());
+    if (!orderId.empty()) RememberOrder(orderId);
+    Fault("booked");
+    OnPurchaseSucceeded(product);
+    if (!started) GrantContents(product);
+    Fault("granted");
+    if (!booking.Commit()) throw std::runtime_error("the booking of order " + orderId + " could not be stored");
   }
-  try {
-    SDKInterface::OnPurchaseSucceeded(product);
-  } catch (const std::exception& e) {
-    PayOverFailed(message, e.what());
-  }
+  Fault("committed");
+  if (!orderId.empty()) NativeBridge::AcknowledgeOrder(orderId);
 }
 
-void PurchaseMgr::OnRestoreOver(const std::string&) { SDKInterface::OnPurchaseSucceeded(IapProductId::RemoveAds); }
+void PurchaseMgr::GrantContents(IapProductId product) {
+  std::vector<PropConfig> items;
+  ShopOrderGrants grants;
+  if (product == IapProductId::RemoveAds) grants.GrantRemoveAds();
+  grants.AddProductGrants(product, items);
+  std::string granted;
+  for (const PropConfig& p : items) {
+    UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::RestoreOrder);
+    granted += fmt::format(" {}x{}", static_cast<int>(p.Type), p.Count);
+  }
+  Log::InfoFormat("PurchaseMgr: an order of {0} that no seller started is granted:{1}", std::string(IapProductIdName(product)),
+                  granted.empty() ? std::string(" nothing more") : granted);
+}
 
-void PurchaseMgr::OnPurchaseSucceeded(IapProductId p) {
+void PurchaseMgr::OnFacebookLogin(int result) { GameEvents::Send(GameEvents::OnFbLogin{result}); }
+
+void PurchaseMgr::OnPurchaseSucceeded(IapProductId product) {
+  PurchaseRecord purchase{product};
+  if (auto it = pending_.find(product); it != pending_.end()) {
+    purchase = it->second;
+    pending_.erase(it);
+  }
+  Book(purchase);
+}
+
+void PurchaseMgr::Book(const PurchaseRecord& purchase) {
+  const IapProductId p = purchase.product;
   CommodityInfoMgr& table = CommodityInfoMgr::Instance();
   const std::string id = table.GetStoreProductId(p);
   const float price = table.GetPrice(p);
   const engine::DateTime now = engine::Time::Now();
   const int64_t t = UnixSeconds(now);
   const float total0 = PDS::GetFloat(K::TotalPay);
-  const PaySource source = SDKInterface::LastPaySource;
+  const PaySource source = purchase.source;
 
   // 1-2. first and last pay time
   if (total0 == 0.f) {
@@ -221,32 +230,10 @@ void PurchaseMgr::OnPurchaseSucceeded(IapProductId p) {
     SDKInterface::UpdateBannerLayout();
   }
 
-  // 17. the seller grants
-  int seller = 0;
-  if (auto it = pendingSellers.find(p); it != pendingSellers.end()) {
-    seller = it->second;
-    pendingSellers.erase(it);
-  }
-  // The product travels as its number, which every reader's ArgAt takes (int or IapProductId).
-  announcedSeller = seller;
-  ZEventSystem::DispatchEvent(GameEventId::OnPaySuccess, engine::Args{static_cast<int>(p), seller});
-  announcedSeller = 0;
+  // 17. the seller grants. The product travels as its number, which every reader's ArgAt takes
+  // (int or IapProductId).
+  const int seller = purchase.seller;
+  GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(p), seller});
 }
 
-void PurchaseMgr::ResetForTests() {
-  pendingSellers.clear();
-  announcedSeller = 0;
-}
-
-void InstallPurchases() {
-  SDKInterface::SetPurchaseService(std::make_shared<PurchaseMgr>());
-  AdSDKListener::SetHandler("OnPayOver", &PurchaseMgr::OnPayOver);
-  AdSDKListener::SetHandler("OnRestoreOver", &PurchaseMgr::OnRestoreOver);
-  AdSDKListener::SetHandler("OnGetIapJson", [](const std::string& text) { SDKInterface::OnStorePrices(text); });
-  // The social login's answers count only in the first 15 s after the request.
-  auto inTime = [] { return engine::Time::time() - SDKInterface::facebookRequestTime <= 15.f; };
-  AdSDKListener::SetHandler("OnFbResult", [inTime](const std::string& text) {
-    if (inTime()) ZEventSystem::DispatchEvent(GameEventId::OnFbLogin, engine::Args{text == "true" ? 1 : 0});
-  });
-  AdSDKListener::SetHandler("OnFbLogin", [](const std::string&) {});
-}
+void InstallPurchases(GameContext& game) { SDKInterface::SetPurchaseService(&game.Get<PurchaseMgr>()); }

@@ -5,14 +5,34 @@
 // and announcing it with OnPaySuccess [product (as int), seller] so that the seller who started it
 // grants the goods.
 //
-// The store's answer is checked before anything is booked: a message that is no JSON object, or a
-// product id the table does not know, is one error line and books nothing; an order id that was
+//   seller view ──SDKInterface::BuyProduct──▶ PurchaseMgr::BuyProduct: the record kept, the store asked
+//   plug-in ──"OnPayOver"──▶ AdSDKListener ──PayResult──▶ PurchaseMgr::OnPayOver: checked, booked,
+//                                                        OnPaySuccess [product, the record's seller]
+//
+// A purchase's record (product, pay source, seller) is kept from its start until it is booked, one
+// per product: a second purchase of a product started before the first is reported replaces it.
+// A booking without a record (a restore, an order the store reports again after a restart) has no
+// pay source and no seller: an order the store reports is then granted here, with the product's
+// contents.
+//
+// An order the store reports is booked, granted (by its seller, inside the announcement, or here)
+// and remembered as booked in one transaction of the key-value store, then acknowledged to the
+// store. A kill before the commit leaves none of it, and the store reports the order again at the
+// next start (SDKInterface::QueryUnfinishedOrders); a kill after it leaves the order booked, and
+// the report is only acknowledged.
+//
+// The store's answer is checked before anything is booked: a product id the table does not know
+// or a malformed order id throws (the listener logs it) and books nothing; an order id that was
 // booked already (the store may report an order again) books nothing. Booked order ids are kept in
 // the key-value store ("IapBookedOrders", the last 200).
+//
+// One per game context (InstallPurchases makes it there).
+#include <functional>
 #include <map>
 #include <string>
 
 #include "platform/SDKInterface.h"
+#include "src/core/GameContext.h"
 #include "src/core/Port.h"
 #include "src/player/records/LevelKind.h"
 
@@ -29,24 +49,32 @@ class PurchaseMgr : public PurchaseService {
   static constexpr const char* kBookedOrdersKey = "IapBookedOrders";
   static constexpr size_t kBookedOrdersKept = 200;
 
-  void BuyProduct(IapProductId product, PaySource source, int seller) override;
+  void BuyProduct(const PurchaseRecord& purchase) override;
+  void OnPayOver(const PayResult& result) override;
   void OnPurchaseSucceeded(IapProductId product) override;
   void OnStorePrices(const std::string& text) override;
+  void OnFacebookLogin(int result) override;
 
   // "{CurLevel},{PayCount},{coins},{source name},{fails of the current normal level}".
   static std::string BuildPayload(PaySource source);
-  // The plug-in's callbacks.
-  static void OnPayOver(const std::string& message);
-  static void OnRestoreOver(const std::string& message);
   static bool WasOrderBooked(const std::string& orderId);
+  // The record of the purchase of `product` started and not booked yet, or none.
+  const PurchaseRecord* Pending(IapProductId product) const;
 
-  // The seller of the last purchase started of each product, until it is booked.
-  static inline std::map<IapProductId, int> pendingSellers;
-  // While OnPaySuccess is dispatched: the seller of the purchase it announces (0 otherwise).
-  static inline int announcedSeller = 0;
+  // Called at each step of a reported order ("booked", "granted" inside the transaction,
+  // "committed" after it): tests stop the process there.
+  std::function<void(const std::string& step)> faultPoint;
 
-  static void ResetForTests();
+ private:
+  // Books one finished purchase and announces it with its seller.
+  void Book(const PurchaseRecord& purchase);
+  // Grants what the product holds, for an order that no seller started.
+  static void GrantContents(IapProductId product);
+  void Fault(const char* step) {
+    if (faultPoint) faultPoint(step);
+  }
+  std::map<IapProductId, PurchaseRecord> pending_;
 };
 
-// The purchases into the facade and the plug-in listener's purchase and social callbacks.
-void InstallPurchases();
+// The purchases (made in the game context) into the facade.
+void InstallPurchases(GameContext& game);

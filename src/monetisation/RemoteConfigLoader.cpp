@@ -1,7 +1,6 @@
 #include "src/monetisation/RemoteConfigLoader.h"
 
 #include <exception>
-#include <memory>
 
 #include "platform/FirebaseMgr.h"
 #include "src/core/Log.h"
@@ -80,7 +79,7 @@ std::map<std::string, std::string> PackagedRemoteConfigDefaults() {
   return defaults;
 }
 
-void InstallRemoteConfig() {
-  SDKInterface::SetRemoteConfigConsumer(std::make_shared<RemoteConfigLoader>());
-  FirebaseMgr::defaultsSource = &PackagedRemoteConfigDefaults;
+void InstallRemoteConfig(GameContext& game) {
+  SDKInterface::SetRemoteConfigConsumer(&game.Get<RemoteConfigLoader>());
+  FirebaseMgr::Instance().defaultsSource = &PackagedRemoteConfigDefaults;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/SDKInterface.h"
+#include "src/core/GameContext.h"
 
 class RemoteConfigLoader : public RemoteConfigConsumer {
  public:
@@ -23,5 +24,6 @@ class RemoteConfigLoader : public RemoteConfigConsumer {
 // three tables ("StrategyConfigs"), deciphered; a key without a packaged asset is left out.
 std::map<std::string, std::string> PackagedRemoteConfigDefaults();
 
-// Connects the platform facade's remote configuration to this layer: the consumer and the defaults.
-void InstallRemoteConfig();
+// Connects the platform facade's remote configuration to this layer: the consumer (made in the game
+// context) and the defaults.
+void InstallRemoteConfig(GameContext& game);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
@@ -52,7 +53,17 @@ void ReadCount(const char* rowName, int32_t& setting) {
   if (auto v = engine::strings::ParseInt32(it->second, engine::strings::Blanks::Trim)) setting = *v;
 }
 
+struct FreeCoinSettings {
+  int32_t dailyCount = 0;
+  int32_t cooldown = 0;
+};
+
+FreeCoinSettings& FreeCoins() { return GameContext::Current().Get<FreeCoinSettings>(); }
+
 }  // namespace
+
+int32_t& ShopCatalog::FreeCoinDailyCount() { return FreeCoins().dailyCount; }
+int32_t& ShopCatalog::FreeCoinCooldown() { return FreeCoins().cooldown; }
 
 const std::vector<ProductConfig>& ShopCatalog::Products() {
   using P = IapProductId;
@@ -85,20 +96,20 @@ ProductConfig ShopCatalog::GetProductConfig(IapProductId product) {
 }
 
 void ShopCatalog::LoadFreeCoinConfig() {
-  ReadCount("d_free_coin_count", FreeCoinDailyCount);
-  ReadCount("d_free_coin_cd", FreeCoinCooldown);
+  ReadCount("d_free_coin_count", FreeCoinDailyCount());
+  ReadCount("d_free_coin_cd", FreeCoinCooldown());
 }
 
 double ShopCatalog::GetFreeCoinSeconds() {
   const engine::DateTime now = engine::Time::Now();
   engine::DateTime target = PDS::GetDateTime(K::ShopFreeCoinTime, true);
-  if (PDS::GetInt(K::ShopFreeCoinCount) >= FreeCoinDailyCount)
+  if (PDS::GetInt(K::ShopFreeCoinCount) >= FreeCoinDailyCount())
     target = std::chrono::floor<std::chrono::days>(now) + std::chrono::days(1);
   return std::chrono::duration<double>(target - now).count();
 }
 
 void ShopCatalog::RecordFreeCoinClaim() {
-  PDS::SetDateTime(K::ShopFreeCoinTime, engine::Time::Now() + std::chrono::seconds(FreeCoinCooldown));
+  PDS::SetDateTime(K::ShopFreeCoinTime, engine::Time::Now() + std::chrono::seconds(FreeCoinCooldown()));
   PDS::SetInt(K::ShopFreeCoinCount, PDS::GetInt(K::ShopFreeCoinCount) + 1);
 }
 
@@ -118,9 +129,4 @@ std::vector<PropConfig> ShopCatalog::AwardList(const ProductConfig& row) {
   if (row.props) list.insert(list.end(), row.props->begin(), row.props->end());
   if (row.timedItems) list.insert(list.end(), row.timedItems->begin(), row.timedItems->end());
   return list;
-}
-
-void ShopCatalog::ResetForTests() {
-  FreeCoinDailyCount = 0;
-  FreeCoinCooldown = 0;
 }

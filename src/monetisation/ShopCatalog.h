@@ -33,8 +33,9 @@ class ShopCatalog {
   // Reads "d_free_coin_count" and "d_free_coin_cd" ("count" parameters) of the miscellaneous
   // strategy; a missing row, parameter or number leaves the setting as it is.
   static void LoadFreeCoinConfig();
-  static inline int32_t FreeCoinDailyCount = 0;
-  static inline int32_t FreeCoinCooldown = 0;
+  // The two free-coin settings (0 until loaded), kept in the game context: read or replace them.
+  static int32_t& FreeCoinDailyCount();
+  static int32_t& FreeCoinCooldown();
   // Seconds until free coins may be claimed; 0 or less means now.
   static double GetFreeCoinSeconds();
   // The claim's bookkeeping: one more claim today, the next one after the cooldown.
@@ -47,6 +48,4 @@ class ShopCatalog {
   static void GrantRemoveAds();
   // The goods of a row in grant order: coins, infinite lives, the props, the timed items.
   static std::vector<PropConfig> AwardList(const ProductConfig& row);
-
-  static void ResetForTests();
 };

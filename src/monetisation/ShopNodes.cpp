@@ -8,10 +8,15 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameContext.h"
+#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -100,10 +105,13 @@ void UIShopGiftAwardWidget::SetAward(const PropConfig& award) {
   SetActive(binder.Object(kInfinity), timed);
 }
 
-glm::vec2& ShopAwardCellSize() {
-  static glm::vec2 size{0.f};
-  return size;
-}
+namespace {
+struct ShopAwardCells {
+  glm::vec2 size{0.f};
+};
+}  // namespace
+
+glm::vec2& ShopAwardCellSize() { return GameContext::Current().Get<ShopAwardCells>().size; }
 
 void LayoutAwardGrid(engine::RectTransform* box, const std::vector<PropConfig>& awards, const std::string& prefabName,
                      std::vector<engine::Ref<UIShopGiftAwardWidget>>& widgets, glm::vec2 boxSize, glm::vec2& cellSize) {

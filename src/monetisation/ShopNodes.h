@@ -83,7 +83,7 @@ class UIShopGiftAwardWidget : public engine::Component {
 // `cellSize` is zero fixes it.
 void LayoutAwardGrid(engine::RectTransform* box, const std::vector<PropConfig>& awards, const std::string& prefabName,
                      std::vector<engine::Ref<UIShopGiftAwardWidget>>& widgets, glm::vec2 boxSize, glm::vec2& cellSize);
-// The gift nodes' cell size, one for the whole process (zero until their first award widget).
+// The gift nodes' cell size, one per game context (zero until their first award widget).
 glm::vec2& ShopAwardCellSize();
 
 class UIShopGiftNodeWidget : public engine::Component, public IShopProductNode {

@@ -8,7 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/PlatformContext.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/monetisation/TopOverlay.h"
 
@@ -68,10 +70,11 @@ void UIAdOverlayView::Finish(bool watched) {
 }
 
 namespace {
-engine::Ref<UIBannerStrip>& StripSlot() {
-  static engine::Ref<UIBannerStrip> strip;
-  return strip;
-}
+// The strip on screen, in the game context.
+struct BannerStripSlot {
+  engine::Ref<UIBannerStrip> strip;
+};
+engine::Ref<UIBannerStrip>& StripSlot() { return GameContext::Current().Get<BannerStripSlot>().strip; }
 }  // namespace
 
 UIBannerStrip* UIBannerStrip::Current() { return StripSlot().GetAlive(); }
@@ -113,12 +116,12 @@ void UIBannerStrip::Update() { ApplyHeight(); }
 void InstallAdOverlay(ComponentRegistry& registry) {
   UIAdOverlayView::Register(registry);
   if (!registry.Has("UIBannerStrip")) registry.Register<UIBannerStrip>("UIBannerStrip");
-  SimulatedAdNetwork::Instance().bannerPresenter = [](bool shown, float heightPixels) {
+  PlatformContext::Current().Get<SimulatedAdNetwork>().bannerPresenter = [](bool shown, float heightPixels) {
     if (shown) UIBannerStrip::Show(heightPixels);
     else UIBannerStrip::Hide();
   };
-  SimulatedAdNetwork::Instance().presenter = [](AdFormatKind kind, const AdInfo&, int seconds,
-                                                std::function<void(bool)> done) {
+  PlatformContext::Current().Get<SimulatedAdNetwork>().presenter = [](AdFormatKind kind, const AdInfo&, int seconds,
+                                                                      std::function<void(bool)> done) {
     UIAdOverlayView::Open(seconds, kind == AdFormatKind::RewardedVideo ? "Reward when the countdown ends" : "The game goes on after the ad",
                           std::move(done));
   };

@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "platform/SDKInterface.h"
+#include "src/core/ViewId.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -12,7 +15,6 @@
 #include "src/core/view/UIMgr.h"
 #include "src/levels/GameConst.h"
 #include "src/monetisation/CommodityInfoMgr.h"
-#include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/ShopCatalog.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
@@ -139,11 +141,9 @@ void UIGiftPackageScrollNode::Close() {
   if (offer_.product != IapProductId::None) BannerGiftMgr::Instance().ReleaseGift(offer_.product);
 }
 
-void UIGiftPackageScrollNode::OnPaySuccess(int iapProductId) {
+void UIGiftPackageScrollNode::OnPaySuccess(int iapProductId, int seller) {
   // Only a purchase this page started.
-  if (offer_.product == IapProductId::None || iapProductId != static_cast<int>(offer_.product) ||
-      PurchaseMgr::announcedSeller != seller_)
-    return;
+  if (offer_.product == IapProductId::None || iapProductId != static_cast<int>(offer_.product) || seller != seller_) return;
   std::vector<PropConfig> list;
   if (offer_.coins > 0) list.emplace_back(ItemId::Coin, offer_.coins);
   list.insert(list.end(), offer_.awards.begin(), offer_.awards.end());
@@ -163,11 +163,6 @@ void UIGiftPackageScrollNode::OnPaySuccess(int iapProductId) {
 }
 
 // ---- maker ----
-
-GiftPageMaker& GiftPageMaker::Instance() {
-  static GiftPageMaker maker;
-  return maker;
-}
 
 IHorizonScrollNode* GiftPageMaker::MakeGiftPage(engine::GameObject* parent, PaySource source) {
   ResMgr* res = ResMgr::InstanceIfAlive();

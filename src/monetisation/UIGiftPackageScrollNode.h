@@ -56,8 +56,8 @@ class UIGiftPackageScrollNode : public engine::Component, public IHorizonScrollN
   static constexpr const char* kPurpleTitle = "font_en SDF - shop - gift - purple - tittle";
   static constexpr const char* kNormalTitle = "font_en SDF - shop - gift - normal - tittle";
   // The award grid, the same for every page: cells and gaps, four cells a row.
-  static inline glm::vec2 CellSize{75.f, 75.f};
-  static inline glm::vec2 CellGap{10.f, 10.f};
+  static inline const glm::vec2 CellSize{75.f, 75.f};
+  static inline const glm::vec2 CellGap{10.f, 10.f};
   static constexpr int kPerRow = 4;
 
   // The background tints of purple (newbie gift) and normal offers, set on the template.
@@ -76,7 +76,7 @@ class UIGiftPackageScrollNode : public engine::Component, public IHorizonScrollN
   void Localize() override;
   void Setup(UIHorizonScrollWidget* widget, DragHandler onStartDrag, DragHandler onDrag, DragHandler onStopDrag) override;
   void Close() override;
-  void OnPaySuccess(int iapProductId) override;
+  void OnPaySuccess(int iapProductId, int seller) override;
   void OnVideoAdOver(const std::string&) override {}
 
   ChildBinder binder;
@@ -93,10 +93,10 @@ class UIGiftPackageScrollNode : public engine::Component, public IHorizonScrollN
   engine::Ref<UIHorizonScrollWidget> carousel_;
 };
 
-// Makes gift pages for the in-level carousels from the banner-gift queue.
+// Makes gift pages for the in-level carousels from the banner-gift queue (monetisation::Install
+// makes it in the game context).
 class GiftPageMaker : public GiftOfferPages {
  public:
-  static GiftPageMaker& Instance();
   IHorizonScrollNode* MakeGiftPage(engine::GameObject* parent, PaySource source) override;
 };
 

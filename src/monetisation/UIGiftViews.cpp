@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 
 #include "platform/SDKInterface.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/res/names/AudioName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
@@ -31,9 +35,8 @@ template <class T>
 void ListenToPurchases(T* owner, bool on, std::function<void(IapProductId, int)> react) {
   ZEventSystem::Unregister(GameEventId::OnPaySuccess, owner);
   if (!on) return;
-  ZEventSystem::Register(GameEventId::OnPaySuccess, owner, ZeventHandler(owner, [react](const engine::Args& a) {
-                           react(engine::ArgAt<IapProductId>(a, 0), engine::ArgAt<int>(a, 1));
-                         }));
+  GameEvents::On<GameEvents::OnPaySuccess>(
+      owner, [react](const GameEvents::OnPaySuccess& e) { react(static_cast<IapProductId>(e.product), e.seller); });
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/BezierMove.h"
 #include "src/core/gameutil/Calendar.h"
@@ -21,6 +24,8 @@
 #include "src/core/gameutil/Waits.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -127,8 +132,8 @@ void UIPayLifeScrollNode::Refresh() {
   });
 }
 
-void UIPayLifeScrollNode::OnPaySuccess(int iapProductId) {
-  if (iapProductId != static_cast<int>(product_) || product_ == IapProductId::None) return;
+void UIPayLifeScrollNode::OnPaySuccess(int iapProductId, int seller) {
+  if (iapProductId != static_cast<int>(product_) || product_ == IapProductId::None || seller != seller_) return;
   const std::vector<PropConfig> list = Contents();
   for (const PropConfig& p : list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::BottomBannerLife);
   UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{list});
@@ -317,9 +322,8 @@ void UIBuyLivesView::OnAddProp(int item) {
 }
 
 void UIBuyLivesView::OnPaySuccess(IapProductId product, int seller) {
-  // Only a purchase this view started reaches its pages; any purchase closes it.
-  if (seller == seller_)
-    if (UIHorizonScrollWidget* c = carousel()) c->NotifyPaySuccess(static_cast<int>(product));
+  // The pages grant only a purchase they started (with this view's seller); any purchase closes it.
+  if (UIHorizonScrollWidget* c = carousel()) c->NotifyPaySuccess(static_cast<int>(product), seller);
   CloseAndReturn();
 }
 
@@ -347,18 +351,18 @@ void BuyLivesViewController::OnVisibleChanged(bool visible) {
   for (GameEventId id : {GameEventId::OnVideoAdOver, GameEventId::OnAddProp, GameEventId::OnPaySuccess, GameEventId::OnHorizonScrollEmpty})
     ZEventSystem::Unregister(id, this);
   if (!visible) return;
-  auto on = [this](GameEventId id, std::function<void(UIBuyLivesView&, const engine::Args&)> fn) {
-    ZEventSystem::Register(id, this, ZeventHandler(this, [this, fn](const engine::Args& a) {
-                             if (UIBuyLivesView* v = view()) fn(*v, a);
-                           }));
-  };
-  on(GameEventId::OnVideoAdOver, [](UIBuyLivesView& v, const engine::Args& a) { v.OnVideoAdOver(engine::ArgAt<std::string>(a, 0)); });
-  on(GameEventId::OnAddProp, [](UIBuyLivesView& v, const engine::Args& a) { v.OnAddProp(engine::ArgAt<int>(a, 0)); });
-  on(GameEventId::OnPaySuccess, [](UIBuyLivesView& v, const engine::Args& a) {
-    v.OnPaySuccess(engine::ArgAt<IapProductId>(a, 0), engine::ArgAt<int>(a, 1));
+  GameEvents::On<GameEvents::OnVideoAdOver>(this, [this](const GameEvents::OnVideoAdOver& e) {
+    if (UIBuyLivesView* v = view()) v->OnVideoAdOver(e.placement);
   });
-  on(GameEventId::OnHorizonScrollEmpty,
-     [](UIBuyLivesView& v, const engine::Args& a) { v.OnScrollEmpty(engine::ArgAt<UIHorizonScrollWidget*>(a, 0, nullptr)); });
+  GameEvents::On<GameEvents::OnAddProp>(this, [this](const GameEvents::OnAddProp& e) {
+    if (UIBuyLivesView* v = view()) v->OnAddProp(static_cast<int>(e.item));
+  });
+  GameEvents::On<GameEvents::OnPaySuccess>(this, [this](const GameEvents::OnPaySuccess& e) {
+    if (UIBuyLivesView* v = view()) v->OnPaySuccess(static_cast<IapProductId>(e.product), e.seller);
+  });
+  GameEvents::On<GameEvents::OnHorizonScrollEmpty>(this, [this](const GameEvents::OnHorizonScrollEmpty& e) {
+    if (UIBuyLivesView* v = view()) v->OnScrollEmpty(e.widget);
+  });
 }
 
 // ---- free lives ----
@@ -449,7 +453,8 @@ void UIFreeLivesView::Claim(int index) {
     if (engine::GameObject* add = row->binder.Object(UIFreeLifeNode::kAdd)) pop.target = engine::Ref<engine::Transform>(&add->transform());
     pop.text = "LifeFullHintDesc";
     pop.isKey = true;
-    ZEventSystem::DispatchEvent(GameEventId::OnMainPop, engine::Args{std::any(pop)});
+    GameEvents::Send(GameEvents::OnMainPop{pop});
+
     return;
   }
   FrameTask::Start(ClaimTask(mails[static_cast<size_t>(index)].Id, row->ref<UIFreeLifeNode>()), false);

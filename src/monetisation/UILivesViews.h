@@ -23,7 +23,7 @@
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/ui/widgets/UIHorizonScrollWidget.h"
 
 class ComponentRegistry;
@@ -53,7 +53,7 @@ class UIPayLifeScrollNode : public engine::Component, public IHorizonScrollNode 
   void Setup(UIHorizonScrollWidget* widget, DragHandler onStartDrag, DragHandler onDrag, DragHandler onStopDrag) override;
   void Close() override {}
   // Grants the pack for its own product, opens the Awards view and leaves the carousel.
-  void OnPaySuccess(int iapProductId) override;
+  void OnPaySuccess(int iapProductId, int seller) override;
   void OnVideoAdOver(const std::string&) override {}
 
   ChildBinder binder;
@@ -129,7 +129,7 @@ class UIBuyLivesView : public UIViewBase {
   void PlacePanel();
   engine::Routine FreeLifeTask();
 
-  ViewId returnView_ = ViewId::None;
+  ViewId returnView_ = ViewId{};  // None
   engine::Args returnArgs_;
   engine::Ref<engine::RectTransform> buyRect_;
   glm::vec2 buyPosition_{0.f};

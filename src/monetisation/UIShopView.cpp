@@ -2,8 +2,13 @@
 
 #include "engine/ui/Mask.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -84,7 +89,7 @@ void UIShopView::OnOpen() {
 }
 
 void UIShopView::OnClose() {
-  if (SceneSwitcher::bannerShown) SDKInterface::ShowBanner();
+  if (SceneSwitcher::bannerShown()) SDKInterface::ShowBanner();
   if (ITopWidget* bar = TopBar()) bar->Close();
 }
 
@@ -122,19 +127,19 @@ void ShopViewController::Listen(bool on) {
       ZEventSystem::Unregister(id, this);
     return;
   }
-  ZEventSystem::Register(GameEventId::OnPaySuccess, this, ZeventHandler(this, [this](const engine::Args& a) {
-                           UIShopView* v = view();
-                           UIShopWidget* w = v ? v->widget() : nullptr;
-                           if (!w) return;
-                           w->OnPurchaseSuccess(engine::ArgAt<IapProductId>(a, 0), engine::ArgAt<int>(a, 1));
-                           w->LayoutNodes();
-                         }));
+  GameEvents::On<GameEvents::OnPaySuccess>(this, [this](const GameEvents::OnPaySuccess& e) {
+    UIShopView* v = view();
+    UIShopWidget* w = v ? v->widget() : nullptr;
+    if (!w) return;
+    w->OnPurchaseSuccess(static_cast<IapProductId>(e.product), e.seller);
+    w->LayoutNodes();
+  });
   ZEventSystem::Register(GameEventId::OnRefreshSeason, this, ZeventHandler(this, [this](const engine::Args&) {
                            UIShopView* v = view();
                            if (UIShopWidget* w = v ? v->widget() : nullptr) w->LayoutNodes();
                          }));
-  ZEventSystem::Register(GameEventId::OnVideoAdOver, this, ZeventHandler(this, [this](const engine::Args& a) {
-                           UIShopView* v = view();
-                           if (UIShopWidget* w = v ? v->widget() : nullptr) w->OnRewardedVideoOver(engine::ArgAt<std::string>(a, 0));
-                         }));
+  GameEvents::On<GameEvents::OnVideoAdOver>(this, [this](const GameEvents::OnVideoAdOver& e) {
+    UIShopView* v = view();
+    if (UIShopWidget* w = v ? v->widget() : nullptr) w->OnRewardedVideoOver(e.placement);
+  });
 }

@@ -10,9 +10,12 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ZEventSystem.h"
+#include "src/core/ViewId.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/ScreenUtil.h"
@@ -20,10 +23,9 @@
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
-#include "src/monetisation/PurchaseMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/player/startup/PlayerStartup.h"
+#include "src/player/events/EventManagerPorts.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ void PlaceAt(engine::RectTransform* rt, float y) {
 }
 
 float ScreenWidth() {
-  if (ScreenUtil::ScreenWidth > 0) return static_cast<float>(ScreenUtil::ScreenWidth);
+  if (ScreenUtil::ScreenWidth() > 0) return static_cast<float>(ScreenUtil::ScreenWidth());
   engine::Engine* e = engine::Engine::CurrentOrNull();
   return e && e->window() ? static_cast<float>(e->window()->width()) : static_cast<float>(ScreenUtil::DesignWidth);
 }
@@ -208,7 +210,8 @@ void UIShopWidget::LayoutNodes() {
       show(n, true);
     }
   }
-  show(buyPass_.GetAlive(), Port<SeasonPassStatus>::Get().IsRunning() && !PlayerDataStore::GetBool(PlayerDataKey::SeasonPassState));
+  show(buyPass_.GetAlive(),
+       Port<SeasonPassMgrPort>::Get().IsRunning() && !PlayerDataStore::GetBool(PlayerDataKey::SeasonPassState));
   const bool newbie = ShopCatalog::IsNewbieGiftAvailable();
   size_t slot = SIZE_MAX;
   float freeCoinY = 0.f;
@@ -276,8 +279,8 @@ void UIShopWidget::OnPurchaseSuccess(IapProductId product, int seller) {
   if (product == IapProductId::RemoveAdsAward) UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{ShopCatalog::RemoveAdsAwards()});
 }
 
-void UIShopWidget::OnPurchaseSuccess(int productId) {
-  OnPurchaseSuccess(static_cast<IapProductId>(productId), PurchaseMgr::announcedSeller);
+void UIShopWidget::OnPurchaseSuccess(int productId, int seller) {
+  OnPurchaseSuccess(static_cast<IapProductId>(productId), seller);
 }
 
 void UIShopWidget::OnRewardedVideoOver(const std::string& placement) {
@@ -287,7 +290,7 @@ void UIShopWidget::OnRewardedVideoOver(const std::string& placement) {
 void UIShopWidget::FlyCoins(int amount) {
   UIShopFreeCoinNodeWidget* n = freeCoins_.GetAlive();
   const glm::vec3 point = n ? GameUtil::WorldToScreenPoint(canvas_.GetAlive(), RectOf(n)) : glm::vec3(0.f);
-  ZEventSystem::DispatchEvent(GameEventId::OnMainShopCoin, engine::Args{point, amount});
+  GameEvents::Send(GameEvents::OnMainShopCoin{point, amount});
 }
 
 void UIShopWidget::Update() {
@@ -325,10 +328,6 @@ void UIShopWidget::OnEndDrag(engine::PointerEventData& e) {
   if (outerEnd_) outerEnd_(e);
 }
 
-ShopCatalogService& ShopCatalogService::Instance() {
-  static ShopCatalogService service;
-  return service;
-}
 float ShopCatalogService::GetFreeCoinSeconds() { return static_cast<float>(ShopCatalog::GetFreeCoinSeconds()); }
 void ShopCatalogService::LoadFreeCoinConfig() { ShopCatalog::LoadFreeCoinConfig(); }
 

@@ -43,8 +43,7 @@ class UIShopWidget : public engine::Component, public IShopWidget {
   void OnRewardedVideoOver(const std::string& placement);
 
   // ---- as the main screen's shop page uses it ----
-  // The purchase being announced (its seller is the one the purchase booking is announcing).
-  void OnPurchaseSuccess(int productId) override;
+  void OnPurchaseSuccess(int productId, int seller) override;
   void SetFreeCoinText(const std::string& placement) override { OnRewardedVideoOver(placement); }
   void SetPaySource(int paySource) override { SetPaySource(static_cast<PaySource>(paySource)); }
   void FlyCoins(int amount);
@@ -92,10 +91,10 @@ class UIShopWidget : public engine::Component, public IShopWidget {
 // The widget's class and its nodes', for their templates.
 void RegisterShopWidget(ComponentRegistry& registry);
 
-// The free-coin timing for the main screen (Port<ShopCatalogPort>).
+// The free-coin timing for the main screen (Port<ShopCatalogPort>; monetisation::Install makes it
+// in the game context).
 class ShopCatalogService : public ShopCatalogPort {
  public:
-  static ShopCatalogService& Instance();
   float GetFreeCoinSeconds() override;
   void LoadFreeCoinConfig() override;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
+#include "platform/PlatformContext.h"
 #include "platform/SimulatedStore.h"
 #include "src/core/Log.h"
 #include "src/monetisation/TopOverlay.h"
@@ -53,7 +54,8 @@ void UIStoreConfirmView::Answer(bool accepted) {
 
 void InstallStoreConfirm(ComponentRegistry& registry) {
   UIStoreConfirmView::Register(registry);
-  SimulatedStore::Instance().presenter = [](const SimulatedStore::Order& order, std::function<void(bool)> decide) {
+  PlatformContext::Current().Get<SimulatedStore>().presenter = [](const SimulatedStore::Order& order,
+                                                                  std::function<void(bool)> decide) {
     UIStoreConfirmView::Open(order.storeId, order.priceText, std::move(decide));
   };
 }

@@ -44,10 +44,8 @@ class TimedItems : public TimedItemQuery {
 }  // namespace
 
 void Install(GameContext& game) {
-  static TimedItems timedItems;
-  Port<TimedItemQuery>::Install(&timedItems);
-  static Link link;
-  Port<PlayerLink>::Install(&link);
+  Port<TimedItemQuery>::Install(&game.Get<TimedItems>());
+  Port<PlayerLink>::Install(&game.Get<Link>());
 
   game.Installed("src/player");
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Strings.h"
 #include "engine/storage/KeyValueStore.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "engine/storage/EngineStore.h"
 
@@ -22,7 +23,10 @@ constexpr std::array<std::string_view, kPlayerDataKeyCount> kKeyNames = {
 #undef PLAYER_DATA_KEY_NAME
 };
 
-engine::KeyValueStore* gInjected = nullptr;
+// The store put in place of the engine's, kept in the current GameContext.
+struct InjectedStore {
+  engine::KeyValueStore* store = nullptr;
+};
 
 // Keys read as their names in formatted texts.
 const bool kFormatterRegistered = [] {
@@ -72,10 +76,11 @@ std::string_view KeyView(PlayerDataKey key) { return PlayerDataStore::KeyName(ke
 
 // ---- store ----
 
-void PlayerDataStore::UseStore(engine::KeyValueStore* store) { gInjected = store; }
+void PlayerDataStore::UseStore(engine::KeyValueStore* store) { GameContext::Current().Get<InjectedStore>().store = store; }
 
 engine::KeyValueStore& PlayerDataStore::Store() {
-  if (gInjected) return *gInjected;
+  if (const InjectedStore* injected = GameContext::Current().Find<InjectedStore>(); injected && injected->store)
+    return *injected->store;
   // The engine's store saves itself when the app goes to the background and when it quits.
   return engine::StoreOf(engine::Engine::Current());
 }

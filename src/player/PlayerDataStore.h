@@ -11,7 +11,8 @@
 //   std::vector<int> rec = PlayerDataStore::GetIntList(PlayerDataKey::ChallengeRecords);
 //
 // The store is the current engine's (engine::StoreOf(Engine::Current())), which saves itself when the app
-// goes to the background and when it quits; tests and tools may put another in with UseStore.
+// goes to the background and when it quits; tests and tools may put another in with UseStore (for
+// the current GameContext).
 // Main thread only.
 #include <cstdint>
 #include <string>

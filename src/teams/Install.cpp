@@ -5,7 +5,7 @@
 namespace teams {
 
 void Install(GameContext& game) {
-  RegisterTeamsViews(game.components);
+  RegisterTeamsViews(game.components());
   game.Installed("src/teams");
 }
 

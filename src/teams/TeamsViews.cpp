@@ -1,4 +1,5 @@
 #include "src/teams/TeamsViews.h"
+#include "src/core/ViewId.h"
 
 void RegisterTeamsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);

@@ -5,7 +5,7 @@
 namespace tools {
 
 void Install(GameContext& game) {
-  RegisterToolsViews(game.components);
+  RegisterToolsViews(game.components());
   game.Installed("src/tools");
 }
 

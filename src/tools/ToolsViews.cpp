@@ -1,4 +1,5 @@
 #include "src/tools/ToolsViews.h"
+#include "src/core/ViewId.h"
 
 void RegisterToolsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);

@@ -33,7 +33,7 @@ inline bool BootAgainstLocalBackend(engine::testing::Harness& h, int port) {
   if (!velmora::VelmoraConfig::LoadFrom(h.dataDir() + "/backend.json")) return false;
   DeveloperMode::Set(true);
   PlatformServices::InstallLocal();
-  GameContext game{ComponentRegistry::Instance(), &h.engine()};
+  GameContext& game = GameContext::Current().WithEngine(&h.engine());
   GameSubsystems::InstallAll(game);
   StartupScenes::RegisterAll(h.scenes());
   engine::StoreOf(h.engine());
@@ -46,9 +46,8 @@ inline bool BootAgainstLocalBackend(engine::testing::Harness& h, int port) {
 inline void ShutDownBootedGame() {
   GameController::Instance().DestroyScene();
   PlatformServices::UninstallLocal();
-  VelmoraHelper::ResetForTests();
   DeveloperMode::Set(false);
-  velmora::VelmoraSdk::ResetForTests();
+  GameContext::Current().Clear();  // every manager, the service layer and the client's thread
 }
 
 }  // namespace testapp

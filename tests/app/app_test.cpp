@@ -151,11 +151,19 @@ TEST(App, HeadlessStartsKeepTheirAnalyticsInTheDataFolder) {
   EXPECT_EQ(second["first_login_time"], first["first_login_time"]);
   EXPECT_EQ(launchEvent(ReadLines(log))["properties"]["playgame_count"], 2);
 
-  // A start with the player's data gone sends the first-run set-once properties again; the file
-  // keeps their first values while the set ones are overwritten.
-  fs::remove(data + "/prefs.sqlite");
-  fs::remove(data + "/prefs.sqlite-wal");
-  fs::remove(data + "/prefs.sqlite-shm");
+  // A start with the store gone but its backup there is the same player, restored.
+  auto removeStore = [&] {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(data + "/prefs.sqlite" + suffix);
+  };
+  removeStore();
+  ASSERT_EQ(RunGame("--headless --frames 300 --data-dir " + data), 0);
+  EXPECT_EQ(ReadJson(props)["u_open_times"], 3);
+  EXPECT_EQ(launchEvent(ReadLines(log))["properties"]["playgame_count"], 3);
+
+  // A start with the player's data gone, backups and all, sends the first-run set-once properties
+  // again; the file keeps their first values while the set ones are overwritten.
+  removeStore();
+  for (const char* backup : {"/prefs.sqlite.bak", "/prefs.sqlite.bak.1"}) fs::remove(data + backup);
   ASSERT_EQ(RunGame("--headless --frames 300 --data-dir " + data), 0);
   int setOnceFirstLogins = 0;
   for (const auto& l : ReadLines(log))

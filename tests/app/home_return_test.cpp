@@ -17,6 +17,7 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/GameContext.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/res/ComponentRegistry.h"
@@ -71,8 +72,8 @@ TEST(HeadlessHome, WinningLevelOneAndReturningHomeShowsLevelTwoAfterTheAnimation
     ASSERT_TRUE(h.StepUntil([&] { return UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; }, 600)) << "and gives input back";
     h.Step(10);
     // The animations moved the shown progress to the stored one: the stars flew, the level counted.
-    EXPECT_EQ(UserDataMgr::shownStar, stars);
-    EXPECT_EQ(UserDataMgr::shownLevel, 2);
+    EXPECT_EQ(UserDataMgr::shownStar(), stars);
+    EXPECT_EQ(UserDataMgr::shownLevel(), 2);
     EXPECT_EQ(home->binder().Get<engine::RichText>(UIMainHomePageWidgetBinder::kLevel)->text(), "2");
     const std::string button = home->binder().Get<engine::RichText>(UIMainHomePageWidgetBinder::kPlayBigText)->text();
     EXPECT_NE(button.find("Level 2"), std::string::npos) << button;
@@ -80,6 +81,47 @@ TEST(HeadlessHome, WinningLevelOneAndReturningHomeShowsLevelTwoAfterTheAnimation
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(h.CapturePng(dir + "/home_after_level1.png"));
 
+    testapp::ShutDownBootedGame();
+  }
+  server.Stop();
+}
+
+// The season pass over a whole game: a season runs, the scripted player wins level 1 (difficulty
+// 0: one ticket), and the return home books the ticket into the season's stages.
+TEST(HeadlessHome, AWonLevelsSeasonTicketsAreBookedOnTheReturnHome) {
+  StartupFixture fixture;
+  local_backend::LocalBackend server;
+  {
+    engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
+    const int port = server.Start("127.0.0.1", 0);
+    ASSERT_TRUE(testapp::BootAgainstLocalBackend(h, port));
+
+    GameController& gc = GameController::Instance();
+    UIMgr& ui = UIMgr::Instance();
+    ASSERT_TRUE(h.StepUntil([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
+    using PDS = PlayerDataStore;
+    using K = PlayerDataKey;
+    PDS::SetInt(K::SeasonState, 1);
+    PDS::SetInt(K::SeasonStage, 1);
+    PDS::SetInt(K::SeasonShowStage, 1);
+    PDS::SetInt(K::SeasonCollect, 0);
+    PDS::SetDateTime(K::SeasonEndTime, engine::Time::UtcNow() + std::chrono::hours(24 * 10));
+    testplay::ScriptedPlayer player(h, gc);
+    const testplay::PlayResult r = player.PlayLevel();
+    ASSERT_TRUE(r.won) << r.log;
+    EXPECT_EQ(PDS::GetInt(K::SeasonCollectTmp), 1);
+    EXPECT_EQ(PDS::GetInt(K::SeasonStage), 1);  // booked at home, not in the level
+    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::ShowLogo); }, 600));
+    h.Step(30);
+    ui.CloseView(ViewId::ShowLogo);
+    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600));
+    h.Step(30);
+    ui.CloseView(ViewId::Victory);
+
+    SceneSwitcher::SwitchScene(SceneId::Main, {});
+    ASSERT_TRUE(h.StepUntil([&] { return PDS::GetInt(K::SeasonCollectTmp) == 0; }, 60 * 60)) << "the return books the tickets";
+    EXPECT_EQ(PDS::GetInt(K::SeasonStage), 2);
+    EXPECT_EQ(PDS::GetInt(K::SeasonCollect), 0);
     testapp::ShutDownBootedGame();
   }
   server.Stop();

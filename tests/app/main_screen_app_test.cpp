@@ -19,6 +19,7 @@
 #include "tests/app/KeptCapture.h"
 #include "platform/PlatformServices.h"
 #include "src/core/GameContext.h"
+#include "src/core/ViewId.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
@@ -47,6 +48,8 @@ void PlayerAtLevelFive(const fs::path& dir) {
   store->SetInt("CurLevel", 5);
   store->SetInt("Coin", 840);
   store->SetInt("Life", 5);
+  // The starter pack bought: its popup, which the home page offers a level-5 player, stays away.
+  store->SetInt("HasBuyNewbieGift", 1);
   store->Save();
 }
 
@@ -93,7 +96,7 @@ TEST(MainScreenApp, WindowResizeReLaysTheMainScreen) {
   engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
   ASSERT_TRUE(h.hasGraphics());
   PlatformServices::InstallLocal();
-  GameContext game{ComponentRegistry::Instance(), &h.engine()};
+  GameContext& game = GameContext::Current().WithEngine(&h.engine());
   GameSubsystems::InstallAll(game);
   StartupScenes::RegisterAll(h.scenes());
   engine::StoreOf(h.engine());

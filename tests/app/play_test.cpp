@@ -24,6 +24,7 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/GameContext.h"
+#include "src/core/ViewId.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/scene/SceneSwitcher.h"

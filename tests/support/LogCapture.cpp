@@ -4,8 +4,8 @@
 
 #include "src/core/Log.h"
 
-LogCapture::LogCapture(bool gameLog) : wasEnabled_(Log::enabled) {
-  if (gameLog) Log::enabled = true;
+LogCapture::LogCapture(bool gameLog) : wasEnabled_(Log::enabled()) {
+  if (gameLog) Log::enabled() = true;
   engine::Logger::SetSink([this](engine::LogLevel level, std::string_view text) {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.push_back({level, std::string(text)});
@@ -14,7 +14,7 @@ LogCapture::LogCapture(bool gameLog) : wasEnabled_(Log::enabled) {
 
 LogCapture::~LogCapture() {
   engine::Logger::SetSink({});
-  Log::enabled = wasEnabled_;
+  Log::enabled() = wasEnabled_;
 }
 
 std::vector<LogLine> LogCapture::Lines() const {

@@ -8,12 +8,13 @@
 //   testplay::PlayResult r = player.PlayLevel();
 //   EXPECT_TRUE(r.won) << r.log;
 //
-// The choice: a breadth-first search over the boards the moves lead to (a goods moves, a full
-// front of one name clears, an emptied front brings the next layer forward) finds the shortest ways
-// to a cleared triple; among their first moves (or among all moves when none was found) the one
-// whose board leaves the most triples ready, pairs with room and free front slots and the fewest
-// fronts full of mixed goods wins. A board met before in the play and the same goods moved back
-// and forth are avoided.
+// The choice: a plan, searched depth first over the boards the moves lead to (a goods moves, a full
+// front of one kind clears or, for gifts, unwraps in place, an emptied front brings the next layer
+// forward, an elimination breaks a chained box's link, ladybugs hop), the most promising move first
+// and every board met once, for a way to clear the whole board; when the search runs out first,
+// the way to the most eliminations it found. The plan is played while the board stays the one it
+// foresaw and made again from the board as it is when not.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,8 +57,10 @@ struct PlayResult {
   bool lost = false;   // the level was lost (time up, no move) while playing
   int moves = 0;       // drops that the controller counted
   int triples = 0;     // drops that completed a triple
+  int plans = 0;       // plans made (one, and one more whenever the board went otherwise)
   int frames = 0;
   float timeLeft = 0.f;  // the countdown when the play ended
+  std::string stop;    // why the play stopped ("won", "lost: time up", "no move left", ...)
   std::string log;     // one line per move, and why the play stopped
 };
 
@@ -70,6 +73,10 @@ class ScriptedPlayer {
   // Frames of the drag between the press and the release (the pointer moves in equal steps).
   int dragFrames = 3;
   float frameSeconds = 1.f / 60.f;
+  // A play that has made this many moves in a row without a triple goes in circles: it stops.
+  int maxMovesWithoutTriple = 40;
+  // Boards a plan's search may visit.
+  size_t planBudget = 20000;
   std::function<void(Moment)> onMoment;
 
   // Frames until the level is in play and every box is idle; false when that never came.
@@ -87,6 +94,10 @@ class ScriptedPlayer {
   std::optional<glm::vec2> SlotScreenPoint(GoodsBox* box, int slot) const;
   // True when the board holds no goods outside complete triples, or the level ended as won.
   bool BoardWon() const;
+  // The boxes that still hold goods, one a line: serial, kind, state (with the front slots a finger
+  // cannot reach), and every layer's goods
+  // (front first; "-" an empty slot, "*" a covered goods, "#gift" a gift).
+  std::string DescribeBoard() const;
 
  private:
   void StepFrames(int frames);
@@ -94,16 +105,27 @@ class ScriptedPlayer {
   void MoveTo(glm::vec2 p);
   void Release(glm::vec2 p);
   void Emit(Moment m) const;
-  void RememberBoard();
+  // A move of a plan and what the board holds after it.
+  struct PlanStep {
+    PlannedMove move;
+    uint64_t expected = 0;
+  };
+  std::vector<PlanStep> MakePlan() const;
+  // What the board holds now, as a plan foresees it.
+  uint64_t BoardSignature() const;
 
   engine::testing::Harness& harness_;
   GameController& gc_;
-  // The last moves (goods, box it left), so the player does not shuttle one goods back and forth.
-  std::vector<std::pair<const Goods*, const GoodsBox*>> recent_;
   // Moves whose press or drop the board refused; not tried again until the board changes.
   std::vector<std::pair<const GoodsBox*, int>> refused_;
-  // Boards met in this play (by a hash of their fronts); a move back to one is a last resort.
+  // Boxes that a drop aimed at but did not reach; not aimed at again until a drop lands.
+  std::vector<const GoodsBox*> missed_;
+  // Boards met in this play (by their signature); a move back to one is a last resort.
   std::unordered_set<uint64_t> seen_;
+  // The plan being played.
+  std::vector<PlanStep> plan_;
+  // The goods' names by number, shared by every read of the board so that boards compare.
+  mutable std::vector<std::string> names_;
   int framesRun_ = 0;
   bool touchDown_ = false;
 };

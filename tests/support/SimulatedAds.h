@@ -1,22 +1,26 @@
 #pragma once
 // The monetisation layer over the simulated ad network in deterministic mode, for view tests that
 // offer rewarded videos: every load completes at once and every show plays the next scripted
-// outcome (watched to the end when none is scripted).
+// outcome (watched to the end when none is scripted). The network and the ad wrapper are the test
+// case's own (a fresh platform context per case).
 //
 //   ReadySimulatedAds(playertest::TableText({{"ad_load_video", "", ""}, {"v_lv_revive_add_time", "", ""}}));
-//   SimulatedAdNetwork::Instance().scriptedShows = {SimulatedAdNetwork::ShowOutcome::Skipped};
-//   ...
-//   ResetSimulatedAds();   // in TearDown
+//   SimulatedNetwork().scriptedShows = {SimulatedAdNetwork::ShowOutcome::Skipped};
 #include <string>
 
 #include "platform/AdSDKListener.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformSettings.h"
 #include "platform/SDKInterface.h"
 #include "platform/SelfMaxSDK.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "src/core/GameContext.h"
 #include "src/monetisation/AdsMgr.h"
 #include "src/player/counters/UserSegmentCounters.h"
 #include "src/player/strategy/StrategyTables.h"
+
+// The current platform context's ad network.
+inline SimulatedAdNetwork& SimulatedNetwork() { return PlatformContext::Current().Get<SimulatedAdNetwork>(); }
 
 // Installs the ad flows with test ad units on the deterministic network.
 inline void InstallSimulatedAds() {
@@ -27,8 +31,8 @@ inline void InstallSimulatedAds() {
   s.ads.interstitialUnit = "i000000000000000";
   s.ads.rewardedUnit = "r000000000000000";
   PlatformSettings::Set(s);
-  InstallAds();
-  SimulatedAdNetwork::Instance().deterministic = true;
+  InstallAds(GameContext::Current());
+  SimulatedNetwork().deterministic = true;
   UserSegmentCounters::Init();
 }
 
@@ -39,11 +43,4 @@ inline void ReadySimulatedAds(const std::string& adStrategyTable) {
   SelfMaxSDK::Init(nullptr);
   SelfMaxSDK::LoadRewardedAds();
   SelfMaxSDK::LoadInterstitialAds();
-}
-
-inline void ResetSimulatedAds() {
-  SimulatedAdNetwork::Instance().ResetForTests();
-  SelfMaxSDK::ResetForTests();
-  SDKInterface::SetAdService(nullptr);
-  AdSDKListener::ResetForTests();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Tests: the platform as a device with the given answers (this build's local plug-in classes over
 // settings with these device values), or back to a platform without plug-ins, where every bridge
-// call gives its off value.
+// call gives its off value. The facade's and the services' state is the test case's own (a fresh
+// platform context per case).
 //
 //   PlatformSettings::Device d;  d.country = "DE";  TestDevice::Use(d);
 #include "platform/FirebaseMgr.h"
@@ -20,13 +21,10 @@ inline void Use(const PlatformSettings::Device& device, const std::string& playe
   PlatformServices::InstallLocal();
 }
 
-// No plug-ins, settings back to the built-in defaults, the facade's and services' state cleared.
+// No plug-ins, settings back to the built-in defaults.
 inline void Reset() {
   PlatformServices::UninstallLocal();
   PlatformSettings::Set(PlatformSettings{});
-  NativeBridge::ResetForTests();
-  FirebaseMgr::ResetForTests();
-  SDKInterface::ResetForTests();
 }
 
 }  // namespace TestDevice

@@ -7,6 +7,7 @@
 #include "src/core/Log.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/levels/EntityCatalog.h"
+#include "src/levels/LevelBounds.h"
 
 bool FillPool::ParseWildcard(const std::string& name, std::string& category) {
   category.clear();
@@ -46,7 +47,16 @@ std::string FillPool::ResolveEntityName(const std::string& name, const std::vect
 }
 
 std::vector<std::string> FillPool::ResolvePoolNames(const levels::LevelData& level) {
+  // The counts come from level data: more triples than a board holds are refused, never looped over.
+  const int32_t triples = levels::LevelBounds::TotalTriples(level);
+  if (triples < 0) {
+    const std::string message = engine::FormatComposite("FillPool: the goods of level {0} come to more than the {1} triples a board holds",
+                                                        {level.Id, levels::LevelBounds::kMaxTriples});
+    Log::Error(message);
+    throw FillPoolError(message);
+  }
   std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(triples) * 3);
   for (const levels::LevelGoodsEntry& entry : level.GoodsEntries) {
     for (int t = 0; t < entry.Triples; ++t) {
       std::string name = ResolveEntityName(entry.Name, &names);

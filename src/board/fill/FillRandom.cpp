@@ -1,6 +1,7 @@
 #include "src/board/fill/FillRandom.h"
 
 #include "engine/core/Random.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 
 namespace {
@@ -10,10 +11,8 @@ struct FillRandomState {
   uint32_t seed = 0;
 };
 
-FillRandomState& State() {
-  static FillRandomState state;
-  return state;
-}
+// The generator of the current GameContext.
+FillRandomState& State() { return GameContext::Current().Get<FillRandomState>(); }
 
 }  // namespace
 

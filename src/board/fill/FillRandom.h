@@ -7,7 +7,7 @@
 //   FillRandom::Seed(1234);          // or: uint32_t seed = FillRandom::SeedFromEngine();
 //   LegacyGoodsFiller::Fill(...);    // same seed, same boxes, same level: same board
 //
-// Main thread only, like the fillers.
+// The generator lives in the current GameContext. Main thread only, like the fillers.
 #include <cstdint>
 #include <random>
 #include <utility>

@@ -51,8 +51,8 @@ void FillNote(const LayeredGoodsFiller::Stage& stage, std::string_view format, A
 
 // ---- the run ----
 
-void LayeredGoodsFiller::RunStages(std::vector<FillBoxModel*>& models, FillGoodsPool& pool,
-                                   const levels::LevelData& level, const LayerCounts* singleLayerCounts) {
+void LayeredGoodsFiller::RunStages(std::vector<FillBoxModel*>& models, FillGoodsPool& pool, const levels::LevelData& level,
+                                   const LayerCounts* singleLayerCounts, levels::LevelKind kind) {
   Stage stage;
   stage.Models = &models;
   stage.Pool = &pool;
@@ -84,7 +84,7 @@ void LayeredGoodsFiller::RunStages(std::vector<FillBoxModel*>& models, FillGoods
     for (const auto& list : stage.SingleLists) singles.push_back(static_cast<int>(list.size()));
     Log::ErrorFormat("普通柜每层数量:{0}", BracketList(stage.NormalCounts));
     Log::ErrorFormat("单柜每层数量:{0}", BracketList(singles));
-    WriteLogSheet(log, level);
+    WriteLogSheet(log, level, kind);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "src/board/GoodsBox.h"
 #include "src/board/fill/FillMarks.h"
 #include "src/board/fill/FillPool.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/ui/ScreenUtil.h"
@@ -15,10 +16,14 @@
 #include "src/levels/LevelRepository.h"
 #include "src/player/strategy/ExcelUtil.h"
 
-std::vector<GoodsBox*> LayeredGoodsFiller::applyBoxes_;
-std::vector<Goods*> LayeredGoodsFiller::applyGoods_;
-
 namespace {
+
+struct FillLogSettings {
+  std::optional<bool> override;
+  std::string folder = "./FillLevelLogs";
+};
+
+FillLogSettings& LogSettings() { return GameContext::Current().Get<FillLogSettings>(); }
 
 // A fault found before anything is made: logged, shown to the player, and thrown to the level start.
 [[noreturn]] void Refuse(const std::string& message) {
@@ -41,15 +46,21 @@ FillResult* BuildOrRelease(FillResult* result, F&& build) {
 
 }  // namespace
 
+std::optional<bool>& LayeredGoodsFiller::FillLogOverride() { return LogSettings().override; }
+std::string& LayeredGoodsFiller::FillLogFolder() { return LogSettings().folder; }
+
+LayeredGoodsFiller::ApplyLists& LayeredGoodsFiller::Applying() { return GameContext::Current().Get<ApplyLists>(); }
+
 bool LayeredGoodsFiller::IsFillLogEnabled() {
-  if (FillLogOverride) return *FillLogOverride && Log::enabled;
-  return ScreenUtil::IsDesktop() && Log::enabled;
+  if (const std::optional<bool>& forced = FillLogOverride()) return *forced && Log::enabled();
+  return ScreenUtil::IsDesktop() && Log::enabled();
 }
 
 // ---- entry points ----
 
 FillResult* LayeredGoodsFiller::Plan(const levels::LevelData* level, const std::vector<GoodsBox*>* boxes,
-                                     const std::vector<Goods*>* goods, const LayerCounts* singleLayerCounts) {
+                                     const std::vector<Goods*>* goods, const LayerCounts* singleLayerCounts,
+                                     levels::LevelKind kind) {
   FillResult* result = Pool<FillResult>::Get();
   if (!level) return result;
   return BuildOrRelease(result, [&](FillResult& plan) {
@@ -58,7 +69,7 @@ FillResult* LayeredGoodsFiller::Plan(const levels::LevelData* level, const std::
     else BuildPoolFromLevel(pool, *level);
     if (boxes) BuildModelsFromBoxes(plan.Boxes, *boxes);
     else BuildModelsFromMap(plan.Boxes, *level);
-    RunStages(plan.Boxes, pool, *level, singleLayerCounts);
+    RunStages(plan.Boxes, pool, *level, singleLayerCounts, kind);
   });
 }
 
@@ -183,28 +194,31 @@ void LayeredGoodsFiller::ApplyPlan(const std::vector<GoodsBox*>* boxes, FillResu
                                    int goldCount, bool marks) {
   if (!boxes || !plan) return;
   CheckPlan(*plan);
-  applyBoxes_ = *boxes;
-  applyGoods_.clear();
+  ApplyLists& lists = Applying();
+  std::vector<GoodsBox*>& applyBoxes = lists.boxes;
+  std::vector<Goods*>& applyGoods = lists.goods;
+  applyBoxes = *boxes;
+  applyGoods.clear();
   FillGoodsPool* pool = plan->Pool;
   if (pool) {
-    applyGoods_.reserve(pool->Entries.size());
+    applyGoods.reserve(pool->Entries.size());
     for (const FillPoolEntry& e : pool->Entries) {
       Goods* g = e.Item;
       if (!g) {
         g = Pool<Goods>::Get();
         g->SetEntityName(e.Name);
       }
-      applyGoods_.push_back(g);
+      applyGoods.push_back(g);
     }
   }
-  if (marks) FillMarks::MarkBeforePlacement(applyGoods_, *level, goldCount);
+  if (marks) FillMarks::MarkBeforePlacement(applyGoods, *level, goldCount);
 
-  const int count = static_cast<int>(applyGoods_.size());
+  const int count = static_cast<int>(applyGoods.size());
   for (const FillBoxModel* model : plan->Boxes) {
     if (!model) continue;
-    auto found = std::find_if(applyBoxes_.begin(), applyBoxes_.end(),
+    auto found = std::find_if(applyBoxes.begin(), applyBoxes.end(),
                               [&](const GoodsBox* b) { return b && b->Placement.Serial == model->Serial; });
-    if (found == applyBoxes_.end()) continue;
+    if (found == applyBoxes.end()) continue;
     GoodsBox* box = *found;
     for (const FillLayer* layer : model->Layers) {
       if (!layer) continue;
@@ -213,19 +227,19 @@ void LayeredGoodsFiller::ApplyPlan(const std::vector<GoodsBox*>* boxes, FillResu
           box->AppendGoods(nullptr);
           continue;
         }
-        Goods*& g = applyGoods_[static_cast<size_t>(slot->Index)];
+        Goods*& g = applyGoods[static_cast<size_t>(slot->Index)];
         if (!g) Log::ErrorFormat("填充商品异常，索引{0}对应商品为空", slot->Index);
         box->AppendGoods(g);
         g = nullptr;
       }
     }
   }
-  if (marks) FillMarks::MarkAfterPlacement(applyBoxes_, *level);
+  if (marks) FillMarks::MarkAfterPlacement(applyBoxes, *level);
 
   // Goods the plan did not place (a model without its box, a custom layout that skips entries) and
   // refill goods that could not be kept in whole triples would otherwise be lost: back to the pool.
   for (int i = 0; i < count; ++i) {
-    Goods* g = applyGoods_[static_cast<size_t>(i)];
+    Goods* g = applyGoods[static_cast<size_t>(i)];
     if (!g) continue;
     if (pool->Entries[static_cast<size_t>(i)].Item) Log::ErrorFormat("商品{0}(索引{1})没有放置，已回收", g->EntityName, i);
     Pool<Goods>::Release(g);
@@ -237,18 +251,18 @@ void LayeredGoodsFiller::ApplyPlan(const std::vector<GoodsBox*>* boxes, FillResu
     }
     pool->Dropped.clear();
   }
-  applyBoxes_.clear();
-  applyGoods_.clear();
+  applyBoxes.clear();
+  applyGoods.clear();
 }
 
 // ---- log sheet ----
 
-void LayeredGoodsFiller::WriteLogSheet(const FillLog& log, const levels::LevelData& level) {
+void LayeredGoodsFiller::WriteLogSheet(const FillLog& log, const levels::LevelData& level, levels::LevelKind kind) {
   try {
-    const int variant = levels::LevelRepository::ProgressStore().GetLevelVariant(CurrentKind);
+    const int variant = levels::LevelRepository::ProgressStore().GetLevelVariant(kind);
     const std::string name = variant > 0 ? engine::FormatComposite("{0}_{1}", {level.Id, variant})
                                          : std::to_string(level.Id);
-    const std::string path = ExcelUtil::PreparePath(FillLogFolder + "/" + name + ".xlsx", false);
+    const std::string path = ExcelUtil::PreparePath(FillLogFolder() + "/" + name + ".xlsx", false);
     ExcelUtil::WriteSheet(path, log.ToSheet());
   } catch (const std::exception& e) {
     Log::ErrorFormat("填充日志写入失败: {0}", std::string(e.what()));

@@ -34,8 +34,9 @@ class LayeredGoodsFiller {
   // made); the models from the boxes when given, else from the level's map. FillPlanError for a plan
   // that cannot be made; nothing is left taken then. Given goods that cannot be kept in whole
   // triples stay out of the plan, and the apply gives them back to the object pool.
-  static FillResult* Plan(const levels::LevelData* level, const std::vector<GoodsBox*>* boxes,
-                          const std::vector<Goods*>* goods, const LayerCounts* singleLayerCounts);
+  // `kind` is the kind of the level being played: its stored variant names the fill log's sheet.
+  static FillResult* Plan(const levels::LevelData* level, const std::vector<GoodsBox*>* boxes, const std::vector<Goods*>* goods,
+                          const LayerCounts* singleLayerCounts, levels::LevelKind kind = levels::LevelKind::Normal);
   // The level's pool and the map's models, filled only from the layout (no stages, no validation).
   // FillPlanError for a position outside the pool or the board, or with a negative layer or slot.
   static FillResult* PlanCustom(const levels::LevelData* level, const levels::GoodsCustomPosData* custom);
@@ -49,12 +50,10 @@ class LayeredGoodsFiller {
   // While logging is on, on desktop builds (FillLogOverride, when set, stands in for the desktop test).
   static bool IsFillLogEnabled();
 
-  // Tests: forces the fill log on or off.
-  static inline std::optional<bool> FillLogOverride;
-  // The kind of the level being played: its stored variant names the log file.
-  static inline levels::LevelKind CurrentKind = levels::LevelKind::Normal;
-  // Folder of the log sheets.
-  static inline std::string FillLogFolder = "./FillLevelLogs";
+  // Tests: forces the fill log on or off (kept in the current GameContext, as the folder is).
+  static std::optional<bool>& FillLogOverride();
+  // Folder of the log sheets ("./FillLevelLogs").
+  static std::string& FillLogFolder();
 
   // ---- pool and models ----
   static void BuildPoolFromLevel(FillGoodsPool& pool, const levels::LevelData& level);
@@ -80,7 +79,7 @@ class LayeredGoodsFiller {
   };
 
   static void RunStages(std::vector<FillBoxModel*>& models, FillGoodsPool& pool, const levels::LevelData& level,
-                        const LayerCounts* singleLayerCounts);
+                        const LayerCounts* singleLayerCounts, levels::LevelKind kind = levels::LevelKind::Normal);
   // lists[i] = the single models that take a goods at layer i. A single model without a layer count
   // and without a limit has no layers.
   static void GroupSingleBoxesByLayer(const std::vector<FillBoxModel*>& models, const LayerCounts* counts,
@@ -119,9 +118,13 @@ class LayeredGoodsFiller {
                         int goldCount, bool marks);
   // Refuses a plan that would make a goods without a name or place an entry twice.
   static void CheckPlan(const FillResult& plan);
-  static void WriteLogSheet(const FillLog& log, const levels::LevelData& level);
+  static void WriteLogSheet(const FillLog& log, const levels::LevelData& level, levels::LevelKind kind);
 
-  // The boxes being filled and the goods made for the plan (indexed like the pool), during one apply.
-  static std::vector<GoodsBox*> applyBoxes_;
-  static std::vector<Goods*> applyGoods_;
+  // The boxes being filled and the goods made for the plan (indexed like the pool), during one
+  // apply; kept in the current GameContext.
+  struct ApplyLists {
+    std::vector<GoodsBox*> boxes;
+    std::vector<Goods*> goods;
+  };
+  static ApplyLists& Applying();
 };

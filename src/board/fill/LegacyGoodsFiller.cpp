@@ -10,21 +10,25 @@
 #include "src/board/fill/FillMarks.h"
 #include "src/board/fill/FillPool.h"
 #include "src/board/fill/FillRandom.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/view/UIViewRoot.h"
-
-std::vector<GoodsBox*> LegacyGoodsFiller::CurrentBoxes;
-std::vector<Goods*> LegacyGoodsFiller::PoolGoods;
-std::vector<int> LegacyGoodsFiller::LayerEmpties;
-std::vector<std::pair<int, Goods*>> LegacyGoodsFiller::SwapRecord;
 
 namespace {
 
 constexpr const char* kMissingArguments = "参数为空";
 
-// The pool as it was when the run started: triple k is entries 3k .. 3k+2, wherever they went.
-std::vector<Goods*> runPool;
+struct RunState {
+  std::vector<GoodsBox*> currentBoxes;
+  std::vector<Goods*> poolGoods;
+  std::vector<int> layerEmpties;
+  std::vector<std::pair<int, Goods*>> swapRecord;
+  // The pool as it was when the run started: triple k is entries 3k .. 3k+2, wherever they went.
+  std::vector<Goods*> runPool;
+};
+
+RunState& Working() { return GameContext::Current().Get<RunState>(); }
 
 void ShowToast(const std::string& text) {
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(text, false);
@@ -59,13 +63,18 @@ bool TakeOffBoard(const std::vector<GoodsBox*>& boxes, const Goods* goods) {
 
 }  // namespace
 
+std::vector<GoodsBox*>& LegacyGoodsFiller::CurrentBoxes() { return Working().currentBoxes; }
+std::vector<Goods*>& LegacyGoodsFiller::PoolGoods() { return Working().poolGoods; }
+std::vector<int>& LegacyGoodsFiller::LayerEmpties() { return Working().layerEmpties; }
+std::vector<std::pair<int, Goods*>>& LegacyGoodsFiller::SwapRecord() { return Working().swapRecord; }
+
 // ---- entry points ----
 
 void LegacyGoodsFiller::Fill(const std::vector<GoodsBox*>* boxes, const levels::LevelData* level, int goldCount,
                              bool singleResort) {
   if (!boxes || !level) throw std::invalid_argument(kMissingArguments);
   BuildPool(*level);
-  CurrentBoxes = *boxes;
+  CurrentBoxes() = *boxes;
   Run(*level, goldCount, true, true);
 }
 
@@ -77,10 +86,10 @@ void LegacyGoodsFiller::Refill(const std::vector<GoodsBox*>* boxes, const levels
     Log::Error(kMissingArguments);
     return;
   }
-  PoolGoods.clear();
+  PoolGoods().clear();
   for (Goods* g : *goods)
-    if (g) PoolGoods.push_back(g);
-  CurrentBoxes = *boxes;
+    if (g) PoolGoods().push_back(g);
+  CurrentBoxes() = *boxes;
   Run(*level, goldCount, false, false);
 }
 
@@ -89,7 +98,7 @@ void LegacyGoodsFiller::FillCustom(const std::vector<GoodsBox*>* boxes, const le
   if (!boxes || !level || !layout) throw std::invalid_argument(kMissingArguments);
   BuildPool(*level);
   try {
-    CurrentBoxes = *boxes;
+    CurrentBoxes() = *boxes;
     PlaceCustom(*level, goldCount, *layout);
   } catch (const std::exception& e) {
     ShowToast(e.what());
@@ -102,9 +111,9 @@ void LegacyGoodsFiller::FillCustom(const std::vector<GoodsBox*>* boxes, const le
 
 void LegacyGoodsFiller::PlaceCustom(const levels::LevelData& level, int goldCount,
                                     const levels::GoodsCustomPosData& layout) {
-  FillMarks::MarkBeforePlacement(PoolGoods, level, goldCount);
-  const int poolSize = static_cast<int>(PoolGoods.size());
-  const int boxCount = static_cast<int>(CurrentBoxes.size());
+  FillMarks::MarkBeforePlacement(PoolGoods(), level, goldCount);
+  const int poolSize = static_cast<int>(PoolGoods().size());
+  const int boxCount = static_cast<int>(CurrentBoxes().size());
   for (size_t i = 0; i < layout.Data.size(); ++i) {
     const std::vector<levels::GoodsCustomPos>& group = layout.Data[i].Pos;
     for (size_t j = 0; j < group.size(); ++j) {
@@ -113,9 +122,9 @@ void LegacyGoodsFiller::PlaceCustom(const levels::LevelData& level, int goldCoun
       if (index >= poolSize)
         throw std::out_of_range(engine::FormatComposite("元素索引{0}(组索引{1}组内索引{2})超出元素范围{3}",
                                                         {index, static_cast<int>(i), static_cast<int>(j), poolSize}));
-      if (pos.Box < 0 || pos.Box >= boxCount || !CurrentBoxes[static_cast<size_t>(pos.Box)])
+      if (pos.Box < 0 || pos.Box >= boxCount || !CurrentBoxes()[static_cast<size_t>(pos.Box)])
         throw std::out_of_range(engine::FormatComposite("盒子索引{0}超出了盒子范围{1}", {pos.Box, boxCount}));
-      GoodsBox* box = CurrentBoxes[static_cast<size_t>(pos.Box)];
+      GoodsBox* box = CurrentBoxes()[static_cast<size_t>(pos.Box)];
       if (pos.Pos < 0 || pos.Pos >= box->GetSlotCount())
         throw std::out_of_range(
             engine::FormatComposite("位置索引{0}超出了盒子每层最大数量{1}", {pos.Pos, box->GetSlotCount()}));
@@ -123,37 +132,37 @@ void LegacyGoodsFiller::PlaceCustom(const levels::LevelData& level, int goldCoun
       const int layerLimit = box->GetLayerLimit() > 0 ? std::min(box->GetLayerLimit(), poolSize) : poolSize;
       if (pos.Layer < 0 || pos.Layer >= layerLimit)
         throw std::out_of_range(engine::FormatComposite("层索引{0}超出了盒子层数范围{1}", {pos.Layer, layerLimit}));
-      Goods* goods = PoolGoods[static_cast<size_t>(index)];
+      Goods* goods = PoolGoods()[static_cast<size_t>(index)];
       if (!goods)
         throw std::out_of_range(engine::FormatComposite("元素索引{0}(组索引{1}组内索引{2})已经放置过",
                                                         {index, static_cast<int>(i), static_cast<int>(j)}));
       box->PutGoodsAt(goods, pos.Layer, pos.Pos);
       // An occupied slot keeps its goods; this one stays in the pool then.
-      if (box->GetGoods(pos.Layer, pos.Pos) == goods) PoolGoods[static_cast<size_t>(index)] = nullptr;
+      if (box->GetGoods(pos.Layer, pos.Pos) == goods) PoolGoods()[static_cast<size_t>(index)] = nullptr;
     }
   }
-  FillMarks::MarkAfterPlacement(CurrentBoxes, level);
+  FillMarks::MarkAfterPlacement(CurrentBoxes(), level);
 }
 
 // ---- the run ----
 
 void LegacyGoodsFiller::Run(const levels::LevelData& level, int goldCount, bool withMarks, bool withSingleFill) {
   try {
-    runPool = PoolGoods;
-    if (withMarks) FillMarks::MarkBeforePlacement(PoolGoods, level, goldCount);
+    Working().runPool = PoolGoods();
+    if (withMarks) FillMarks::MarkBeforePlacement(PoolGoods(), level, goldCount);
     if (withSingleFill) FillSingleBoxes(nullptr);
-    LayerEmpties.clear();
+    LayerEmpties().clear();
     ComputeLayerEmpties(level);
-    Log::InfoFormat("Layers:{0}", JoinList(LayerEmpties, [](int v) { return std::to_string(v); }));
+    Log::InfoFormat("Layers:{0}", JoinList(LayerEmpties(), [](int v) { return std::to_string(v); }));
     Distribute();
     ReturnUnplacedGoods();
     ShuffleLayers(level.LayerEmptySpecs, level.SwapSpans, level.DefaultSwapSpan, level.SwapRates,
                   level.DefaultSwapRate);
     // A refill leaves the single-goods columns as they are: their goods were not taken off.
-    if (withSingleFill) SwapSingleBoxGoods(static_cast<int>(LayerEmpties.size()), level.SingleSwapCount);
-    for (GoodsBox* box : CurrentBoxes)
+    if (withSingleFill) SwapSingleBoxGoods(static_cast<int>(LayerEmpties().size()), level.SingleSwapCount);
+    for (GoodsBox* box : CurrentBoxes())
       if (box) box->RemoveEmptyLayers();
-    if (withMarks) FillMarks::MarkAfterPlacement(CurrentBoxes, level);
+    if (withMarks) FillMarks::MarkAfterPlacement(CurrentBoxes(), level);
   } catch (...) {
     // What is on the boxes stays; what was not placed goes back to the object pool.
     ReleasePoolGoods();
@@ -164,16 +173,16 @@ void LegacyGoodsFiller::Run(const levels::LevelData& level, int goldCount, bool 
 }
 
 void LegacyGoodsFiller::Reset() {
-  CurrentBoxes.clear();
-  PoolGoods.clear();
-  LayerEmpties.clear();
-  SwapRecord.clear();
-  runPool.clear();
+  CurrentBoxes().clear();
+  PoolGoods().clear();
+  LayerEmpties().clear();
+  SwapRecord().clear();
+  Working().runPool.clear();
 }
 
 int LegacyGoodsFiller::ReleasePoolGoods() {
   int released = 0;
-  for (Goods*& g : PoolGoods) {
+  for (Goods*& g : PoolGoods()) {
     if (!g) continue;
     Pool<Goods>::Release(g);
     g = nullptr;
@@ -187,12 +196,12 @@ int LegacyGoodsFiller::ReleasePoolGoods() {
 void LegacyGoodsFiller::BuildPool(const levels::LevelData& level) {
   // Resolved and checked before the first goods is made.
   const std::vector<std::string> names = FillPool::ResolveCheckedPoolNames(level);
-  PoolGoods.clear();
-  PoolGoods.reserve(names.size());
+  PoolGoods().clear();
+  PoolGoods().reserve(names.size());
   for (const std::string& name : names) {
     Goods* g = Pool<Goods>::Get();
     g->EntityName = name;
-    PoolGoods.push_back(g);
+    PoolGoods().push_back(g);
   }
   Log::InfoFormat("所有元素数量:{0}\n{1}", static_cast<int>(names.size()),
                   JoinList(names, [](const std::string& n) { return n; }));
@@ -210,9 +219,9 @@ void LegacyGoodsFiller::FillSingleBoxes(const std::unordered_map<int, int>* coun
   });
   for (int j = 0; j < most; ++j)
     for (auto& [box, count] : noted) {
-      if (count <= j || PoolGoods.empty()) continue;
-      Goods* g = PoolGoods.back();
-      PoolGoods.pop_back();
+      if (count <= j || PoolGoods().empty()) continue;
+      Goods* g = PoolGoods().back();
+      PoolGoods().pop_back();
       box->AppendGoods(g);
     }
   const auto filled = std::count_if(noted.begin(), noted.end(), [](const auto& n) { return n.second > 0; });
@@ -255,7 +264,7 @@ void LegacyGoodsFiller::ComputeLayerEmpties(const levels::LevelData& level) {
     int appended = 0;
     for (const levels::LayerEmptySpec& r : rows) {
       if (r.Layer >= layers) continue;
-      LayerEmpties.push_back(r.EmptySlots);
+      LayerEmpties().push_back(r.EmptySlots);
       rest -= r.EmptySlots;
       ++appended;
     }
@@ -264,10 +273,10 @@ void LegacyGoodsFiller::ComputeLayerEmpties(const levels::LevelData& level) {
     const int share = rest / remaining;
     for (int i = 0; i < remaining - 1; ++i) {
       const int v = std::min(rest, std::max(0, share + FillRandom::Range(-1, 2)));
-      LayerEmpties.push_back(v);
+      LayerEmpties().push_back(v);
       rest -= v;
     }
-    LayerEmpties.push_back(rest);
+    LayerEmpties().push_back(rest);
     return;
   }
 
@@ -287,7 +296,7 @@ void LegacyGoodsFiller::ComputeLayerEmpties(const levels::LevelData& level) {
     if (empties >= capacity)
       throw std::runtime_error(
           engine::FormatComposite("层{0}可以放元素数量为{1} 要求空格数{2}", {layer, capacity, empties}));
-    LayerEmpties.push_back(empties);
+    LayerEmpties().push_back(empties);
     left -= capacity - empties;
     ++layer;
   }
@@ -297,12 +306,12 @@ void LegacyGoodsFiller::ComputeLayerEmpties(const levels::LevelData& level) {
 // ---- distribution ----
 
 void LegacyGoodsFiller::Distribute() {
-  const long size = static_cast<long>(PoolGoods.size());
+  const long size = static_cast<long>(PoolGoods().size());
   long p = 0;
-  const int layers = static_cast<int>(LayerEmpties.size());
+  const int layers = static_cast<int>(LayerEmpties().size());
   for (int a = 0; a <= layers; ++a) {
     const int capacity = LayerCapacity(a);
-    const int empties = a < layers ? LayerEmpties[static_cast<size_t>(a)] : 0;
+    const int empties = a < layers ? LayerEmpties()[static_cast<size_t>(a)] : 0;
     const int need = capacity - empties;
     if (need <= 0) Log::ErrorFormat("{0}层要求空的数量{1}达到了允许元素数量{2}", a + 1, empties, capacity);
     long q = p - 1;  // no entry left: the layer stays empty
@@ -310,7 +319,7 @@ void LegacyGoodsFiller::Distribute() {
       q = size - 1;
       int count = 0;
       for (long i = p; i < size; ++i) {
-        if (!PoolGoods[static_cast<size_t>(i)]) continue;
+        if (!PoolGoods()[static_cast<size_t>(i)]) continue;
         if (++count >= need) {
           q = i;
           break;
@@ -324,7 +333,7 @@ void LegacyGoodsFiller::Distribute() {
           box->AppendGoods(nullptr);
           continue;
         }
-        Goods*& entry = PoolGoods[static_cast<size_t>(p)];
+        Goods*& entry = PoolGoods()[static_cast<size_t>(p)];
         Goods* g = entry;
         entry = nullptr;
         box->AppendGoods(g);
@@ -339,9 +348,10 @@ void LegacyGoodsFiller::Distribute() {
 int LegacyGoodsFiller::ReturnUnplacedGoods() {
   const int unplaced = CountPoolGoods();
   if (unplaced == 0) return 0;
-  auto inPool = [](const Goods* g) { return std::find(PoolGoods.begin(), PoolGoods.end(), g) != PoolGoods.end(); };
+  auto inPool = [](const Goods* g) { return std::find(PoolGoods().begin(), PoolGoods().end(), g) != PoolGoods().end(); };
   // A triple of the run's pool with a goods left over leaves the board whole.
   int returned = 0;
+  const std::vector<Goods*>& runPool = Working().runPool;
   for (size_t k = 0; k < runPool.size(); k += 3) {
     const size_t end = std::min(k + 3, runPool.size());
     bool broken = false;
@@ -349,7 +359,7 @@ int LegacyGoodsFiller::ReturnUnplacedGoods() {
     if (!broken) continue;
     for (size_t i = k; i < end; ++i) {
       Goods* g = runPool[i];
-      if (!g || inPool(g) || !TakeOffBoard(CurrentBoxes, g)) continue;
+      if (!g || inPool(g) || !TakeOffBoard(CurrentBoxes(), g)) continue;
       Pool<Goods>::Release(g);
       ++returned;
     }
@@ -380,7 +390,7 @@ int LegacyGoodsFiller::LayerCapacity(int layer) {
 }
 
 int LegacyGoodsFiller::CountPoolGoods() {
-  return static_cast<int>(std::count_if(PoolGoods.begin(), PoolGoods.end(), [](Goods* g) { return g != nullptr; }));
+  return static_cast<int>(std::count_if(PoolGoods().begin(), PoolGoods().end(), [](Goods* g) { return g != nullptr; }));
 }
 
 int LegacyGoodsFiller::GoodsInLayer(const GoodsBox* box, int layer) {
@@ -402,8 +412,8 @@ void LegacyGoodsFiller::SwapSlots(GoodsBox* boxA, int layerA, int slotA, GoodsBo
   boxA->OnLayersChanged();
   if (boxB != boxA) boxB->OnLayersChanged();
   if (!record) return;
-  if (ga) SwapRecord.emplace_back(layerA, ga);
-  if (gb) SwapRecord.emplace_back(layerB, gb);
+  if (ga) SwapRecord().emplace_back(layerA, ga);
+  if (gb) SwapRecord().emplace_back(layerB, gb);
 }
 
 int LegacyGoodsFiller::PickRandomSlot(const std::vector<Goods*>* slots, SlotFilter filter) {
@@ -431,9 +441,9 @@ void LegacyGoodsFiller::SwapRandomSlots(GoodsBox* boxA, int layerA, SlotFilter f
 }
 
 bool LegacyGoodsFiller::IsGoodsSwapped(const Goods* goods) {
-  return std::any_of(SwapRecord.begin(), SwapRecord.end(), [&](const auto& r) { return r.second == goods; });
+  return std::any_of(SwapRecord().begin(), SwapRecord().end(), [&](const auto& r) { return r.second == goods; });
 }
 
 bool LegacyGoodsFiller::IsLayerSwapped(int layer) {
-  return std::any_of(SwapRecord.begin(), SwapRecord.end(), [&](const auto& r) { return r.first == layer; });
+  return std::any_of(SwapRecord().begin(), SwapRecord().end(), [&](const auto& r) { return r.first == layer; });
 }

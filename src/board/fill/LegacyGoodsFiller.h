@@ -4,7 +4,8 @@
 // empty slots of each layer worked out, the pool dealt layer by layer into the other boxes, and the
 // shuffle stages that turn the ordered deal into a playable board (LegacyGoodsShuffle.cpp).
 //
-// All state is static and lives for one run: only one fill runs at a time, on the main thread.
+// Its working state lives for one run, in the current GameContext: only one fill runs at a time, on
+// the main thread.
 // Every random choice is FillRandom's. Faults of the input are exceptions with their message
 // (the board build catches them at the level start); a pool that cannot be resolved is a
 // FillPoolError thrown before any box is touched.
@@ -23,14 +24,14 @@ class LegacyGoodsFiller {
   enum class Which { All, Single, Normal };
   enum class SlotFilter { Any, Filled, Empty };
 
-  // ---- working state of a run ----
-  static std::vector<GoodsBox*> CurrentBoxes;
+  // ---- working state of a run (kept in the current GameContext) ----
+  static std::vector<GoodsBox*>& CurrentBoxes();
   // Dealt entries become none; the single-box fill removes what it takes.
-  static std::vector<Goods*> PoolGoods;
+  static std::vector<Goods*>& PoolGoods();
   // Empty slots of each layer of the normal boxes; its length is the number of layers laid out.
-  static std::vector<int> LayerEmpties;
+  static std::vector<int>& LayerEmpties();
   // (layer, goods) of every goods moved by a recorded cross-layer swap.
-  static std::vector<std::pair<int, Goods*>> SwapRecord;
+  static std::vector<std::pair<int, Goods*>>& SwapRecord();
 
   // ---- entry points ----
   // Throws "参数为空" without boxes or level, FillPoolError for a pool that cannot be resolved.
@@ -99,8 +100,9 @@ class LegacyGoodsFiller {
 
 template <typename F>
 void LegacyGoodsFiller::ForEachBoxUntil(Which which, F&& visitor) {
-  for (size_t i = 0; i < CurrentBoxes.size(); ++i) {
-    GoodsBox* box = CurrentBoxes[i];
+  const std::vector<GoodsBox*>& boxes = CurrentBoxes();
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    GoodsBox* box = boxes[i];
     if (Visits(box, which) && visitor(box, static_cast<int>(i))) return;
   }
 }

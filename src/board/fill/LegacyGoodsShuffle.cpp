@@ -47,7 +47,7 @@ using SlotFilter = LegacyGoodsFiller::SlotFilter;
 void LegacyGoodsFiller::ShuffleLayers(const std::vector<levels::LayerEmptySpec>& emptyRows,
                                       const std::vector<levels::LayerEmptySpec>& spanRows, int defaultSpan,
                                       const std::vector<levels::LayerEmptySpec>& rateRows, int defaultRate) {
-  const int layers = static_cast<int>(LayerEmpties.size());
+  const int layers = static_cast<int>(LayerEmpties().size());
   for (int h = 0; h < layers; ++h) {
     int limit = -1;
     if (h == layers - 1) {
@@ -60,7 +60,7 @@ void LegacyGoodsFiller::ShuffleLayers(const std::vector<levels::LayerEmptySpec>&
         return true;
       });
       if (q >= 0) {
-        int r = LayerEmpties[static_cast<size_t>(h)];
+        int r = LayerEmpties()[static_cast<size_t>(h)];
         ForEachBoxUntil(Which::Normal, [&](GoodsBox* box, int index) {
           r += q - box->GetSlotCount();
           if (r > 0) return false;

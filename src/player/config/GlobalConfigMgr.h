@@ -1,6 +1,7 @@
 #pragma once
 // The remote configuration: nine JSON sections, first filled from the packaged assets, then with
 // the remote values merged over them key by key. Readers ask for one node by section and key path.
+// The sections live in the instance, which the current GameContext owns.
 #include <array>
 #include <initializer_list>
 #include <map>
@@ -16,8 +17,6 @@
 
 class GlobalConfigMgr : public Singleton<GlobalConfigMgr> {
  public:
-  // GlobalConfigMgr::ResetForTests() drops every section.
-
   // Parses `text` into a new holder (a parse failure is logged and leaves it without object). The
   // first load of a section wins unless `replace` is set.
   void LoadSection(OnlineParamSection section, std::string_view text, bool replace);

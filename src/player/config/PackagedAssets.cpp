@@ -1,5 +1,6 @@
 #include "src/player/config/PackagedAssets.h"
 
+#include "src/core/GameContext.h"
 #include "src/core/data/AesCrypto.h"
 #include "src/core/data/PackagedResources.h"
 
@@ -10,17 +11,19 @@ std::optional<std::string> ReadResource(const std::string& path) { return Packag
 
 std::string DecryptAsset(const std::string& bytes, const std::string& name) { return AesCrypto::Decrypt(std::string_view(bytes), name); }
 
+// The reader and decipher in use, kept in the current GameContext.
+struct Sources {
+  PackagedAssets::Reader reader = ReadResource;
+  PackagedAssets::Decryptor decryptor = DecryptAsset;
+};
+
+Sources& Current() { return GameContext::Current().Get<Sources>(); }
+
 }  // namespace
 
-PackagedAssets::Reader& PackagedAssets::reader() {
-  static Reader r = ReadResource;
-  return r;
-}
+PackagedAssets::Reader& PackagedAssets::reader() { return Current().reader; }
 
-PackagedAssets::Decryptor& PackagedAssets::decryptor() {
-  static Decryptor d = DecryptAsset;
-  return d;
-}
+PackagedAssets::Decryptor& PackagedAssets::decryptor() { return Current().decryptor; }
 
 std::optional<std::string> PackagedAssets::Read(const std::string& path) {
   return reader() ? reader()(path) : std::nullopt;

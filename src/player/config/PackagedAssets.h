@@ -1,7 +1,8 @@
 #pragma once
 // Where the remote-configuration sections and the strategy tables read their packaged texts:
 // a resource reader (path below the packaged resources, without extension -> bytes) and the
-// asset decipher (bytes, asset name -> text). Tests and tools may swap either.
+// asset decipher (bytes, asset name -> text). Tests and tools may swap either; the choice lives in
+// the current GameContext.
 #include <functional>
 #include <optional>
 #include <string>

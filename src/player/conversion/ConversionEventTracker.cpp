@@ -11,8 +11,9 @@
 #include "src/player/items/UserDataMgr.h"
 
 std::string ConversionEventTracker::TokenOf(std::string_view eventName) {
-  auto it = tokens.find(eventName);
-  if (it != tokens.end()) return it->second;
+  const TokenTable& table = tokens();
+  auto it = table.find(eventName);
+  if (it != table.end()) return it->second;
   Log::ErrorFormat("AdjustTable.GetAdjustId failed, invalid name {0}", std::string(eventName));
   return std::string();
 }

@@ -2,7 +2,8 @@
 // Attribution (conversion) events: once per install, once per day, or every time. The lists of
 // names already sent live in UserDataMgr's event records. Each name is sent with its attribution
 // token from `tokens` (the settings' attribution tokens; empty, with an error line, when the name
-// has none: the plug-in call is then skipped and only the remote-analytics mirror is sent).
+// has none: the plug-in call is then skipped and only the remote-analytics mirror is sent). The
+// tokens live in the tracker, which the current GameContext owns.
 //
 //   ConversionEventTracker::TrackDaily("1_1d_item3_act");
 #include <map>
@@ -27,7 +28,8 @@ class ConversionEventTracker : public UpdatableSingleton<ConversionEventTracker>
   static void TrackPurchase(IapProductId product, PaySource source);
 
   // Event name -> attribution token.
-  static inline std::map<std::string, std::string, std::less<>> tokens;
+  using TokenTable = std::map<std::string, std::string, std::less<>>;
+  static TokenTable& tokens() { return Instance().tokens_; }
   static std::string TokenOf(std::string_view eventName);
 
   // Registers for ticks and remembers the play time so far and the install time: play time of
@@ -40,6 +42,7 @@ class ConversionEventTracker : public UpdatableSingleton<ConversionEventTracker>
   void OnTick() override;
 
  private:
+  TokenTable tokens_;
   float total0_ = 0.f, today0_ = 0.f;
   float lastTick_ = 0.f;
   engine::DateTime install_{};

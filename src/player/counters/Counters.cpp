@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/player/PlayerDataStore.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Named per-day series of ints or floats, newest day first (index 0 is today, index i is i days
 // ago), stored as comma-joined lists in the player data store. All counters of one value type share
-// one registry for the whole process, in registration order.
+// one registry, in registration order, kept in the current GameContext.
 //
 //   auto& c = UserSegmentCounters::IntCounter();
 //   c.AddToday("u_lv_times_start_d7", 1);
@@ -16,6 +16,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "src/core/GameContext.h"
 #include "src/player/PlayerDataKey.h"
 
 template <typename T>
@@ -107,14 +108,12 @@ class DailyCounter {
   }
 
   // Every registered series of this value type.
-  static std::vector<std::shared_ptr<Series>>& Registry() {
-    static std::vector<std::shared_ptr<Series>> registry;
-    return registry;
-  }
-  // Tests: forgets every series of this value type.
-  static void ClearRegistryForTests() { Registry().clear(); }
+  static std::vector<std::shared_ptr<Series>>& Registry() { return GameContext::Current().Get<SeriesList>().series; }
 
  private:
+  struct SeriesList {
+    std::vector<std::shared_ptr<Series>> series;
+  };
   void Save(const Series& s) {
     if (save_) save_(s.key, s.values);
   }

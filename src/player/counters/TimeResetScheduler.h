@@ -10,8 +10,8 @@
 #include "src/core/Port.h"
 #include "src/core/UpdatableSingleton.h"
 
-// The lava event's daily flag reset: the lava subsystem installs its own; the default stores false
-// in LavaActivityHasOpened and LavaHasPopped.
+// The lava event's daily flag reset, installed by the lava event; the inert default stores false in
+// LavaActivityHasOpened and LavaHasPopped, as the lava manager's own reset does.
 class LavaDailyFlags {
  public:
   virtual ~LavaDailyFlags() = default;

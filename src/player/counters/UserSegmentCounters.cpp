@@ -8,35 +8,38 @@
 using K = PlayerDataKey;
 using PDS = PlayerDataStore;
 
-DailyCounter<int>& UserSegmentCounters::IntCounter() {
-  static DailyCounter<int> counter(
-      [](K key) {
-        auto list = PDS::GetIntList(key, ',');
-        if (list.empty()) {
-          list.push_back(0);
-          PDS::SetIntList(list, key, ",");
-        }
-        return list;
-      },
-      [](K key, const std::vector<int>& list) { PDS::SetIntList(list, key, ","); },
-      [](int a, int b) { return a + b; });
-  return counter;
-}
+namespace {
 
-DailyCounter<float>& UserSegmentCounters::FloatCounter() {
-  static DailyCounter<float> counter(
-      [](K key) {
-        auto list = PDS::GetFloatList(key, ',');
-        if (list.empty()) {
-          list.push_back(0.f);
-          PDS::SetFloatList(list, key, ",");
-        }
-        return list;
-      },
-      [](K key, const std::vector<float>& list) { PDS::SetFloatList(list, key, ","); },
-      [](float a, float b) { return a + b; });
-  return counter;
-}
+// The two counters, made with their store functions on first use.
+struct Counters {
+  DailyCounter<int> ints{[](K key) {
+                           auto list = PDS::GetIntList(key, ',');
+                           if (list.empty()) {
+                             list.push_back(0);
+                             PDS::SetIntList(list, key, ",");
+                           }
+                           return list;
+                         },
+                         [](K key, const std::vector<int>& list) { PDS::SetIntList(list, key, ","); },
+                         [](int a, int b) { return a + b; }};
+  DailyCounter<float> floats{[](K key) {
+                               auto list = PDS::GetFloatList(key, ',');
+                               if (list.empty()) {
+                                 list.push_back(0.f);
+                                 PDS::SetFloatList(list, key, ",");
+                               }
+                               return list;
+                             },
+                             [](K key, const std::vector<float>& list) { PDS::SetFloatList(list, key, ","); },
+                             [](float a, float b) { return a + b; }};
+};
+
+Counters& Get() { return GameContext::Current().Get<Counters>(); }
+
+}  // namespace
+
+DailyCounter<int>& UserSegmentCounters::IntCounter() { return Get().ints; }
+DailyCounter<float>& UserSegmentCounters::FloatCounter() { return Get().floats; }
 
 void UserSegmentCounters::Init() {
   auto& i = IntCounter();
@@ -102,9 +105,4 @@ void UserSegmentCounters::RollDays(int days) {
       else props.Add(p.name, std::get<float>(p.value));
     });
   }
-}
-
-void UserSegmentCounters::ResetForTests() {
-  DailyCounter<int>::ClearRegistryForTests();
-  DailyCounter<float>::ClearRegistryForTests();
 }

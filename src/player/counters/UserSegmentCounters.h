@@ -1,6 +1,7 @@
 #pragma once
 // The game's two day counters (ints and floats) with their eleven series, and the user properties
-// derived from them, sent on each day roll when their values changed.
+// derived from them, sent on each day roll when their values changed. The counters live in the
+// current GameContext.
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,7 +26,4 @@ class UserSegmentCounters {
   };
   // Every derived property, in the order a day roll sends them.
   static std::vector<Property> ComputeProperties();
-
-  // Tests: forgets the series of both counters.
-  static void ResetForTests();
 };

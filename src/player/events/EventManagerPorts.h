@@ -1,14 +1,17 @@
 #pragma once
-// The timed-event managers, the season pass and the two offers as the home page reads them: its
-// popup queue asks them which popups are due (and starts or ends an event as it does), its return
-// animations read their counters, its entries what to show (running, expired, joined, time left,
-// rank, result). Each manager is built in its own subsystem and installs itself here
-// (Port<CupRaceMgrPort>::Install(&CupRaceMgr::Instance())); until then the inert default answers:
-// not running, not expired, no group, nothing to show, TryStart starts nothing.
+// The event managers, the season pass and the home page's offers, one port each, as every layer
+// that asks them sees them: the player's start-up and privileges, the board's level start and end,
+// the level popups, the shop and the home page (its popup queue, return animations, entries and
+// the settling of a level left unfinished). Each manager is built in its own subsystem and
+// installs itself here (Port<CupRaceMgrPort>::Install(&game.Get<CupRaceMgr>())); until then the
+// inert default answers: not running, not expired, no group, nothing to show, TryStart starts
+// nothing. A port waiting for a subsystem not built yet says so in kOptionalBecause; the subsystem
+// that installs it removes the line.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/IapProduct.h"
 #include "src/core/Port.h"
 #include "src/player/items/ItemId.h"
 
@@ -23,7 +26,9 @@ class TimedEventPort {
   virtual void ShowTimeLeft(engine::RichText* label) const {}
 };
 
-// Win streak (rank races).
+// ---- rank races
+
+// Win streak.
 class WinStreakMgrPort : public TimedEventPort {
  public:
   virtual bool IsRunning() const { return false; }
@@ -32,9 +37,11 @@ class WinStreakMgrPort : public TimedEventPort {
   virtual bool TryGetStageReward(int stage) const { return false; }
   virtual void TryEnd() {}
   virtual void Refresh() {}
+  // A failed level: below stage 50 the streak ends.
+  virtual void OnLevelFail() {}
 };
 
-// Cup race (rank races).
+// Cup race.
 class CupRaceMgrPort : public TimedEventPort {
  public:
   virtual bool IsRunning() const { return false; }
@@ -45,11 +52,14 @@ class CupRaceMgrPort : public TimedEventPort {
   // refresh event, and the rank's awards when there are any.
   virtual void End(int rank) {}
   virtual int GetMultiplierIndex() const { return 0; }
-  // The multiplier of an index (negative: the current one), clamped to the table.
+  // The multiplier of an index (negative: the current one), clamped to the table (1, 2, 4, 6, 10).
   virtual int GetMultiplier(int index) const { return 1; }
+  // The current multiplier index one up (at most the last), or back to 0.
+  virtual void StepMultiplier() {}
+  virtual void ResetMultiplier() {}
 };
 
-// Sky race and space mission (rank races) share one shape.
+// Sky race and space mission share one shape.
 class GroupRaceMgrPort : public TimedEventPort {
  public:
   virtual bool IsRunning() const { return false; }
@@ -67,18 +77,39 @@ class GroupRaceMgrPort : public TimedEventPort {
   // A reward waits to be claimed.
   virtual bool HasReward() const { return false; }
   virtual void RebuildRank() {}
+  // Re-queries the group ranking as a task, at most every 30 s unless forced.
+  virtual void RefreshRank(bool force) {}
 };
-class SkyRaceMgrPort : public GroupRaceMgrPort {};
-class SpaceMissionMgrPort : public GroupRaceMgrPort {};
-
-// Graduate rounds (rank races); its availability is HomeEventsPort's.
-class GraduateMgrPort {
+class SkyRaceMgrPort : public GroupRaceMgrPort {
  public:
-  virtual ~GraduateMgrPort() = default;
-  virtual bool IsExpired() const { return false; }
+};
+class SpaceMissionMgrPort : public GroupRaceMgrPort {
+ public:
+  // Wins the current stage needs: 3, 5 or 7.
+  virtual int GetStageTarget() const { return 3; }
+  // The mission's count back to 0 (saved to its group when it has one).
+  virtual void ResetCount() {}
 };
 
-// Team battle and team treasure (teams).
+// Graduate rounds. The round's level record itself comes through the board's GraduateRoundLevels
+// (src/board), the layer that can name a level record.
+class GraduateMgrPort : public TimedEventPort {
+ public:
+  virtual bool IsRunning() const { return false; }
+  virtual bool IsExpired() const { return false; }
+  // Running, or open to a player who passed the last level.
+  virtual bool IsAvailable() const { return false; }
+  // The rounds have a level at that index.
+  virtual bool HasRoundLevel(int index) const { return false; }
+  // 0 normal, 1 hard, 2 super hard; 0 when missing.
+  virtual int GetRoundLevelKind(int index) const { return 0; }
+  // The player's 1-based rank in the round's group, 0 when there is none.
+  virtual int GetMyRank() const { return 0; }
+};
+
+// ---- teams
+
+// Team battle and team treasure.
 class TeamEventMgrPort : public TimedEventPort {
  public:
   virtual bool IsRunning() const { return false; }
@@ -89,31 +120,54 @@ class TeamEventMgrPort : public TimedEventPort {
   // Ends the event quietly (the battle with the stored ranks): analytics, state cleared, its
   // refresh event.
   virtual void End() {}
+  // 0 when the player takes part in the running event; another value otherwise.
+  virtual int GetJoinStatus() const { return 1; }
 };
 class TeamBattleManagerPort : public TeamEventMgrPort {
  public:
+  static constexpr const char* kOptionalBecause = "waits for the teams (src/teams)";
   // 0 open, 1 no team, 2 too few members, 4 not open (or not running), 5 team data not loaded.
   virtual int GetStatus() const { return 4; }
 };
 class TeamTreasureManagerPort : public TeamEventMgrPort {
  public:
+  static constexpr const char* kOptionalBecause = "waits for the teams (src/teams)";
   // 0 open, 1 no team, 3 not open, 4 team data not loaded.
   virtual int GetStatus(bool flag) const { return 3; }
   virtual bool HasClaimableChest() const { return false; }
 };
+// The user's team data that the team events read from the service layer: a level start re-queries
+// it when a team event runs and none is loaded.
+class UserTeamDataPort {
+ public:
+  static constexpr const char* kOptionalBecause =
+      "waits for the teams (src/teams); only asked while a team event runs, and none runs before them";
+  virtual ~UserTeamDataPort() = default;
+  virtual bool HasUserTeamData() const { return true; }
+  // Starts the re-query as a task.
+  virtual void RefreshUserTeamData() {}
+};
 
-// Lava climb.
+// ---- lava
+
 class LavaActivityMgrPort : public TimedEventPort {
  public:
   virtual bool IsRunning() const { return false; }
   // None: no lava entry; true: the climb runs; false: it does not run but may open.
   virtual std::optional<bool> GetEntryState() const { return std::nullopt; }
+  // A won level climbs one stage; a failed one ends the climb.
+  virtual void OnLevelWin() {}
+  virtual void OnLevelFail() {}
 };
 
-// Season pass (progress events).
+// ---- progress events
+
+// Season pass.
 class SeasonPassMgrPort : public TimedEventPort {
  public:
   virtual bool IsRunning() const { return false; }
+  // The season's time left is above 0.
+  virtual bool HasTimeLeft() const { return false; }
   virtual int GetUnclaimedAwardCount() const { return 0; }
   virtual int GetPendingBankCount() const { return 0; }
   virtual void TryStart() {}
@@ -124,14 +178,21 @@ class SeasonPassMgrPort : public TimedEventPort {
   virtual float GetStageProgress() const { return 0.f; }
 };
 
-// Endless treasure and the collect activity (progress events).
+// Endless treasure.
 class EndlessTreasureMgrPort : public TimedEventPort {
  public:
   virtual bool IsRunning() const { return false; }
   virtual int GetOfferCount() const { return 0; }
+  // Grants the offer at `index` of the current chain when it is the next one to take (the run
+  // runs and the stage equals the index): its awards in order, then the stage moves past it.
+  // False, and nothing granted, for any other index: an offer is granted once.
+  virtual bool GrantOffer(int index) { return false; }
+  // A restored store order of one of the chain's paid products: grants that offer unless the run
+  // already took it, and gives what was granted (empty: nothing).
+  virtual std::vector<PropConfig> RestorePaidOffer(IapProductId product) { return {}; }
 };
 
-// One task of the collect activity: the items it takes (not cumulative) and its reward.
+// The collect activity: one task is the items it takes (not cumulative) and its reward.
 struct CollectActivityTaskData {
   int need = 0;
   PropConfig reward;
@@ -153,7 +214,8 @@ class CollectActivityMgrPort {
   virtual void SendCollectEvent(int stage) {}
 };
 
-// The offers the queue shows (monetisation).
+// ---- the offers of the home page (monetisation)
+
 class HomeOffersPort {
  public:
   virtual ~HomeOffersPort() = default;

@@ -8,8 +8,11 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "src/core/Log.h"
+#include "src/core/ViewId.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
@@ -153,15 +156,11 @@ void MergePropConfigs(std::vector<PropConfig>* list) {
 
 bool IsGraduateRunning() { return PDS::GetInt(K::GraduateActivityState) > 0; }
 
-namespace {
-void Open(ViewId view, LevelKind kind, int value) {
-  UIMgr::Instance().OpenView(view, engine::Args{std::any(kind), std::any(value)});
-}
-}  // namespace
+void OpenLevelStart(const LevelStart& start) { UIMgr::Instance().OpenView(ViewId::Level, start.ToArgs()); }
 
 void OpenLevelStart() {
   if (IsGraduateRunning()) {
-    Open(ViewId::Level, LevelKind::Round, PDS::GetInt(K::RoundCompCnt));
+    OpenLevelStart(LevelStart::Round(PDS::GetInt(K::RoundCompCnt)));
     return;
   }
   const int level = PDS::GetInt(K::CurLevel);
@@ -170,29 +169,21 @@ void OpenLevelStart() {
     if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast("GraduateDesc1", true);
     return;
   }
-  Open(ViewId::Level, LevelKind::Normal, level);
+  OpenLevelStart(LevelStart::Normal(level));
 }
 
 engine::Routine CloseViewThenOpenLevelStartRoutine(ViewId view) {
-  bool hasTarget = true;
-  LevelKind kind = LevelKind::Normal;
-  int value = 0;
-  if (IsGraduateRunning()) {
-    kind = LevelKind::Round;
-    value = PDS::GetInt(K::RoundCompCnt);
-  } else if (Port<LevelLookup>::Get().MaxLevel() >= PDS::GetInt(K::CurLevel)) {
-    value = PDS::GetInt(K::CurLevel);
-  } else {
-    hasTarget = false;
-  }
-  if (!hasTarget) {
+  std::optional<LevelStart> target;
+  if (IsGraduateRunning()) target = LevelStart::Round(PDS::GetInt(K::RoundCompCnt));
+  else if (Port<LevelLookup>::Get().MaxLevel() >= PDS::GetInt(K::CurLevel)) target = LevelStart::Normal(PDS::GetInt(K::CurLevel));
+  if (!target) {
     UIMgr::Instance().CloseView(view);
     co_return;
   }
   UIMgr::Instance().HoldMask = true;
   UIMgr::Instance().CloseView(view);
   co_yield WaitViewClosed(view);
-  Open(ViewId::Level, kind, value);
+  OpenLevelStart(*target);
   UIMgr::Instance().HoldMask = false;
 }
 

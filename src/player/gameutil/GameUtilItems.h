@@ -17,11 +17,12 @@
 #include "engine/render/Color.h"
 #include "src/core/FrameTask.h"
 #include "src/core/Port.h"
-#include "src/core/res/ResName.h"
-#include "src/core/ViewId.h"
+#include "src/core/res/ResNameFwd.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/player/PlayerDataKey.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"
+#include "src/player/records/LevelStart.h"
 #include "src/player/gameutil/ShowFly.h"
 
 namespace engine {
@@ -73,7 +74,11 @@ void MergePropConfigs(std::vector<PropConfig>* list);
 inline void MergePropConfigs(std::vector<PropConfig>& list) { MergePropConfigs(&list); }
 // GraduateActivityState above 0.
 bool IsGraduateRunning();
+// The level-start popup for the player's next level: the graduate round while it runs, else the
+// stored current level (a toast, and no popup, when that level does not exist).
 void OpenLevelStart();
+// The level-start popup for that start (its open arguments: LevelStart::ToArgs).
+void OpenLevelStart(const LevelStart& start);
 FrameTaskRef CloseViewThenOpenLevelStart(ViewId view);
 engine::Routine CloseViewThenOpenLevelStartRoutine(ViewId view);
 bool CheckVersionUpdate(bool& force);

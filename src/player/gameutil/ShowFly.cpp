@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "src/core/GameContext.h"
+
 namespace {
 
 struct FlyRecord {
@@ -15,10 +17,8 @@ struct FlyTable {
   std::vector<uint32_t> free;
 };
 
-FlyTable& Table() {
-  static FlyTable table;
-  return table;
-}
+// The fly records of the current context.
+FlyTable& Table() { return GameContext::Current().Get<FlyTable>(); }
 
 FlyRecord* Resolve(uint32_t slot, uint32_t generation) {
   FlyTable& t = Table();

@@ -1,5 +1,6 @@
 #pragma once
-// The lists and values UserDataMgr keeps in memory for the run (internal to the player layer).
+// The lists and values UserDataMgr keeps in memory for the run (internal to the player layer). One
+// lives in the current GameContext; a new context starts a new run.
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,9 +21,18 @@ struct UserDataCache {
   std::map<PlayerDataKey, std::vector<int>> intLists;
   std::optional<OnlineParamTestData> onlineParamTestData;
   std::optional<LavaActivityShowDataList> lavaShowData;
+  // the run's values (UserDataMgr::shownLevel() and its neighbours)
+  int lastLevelResult = 0;
+  int shownLevel = 0, shownStar = 0, shownRoundCompCnt = 0, shownCupCnt = 0, shownCupMultipleIndex = 0;
+  int shownTotalBattleCnt = 0, shownTotalTeamTreasureCnt = 0, shownSkyRaceCnt = 0, shownSpaceMissionCnt = 0;
+  int shownLavaStage = 0, shownWinStreakStage = 0;
+  int shownCrownLv = 0;
+  bool endlessPopShown = false, newbieGiftPopShown = false, removeAdsPopShown = false;
+  int weekendGiftPopCount = 0, festivalGiftPopCount = 0;
+  int interstitialsSinceRemoveAdsPop = 0;
 
+  // The current context's cache.
   static UserDataCache& Get();
-  void Reset() { *this = UserDataCache(); }
 
   // The cached list of `key`, read from the store on first use.
   std::vector<std::string>& StringList(PlayerDataKey key);

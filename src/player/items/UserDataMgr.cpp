@@ -10,7 +10,9 @@
 
 #include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameContext.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/GameEvents.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
@@ -126,10 +128,7 @@ void ItemUseEvents(ItemId item, int32_t count) {
 
 // ---------------- cache ----------------
 
-UserDataCache& UserDataCache::Get() {
-  static UserDataCache cache;
-  return cache;
-}
+UserDataCache& UserDataCache::Get() { return GameContext::Current().Get<UserDataCache>(); }
 
 std::vector<std::string>& UserDataCache::StringList(PlayerDataKey key) {
   auto it = stringLists.find(key);
@@ -144,19 +143,29 @@ std::vector<int>& UserDataCache::IntList(PlayerDataKey key) {
 void UserDataCache::SaveStringList(PlayerDataKey key) { PDS::SetStringList(StringList(key), key, ","); }
 void UserDataCache::SaveIntList(PlayerDataKey key) { PDS::SetIntList(IntList(key), key, ","); }
 
-void UserDataMgr::ResetCaches() {
-  UserDataCache::Get().Reset();
-  // What a run of the app remembers since it started: the shown progress and the popups' markers.
-  shownLevel = shownStar = shownRoundCompCnt = shownCupCnt = shownCupMultipleIndex = 0;
-  shownTotalBattleCnt = shownTotalTeamTreasureCnt = shownSkyRaceCnt = shownSpaceMissionCnt = 0;
-  shownLavaStage = shownWinStreakStage = 0;
-  endlessPopShown = newbieGiftPopShown = removeAdsPopShown = false;
-  weekendGiftPopCount = festivalGiftPopCount = interstitialsSinceRemoveAdsPop = 0;
-}
+int& UserDataMgr::LastLevelResult() { return UserDataCache::Get().lastLevelResult; }
+int& UserDataMgr::shownLevel() { return UserDataCache::Get().shownLevel; }
+int& UserDataMgr::shownStar() { return UserDataCache::Get().shownStar; }
+int& UserDataMgr::shownRoundCompCnt() { return UserDataCache::Get().shownRoundCompCnt; }
+int& UserDataMgr::shownCupCnt() { return UserDataCache::Get().shownCupCnt; }
+int& UserDataMgr::shownCupMultipleIndex() { return UserDataCache::Get().shownCupMultipleIndex; }
+int& UserDataMgr::shownTotalBattleCnt() { return UserDataCache::Get().shownTotalBattleCnt; }
+int& UserDataMgr::shownTotalTeamTreasureCnt() { return UserDataCache::Get().shownTotalTeamTreasureCnt; }
+int& UserDataMgr::shownSkyRaceCnt() { return UserDataCache::Get().shownSkyRaceCnt; }
+int& UserDataMgr::shownSpaceMissionCnt() { return UserDataCache::Get().shownSpaceMissionCnt; }
+int& UserDataMgr::shownLavaStage() { return UserDataCache::Get().shownLavaStage; }
+int& UserDataMgr::shownWinStreakStage() { return UserDataCache::Get().shownWinStreakStage; }
+int& UserDataMgr::shownCrownLv() { return UserDataCache::Get().shownCrownLv; }
+bool& UserDataMgr::endlessPopShown() { return UserDataCache::Get().endlessPopShown; }
+bool& UserDataMgr::newbieGiftPopShown() { return UserDataCache::Get().newbieGiftPopShown; }
+int& UserDataMgr::weekendGiftPopCount() { return UserDataCache::Get().weekendGiftPopCount; }
+int& UserDataMgr::festivalGiftPopCount() { return UserDataCache::Get().festivalGiftPopCount; }
+bool& UserDataMgr::removeAdsPopShown() { return UserDataCache::Get().removeAdsPopShown; }
+int& UserDataMgr::interstitialsSinceRemoveAdsPop() { return UserDataCache::Get().interstitialsSinceRemoveAdsPop; }
 
 void UserDataMgr::DeleteAll() {
   PDS::DeleteAll();
-  ResetCaches();
+  GameContext::Current().Destroy<UserDataCache>();
 }
 
 // ---------------- inventory ----------------
@@ -217,7 +226,7 @@ bool UserDataMgr::AddItem(ItemId item, int32_t count, ItemChangeReason reason, b
   }
   PDS::SetInt(key, after);
   if (noEvent) return true;
-  ZEventSystem::DispatchEvent(GameEventId::OnAddProp, engine::Args{std::any(item), std::any(after)});
+  GameEvents::Send(GameEvents::OnAddProp{item, after});
   return true;
 }
 

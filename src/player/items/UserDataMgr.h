@@ -1,8 +1,8 @@
 #pragma once
 // The only way to grant and spend the player's items, and the keeper of the small per-feature
-// records, the shown progress values and the backend profile fields. Everything is static and
+// records, the shown progress values and the backend profile fields. Its operations are static and
 // main-thread only; values live in the player data store, list records are read on first use and
-// kept in memory for the run, and every change is stored at once.
+// kept in memory for the run (in the current GameContext), and every change is stored at once.
 //
 //   UserDataMgr::AddItem(ItemId::Coin, 80, ItemChangeReason::Shop, false, true);
 //   if (!UserDataMgr::AddItem(ItemId::Prop1, -1, ItemChangeReason::UseProp)) { /* not enough */ }
@@ -168,29 +168,31 @@ class UserDataMgr {
   // "{0}-{1}-{2}" of year, month and day without leading zeros.
   static std::string DatedText(int year, int month, int day);
 
+  // What a run of the app remembers since it started (none of it is stored). Each is a reference
+  // to the value kept in the current GameContext: `UserDataMgr::shownLevel() = 12;`.
   // Result of the last level: 0 none yet (a level start sets 0), 1 won, 2 lost.
-  static inline int LastLevelResult = 0;
-  // Shown progress (not stored).
-  static inline int shownLevel = 0;
-  static inline int shownStar = 0;
-  static inline int shownRoundCompCnt = 0;
-  static inline int shownCupCnt = 0;
-  static inline int shownCupMultipleIndex = 0;
-  static inline int shownTotalBattleCnt = 0;
-  static inline int shownTotalTeamTreasureCnt = 0;
-  static inline int shownSkyRaceCnt = 0;
-  static inline int shownSpaceMissionCnt = 0;
-  static inline int shownLavaStage = 0;
-  static inline int shownWinStreakStage = 0;
+  static int& LastLevelResult();
+  // Shown progress.
+  static int& shownLevel();
+  static int& shownStar();
+  static int& shownRoundCompCnt();
+  static int& shownCupCnt();
+  static int& shownCupMultipleIndex();
+  static int& shownTotalBattleCnt();
+  static int& shownTotalTeamTreasureCnt();
+  static int& shownSkyRaceCnt();
+  static int& shownSpaceMissionCnt();
+  static int& shownLavaStage();
+  static int& shownWinStreakStage();
   // Run flags.
-  static inline int shownCrownLv = 0;
-  static inline bool endlessPopShown = false;
-  static inline bool newbieGiftPopShown = false;
-  static inline int weekendGiftPopCount = 0;
-  static inline int festivalGiftPopCount = 0;
-  static inline bool removeAdsPopShown = false;
+  static int& shownCrownLv();
+  static bool& endlessPopShown();
+  static bool& newbieGiftPopShown();
+  static int& weekendGiftPopCount();
+  static int& festivalGiftPopCount();
+  static bool& removeAdsPopShown();
   // Interstitials shown since the remove-ads popup last opened (or since the app started).
-  static inline int interstitialsSinceRemoveAdsPop = 0;
+  static int& interstitialsSinceRemoveAdsPop();
 
   // ---------------- backend profile and rank-show fields ----------------
   static VelmoraDataFields BuildProfileFields();
@@ -200,11 +202,7 @@ class UserDataMgr {
   static VelmoraDataFields BuildSkyRaceShowFields();
   static VelmoraDataFields BuildSpaceMissionShowFields();
 
-  // ---------------- neighbours ----------------
-
-  // Drops every list and value cached in memory, so the next use reads the store again. The
-  // debug panel's delete-all calls it after clearing the store; tests call it to simulate a restart.
-  static void ResetCaches();
-  // Deletes every stored value and resets the caches.
+  // Deletes every stored value and forgets what the run kept in memory (the cached lists and the
+  // values above), so the next use reads the empty store.
   static void DeleteAll();
 };

@@ -102,7 +102,7 @@ int UserDataMgr::GetNextLevelChestLevel() {
 
 void UserDataMgr::GetLevelChestProgress(int& progress, int& target) {
   const int c = PDS::GetInt(K::LvChestClaimLv);
-  progress = shownLevel - c;
+  progress = shownLevel() - c;
   target = GetNextLevelChestLevel() - c;
 }
 
@@ -414,22 +414,22 @@ void UserDataMgr::ClearNewFrames() {
 void UserDataMgr::Init() {
   // The platform facade reads GameTime, DisableShake and the other player values from the store
   // the player layer uses.
-  if (!SDKInterface::storeSource) SDKInterface::storeSource = [] { return &PlayerDataStore::Store(); };
+  if (!SDKInterface::HasStoreSource()) SDKInterface::SetStoreSource([] { return &PlayerDataStore::Store(); });
   CaptureShownProgress();
 }
 
 void UserDataMgr::CaptureShownProgress() {
-  shownLevel = PDS::GetInt(K::CurLevel);
-  shownStar = PDS::GetInt(K::CurStar);
-  shownRoundCompCnt = PDS::GetInt(K::RoundCompCnt);
-  shownCupCnt = PDS::GetInt(K::CupCnt);
-  shownCupMultipleIndex = PDS::GetInt(K::CupMultipleIndex);
-  shownTotalBattleCnt = PDS::GetInt(K::TotalBattleCnt);
-  shownTotalTeamTreasureCnt = PDS::GetInt(K::TotalTeamTreasureCnt);
-  shownSkyRaceCnt = PDS::GetInt(K::SkyRaceCnt);
-  shownSpaceMissionCnt = PDS::GetInt(K::SpaceMissionCnt);
-  shownLavaStage = PDS::GetInt(K::LavaActivityStage);
-  shownWinStreakStage = PDS::GetInt(K::WinStreakStage);
+  shownLevel() = PDS::GetInt(K::CurLevel);
+  shownStar() = PDS::GetInt(K::CurStar);
+  shownRoundCompCnt() = PDS::GetInt(K::RoundCompCnt);
+  shownCupCnt() = PDS::GetInt(K::CupCnt);
+  shownCupMultipleIndex() = PDS::GetInt(K::CupMultipleIndex);
+  shownTotalBattleCnt() = PDS::GetInt(K::TotalBattleCnt);
+  shownTotalTeamTreasureCnt() = PDS::GetInt(K::TotalTeamTreasureCnt);
+  shownSkyRaceCnt() = PDS::GetInt(K::SkyRaceCnt);
+  shownSpaceMissionCnt() = PDS::GetInt(K::SpaceMissionCnt);
+  shownLavaStage() = PDS::GetInt(K::LavaActivityStage);
+  shownWinStreakStage() = PDS::GetInt(K::WinStreakStage);
 }
 
 int UserDataMgr::GetUserLevelPolicy() {

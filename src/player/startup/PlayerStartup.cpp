@@ -7,10 +7,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/records/PlayerNameGenerator.h"
@@ -35,7 +37,7 @@ void PlayerStartup::InitSettings() {
     int memory = SDKInterface::GetDeviceMemory();
     if (memory > 0) PlayerDataStore::SetInt(K::SystemMemory, memory);
   }
-  if (PlayerDataStore::HasKey(K::EnableLog)) Log::enabled = PlayerDataStore::GetBool(K::EnableLog);
+  if (PlayerDataStore::HasKey(K::EnableLog)) Log::enabled() = PlayerDataStore::GetBool(K::EnableLog);
 }
 
 void PlayerStartup::InitPlayerData() {
@@ -116,7 +118,7 @@ void PlayerStartup::InitPlayerData() {
     PlayerDataStore::SetInt(K::TotalStar, static_cast<int>(std::floor(r * static_cast<float>(curLevel))));
   }
 
-  UserDataMgr::shownCrownLv = PlayerDataStore::GetInt(K::CrownLv);
+  UserDataMgr::shownCrownLv() = PlayerDataStore::GetInt(K::CrownLv);
 
   SDKInterface::SetTa([&](TaProperties& p) { p.Add("last_login_time", UnixSeconds(now)); });
 
@@ -146,8 +148,9 @@ void PlayerStartup::InitPlayerData() {
   SDKInterface::SetTa([&](TaProperties& p) { p.Add("u_day_gap", gap); });
 
   const double hours = std::chrono::duration<double, std::ratio<3600>>(now - previous).count();
-  HoursSinceLastLogin = static_cast<float>(std::floor(hours));
-  LastLoginPlayMinutes = std::floor(PlayerDataStore::GetFloat(K::GameTimeLogin) / 60.f);
+  LaunchFacts& launch = Launch();
+  launch.HoursSinceLastLogin = static_cast<float>(std::floor(hours));
+  launch.LastLoginPlayMinutes = std::floor(PlayerDataStore::GetFloat(K::GameTimeLogin) / 60.f);
 
   TrackLaunch(true);
 
@@ -162,18 +165,19 @@ void PlayerStartup::InitPlayerData() {
   // The season of the first summer ended at a fixed moment: an end time stored before it is moved
   // to that moment while it has not passed yet.
   const engine::DateTime seasonCut = GameUtil::MakeDate(2024, 7, 1, 8, 0, 0);
-  if (engine::Time::UtcNow() < seasonCut && Port<SeasonPassStatus>::Get().IsRunning() &&
+  if (engine::Time::UtcNow() < seasonCut && Port<SeasonPassMgrPort>::Get().IsRunning() &&
       PlayerDataStore::GetDateTime(K::SeasonEndTime, true) < seasonCut)
     PlayerDataStore::SetDateTime(K::SeasonEndTime, seasonCut);
 }
 
 void PlayerStartup::TrackLaunch(bool cold) {
-  SDKInterface::TrackTA("launch_custom", [cold](TaProperties& p) {
+  const LaunchFacts& launch = Launch();
+  SDKInterface::TrackTA("launch_custom", [cold, &launch](TaProperties& p) {
     p.Add("level_id", PlayerDataStore::GetInt(K::CurLevel));
     p.Add("activity_day", PlayerDataStore::GetInt(K::ActiveDays));
     p.Add("playgame_count", PlayerDataStore::GetInt(K::OpenTimes));
-    p.Add("distance_last_launch", HoursSinceLastLogin);
-    p.Add("last_play_time", LastLoginPlayMinutes);
+    p.Add("distance_last_launch", launch.HoursSinceLastLogin);
+    p.Add("last_play_time", launch.LastLoginPlayMinutes);
     p.Add("last_play_level_count", PlayerDataStore::GetInt(K::EnterLevelCountLogin));
     p.Add("last_win_count", PlayerDataStore::GetInt(K::WinCountLogin));
     p.Add("last_failed_count", PlayerDataStore::GetInt(K::FailCount));
@@ -186,7 +190,4 @@ void PlayerStartup::TrackLaunch(bool cold) {
   });
 }
 
-void PlayerStartup::ResetForTests() {
-  HoursSinceLastLogin = 0.f;
-  LastLoginPlayMinutes = 0.f;
-}
+PlayerStartup::LaunchFacts& PlayerStartup::Launch() { return GameContext::Current().Get<LaunchFacts>(); }

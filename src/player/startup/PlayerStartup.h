@@ -8,17 +8,8 @@
 // They are the store's start-up companions (PlayerDataStore itself only reads and writes values).
 // They use the player layer's own rules (privileges, day series, inventory, the name generator,
 // the system language) and a portrait of 1..10 until the portrait catalogue picks one; whether the
-// season pass runs comes through the SeasonPassStatus port (inert: not running). Main thread only.
+// season pass runs comes through the SeasonPassMgrPort port (inert: not running). Main thread only.
 #include <string>
-
-#include "src/core/Port.h"
-
-// What the player's start-up asks of the season pass; the season-pass subsystem installs it.
-class SeasonPassStatus {
- public:
-  virtual ~SeasonPassStatus() = default;
-  virtual bool IsRunning() const { return false; }
-};
 
 class PlayerStartup {
  public:
@@ -31,10 +22,10 @@ class PlayerStartup {
   // Sends "launch_custom"; `cold` at a cold start, false on a return from the background.
   static void TrackLaunch(bool cold);
 
-  // Computed once per process by InitPlayerData for the launch event.
-  static inline float HoursSinceLastLogin = 0.f;
-  static inline float LastLoginPlayMinutes = 0.f;
-
-  // Tests: the two floats back to 0.
-  static void ResetForTests();
+  // Computed once per run by InitPlayerData for the launch event (kept in the current GameContext).
+  struct LaunchFacts {
+    float HoursSinceLastLogin = 0.f;
+    float LastLoginPlayMinutes = 0.f;
+  };
+  static LaunchFacts& Launch();
 };

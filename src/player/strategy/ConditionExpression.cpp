@@ -143,7 +143,7 @@ bool ConditionExpression::Evaluate() const {
   if (!op_) throw StrategyError("表达式(" + raw_ + ")无法求解!");
   std::string actual;
   bool verdict = kSolvers[static_cast<size_t>(*op_)](name_, values_, actual);
-  if (StrategyConfigPaths::LogEnabled)
+  if (StrategyConfigPaths::LogEnabled())
     StrategyConfigPaths::LogFormat("求解表达式{0}({1}){2}{3}，结果为{4}", name_, actual,
                                    std::string(kOperators[static_cast<size_t>(*op_)]), values_.raw,
                                    std::string(verdict ? "True" : "False"));
@@ -153,7 +153,7 @@ bool ConditionExpression::Evaluate() const {
 int32_t ConditionExpression::ReadInt(std::string_view name, std::string& actual) {
   int32_t v = 0;
   if (ParamRegistry::TryGet<int32_t>(name, v)) {
-    if (StrategyConfigPaths::LogEnabled) actual = std::to_string(v);
+    if (StrategyConfigPaths::LogEnabled()) actual = std::to_string(v);
     return v;
   }
   throw StrategyError("获取int参数失败:" + std::string(name));
@@ -162,12 +162,12 @@ int32_t ConditionExpression::ReadInt(std::string_view name, std::string& actual)
 float ConditionExpression::ReadFloat(std::string_view name, std::string& actual) {
   float f = 0;
   if (ParamRegistry::TryGet<float>(name, f)) {
-    if (StrategyConfigPaths::LogEnabled) actual = config_text::FloatText(f);
+    if (StrategyConfigPaths::LogEnabled()) actual = config_text::FloatText(f);
     return f;
   }
   int32_t i = 0;
   if (ParamRegistry::TryGet<int32_t>(name, i)) {
-    if (StrategyConfigPaths::LogEnabled) actual = std::to_string(i);
+    if (StrategyConfigPaths::LogEnabled()) actual = std::to_string(i);
     return static_cast<float>(i);
   }
   throw StrategyError("获取float参数失败:" + std::string(name));
@@ -176,17 +176,17 @@ float ConditionExpression::ReadFloat(std::string_view name, std::string& actual)
 double ConditionExpression::ReadDouble(std::string_view name, std::string& actual) {
   double d = 0;
   if (ParamRegistry::TryGet<double>(name, d)) {
-    if (StrategyConfigPaths::LogEnabled) actual = config_text::DoubleText(d);
+    if (StrategyConfigPaths::LogEnabled()) actual = config_text::DoubleText(d);
     return d;
   }
   float f = 0;
   if (ParamRegistry::TryGet<float>(name, f)) {
-    if (StrategyConfigPaths::LogEnabled) actual = config_text::FloatText(f);
+    if (StrategyConfigPaths::LogEnabled()) actual = config_text::FloatText(f);
     return static_cast<double>(f);
   }
   int32_t i = 0;
   if (ParamRegistry::TryGet<int32_t>(name, i)) {
-    if (StrategyConfigPaths::LogEnabled) actual = std::to_string(i);
+    if (StrategyConfigPaths::LogEnabled()) actual = std::to_string(i);
     return static_cast<double>(i);
   }
   throw StrategyError("获取double参数失败:" + std::string(name));
@@ -195,7 +195,7 @@ double ConditionExpression::ReadDouble(std::string_view name, std::string& actua
 std::optional<std::string> ConditionExpression::ReadText(std::string_view name, std::string& actual) {
   ParamRegistry::Text t;
   if (ParamRegistry::TryGet<std::string>(name, t)) {
-    if (StrategyConfigPaths::LogEnabled) actual = t.value_or(std::string());
+    if (StrategyConfigPaths::LogEnabled()) actual = t.value_or(std::string());
     return t;
   }
   throw StrategyError("获取string参数失败:" + std::string(name));

@@ -22,7 +22,7 @@ class GameStrategy {
   // The first row of `name` whose conditions hold, or none. Later rows are not evaluated.
   // A condition that cannot be evaluated raises StrategyError.
   RowPtr GetNode(std::string_view name) const {
-    const bool log = StrategyConfigPaths::LogEnabled;
+    const bool log = StrategyConfigPaths::LogEnabled();
     if (log) StrategyConfigPaths::LogFormat("获取Node:{0}", std::string(name));
     auto it = table_.map.find(name);
     if (it == table_.map.end()) {
@@ -63,7 +63,7 @@ class GameStrategy {
       auto bytes = PackagedAssets::Read(path);
       if (!bytes) throw StrategyError("解析配置" + tableName + "失败，文件不存在");
       std::string text = StrategyConfigPaths::Decode(tableName, *bytes);
-      if (StrategyConfigPaths::LogEnabled) StrategyConfigPaths::Log(text);
+      if (StrategyConfigPaths::LogEnabled()) StrategyConfigPaths::Log(text);
       data = JsonData::Parse(text);
     } catch (const std::exception& e) {
       throw StrategyError("加载配置文件" + tableName + "错误，" + e.what() + "\nat GameStrategy.LoadPackaged");

@@ -1,6 +1,7 @@
 #pragma once
 // The strategy variables: four tables (int, float, double, text) from a name to a getter.
 // No value is stored: every lookup calls the getter, so a condition sees the value of that moment.
+// The tables live in the current GameContext: a new context starts with none registered.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "src/core/GameContext.h"
 #include "src/player/strategy/StrategyError.h"
 
 class ParamRegistry {
@@ -41,8 +43,6 @@ class ParamRegistry {
     return out;
   }
 
-  static void ClearForTests();
-
  private:
   struct Hash {
     using is_transparent = void;
@@ -51,10 +51,13 @@ class ParamRegistry {
   template <typename V>
   using Table = std::unordered_map<std::string, std::function<V()>, Hash, std::equal_to<>>;
 
+  template <typename V>
+  struct Tables {
+    Table<V> table;
+  };
   template <typename T>
   static Table<typename Value<T>::type>& TableOf() {
-    static Table<typename Value<T>::type> table;
-    return table;
+    return GameContext::Current().Get<Tables<typename Value<T>::type>>().table;
   }
 };
 
@@ -81,11 +84,4 @@ bool ParamRegistry::TryGet(std::string_view name, typename Value<T>::type& value
   if (it == table.end()) return false;
   value = it->second();
   return true;
-}
-
-inline void ParamRegistry::ClearForTests() {
-  TableOf<int32_t>().clear();
-  TableOf<float>().clear();
-  TableOf<double>().clear();
-  TableOf<std::string>().clear();
 }

@@ -1,6 +1,15 @@
 #include "src/player/strategy/StrategyConfigPaths.h"
 
+#include "src/core/GameContext.h"
 #include "src/player/config/PackagedAssets.h"
+
+namespace {
+struct StrategyLogSwitch {
+  bool on = false;
+};
+}  // namespace
+
+bool& StrategyConfigPaths::LogEnabled() { return GameContext::Current().Get<StrategyLogSwitch>().on; }
 
 void StrategyConfigPaths::Log(std::string_view text, engine::LogLevel level) {
   switch (level) {

@@ -11,8 +11,9 @@
 
 class StrategyConfigPaths {
  public:
-  // Strategy log lines (tables and conditions) are written only while this is on; off at start.
-  static inline bool LogEnabled = false;
+  // Strategy log lines (tables and conditions) are written only while this is on; off at start. The
+  // switch lives in the current GameContext: `StrategyConfigPaths::LogEnabled() = true;`.
+  static bool& LogEnabled();
 
   static constexpr std::string_view ResourcePrefix = "StrategyConfigs/";
   static constexpr std::string_view StrategyWorkbook = "./GameStrategyExcel/Strategy.xlsx";
@@ -27,7 +28,7 @@ class StrategyConfigPaths {
   // Formats and logs only while LogEnabled is on.
   template <typename... A>
   static void LogFormat(std::string_view format, A&&... args) {
-    if (!LogEnabled) return;
+    if (!LogEnabled()) return;
     Log(engine::FormatComposite(format, engine::Args{std::any(std::string(args))...}));
   }
 

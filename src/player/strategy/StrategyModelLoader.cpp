@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Strings.h"
+#include "src/core/GameContext.h"
 #include "src/core/config/NumberText.h"
 #include "src/player/strategy/StrategyError.h"
 
@@ -13,6 +14,12 @@ std::string Slashes(std::string_view p) {
   return s;
 }
 }  // namespace
+
+StrategyModelLoader::State& StrategyModelLoader::S() { return GameContext::Current().Get<State>(); }
+
+const std::map<std::string, StrategyModelInfo>& StrategyModelLoader::Entries() { return S().map; }
+
+void StrategyModelLoader::SetDataPath(std::string path) { S().dataPath = std::move(path); }
 
 std::vector<StrategyModelDescriptor> StrategyModelLoader::BuiltInModels() {
   return {
@@ -29,23 +36,24 @@ void StrategyModelLoader::Scan(const std::vector<StrategyModelDescriptor>& model
   for (const auto& d : models) {
     std::string flag(d.model.nodeFlag);
     if (map.count(flag)) {
-      map_ = std::move(map);  // the entries before the clash stay, as they were added
+      S().map = std::move(map);  // the entries before the clash stay, as they were added
       throw StrategyError("加载策略Model信息异常，已经存在相同flag:" + flag);
     }
     map.emplace(flag, StrategyModelInfo{std::string(d.typeName), std::string(d.model.getterName),
                                         std::string(d.model.returnTypeName)});
   }
-  map_ = std::move(map);
+  S().map = std::move(map);
 }
 
 StrategyModelInfo StrategyModelLoader::Lookup(std::string_view flag) {
   std::string lower = engine::strings::ToLowerAscii(flag);
-  auto it = map_.find(lower);
-  if (it == map_.end()) throw StrategyError("不支持的类型:" + lower);
+  const auto& map = S().map;
+  auto it = map.find(lower);
+  if (it == map.end()) throw StrategyError("不支持的类型:" + lower);
   return it->second;
 }
 
-std::string StrategyModelLoader::DataPath() { return Slashes(dataPath_); }
+std::string StrategyModelLoader::DataPath() { return Slashes(S().dataPath); }
 
 std::string StrategyModelLoader::ToFullPath(std::string_view assetPath) {
   std::string p = Slashes(assetPath);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/player/config/GlobalConfigMgr.h"
@@ -10,9 +11,10 @@ namespace {
 
 template <typename T>
 T& Access() {
-  const bool fresh = !Singleton<T>::HasInstance();
-  T& table = Singleton<T>::Instance();
-  if (fresh) table.LoadPackaged(T::kName);
+  GameContext& game = GameContext::Current();
+  if (T* table = game.Find<T>()) return *table;
+  T& table = game.Add<T>();
+  table.LoadPackaged(T::kName);
   return table;
 }
 
@@ -34,7 +36,7 @@ void ApplyOne(const std::map<std::string, std::string>& remote, const std::map<s
       table = &Access<T>();
     } catch (const std::exception& e) {
       Log::ErrorFormat("{0}: packaged table failed: {1}", std::string(T::kName), std::string(e.what()));
-      table = Singleton<T>::HasInstance() ? &Singleton<T>::Instance() : nullptr;
+      table = GameContext::Current().Find<T>();
     }
     if (table) table->Load(Pick(T::kName, remote, overrides));
   } catch (const std::exception& e) {
@@ -59,4 +61,13 @@ void ApplyRemoteConfig(const std::map<std::string, std::string>& remote,
                        const std::map<std::string, std::string>& overrides) {
   GlobalConfigMgr::Instance().ApplyRemote(remote, overrides);
   ApplyRemoteStrategyTables(remote, overrides);
+}
+
+bool HasActivityRow(std::string_view name, std::string_view owner) {
+  try {
+    return ActivityStrategy::Instance().GetNode(name) != nullptr;
+  } catch (const std::exception& e) {
+    Log::ErrorFormat("{0}: strategy row {1} not read: {2}", {std::string(owner), std::string(name), std::string(e.what())});
+    return false;
+  }
 }

@@ -1,26 +1,30 @@
 #pragma once
-// The three strategy tables, singletons of the kernel. Each is created on the first call of its
-// accessor, which makes the empty table the instance and then loads the packaged table (a failure of
-// that load reaches the caller; the empty table stays the instance). ResetForTests drops it.
+// The three strategy tables, one of each in the current GameContext. Each is created on the first
+// call of its accessor, which makes the empty table the instance and then loads the packaged table
+// (a failure of that load reaches the caller; the empty table stays the instance).
 #include <map>
 #include <string>
+#include <string_view>
 
-#include "src/core/Singleton.h"
 #include "src/player/strategy/GameStrategy.h"
 
-class AdStrategy : public GameStrategy<AdStrategyRow>, public Singleton<AdStrategy> {
+class AdStrategy : public GameStrategy<AdStrategyRow> {
  public:
   static constexpr const char* kName = "AdStrategy";
   static AdStrategy& Instance();
 };
 
-class ActivityStrategy : public GameStrategy<ActivityStrategyRow>, public Singleton<ActivityStrategy> {
+class ActivityStrategy : public GameStrategy<ActivityStrategyRow> {
  public:
   static constexpr const char* kName = "ActivityStrategy";
   static ActivityStrategy& Instance();
 };
 
-class MiscStrategy : public GameStrategy<MiscStrategyRow>, public Singleton<MiscStrategy> {
+// Whether the activity table has a row of `name` whose conditions hold. A row whose conditions
+// cannot be evaluated counts as absent, logged with `owner` (the asking manager's name).
+bool HasActivityRow(std::string_view name, std::string_view owner);
+
+class MiscStrategy : public GameStrategy<MiscStrategyRow> {
  public:
   static constexpr const char* kName = "MiscStrategy";
   static MiscStrategy& Instance();

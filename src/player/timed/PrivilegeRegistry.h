@@ -10,17 +10,21 @@
 
 class PrivilegeRegistry : public Singleton<PrivilegeRegistry> {
  public:
+  PrivilegeRegistry();
+
   // Binds LifePrivilege (LifePrivilegeEndTime, LifePrivilegeState) and GoldPortraitPrivilege
   // (GoldProtraitPrivilegeEndTime, GoldProtraitPrivilegeState); a second call changes nothing.
   void Init();
   const std::vector<TimedPrivilege*>& GetAll() const { return list_; }
 
-  // The two instances; bound to their keys from the start, so they answer before Init too.
-  static TimedPrivilege& LifePrivilege();
-  static ::GoldPortraitPrivilege& GoldPortraitPrivilege();
+  // The registry's two privileges; bound to their keys from the start, so they answer before Init too.
+  static TimedPrivilege& LifePrivilege() { return Instance().life_; }
+  static ::GoldPortraitPrivilege& GoldPortraitPrivilege() { return Instance().goldPortrait_; }
   // Both privileges to end at `end` (the season pass and its restore): life first, then gold.
   static void SetAllEndTime(engine::DateTime end);
 
  private:
+  TimedPrivilege life_;
+  ::GoldPortraitPrivilege goldPortrait_;
   std::vector<TimedPrivilege*> list_;
 };

@@ -2,10 +2,12 @@
 #include <chrono>
 
 #include "engine/core/Engine.h"
+#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/player/backend/PlayerBackend.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
@@ -72,9 +74,9 @@ void GoldPortraitPrivilege::OnActivate(bool) {
   const VelmoraDataFields fields{VelmoraDefine::DataTimeDataField{"GoldPortrait", GetEndTime()}};
   Port<PlayerBackend>::Get().SaveData(fields);
   if (!PDS::GetBool(K::HasBoughtPass)) PDS::SetBool(K::HasBoughtPass, true);
-  const PrivilegeRacePort& races = Port<PrivilegeRacePort>::Get();
-  if (races.IsGraduateRunning()) Port<PlayerBackend>::Get().SaveGroupData(0, fields);
-  if (races.IsCupRaceRunningWithGroup()) Port<PlayerBackend>::Get().SaveGroupData(1, fields);
+  if (Port<GraduateMgrPort>::Get().IsRunning()) Port<PlayerBackend>::Get().SaveGroupData(0, fields);
+  if (const CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get(); cup.IsRunning() && cup.HasGroupId())
+    Port<PlayerBackend>::Get().SaveGroupData(1, fields);
 }
 
 void GoldPortraitPrivilege::OnExpire() {
@@ -87,22 +89,9 @@ void GoldPortraitPrivilege::OnExpire() {
 
 // ---------------- PrivilegeRegistry ----------------
 
-TimedPrivilege& PrivilegeRegistry::LifePrivilege() {
-  static TimedPrivilege p = [] {
-    TimedPrivilege t;
-    t.Init(K::LifePrivilegeEndTime, K::LifePrivilegeState);
-    return t;
-  }();
-  return p;
-}
-
-::GoldPortraitPrivilege& PrivilegeRegistry::GoldPortraitPrivilege() {
-  static ::GoldPortraitPrivilege p = [] {
-    ::GoldPortraitPrivilege t;
-    t.Init(K::GoldProtraitPrivilegeEndTime, K::GoldProtraitPrivilegeState);
-    return t;
-  }();
-  return p;
+PrivilegeRegistry::PrivilegeRegistry() {
+  life_.Init(K::LifePrivilegeEndTime, K::LifePrivilegeState);
+  goldPortrait_.Init(K::GoldProtraitPrivilegeEndTime, K::GoldProtraitPrivilegeState);
 }
 
 void PrivilegeRegistry::SetAllEndTime(engine::DateTime end) {

@@ -66,16 +66,6 @@ class TimedPrivilege : public ITimedPrivilege, public IActivity {
   PlayerDataKey stateKey_ = PlayerDataKey::None;
 };
 
-// What the gold-portrait privilege needs of the rank races: whether the graduate round runs and
-// whether the cup race runs with a group. The races subsystem installs it; the inert default
-// answers that neither runs.
-class PrivilegeRacePort {
- public:
-  virtual ~PrivilegeRacePort() = default;
-  virtual bool IsGraduateRunning() const { return false; }
-  virtual bool IsCupRaceRunningWithGroup() const { return false; }
-};
-
 class GoldPortraitPrivilege : public TimedPrivilege {
  protected:
   void OnActivate(bool wasRunning) override;

@@ -318,6 +318,96 @@ TEST_F(StoreTest, BackupIsNotReplacedByADamagedStore) {
   EXPECT_NE(All(log).find("the last good backup is kept"), std::string::npos) << All(log);
 }
 
+TEST_F(StoreTest, MissingOrEmptyStoreIsRestoredFromItsBackup) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> lose;
+  };
+  const Case cases[] = {
+      {"deleted", [](const std::string& f) { fs::remove(f); }},
+      {"emptied", [](const std::string& f) { std::ofstream(f, std::ios::trunc); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = h.dataDir() + "/" + c.name + "/prefs.sqlite";
+    {
+      engine::EngineOptions o;
+      o.dataDir = h.dataDir() + "/" + c.name;
+      engine::Engine e(o);
+      WriteProgress(engine::StoreOf(e));
+      e.NotifyQuit();
+    }
+    c.lose(file);
+    LogCapture log;
+    {
+      engine::EngineOptions o;
+      o.dataDir = h.dataDir() + "/" + c.name;
+      engine::Engine e(o);
+      auto& s = engine::StoreOf(e);
+      EXPECT_EQ(s.GetInt("CurLevel"), 42);
+      EXPECT_EQ(s.GetInt("Coin"), 5555);
+      EXPECT_EQ(s.openState(), KeyValueStore::OpenState::RestoredFromBackup);
+      EXPECT_NE(All(log).find("restored the last good backup"), std::string::npos) << All(log);
+      e.NotifyQuit();  // the quit's backup is the restored player, not a new one
+    }
+    EXPECT_EQ(KeyValueStore::Open(file)->GetInt("CurLevel"), 42);
+  }
+}
+
+TEST_F(StoreTest, AStoreWithoutThePlayerNeverReplacesABackupThatHasOne) {
+  // "HasInit" is what every store past its first run holds.
+  {
+    auto s = KeyValueStore::Open(path(), 5000, "HasInit");
+    WriteProgress(*s);
+    ASSERT_TRUE(s->Backup());
+  }
+  const std::string good = ReadBytes(KeyValueStore::BackupPath(path()));
+  // The store lost the player but took a few writes before the quit (a first run's settings).
+  {
+    auto raw = KeyValueStore::Open(path());
+    raw->DeleteKey("HasInit");
+    raw->DeleteKey("CurLevel");
+    raw->SetInt("CurrentLanguage", 3);
+  }
+  fs::remove(KeyValueStore::BackupPath(path(), 1));
+  LogCapture log;
+  auto s = KeyValueStore::Open(path(), 5000, "HasInit");
+  // Opened, it is put back from the backup, and the short store is kept aside.
+  EXPECT_EQ(s->openState(), KeyValueStore::OpenState::RestoredFromBackup);
+  EXPECT_EQ(s->GetInt("CurLevel"), 42);
+  EXPECT_FALSE(s->setAsidePath().empty());
+  EXPECT_EQ(KeyValueStore::Open(s->setAsidePath())->GetInt("CurrentLanguage"), 3);
+  // A store that lost the player while open never backs up over the player.
+  s->DeleteKey("HasInit");
+  EXPECT_FALSE(s->Backup());
+  EXPECT_EQ(ReadBytes(KeyValueStore::BackupPath(path())), good);
+  EXPECT_NE(All(log).find("the backup is kept"), std::string::npos) << All(log);
+  // A deliberate wipe is a new player: the backups go with it.
+  s->DeleteAll();
+  EXPECT_FALSE(fs::exists(KeyValueStore::BackupPath(path())));
+  s.reset();
+  EXPECT_TRUE(KeyValueStore::Open(path(), 5000, "HasInit")->Keys().empty());
+}
+
+TEST_F(StoreTest, TwoBackupGenerationsSoOneBadQuitCannotLoseBoth) {
+  auto s = KeyValueStore::Open(path());
+  WriteProgress(*s);
+  ASSERT_TRUE(s->Backup());
+  s->SetInt("CurLevel", 43);
+  ASSERT_TRUE(s->Backup());
+  EXPECT_EQ(KeyValueStore::Open(KeyValueStore::BackupPath(path(), 0))->GetInt("CurLevel"), 43);
+  EXPECT_EQ(KeyValueStore::Open(KeyValueStore::BackupPath(path(), 1))->GetInt("CurLevel"), 42);
+  s->Save();
+  s.reset();
+  // The newest backup is bad too: the older one restores the damaged store.
+  DamageMiddlePage(path());
+  DamageMiddlePage(KeyValueStore::BackupPath(path(), 0));
+  s = KeyValueStore::Open(path());
+  EXPECT_EQ(s->openState(), KeyValueStore::OpenState::RestoredFromBackup);
+  EXPECT_EQ(s->GetInt("CurLevel"), 42);
+  EXPECT_EQ(s->GetInt("HasInit"), 1);
+}
+
 namespace {
 // A child process that opens `file` with its own connection, holds it locked for `holdMs`
 // (writing "held" = 1 meanwhile), then ends; returns once the lock is taken.

@@ -17,7 +17,6 @@ using nlohmann::json;
 class Loopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    VelmoraSdk::ResetForTests();
     ASSERT_TRUE(VelmoraConfig::LoadFrom(backend_test::SettingsPath()));
     server = std::make_unique<LocalBackend>();
     port = server->Start("127.0.0.1", 0);
@@ -34,7 +33,6 @@ class Loopback : public ::testing::Test {
     VelmoraSdk::Pump();
     HttpTools::CloseIdleConnections();  // lets the server's keep-alive workers end at once
     server->Stop();
-    VelmoraSdk::ResetForTests();
   }
 
   // Starts an operation and pumps the completion queue until it completes.

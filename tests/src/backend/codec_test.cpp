@@ -18,12 +18,8 @@ namespace {
 class Codec : public ::testing::Test {
  protected:
   void SetUp() override {
-    VelmoraSdk::ResetForTests();
     VelmoraSdk::Init(backend_test::GameConfig("127.0.0.1", 1));
     log = std::make_unique<backend_test::SdkLogCapture>();
-  }
-  void TearDown() override {
-    VelmoraSdk::ResetForTests();
   }
   template <typename T>
   T Decode(const std::vector<uint8_t>& bytes) {

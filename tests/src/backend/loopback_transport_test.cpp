@@ -9,6 +9,7 @@
 
 #include "local_backend/LocalBackend.h"
 #include "src/backend/client/Md5.h"
+#include "src/core/GameContext.h"
 #include "tests/src/backend/LoopbackFixture.h"
 
 using namespace velmora;
@@ -158,7 +159,7 @@ TEST_F(Loopback, StallPastTheTimeOutGivesNoResponse) {
 }
 
 TEST_F(Loopback, UninitialisedLibraryLogsAndSendsNothing) {
-  VelmoraSdk::ResetForTests();
+  GameContext::Current().Clear();  // a fresh client: not initialised
   backend_test::SdkLogCapture fresh;
   auto r = AWAIT(Res_QueryServerTime, VelmoraSdk::QueryServerTime(cb));
   EXPECT_FALSE(r.HasResponse());

@@ -27,7 +27,6 @@ TEST(ReplyLimit, DecoderRefusesABodyOverItsLimit) {
 
 TEST(ReplyLimit, TransportStopsReadingAReplyOverTheLimit) {
   engine::Logger::SetSink([](engine::LogLevel, std::string_view) {});
-  VelmoraSdk::ResetForTests();
   ASSERT_TRUE(VelmoraConfig::LoadFrom(backend_test::SettingsPath()));
   const size_t limit = VelmoraConfig::Get().MaxReplyBytes;
   ASSERT_EQ(limit, 2u << 20);
@@ -85,6 +84,5 @@ TEST(ReplyLimit, TransportStopsReadingAReplyOverTheLimit) {
   server.stop();
   serving.join();
   HttpTools::CloseIdleConnections();
-  VelmoraSdk::ResetForTests();
   engine::Logger::SetSink({});
 }

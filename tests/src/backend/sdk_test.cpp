@@ -9,12 +9,6 @@ namespace {
 
 class Sdk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    VelmoraSdk::ResetForTests();
-  }
-  void TearDown() override {
-    VelmoraSdk::ResetForTests();
-  }
   LogCapture engineLog{false};
 };
 

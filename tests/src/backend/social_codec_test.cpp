@@ -13,13 +13,7 @@ namespace {
 
 class SocialCodec : public ::testing::Test {
  protected:
-  void SetUp() override {
-    VelmoraSdk::ResetForTests();
-    VelmoraSdk::Init(backend_test::GameConfig("127.0.0.1", 1));
-  }
-  void TearDown() override {
-    VelmoraSdk::ResetForTests();
-  }
+  void SetUp() override { VelmoraSdk::Init(backend_test::GameConfig("127.0.0.1", 1)); }
   LogCapture quiet{false};  // the engine log, kept off the console
   template <typename T>
   T Decode(const std::vector<uint8_t>& bytes) {

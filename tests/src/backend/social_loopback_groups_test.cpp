@@ -13,11 +13,11 @@ using backend_test::Social;
 
 TEST_F(Social, GroupsAndSeniorGroups) {
   const std::string a = Player("a", "Ann"), b = Player("b", "Bob"), c = Player("c", "Cy");
-  JoinGroupParams p{a, 1000, 2000, R"({"score":1})", 2, 0};
+  JoinGroupParams p{a, 4102444800000, 4102531200000, R"({"score":1})", 2, 0};
   auto joined = AWAIT(Res_GroupInfo, VelmoraSdk::GroupJoin(p, cb));
   ASSERT_TRUE(joined.HasResponse() && joined.response->groupId);
   const std::string groupId = *joined.response->groupId;
-  EXPECT_EQ(Sent("v3/joinGroup"), json({"Brevalle", 2, a, 1000, 2000, R"({"score":1})", 2, 0}));
+  EXPECT_EQ(Sent("v3/joinGroup"), json({"Brevalle", 2, a, 4102444800000, 4102531200000, R"({"score":1})", 2, 0}));
   p.userId = b;
   auto second = AWAIT(Res_GroupInfo, VelmoraSdk::GroupJoin(p, cb));
   ASSERT_TRUE(second.HasResponse() && second.response->memberInfoDict);
@@ -37,7 +37,7 @@ TEST_F(Social, GroupsAndSeniorGroups) {
   EXPECT_NE(intruder.response->code, 200);
   EXPECT_FALSE(server->GroupMemberData(groupId, Md5Hex(c)));
 
-  auto byCode = AWAIT(Res_GroupInfo, VelmoraSdk::GroupQueryByCode(QueryGroupByCodeParams{c, 1000, 2000, 2, 0}, cb));
+  auto byCode = AWAIT(Res_GroupInfo, VelmoraSdk::GroupQueryByCode(QueryGroupByCodeParams{c, 4102444800000, 4102531200000, 2, 0}, cb));
   ASSERT_TRUE(byCode.HasResponse());
   EXPECT_EQ(byCode.response->groupId, groupId);
   EXPECT_EQ(server->GroupMemberData(groupId, Md5Hex(c)), std::nullopt);  // looking up does not join

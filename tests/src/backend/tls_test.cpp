@@ -82,7 +82,6 @@ class SelfSignedServer {
 
 TEST(Tls, SelfSignedCertificateIsRefused) {
   LogCapture quiet(false);
-  VelmoraSdk::ResetForTests();
   SelfSignedServer server;
   auto config = backend_test::GameConfig("127.0.0.1", server.Port());
   config->requestTimeOutSecond = 5;
@@ -103,7 +102,6 @@ TEST(Tls, SelfSignedCertificateIsRefused) {
   EXPECT_TRUE(log.HasPrefix(HttpTools::kNetworkDisable));
   EXPECT_TRUE(log.Contains("curl error 60"));  // the peer's certificate failed verification
   HttpTools::CloseIdleConnections();
-  VelmoraSdk::ResetForTests();
   (void)server.HandshakeCompleted();
 }
 

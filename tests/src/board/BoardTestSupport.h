@@ -87,11 +87,11 @@ class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness = std::make_unique<engine::testing::Harness>();
-    SingletonRegistry::ResetAllForTests();
+    GameContext::Current().Clear();
     RegisterFxComponents(ComponentRegistry::Instance());
-    GameContext game{ComponentRegistry::Instance()};
+    GameContext& game = GameContext::Current().WithEngine(nullptr);
     board::Install(game);
-    Log::enabled = true;
+    Log::enabled() = true;
     engine::Logger::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
     board.root = engine::GameObject::Create("GameRoot");
@@ -102,8 +102,8 @@ class BoardTest : public ::testing::Test {
     board.ClearAll();
     BoardHost::SetCurrent(nullptr);
     engine::Logger::SetSink({});
-    Log::enabled = false;
-    SingletonRegistry::ResetAllForTests();
+    Log::enabled() = false;
+    GameContext::Current().Clear();
     harness.reset();
   }
 

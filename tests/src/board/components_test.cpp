@@ -3,6 +3,7 @@
 
 #include "engine/anim/Animator.h"
 #include "src/board/BoxComponents.h"
+#include "src/core/res/names/PrefabName.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "tests/src/board/BoardTestSupport.h"
 
 #include "src/core/ZEventSystem.h"
+#include "src/core/GameEventId.h"
 
 namespace {
 

@@ -37,9 +37,9 @@ class GoodsCaptureTest : public ::testing::Test {
     harness = std::make_unique<engine::testing::Harness>(
         engine::testing::HarnessOptions{.graphics = true, .width = 1080, .height = 1920});
     ASSERT_TRUE(harness->hasGraphics()) << "offscreen GL did not start";
-    SingletonRegistry::ResetAllForTests();
+    GameContext::Current().Clear();
     RegisterFxComponents(ComponentRegistry::Instance());
-    GameContext game{ComponentRegistry::Instance()};
+    GameContext& game = GameContext::Current().WithEngine(nullptr);
     board::Install(game);
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
     gc = &GameController::Instance();
@@ -57,7 +57,7 @@ class GoodsCaptureTest : public ::testing::Test {
     boxes.clear();
     if (gc) gc->DestroyScene();
     BoardHost::SetCurrent(nullptr);
-    SingletonRegistry::ResetAllForTests();
+    GameContext::Current().Clear();
     harness.reset();
   }
 

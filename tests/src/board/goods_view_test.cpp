@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "src/core/res/names/TextureName.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/EntityCatalog.h"
 
@@ -240,19 +241,19 @@ TEST_F(ControllerTest, ABoxTouchingTheScreenEdgeIsOffScreen) {
   engine::Transform* root = gc->GetGameRoot();
   glm::vec3 tr = gc->WorldToScreenPoint(root->TransformPoint(
       {float(meta->W) * GameController::CellWidth, float(meta->H) * GameController::RowHeight, 0.75f}));
-  const int width = ScreenUtil::ScreenWidth, height = ScreenUtil::ScreenHeight;
-  ScreenUtil::ScreenHeight = 100000;
-  ScreenUtil::ScreenWidth = int(std::ceil(tr.x)) + 1;
+  const int width = ScreenUtil::ScreenWidth(), height = ScreenUtil::ScreenHeight();
+  ScreenUtil::ScreenHeight() = 100000;
+  ScreenUtil::ScreenWidth() = int(std::ceil(tr.x)) + 1;
   EXPECT_TRUE(gc->IsBoxOnScreen(&box));
   // The right edge on or past the screen's border.
-  ScreenUtil::ScreenWidth = int(std::floor(tr.x));
+  ScreenUtil::ScreenWidth() = int(std::floor(tr.x));
   EXPECT_FALSE(gc->IsBoxOnScreen(&box));
-  ScreenUtil::ScreenWidth = int(std::ceil(tr.x)) + 1;
+  ScreenUtil::ScreenWidth() = int(std::ceil(tr.x)) + 1;
   // Below the bottom edge.
   root->SetPosition(glm::vec3(0.f, -100.f, 0.f));
   EXPECT_FALSE(gc->IsBoxOnScreen(&box));
-  ScreenUtil::ScreenWidth = width;
-  ScreenUtil::ScreenHeight = height;
+  ScreenUtil::ScreenWidth() = width;
+  ScreenUtil::ScreenHeight() = height;
 }
 
 TEST_F(ControllerTest, RemovingAChainedBoxKeepsTheTargetOnItsBox) {

@@ -26,7 +26,6 @@ class ExternalResTest : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(base);
     fs::create_directories(base / "data");
-    ExternalResLoader::ClearForTests();
     ExternalResLoader::SetBaseFolder(ExternalResLoader::BaseFolderOf((base / "data").string()));
     logs.emplace();
     ExternalResCatalogue cat;
@@ -47,7 +46,6 @@ class ExternalResTest : public ::testing::Test {
   void TearDown() override {
     logs.reset();
     DeveloperMode::Set(false);
-    ExternalResLoader::ClearForTests();
     fs::remove_all(base);
   }
   void Put(const std::string& rel, const std::string& bytes) {

@@ -60,7 +60,7 @@ TEST(Log, EachOperationWritesAtItsOwnLevel) {
 
 TEST(Log, OffByDefaultAndWhenOffWritesAndFormatsNothing) {
   RegisterCounted();
-  EXPECT_FALSE(Log::enabled);  // a process starts with the switch off
+  EXPECT_FALSE(Log::enabled());  // a process starts with the switch off
   LogCapture cap(false);
   for (const Op& op : AllOps()) op.call();
   gFormatted = 0;
@@ -70,7 +70,7 @@ TEST(Log, OffByDefaultAndWhenOffWritesAndFormatsNothing) {
   EXPECT_TRUE(cap.Empty());
   EXPECT_EQ(gFormatted, 0);
 
-  Log::enabled = true;
+  Log::enabled() = true;
   Log::ErrorFormat("{0}", Counted{5});
   EXPECT_EQ(gFormatted, 1);
   ASSERT_EQ(cap.Size(), 1u);

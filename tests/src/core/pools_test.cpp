@@ -12,7 +12,9 @@ TEST(ListPool, DoubleReleaseQueuesOnceThenAFreshList) {
   struct Elem {
     int v;
   };
-  ListPool<Elem>::ResetForTests();  // a repeated run starts from an empty pool too
+  // The pools live as long as the process: a repeated run first takes the lists an earlier one left idle.
+  std::vector<std::vector<Elem>*> earlier;
+  while (ListPool<Elem>::IdleCount() > 0) earlier.push_back(ListPool<Elem>::Get());
   auto* a = ListPool<Elem>::Get();
   ListPool<Elem>::Release(a);
   ListPool<Elem>::Release(a);
@@ -24,7 +26,7 @@ TEST(ListPool, DoubleReleaseQueuesOnceThenAFreshList) {
   EXPECT_NE(second, a);
   ListPool<Elem>::Release(first);
   ListPool<Elem>::Release(second);
-  ListPool<Elem>::ResetForTests();
+  for (auto* l : earlier) ListPool<Elem>::Release(l);
 }
 
 TEST(ListPool, ReleasedListComesBackEmptyWithItsCapacityInReleaseOrder) {

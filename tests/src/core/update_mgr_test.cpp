@@ -139,7 +139,7 @@ TEST_F(UpdateMgrTest, AThrowingRegistrantIsLoggedEveryFrameAndStays) {
 
   // With logging off, the same fault writes nothing.
   cap.Clear();
-  Log::enabled = false;
+  Log::enabled() = false;
   Frame();
   EXPECT_TRUE(cap.Empty());
 }
@@ -193,7 +193,7 @@ TEST_F(UpdateMgrTest, UpdatableSingletonRegistersOnceAtPriorityTwo) {
   m.Init();  // again after Stop
   h.Step(2);
   EXPECT_EQ(m.ticks, 4);
-  CounterMgr::ResetForTests();  // takes it off the lists with it
+  GameContext::Current().Destroy<CounterMgr>();  // takes it off the lists with it
   h.Step();
   EXPECT_TRUE(mgr.ActiveBucket(2).empty());
 }
@@ -203,10 +203,9 @@ TEST(SingletonTest, OneInstanceUntilReset) {
   a.value = 7;
   EXPECT_EQ(&PlainMgr::Instance(), &a);
   EXPECT_TRUE(PlainMgr::HasInstance());
-  SingletonRegistry::ResetAllForTests();
+  GameContext::Current().Clear();
   EXPECT_FALSE(PlainMgr::HasInstance());
   EXPECT_EQ(PlainMgr::Instance().value, 0);
-  PlainMgr::ResetForTests();
 }
 
 TEST(ComponentSingletonTest, AFreshEngineStartsWithAnEmptySlot) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
+#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
 
 namespace {
@@ -12,7 +13,6 @@ struct ListeningView : engine::Component {
 }  // namespace
 
 TEST(ZEventOwners, AComponentDestroyedWithoutUnregisteringIsSkipped) {
-  ZEventSystem::ResetForTests();
   engine::testing::Harness h;
   int keptCalls = 0, goneCalls = 0;
   auto* kept = engine::GameObject::Create("Kept")->AddComponent<ListeningView>();
@@ -32,7 +32,6 @@ TEST(ZEventOwners, AComponentDestroyedWithoutUnregisteringIsSkipped) {
   EXPECT_EQ(goneCalls, 1);
   EXPECT_EQ(keptCalls, 3);
   EXPECT_EQ(ZEventSystem::EntryCount(id), 1u);
-  ZEventSystem::ResetForTests();
 }
 
 namespace {
@@ -45,7 +44,6 @@ struct PlainOwner {
 // An owner that goes away with handlers on several events takes all of them; inside a dispatch of
 // one of those events the entries are only marked and the walk goes on over the others.
 TEST(ZEventOwners, UnregisterOwnerTakesEveryEventOfThatOwnerOnly) {
-  ZEventSystem::ResetForTests();
   PlainOwner gone, kept;
   const auto a = GameEventId::OnRefreshMain, b = GameEventId::OnStartGame;
   for (auto id : {a, b}) {
@@ -60,19 +58,18 @@ TEST(ZEventOwners, UnregisterOwnerTakesEveryEventOfThatOwnerOnly) {
   EXPECT_EQ(kept.calls, 2);
   EXPECT_EQ(ZEventSystem::EntryCount(a), 1u) << "a list no dispatch walks drops the entries at once";
 
-  // The first handler of `a` removes the owner registered after it, during the walk.
+  // The first handler of `c` removes the owner registered after it, during the walk.
+  const auto c = GameEventId::OnLevelChange;
   PlainOwner later;
-  ZEventSystem::ResetForTests();
   struct Remover {
     PlainOwner* victim;
     void OnEvent(const engine::Args&) { ZEventSystem::UnregisterOwner(victim); }
   } remover{&later};
-  ZEventSystem::Register(a, &remover, ZeventHandler(&remover, &Remover::OnEvent));
-  ZEventSystem::Register(a, &later, ZeventHandler(&later, &PlainOwner::OnEvent));
-  ZEventSystem::Register(a, &kept, ZeventHandler(&kept, &PlainOwner::OnEvent));
-  ZEventSystem::DispatchEvent(a);
+  ZEventSystem::Register(c, &remover, ZeventHandler(&remover, &Remover::OnEvent));
+  ZEventSystem::Register(c, &later, ZeventHandler(&later, &PlainOwner::OnEvent));
+  ZEventSystem::Register(c, &kept, ZeventHandler(&kept, &PlainOwner::OnEvent));
+  ZEventSystem::DispatchEvent(c);
   EXPECT_EQ(later.calls, 0);
   EXPECT_EQ(kept.calls, 3);
-  EXPECT_EQ(ZEventSystem::EntryCount(a), 2u);
-  ZEventSystem::ResetForTests();
+  EXPECT_EQ(ZEventSystem::EntryCount(c), 2u);
 }

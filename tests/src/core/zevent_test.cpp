@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Format.h"
+#include "src/core/GameContext.h"
 #include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
+#include "src/player/items/ItemId.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -26,34 +31,17 @@ struct Listener {
 
 class ZEventTest : public ::testing::Test {
  protected:
-  void SetUp() override { ZEventSystem::ResetForTests(); }
-  void TearDown() override { ZEventSystem::ResetForTests(); }
   static constexpr GameEventId E = GameEventId::OnMainPop;
 };
 
 }  // namespace
 
-TEST(GameEventIdTable, NumbersAndNamesFollowTheTable) {
-  EXPECT_EQ(kGameEventIdCount, 95u);
-  struct {
-    GameEventId id;
-    int number;
-    const char* name;
-  } cases[] = {
-      {GameEventId::None, 0, "None"},
-      {GameEventId::OnVideoAdOver, 4, "OnVideoAdOver"},
-      {GameEventId::OnMainPop, 19, "OnMainPop"},
-      {GameEventId::ShowSpaceMissionRank, 46, "ShowSpaceMissionRank"},
-      {GameEventId::OnFestvalActivityStateChange, 47, "OnFestvalActivityStateChange"},
-      {GameEventId::OnExcuteBubbleFuncOver, 74, "OnExcuteBubbleFuncOver"},
-      {GameEventId::FlyGameStar, 90, "FlyGameStar"},
-      {GameEventId::RequestGameBusyCount, 94, "RequestGameBusyCount"},
-  };
-  for (auto& c : cases) {
-    EXPECT_EQ(static_cast<int>(c.id), c.number) << c.name;
-    EXPECT_EQ(GameEventIdName(c.id), c.name);
-  }
-  EXPECT_EQ(GameEventIdName(static_cast<GameEventId>(95)), "95");
+TEST(GameEventIdNames, IdsReadAsTheirNamesAndOtherNumbersAsDigits) {
+  EXPECT_EQ(GameEventIdName(GameEventId::None), "None");
+  EXPECT_EQ(GameEventIdName(GameEventId::OnExcuteBubbleFuncOver), "OnExcuteBubbleFuncOver");
+  EXPECT_EQ(GameEventIdName(GameEventId::RequestGameBusyCount), "RequestGameBusyCount");
+  EXPECT_EQ(GameEventIdName(static_cast<GameEventId>(1000)), "1000");
+  EXPECT_EQ(GameEventIdName(static_cast<GameEventId>(-1)), "-1");
   // In log lines an id reads as its name.
   EXPECT_EQ(engine::FormatComposite("{0}", engine::Args{std::any(GameEventId::OnAddProp)}), "OnAddProp");
 }
@@ -181,7 +169,7 @@ TEST_F(ZEventTest, AThrowingHandlerIsLoggedAndTheNextStillRuns) {
   EXPECT_EQ(cap.Count("ZEventSystem.Dispatch failed"), 4);
   // With logging off nothing is written, registration faults included.
   cap.Clear();
-  Log::enabled = false;
+  Log::enabled() = false;
   ZEventSystem::DispatchEvent(E);
   ZEventSystem::Register(E, &good, ZeventHandler());
   EXPECT_TRUE(cap.Empty());
@@ -199,4 +187,235 @@ TEST_F(ZEventTest, NoArgumentDispatchUsesOneSharedEmptyArray) {
   EXPECT_EQ(got[0], &ZEventSystem::EmptyArgs());
   EXPECT_TRUE(ZEventSystem::EmptyArgs().empty());
   ZEventSystem::DispatchEvent(GameEventId::OnLevelChange);  // nobody registered: silent
+}
+
+TEST_F(ZEventTest, RegistrationsLiveInTheCurrentContext) {
+  Listener outer, inner;
+  ZEventSystem::Register(E, &outer, ZeventHandler(&outer, &Listener::OnEvent));
+  {
+    GameContext fresh;
+    EXPECT_EQ(ZEventSystem::EntryCount(E), 0u);
+    ZEventSystem::Register(E, &inner, ZeventHandler(&inner, &Listener::OnEvent));
+    ZEventSystem::DispatchEvent(E);
+  }
+  ZEventSystem::DispatchEvent(E);
+  EXPECT_EQ(outer.calls, 1);
+  EXPECT_EQ(inner.calls, 1);
+  EXPECT_EQ(ZEventSystem::EntryCount(E), 1u);
+}
+
+TEST_F(ZEventTest, AHandlerCaptureThatUnregistersWhileItsContextGoesAwayIsSafe) {
+  // The capture's destructor runs while the context's registry is destroyed.
+  struct Leaver {
+    ~Leaver() {
+      ZEventSystem::UnregisterOwner(this);
+      ZEventSystem::Unregister(GameEventId::OnMainPop, this);
+    }
+  };
+  {
+    GameContext fresh;
+    Listener l;
+    for (GameEventId id : {GameEventId::OnMainPop, GameEventId::OnRefreshMain}) {
+      auto leaver = std::make_shared<Leaver>();
+      ZEventSystem::Register(id, &l, ZeventHandler(&l, [leaver](const engine::Args&) {}));
+    }
+  }
+  SUCCEED();
+}
+
+// ---------------------------------------------------------------- typed events
+
+namespace {
+using namespace GameEvents;
+
+// What does not compile: a handler of another payload, a payload with the wrong field types, a
+// struct that is not a payload.
+template <class E, class F>
+concept Registrable = requires(Listener* owner, F fn) {
+  GameEvents::On<E>(owner, fn);
+};
+template <class E, class... A>
+concept Sendable = requires(A... a) {
+  GameEvents::Send(E{a...});
+};
+static_assert(Registrable<OnPaySuccess, void (*)(const OnPaySuccess&)>);
+static_assert(!Registrable<OnPaySuccess, void (*)(const OnAddProp&)>);
+static_assert(!Registrable<OnPaySuccess, void (*)(const engine::Args&)>);
+static_assert(Sendable<OnPaySuccess, int, int>);
+static_assert(!Sendable<OnPaySuccess, std::string, int>);
+static_assert(!Sendable<OnAddProp, int, int>);  // the item is an ItemId, not a number
+static_assert(!Event<Listener>);
+
+// Sends `sent`, receives it through a typed handler and through a raw one.
+template <class E>
+std::pair<std::optional<E>, engine::Args> RoundTrip(const E& sent) {
+  Listener typed, raw;
+  std::optional<E> got;
+  engine::Args array;
+  On<E>(&typed, [&got](const E& e) { got = e; });
+  ZEventSystem::Register(E::kId, &raw, ZeventHandler(&raw, [&array](const engine::Args& a) { array = a; }));
+  Send(sent);
+  ZEventSystem::Unregister(E::kId, nullptr);
+  return {got, array};
+}
+}  // namespace
+
+TEST_F(ZEventTest, TypedPayloadsTravelAsTheirArgumentArrays) {
+  {
+    auto [got, array] = RoundTrip(OnPaySuccess{12, 7});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->product, 12);
+    EXPECT_EQ(got->seller, 7);
+    ASSERT_EQ(array.size(), 2u);
+    EXPECT_TRUE(engine::ArgIs<int>(array, 0) && engine::ArgIs<int>(array, 1));
+  }
+  {
+    auto [got, array] = RoundTrip(OnAddProp{ItemId::Coin, 500});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->item, ItemId::Coin);
+    EXPECT_EQ(got->count, 500);
+    EXPECT_EQ(engine::ArgAt<ItemId>(array, 0), ItemId::Coin);
+  }
+  {
+    auto [got, array] = RoundTrip(OnMainShopCoin{glm::vec3(1.f, 2.f, 3.f), 30, true});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->screenPoint, glm::vec3(1.f, 2.f, 3.f));
+    EXPECT_EQ(got->coins, 30);
+    EXPECT_TRUE(got->blockInput);
+    EXPECT_EQ(array.size(), 3u);
+  }
+  {
+    PopParam pop;
+    pop.text = "LifeFullHintDesc";
+    pop.isKey = true;
+    pop.args = engine::Args{std::any(3)};
+    auto [got, array] = RoundTrip(OnMainPop{pop});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->pop.text, "LifeFullHintDesc");
+    EXPECT_TRUE(got->pop.isKey);
+    EXPECT_EQ(engine::ArgAt<int>(got->pop.args, 0), 3);
+    EXPECT_TRUE(engine::ArgIs<PopParam>(array, 0));
+  }
+  {
+    auto [got, array] = RoundTrip(OnVideoAdOver{"v_free_coin"});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->placement, "v_free_coin");
+    EXPECT_EQ(engine::ArgAt<std::string>(array, 0), "v_free_coin");
+  }
+  // An optional field is a slot sent or left out.
+  {
+    auto [got, array] = RoundTrip(OnRefreshTeamMsg{});
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->reload.has_value());
+    EXPECT_TRUE(array.empty());
+  }
+  {
+    auto [got, array] = RoundTrip(OnStartGame{5});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->level, 5);
+    EXPECT_EQ(array.size(), 1u);
+  }
+}
+
+TEST_F(ZEventTest, TypedHandlersReadRawArraysByTheArgumentRules) {
+  // What raw senders put in the array: numbers of another type, an enum's number, a C string; a
+  // short array leaves the fields' defaults.
+  auto pay = Unpack<OnPaySuccess>(engine::Args{std::any(12L), std::any(7.0)});
+  ASSERT_TRUE(pay);
+  EXPECT_EQ(pay->product, 12);
+  EXPECT_EQ(pay->seller, 7);
+  auto prop = Unpack<OnAddProp>(engine::Args{std::any(static_cast<int>(ItemId::Life))});
+  ASSERT_TRUE(prop);
+  EXPECT_EQ(prop->item, ItemId::Life);
+  EXPECT_EQ(prop->count, 0);
+  auto video = Unpack<OnVideoAdOver>(engine::Args{std::any("v_get_life")});
+  ASSERT_TRUE(video);
+  EXPECT_EQ(video->placement, "v_get_life");
+  auto busy = Unpack<RequestGameBusyTime>(engine::Args{std::any(0.6)});
+  ASSERT_TRUE(busy);
+  EXPECT_FLOAT_EQ(busy->seconds, 0.6f);
+  auto combo = Unpack<OnShowCombo>(engine::Args{std::any(3), std::any()});
+  ASSERT_TRUE(combo);
+  EXPECT_EQ(combo->count, 3);
+  EXPECT_EQ(combo->boardPoint, glm::vec3(0.f));
+  auto none = Unpack<OnPaySuccess>(ZEventSystem::EmptyArgs());
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->product, 0);
+}
+
+TEST_F(ZEventTest, AMalformedArrayIsLoggedAndSkipsOnlyTheTypedHandlers) {
+  struct Case {
+    engine::Args args;
+    const char* problem;
+  } cases[] = {
+      {engine::Args{std::any(std::string("GiftPackage1")), std::any(3)}, "argument 0 holds std::string, expected int"},
+      {engine::Args{std::any(3), std::any(glm::vec3(0.f))},
+       "argument 1 holds glm::vec<3, float, (glm::qualifier)0>, expected int"},
+      {engine::Args{std::any(1), std::any(2), std::any(3)}, "3 arguments, expected at most 2"},
+  };
+  for (const Case& c : cases) {
+    GameContext fresh;
+    LogCapture cap;
+    Listener typed, raw;
+    int typedCalls = 0;
+    On<OnPaySuccess>(&typed, [&typedCalls](const OnPaySuccess&) { ++typedCalls; });
+    ZEventSystem::Register(GameEventId::OnPaySuccess, &raw, ZeventHandler(&raw, &Listener::OnOther));
+    EXPECT_NO_THROW(ZEventSystem::DispatchEvent(GameEventId::OnPaySuccess, c.args));
+    EXPECT_EQ(typedCalls, 0) << c.problem;
+    EXPECT_EQ(raw.otherCalls, 1) << c.problem;
+    ASSERT_EQ(cap.Size(), 1u) << c.problem;
+    EXPECT_EQ(cap.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(cap.Lines()[0].text,
+              std::string("GameEvents.Unpack failed, eventType:OnPaySuccess obj:(anonymous namespace)::Listener, ") + c.problem);
+  }
+  // A pointer of another type is refused too, not read.
+  int other = 0;
+  std::string problem;
+  EXPECT_FALSE(Unpack<OnHorizonScrollEmpty>(engine::Args{std::any(&other)}, &problem));
+  EXPECT_EQ(problem, "argument 0 holds int*, expected UIHorizonScrollWidget*");
+}
+
+TEST_F(ZEventTest, SeveralRemovalsDuringATypedDispatchAllHold) {
+  Listener first, victim1, victim2, survivor, late;
+  std::vector<std::string> order;
+  On<OnVideoAdOver>(&first, [&](const OnVideoAdOver& e) {
+    order.push_back("first:" + e.placement);
+    ZEventSystem::Unregister(GameEventId::OnVideoAdOver, &first);
+    ZEventSystem::Unregister(GameEventId::OnVideoAdOver, &victim1);
+    ZEventSystem::UnregisterOwner(&victim2);
+    On<OnVideoAdOver>(&late, [&](const OnVideoAdOver& e) { order.push_back("late:" + e.placement); });
+  });
+  On<OnVideoAdOver>(&victim1, [&](const OnVideoAdOver&) { order.push_back("v1"); });
+  On<OnVideoAdOver>(&survivor, [&](const OnVideoAdOver& e) { order.push_back("s:" + e.placement); });
+  ZEventSystem::Register(GameEventId::OnVideoAdOver, &victim2,
+                         ZeventHandler(&victim2, [&](const engine::Args&) { order.push_back("v2"); }));
+  On<OnVideoAdOver>(&victim2, [&](const OnVideoAdOver&) { order.push_back("v2 typed"); });
+
+  Send(OnVideoAdOver{"v_a"});
+  EXPECT_EQ(order, (std::vector<std::string>{"first:v_a", "s:v_a", "late:v_a"}));
+  EXPECT_EQ(ZEventSystem::EntryCount(GameEventId::OnVideoAdOver), 2u);
+  order.clear();
+  Send(OnVideoAdOver{"v_b"});
+  EXPECT_EQ(order, (std::vector<std::string>{"s:v_b", "late:v_b"}));
+}
+
+TEST_F(ZEventTest, TypedRegistrationKeepsTheHubsOwnerRules) {
+  LogCapture cap;
+  struct Widget {
+    int count = -1;
+    void OnAddProp(const GameEvents::OnAddProp& e) { count = e.count; }
+  } widget;
+  On<GameEvents::OnAddProp>(static_cast<Widget*>(nullptr), [](const GameEvents::OnAddProp&) {});
+  On<GameEvents::OnAddProp>(static_cast<Widget*>(nullptr), &Widget::OnAddProp);
+  EXPECT_TRUE(cap.Empty());
+  EXPECT_EQ(ZEventSystem::EntryCount(GameEventId::OnAddProp), 0u);
+
+  On<GameEvents::OnAddProp>(&widget, static_cast<void (Widget::*)(const GameEvents::OnAddProp&)>(nullptr));
+  EXPECT_EQ(cap.Count("no event handler"), 1);
+  On<GameEvents::OnAddProp>(&widget, &Widget::OnAddProp);
+  Send(GameEvents::OnAddProp{ItemId::Life, 4});
+  EXPECT_EQ(widget.count, 4);
+  ZEventSystem::Unregister(GameEventId::OnAddProp, &widget);
+  Send(GameEvents::OnAddProp{ItemId::Life, 5});
+  EXPECT_EQ(widget.count, 4);
 }

@@ -208,8 +208,6 @@ TEST(UIUtil, ComponentsAlphaPrefixesListsAndNumbers) {
 
 TEST(Layers, FixedNamesAndTheUISortingTable) {
   engine::testing::Harness h;
-  Layers::ResetForTests();
-  SortingLayers::ResetForTests();
   EXPECT_EQ(Layers::UILayer(), 5);
   EXPECT_EQ(Layers::DefaultLayer(), 0);
   EXPECT_GE(Layers::MiddleUILayer(), 0);

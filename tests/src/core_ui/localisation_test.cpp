@@ -12,6 +12,7 @@
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/NameFilter.h"
 #include "src/core/ui/TextAutoSize.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -21,17 +22,11 @@ struct LangFixture : ::testing::Test {
   int language = 0;
   std::string table;
   void SetUp() override {
-    LanguageMgr::ResetForTests();
-    LanguageMgr::currentLanguageSource = [this] { return language; };
-    LanguageMgr::textSource = [this](std::string_view name) -> std::optional<std::string> {
+    LanguageMgr::currentLanguageSource() = [this] { return language; };
+    LanguageMgr::textSource() = [this](std::string_view name) -> std::optional<std::string> {
       if (name == "Language") return table;
       return std::nullopt;
     };
-  }
-  void TearDown() override {
-    LanguageMgr::ResetForTests();
-    LanguageMgr::currentLanguageSource = nullptr;
-    LanguageMgr::textSource = nullptr;
   }
 };
 
@@ -45,7 +40,7 @@ std::string Row(std::vector<std::string> fields) {
 
 TEST_F(LangFixture, TableRulesWithEitherLineEnd) {
   for (const char* eol : {"\n", "\r\n"}) {
-    LanguageMgr::ResetForTests();
+    GameContext::Current().Destroy<LanguageMgr>();
     table = Row({"Key", "en", "fr", "ru", "zh"}) + eol + eol +  // an empty row is dropped
             Row({"Hello", "Hello\\nWorld", "Bonjour", "", "你好"}) + eol +
             Row({"Hello", "second row", "x", "y", "z"}) + eol +
@@ -134,7 +129,24 @@ TEST_F(LangFixture, FontsPerLanguageAndKind) {
   EXPECT_EQ(lm.GetFont(2)->name(), "DejaVu Sans");
   language = 3;
   EXPECT_EQ(lm.GetFont(0)->name(), "Droid Sans Fallback");
-  ResMgr::ResetForTests();
+}
+
+TEST_F(LangFixture, ATableWithoutTextRowsIsRefusedAndThePackagedTableKept) {
+  for (const char* bad : {"key\ten\tfr\n", "", "\r\n\r\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(bad));
+    table = bad;
+    GameContext::Current().Destroy<LanguageMgr>();
+    auto& lm = LanguageMgr::Instance();
+    LogCapture log;
+    EXPECT_EQ(lm.GetText("Language_Title"), "Language");
+    EXPECT_GT(lm.keyCount(), 1u);
+    bool said = false;
+    for (const std::string& line : log.Texts()) said = said || line.find("refused") != std::string::npos;
+    EXPECT_TRUE(said);
+    // A later table without rows never blanks the loaded one either.
+    lm.LoadFromText("key\ten\n");
+    EXPECT_EQ(lm.GetText("Language_Title"), "Language");
+  }
 }
 
 TEST(LanguageTable, ShippedTableHasEveryLanguageAndUniqueKeys) {
@@ -163,12 +175,7 @@ namespace {
 struct FilterFixture : ::testing::Test {
   std::optional<std::string> list;
   void SetUp() override {
-    NameFilter::ResetForTests();
-    NameFilter::textSource = [this](std::string_view) { return list; };
-  }
-  void TearDown() override {
-    NameFilter::ResetForTests();
-    NameFilter::textSource = nullptr;
+    NameFilter::textSource() = [this](std::string_view) { return list; };
   }
 };
 }  // namespace
@@ -214,7 +221,7 @@ TEST_F(FilterFixture, MaskMatchingTheWordEndsTheSearch) {
       {"ab", "xabyAB", "B", "xBByBB"},
   };
   for (auto& c : cases) {
-    NameFilter::ResetForTests();
+    GameContext::Current().Destroy<NameFilter>();
     list = c.words;
     std::string result;
     EXPECT_TRUE(NameFilter::Instance().Check(c.text, result, 1, false, false, c.mask)) << c.text;
@@ -232,15 +239,12 @@ TEST_F(FilterFixture, MissingListPassesEverythingAndIsNotRetried) {
 }
 
 TEST(NameFilterShipped, PackagedBlacklistIsActiveOnThisPlatform) {
-  NameFilter::ResetForTests();
   std::ifstream in(std::string(GAME_SOURCE_DIR) + "/assets/data/plain/BlackListSym.txt", std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   std::string text = ss.str();
-  NameFilter::textSource = [text](std::string_view) { return std::optional<std::string>(text); };
+  NameFilter::textSource() = [text](std::string_view) { return std::optional<std::string>(text); };
   std::string result;
   EXPECT_TRUE(NameFilter::Instance().Check("xxADMINxx", result));
   EXPECT_FALSE(NameFilter::Instance().Check("Player123", result));
-  NameFilter::ResetForTests();
-  NameFilter::textSource = nullptr;
 }

@@ -1,5 +1,7 @@
 // Timed privileges under a hand-driven UTC clock: starts, extensions and expiry with their hooks
 // and events in order, the gold-portrait privilege's saves and frame fallback.
+#include "src/player/events/EventManagerPorts.h"
+#include "src/core/GameEventId.h"
 #include "src/player/timed/PrivilegeRegistry.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
@@ -126,17 +128,22 @@ TEST_F(PrivilegeTest, GoldPortraitSavesItsEndAndFallsBackFromTheGoldFrame) {
 }
 
 TEST_F(PrivilegeTest, GoldPortraitAlsoSavesIntoTheRunningRacesGroups) {
-  struct Races : PrivilegeRacePort {
-    bool IsGraduateRunning() const override { return true; }
-    bool IsCupRaceRunningWithGroup() const override { return true; }
-  } races;
-  Port<PrivilegeRacePort>::Install(&races);
+  struct Graduate : GraduateMgrPort {
+    bool IsRunning() const override { return true; }
+  } graduate;
+  struct Cup : CupRaceMgrPort {
+    bool IsRunning() const override { return true; }
+    bool HasGroupId() const override { return true; }
+  } cup;
+  Port<GraduateMgrPort>::Install(&graduate);
+  Port<CupRaceMgrPort>::Install(&cup);
   PrivilegeRegistry::GoldPortraitPrivilege().Extend(0, 0, 30, 0);
   ASSERT_EQ(backend().calls.size(), 3u);
   EXPECT_EQ(backend().calls[0].kind, RecordingBackend::CallKind::SaveData);
   EXPECT_EQ(backend().calls[1].group, 0);
   EXPECT_EQ(backend().calls[2].group, 1);
-  Port<PrivilegeRacePort>::Install(nullptr);
+  Port<GraduateMgrPort>::Install(nullptr);
+  Port<CupRaceMgrPort>::Install(nullptr);
 }
 
 TEST_F(PrivilegeTest, SeasonPassSetsBothOrNeitherWhenItsEndHasPassed) {

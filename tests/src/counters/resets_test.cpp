@@ -1,4 +1,5 @@
 #include "src/player/counters/OnlineTimeTracker.h"
+#include "src/core/GameEventId.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
 using namespace playertest;

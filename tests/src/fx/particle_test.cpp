@@ -11,6 +11,7 @@
 #include "src/core/fx/FxComponents.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/names/PrefabName.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -34,9 +35,6 @@ std::string Template(const std::string& cls, bool looping, std::initializer_list
 class ParticleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UpdateMgr::ResetForTests();
-    ParticleMgr::ResetForTests();
-    ParticleObject::ResetTablesForTests();
     RegisterFxComponents(ComponentRegistry::Instance());
     engine::SortingLayer::SetLayers({"Default", "Particle", "UI"});
     templates[PrefabName::EFFECT_XIAOCHU] = PrefabTemplate::Parse("EFFECT_XIAOCHU", Template("ParticleSystem", false, {0}));
@@ -44,18 +42,13 @@ class ParticleTest : public ::testing::Test {
         PrefabTemplate::Parse("EFFECT_BOX_POSUI", Template("ParticleSystem", true, {5, 1, 3}));
     templates[PrefabName::EFFECT_JINSE_POSUI] =
         PrefabTemplate::Parse("EFFECT_JINSE_POSUI", Template("ParticleSystem", true, {2, 2}));
-    ParticleMgr::prefabSource = [this](PrefabName id) -> std::shared_ptr<PrefabTemplate> {
+    ParticleMgr::prefabSource() = [this](PrefabName id) -> std::shared_ptr<PrefabTemplate> {
       auto it = templates.find(id);
       return it == templates.end() ? nullptr : it->second;
     };
     root = engine::GameObject::Create("particle_root");
     rootSource.root = &root;
     Port<ParticleRootSource>::Install(&rootSource);
-  }
-  void TearDown() override {
-    ParticleMgr::ResetForTests();
-    ParticleMgr::prefabSource = nullptr;
-    Port<ParticleRootSource>::Install(nullptr);
   }
   struct FixedRoot : ParticleRootSource {
     engine::Ref<engine::GameObject>* root = nullptr;  // read live: none once destroyed

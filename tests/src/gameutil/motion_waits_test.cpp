@@ -11,6 +11,7 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/core/ViewId.h"
 #include "src/core/gameutil/BezierMove.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/RandomPicks.h"

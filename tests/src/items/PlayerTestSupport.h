@@ -1,7 +1,7 @@
 #pragma once
 // Shared fixture of the player-state tests: a fresh engine with a hand-driven clock and a store
-// file in a temporary folder, every cache and singleton of the player layer reset, strategy tables
-// empty unless a test gives one, captured log lines, and the recorded analytics and backend calls.
+// file in a temporary folder, the player layer as a fresh context has it (strategy tables empty
+// unless a test gives one), captured log lines, and the recorded analytics and backend calls.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -75,27 +75,17 @@ class RecordingBackend : public PlayerBackend {
 class PlayerTest : public ::testing::Test {
  protected:
   static void ResetPlayerLayer() {
-    UserDataMgr::ResetCaches();
-    UserSegmentCounters::ResetForTests();
-    SingletonRegistry::ResetAllForTests();
-    ZEventSystem::ResetForTests();
+    GameContext::Current().Clear();
     TestDevice::Reset();
-    SDKInterface::storeSource = [] { return &PlayerDataStore::Store(); };
+    SDKInterface::SetStoreSource([] { return &PlayerDataStore::Store(); });
     backend() = RecordingBackend{};
     Port<PlayerBackend>::Install(&backend());
-    ConversionEventTracker::tokens.clear();
-    ParamRegistry::ClearForTests();
-    AdStrategy::ResetForTests();
-    ActivityStrategy::ResetForTests();
-    MiscStrategy::ResetForTests();
-    GlobalConfigMgr::ResetForTests();
   }
 
   void SetUp() override {
     harness = std::make_unique<engine::testing::Harness>();
     clock().SetUtcNow(Utc(2026, 3, 10, 12, 0, 0));
     clock().SetLocalOffset(std::chrono::hours(2));
-    PDS::UseStore(nullptr);
     ResetPlayerLayer();
     logs.emplace();
     PackagedAssets::SetReader([this](const std::string& path) -> std::optional<std::string> {
@@ -110,9 +100,8 @@ class PlayerTest : public ::testing::Test {
 
   void TearDown() override {
     logs.reset();
-    PackagedAssets::Reset();
     ResetPlayerLayer();
-    SDKInterface::storeSource = nullptr;
+    SDKInterface::SetStoreSource(nullptr);
     PDS::UseStore(nullptr);
     harness.reset();
   }

@@ -1,4 +1,6 @@
 #include "engine/core/Random.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
@@ -128,12 +130,12 @@ TEST_F(GameUtilItemsTest, VersionCheckLanguageAndSmallLookups) {
   EXPECT_FLOAT_EQ(c.a, 1.f);
 
   std::vector<AudioName> sounds;
-  SoundMgr::clipById = [&](AudioName id) {
+  SoundMgr::clipById() = [&](AudioName id) {
     sounds.push_back(id);
     return AudioClipPtr();
   };
   GameUtil::PlayButtonClick();
-  SoundMgr::clipById = nullptr;
+  SoundMgr::clipById() = nullptr;
   EXPECT_EQ(sounds, std::vector<AudioName>{AudioName::SOUND_COMMON_BTN});
   auto shakes = [this] { return logs->Count("DesktopPlugin: on_Shake"); };
   EXPECT_EQ(shakes(), 0);  // no vibration on this device

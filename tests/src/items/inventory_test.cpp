@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "src/player/timed/PrivilegeRegistry.h"
+#include "src/core/GameEventId.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
 using namespace playertest;

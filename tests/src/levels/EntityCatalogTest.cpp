@@ -45,7 +45,7 @@ TEST_F(LevelEntityCatalog, SelectsByCategoryInEntryOrder) {
 
 TEST_F(LevelEntityCatalog, MissingConfigIsEmpty) {
   std::filesystem::remove(Resources() / "Configs" / "Entity.bytes");
-  EntityCatalog::ResetCache();
+  Restart();
   EXPECT_TRUE(EntityCatalog::GetConfig().Entities.empty());
   std::vector<std::string> out;
   EntityCatalog::GetEntitiesInCategories(&out, {""});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "src/levels/GameConst.h"
+#include "src/core/res/names/AudioName.h"
 
 namespace levels {
 namespace {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "LevelTestSupport.h"
+#include "src/levels/LevelBounds.h"
 #include "src/levels/LevelFiles.h"
 #include "src/levels/RecordCodec.h"
 
@@ -223,6 +225,46 @@ TEST_F(LevelStoredRecords, MapBytesRoundTrip) {
   EXPECT_EQ(*copy, map);
   LevelRepository::SaveMapBytes(9, nullptr);
   EXPECT_FALSE(std::filesystem::exists(Work() / "Maps" / "9.bytes"));
+}
+
+// Every count and position of level data is held to what a board holds; a level outside it has a
+// reason, a sound one none.
+TEST(LevelBoundsTest, ALevelOutsideWhatABoardHoldsIsNamedWithItsReason) {
+  LevelData base;
+  base.Id = 9;
+  base.MapId = 3;
+  base.GoodsEntries = {{"apple", 2}, {"?", 1}};
+  MapData map;
+  map.Id = 3;
+  map.Placements = {{1, 0, 0, 0, {}}, {2, 18, 12, 0, {}}};
+  EXPECT_EQ(LevelBounds::Problem(base, &map), "");
+  struct Case {
+    const char* what;
+    std::function<void(LevelData&, MapData&)> change;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"two thousand million triples", [](LevelData& l, MapData&) { l.GoodsEntries[0].Triples = 2000000000; }, "triples"},
+      {"entries that add up past the bound",
+       [](LevelData& l, MapData&) { l.GoodsEntries = {{"a", LevelBounds::kMaxTriples}, {"b", 1}}; }, "triples"},
+      {"a count below 0", [](LevelData& l, MapData&) { l.GoodsEntries[1].Triples = -1; }, "below 0"},
+      {"no goods", [](LevelData& l, MapData&) { l.GoodsEntries.clear(); }, "no goods"},
+      {"an empty placement list", [](LevelData&, MapData& m) { m.Placements.clear(); }, "no boxes"},
+      {"a box at column 2e9", [](LevelData&, MapData& m) { m.Placements[1].Column = 2000000000; }, "outside the board"},
+      {"a box at row -1", [](LevelData&, MapData& m) { m.Placements[0].Row = -1; }, "outside the board"},
+      {"a box of no kind", [](LevelData&, MapData& m) { m.Placements[0].Type = 99; }, "no known kind"},
+      {"more lock boxes than boxes", [](LevelData& l, MapData&) { l.LockBoxCount = 2000000000; }, "LockBoxCount"},
+      {"more hidden goods than goods", [](LevelData& l, MapData&) { l.HiddenCount = 10; }, "HiddenCount"},
+      {"a layer's empty slots past its goods", [](LevelData& l, MapData&) { l.LayerEmptySpecs = {{0, 1000000}}; }, "layer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelData level = base;
+    MapData changed = map;
+    c.change(level, changed);
+    EXPECT_NE(LevelBounds::Problem(level, &changed).find(c.reason), std::string::npos) << LevelBounds::Problem(level, &changed);
+  }
+  EXPECT_NE(LevelBounds::Problem(base, nullptr).find("map 3 is missing"), std::string::npos);
 }
 
 }  // namespace

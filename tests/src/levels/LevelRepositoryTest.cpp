@@ -222,7 +222,7 @@ TEST_F(LevelRepositoryTest, HideAdjustments) {
   LevelRepository::GetHideAdjustConfig() = config;
   LevelRepository::SaveHideAdjustConfig();
   Package("Configs/AdjustHide.bytes");
-  LevelRepository::ResetCache();
+  Restart();
 
   ASSERT_NE(LevelRepository::GetHideAdjust("cherry"), nullptr);
   EXPECT_FLOAT_EQ(LevelRepository::GetHideAdjust("cherry")->OffsetX, 0.1f);

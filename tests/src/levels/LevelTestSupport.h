@@ -27,26 +27,32 @@ class LevelDataTest : public ::testing::Test {
     root_ = std::filesystem::temp_directory_path() / ("levels_test_" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(Resources());
     std::filesystem::create_directories(Work());
+    Wire();
+  }
+
+  // The set-up of these tests: the folders, the cipher, captured log lines, and the repository's
+  // counters in memory with no working-folder overrides.
+  void Wire() {
     PackagedResources::SetAssetsDir(root_ / "assets");
     DataFileLoader::SetWorkingFolder(Work());
     CipherSettings cipher;
     for (size_t i = 0; i < cipher.keyFiller.size(); ++i) cipher.keyFiller[i] = static_cast<std::uint8_t>(0xA0 + i);
     cipher.ivRule = CipherSettings::IvRule::ReversedDigest;
     AesCrypto::Configure(cipher);
+    logs_.reset();
     logs_.emplace();
-    LevelRepository::ResetCache();
     LevelRepository::SetProgressStore(std::make_shared<KeyedLevelProgressStore>());
     LevelRepository::SetDesktop(false);
-    EntityCatalog::ResetCache();
-    EntityCatalog::SetHooks({});
+  }
+  // A restart: everything the game kept is forgotten (the repository and the catalogue read their
+  // files again), then the set-up is made again.
+  void Restart() {
+    GameContext::Current().Clear();
+    Wire();
   }
 
   void TearDown() override {
     logs_.reset();
-    LevelRepository::ResetCache();
-    LevelRepository::SetProgressStore(nullptr);
-    LevelRepository::SetDesktop(true);
-    EntityCatalog::ResetCache();
     PackagedResources::SetAssetsDir({});
     DataFileLoader::SetWorkingFolder({});
     AesCrypto::Reset();

@@ -143,8 +143,17 @@ TEST_F(LevelPacker, ReportsAuthoringFaultsAndPacksTheRest) {
   WriteText(src / "levels" / "8_0.json", R"({"Id": 8})");                        // variant 0 has no suffix
   WriteText(src / "levels" / "level.json", R"({"Id": 1})");
   WriteText(src / "levels" / "9.json", R"({"Id": 9, "TimeLimit": "long"})");
-  WriteText(src / "levels" / "6.json", R"({"Id": 6, "TimeLimit": 30})");
-  WriteText(src / "levels" / "6_1.json", R"({"Id": 6, "TimeLimit": 40})");
+  const std::string goods = R"("GoodsEntries": [{"Name": "apple", "Triples": 1}])";
+  WriteText(src / "levels" / "6.json", R"({"Id": 6, "TimeLimit": 30, "MapId": 4, )" + goods + "}");
+  WriteText(src / "levels" / "6_1.json", R"({"Id": 6, "TimeLimit": 40, "MapId": 4, )" + goods + "}");
+  // Levels that no board can be built from: more goods than a board holds, a missing map, a map
+  // without boxes, a map with a box far outside the board.
+  WriteText(src / "levels" / "10.json", R"({"Id": 10, "MapId": 4, "GoodsEntries": [{"Name": "apple", "Triples": 2000000000}]})");
+  WriteText(src / "levels" / "11.json", R"({"Id": 11, "MapId": 77, )" + goods + "}");
+  WriteText(src / "levels" / "12.json", R"({"Id": 12, "MapId": 6, )" + goods + "}");
+  WriteText(src / "levels" / "13.json", R"({"Id": 13, "MapId": 5, )" + goods + "}");
+  WriteText(src / "maps" / "5.json", R"({"Id": 5, "Placements": [{"Serial": 1, "Column": 2000000000}]})");
+  WriteText(src / "maps" / "6.json", R"({"Id": 6, "Placements": []})");
   WriteText(src / "maps" / "2.json", R"({"Id": 2, "Placements": [{"Serial": 1, "Type": "BigBox"}]})");
   WriteText(src / "maps" / "3.json", R"({"Id": 3, "Placements": [{"Serial": 1}, {"Serial": 1, "Type": 12}]})");
   WriteText(src / "maps" / "4.json", R"({"Id": 4, "Placements": [{"Serial": 1, "Type": "DropBox", "Params": [0]}]})");
@@ -155,9 +164,11 @@ TEST_F(LevelPacker, ReportsAuthoringFaultsAndPacksTheRest) {
   EXPECT_FALSE(std::filesystem::exists(Resources() / "Levels" / "44.bytes"));
   std::string all;
   for (const std::string& e : report.errors) all += e + "\n";
-  EXPECT_EQ(report.errors.size(), 10u) << all;  // six levels, three map faults, one layout
+  EXPECT_EQ(report.errors.size(), 15u) << all;  // ten levels, four map faults, one layout
   EXPECT_EQ(report.levels, 2);
-  EXPECT_EQ(report.maps, 1);
+  EXPECT_EQ(report.maps, 2);
+  for (const char* level : {"10.json", "11.json", "12.json", "13.json"})
+    EXPECT_NE(all.find(std::string(level) + ": the level cannot be played"), std::string::npos) << level;
   EXPECT_EQ(LevelRepository::LoadLevel(6, 1)->TimeLimit, 40);
   EXPECT_EQ(LevelRepository::LoadMap(4)->Placements.at(0).Type, static_cast<int32_t>(BoxType::DropBox));
   EXPECT_FALSE(std::filesystem::exists(Resources() / "Levels" / "5.bytes"));

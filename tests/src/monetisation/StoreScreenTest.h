@@ -8,9 +8,11 @@
 #include "engine/ui/Text.h"
 #include "platform/AdSDKListener.h"
 #include "platform/NativeBridge.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformServices.h"
 #include "platform/SimulatedStore.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ViewId.h"
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/UIStoreConfirmView.h"
@@ -38,27 +40,19 @@ class StoreScreenTest : public MainScreenTest {
     ViewRegistry::Register<RecordingController<ViewId::Awards>>(ViewId::Awards);
     ViewRegistry::Register<RecordingController<ViewId::Shop>>(ViewId::Shop);
     Opened::args.clear();
-    NativeBridge::ResetForTests();
-    AdSDKListener::ResetForTests();
     PlatformServices::InstallLocal();
-    SimulatedStore::Instance().ResetForTests();
-    SimulatedStore::Instance().ApplySettings();
+    Store().ApplySettings();
     InstallStoreConfirm(ComponentRegistry::Instance());
-    InstallAds();
-    InstallPurchases();
-    PurchaseMgr::ResetForTests();
+    InstallAds(GameContext::Current());
+    InstallPurchases(GameContext::Current());
     UserSegmentCounters::Init();
   }
   void TearDown() override {
     // Routines of the online services (a login attempt without a backend) end before they go.
     if (AppTaskHost* host = AppTaskHost::InstanceIfAlive()) host->StopAllRoutines();
-    SimulatedStore::Instance().ResetForTests();
-    SDKInterface::SetPurchaseService(nullptr);
-    SDKInterface::SetAdService(nullptr);
-    AdSDKListener::ResetForTests();
-    PlatformServices::UninstallLocal();
     MainScreenTest::TearDown();
   }
+  static SimulatedStore& Store() { return PlatformContext::Current().Get<SimulatedStore>(); }
 
   void Tap(engine::GameObject* go) {
     ASSERT_NE(go, nullptr);

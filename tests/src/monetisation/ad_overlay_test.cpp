@@ -7,6 +7,7 @@
 #include "platform/AdSDKListener.h"
 #include "platform/SelfMaxSDK.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "src/core/GameEventId.h"
 #include "src/core/view/StandInView.h"
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/UIAdOverlayView.h"
@@ -27,8 +28,6 @@ class AdOverlayTest : public PlayerTest {
     clock().SetUtcNow(Utc(2026, 3, 10, 12, 0, 0));
     PDS::SetDateTime(K::AppInstallTime, clock().Now());
     UserSegmentCounters::Init();
-    SelfMaxSDK::ResetForTests();
-    SimulatedAdNetwork::Instance().ResetForTests();
     PlatformSettings s;
     s.ads.desktopAds = true;
     s.ads.sdkKey = "test-sdk-key";
@@ -40,20 +39,13 @@ class AdOverlayTest : public PlayerTest {
     s.ads.rewardedSeconds = 5;
     PlatformSettings::Set(s);
     RegisterViewBasics(ComponentRegistry::Instance());
-    InstallAds();
+    InstallAds(GameContext::Current());
     InstallAdOverlay(ComponentRegistry::Instance());
     std::vector<std::vector<std::string>> rows{{"ad_load_video", "", ""}, {"v_get_life", "", ""}};
     AdStrategy::Instance().Load(TableText(rows));
     ZEventSystem::Register(GameEventId::OnVideoAdOver, this, ZeventHandler(this, [this](const engine::Args&) { ++over; }));
     ZEventSystem::Register(GameEventId::OnVideoAdCancel, this, ZeventHandler(this, [this](const engine::Args&) { ++cancel; }));
     Level();
-  }
-  void TearDown() override {
-    SimulatedAdNetwork::Instance().ResetForTests();
-    SelfMaxSDK::ResetForTests();
-    SDKInterface::SetAdService(nullptr);
-    AdSDKListener::ResetForTests();
-    PlayerTest::TearDown();
   }
   // What is behind the ad: a level's shelves of goods, drawn as coloured blocks.
   void Level() {

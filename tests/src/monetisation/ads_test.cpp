@@ -5,6 +5,7 @@
 #include "platform/NativeBridge.h"
 #include "platform/SelfMaxSDK.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "src/core/GameEventId.h"
 #include "src/core/data/PackagedResources.h"
 #include "src/monetisation/AdsMgr.h"
 #include "src/player/config/GlobalConfigMgr.h"
@@ -23,14 +24,7 @@ class AdsTest : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
-    SelfMaxSDK::ResetForTests();
-    SimulatedAdNetwork::Instance().ResetForTests();
     InstallSimulatedAds();
-    AdsMgr::interstitialCount = 0;
-  }
-  void TearDown() override {
-    ResetSimulatedAds();
-    PlayerTest::TearDown();
   }
   // The ad strategy with rows of these names (no conditions).
   void AdRows(std::initializer_list<const char*> names) {
@@ -38,7 +32,7 @@ class AdsTest : public PlayerTest {
     for (const char* n : names) rows.push_back({n, "", ""});
     AdStrategy::Instance().Load(TableText(rows));
   }
-  static SimulatedAdNetwork& Net() { return SimulatedAdNetwork::Instance(); }
+  static SimulatedAdNetwork& Net() { return SimulatedNetwork(); }
   static std::vector<std::string> TrackedNames() {
     std::vector<std::string> out;
     for (auto& r : Records(AnalyticsRecord::Kind::Track)) out.push_back(r.name);
@@ -106,7 +100,7 @@ TEST_F(AdsTest, StoredConsentIsTakenBeforeTheNetworkAnswers) {
   PDS::SetInt(K::SDKShowPrivacyWindowValue, 1);
   Net().deterministic = false;  // the initialisation answers on the next frame
   SelfMaxSDK::Init(nullptr);
-  EXPECT_EQ(NativeBridge::consentState, 1);
+  EXPECT_EQ(NativeBridge::State().consentState, 1);
   EXPECT_FALSE(SelfMaxSDK::Instance().initialised);
   Frame(0.02f);
   EXPECT_TRUE(SelfMaxSDK::Instance().initialised);
@@ -114,7 +108,7 @@ TEST_F(AdsTest, StoredConsentIsTakenBeforeTheNetworkAnswers) {
 
 TEST_F(AdsTest, FirstInitialisationStoresConsent) {
   SelfMaxSDK::Init(nullptr);
-  EXPECT_EQ(NativeBridge::consentState, 1);
+  EXPECT_EQ(NativeBridge::State().consentState, 1);
   EXPECT_EQ(PDS::GetInt(K::SDKShowPrivacyWindowValue), 1);
 }
 
@@ -214,7 +208,7 @@ TEST_F(AdsTest, AdFreeFromTotalPayOrRemoveAds) {
 
 TEST_F(AdsTest, DevicePolicyForbiddingDeviceAdsStillPlaysVideos) {
   AdRows({"ad_load_video", "ad_load_ngs", "ad_load_banner", "ad_banner", "v_get_life"});
-  SDKInterface::deviceAdsAllowed = false;
+  SDKInterface::State().deviceAdsAllowed = false;
   InitReady();
   EXPECT_TRUE(SDKInterface::IsVideoEnabled());
   EXPECT_FALSE(SDKInterface::IsInterstitialEnabled());
@@ -232,7 +226,7 @@ TEST_F(AdsTest, InterstitialShownBooksItsCounters) {
   InitReady();
   SDKInterface::PlayInterstitial("n_lv_complete");
   EXPECT_EQ(PDS::GetInt(K::TotalInterstitialTimes), 1);
-  EXPECT_EQ(AdsMgr::interstitialCount, 1);
+  EXPECT_EQ(GameContext::Current().Get<AdsMgr>().interstitialCount, 1);
   EXPECT_FALSE(PDS::GetBool(K::IsPlayingInterstitial));
   EXPECT_EQ(PropertyValues("u_ad_ngs_times").back(), TaValue(int64_t(1)));
   // Ad-free players see none.
@@ -327,23 +321,24 @@ TEST_F(DevicePolicyTest, RowsByMemoryAndVersion) {
       {30, 1, false, false, false, std::nullopt},     // first row by memory
   };
   for (const Case& c : cases) {
-    SDKInterface::ResetForTests();
+    SDKInterface::State() = SDKInterfaceState{};  // each case on a device of its own
     Policy(rows);
     Device(c.version, c.memory);
     SDKInterface::ApplyDeviceAdPolicy();
-    EXPECT_EQ(SDKInterface::deviceAdsAllowed, c.allowed) << c.version << "/" << c.memory;
-    EXPECT_EQ(SDKInterface::bannerEnabled, c.banner) << c.version << "/" << c.memory;
-    EXPECT_EQ(SDKInterface::interstitialEnabled, c.interstitial) << c.version << "/" << c.memory;
-    EXPECT_EQ(SDKInterface::DeviceAdUnits, c.units);
+    const SDKInterfaceState& state = SDKInterface::State();
+    EXPECT_EQ(state.deviceAdsAllowed, c.allowed) << c.version << "/" << c.memory;
+    EXPECT_EQ(state.bannerEnabled, c.banner) << c.version << "/" << c.memory;
+    EXPECT_EQ(state.interstitialEnabled, c.interstitial) << c.version << "/" << c.memory;
+    EXPECT_EQ(state.DeviceAdUnits, c.units);
   }
   // Through the version bounds alone, with three units that replace the wrapper's.
-  SDKInterface::ResetForTests();
+  SDKInterface::State() = SDKInterfaceState{};
   Policy(R"([{"memory_min":4096,"memory_max":8192,"version_min":28,"version_max":-1,"show_ad":["b1","i1","r1"],
              "enable_video":true}])");
   Device(30, 4096);  // memory_min is exclusive
   SDKInterface::ApplyDeviceAdPolicy();
-  ASSERT_TRUE(SDKInterface::DeviceAdUnits);
-  EXPECT_EQ(*SDKInterface::DeviceAdUnits, (std::vector<std::string>{"b1", "i1", "r1"}));
+  ASSERT_TRUE(SDKInterface::State().DeviceAdUnits);
+  EXPECT_EQ(*SDKInterface::State().DeviceAdUnits, (std::vector<std::string>{"b1", "i1", "r1"}));
   EXPECT_EQ(SelfMaxSDK::Instance().bannerUnit, "b1");
   EXPECT_EQ(SelfMaxSDK::Instance().rewardedUnit, "r1");
   EXPECT_TRUE(Logged("设备广告单元:[b1, i1, r1]"));
@@ -355,8 +350,8 @@ TEST_F(DevicePolicyTest, AMatchingRowWithoutShowAdIsSkipped) {
   Device(30, 3000);
   SDKInterface::ApplyDeviceAdPolicy();
   EXPECT_TRUE(Logged("device_level_policy选择第1档"));
-  EXPECT_TRUE(SDKInterface::deviceAdsAllowed);
-  EXPECT_TRUE(SDKInterface::bannerEnabled);
+  EXPECT_TRUE(SDKInterface::State().deviceAdsAllowed);
+  EXPECT_TRUE(SDKInterface::State().bannerEnabled);
   EXPECT_TRUE(SelfMaxSDK::Instance().initialised);
 }
 
@@ -370,7 +365,7 @@ TEST_F(DevicePolicyTest, ForbiddenDeviceIgnoresLetterCase) {
   SDKInterface::ApplyDeviceAdPolicy();
   PackagedResources::SetAssetsDir({});
   EXPECT_TRUE(Logged("设备列表存在该设备，禁用广告"));
-  EXPECT_FALSE(SDKInterface::deviceAdsAllowed);
+  EXPECT_FALSE(SDKInterface::State().deviceAdsAllowed);
   EXPECT_TRUE(SDKInterface::IsVideoEnabled());
   EXPECT_FALSE(SDKInterface::IsInterstitialEnabled());
 }

@@ -1,6 +1,9 @@
 // The banner gift offers as pages of an offer carousel, from their real templates, sold through
 // the simulated store's dialog.
 #include "src/core/Port.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/monetisation/BannerGiftMgr.h"
 #include "src/monetisation/UIGiftPackageScrollNode.h"
 #include "src/ui/widgets/GiftOfferPages.h"
@@ -17,7 +20,7 @@ class GiftPageTest : public StoreScreenTest {
     StoreScreenTest::SetUp();
     ActivityStrategy::Instance().Load(playertest::TableText({{"store_node_novice_gift", "g", "", ""}}));
     BannerGiftMgr::ResetGifts();
-    Port<GiftOfferPages>::Install(&GiftPageMaker::Instance());
+    Port<GiftOfferPages>::Install(&GameContext::Current().Get<GiftPageMaker>());
     Step();
     auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_HORIZON_SCROLL_WIDGET);
     ASSERT_NE(tpl, nullptr);
@@ -26,7 +29,7 @@ class GiftPageTest : public StoreScreenTest {
     carousel->Init(root->UICanvas.Get());
     carousel->rect()->SetAnchoredPosition({0.f, 200.f});
     ZEventSystem::Register(GameEventId::OnPaySuccess, this, ZeventHandler(this, [this](const engine::Args& a) {
-                             carousel->NotifyPaySuccess(engine::ArgAt<int>(a, 0));
+                             carousel->NotifyPaySuccess(engine::ArgAt<int>(a, 0), engine::ArgAt<int>(a, 1));
                            }));
   }
   void TearDown() override {
@@ -126,6 +129,24 @@ TEST_F(GiftPageTest, APurchaseGrantsRestsAndSwapsThePage) {
   EXPECT_EQ(Opened::args[ViewId::Awards].size(), 2u);
   EXPECT_EQ(carousel->NodeCount(), 0);
   EXPECT_FALSE(BannerGiftMgr::Instance().PopNextGift().has_value());
+}
+
+// The same product sold by another seller (the shop list, say) is that seller's to grant: the page
+// keeps its offer.
+TEST_F(GiftPageTest, AnotherSellersPurchaseOfTheSameProductLeavesThePage) {
+  PDS::SetBool(K::HasBuyNewbieGift, true);
+  BannerGiftMgr::ResetGifts();
+  auto pages = FillCarousel(1);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0]->gift().product, P::GiftPackage2);
+  PDS::SetInt(K::Coin, 0);
+  SDKInterface::BuyProduct(P::GiftPackage2, PaySource::Main, SDKInterface::NewSellerId());
+  ConfirmPurchase();
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 1) << "booked";
+  EXPECT_TRUE(Opened::args[ViewId::Awards].empty());
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(pages[0]->gift().product, P::GiftPackage2);
+  EXPECT_EQ(carousel->NodeCount(), 1);
 }
 
 // Closing the carousel releases an unsold offer, which the next fill shows again.

@@ -1,4 +1,5 @@
 #include "src/monetisation/BannerGiftMgr.h"
+#include "src/core/GameEventId.h"
 #include "src/monetisation/ShopCatalog.h"
 #include "tests/src/items/PlayerTestSupport.h"
 

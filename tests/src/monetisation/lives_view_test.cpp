@@ -2,6 +2,8 @@
 // home page holds the lives icon the hearts fly to), with the desktop's simulated store.
 #include "engine/ui/ScrollRect.h"
 #include "src/backend/services/VelmoraHelper.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/CommonPop.h"
 #include "src/monetisation/UILivesViews.h"
@@ -350,7 +352,7 @@ TEST_F(LivesViewTest, CapturesInTheLongestLanguages) {
   PDS::SetFloat(K::LifeRecoverTime, 1234.f);
   AddMail("m1", "Анастасия");
   for (auto [language, tag] : {std::pair{2, "ru"}, std::pair{4, "de"}}) {
-    LanguageMgr::currentLanguageSource = [language = language] { return language; };
+    LanguageMgr::currentLanguageSource() = [language = language] { return language; };
     UIMgr::Instance().RefreshAll();
     OpenBuyLives();
     Capture(std::string("buy_lives_view_") + tag + ".png");
@@ -359,7 +361,7 @@ TEST_F(LivesViewTest, CapturesInTheLongestLanguages) {
     Capture(std::string("free_lives_view_") + tag + ".png");
     ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::FreeLives));
   }
-  LanguageMgr::currentLanguageSource = nullptr;
+  LanguageMgr::currentLanguageSource() = nullptr;
 }
 
 }  // namespace

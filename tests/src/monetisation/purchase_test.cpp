@@ -1,17 +1,27 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Paths.h"
+#include "engine/storage/KeyValueStore.h"
+#include "src/core/GameEvents.h"
 
 #include "platform/AdSDKListener.h"
 #include "platform/NativeBridge.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformServices.h"
 #include "platform/SimulatedStore.h"
+#include "src/core/GameEventId.h"
 #include "src/core/data/PackagedResources.h"
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/CommodityInfoMgr.h"
+#include "src/monetisation/OrderRestore.h"
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/ShopCatalog.h"
 #include "tests/src/items/PlayerTestSupport.h"
@@ -37,7 +47,7 @@ class PriceTableTest : public PlayerTest {
   }
   CommodityInfoMgr& TableFrom(const std::string& text) {
     std::ofstream(dir / "Resources" / "DefaultCommodityInfo.txt", std::ios::binary) << text;
-    CommodityInfoMgr::ResetForTests();
+    GameContext::Current().Destroy<CommodityInfoMgr>();
     return CommodityInfoMgr::Instance();
   }
   std::filesystem::path dir;
@@ -83,7 +93,7 @@ TEST_F(PriceTableTest, StorePricesReplaceTheShownTextButNotThePrice) {
 }
 
 TEST_F(PriceTableTest, MissingAssetOrProductGivesTheFallbacks) {
-  CommodityInfoMgr::ResetForTests();
+  GameContext::Current().Destroy<CommodityInfoMgr>();
   CommodityInfoMgr& t = CommodityInfoMgr::Instance();
   EXPECT_TRUE(t.Entries().empty());
   EXPECT_EQ(t.GetPriceText(IapProductId::BuyCoin1), "");
@@ -100,30 +110,19 @@ class PurchaseTest : public PlayerTest {
   void SetUp() override {
     PlayerTest::SetUp();
     UserSegmentCounters::Init();
-    CommodityInfoMgr::ResetForTests();  // the shipped table
-    PurchaseMgr::ResetForTests();
-    NativeBridge::ResetForTests();
-    AdSDKListener::ResetForTests();
+    GameContext::Current().Destroy<CommodityInfoMgr>();  // the shipped table
     PlatformServices::InstallLocal();
-    SimulatedStore& store = SimulatedStore::Instance();
-    store.ResetForTests();
-    store.ApplySettings();
-    store.deterministic = true;
-    InstallAds();
-    InstallPurchases();
+    Store().ApplySettings();
+    Store().deterministic = true;
+    InstallAds(GameContext::Current());
+    InstallPurchases(GameContext::Current());
     ZEventSystem::Register(GameEventId::OnPaySuccess, this, ZeventHandler(this, [this](const engine::Args& a) {
                              paid.emplace_back(engine::ArgAt<IapProductId>(a, 0), engine::ArgAt<int>(a, 1));
                            }));
   }
-  void TearDown() override {
-    SimulatedStore::Instance().ResetForTests();
-    SDKInterface::SetPurchaseService(nullptr);
-    SDKInterface::SetAdService(nullptr);
-    AdSDKListener::ResetForTests();
-    PlatformServices::UninstallLocal();
-    PlayerTest::TearDown();
-  }
-  static nlohmann::json LastOrder() { return nlohmann::json::parse(SimulatedStore::Instance().ReadOrderLog().back()); }
+  static SimulatedStore& Store() { return PlatformContext::Current().Get<SimulatedStore>(); }
+  static PurchaseMgr& Purchases() { return GameContext::Current().Get<PurchaseMgr>(); }
+  static nlohmann::json LastOrder() { return nlohmann::json::parse(Store().ReadOrderLog().back()); }
   static std::optional<AnalyticsRecord> Last(const std::string& event) {
     std::optional<AnalyticsRecord> found;
     for (auto& r : Records(AnalyticsRecord::Kind::Track))
@@ -135,7 +134,13 @@ class PurchaseTest : public PlayerTest {
     for (auto& r : Records(AnalyticsRecord::Kind::SetOnce)) n += r.properties.Contains(name);
     return n;
   }
+  void TearDown() override {
+    PDS::UseStore(nullptr);
+    restarted.reset();
+    PlayerTest::TearDown();
+  }
   std::vector<std::pair<IapProductId, int>> paid;
+  std::unique_ptr<engine::KeyValueStore> restarted;
 };
 
 TEST_F(PurchaseTest, ThePayloadDescribesTheBuyer) {
@@ -144,9 +149,12 @@ TEST_F(PurchaseTest, ThePayloadDescribesTheBuyer) {
   UserDataMgr::AddItem(ItemId::Coin, 1200, ItemChangeReason::Shop, true);
   for (int i = 0; i < 3; ++i) UserDataMgr::AddLevelFailTimes(LevelKind::Normal);
   EXPECT_EQ(PurchaseMgr::BuildPayload(PaySource::Main), "35,2,1200,Main,3");
-  SimulatedStore::Instance().scriptedOutcomes = {SimulatedStore::Outcome::Decline};
+  Store().scriptedOutcomes = {SimulatedStore::Outcome::Decline};
   SDKInterface::BuyProduct(IapProductId::BuyCoin1, PaySource::Main);
-  EXPECT_EQ(SDKInterface::LastPaySource, PaySource::Main);
+  // The purchase's record waits for the store's answer (a declined one never comes).
+  const PurchaseRecord* record = Purchases().Pending(IapProductId::BuyCoin1);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->source, PaySource::Main);
   const auto order = LastOrder();
   EXPECT_EQ(order["store_id"], "goodssort.coins_1000");
   EXPECT_EQ(order["payload"], "35,2,1200,Main,3");
@@ -157,7 +165,7 @@ TEST_F(PurchaseTest, ThePayloadDescribesTheBuyer) {
 
 TEST_F(PurchaseTest, FirstPurchaseThenASecondThatMakesThePlayerAdFree) {
   clock().SetUtcNow(Utc(2026, 3, 14, 12, 0, 0));  // four days after the install
-  NativeBridge::bannerVisible = true;
+  NativeBridge::State().bannerVisible = true;
   const int seller = SDKInterface::NewSellerId();
   SDKInterface::BuyProduct(IapProductId::NewbieGift, PaySource::NewbieGift, seller);
   ASSERT_EQ(paid.size(), 1u);
@@ -173,12 +181,12 @@ TEST_F(PurchaseTest, FirstPurchaseThenASecondThatMakesThePlayerAdFree) {
   EXPECT_EQ(std::get<int64_t>(*first->properties.Find("pay_count")), 0);
   EXPECT_EQ(std::get<std::string>(*first->properties.Find("enter")), "NewbieGift");
   EXPECT_EQ(std::get<std::string>(*first->properties.Find("order_id")), "goodssort.beginner_pack");
-  EXPECT_TRUE(NativeBridge::bannerVisible);  // 2.99 is not ad-free yet
+  EXPECT_TRUE(NativeBridge::State().bannerVisible);  // 2.99 is not ad-free yet
 
   clock().SetUtcNow(Utc(2026, 3, 14, 13, 0, 0));
   SDKInterface::BuyProduct(IapProductId::BuyCoin2, PaySource::Main, seller);
   EXPECT_FLOAT_EQ(PDS::GetFloat(K::TotalPay), 7.98f);
-  EXPECT_FALSE(NativeBridge::bannerVisible);  // hidden in the same booking
+  EXPECT_FALSE(NativeBridge::State().bannerVisible);  // hidden in the same booking
   EXPECT_EQ(SetOnceCount("first_pay_time"), 1);
   auto second = Last("order_finish");
   EXPECT_EQ(std::get<bool>(*second->properties.Find("is_first_pay")), false);
@@ -194,6 +202,37 @@ TEST_F(PurchaseTest, FirstPurchaseThenASecondThatMakesThePlayerAdFree) {
   EXPECT_NE(std::find(names.begin(), names.end(), "2_addcoins_pay_act"), names.end());
   EXPECT_EQ(std::count(names.begin(), names.end(), "1_all_iap_pay"), 1);
   EXPECT_EQ(std::count(names.begin(), names.end(), "2_all_iap_pay"), 2);
+}
+
+// Two purchases in flight at once, answered in the other order: each booking announces the seller
+// and books the pay source that its own record carries; a booking nobody started has neither.
+TEST_F(PurchaseTest, EachBookingAnnouncesTheSellerThatStartedIt) {
+  std::vector<std::function<void(bool)>> answers;
+  Store().deterministic = false;
+  Store().presenter = [&](const SimulatedStore::Order&, std::function<void(bool)> decide) {
+    answers.push_back(std::move(decide));
+  };
+  const int shop = SDKInterface::NewSellerId(), lives = SDKInterface::NewSellerId();
+  SDKInterface::BuyProduct(IapProductId::BuyCoin1, PaySource::Main, shop);
+  SDKInterface::BuyProduct(IapProductId::PayLife, PaySource::AddLife, lives);
+  ASSERT_EQ(answers.size(), 2u);
+  answers[1](true);
+  Frame(0.02f);  // the store's answer arrives on the next frame
+  answers[0](true);
+  Frame(0.02f);
+  const std::vector<std::pair<IapProductId, int>> want = {{IapProductId::PayLife, lives}, {IapProductId::BuyCoin1, shop}};
+  EXPECT_EQ(paid, want);
+  std::vector<std::string> enters;
+  for (auto& r : Records(AnalyticsRecord::Kind::Track))
+    if (r.name == "order_finish") enters.push_back(std::get<std::string>(*r.properties.Find("enter")));
+  EXPECT_EQ(enters, (std::vector<std::string>{"AddLife", "Main"}));
+  EXPECT_EQ(Purchases().Pending(IapProductId::BuyCoin1), nullptr) << "a booked purchase's record goes";
+  EXPECT_EQ(Purchases().Pending(IapProductId::PayLife), nullptr);
+
+  AdSDKListener::Receive("OnRestoreOver", "");
+  ASSERT_EQ(paid.size(), 3u);
+  EXPECT_EQ(paid[2], std::make_pair(IapProductId::RemoveAds, 0));
+  EXPECT_EQ(std::get<std::string>(*Last("order_finish")->properties.Find("enter")), "UnKnown");
 }
 
 TEST_F(PurchaseTest, ProductSideEffects) {
@@ -221,7 +260,9 @@ TEST_F(PurchaseTest, StoreAnswersAreCheckedAndBookedOncePerOrder) {
   const std::string order = R"({"ProductId":"goodssort.coins_1000","OrderId":"GPA.1"})";
   payOver(order);
   payOver(order);
-  PurchaseMgr::ResetForTests();  // a restart keeps the booked orders
+  // A restart (the purchases made anew) keeps the booked orders.
+  GameContext::Current().Destroy<PurchaseMgr>();
+  InstallPurchases(GameContext::Current());
   payOver(order);
   EXPECT_EQ(PDS::GetInt(K::PayCount), 1);
   ASSERT_EQ(paid.size(), 1u);
@@ -247,13 +288,101 @@ TEST_F(PurchaseTest, StorePricesArriveForTheRequestedIds) {
 }
 
 TEST_F(PurchaseTest, AStoreFailureAndAnUnsoldIdBookNothing) {
-  SimulatedStore::Instance().scriptedOutcomes = {SimulatedStore::Outcome::Fail};
+  Store().scriptedOutcomes = {SimulatedStore::Outcome::Fail};
   SDKInterface::BuyProduct(IapProductId::BuyCoin1, PaySource::Main);
   EXPECT_EQ(LastOrder()["outcome"], "failed");
   SDKInterface::BuyProduct(IapProductId::GiftPackage6, PaySource::Main);  // no row, no store id
   EXPECT_EQ(LastOrder()["outcome"], "failed");
   EXPECT_TRUE(paid.empty());
   EXPECT_EQ(PDS::GetInt(K::PayCount), 0);
+}
+
+// A restart makes the store anew; an order of the same second, or of a clock set back, is another
+// order and is booked and granted like the first.
+TEST_F(PurchaseTest, OrderIdsStayUniqueAcrossRestartsAndAClockSetBack) {
+  int64_t now = 1767052800;
+  std::vector<std::string> ids;
+  for (int start = 0; start < 3; ++start) {
+    PlatformContext::Current().Destroy<SimulatedStore>();
+    Store().ApplySettings();
+    Store().deterministic = true;
+    Store().unixSeconds = [&] { return now; };
+    SDKInterface::BuyProduct(IapProductId::BuyCoin1, PaySource::Main);
+    ids.push_back(LastOrder()["order_id"]);
+    if (start == 1) now -= 3600;  // the clock set back an hour before the third start
+  }
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_NE(ids[1], ids[2]);
+  EXPECT_NE(ids[0], ids[2]);
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 3);
+  EXPECT_EQ(paid.size(), 3u);
+}
+
+// The process is killed at each step of a purchase; the next start grants a paid order exactly
+// once, and an order never paid not at all.
+TEST_F(PurchaseTest, AKillAtAnyStepOfAPurchaseNeverLosesAPaidOrder) {
+  std::vector<PropConfig> pack;
+  ShopOrderGrants().AddProductGrants(IapProductId::BuyCoin1, pack);
+  int packCoins = 0;
+  for (const PropConfig& p : pack) packCoins += p.Type == ItemId::Coin ? p.Count : 0;
+  ASSERT_GT(packCoins, 0);
+  const std::string file = PDS::Store().path();
+  ASSERT_FALSE(file.empty());
+  struct Case {
+    const char* step;
+    bool paid;
+  };
+  const Case cases[] = {{"requested", false}, {"accepted", true},  {"booked", true},
+                        {"granted", true},    {"committed", true}, {"", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("killed at: ") + (*c.step ? c.step : "(not killed)"));
+    const int coins0 = UserDataMgr::GetItemCount(ItemId::Coin), pays0 = PDS::GetInt(K::PayCount);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      // The child buys as a player does: the shop view grants its own purchase when it is booked.
+      auto own = engine::KeyValueStore::Open(file);
+      PDS::UseStore(own.get());
+      const std::string step = c.step;
+      auto kill = [step](const std::string& at) {
+        if (at == step) raise(SIGKILL);
+      };
+      Store().deterministic = false;
+      Store().presenter = nullptr;
+      Store().faultPoint = kill;
+      Purchases().faultPoint = kill;
+      const int seller = SDKInterface::NewSellerId();
+      GameEvents::On<GameEvents::OnPaySuccess>(this, [&](const GameEvents::OnPaySuccess& e) {
+        if (e.seller != seller) return;
+        for (const PropConfig& p : pack) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::Shop);
+      });
+      SDKInterface::BuyProduct(IapProductId::BuyCoin1, PaySource::Main, seller);
+      Frame(0.02f);
+      Frame(0.02f);
+      _exit(UserDataMgr::GetItemCount(ItemId::Coin) == coins0 + packCoins ? 0 : 3);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (*c.step) {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    // The next start: a fresh store connection, purchase manager and app store over the same folder.
+    for (int start = 0; start < 2; ++start) {
+      restarted = engine::KeyValueStore::Open(file);
+      PDS::UseStore(restarted.get());
+      GameContext::Current().Destroy<PurchaseMgr>();
+      InstallPurchases(GameContext::Current());
+      PlatformContext::Current().Destroy<SimulatedStore>();
+      Store().ApplySettings();
+      Store().deterministic = true;
+      SDKInterface::QueryUnfinishedOrders();
+    }
+    EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins0 + (c.paid ? packCoins : 0));
+    EXPECT_EQ(PDS::GetInt(K::PayCount), pays0 + (c.paid ? 1 : 0));
+    EXPECT_TRUE(Store().UnfinishedOrders().empty());
+  }
 }
 
 // ---- the shop catalogue and free coins ----
@@ -263,7 +392,6 @@ class FreeCoinTest : public PlayerTest {
   void SetUp() override {
     PlayerTest::SetUp();
     UserSegmentCounters::Init();
-    ShopCatalog::ResetForTests();
     auto& s = TimeResetScheduler::Instance();
     s.Init();
     s.Stop();  // the test runs the checks itself
@@ -276,15 +404,15 @@ class FreeCoinTest : public PlayerTest {
 
 TEST_F(FreeCoinTest, WithoutARowFreeCoinsAreNeverClaimable) {
   Strategy({});
-  EXPECT_EQ(ShopCatalog::FreeCoinDailyCount, 0);
+  EXPECT_EQ(ShopCatalog::FreeCoinDailyCount(), 0);
   // Local 14:00: ten hours to midnight.
   EXPECT_NEAR(ShopCatalog::GetFreeCoinSeconds(), 10 * 3600.0, 1.0);
 }
 
 TEST_F(FreeCoinTest, CooldownDailyCountAndTheMidnightReset) {
   Strategy({{"d_free_coin_count", "g", "", "[count=2]"}, {"d_free_coin_cd", "g", "", "[count=600]"}});
-  ASSERT_EQ(ShopCatalog::FreeCoinDailyCount, 2);
-  ASSERT_EQ(ShopCatalog::FreeCoinCooldown, 600);
+  ASSERT_EQ(ShopCatalog::FreeCoinDailyCount(), 2);
+  ASSERT_EQ(ShopCatalog::FreeCoinCooldown(), 600);
   EXPECT_LE(ShopCatalog::GetFreeCoinSeconds(), 0.0);  // no claim yet: the install time, claimable
   ShopCatalog::RecordFreeCoinClaim();
   EXPECT_NEAR(ShopCatalog::GetFreeCoinSeconds(), 600.0, 1.0);

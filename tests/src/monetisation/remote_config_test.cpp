@@ -19,7 +19,7 @@ class RemoteConfigTest : public PlayerTest {
     PlatformSettings s;
     s.keys = {"app-id", "api-key", "social-id", "social-token"};
     PlatformSettings::Set(s);
-    InstallRemoteConfig();
+    InstallRemoteConfig(GameContext::Current());
     packaged["OnlineParam/misc_config"] = R"({"a":{"b":[5,6],"c":1}})";
     packaged["OnlineParam/user_level_policy"] = R"({"end_lv":20,"polocy":[{"time":100},{"time":-1}]})";
     packaged["StrategyConfigs/AdStrategy"] = TableText({{"src", "packaged", ""}});
@@ -31,7 +31,6 @@ class RemoteConfigTest : public PlayerTest {
   }
   void TearDown() override {
     DeveloperMode::Set(false);
-    FirebaseMgr::defaultsSource = nullptr;
     PlayerTest::TearDown();
   }
   // One start: packaged sections loaded, the remote services checked and their defaults set.

@@ -6,9 +6,13 @@
 #include "engine/ui/UITesting.h"
 #include "platform/AdSDKListener.h"
 #include "platform/NativeBridge.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformServices.h"
 #include "platform/SimulatedStore.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/ScreenUtil.h"
@@ -22,7 +26,7 @@
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/UIGiftViews.h"
 #include "src/monetisation/UIStoreConfirmView.h"
-#include "src/player/startup/PlayerStartup.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
 using namespace playertest;
@@ -41,7 +45,7 @@ class RecordingBuyPassController : public ViewController<TestAwardsView> {
   void SetArgs(const engine::Args& a) override { OpenRecord::buyPass.push_back(a); }
 };
 
-class SeasonRunning : public SeasonPassStatus {
+class SeasonRunning : public SeasonPassMgrPort {
  public:
   bool IsRunning() const override { return running; }
   bool running = false;
@@ -59,9 +63,6 @@ class ShopViewTest : public PlayerTest {
     clock().SetLocalOffset(std::chrono::hours(2));
     PDS::SetDateTime(K::AppInstallTime, clock().Now());
     UserSegmentCounters::Init();
-    Layers::ResetForTests();
-    ScreenUtil::ResetForTests();
-    SortingLayers::ResetForTests();
     ViewRegistry::Clear();
     ComponentRegistry& r = ComponentRegistry::Instance();
     RegisterMonetisationViews(r);
@@ -71,29 +72,19 @@ class ShopViewTest : public PlayerTest {
     OpenRecord::buyPass.clear();
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
     root = UIViewRoot::Build();
-    NativeBridge::ResetForTests();
-    AdSDKListener::ResetForTests();
     PlatformServices::InstallLocal();
-    SimulatedStore::Instance().ResetForTests();
-    SimulatedStore::Instance().ApplySettings();
+    Store().ApplySettings();
     InstallStoreConfirm(r);
-    InstallAds();
-    InstallPurchases();
-    PurchaseMgr::ResetForTests();
-    ShopCatalog::ResetForTests();
-    ShopAwardCellSize() = glm::vec2(0.f);
-    Port<SeasonPassStatus>::Install(&season);
+    InstallAds(GameContext::Current());
+    InstallPurchases(GameContext::Current());
+    Port<SeasonPassMgrPort>::Install(&season);
     Frame(0.02f);  // the view root takes the screen's size on its first frame
   }
   void TearDown() override {
-    Port<SeasonPassStatus>::Install(nullptr);
-    SimulatedStore::Instance().ResetForTests();
-    SDKInterface::SetPurchaseService(nullptr);
-    SDKInterface::SetAdService(nullptr);
-    AdSDKListener::ResetForTests();
-    PlatformServices::UninstallLocal();
+    Port<SeasonPassMgrPort>::Install(nullptr);
     PlayerTest::TearDown();
   }
+  static SimulatedStore& Store() { return PlatformContext::Current().Get<SimulatedStore>(); }
 
   UIShopView* OpenShop(PaySource source = PaySource::Main) {
     EXPECT_TRUE(UIMgr::Instance().OpenView(ViewId::Shop, engine::Args{source}));
@@ -232,7 +223,7 @@ TEST_F(ShopViewTest, APurchaseAcceptedInTheStoreDialogGrantsAndOpensTheAwards) {
   UIShopWidget* w = view->widget();
   TapObject(w->NodeOf(IapProductId::GiftPackage2)->GetBuyButton());
   ASSERT_NE(Dialog(), nullptr);
-  EXPECT_EQ(SimulatedStore::Instance().PendingOrders(), 1);
+  EXPECT_EQ(Store().PendingOrders(), 1);
   Frame(0.02f);
   Capture("shop_store_confirm.png");
   EXPECT_EQ(PDS::GetInt(K::PayCount), 0);
@@ -248,9 +239,13 @@ TEST_F(ShopViewTest, APurchaseAcceptedInTheStoreDialogGrantsAndOpensTheAwards) {
   EXPECT_EQ(awards[0], PropConfig(ItemId::Coin, 5000));
   EXPECT_EQ(awards[7], PropConfig(ItemId::InfinityPreProp3, 43200));
   EXPECT_TRUE(Logged("购买成功 Gift2"));
-  const auto log = SimulatedStore::Instance().ReadOrderLog();
-  EXPECT_EQ(nlohmann::json::parse(log.back())["outcome"], "accepted");
+  // Accepted, then acknowledged once the goods were granted.
+  const auto log = Store().ReadOrderLog();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(log[log.size() - 2])["outcome"], "accepted");
+  EXPECT_EQ(nlohmann::json::parse(log.back())["outcome"], "acknowledged");
   EXPECT_EQ(nlohmann::json::parse(log.back())["payload"], "12,0,0,AddLife,0");
+  EXPECT_TRUE(Store().UnfinishedOrders().empty());
 }
 
 TEST_F(ShopViewTest, ADeclineInTheStoreDialogChangesNothing) {
@@ -264,31 +259,32 @@ TEST_F(ShopViewTest, ADeclineInTheStoreDialogChangesNothing) {
   EXPECT_EQ(PDS::GetInt(K::PayCount), 0);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 0);
   EXPECT_TRUE(OpenRecord::awards.empty());
-  EXPECT_EQ(nlohmann::json::parse(SimulatedStore::Instance().ReadOrderLog().back())["outcome"], "declined");
+  EXPECT_EQ(nlohmann::json::parse(Store().ReadOrderLog().back())["outcome"], "declined");
 }
 
 // Two shop lists on screen (the popup over the main screen's shop page): one purchase, one grant.
 TEST_F(ShopViewTest, OnlyTheListThatSoldAProductGrantsIt) {
   ASSERT_TRUE(harness->hasGraphics());
   UIShopWidget* popup = OpenShop()->widget();
-  // The main screen's shop page, as it drives its list: the product number only.
+  // The main screen's shop page, as it drives its list: the product's number and the seller.
   engine::GameObject* pageGo = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject());
   UIShopWidget* page = pageGo->GetComponent<UIShopWidget>();
   IShopWidget* pageList = page;
   pageList->Init(nullptr, nullptr, nullptr, nullptr, nullptr, false);
   pageList->SetPaySource(static_cast<int>(PaySource::Main));
   ZEventSystem::Register(GameEventId::OnPaySuccess, page, ZeventHandler(page, [pageList](const engine::Args& a) {
-                           pageList->OnPurchaseSuccess(engine::ArgAt<int>(a, 0, 0));
+                           pageList->OnPurchaseSuccess(engine::ArgAt<int>(a, 0, 0), engine::ArgAt<int>(a, 1, 0));
                          }));
-  SimulatedStore::Instance().deterministic = true;
+  Store().deterministic = true;
   SDKInterface::BuyProduct(IapProductId::BuyCoin3, PaySource::Main, popup->sellerId());
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 10000);
   EXPECT_EQ(OpenRecord::awards.size(), 1u);
   SDKInterface::BuyProduct(IapProductId::BuyCoin3, PaySource::Main, page->sellerId());
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 20000);
-  // A store answer nobody here started (a restored order) grants nothing in the shop.
+  // A store answer nobody here started (an order reported again after a restart) is granted once,
+  // by the purchases and not by either list.
   AdSDKListener::Receive("OnPayOver", R"({"ProductId":"goodssort.coins_10000","OrderId":"X.1"})");
-  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 20000);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 30000);
   EXPECT_EQ(PDS::GetInt(K::PayCount), 3);
 }
 
@@ -418,13 +414,13 @@ TEST_F(ShopViewTest, CaptureOfTheShop) {
   Capture("shop_view_coins.png");
   // The longest texts: Russian and German.
   for (auto [language, file] : {std::pair{2, "shop_view_ru.png"}, std::pair{4, "shop_view_de.png"}}) {
-    LanguageMgr::currentLanguageSource = [language = language] { return language; };
+    LanguageMgr::currentLanguageSource() = [language = language] { return language; };
     UIMgr::Instance().RefreshAll();
     content->SetAnchoredPosition({0.f, 0.f});
     Frame(0.1f);
     Capture(file);
   }
-  LanguageMgr::currentLanguageSource = nullptr;
+  LanguageMgr::currentLanguageSource() = nullptr;
 }
 
 
@@ -446,7 +442,7 @@ TEST_F(ShopViewTest, NewbieGiftViewSellsAndGrantsItsRowInOrder) {
   // Another product's success changes nothing here.
   ZEventSystem::DispatchEvent(GameEventId::OnPaySuccess, engine::Args{static_cast<int>(IapProductId::GiftPackage1), view->sellerId()});
   EXPECT_TRUE(OpenRecord::awards.empty());
-  SimulatedStore::Instance().deterministic = true;
+  Store().deterministic = true;
   TapObject(view->BindObject(UINewbieGiftView::kPay));
   ASSERT_EQ(OpenRecord::awards.size(), 1u);
   const auto awards = engine::ArgAt<std::vector<PropConfig>>(OpenRecord::awards[0], 0);

@@ -45,15 +45,15 @@ TEST_F(NativeBridgeTest, WithoutThePluginEveryMethodGivesItsOffValue) {
   EXPECT_EQ(NativeBridge::GetFacebookId(), "");
   EXPECT_EQ(NativeBridge::GetAppleId(), "");
   EXPECT_EQ(NativeBridge::FacebookLogin(), 0);
-  NativeBridge::consentState = 1;
+  NativeBridge::State().consentState = 1;
   EXPECT_EQ(NativeBridge::GetConsentState(), 0) << "desktop players have no consent state";
   Settings([](PlatformSettings& s) { s.player = "android"; });
   EXPECT_EQ(NativeBridge::GetConsentState(), 1);
   NativeBridge::ShowBanner();
   NativeBridge::ShowBanner();
-  EXPECT_TRUE(NativeBridge::bannerVisible);
+  EXPECT_TRUE(NativeBridge::State().bannerVisible);
   NativeBridge::HideBanner();
-  EXPECT_FALSE(NativeBridge::bannerVisible);
+  EXPECT_FALSE(NativeBridge::State().bannerVisible);
   EXPECT_FALSE(NativeBridge::IsRewardedReady("v"));
   EXPECT_EQ(NativeBridge::GetBannerHeight(), 0);
 }
@@ -107,7 +107,7 @@ TEST_F(NativeBridgeTest, TheDesktopPluginAnswersFromSettingsAndTheSystem) {
   EXPECT_TRUE(Logged("DesktopPlugin: on_Exit"));
   EXPECT_TRUE(h.engine().quitRequested());
   // The switch turns every call off.
-  NativeBridge::enabled = false;
+  NativeBridge::State().enabled = false;
   EXPECT_EQ(NativeBridge::GetSystemVersion(), 0);
   EXPECT_EQ(NativeBridge::GetCountry(), "");
 }
@@ -193,24 +193,77 @@ TEST_F(NativeBridgeTest, AttributionSendersCallThePluginWithATokenAndAlwaysMirro
 
 namespace {
 
-TEST_F(NativeBridgeTest, TheListenerTakesThePluginsCallbacksByName) {
+// What the facade's installed services were told, in order.
+struct RecordingServices : AdService, PurchaseService {
+  void OnVideoShown(const std::string& network) override { calls.push_back("video shown " + network); }
+  void OnVideoCancelled() override { calls.push_back("video cancelled"); }
+  void OnVideoTapped() override { calls.push_back("video tapped"); }
+  void OnVideoCompleted() override { calls.push_back("video completed"); }
+  void OnInterstitialShown() override { calls.push_back("interstitial shown"); }
+  void OnPayOver(const PayResult& r) override {
+    if (r.ProductId == "refused") throw std::runtime_error("no such product");
+    calls.push_back("pay over " + r.ProductId + " " + r.OrderId);
+  }
+  void OnPurchaseSucceeded(IapProductId p) override { calls.push_back("booked " + std::string(IapProductIdName(p))); }
+  void OnStorePrices(const std::string& text) override { calls.push_back("prices " + text); }
+  void OnFacebookLogin(int result) override { calls.push_back("facebook " + std::to_string(result)); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(NativeBridgeTest, TheListenerHandsThePluginsCallbacksToTheFacade) {
   engine::GameObject::Create("AdSDKListener")->AddComponent<AdSDKListener>();
-  engine::GameObject::Create("AdSDKListener2")->AddComponent<AdSDKListener>();
+  engine::GameObject* second = engine::GameObject::Create("AdSDKListener2");
+  second->AddComponent<AdSDKListener>();
   ASSERT_NE(AdSDKListener::Instance(), nullptr);
-  std::vector<std::string> got;
-  EXPECT_TRUE(AdSDKListener::SetHandler("OnPlayVideoOver", [&](const std::string& a) { got.push_back(a); }));
-  EXPECT_FALSE(AdSDKListener::SetHandler("OnSomethingElse", [](const std::string&) {}));
-  EXPECT_TRUE(AdSDKListener::Receive("OnPlayVideoOver", "v_lock_box"));
-  EXPECT_TRUE(AdSDKListener::Receive("OnPayOver", "{}")) << "known, no handler yet: logged";
-  EXPECT_TRUE(Logged("AdSDKListener: OnPayOver has no handler in this build"));
-  EXPECT_TRUE(AdSDKListener::Receive("OnGamePause", ""));
+  EXPECT_NE(AdSDKListener::Instance()->gameObject(), second) << "the first one stays the instance";
+  // Without services nothing is booked and nothing fails.
+  EXPECT_TRUE(AdSDKListener::Receive("OnPayOver", R"({"ProductId":"p1"})"));
+  EXPECT_FALSE(Logged("AdListener.OnPayOver failed"));
+
+  RecordingServices s;
+  SDKInterface::SetAdService(&s);
+  SDKInterface::SetPurchaseService(&s);
+  struct Case {
+    const char* method;
+    const char* argument;
+    const char* call;  // empty: none
+  } cases[] = {
+      {"OnPayOver", R"({"ProductId":"p1","OrderId":"o1","Extra":3})", "pay over p1 o1"},
+      {"OnPayOver", R"({"ProductId":"p2","OrderId":7})", "pay over p2 "},  // an id that is no text
+      {"OnRestoreOver", "whatever", "booked RemoveAds"},
+      {"OnGetIapJson", "id|text|1", "prices id|text|1"},
+      {"OnPlayVideo", "admob", "video shown admob"},
+      {"OnVideoAdCancel", "", "video cancelled"},
+      {"OnVideoAdTap", "", "video tapped"},
+      {"OnPlayVideoOver", "v_lock_box", "video completed"},
+      {"OnPlayInsertAd", "", "interstitial shown"},
+      {"OnFbResult", "true", "facebook 1"},
+      {"OnFbResult", "yes", "facebook 0"},
+      {"OnFbLogin", "x", ""},
+      {"OnGamePause", "", ""},
+      {"OnPayCancel", "{}", ""},
+  };
+  for (const Case& c : cases) {
+    s.calls.clear();
+    EXPECT_TRUE(AdSDKListener::Receive(c.method, c.argument)) << c.method;
+    EXPECT_EQ(s.calls, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.method << " " << c.argument;
+  }
+
+  // A message that cannot be read, or that the purchases refuse, is one error line and books nothing.
+  s.calls.clear();
+  for (const char* bad : {"{not json", "[1,2]", R"({"ProductId":"refused"})"}) AdSDKListener::Receive("OnPayOver", bad);
+  EXPECT_TRUE(s.calls.empty());
+  EXPECT_EQ(CountLogged("AdListener.OnPayOver failed, msg:"), 3u);
+  EXPECT_TRUE(Logged("AdListener.OnPayOver failed, msg:[1,2]\nthe message is no JSON object\n"));
+  EXPECT_TRUE(Logged("AdListener.OnPayOver failed, msg:{\"ProductId\":\"refused\"}\nno such product\n"));
+
+  // The social login's answers count only in the first 15 s after the request.
+  h.Step(1, 16.f);
+  AdSDKListener::Receive("OnFbResult", "true");
+  EXPECT_TRUE(s.calls.empty());
+
   EXPECT_FALSE(AdSDKListener::Receive("OnNothing", ""));
   EXPECT_TRUE(Logged("AdSDKListener: no callback OnNothing"));
-  AdSDKListener::SetHandler("OnFbLogin", [](const std::string&) { throw std::runtime_error("bad payload"); });
-  EXPECT_NO_THROW(AdSDKListener::Receive("OnFbLogin", "x"));
-  EXPECT_TRUE(Logged("AdSDKListener: OnFbLogin failed: bad payload"));
-  EXPECT_EQ(got, std::vector<std::string>{"v_lock_box"});
-  AdSDKListener::ResetForTests();
 }
 
 }  // namespace

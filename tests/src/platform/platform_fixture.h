@@ -1,6 +1,8 @@
 #pragma once
-// A fresh engine (hand-driven clock, temporary data folder) with the platform services reset:
-// no plug-ins, default settings with the services' keys, captured log lines.
+// A fresh engine (hand-driven clock, temporary data folder) over the test case's own platform
+// context: no plug-ins, default settings with the services' keys, captured log lines. Restart()
+// stands for a new start of the app on the same machine: a fresh platform (the settings carried
+// over), the same data folder.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +12,7 @@
 
 #include "engine/testing/Harness.h"
 #include "platform/FBSDKManager.h"
+#include "platform/PlatformContext.h"
 #include "platform/PlatformLog.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestDevice.h"
@@ -17,18 +20,20 @@
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TestDevice::Reset();
-    SocialSdk::ResetForTests();
     PlatformSettings s;
     s.keys = {"app-id", "api-key", "social-id", "social-token"};
     PlatformSettings::Set(s);
-    PlatformLog::enabled = nullptr;
     log.emplace(false);
   }
   void TearDown() override {
     log.reset();
-    SocialSdk::ResetForTests();
-    TestDevice::Reset();
+    restarted.reset();
+  }
+  void Restart() {
+    const PlatformSettings s = PlatformSettings::Get();
+    restarted.reset();
+    restarted.emplace();
+    PlatformSettings::Set(s);
   }
   void Settings(const std::function<void(PlatformSettings&)>& change) {
     PlatformSettings s = PlatformSettings::Get();
@@ -40,6 +45,7 @@ class PlatformTest : public ::testing::Test {
 
   engine::testing::Harness h;
   std::optional<LogCapture> log;
+  std::optional<PlatformContext> restarted;
 };
 
 // A plug-in class that records its calls and answers from a table.

@@ -11,14 +11,10 @@ namespace {
 
 struct RemoteServicesTest : PlatformTest {
   void Start() {
-    FirebaseMgr::defaultsSource = [] {
+    Mgr().defaultsSource = [] {
       return std::map<std::string, std::string>{{"misc_config", R"({"a":1})"}, {"AdStrategy", "packaged table"}};
     };
-    FirebaseMgr::Instance().CheckDependencies();
-  }
-  void TearDown() override {
-    FirebaseMgr::defaultsSource = nullptr;
-    PlatformTest::TearDown();
+    Mgr().CheckDependencies();
   }
   void Write(const std::string& relative, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(h.dataDir() + "/" + relative).parent_path());
@@ -57,7 +53,7 @@ TEST_F(RemoteServicesTest, APhoneFetchesActivatesAndTheNextStartKeepsTheActivate
   EXPECT_TRUE(Logged("FirebaseMgr: remote config fetch failed"));
   EXPECT_EQ(Mgr().GetRemoteConfigString("misc_config"), R"({"a":1})");
 
-  FirebaseMgr::ResetForTests();
+  Restart();
   Write("remote_config/server.json", R"({"misc_config":{"a":{"b":[1]}},"AbTest":"B"})");
   Start();
   h.Step(5);
@@ -66,14 +62,14 @@ TEST_F(RemoteServicesTest, APhoneFetchesActivatesAndTheNextStartKeepsTheActivate
   EXPECT_EQ(Mgr().GetRemoteConfigString("AdStrategy"), "packaged table") << "not served: the default";
 
   // A desktop start afterwards does not fetch, but reads what an earlier start activated.
-  FirebaseMgr::ResetForTests();
+  Restart();
   std::filesystem::remove(h.dataDir() + "/remote_config/server.json");
   Settings([](PlatformSettings& s) { s.player = "desktop"; });
   Start();
   h.Step(3);
   EXPECT_EQ(Mgr().GetRemoteConfigString("AbTest"), "B");
   // A damaged activated file falls back to the defaults with a log line.
-  FirebaseMgr::ResetForTests();
+  Restart();
   Write("remote_config/activated.json", "{broken");
   Start();
   h.Step(3);
@@ -162,7 +158,7 @@ TEST_F(RemoteServicesTest, TheSocialSdkActivatesOnceWithTrackingOnWhenItHasItsKe
   EXPECT_EQ(SocialSdk::ActivationCount(), 1);
   EXPECT_TRUE(SocialSdk::AdvertiserTrackingEnabled());
 
-  SocialSdk::ResetForTests();
+  Restart();
   Settings([](PlatformSettings& s) { s.keys.socialClientToken.clear(); });
   engine::GameObject::Create("FBSDKManager3")->AddComponent<FBSDKManager>();
   h.Step(2);

@@ -21,9 +21,7 @@ class PersistenceTest : public PlayerTest {
   void Restart() {
     PDS::UseStore(nullptr);
     store.reset();  // closes the file
-    UserDataMgr::ResetCaches();
-    UserSegmentCounters::ResetForTests();
-    SingletonRegistry::ResetAllForTests();
+    GameContext::Current().Clear();
     Open();
   }
   void TearDown() override {

@@ -1,4 +1,5 @@
 #include "src/player/records/PlayerNameGenerator.h"
+#include "src/player/items/UserDataCache.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
 using namespace playertest;
@@ -17,7 +18,7 @@ TEST_F(RecordsTest, LevelChestThresholdsAndStarBox) {
   }
   PDS::SetInt(K::LvChestClaimLv, 10);
   PDS::SetInt(K::CurLevel, 99);
-  UserDataMgr::shownLevel = 14;  // progress follows the shown level, not the stored one
+  UserDataMgr::shownLevel() = 14;  // progress follows the shown level, not the stored one
   int progress = 0, target = 0;
   UserDataMgr::GetLevelChestProgress(progress, target);
   EXPECT_EQ(progress, 4);
@@ -88,11 +89,11 @@ TEST_F(RecordsTest, OnlineParamOverrides) {
   UserDataMgr::SetOnlineParamTestValue("version", "v");
   UserDataMgr::SetOnlineParamTestValue("AdStrategy", "b");
   EXPECT_EQ(PDS::GetString(K::OnlineParamTestData), R"({"Keys":["AdStrategy","version"],"Contents":["b","v"]})");
-  UserDataMgr::ResetCaches();
+  GameContext::Current().Destroy<UserDataCache>();  // a restart reads the stored overrides again
   EXPECT_EQ(UserDataMgr::GetOnlineParamTestValue("AdStrategy"), "b");
   // Text that is not JSON: logged, overrides start empty, stored data is kept until the next change.
   PDS::SetString(K::OnlineParamTestData, "{broken");
-  UserDataMgr::ResetCaches();
+  GameContext::Current().Destroy<UserDataCache>();
   EXPECT_EQ(UserDataMgr::GetOnlineParamTestValue("AdStrategy"), "");
   EXPECT_TRUE(LoggedContaining("OnlineParamTestData is not JSON"));
   EXPECT_EQ(PDS::GetString(K::OnlineParamTestData), "{broken");
@@ -161,7 +162,7 @@ TEST_F(RecordsTest, LavaShowData) {
   EXPECT_EQ(stored.rfind(R"({"List":[{"PortraitId":-1,"FrameId":-1},)", 0), 0u) << stored;
 
   PDS::SetString(K::LavaActivityShowData, "not json");
-  UserDataMgr::ResetCaches();
+  GameContext::Current().Destroy<UserDataCache>();
   EXPECT_EQ(UserDataMgr::GetLavaShowDataCount(), 0);
   EXPECT_TRUE(Logged("Convert lava show data failed, raw json:not json"));
 }
@@ -190,9 +191,9 @@ TEST_F(RecordsTest, UserLevelPolicyNamesAndShownProgress) {
   PDS::SetInt(K::WinStreakStage, 3);
   PDS::SetInt(K::LavaActivityStage, 2);
   UserDataMgr::Init();
-  EXPECT_EQ(UserDataMgr::shownLevel, 12);
-  EXPECT_EQ(UserDataMgr::shownWinStreakStage, 3);
-  EXPECT_EQ(UserDataMgr::shownLavaStage, 2);
+  EXPECT_EQ(UserDataMgr::shownLevel(), 12);
+  EXPECT_EQ(UserDataMgr::shownWinStreakStage(), 3);
+  EXPECT_EQ(UserDataMgr::shownLavaStage(), 2);
 }
 
 TEST_F(RecordsTest, DeleteAllAlsoForgetsCachedRecords) {
@@ -225,7 +226,7 @@ TEST_F(RecordsTest, ProfileFieldsInOrder) {
   PDS::SetFloat(K::InfinityLife, 90.5f);
   PDS::SetInt(K::FrameId, 6);
   PDS::SetInt(K::RoundCompCnt, 8);
-  UserDataMgr::shownStar = 1;  // the shown values are not what the profile sends
+  UserDataMgr::shownStar() = 1;  // the shown values are not what the profile sends
   const auto fields = UserDataMgr::BuildProfileFields();
   const std::vector<std::string> names = {
       "PortraitId", "Name",       "FbId",         "CurLevel",          "Star",           "BoxStar",      "Coin",

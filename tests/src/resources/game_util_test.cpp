@@ -111,7 +111,6 @@ struct RoundBox {};
 struct HiddenBox {};
 
 TEST(TypeMetaTest, LookupsAndSearch) {
-  TypeMeta::Clear();
   TypeMeta::Add<LockBox>(BoxMeta{1});
   TypeMeta::Add<RoundBox>(OtherMeta{});
   TypeMeta::Add<RoundBox>(BoxMeta{2});
@@ -139,7 +138,6 @@ TEST(TypeMetaTest, LookupsAndSearch) {
   m = GameUtil::FindTypeWithMeta<BoxMeta>([](const BoxMeta& b) { return b.kind == 9; }, found, {});
   EXPECT_EQ(m, nullptr);
   EXPECT_FALSE(found.has_value());
-  TypeMeta::Clear();
 }
 
 TEST(TextureOps, CombineSideBySide) {

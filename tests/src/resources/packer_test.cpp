@@ -11,6 +11,9 @@
 #include "src/core/data/AesCrypto.h"
 #include "src/core/data/PackagedResources.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/names/TextureName.h"
 #include "tests/src/resources/TestSupport.h"
 
 namespace {
@@ -42,7 +45,7 @@ TEST(AssetPacker, PacksACompleteCatalogueOfTheRepositoryAssets) {
   ASSERT_TRUE(mgr.LoadCatalogue(out.path));
   EXPECT_EQ(mgr.AllPrefabs.size(), 288u);
   EXPECT_EQ(mgr.AllAudios.size(), 47u);
-  EXPECT_EQ(mgr.AllSprites.size(), 140u);
+  EXPECT_EQ(mgr.AllSprites.size(), 151u);
   EXPECT_EQ(mgr.AllTextures.size(), 41u);
   // Every sprite, texture and sound has a packed file (art or placeholder).
   for (const auto& e : mgr.AllSprites) EXPECT_TRUE(fs::exists(out.path / e.Source)) << e.Name;

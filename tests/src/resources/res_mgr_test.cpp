@@ -12,6 +12,10 @@
 #include "src/core/Singleton.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/names/TextureName.h"
 #include "tests/src/resources/TestSupport.h"
 
 namespace {
@@ -79,7 +83,7 @@ TEST_F(ResMgrTest, TheAdoptedInstanceIsNeverADestroyedOne) {
     mgr = engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
   }
   EXPECT_EQ(ResMgr::InstanceIfAlive(), mgr);
-  SingletonRegistry::ResetAllForTests();
+  GameContext::Current().Clear();
   EXPECT_EQ(ResMgr::InstanceIfAlive(), nullptr);
 }
 
@@ -218,7 +222,7 @@ TEST_F(ResMgrTest, GeneratedEnumerationsMatchTheCatalogueLists) {
   fill(mgr->AllTextures, "textures");
   ASSERT_EQ(mgr->AllPrefabs.size(), 288u);
   ASSERT_EQ(mgr->AllAudios.size(), 47u);
-  ASSERT_EQ(mgr->AllSprites.size(), 140u);
+  ASSERT_EQ(mgr->AllSprites.size(), 151u);
   ASSERT_EQ(mgr->AllTextures.size(), 41u);
   std::ifstream in(src / "src/core/res/ResName.h", std::ios::binary);
   std::stringstream header;

@@ -7,6 +7,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
 #include "src/core/UpdateMgr.h"
+#include "src/core/res/names/AudioName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "engine/storage/EngineStore.h"
 #include "tests/support/LogCapture.h"
@@ -16,21 +17,16 @@ namespace {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UpdateMgr::ResetForTests();
-    SoundMgr::ResetForTests();
     clips[AudioName::SOUND_GAME_BG] = engine::AudioClip::MakeSilent("SOUND_GAME_BG", 10.f);
     clips[AudioName::SOUND_SPIN] = engine::AudioClip::MakeSilent("SOUND_SPIN", 10.f);
     clips[AudioName::SOUND_COMMON_BTN] = engine::AudioClip::MakeSilent("SOUND_COMMON_BTN", 0.1f);
-    SoundMgr::clipById = [this](AudioName id) -> AudioClipPtr {
+    SoundMgr::clipById() = [this](AudioName id) -> AudioClipPtr {
       auto it = clips.find(id);
       return it == clips.end() ? nullptr : it->second;
     };
-    SoundMgr::muteSource = nullptr;  // the engine's store
   }
-  void TearDown() override {
-    SoundMgr::ResetForTests();
-    SoundMgr::clipById = nullptr;
-  }
+  // The manager goes while the engine it plays on is still there.
+  void TearDown() override { GameContext::Current().Destroy<SoundMgr>(); }
   int Playing() {
     int n = 0;
     for (auto& o : mgr().soundObjects()) n += o->isPlaying ? 1 : 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,8 +20,9 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/strategy/StrategyError.h"
-#include "src/events/races/RaceStates.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/startup/Entry.h"
+#include "src/startup/GameApp.h"
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
 #include "startup_fixture.h"
@@ -95,6 +97,26 @@ void ExpectInOrder(const std::string& log, const std::vector<std::string>& order
 
 // About 6 s of frames at 60 per second: the splash (0.6 s), the loading bar (3 s) and the switch.
 constexpr int kFrames = 360;
+
+// A debug (and test) build with a wiring fault logs every fault and ends with exit code 1 before
+// the first scene: the Init scene's first boot step never runs.
+TEST(BootRun, ADebugBuildWithAWiringFaultDoesNotStart) {
+  ASSERT_TRUE(GameSubsystems::kRefuseToStartOnFault) << "tests are debug builds";
+  const fs::path data = fs::temp_directory_path() / ("boot_fault_" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  const std::string dataDir = data.string();
+  const char* argv[] = {"goods_sort", "--headless", "--log", "--frames", "30", "--data-dir", dataDir.c_str()};
+  LogCapture log;
+  const int rc = GameApp::Main(7, argv, {.skipPort = "HomeOffersPort"});
+  EXPECT_EQ(rc, 1);
+  EXPECT_TRUE(
+      log.Contains("[Boot] wiring fault: port not implemented: HomeOffersPort, declared in "
+                   "src/player/events/EventManagerPorts.h"));
+  EXPECT_EQ(log.Count("[Boot] wiring fault: "), 1);
+  EXPECT_TRUE(log.Contains("[Boot] the game does not start with a wiring fault"));
+  EXPECT_FALSE(log.Contains(kBootOrder.front())) << "no scene ran";
+  fs::remove_all(data);
+}
 
 TEST(BootRun, EmptyDataFolderEndsInTheFirstLevel) {
   engine::testing::Harness h;
@@ -244,11 +266,8 @@ class RecordingServices : public VelmoraHelper {
   std::vector<Call> calls;
 
   static RecordingServices& Install() {
-    velmora::VelmoraSdk::ResetForTests();
-    auto r = std::make_unique<RecordingServices>();
-    RecordingServices& ref = *r;
-    VelmoraHelper::SetInstance(std::move(r));
-    return ref;
+    return static_cast<RecordingServices&>(
+        GameContext::Current().Add<VelmoraInstance>(std::make_unique<RecordingServices>()).Get());
   }
 };
 
@@ -259,7 +278,7 @@ struct EntryStepsTest : ::testing::Test, StartupFixture {
     h.clock().SetLocalOffset(std::chrono::seconds(0));
     services = &RecordingServices::Install();
   }
-  void TearDown() override { VelmoraHelper::ResetForTests(); }
+  void TearDown() override { GameContext::Current().Clear(); }  // before the harness goes
   static std::vector<std::string> Conversions() {
     std::vector<std::string> out;
     for (auto& r : AnalyticsJournal::Records())
@@ -292,11 +311,27 @@ TEST_F(EntryStepsTest, FirstDaysEventsGoOutOncePerInstallOnTheirDay) {
   }
 }
 
+// A race as the start saves see it: running or not, with a group id or not.
+template <class P>
+struct RaceStub : P {
+  bool running = false, group = false;
+  RaceStub(bool r, bool g) : running(r), group(g) {}
+  bool IsRunning() const override { return running; }
+  bool HasGroupId() const override { return group; }
+};
+struct GraduateStub : GraduateMgrPort {
+  bool IsRunning() const override { return true; }  // the graduate rounds need no group id
+};
+
 TEST_F(EntryStepsTest, StartSavesSendGroupDataOnlyForRunningRacesWithAGroup) {
-  RaceStates::graduate = {true, false};   // no group id needed
-  RaceStates::cupRace = {true, false};    // no group id yet: skipped
-  RaceStates::skyRace = {false, true};    // not running: skipped
-  RaceStates::spaceMission = {true, true};
+  GraduateStub graduate;
+  RaceStub<CupRaceMgrPort> cup{true, false};  // no group id yet: skipped
+  RaceStub<SkyRaceMgrPort> sky{false, true};  // not running: skipped
+  RaceStub<SpaceMissionMgrPort> space{true, true};
+  Port<GraduateMgrPort>::Install(&graduate);
+  Port<CupRaceMgrPort>::Install(&cup);
+  Port<SkyRaceMgrPort>::Install(&sky);
+  Port<SpaceMissionMgrPort>::Install(&space);
   Entry::SaveStartData();
   const auto& calls = services->calls;
   ASSERT_EQ(calls.size(), 4u);
@@ -317,13 +352,13 @@ struct InProcessBootTest : ::testing::Test, StartupFixture {
   void SetUp() override {
     logs.emplace();
     RecordingServices::Install();
-    GameContext game{ComponentRegistry::Instance(), &h.engine()};
+    GameContext& game = GameContext::Current().WithEngine(&h.engine());
     GameSubsystems::InstallAll(game);
     StartupScenes::RegisterAll(h.scenes());
   }
   void TearDown() override {
     logs.reset();
-    VelmoraHelper::ResetForTests();
+    GameContext::Current().Clear();  // before the harness goes
   }
   bool Logged(const std::string& part) const { return logs->Contains(part); }
 };
@@ -335,7 +370,8 @@ struct ThrowingRemoteConfig : RemoteConfigConsumer {
 };
 
 TEST_F(InProcessBootTest, AFailingRemoteConfigurationStillEndsOnAScreen) {
-  SDKInterface::SetRemoteConfigConsumer(std::make_shared<ThrowingRemoteConfig>());
+  ThrowingRemoteConfig remoteConfig;
+  SDKInterface::SetRemoteConfigConsumer(&remoteConfig);
   PlayerDataStore::SetInt(PlayerDataKey::HasInit, 1);
   PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 3);
   h.scenes().LoadScene(static_cast<int>(SceneId::Init));
@@ -352,11 +388,10 @@ TEST_F(InProcessBootTest, AFailingRemoteConfigurationStillEndsOnAScreen) {
     bool rewardedLoaded = false;
     void LoadRewardedAds() override { rewardedLoaded = true; }
   };
-  auto ads = std::make_shared<RecordingAds>();
-  SDKInterface::SetAdService(ads);
+  RecordingAds ads;
+  SDKInterface::SetAdService(&ads);
   h.Step(330, 1.f / 30.f);
-  EXPECT_TRUE(ads->rewardedLoaded);
-  SDKInterface::SetAdService(nullptr);
+  EXPECT_TRUE(ads.rewardedLoaded);
 }
 
 }  // namespace

@@ -200,14 +200,14 @@ TEST_F(PlayerStartupTest, SettingsApplyTheStoredLogSwitchAndFirstRunLanguage) {
   TestDevice::Use(german);
   PlayerDataStore::SetBool(K::EnableLog, true);
   PlayerStartup::InitSettings();
-  EXPECT_TRUE(Log::enabled);
+  EXPECT_TRUE(Log::enabled());
   EXPECT_EQ(PlayerDataStore::GetInt(K::CurrentLanguage), 4);
 
   PlayerDataStore::SetInt(K::HasInit, 1);
   PlayerDataStore::SetInt(K::CurrentLanguage, 2);
   PlayerDataStore::SetBool(K::EnableLog, false);
   PlayerStartup::InitSettings();
-  EXPECT_FALSE(Log::enabled);
+  EXPECT_FALSE(Log::enabled());
   EXPECT_EQ(PlayerDataStore::GetInt(K::CurrentLanguage), 2);
   TestDevice::Reset();
 }

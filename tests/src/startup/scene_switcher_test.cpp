@@ -7,6 +7,7 @@
 
 #include "engine/core/Scene.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ViewId.h"
 #include "startup_fixture.h"
 
 namespace {
@@ -37,7 +38,7 @@ struct SceneSwitcherTest : ::testing::Test, StartupFixture {
     for (int i = 0; i < 4; ++i)
       h.scenes().RegisterScene(i, std::string(SceneIdName(static_cast<SceneId>(i))), [](engine::Scene&) {});
     h.scenes().LoadScene(1);
-    SceneSwitcher::currentScene = SceneId::Start;
+    SceneSwitcher::currentScene() = SceneId::Start;
     Port<SceneSwitchViews>::Install(&views);  // the inert screen port reads "desktop"
     logs.emplace();
   }
@@ -60,7 +61,7 @@ TEST_F(SceneSwitcherTest, FirstSwitchLoadsTheSceneOpensItsViewsAndLiftsTheLoadin
 }
 
 TEST_F(SceneSwitcherTest, LaterSwitchesUseTheCoverAndTheEditorArguments) {
-  SceneSwitcher::currentScene = SceneId::Main;
+  SceneSwitcher::currentScene() = SceneId::Main;
   SceneSwitcher::SwitchScene(SceneId::Game, engine::Args{true, false});
   ASSERT_TRUE(h.StepUntil([] { return !SceneSwitcher::IsSwitching(); }, 120));
   EXPECT_TRUE(Called("coverIn"));
@@ -93,14 +94,14 @@ TEST_F(SceneSwitcherTest, SceneTaskRoutinesEndAtASwitchAndAppTasksSurvive) {
 
 TEST_F(SceneSwitcherTest, ALoadThatNeverFinishesIsGivenUpAndTheCoverLifted) {
   auto never = std::make_shared<engine::AsyncOperation>();
-  SceneSwitcher::loadScene = [never](const std::string&) { return never; };
-  SceneSwitcher::sceneLoadTimeLimit = 2.f;
-  SceneSwitcher::currentScene = SceneId::Main;
+  SceneSwitcher::loadScene() = [never](const std::string&) { return never; };
+  SceneSwitcher::sceneLoadTimeLimit() = 2.f;
+  SceneSwitcher::currentScene() = SceneId::Main;
   SceneSwitcher::SwitchScene(SceneId::Game, {});
   h.Step(60, 1.f / 60.f);  // one second: still waiting
   EXPECT_TRUE(SceneSwitcher::IsSwitching());
   ASSERT_TRUE(h.StepUntil([] { return !SceneSwitcher::IsSwitching(); }, 120));
-  SceneSwitcher::sceneLoadTimeLimit = 30.f;
+  SceneSwitcher::sceneLoadTimeLimit() = 30.f;
   EXPECT_EQ(SceneSwitcher::GetCurrentScene(), SceneId::Main);
   EXPECT_TRUE(Called("coverOut"));
   EXPECT_EQ(calls.back(), "unblock");

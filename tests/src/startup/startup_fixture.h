@@ -13,7 +13,6 @@
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/startup/PlayerStartup.h"
 #include "src/player/strategy/ParamRegistry.h"
-#include "src/startup/BootOptions.h"
 #include "src/startup/StrategyVariables.h"
 #include "tests/support/LogCapture.h"
 
@@ -23,15 +22,9 @@ class StartupFixture {
   ~StartupFixture() { Reset(); }
 
   static void Reset() {
-    SingletonRegistry::ResetAllForTests();
-    UserSegmentCounters::ResetForTests();
-    UserDataMgr::ResetCaches();
-    ParamRegistry::ClearForTests();
+    GameContext::Current().Clear();
     TestDevice::Reset();
-    PlayerStartup::ResetForTests();
-    SceneSwitcher::ResetForTests();
-    BootOptions::ResetForTests();
-    Log::enabled = false;
+    Log::enabled() = false;
   }
 
   // 2025-03-10 (a Monday) 09:30 local, on a clock with no local offset.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/view/GameControllerLink.h"
 #include "src/core/view/ViewRegistry.h"
+#include "src/monetisation/HomeOffers.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/startup/GameSubsystems.h"
@@ -40,7 +43,7 @@ struct WiringTest : ::testing::Test, StartupFixture {
   void TearDown() override { Unwire(); }
 
   std::vector<std::string> InstallAllBut(const std::string& skipped) {
-    GameContext game{ComponentRegistry::Instance(), &h.engine()};
+    GameContext game{&h.engine()};  // a fresh context: nothing installed yet
     for (const GameSubsystems::Entry& e : GameSubsystems::All())
       if (e.folder != skipped) e.install(game);
     return GameSubsystems::Faults(game);
@@ -51,15 +54,17 @@ TEST_F(WiringTest, TheWholeWiringLeavesNoPortUnsetAndNoViewWithoutAController) {
   ASSERT_FALSE(GameSubsystems::All().empty());
   EXPECT_EQ(GameSubsystems::All().front().folder, std::string("src/core"));
   {
-    GameContext nothing{ComponentRegistry::Instance(), &h.engine()};
+    GameContext nothing{&h.engine()};
     const std::vector<std::string> faults = GameSubsystems::Faults(nothing);
     EXPECT_TRUE(Has(faults, "port not implemented: PlayerBackend"));
     EXPECT_TRUE(Has(faults, "view without a controller: Main"));
   }
-  GameContext game{ComponentRegistry::Instance(), &h.engine()};
+  GameContext& game = GameContext::Current().WithEngine(&h.engine());
   GameSubsystems::InstallAll(game);
   EXPECT_EQ(GameSubsystems::Faults(game), std::vector<std::string>{});
   EXPECT_TRUE(Port<PlayerBackend>::IsInstalled());
+  // The home page's offers come from the shop's catalogue.
+  EXPECT_NE(dynamic_cast<HomeOffers*>(Port<HomeOffersPort>::Installed()), nullptr);
   // Installing again changes nothing.
   GameSubsystems::InstallAll(game);
   EXPECT_EQ(GameSubsystems::Faults(game), std::vector<std::string>{});
@@ -74,15 +79,12 @@ TEST_F(WiringTest, SkippingAnyOneInstallIsCaught) {
   }
   // Subsystems that implement ports leave them unset when skipped.
   const std::vector<std::pair<std::string, std::string>> owners = {
-      {"src/backend/services", "PlayerBackend"},
-      {"src/core/ui", "SceneSwitchScreen"},
-      {"src/core/view", "SceneSwitchViews"},
-      {"src/ui/main", "ItemFlyView"},
-      {"src/ui/main", "PortraitSource"},
-      {"src/levels", "LevelLookup"},
-      {"src/board", "GameControllerLink"},
-      {"src/player", "PlayerLink"},
-      {"src/teams", "view without a controller: TeamInfo"},
+      {"src/backend/services", "PlayerBackend"}, {"src/core/ui", "SceneSwitchScreen"},
+      {"src/core/view", "SceneSwitchViews"},     {"src/ui/main", "ItemFlyView"},
+      {"src/ui/main", "PortraitSource"},         {"src/levels", "LevelLookup"},
+      {"src/board", "GameControllerLink"},       {"src/player", "PlayerLink"},
+      {"src/monetisation", "HomeOffersPort"},    {"src/events/races", "SkyRaceMgrPort"},
+      {"src/events/races", "WinStreakMgrPort"},  {"src/teams", "view without a controller: TeamInfo"},
   };
   for (const auto& [folder, port] : owners) {
     SCOPED_TRACE(folder);
@@ -91,13 +93,99 @@ TEST_F(WiringTest, SkippingAnyOneInstallIsCaught) {
   }
 }
 
+// The boot's table holds every port the code names, once, with the header declaring it; a port is
+// required unless it says why not.
+TEST_F(WiringTest, TheTableOfPortsNamesEachPortWithItsHeaderAndItsReason) {
+  std::set<std::string> names;
+  for (const GameSubsystems::PortEntry& p : GameSubsystems::Ports()) {
+    SCOPED_TRACE(p.name);
+    EXPECT_TRUE(names.insert(p.name).second) << "listed twice";
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(GAME_SOURCE_DIR) / p.header)) << p.header;
+    EXPECT_EQ(p.required, p.optionalBecause == nullptr);
+    if (p.optionalBecause) EXPECT_GT(std::strlen(p.optionalBecause), 10u) << "a reason, in words";
+  }
+  struct Known {
+    const char* name;
+    const char* header;
+    bool required;
+  } known[] = {
+      {"PlayerBackend", "src/player/backend/PlayerBackend.h", true},
+      {"HomeOffersPort", "src/player/events/EventManagerPorts.h", true},
+      {"LevelHud", "src/levels/LevelPlay.h", true},
+      {"CupRaceMgrPort", "src/player/events/EventManagerPorts.h", true},
+      {"SkyRaceMgrPort", "src/player/events/EventManagerPorts.h", true},
+      {"SpaceMissionMgrPort", "src/player/events/EventManagerPorts.h", true},
+      {"GraduateMgrPort", "src/player/events/EventManagerPorts.h", true},
+      {"WinStreakMgrPort", "src/player/events/EventManagerPorts.h", true},
+      {"GraduateRoundLevels", "src/board/GraduateRoundLevels.h", true},
+  };
+  for (const Known& k : known) {
+    SCOPED_TRACE(k.name);
+    const GameSubsystems::PortEntry* p = GameSubsystems::FindPort(k.name);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::string(p->header), k.header);
+    EXPECT_EQ(p->required, k.required);
+  }
+  EXPECT_EQ(GameSubsystems::FindPort("TimedEventPort"), nullptr) << "a base of ports that no code asks for is no port";
+}
+
+// Leaving out any one port's install: a required port is named by the fault list, with its header,
+// and nothing else is; an optional one leaves no fault.
+TEST_F(WiringTest, SkippingAnyOnePortsInstallIsNamedByTheFaultList) {
+  for (const GameSubsystems::PortEntry& p : GameSubsystems::Ports()) {
+    SCOPED_TRACE(p.name);
+    Unwire();
+    GameContext game{&h.engine()};
+    GameSubsystems::InstallAll(game, {.skipPort = p.name});
+    EXPECT_FALSE(p.isInstalled());
+    const std::vector<std::string> faults = GameSubsystems::Faults(game);
+    if (p.required)
+      EXPECT_EQ(faults, std::vector<std::string>{std::string("port not implemented: ") + p.name + ", declared in " + p.header});
+    else EXPECT_EQ(faults, std::vector<std::string>{}) << p.optionalBecause;
+  }
+  Unwire();
+  GameContext game{&h.engine()};
+  EXPECT_THROW(GameSubsystems::InstallAll(game, {.skipPort = "NoSuchPort"}), std::invalid_argument);
+}
+
+// The boot's check logs every fault once; a debug build stops on one, a release build goes on.
+TEST_F(WiringTest, TheBootCheckLogsEachFaultAndStopsADebugBuild) {
+  GameContext& game = GameContext::Current().WithEngine(&h.engine());
+  GameSubsystems::InstallAll(game, {.skipPort = "SceneSwitchScreen"});
+  const std::string line =
+      "[Boot] wiring fault: port not implemented: SceneSwitchScreen, declared in src/core/scene/SceneSwitcher.h";
+  {
+    LogCapture log;
+    EXPECT_FALSE(GameSubsystems::CheckAtBoot(game, true));
+    EXPECT_TRUE(log.Has(line));
+    EXPECT_EQ(log.Count("[Boot] wiring fault: "), 1);
+    EXPECT_TRUE(log.Contains("[Boot] the game does not start with a wiring fault"));
+  }
+  {
+    LogCapture log;
+    EXPECT_TRUE(GameSubsystems::CheckAtBoot(game, false)) << "a release build goes on";
+    EXPECT_TRUE(log.Has(line));
+    EXPECT_EQ(log.Count("[Boot] wiring fault: "), 1);
+    EXPECT_FALSE(log.Contains("does not start"));
+  }
+  GameSubsystems::InstallAll(game);
+  LogCapture log;
+  EXPECT_TRUE(GameSubsystems::CheckAtBoot(game, true));
+  EXPECT_TRUE(log.Empty());
+#ifdef NDEBUG
+  EXPECT_FALSE(GameSubsystems::kRefuseToStartOnFault);
+#else
+  EXPECT_TRUE(GameSubsystems::kRefuseToStartOnFault);
+#endif
+}
+
 // Every template under assets/templates names only component classes that the wiring registers
 // (the asset packer links no view library, so it cannot check this itself).
 TEST_F(WiringTest, EveryTemplateNamesOnlyRegisteredClasses) {
   namespace fs = std::filesystem;
-  GameContext game{ComponentRegistry::Instance(), &h.engine()};
+  GameContext& game = GameContext::Current().WithEngine(&h.engine());
   GameSubsystems::InstallAll(game);
-  ASSERT_FALSE(game.components.ClassNames().empty());
+  ASSERT_FALSE(game.components().ClassNames().empty());
   int checked = 0;
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(GAME_SOURCE_DIR) / "assets/templates")) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
@@ -105,7 +193,7 @@ TEST_F(WiringTest, EveryTemplateNamesOnlyRegisteredClasses) {
     std::ifstream in(entry.path());
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(doc.is_discarded());
-    for (const std::string& problem : PrefabTemplate::Validate(doc, &game.components)) ADD_FAILURE() << problem;
+    for (const std::string& problem : PrefabTemplate::Validate(doc, &game.components())) ADD_FAILURE() << problem;
     ++checked;
   }
   EXPECT_GT(checked, 0);
@@ -169,12 +257,13 @@ std::vector<std::string> ViewArtFaults(const std::filesystem::path& templates, c
 }
 
 TEST_F(WiringTest, EverySpriteABuiltViewUsesHasArt) {
-  GameContext game{ComponentRegistry::Instance(), &h.engine()};
+  GameContext& game = GameContext::Current().WithEngine(&h.engine());
   GameSubsystems::InstallAll(game);
   const SpriteArt art = SpriteArt::Read(std::filesystem::path(GAME_BINARY_DIR) / "assets");
   ASSERT_FALSE(art.names.empty()) << "no packed catalogue under " << GAME_BINARY_DIR << "/assets";
   int views = 0;
-  for (const std::string& fault : ViewArtFaults(std::filesystem::path(GAME_SOURCE_DIR) / "assets/templates", game.components, art, &views))
+  for (const std::string& fault :
+       ViewArtFaults(std::filesystem::path(GAME_SOURCE_DIR) / "assets/templates", game.components(), art, &views))
     ADD_FAILURE() << fault;
   EXPECT_GT(views, 0);
 }
@@ -183,7 +272,7 @@ TEST_F(WiringTest, EverySpriteABuiltViewUsesHasArt) {
 // to add; a stand-in view naming one is not checked.
 TEST_F(WiringTest, AViewNamingASpriteWithoutArtIsReported) {
   namespace fs = std::filesystem;
-  GameContext game{ComponentRegistry::Instance(), &h.engine()};
+  GameContext& game = GameContext::Current().WithEngine(&h.engine());
   GameSubsystems::InstallAll(game);
   const fs::path dir = fs::path(h.dataDir()) / "templates";
   fs::create_directories(dir);
@@ -192,7 +281,7 @@ TEST_F(WiringTest, AViewNamingASpriteWithoutArtIsReported) {
            R"("}], "children": [{"name": "icon", "components": [{"class": "Image", "fields": {"sprite": ")" + sprite +
            R"("}}]}]}})";
   };
-  ComponentRegistry& registry = game.components;
+  ComponentRegistry& registry = game.components();
   registry.Register<engine::CanvasGroup>("ArtCheckBuiltView");
   registry.Register<engine::CanvasGroup>("ArtCheckStandInView");
   registry.MarkStandIn("ArtCheckStandInView");
@@ -203,7 +292,7 @@ TEST_F(WiringTest, AViewNamingASpriteWithoutArtIsReported) {
   art.names = {"ui_new_icon", "ui_icon_common_prop_coin"};
   art.placeholders = {"ui_new_icon"};
   int views = 0;
-  std::vector<std::string> faults = ViewArtFaults(dir, game.components, art, &views);
+  std::vector<std::string> faults = ViewArtFaults(dir, game.components(), art, &views);
   std::sort(faults.begin(), faults.end());
   EXPECT_EQ(views, 2);
   ASSERT_EQ(faults.size(), 2u);

@@ -184,7 +184,7 @@ TEST_F(ConditionTest, ParsesTheFirstOperatorOfTheTable) {
 TEST_F(ConditionTest, LogsTheVerdictOnlyWhileTheSwitchIsOn) {
   ConditionExpression("u_lv_max>=20").Evaluate();
   EXPECT_TRUE(logs->Empty());
-  StrategyConfigPaths::LogEnabled = true;
+  StrategyConfigPaths::LogEnabled() = true;
   ConditionExpression("u_lv_max>=20").Evaluate();
   ConditionExpression("u_lv_max>=1e40").Evaluate();
   ConditionExpression("u_ltv<1e40").Evaluate();

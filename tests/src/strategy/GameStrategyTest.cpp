@@ -126,7 +126,7 @@ TEST_F(TableTest, LookupLogLines) {
   t.Load(TableText({{"a", "g", "[u_lv_max>=30]"}, {"a", "g", ""}}));
   t.GetNode("none");
   EXPECT_TRUE(logs->Empty());  // the switch is off: nothing is even formatted
-  StrategyConfigPaths::LogEnabled = true;
+  StrategyConfigPaths::LogEnabled() = true;
   t.GetNode("none");
   EXPECT_TRUE(Logged("获取Node:none"));
   EXPECT_TRUE(Logged("不存在名为none的Node"));

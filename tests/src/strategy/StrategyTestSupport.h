@@ -19,13 +19,7 @@
 class StrategyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ParamRegistry::ClearForTests();
-    AdStrategy::ResetForTests();
-    ActivityStrategy::ResetForTests();
-    MiscStrategy::ResetForTests();
-    GlobalConfigMgr::ResetForTests();
     DeveloperMode::Set(false);
-    StrategyConfigPaths::LogEnabled = false;
     logs.emplace();
     PackagedAssets::SetReader([this](const std::string& path) -> std::optional<std::string> {
       auto it = packaged.find(path);
@@ -39,14 +33,7 @@ class StrategyTest : public ::testing::Test {
   }
   void TearDown() override {
     logs.reset();
-    StrategyConfigPaths::LogEnabled = false;
     DeveloperMode::Set(false);
-    PackagedAssets::Reset();
-    ParamRegistry::ClearForTests();
-    AdStrategy::ResetForTests();
-    ActivityStrategy::ResetForTests();
-    MiscStrategy::ResetForTests();
-    GlobalConfigMgr::ResetForTests();
   }
   bool Logged(const std::string& text) const { return logs->Has(text); }
   bool LoggedPrefix(const std::string& prefix) const { return logs->HasPrefix(prefix); }

@@ -8,6 +8,7 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/UITesting.h"
+#include "src/core/GameEventId.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/strategy/ParamRegistry.h"
@@ -165,14 +166,12 @@ class HomeTest : public MainScreenTest {
     PDS::SetInt(K::HasInit, 1);
     PDS::SetInt(K::Life, 5);
     // The packaged strategy rows read the player's counters, as the boot registers them.
-    ParamRegistry::ClearForTests();
     Entry::RegisterStrategyVariables();
     sources.Install(true);
   }
   void TearDown() override {
     sources.Install(false);
     DeveloperMode::Set(false);
-    ParamRegistry::ClearForTests();
     MainScreenTest::TearDown();
   }
   // The home page with its popup queue stopped (these tests drive the page's parts themselves).

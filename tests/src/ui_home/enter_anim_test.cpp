@@ -5,6 +5,8 @@
 #include <map>
 
 #include "engine/core/Time.h"
+#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/events/EventManagerPorts.h"
@@ -38,16 +40,14 @@ class EnterAnimTest : public MainScreenTest {
     PDS::SetInt(K::Life, 5);
     PDS::SetBool(K::UnlockTeam, true);
     PDS::SetBool(K::DisablePopChest, true);  // no chest claim after the animations
-    ParamRegistry::ClearForTests();
     Entry::RegisterStrategyVariables();
-    SoundMgr::clipById = [this](AudioName id) {
+    SoundMgr::clipById() = [this](AudioName id) {
       ++sounds[id];
       return AudioClipPtr();
     };
   }
   void TearDown() override {
-    SoundMgr::clipById = nullptr;
-    ParamRegistry::ClearForTests();
+    SoundMgr::clipById() = nullptr;
     MainScreenTest::TearDown();
   }
   UIMainHomePageWidget* OpenHome() {
@@ -119,9 +119,9 @@ TEST_F(EnterAnimTest, StarsCupsAndTicketsFlyInStaggeredFlightsAndMoveTheirCounte
   Port<CupRaceMgrPort>::Install(&cup);
   Port<SeasonPassMgrPort>::Install(&season);
   PDS::SetInt(K::CurStar, 3);
-  UserDataMgr::shownStar = 0;
+  UserDataMgr::shownStar() = 0;
   PDS::SetInt(K::CupCnt, 2);
-  UserDataMgr::shownCupCnt = 0;
+  UserDataMgr::shownCupCnt() = 0;
   PDS::SetInt(K::SeasonCollectTmp, 2);
   PDS::SetBool(K::SeasonPopState, true);     // no season popup after the animations
   PDS::SetBool(K::HasTryJoinCupRace, true);  // nor the cup-race start
@@ -140,8 +140,8 @@ TEST_F(EnterAnimTest, StarsCupsAndTicketsFlyInStaggeredFlightsAndMoveTheirCounte
   const float barFrom = barGo->GetComponent<engine::UIImage>()->fillAmount();
   const float barTime = std::max(0.5f, std::abs(UIMainHomePageWidget::GetSeasonFill(0.4f) - barFrom));
   // The snapshot of stars and cups follows at once; the tickets are still to come.
-  EXPECT_EQ(UserDataMgr::shownStar, 3);
-  EXPECT_EQ(UserDataMgr::shownCupCnt, 2);
+  EXPECT_EQ(UserDataMgr::shownStar(), 3);
+  EXPECT_EQ(UserDataMgr::shownCupCnt(), 2);
   EXPECT_EQ(home->flights().FlightIndex, 3);  // stars 0, cups 1, tickets 2
   const auto& flags = *home->queueRun().enterFlags;
   EXPECT_FALSE(flags[0]);  // stars

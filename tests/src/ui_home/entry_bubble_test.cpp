@@ -1,5 +1,6 @@
 // The entry hint bubble on its real template.
 #include "engine/ui/UITesting.h"
+#include "src/core/ViewId.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/ui/home/UIMainEntryBubbleView.h"
 #include "tests/src/view/ViewTestSupport.h"
@@ -47,7 +48,7 @@ TEST_F(EntryBubbleTest, OpensToTheRightOrFlippedToTheLeft) {
   EXPECT_EQ(v->bubble_content_tmpu()->rectTransform()->offsetMax(), glm::vec2(-25.f, -25.f));
   ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::ShowEntryBubble));
 
-  LanguageMgr::currentLanguageSource = [] { return 1; };
+  LanguageMgr::currentLanguageSource() = [] { return 1; };
   v = Open(true);
   EXPECT_EQ(v->bubble_content_tmpu()->text(), "Gagnez encore 3 niveaux");
   EXPECT_FLOAT_EQ(v->bubble_content_tmpu()->lineSpacing(), 1.f);
@@ -55,7 +56,7 @@ TEST_F(EntryBubbleTest, OpensToTheRightOrFlippedToTheLeft) {
   EXPECT_EQ(v->bubble_rect()->pivot(), glm::vec2(1.f, 0.5f));
   EXPECT_EQ(v->bubble_rect()->anchoredPosition(), glm::vec2(-42.f, 0.f));
   EXPECT_FLOAT_EQ(v->bubble_arrow_rect()->localScale().x, -1.f);
-  LanguageMgr::currentLanguageSource = nullptr;
+  LanguageMgr::currentLanguageSource() = nullptr;
 }
 
 // It follows a moving target; a tap in the frame after opening closes it and completes the pop-in.

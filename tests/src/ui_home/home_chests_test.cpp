@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "src/core/FrameTask.h"
+#include "src/core/ViewId.h"
 #include "src/core/view/StandInView.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/ui/home/CollectProgress.h"
@@ -108,7 +109,7 @@ TEST_F(HomeChestsTest, StarChestClaimSpendsTheTargetReadBeforeTheClaim) {
   const glm::vec3 scale = engine::ArgAt<glm::vec3>(OpenLog()[0].args, 2, glm::vec3(0.f));
   EXPECT_GT(scale.x, 0.f);
   EXPECT_EQ(PDS::GetInt(K::CurStar), 30);
-  EXPECT_EQ(UserDataMgr::shownStar, 30);
+  EXPECT_EQ(UserDataMgr::shownStar(), 30);
   EXPECT_EQ(UserDataMgr::GetStarBoxTarget(), 3000);
   EXPECT_FALSE(home->IsStarChestReady());
   EXPECT_EQ(Text(home, P::kStarChestProText), "30/3000");
@@ -174,7 +175,7 @@ TEST_F(HomeChestsTest, ChestTapsExplainOrClaim) {
   EXPECT_EQ(PDS::GetInt(K::LvChestClaimLv), 10);
   SettleView(ViewId::OpenBox);
   mgr().CloseViewImmediate(ViewId::OpenBox);
-  UserDataMgr::shownStar = 2000;
+  UserDataMgr::shownStar() = 2000;
   home->RefreshStarChest();
   Step(3);
   ASSERT_TRUE(TapOn(home, P::kStarChestClaim));

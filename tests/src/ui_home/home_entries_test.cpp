@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/view/CommonPop.h"
 #include "src/core/FrameTask.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -141,7 +143,7 @@ TEST_F(HomeEntriesTest, RaceAndTeamEntriesFollowTheirManagers) {
   sources.joined.clear();
   PDS::SetBool(K::HasTryJoinCupRace, true);
   PDS::SetInt(K::CupCnt, 2);
-  UserDataMgr::shownCupMultipleIndex = 1;
+  UserDataMgr::shownCupMultipleIndex() = 1;
   ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
   EXPECT_TRUE(Active(home, P::kCupRaceHint));
   EXPECT_EQ(Text(home, P::kCupRaceText), "left 0");
@@ -274,7 +276,7 @@ TEST_F(HomeEntriesTest, StarChestFillsToItsTarget) {
   EXPECT_TRUE(Active(home, P::kStarChestDesc));
   EXPECT_FALSE(Active(home, P::kStarChestClaim));
   EXPECT_FALSE(Active(home, H::kStarChestGo));
-  UserDataMgr::shownStar = 2000;
+  UserDataMgr::shownStar() = 2000;
   home->RefreshStarChest();
   EXPECT_FLOAT_EQ(sg->timeScale, 1.f);
   EXPECT_TRUE(Active(home, P::kStarChestClaim));
@@ -369,7 +371,7 @@ TEST_F(HomeTest, CaptureOfALevelTwelvePlayerWithEntries) {
   PDS::SetInt(K::CollectPro, 3);
   PDS::SetDateTime(K::CollectEndTime, harness->clock().UtcNow() + std::chrono::hours(30));
   UserDataMgr::CaptureShownProgress();
-  UserDataMgr::shownCupMultipleIndex = 1;
+  UserDataMgr::shownCupMultipleIndex() = 1;
   sources.running = {HomeTimedEvent::CupRace, HomeTimedEvent::SkyRace, HomeTimedEvent::TeamTreasure, HomeTimedEvent::Season};
   sources.ranks = {{HomeTimedEvent::SkyRace, 2}};
   sources.treasureChest = true;

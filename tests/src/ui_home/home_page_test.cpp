@@ -2,8 +2,10 @@
 // settling of a level left unfinished, the lives click routes, the developer buttons, the
 // page's events registered once, the festival flag, and a capture of a level-12 player's page.
 #include "engine/ui/Graphic.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/config/DeveloperMode.h"
-#include "src/core/view/HomePorts.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/startup/Entry.h"
@@ -82,13 +84,13 @@ TEST_F(HomePageTest, PlayButtonStyleFollowsTheLevelsDifficulty) {
 }
 
 TEST_F(HomePageTest, GraduateRoundUsesTheSmallButtonAndItsRound) {
-  struct Graduate : HomeEventsPort {
-    bool IsGraduateAvailable() const override { return true; }
-    int GetRoundDifficulty(int) const override { return 1; }
+  struct Graduate : GraduateMgrPort {
+    bool IsAvailable() const override { return true; }
+    int GetRoundLevelKind(int) const override { return 1; }
     bool HasRoundLevel(int) const override { return true; }
-    int GetGraduateRank() const override { return 7; }
+    int GetMyRank() const override { return 7; }
   } graduate;
-  Port<HomeEventsPort>::Install(&graduate);
+  Port<GraduateMgrPort>::Install(&graduate);
   UIMainHomePageWidget* home = OpenHome();
   ShowHardLevels(true);
   home->RefreshLevelButton();
@@ -105,37 +107,77 @@ TEST_F(HomePageTest, GraduateRoundUsesTheSmallButtonAndItsRound) {
   EXPECT_EQ(home->shownDifficulty(), 1);
   EXPECT_TRUE(Shown(home, H::kGraduateAct));
   EXPECT_EQ(Text(home, H::kGraduateRank), "Rank 7");
-  Port<HomeEventsPort>::Install(nullptr);
+  Port<GraduateMgrPort>::Install(nullptr);
 }
 
+// An event manager's port, running while the test says so, that writes what it is told into a list.
+template <class P>
+struct Told : P {
+  std::vector<std::string>& told;
+  const bool& running;
+  Told(std::vector<std::string>& t, const bool& r) : told(t), running(r) {}
+  bool IsRunning() const override { return running; }
+};
+
 TEST_F(HomePageTest, UnfinishedLevelIsSettledAsAFailByKind) {
-  struct Events : HomeEventsPort {
-    int abandoned = 0;
-    void OnLevelAbandoned() override { ++abandoned; }
-  } events;
-  Port<HomeEventsPort>::Install(&events);
+  // The running events a left level counts against, in the order they are told.
+  std::vector<std::string> told;
+  bool running = true;
+  struct Space : Told<SpaceMissionMgrPort> {
+    using Told::Told;
+    void ResetCount() override { told.push_back("space mission count reset"); }
+  } space{told, running};
+  struct Cup : Told<CupRaceMgrPort> {
+    using Told::Told;
+    void ResetMultiplier() override { told.push_back("cup multiplier reset"); }
+  } cup{told, running};
+  struct Streak : Told<WinStreakMgrPort> {
+    using Told::Told;
+    void OnLevelFail() override { told.push_back("win streak fail"); }
+  } streak{told, running};
+  struct Lava : Told<LavaActivityMgrPort> {
+    using Told::Told;
+    void OnLevelFail() override { told.push_back("lava fail"); }
+  } lava{told, running};
+  Port<SpaceMissionMgrPort>::Install(&space);
+  Port<CupRaceMgrPort>::Install(&cup);
+  Port<WinStreakMgrPort>::Install(&streak);
+  Port<LavaActivityMgrPort>::Install(&lava);
+  const std::vector<std::string> all = {"space mission count reset", "cup multiplier reset", "win streak fail", "lava fail"};
   struct Case {
     LevelKind kind;
+    bool eventsRun;
     bool streakReset;
-    int abandoned;
-  } cases[] = {{LevelKind::Normal, true, 1}, {LevelKind::Round, false, 1}, {LevelKind::Challenge, false, 0}, {LevelKind::Try, false, 0}};
+    std::vector<std::string> told;
+  } cases[] = {{LevelKind::Normal, true, true, all},
+               {LevelKind::Round, true, false, all},
+               {LevelKind::Normal, false, true, {}},
+               {LevelKind::Challenge, true, false, {}},
+               {LevelKind::Try, true, false, {}}};
   UIMainHomePageWidget* home = OpenHome();
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
-    events.abandoned = 0;
+    told.clear();
+    running = c.eventsRun;
     PDS::SetBool(K::IsInGame, true);
     PDS::SetInt(K::GameType, static_cast<int>(c.kind));
     PDS::SetInt(K::ContinuosWinningTimes, 4);
     home->SettleLastGame();
     EXPECT_FALSE(PDS::GetBool(K::IsInGame));
     EXPECT_EQ(PDS::GetInt(K::ContinuosWinningTimes), c.streakReset ? 0 : 4);
-    EXPECT_EQ(events.abandoned, c.abandoned);
+    EXPECT_EQ(told, c.told);
   }
   // Nothing to settle: nothing changes.
   PDS::SetInt(K::ContinuosWinningTimes, 4);
+  told.clear();
+  running = true;
   home->SettleLastGame();
   EXPECT_EQ(PDS::GetInt(K::ContinuosWinningTimes), 4);
-  Port<HomeEventsPort>::Install(nullptr);
+  EXPECT_TRUE(told.empty());
+  Port<SpaceMissionMgrPort>::Install(nullptr);
+  Port<CupRaceMgrPort>::Install(nullptr);
+  Port<WinStreakMgrPort>::Install(nullptr);
+  Port<LavaActivityMgrPort>::Install(nullptr);
 }
 
 TEST_F(HomePageTest, LivesClickBuysLivesOrShowsTheFullHint) {

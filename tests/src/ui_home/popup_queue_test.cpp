@@ -3,6 +3,8 @@
 // challenge branch, the unlock-prop candidate, and the run's ownership: a new run or a closing
 // page stops the old run and every input block comes back once.
 #include "src/core/view/UIViewRoot.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/strategy/ParamRegistry.h"
@@ -33,12 +35,7 @@ class PopupQueueTest : public MainScreenTest {
     PDS::SetInt(K::Life, 5);
     PDS::SetBool(K::UnlockTeam, true);  // no join-team hint unless a test asks for it
     PDS::SetBool(K::DisablePopChest, true);  // no chest claims either
-    ParamRegistry::ClearForTests();
     Entry::RegisterStrategyVariables();
-  }
-  void TearDown() override {
-    ParamRegistry::ClearForTests();
-    MainScreenTest::TearDown();
   }
   UIMainHomePageWidget* OpenHome() {
     UIMainView* main = OpenMain();
@@ -57,7 +54,7 @@ class PopupQueueTest : public MainScreenTest {
 TEST_F(PopupQueueTest, EntriesOpenOneAfterAnotherAndAStopEntryDropsTheRest) {
   PDS::SetInt(K::SeasonStage, 2);  // season stage above the shown one: Season
   PDS::SetInt(K::CurLevel, 16);    // level 16 reached, never rated: Rate
-  UserDataMgr::shownLevel = 15;
+  UserDataMgr::shownLevel() = 15;
   PDS::SetBool(K::UnlockTeam, false);  // team level reached (0 when not configured): JoinTeamHint, stop-queue
   PDS::SetBool(K::ShouldShowBuyPassOver, true);
   StartingTeamEvent battle;  // starts in this run: TeamBattle, after the stop entry
@@ -99,7 +96,7 @@ TEST_F(PopupQueueTest, EntriesOpenOneAfterAnotherAndAStopEntryDropsTheRest) {
 TEST_F(PopupQueueTest, PauseFlagHoldsTheQueueUntilItComesWithFalse) {
   PDS::SetInt(K::SeasonStage, 2);
   PDS::SetInt(K::CurLevel, 16);
-  UserDataMgr::shownLevel = 15;
+  UserDataMgr::shownLevel() = 15;
   UIMainHomePageWidget* home = OpenHome();
   PastTheAnimations();
   ASSERT_TRUE(Open(ViewId::Season));
@@ -127,7 +124,7 @@ TEST_F(PopupQueueTest, AnEntryWithoutAControllerMovesOnInTheSameFrame) {
   Port<WinStreakMgrPort>::Install(&streak);
   PDS::SetInt(K::WinStreakStage, 2);
   PDS::SetInt(K::CurLevel, 16);
-  UserDataMgr::shownLevel = 15;
+  UserDataMgr::shownLevel() = 15;
   UIMainHomePageWidget* home = OpenHome();
   // Step until the queue has taken its first entry; the second is open in that same frame.
   for (int i = 0; i < 200 && home->queueRun().entriesOpened == 0; ++i) Step(1, 0.02f);
@@ -141,7 +138,7 @@ TEST_F(PopupQueueTest, ChallengeBranchSkipsTheAnimationsAndClearsTheDate) {
   PDS::SetInt(K::CompleteChallengeMonth, 3);
   PDS::SetInt(K::CompleteChallengeDay, 9);
   PDS::SetInt(K::CurStar, 5);  // stars that would fly in the normal branch
-  UserDataMgr::shownStar = 2;
+  UserDataMgr::shownStar() = 2;
   PDS::SetInt(K::SeasonStage, 1);
   UIMainHomePageWidget* home = OpenHome();
   Step(30, 0.02f);  // the queue's 500 ms only
@@ -149,8 +146,10 @@ TEST_F(PopupQueueTest, ChallengeBranchSkipsTheAnimationsAndClearsTheDate) {
   EXPECT_EQ(PDS::GetInt(K::CompleteChallengeYear), 0);
   EXPECT_EQ(PDS::GetInt(K::CompleteChallengeMonth), 0);
   EXPECT_EQ(PDS::GetInt(K::CompleteChallengeDay), 0);
-  EXPECT_EQ(UserDataMgr::shownStar, 2);  // no enter animation
+  EXPECT_EQ(UserDataMgr::shownStar(), 2);  // no enter animation
   EXPECT_TRUE(Open(ViewId::Season));     // the entries still open
+  // Only the season view's own catch-up (stage 0 to 1) blocks input, and only while it plays.
+  for (int i = 0; i < 300 && Blocks() > 0; ++i) Step(1, 0.02f);
   EXPECT_EQ(Blocks(), 0);
   (void)home;
 }
@@ -232,7 +231,7 @@ TEST_F(PopupQueueTest, RateComesOnTheFirstReturnAtLevel16And26) {
   for (const Case& c : cases) {
     PDS::SetInt(K::CurLevel, c.level);
     PDS::SetInt(K::RateStar, c.rateStar);
-    UserDataMgr::shownLevel = c.shown;
+    UserDataMgr::shownLevel() = c.shown;
     UIMainHomePageWidget::EntryList list;
     home->CheckRatePopup(list);
     EXPECT_EQ(list.size(), c.due ? 1u : 0u) << c.level << " " << c.shown;
@@ -324,24 +323,24 @@ TEST_F(PopupQueueTest, RemoveAdsAfterTheFirstInterstitialThenAfterTenMore) {
   UIMainHomePageWidget* home = OpenHome();
   UIMainHomePageWidget::EntryList list;
   ActivityStrategy::Instance().Load(playertest::TableText(std::vector<std::vector<std::string>>{}));
-  UserDataMgr::interstitialsSinceRemoveAdsPop = 1;
+  UserDataMgr::interstitialsSinceRemoveAdsPop() = 1;
   home->CheckRemoveAdsPopup(list);
   EXPECT_TRUE(list.empty());  // no remove-ads row: the feature is off
   ActivityStrategy::Instance().Load(playertest::TableText({{"store_node_removead_gold", "g", "", ""}}));
-  UserDataMgr::interstitialsSinceRemoveAdsPop = 0;
+  UserDataMgr::interstitialsSinceRemoveAdsPop() = 0;
   home->CheckRemoveAdsPopup(list);
   EXPECT_TRUE(list.empty());  // no interstitial yet
-  UserDataMgr::interstitialsSinceRemoveAdsPop = 1;
+  UserDataMgr::interstitialsSinceRemoveAdsPop() = 1;
   home->CheckRemoveAdsPopup(list);
   ASSERT_EQ(list.size(), 1u);
   list[0].openAction();
-  EXPECT_TRUE(UserDataMgr::removeAdsPopShown);
-  EXPECT_EQ(UserDataMgr::interstitialsSinceRemoveAdsPop, 0);
+  EXPECT_TRUE(UserDataMgr::removeAdsPopShown());
+  EXPECT_EQ(UserDataMgr::interstitialsSinceRemoveAdsPop(), 0);
   list.clear();
-  UserDataMgr::interstitialsSinceRemoveAdsPop = 9;
+  UserDataMgr::interstitialsSinceRemoveAdsPop() = 9;
   home->CheckRemoveAdsPopup(list);
   EXPECT_TRUE(list.empty());
-  UserDataMgr::interstitialsSinceRemoveAdsPop = 10;
+  UserDataMgr::interstitialsSinceRemoveAdsPop() = 10;
   home->CheckRemoveAdsPopup(list);
   EXPECT_EQ(list.size(), 1u);
 }

@@ -71,7 +71,6 @@ class PopupTest : public mainscreen::MainScreenTest {
   }
   void TearDown() override {
     Port<LevelRevivePort>::Install(nullptr);
-    ResetSimulatedAds();
     MainScreenTest::TearDown();
   }
   // Rewarded videos (and interstitials) ready on the simulated network, each played to the end

@@ -9,6 +9,7 @@
 #include "engine/ui/UISystem.h"
 #include "src/board/LevelEntryPortImpl.h"
 #include "src/board/LevelRevivePortImpl.h"
+#include "src/core/ViewId.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -35,9 +36,9 @@ class LevelPopupCaptureTest : public LevelTest {
         engine::testing::HarnessOptions{.graphics = true, .width = kWidth, .height = kHeight});
     ASSERT_TRUE(harness->hasGraphics()) << "offscreen GL did not start";
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-    ScreenUtil::ScreenWidth = kWidth;
-    ScreenUtil::ScreenHeight = kHeight;
-    GameController::screenSizeOverride = glm::ivec2(kWidth, kHeight);
+    ScreenUtil::ScreenWidth() = kWidth;
+    ScreenUtil::ScreenHeight() = kHeight;
+    GameController::screenSizeOverride() = glm::ivec2(kWidth, kHeight);
     auto* backdrop = engine::GameObject::Create("GameScene")->AddComponent<engine::Camera>();
     backdrop->clearFlags = engine::CameraClearFlags::SolidColor;
     backdrop->backgroundColor = engine::Color(0.45f, 0.78f, 0.47f, 1.f);
@@ -70,7 +71,7 @@ TEST_F(LevelPopupCaptureTest, TheStartFailPauseAndQuitPopupsOverTheBoard) {
   ActivityStrategy::Instance().Load(playertest::TableText({{"task_cycle_win_streak", "g", "", ""}}));
   PDS::SetInt(K::CurLevel, 15);
   PDS::SetInt(K::CrownLv, 2);
-  UserDataMgr::shownCrownLv = 2;
+  UserDataMgr::shownCrownLv() = 2;
   UserDataMgr::AddItem(ItemId::PreProp1, 2, ItemChangeReason::Shop, true, true);
   Start(Level(4));
   gc->Stars = 12;

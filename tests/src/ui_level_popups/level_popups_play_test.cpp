@@ -6,6 +6,7 @@
 #include "platform/SDKInterface.h"
 #include "src/board/LevelEntryPortImpl.h"
 #include "src/board/LevelRevivePortImpl.h"
+#include "src/core/ViewId.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/ui/level/popups/UIFailView.h"
 #include "src/ui/level/popups/UILevelView.h"
@@ -22,11 +23,7 @@ class LevelPopupPlayTest : public HudTest {
     AnalyticsJournal::Clear();
     InstallLevelRevivePort();
     InstallLevelEntryPort();
-    SceneSwitcher::currentScene = SceneId::Game;
-  }
-  void TearDown() override {
-    SceneSwitcher::ResetForTests();
-    HudTest::TearDown();
+    SceneSwitcher::currentScene() = SceneId::Game;
   }
   void Tap(engine::GameObject* go) {
     auto c = engine::uitest::CenterOf(go);

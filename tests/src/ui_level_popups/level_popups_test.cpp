@@ -7,9 +7,13 @@
 
 #include "src/board/GameController.h"
 #include "src/board/LevelEntryPortImpl.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
-#include "src/core/view/HomePorts.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/core/view/StandInView.h"
 #include "src/levels/LevelEntryPort.h"
 #include "src/levels/LevelPlay.h"
@@ -44,38 +48,33 @@ struct RecordingEntry : LevelEntryPort {
   mutable std::vector<std::string> checks;
   std::vector<std::string> calls;
 
-  bool CanEnterLevel(int level) const override {
-    checks.push_back("level " + std::to_string(level));
+  bool CanEnter(const LevelStart& start) const override {
+    checks.push_back(start.Kind == LevelKind::Round ? "round " + std::to_string(start.RoundIndex)
+                                                    : "level " + std::to_string(start.LevelId));
     return canEnter;
   }
-  bool CanEnterRoundLevel(int index) const override {
-    checks.push_back("round " + std::to_string(index));
-    return canEnter;
-  }
-  bool EnterLevel(bool in, int level, const std::vector<ItemId>* chosen, const std::vector<ItemId>* video,
-                  ItemId exempt) override {
+  // The entry as the controller's operation it stands for.
+  bool Enter(const LevelStart& start, bool in) override {
+    const std::vector<ItemId>* chosen = start.ChosenPreProps.empty() ? nullptr : &start.ChosenPreProps;
+    const std::vector<ItemId>* video = start.VideoPreProps.empty() ? nullptr : &start.VideoPreProps;
     std::ostringstream s;
-    s << "EnterLevel " << in << " " << level << " " << ListText(chosen) << " " << ListText(video) << " "
-      << static_cast<int>(exempt);
+    switch (start.Kind) {
+      case LevelKind::Challenge:
+        s << "EnterChallengeLevel " << in << " " << start.Year << "-" << start.Month << "-" << start.Day << " "
+          << ListText(chosen) << " " << ListText(video);
+        break;
+      case LevelKind::Round:
+        s << "EnterRoundLevel " << in << " " << start.RoundIndex << " " << ListText(chosen) << " " << ListText(video);
+        break;
+      case LevelKind::Try:
+        s << "EnterTryLevelAgain";
+        break;
+      default:
+        s << "EnterLevel " << in << " " << start.LevelId << " " << ListText(chosen) << " " << ListText(video) << " "
+          << static_cast<int>(start.ExemptItem);
+        break;
+    }
     calls.push_back(s.str());
-    return true;
-  }
-  bool EnterChallengeLevel(bool in, int y, int m, int d, const std::vector<ItemId>* chosen,
-                           const std::vector<ItemId>* video) override {
-    std::ostringstream s;
-    s << "EnterChallengeLevel " << in << " " << y << "-" << m << "-" << d << " " << ListText(chosen) << " "
-      << ListText(video);
-    calls.push_back(s.str());
-    return true;
-  }
-  bool EnterRoundLevel(bool in, int index, const std::vector<ItemId>* chosen, const std::vector<ItemId>* video) override {
-    std::ostringstream s;
-    s << "EnterRoundLevel " << in << " " << index << " " << ListText(chosen) << " " << ListText(video);
-    calls.push_back(s.str());
-    return true;
-  }
-  bool EnterTryLevelAgain() override {
-    calls.push_back("EnterTryLevelAgain");
     return true;
   }
   LevelKind CurrentKind() const override { return kind; }
@@ -114,15 +113,14 @@ struct PausedLevel : LevelPlay {
   void SetPaused(bool on) override { pauses += on ? 1 : -1; }
 };
 
-struct RoundDifficulty : HomeEventsPort {
-  int GetRoundDifficulty(int) const override { return 2; }
+struct RoundDifficulty : GraduateMgrPort {
+  int GetRoundLevelKind(int) const override { return 2; }
 };
 
 class LevelPopupTest : public popuptest::PopupTest {
  protected:
   void SetUp() override {
     PopupTest::SetUp();
-    ParamRegistry::ClearForTests();
     StrategyVariables::Register();
     Port<LevelEntryPort>::Install(&entry);
     Port<LevelPlay>::Install(&play);
@@ -133,8 +131,7 @@ class LevelPopupTest : public popuptest::PopupTest {
   void TearDown() override {
     Port<LevelEntryPort>::Install(nullptr);
     Port<LevelPlay>::Install(nullptr);
-    Port<HomeEventsPort>::Install(nullptr);
-    SceneSwitcher::ResetForTests();
+    Port<GraduateMgrPort>::Install(nullptr);
     PopupTest::TearDown();
   }
   std::string ArgsOf(ViewId id) {
@@ -176,7 +173,7 @@ TEST_F(LevelPopupTest, EveryBinderPathIsInItsTemplateWithItsKind) {
 
 TEST_F(LevelPopupTest, TheLevelStartPopupIsStyledByDifficultyAndTheCrownBar) {
   RoundDifficulty rounds;
-  Port<HomeEventsPort>::Install(&rounds);
+  Port<GraduateMgrPort>::Install(&rounds);
   struct Case {
     bool show;
     engine::Args args;
@@ -280,7 +277,7 @@ TEST_F(LevelPopupTest, ThePlainVideoAndGuidedStartsHandTheChosenPrePropsToTheCon
   entry.calls.clear();
   v = Open<UILevelView>(ViewId::Level, {LevelKind::Normal, 15});
   EXPECT_FALSE(v->FindPrePropButton(ItemId::PreProp1)->IsSelected);
-  SimulatedAdNetwork::Instance().scriptedShows = {Show::Watched};
+  SimulatedNetwork().scriptedShows = {Show::Watched};
   ASSERT_TRUE(Tap(v->ad_play_btn()));
   EXPECT_EQ(entry.calls, (std::vector<std::string>{"SetVideoPrePropTaken", "EnterLevel 0 15 - [101,102,103] 0"}));
   // A video for another placement starts nothing.
@@ -323,7 +320,7 @@ TEST_F(LevelPopupTest, APrePropWithoutStockOpensBuyPropAndALockedOneDoesNothing)
 // ---------------------------------------------------------------- fail
 
 TEST_F(LevelPopupTest, TheFailPopupRetriesEachKindOfLevelInTheGameScene) {
-  SceneSwitcher::currentScene = SceneId::Game;
+  SceneSwitcher::currentScene() = SceneId::Game;
   PDS::SetInt(K::RoundCompCnt, 2);
   Give(ItemId::PreProp1, 3);
   struct Case {
@@ -348,7 +345,7 @@ TEST_F(LevelPopupTest, TheFailPopupRetriesEachKindOfLevelInTheGameScene) {
   }
   EXPECT_EQ(entry.checks, (std::vector<std::string>{"level -1", "level -1", "round -1", "level -1"}));
   // Outside the game scene a retry does nothing and the popup stays.
-  SceneSwitcher::currentScene = SceneId::Main;
+  SceneSwitcher::currentScene() = SceneId::Main;
   entry.kind = LevelKind::Normal;
   entry.calls.clear();
   auto* v = Open<UIFailView>(ViewId::Fail);
@@ -365,14 +362,14 @@ TEST_F(LevelPopupTest, TheFailPopupRetriesEachKindOfLevelInTheGameScene) {
 }
 
 TEST_F(LevelPopupTest, AFinishedVideoRetryAddsAMagnetAndRetriesWithTheThreePreProps) {
-  SceneSwitcher::currentScene = SceneId::Game;
+  SceneSwitcher::currentScene() = SceneId::Game;
   ReadyAds({"v_lv_start_add_prop", "n_lv_failed"});
   GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"play_interstitial_on_click": true})", true);
   auto* v = Open<UIFailView>(ViewId::Fail);
   ASSERT_TRUE(v && Active(v->ad_retry_btn()));
   EXPECT_EQ(Tracked("ad_show_button").size(), 1u);
   const int magnets = UserDataMgr::GetItemCount(ItemId::PreProp1);
-  SimulatedAdNetwork::Instance().scriptedShows = {Show::Watched};
+  SimulatedNetwork().scriptedShows = {Show::Watched};
   ASSERT_TRUE(Tap(v->ad_retry_btn()));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp1), magnets + 1);
   EXPECT_EQ(entry.calls, (std::vector<std::string>{"SetVideoPrePropTaken", "EnterLevel 1 -1 - [101,102,103] 0"}));
@@ -380,7 +377,7 @@ TEST_F(LevelPopupTest, AFinishedVideoRetryAddsAMagnetAndRetriesWithTheThreePrePr
 }
 
 TEST_F(LevelPopupTest, TheFailInterstitialPlaysAfterTheOpenOrOnTheTapsWhenTheSettingSaysSo) {
-  SceneSwitcher::currentScene = SceneId::Game;
+  SceneSwitcher::currentScene() = SceneId::Game;
   ReadyAds({"n_lv_failed"});
   level.difficulty = levels::LevelDifficulty::Hard;  // shown here even with show_hard_level off
   for (bool onTap : {false, true}) {

@@ -4,6 +4,10 @@
 // of the extra seconds.
 #include "src/board/GameController.h"
 #include "src/board/LevelRevivePortImpl.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/levels/GameConst.h"
 #include "src/monetisation/BannerGiftMgr.h"
 #include "src/monetisation/UIGiftPackageScrollNode.h"
@@ -115,7 +119,7 @@ TEST_F(RevivePopupTest, AVideoWatchedToTheEndRevives) {
   ReadyVideos();
   auto* v = Open<UITimeUpView>(ViewId::TimeUp);
   ASSERT_TRUE(v && Active(v->ad_btn()));
-  SimulatedAdNetwork::Instance().scriptedShows = {Show::Watched};
+  SimulatedNetwork().scriptedShows = {Show::Watched};
   ASSERT_TRUE(Tap(v->ad_btn()));
   EXPECT_TRUE(Logged("Play Video v_lv_revive_add_time"));
   EXPECT_EQ(level.calls, (std::vector<std::string>{"AddTime 120", "Revive"}));
@@ -127,7 +131,7 @@ TEST_F(RevivePopupTest, ASkippedVideoOrAnotherPlacementLeavesThePopupOpen) {
   ReadyVideos();
   auto* v = Open<UITimeUpView>(ViewId::TimeUp);
   ASSERT_TRUE(v && Active(v->ad_btn()));
-  SimulatedAdNetwork::Instance().scriptedShows = {Show::Skipped};
+  SimulatedNetwork().scriptedShows = {Show::Skipped};
   ASSERT_TRUE(Tap(v->ad_btn()));
   ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::any(std::string("v_lv_revive_shuffle"))});
   Step(5);
@@ -195,7 +199,7 @@ TEST_F(RevivePopupTest, TheControllerCountsOnlyTimeRevivesTowardsTheNextPrice) {
 // With its strategy row, the carousel holds the first two due gift offers and the panel moves up;
 // closing the popup releases them. Without the row there is no carousel.
 TEST_F(RevivePopupTest, TheCarouselOffersTheDueGifts) {
-  Port<GiftOfferPages>::Install(&GiftPageMaker::Instance());
+  Port<GiftOfferPages>::Install(&GameContext::Current().Get<GiftPageMaker>());
   ActivityStrategy::Instance().Load(playertest::TableText({{"scroll_banner_no_move", "g", "", ""}, {"store_node_novice_gift", "g", "", ""}}));
   BannerGiftMgr::ResetGifts();
   auto carouselOf = [](UILostLevelPopup* v) {

@@ -4,7 +4,10 @@
 #include "engine/core/Scene.h"
 #include "platform/SelfMaxSDK.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/events/lava/LavaViews.h"
 #include "src/levels/LevelPlay.h"
@@ -52,16 +55,14 @@ class VictoryPopupTest : public MainScreenTest {
     LavaRecorder::opened.clear();
     ViewRegistry::Register<LavaRecorder>(ViewId::LavaActivity);
     GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"victory_quit_lv":10})", true);
-    UserDataMgr::shownLevel = 3;
+    UserDataMgr::shownLevel() = 3;
     RecordSwitches();
     PDS::SetInt(K::CurStar, 100);
   }
   void TearDown() override {
     Port<LevelPlay>::Install(nullptr);
-    SceneSwitcher::ResetForTests();
-    UserDataMgr::shownLevel = 0;
-    UserDataMgr::shownLavaStage = 0;
-    ResetSimulatedAds();
+    UserDataMgr::shownLevel() = 0;
+    UserDataMgr::shownLavaStage() = 0;
     MainScreenTest::TearDown();
   }
   // The multiplier video ready on the simulated network (played to the end unless scripted).
@@ -72,9 +73,11 @@ class VictoryPopupTest : public MainScreenTest {
   }
   // Scene switches are recorded and never finish; the next case starts without the last one.
   void RecordSwitches() {
-    SceneSwitcher::ResetForTests();
+    SceneSwitcher::currentScene() = SceneId::Init;
+    SceneSwitcher::switching() = false;
+    SceneSwitcher::bannerShown() = false;
     scenes.clear();
-    SceneSwitcher::loadScene = [this](const std::string& name) {
+    SceneSwitcher::loadScene() = [this](const std::string& name) {
       scenes.push_back(name);
       return std::make_shared<engine::AsyncOperation>();
     };
@@ -177,7 +180,7 @@ TEST_F(VictoryPopupTest, TheVideoGrantsTheSurplusOfThePlateThePointerStoppedOn) 
     EXPECT_EQ(v->currentIndex(), c.plate);
     EXPECT_EQ(v->ad_star_count_tmpu()->text(), c.label);
     EXPECT_EQ(v->ad_award_tmpu()->text(), c.claim);
-    SimulatedAdNetwork::Instance().scriptedShows = {Show::Watched};
+    SimulatedNetwork().scriptedShows = {Show::Watched};
     ASSERT_TRUE(Tap(v->ad_btn(), 1.f / 600.f));
     Step(10);
     EXPECT_TRUE(Logged("Play Video v_lv_complete_spin"));
@@ -195,7 +198,7 @@ TEST_F(VictoryPopupTest, ASkippedVideoResumesThePointerAndAnotherPlacementIsIgno
   auto* v = Open(false, 3);
   ASSERT_TRUE(v && v->videoOffered());
   Step(20);
-  SimulatedAdNetwork::Instance().scriptedShows = {Show::Skipped};
+  SimulatedNetwork().scriptedShows = {Show::Skipped};
   ASSERT_TRUE(Tap(v->ad_btn()));
   Step(10);
   ASSERT_TRUE(v->pointerTween());
@@ -253,8 +256,8 @@ TEST_F(VictoryPopupTest, TheTapGoesOnToTheNextLevelTheLavaViewOrTheMainScene) {
     play.kind = c.kind;
     play.entries.clear();
     LavaRecorder::opened.clear();
-    UserDataMgr::shownLevel = c.shown;
-    UserDataMgr::shownLavaStage = c.shownLava;
+    UserDataMgr::shownLevel() = c.shown;
+    UserDataMgr::shownLavaStage() = c.shownLava;
     PDS::SetInt(K::LavaActivityStage, c.lavaStage);
     GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, c.misc, true);
     auto* v = Open(c.lava, 3);
@@ -284,7 +287,7 @@ TEST_F(VictoryPopupTest, TheTapGoesOnToTheNextLevelTheLavaViewOrTheMainScene) {
 // 0.8 s after the opening. A continue after the multiplier video shows none.
 TEST_F(VictoryPopupTest, TheInterstitialComesOnOpenOrOnTheTap) {
   ReadyVideos({{"ad_load_ngs", "", ""}, {UIVictoryView::kInterstitial, "", ""}});
-  UserDataMgr::shownLevel = 12;
+  UserDataMgr::shownLevel() = 12;
   const auto interstitials = [&] { return logs->Count("PlayInterstitial n_lv_complete"); };
   for (bool onTap : {false, true}) {
     SCOPED_TRACE(onTap);
@@ -309,7 +312,7 @@ TEST_F(VictoryPopupTest, TheInterstitialComesOnOpenOrOnTheTap) {
   auto* v = Open(false, 3);
   ASSERT_TRUE(v && v->videoOffered());
   Step(20);
-  SimulatedAdNetwork::Instance().scriptedShows = {Show::Watched};
+  SimulatedNetwork().scriptedShows = {Show::Watched};
   ASSERT_TRUE(Tap(v->ad_btn()));
   ASSERT_TRUE(harness->StepUntil([&] { return !v->continuing(); }, 200));
   EXPECT_TRUE(Logged("Play Video v_lv_complete_spin"));

@@ -8,6 +8,7 @@
 
 #include "engine/ui/UITesting.h"
 #include "platform/SDKInterface.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
@@ -30,20 +31,16 @@ class MainScreenTest : public ViewTest {
 
   void SetUp() override {
     ViewTest::SetUp();
-    ZEventSystem::ResetForTests();
-    UserDataMgr::ResetCaches();
-    PortraitCatalog::ResetForTests();
     AnalyticsJournal::Clear();
-    SDKInterface::storeSource = [] { return &PlayerDataStore::Store(); };
-    SDKInterface::bottomBannerHeight = 0.f;
+    SDKInterface::SetStoreSource([] { return &PlayerDataStore::Store(); });
+    SDKInterface::State().bottomBannerHeight = 0.f;
     backend = playertest::RecordingBackend{};
     Port<PlayerBackend>::Install(&backend);
     harness->clock().SetUtcNow(Utc(2026, 3, 10, 12, 0, 0));
     PDS::SetDateTime(K::AppInstallTime, harness->clock().UtcNow());
   }
   void TearDown() override {
-    SDKInterface::storeSource = nullptr;
-    PortraitCatalog::ResetForTests();
+    SDKInterface::SetStoreSource(nullptr);
     ViewTest::TearDown();
   }
 

@@ -5,7 +5,9 @@
 
 #include "engine/ui/UITesting.h"
 #include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/ui/main/widgets/UIBubbleViews.h"
 #include "src/ui/widgets/PropQuad.h"

@@ -2,6 +2,7 @@
 // with its top bar and the tab bar, the shop page, the background view, and the tab labels in
 // the languages with the longest and the widest texts.
 #include "tests/src/ui_main/MainScreenTestSupport.h"
+#include "src/core/ViewId.h"
 
 namespace mainscreen {
 namespace {

@@ -8,6 +8,8 @@
 #include "platform/NativeBridge.h"
 #include "platform/NativePlugin.h"
 #include "platform/SDKInterface.h"
+#include "src/core/ViewId.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
@@ -43,8 +45,7 @@ class DialogsTest : public ViewTest {
     ViewTest::SetUp();
     plugin = std::make_shared<CallsPlugin>();
     NativeClasses::Install(NativeBridge::pluginClass, plugin);
-    MainScreenSettings::ResetForTests();
-    GlobalConfigMgr::ResetForTests();
+    GameContext::Current().Destroy<GlobalConfigMgr>();
     AnalyticsJournal::Clear();
     Step();
   }
@@ -288,7 +289,7 @@ TEST_F(DialogsTest, CheckOrdersGrantsOnce) {
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 300);
   checkDirect("GPA.LEVEL");  // level only: the plain toast
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), 130);
-  EXPECT_EQ(UserDataMgr::shownLevel, 130);
+  EXPECT_EQ(UserDataMgr::shownLevel(), 130);
   EXPECT_TRUE(HasToast("Your level has been recovered!"));
   EXPECT_FALSE(Logged("GPA.1234"));
   EXPECT_FALSE(Logged("GPA.LEVEL"));
@@ -365,7 +366,7 @@ TEST_F(DialogsTest, BannerClosesByTimeOrByTap) {
 // A product order books its price and grants the product's row (the shop's grants installed); an
 // entry with both a product and awards grants only the product.
 TEST_F(DialogsTest, CheckOrdersRestoresAProduct) {
-  Port<OrderGrants>::Install(&ShopOrderGrants::Instance());
+  Port<OrderGrants>::Install(&GameContext::Current().Get<ShopOrderGrants>());
   const std::string store = CommodityInfoMgr::Instance().GetStoreProductId(IapProductId::BuyCoin1);
   ASSERT_FALSE(store.empty());
   GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::orders,

@@ -4,6 +4,7 @@
 
 #include "engine/text/RichText.h"
 #include "src/core/GameContext.h"
+#include "src/core/ViewId.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/main/Install.h"
@@ -17,7 +18,7 @@ class FlyTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    GameContext game{ComponentRegistry::Instance(), nullptr, {}};
+    GameContext& game = GameContext::Current().WithEngine(nullptr);
     ui_main::Install(game);
     ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFly, {}));
     Step();

@@ -7,6 +7,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "src/backend/services/VelmoraConfig.h"
 #include "src/backend/services/VelmoraHelper.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 

@@ -2,6 +2,8 @@
 // kind, the frame lock following the gold-portrait privilege.
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/player/timed/PrivilegeRegistry.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 

@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/view/CommonPop.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/timed/PrivilegeRegistry.h"
@@ -31,11 +33,10 @@ class ProfileTest : public MainScreenTest {
  protected:
   void SetUp() override {
     MainScreenTest::SetUp();
-    VelmoraHelper::ResetForTests();
     auto s = std::make_unique<SavingServices>();
     s->Init();
     services = s.get();
-    VelmoraHelper::SetInstance(std::move(s));
+    GameContext::Current().Add<VelmoraInstance>(std::move(s));
     PDS::SetString(K::Name, "Player1");
     PDS::SetInt(K::PortraitId, 2);
     PDS::SetInt(K::FrameId, 1);
@@ -51,7 +52,6 @@ class ProfileTest : public MainScreenTest {
     for (GameEventId id : {GameEventId::OnMainPop, GameEventId::OnNameChange, GameEventId::OnPortraitChange, GameEventId::OnFrameChange,
                            GameEventId::NewFrameCountChange})
       ZEventSystem::Unregister(id, &events);
-    VelmoraHelper::ResetForTests();
     MainScreenTest::TearDown();
   }
   template <class V>

@@ -14,6 +14,7 @@
 #include "src/backend/client/VelmoraSdk.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ViewId.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/ui/main/profile/UIChangeNameView.h"
 #include "src/ui/main/rank/UIMainRankPage.h"
@@ -28,7 +29,6 @@ class RankBackendTest : public MainScreenTest {
  protected:
   void SetUp() override {
     MainScreenTest::SetUp();
-    velmora::VelmoraSdk::ResetForTests();
     velmora::VelmoraSdk::SetLogStatus(false);
     server = std::make_unique<local_backend::LocalBackend>();
     const int port = server->Start("127.0.0.1", 0);
@@ -42,12 +42,12 @@ class RankBackendTest : public MainScreenTest {
     ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(path));
     DeveloperMode::Set(true);
     PDS::SetInt(K::VelmoraInitDataIndex, 2);
-    harness->engine().AddSystem(engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
-    VelmoraHelper::ResetForTests();
+    harness->engine().AddSystem(
+        engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
     auto layer = std::make_unique<VelmoraHelper>();
     layer->Init();
     services = layer.get();
-    VelmoraHelper::SetInstance(std::move(layer));
+    GameContext::Current().Add<VelmoraInstance>(std::move(layer));
   }
   void TearDown() override {
     // The layer's routines end while it still exists.
@@ -57,10 +57,9 @@ class RankBackendTest : public MainScreenTest {
     while (velmora::HttpTools::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     velmora::VelmoraSdk::Pump();
-    VelmoraHelper::ResetForTests();
+    GameContext::Current().Destroy<VelmoraInstance>();
     velmora::HttpTools::CloseIdleConnections();
     server->Stop();
-    velmora::VelmoraSdk::ResetForTests();
     velmora::VelmoraConfig::LoadFrom(SourceSettings());
     DeveloperMode::Set(false);
     MainScreenTest::TearDown();

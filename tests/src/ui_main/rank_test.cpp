@@ -41,12 +41,10 @@ class RankPageTest : public MainScreenTest {
  protected:
   void SetUp() override {
     MainScreenTest::SetUp();
-    VelmoraHelper::ResetForTests();
     auto services = std::make_unique<TestServices>();
     services->Init();
     this->services = services.get();
-    VelmoraHelper::SetInstance(std::move(services));
-    PlayerRankRow::ResetNameCacheForTests();
+    GameContext::Current().Add<VelmoraInstance>(std::move(services));
     PDS::SetBool(K::HasInputName, true);
     PDS::SetString(K::Name, "Me");
     main = OpenMain();
@@ -57,10 +55,7 @@ class RankPageTest : public MainScreenTest {
     page = dynamic_cast<UIMainRankPageWidget*>(main->GetPage(IMainView::kRankPage));
     ASSERT_NE(page, nullptr);
   }
-  void TearDown() override {
-    VelmoraHelper::ResetForTests();
-    MainScreenTest::TearDown();
-  }
+
   // n entries with the player at `me` (1-based; 0 for none) in the global board.
   void Seed(int n, int me, int rankMax) {
     auto& rows = VelmoraHelper::GetInstance().GetRank(RankType::Global);

@@ -3,6 +3,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
+#include "src/core/ViewId.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/view/IMainPage.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 #include "src/ui/main/UIBackgroundView.h"

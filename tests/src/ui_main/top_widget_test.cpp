@@ -1,6 +1,7 @@
 // The top bar: rolls of its numbers, the lives text at its boundaries, the lives-full hint, and
 // open, close, open leaving one handler per event.
 #include "src/player/timed/InfiniteItemTimer.h"
+#include "src/core/GameEventId.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 
 namespace mainscreen {
@@ -111,7 +112,6 @@ TEST_F(TopWidgetTest, LivesTextAtItsBoundaries) {
     PDS::SetInt(K::Life, c.lives);
     PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::InfinityLife), c.infinite);
     PDS::SetFloat(K::LifeRecoverTime, static_cast<float>(c.recoverIn));
-    UserDataMgr::ResetCaches();
     harness->Step(1, 0.2f);
     bar->UpdateLives();
     EXPECT_EQ(Shown(UITopWidgetBinder::kInfinityLife), c.infiniteIcon);

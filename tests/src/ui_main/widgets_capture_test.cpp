@@ -5,6 +5,8 @@
 
 #include "engine/ui/UISystem.h"
 #include "src/core/GameContext.h"
+#include "src/core/ViewId.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/main/Install.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -28,7 +30,7 @@ class WidgetsCaptureTest : public ViewTest {
   WidgetsCaptureTest() : ViewTest({.graphics = true, .width = 540, .height = 960}) {}
   void SetUp() override {
     ViewTest::SetUp();
-    GameContext game{ComponentRegistry::Instance(), nullptr, {}};
+    GameContext& game = GameContext::Current().WithEngine(nullptr);
     ui_main::Install(game);
     std::filesystem::create_directories(kArtifacts);
     // A light backdrop behind the views.

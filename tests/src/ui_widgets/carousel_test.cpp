@@ -7,6 +7,7 @@
 #include "engine/ui/UITesting.h"
 #include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/ui/widgets/UIHorizonScrollWidget.h"
 #include "tests/src/view/ViewTestSupport.h"
 
@@ -19,7 +20,7 @@ class TestPage : public engine::Component, public IHorizonScrollNode {
   void Localize() override { ++localized; }
   void Setup(UIHorizonScrollWidget* w, DragHandler, DragHandler, DragHandler) override { widget = w; }
   void Close() override { ++closed; }
-  void OnPaySuccess(int id) override {
+  void OnPaySuccess(int id, int) override {
     if (id == product && widget) removeOnPay ? widget->RemoveNode(this) : widget->MoveNodeToEnd(this);
   }
   void OnVideoAdOver(const std::string&) override {}
@@ -154,7 +155,7 @@ TEST_F(CarouselTest, RemovingNodesMovesTheShownPageAndReportsEmpty) {
   widget->SetNodes(list);
   widget->SnapTo(2);
   widget->StopSnap();
-  widget->NotifyPaySuccess(7);  // 0 and 2 remove themselves, 1 moves to the end
+  widget->NotifyPaySuccess(7, 0);  // 0 and 2 remove themselves, 1 moves to the end
   Step();
   EXPECT_EQ(widget->NodeCount(), 1);
   EXPECT_EQ(widget->current(), 0);

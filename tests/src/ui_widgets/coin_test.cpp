@@ -5,6 +5,7 @@
 #include "engine/ui/UISystem.h"
 #include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/widgets/UICoinDisplays.h"

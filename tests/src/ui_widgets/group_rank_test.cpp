@@ -10,6 +10,7 @@
 #include "engine/ui/UITesting.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/ui/widgets/UICommonGroupRankWidget.h"
 #include "tests/src/view/ViewTestSupport.h"
 
@@ -58,10 +59,9 @@ class GroupRankTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    VelmoraHelper::ResetForTests();
     auto services = std::make_unique<TestServices>();
     services->Init();
-    VelmoraHelper::SetInstance(std::move(services));
+    GameContext::Current().Add<VelmoraInstance>(std::move(services));
     Step();
     auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_GROUP_RANK_WIDGET);
     ASSERT_NE(tpl, nullptr);
@@ -86,7 +86,6 @@ class GroupRankTest : public ViewTest {
   }
   void TearDown() override {
     if (widget) widget->Close();
-    VelmoraHelper::ResetForTests();
     ViewTest::TearDown();
   }
   // n members, the player at `me` (1-based, 0: not in the group).

@@ -56,11 +56,7 @@ class ViewTest : public ::testing::Test {
 
   void SetUp() override {
     harness = std::make_unique<engine::testing::Harness>(options_);
-    SingletonRegistry::ResetAllForTests();
-    Layers::ResetForTests();
-    ScreenUtil::ResetForTests();
-    SortingLayers::ResetForTests();
-    ViewRegistry::Clear();
+    GameContext::Current().Clear();
     RegisterEveryView();
     logs.emplace();
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
@@ -69,17 +65,17 @@ class ViewTest : public ::testing::Test {
 
   void TearDown() override {
     logs.reset();
-    SingletonRegistry::ResetAllForTests();
+    GameContext::Current().Clear();
     harness.reset();
-    ScreenUtil::ResetForTests();
   }
 
   UIMgr& mgr() { return UIMgr::Instance(); }
   void Step(int frames = 1, float dt = 1.f / 60.f) { harness->Step(frames, dt); }
   bool Logged(const std::string& text) const { return logs->Contains(text); }
-  // Waits until the view's animation task has ended.
+  // Waits until the view's animation task has ended (the longest, the space mission's info view,
+  // plays 2.75 s).
   void SettleView(ViewId id) {
-    harness->StepUntil([&] { return !mgr().GetController(id)->IsBusy; }, 120);
+    harness->StepUntil([&] { return !mgr().GetController(id)->IsBusy; }, 240);
   }
   // Steps until no task blocks input any more (opening the main view starts the home page's popup
   // queue, which blocks input while it starts and while the return animations play).

@@ -1,4 +1,5 @@
 #include "engine/ui/UISystem.h"
+#include "src/core/ViewId.h"
 #include "tests/src/view/ViewTestSupport.h"
 
 namespace {

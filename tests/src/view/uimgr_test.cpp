@@ -6,7 +6,9 @@
 
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameEventId.h"
 #include "src/core/PlayerLink.h"
+#include "src/core/ViewId.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -174,6 +176,19 @@ TEST_F(ViewTest, StoppedAnimationTaskRestoresBusyFlagAndInput) {
   EXPECT_EQ(root->GetBlockCount(), 0);
 }
 
+// An animation task that outlives its manager touches nothing of the manager made after it.
+TEST_F(ViewTest, ATaskOfAnEarlierManagerLeavesTheNextOneAlone) {
+  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
+  SettleView(ViewId::Pause);
+  ASSERT_TRUE(mgr().CloseView(ViewId::Pause));  // its close animation runs on
+  GameContext::Current().Destroy<UIMgr>();
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Pause));
+  Step(120);  // the earlier close has run to its end
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Pause));
+  EXPECT_FALSE(mgr().GetController(ViewId::Pause)->IsBusy);
+  EXPECT_EQ(root->GetBlockCount(), 0);
+}
+
 TEST_F(ViewTest, CloseAllTaskClosesEveryOpenView) {
   for (ViewId id : {ViewId::Main, ViewId::Pause, ViewId::Shop, ViewId::Background}) ASSERT_TRUE(mgr().OpenView(id, {}));
   FrameTaskRef task = FrameTask::Start(mgr().CloseAllTask(), false);
@@ -319,6 +334,8 @@ TEST_F(ViewTest, TwoBlocksAndOneUnblockKeepInputBlocked) {
   EXPECT_TRUE(root->UIBlock->activeSelf());
   // The blocking layer takes every pointer hit, above any open view.
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Awards, {}));  // sorting order 1000
+  // The popup holds a block of its own while its tiles pop in.
+  ASSERT_TRUE(harness->StepUntil([&] { return root->GetBlockCount() == 1; }, 120));
   std::vector<engine::RaycastResult> hits;
   const glm::vec2 centre = glm::vec2(engine::UISystem::Current().screenSize()) * 0.5f;
   engine::UISystem::Current().eventSystem().RaycastAll(centre, hits);
@@ -378,7 +395,7 @@ TEST_F(ViewTest, LevelStartOpensTheLevelViewOrToasts) {
   } levels;
   Port<LevelLookup>::Install(&levels);
   ViewRegistry::Register<RecordingLevelController>(ViewId::Level);
-  Singleton<UIMgr>::ResetForTests();  // a manager made after the registration
+  GameContext::Current().Destroy<UIMgr>();  // a manager made after the registration
   auto& opened = RecordingLevelController::opened;
   opened.clear();
   RecordingLevelController::maskHeld.clear();
@@ -499,13 +516,13 @@ TEST_F(ViewTest, ViewWithoutCanvasGetsOneOnceAndSafeAreaNeverAccumulates) {
   EXPECT_EQ(go->GetComponents<engine::Canvas>().size(), 1u);
 
   // No insets: exactly as authored.
-  ScreenUtil::ScreenHeight = 1920;
-  ScreenUtil::safeArea = engine::Rect(0.f, 0.f, 1080.f, 1920.f);
+  ScreenUtil::ScreenHeight() = 1920;
+  ScreenUtil::safeArea() = engine::Rect(0.f, 0.f, 1080.f, 1920.f);
   view->ApplySafeArea();
   EXPECT_EQ(r->offsetMin(), glm::vec2(10.f, 20.f));
   EXPECT_EQ(r->offsetMax(), glm::vec2(-30.f, -40.f));
   // 120 px at the top and 60 at the bottom, applied twice: the same rectangle.
-  ScreenUtil::safeArea = engine::Rect(0.f, 60.f, 1080.f, 1740.f);
+  ScreenUtil::safeArea() = engine::Rect(0.f, 60.f, 1080.f, 1740.f);
   view->ApplySafeArea();
   view->ApplySafeArea();
   EXPECT_NEAR(r->offsetMax().y, -40.f - 120.f, 1e-3);

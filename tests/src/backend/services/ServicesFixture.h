@@ -125,7 +125,6 @@ class Recorder : public VelmoraHelper {
 class Services : public ::testing::Test {
  protected:
   void SetUp() override {
-    velmora::VelmoraSdk::ResetForTests();
     velmora::VelmoraSdk::SetLogStatus(false);
     server = std::make_unique<local_backend::LocalBackend>();
     port = server->Start("127.0.0.1", 0);
@@ -151,7 +150,6 @@ class Services : public ::testing::Test {
     velmora::VelmoraSdk::Pump();
     velmora::HttpTools::CloseIdleConnections();
     server->Stop();
-    velmora::VelmoraSdk::ResetForTests();
     velmora::VelmoraConfig::LoadFrom(SourceSettings());
     DeveloperMode::Set(false);
   }

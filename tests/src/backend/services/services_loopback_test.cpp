@@ -2,6 +2,8 @@
 #include "ServicesFixture.h"
 
 #include "src/core/gameutil/Calendar.h"
+#include "src/events/progress/CollectActivityMgr.h"
+#include "src/player/strategy/StrategyTables.h"
 
 namespace services_test {
 namespace {
@@ -46,7 +48,8 @@ TEST_F(Services, FreshStoreLogsInOnceThenSavesGoOutInOrderAndTheNextStartReusesT
     if (r.path == "v2/userSaveData") { EXPECT_EQ(r.values[1], userId); }
     if (r.path == "v1/userUidLogin") { EXPECT_EQ(r.values[5], "device-1"); }
   }
-  EXPECT_EQ(json::parse(*server->UserData(userId)), docs[2]);
+  // Each save put its fields into the player's data: the last coins and the battle count.
+  EXPECT_EQ(json::parse(*server->UserData(userId)), json({{"userData", {{"Coin", 2}, {"BattleCnt", 3}}}}));
   // The backend answers a save with 100: that is success.
   EXPECT_EQ(layer->saveOver, (std::vector<std::pair<std::string, bool>>{{"BattleCnt", true}}));
   EXPECT_FALSE(log.Contains("返回错误码"));
@@ -140,7 +143,7 @@ TEST_F(Services, SavingSwitchedOffSendsNothingAndCallsNoHook) {
 }
 
 TEST_F(Services, JoinWithTheClockOffFailsWithoutARequestAndWithItRightStoresTheGroupAndItsCache) {
-  const engine::DateTime start = GameUtil::MakeDate(2026, 12, 1), end = GameUtil::MakeDate(2026, 12, 8);
+  const engine::DateTime start = GameUtil::MakeDate(2036, 12, 1), end = GameUtil::MakeDate(2036, 12, 8);
   server->SetServerTime(VelmoraBase::DateTimeToServerTime(engine::Time::UtcNow()));
   ASSERT_TRUE(RunRoutine(layer->Login(LoginType::Device, false)));
 
@@ -182,8 +185,9 @@ TEST_F(Services, JoinWithTheClockOffFailsWithoutARequestAndWithItRightStoresTheG
 }
 
 TEST_F(Services, GroupMembersQuerySaveAndCacheOverHttp) {
-  const engine::DateTime start = GameUtil::MakeDate(2026, 12, 1), end = GameUtil::MakeDate(2026, 12, 8);
+  const engine::DateTime start = GameUtil::MakeDate(2036, 12, 1), end = GameUtil::MakeDate(2036, 12, 8);
   PlayerDataStore::SetBool(PlayerDataKey::DisableValidTime, true);
+  server->SetServerTime(1796342400000);  // 4 December 2026: inside the group's window, which takes joins
   // Another player joins first (their own store id is not ours: log in by uid directly).
   layer->deviceId = [] { return std::string("device-other"); };
   ASSERT_TRUE(RunRoutine(layer->Login(LoginType::Device, false)));
@@ -358,6 +362,44 @@ TEST_F(Services, TheTestBackendNeedsDeveloperModeAndProductionStaysHttps) {
     Restart();
     EXPECT_EQ(url().rfind("https://", 0) == 0, c.https) << c.index << " " << url();
   }
+}
+
+}  // namespace
+}  // namespace services_test
+
+namespace services_test {
+namespace {
+
+// The collect activity mirrors each of its writes as one saved field: ending an activity and opening
+// the next, before the login has answered, reaches the backend as five saves in the order written.
+TEST_F(Services, TheCollectActivitysMirrorArrivesFieldByFieldInOrder) {
+  struct ToLayer : PlayerBackend {
+    Recorder* layer = nullptr;
+    void SaveData(const VelmoraDataFields& fields) override { layer->SaveData(fields); }
+  } backend;
+  backend.layer = layer.get();
+  Port<PlayerBackend>::Install(&backend);
+  ActivityStrategy::Instance().Load(
+      nlohmann::json{{"Lines", {{{"Datas", {"task_cycle_gold_collection", "event", "", ""}}}}}}.dump());
+  PlayerDataStore::SetInt(PlayerDataKey::CollectActivityState, 1);
+  PlayerDataStore::SetInt(PlayerDataKey::CollectStage, 4);
+  PlayerDataStore::SetInt(PlayerDataKey::CollectPro, 2);
+  layer->deviceId = [] { return std::string("device-collect"); };
+  engine::Routine ignored = layer->Login(LoginType::Device, false);
+  ASSERT_TRUE(CollectActivityMgr::Instance().TryStart());
+  ASSERT_TRUE(RunUntil([&] { return Count("v2/userSaveData") == 5; }));
+  Settle();
+  std::vector<std::pair<std::string, int>> got;
+  for (const json& doc : SavedDocs(*server)) {
+    ASSERT_EQ(doc["userData"].size(), 1u) << doc.dump();
+    for (const auto& [k, v] : doc["userData"].items()) got.emplace_back(k, v.get<int>());
+  }
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{"CollectActivityState", 0},
+                                                           {"CollectActivityIdx", 0},
+                                                           {"CollectStage", 0},
+                                                           {"CollectPro", 0},
+                                                           {"CollectActivityState", 1}}));
+  Port<PlayerBackend>::Install(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "ServicesFixture.h"
 
 #include "src/core/ZEventSystem.h"
+#include "src/core/GameEventId.h"
 
 namespace services_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "src/board/BoardTouchInput.h"
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
-#include "src/board/LevelPorts.h"
+#include "src/board/GraduateRoundLevels.h"
 #include "src/board/fill/FillRandom.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/EntityCatalog.h"
@@ -20,6 +20,7 @@
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/startup/StrategyVariables.h"
@@ -30,34 +31,36 @@ using K = PlayerDataKey;
 
 namespace controller_test {
 
-// Graduate rounds of two levels (the starter levels 1 and 2).
-class TwoRounds : public GraduateRounds {
- public:
-  std::optional<levels::LevelData> GetRoundLevel(int index) const override {
-    return index >= 0 && index < 6 ? levels::LevelRepository::LoadLevel(index % 2 + 1) : std::nullopt;
+// Six graduate rounds over the starter levels 1 and 2, all super hard, their variants used up.
+struct TwoRounds {
+  static bool Has(int index) { return index >= 0 && index < 6; }
+  struct Mgr : GraduateMgrPort {
+    bool HasRoundLevel(int index) const override { return Has(index); }
+    int GetRoundLevelKind(int index) const override { return 2; }
+  } mgr;
+  struct Levels : GraduateRoundLevels {
+    std::optional<levels::LevelData> GetRoundLevelWithFlag(int index, bool& exhausted) const override {
+      exhausted = true;
+      return Has(index) ? levels::LevelRepository::LoadLevel(index % 2 + 1) : std::nullopt;
+    }
+  } levels;
+  void Install() {
+    Port<GraduateMgrPort>::Install(&mgr);
+    Port<GraduateRoundLevels>::Install(&levels);
   }
-  std::optional<levels::LevelData> GetRoundLevelWithFlag(int index, bool& exhausted) const override {
-    exhausted = true;
-    return GetRoundLevel(index);
-  }
-  int GetRoundLevelKind(int index) const override { return 2; }
 };
 
 class ControllerTest : public BoardTest {
  protected:
   void SetUp() override {
     BoardTest::SetUp();
-    levels::LevelRepository::ResetCache();
-    levels::EntityCatalog::ResetCache();
-    UserDataMgr::ResetCaches();
     UserSegmentCounters::Init();
     levels::InstallLookup();
-    ParamRegistry::ClearForTests();
     StrategyVariables::Register();
     FillRandom::Seed(11);
     // The screen the board's on-screen test reads, as the boot sets it.
-    ScreenUtil::ScreenWidth = GameController::ScreenSize().x;
-    ScreenUtil::ScreenHeight = GameController::ScreenSize().y;
+    ScreenUtil::ScreenWidth() = GameController::ScreenSize().x;
+    ScreenUtil::ScreenHeight() = GameController::ScreenSize().y;
     gc = &GameController::Instance();
     BoardHost::SetCurrent(gc);
     PDS::SetInt(K::CurLevel, 1);
@@ -66,10 +69,7 @@ class ControllerTest : public BoardTest {
   }
   void TearDown() override {
     gc->DestroyScene();
-    GameController::screenSizeOverride.reset();
-    ScreenUtil::ScreenWidth = ScreenUtil::ScreenHeight = 0;
-    Port<GraduateRounds>::Install(nullptr);
-    Port<LevelLookup>::Install(nullptr);
+    ScreenUtil::ScreenWidth() = ScreenUtil::ScreenHeight() = 0;
     BoardTest::TearDown();
   }
   // A fresh engine of that screen size (with offscreen GL when asked), the controller's scene on it.
@@ -83,9 +83,9 @@ class ControllerTest : public BoardTest {
     harness.reset();
     harness = std::make_unique<engine::testing::Harness>(o);
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-    GameController::screenSizeOverride = glm::ivec2(width, height);
-    ScreenUtil::ScreenWidth = width;
-    ScreenUtil::ScreenHeight = height;
+    GameController::screenSizeOverride() = glm::ivec2(width, height);
+    ScreenUtil::ScreenWidth() = width;
+    ScreenUtil::ScreenHeight() = height;
   }
   // Starts the level as the HUD does: the scene, the viewport, StartLevel.
   void Start(const levels::LevelData& level, engine::Rect viewport = {0.f, 0.f, 1.f, 1.f}) {

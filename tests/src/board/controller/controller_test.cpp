@@ -2,7 +2,9 @@
 // and filled from every starter level and framed by the camera on phone and desktop screens, and
 // the faults it mends (a zero viewport, add-time routines outliving their level, challenge ids).
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "tests/src/board/controller/ControllerFixture.h"
 
@@ -78,7 +80,7 @@ TEST_F(ControllerTest, PrePropsAreChargedUnlessExemptOrInfiniteAndRecordedEither
 TEST_F(ControllerTest, RoundEntriesNumberTheirLevelsFrom200001AndStarEventsGoToTheirLevels) {
   EXPECT_FALSE(gc->EnterRoundLevel(true, 4, nullptr, nullptr)) << "no graduate rounds without the races";
   TwoRounds rounds;
-  Port<GraduateRounds>::Install(&rounds);
+  rounds.Install();
   ASSERT_TRUE(gc->EnterRoundLevel(true, 4, nullptr, nullptr));
   EXPECT_EQ(gc->LevelId, 200005);
   EXPECT_EQ(gc->Kind, LevelKind::Round);
@@ -96,6 +98,57 @@ TEST_F(ControllerTest, RoundEntriesNumberTheirLevelsFrom200001AndStarEventsGoToT
     EXPECT_NE(std::find(stars.begin(), stars.end(), level), stars.end()) << level;
   for (int level : {0, 51, 105, 151, 160})
     EXPECT_EQ(std::find(stars.begin(), stars.end(), level), stars.end()) << level;
+}
+
+// A level that cannot be built is refused at its entry: no life is taken, no timer runs, the
+// error is logged; a level of two thousand million triples is refused at once, not filled.
+TEST_F(ControllerTest, AnUnbuildableLevelIsRefusedBeforeALifeIsTakenOrTheTimerRuns) {
+  struct BadRounds : GraduateRoundLevels {
+    std::optional<levels::LevelData> level;
+    std::optional<levels::LevelData> GetRoundLevelWithFlag(int, bool& exhausted) const override {
+      exhausted = false;
+      return level;
+    }
+  } bad;
+  TwoRounds rounds;
+  rounds.Install();
+  Port<GraduateRoundLevels>::Install(&bad);
+  const levels::LevelData good = *levels::LevelRepository::LoadLevel(1);
+  struct Case {
+    const char* what;
+    std::function<void(levels::LevelData&)> change;
+  };
+  const Case cases[] = {
+      {"a missing map", [](levels::LevelData& l) { l.MapId = 99999; }},
+      {"two thousand million triples", [](levels::LevelData& l) { l.GoodsEntries.at(0).Triples = 2000000000; }},
+      {"no goods", [](levels::LevelData& l) { l.GoodsEntries.clear(); }},
+      {"lock boxes beyond the board", [](levels::LevelData& l) { l.LockBoxCount = 2000000000; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bad.level = good;
+    c.change(*bad.level);
+    gc->State = GameState::End;  // what the last level left
+    gc->TimeLeft = -1.f;
+    gc->LifeTaken = false;
+    lines.clear();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(gc->EnterRoundLevel(true, 0, nullptr, nullptr));
+    Step(3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 5);
+    EXPECT_FALSE(gc->LifeTaken);
+    EXPECT_EQ(gc->State, GameState::End) << "no level started";
+    EXPECT_EQ(gc->TimeLeft, -1.f) << "no timer set";
+    EXPECT_TRUE(Logged("cannot be built")) << c.what;
+  }
+  bad.level.reset();
+  EXPECT_FALSE(gc->EnterRoundLevel(true, 0, nullptr, nullptr)) << "no record at all";
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 5);
+  // The sound level still enters.
+  bad.level = good;
+  EXPECT_TRUE(gc->EnterRoundLevel(true, 0, nullptr, nullptr));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 4);
 }
 
 TEST_F(ControllerTest, ChallengeNumbersThatExistKeepTheirIdAndMissingOnesWrap) {
@@ -174,11 +227,11 @@ TEST_F(ControllerTest, AZeroViewportKeepsTheLastFit) {
   ASSERT_TRUE(std::isfinite(fitted.z));
   ASSERT_LT(fitted.z, 0.f);
   for (glm::ivec2 size : {glm::ivec2(0, 0), glm::ivec2(1080, 0), glm::ivec2(0, 1920)}) {
-    GameController::screenSizeOverride = size;
+    GameController::screenSizeOverride() = size;
     gc->StartLevel();
     EXPECT_EQ(gc->CameraTransform.GetAlive()->localPosition(), fitted) << size.x << "x" << size.y;
   }
-  GameController::screenSizeOverride = glm::ivec2(1080, 1920);
+  GameController::screenSizeOverride() = glm::ivec2(1080, 1920);
   gc->SetBoardViewport({0.f, 0.f, 0.f, 0.f});
   gc->StartLevel();
   EXPECT_EQ(gc->CameraTransform.GetAlive()->localPosition(), fitted);

@@ -26,7 +26,7 @@ TEST_F(ControllerTest, TheScriptedPlayerWinsTheStarterLevelsOneToTenWithinTheirT
     };
     const testplay::PlayResult r = player.PlayLevel();
     const std::string where = "level " + std::to_string(c.level) + " seed " + std::to_string(c.seed) +
-                              (c.touch ? " by touch" : " by mouse") + "\n" + r.log;
+                              (c.touch ? " by touch" : " by mouse") + "\n" + r.log + player.DescribeBoard();
     EXPECT_TRUE(r.won) << where;
     EXPECT_FALSE(r.lost) << where;
     EXPECT_GT(gc->TimeLeft, 0.f) << where;

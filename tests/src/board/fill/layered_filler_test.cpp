@@ -24,14 +24,12 @@ class LayeredFillTest : public BoardTest {
   void SetUp() override {
     BoardTest::SetUp();
     FillRandom::Seed(7);
-    LayeredGoodsFiller::FillLogOverride = false;
+    LayeredGoodsFiller::FillLogOverride() = false;
     plan = Pool<FillResult>::Get();
   }
   void TearDown() override {
     EmptyBoxes();
     Pool<FillResult>::Release(plan);
-    LayeredGoodsFiller::FillLogOverride.reset();
-    LayeredGoodsFiller::FillLogFolder = "./FillLevelLogs";
     BoardTest::TearDown();
   }
 
@@ -340,7 +338,7 @@ TEST_F(LayeredFillTest, TripleCountsFollowTheLayerRow) {
     Models(4);
     PoolOf({"A", "B", "C", "D"});
     FillLog log;
-    LayeredGoodsFiller::FillLogOverride = true;
+    LayeredGoodsFiller::FillLogOverride() = true;
     LayeredGoodsFiller::Stage stage = StageOf(level, {12}, &log);
     LayeredGoodsFiller::PlaceTriples(stage);
     EXPECT_EQ(log.Row(0).Triples, c.triples);
@@ -371,7 +369,7 @@ TEST_F(LayeredFillTest, PairsWithFullShareGoIntoOneBoxLayer) {
   Models(3);
   PoolOf({"A", "B", "C"});
   FillLog log;
-  LayeredGoodsFiller::FillLogOverride = true;
+  LayeredGoodsFiller::FillLogOverride() = true;
   LayeredGoodsFiller::Stage stage = StageOf(level, {9}, &log);
   LayeredGoodsFiller::PlacePairsAndSingles(stage);
   EXPECT_EQ(log.Row(0).Pairs, 3);
@@ -655,7 +653,7 @@ TEST_F(LayeredFillTest, TheFillLogRecordsEachStageAndWritesTheSheet) {
   std::optional<levels::MapData> map = levels::LevelRepository::LoadMap(level->MapId);
   ASSERT_TRUE(map);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("fill_logs_" + std::to_string(::getpid()));
-  LayeredGoodsFiller::FillLogFolder = folder.string();
+  LayeredGoodsFiller::FillLogFolder() = folder.string();
   std::map<std::string, int32_t> values;
   levels::LevelRepository::SetProgressStore(std::make_shared<levels::KeyedLevelProgressStore>(
       [&](const std::string& k) { return values.count(k) ? values[k] : 0; },
@@ -669,7 +667,7 @@ TEST_F(LayeredFillTest, TheFillLogRecordsEachStageAndWritesTheSheet) {
   EXPECT_FALSE(std::filesystem::exists(folder));
 
   EmptyBoxes();
-  LayeredGoodsFiller::FillLogOverride = true;
+  LayeredGoodsFiller::FillLogOverride() = true;
   FirstFill(*level, 0);
   for (const char* part : {"层0放入3A数量", "层0放入2A数量", "层0放入1A数量", "普通柜每层数量:[", "单柜每层数量:["})
     EXPECT_TRUE(Logged(part)) << part;
@@ -679,7 +677,6 @@ TEST_F(LayeredFillTest, TheFillLogRecordsEachStageAndWritesTheSheet) {
   ASSERT_GE(rows.size(), 2u);
   EXPECT_EQ(rows[0], FillLog::Header());
   EXPECT_EQ(rows[1][0], "1");
-  levels::LevelRepository::SetProgressStore(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }

@@ -35,13 +35,11 @@ class LegacyFillerTest : public BoardTest {
  protected:
   void SetUp() override {
     BoardTest::SetUp();
-    levels::LevelRepository::ResetCache();
-    levels::EntityCatalog::ResetCache();
     FillRandom::Seed(7);
   }
   void TearDown() override {
     // A step-wise test leaves the filler's state; its goods go back with the boxes' or here.
-    for (Goods* g : LGF::PoolGoods)
+    for (Goods* g : LGF::PoolGoods())
       if (g) Pool<Goods>::Release(g);
     LGF::Reset();
     BoardTest::TearDown();
@@ -54,7 +52,7 @@ class LegacyFillerTest : public BoardTest {
   // The first steps of a run, without the shuffle: pool, boxes, empties, the deal.
   void DealOnly(const LevelData& level) {
     LGF::BuildPool(level);
-    LGF::CurrentBoxes = board.boxes;
+    LGF::CurrentBoxes() = board.boxes;
     LGF::ComputeLayerEmpties(level);
     LGF::Distribute();
   }
@@ -141,7 +139,7 @@ TEST_F(LegacyFillerTest, APoolThatCannotBeResolvedFailsBeforeAnythingIsPlaced) {
   EXPECT_TRUE(Logged("关卡900的商品“”没有可用的元素，无法开始"));
   EXPECT_EQ(Toasts(), std::vector<std::string>({"关卡900的商品“”没有可用的元素，无法开始"}));
   for (GoodsBox* b : board.boxes) EXPECT_EQ(b->GetLayerCount(), 0);
-  EXPECT_TRUE(LGF::PoolGoods.empty());
+  EXPECT_TRUE(LGF::PoolGoods().empty());
   EXPECT_EQ(GoodsOut(), out) << "no goods was made";
   // Missing arguments keep their message.
   EXPECT_THROW(
@@ -209,22 +207,22 @@ TEST_F(LegacyFillerTest, EmptiesPerLayerByRateAndFixed) {
       LevelData level = LevelOf(c.triples, c.rate);
       level.LayerEmptySpecs = c.rows;
       LGF::BuildPool(level);
-      LGF::CurrentBoxes = board.boxes;
-      LGF::LayerEmpties.clear();
+      LGF::CurrentBoxes() = board.boxes;
+      LGF::LayerEmpties().clear();
       LGF::ComputeLayerEmpties(level);
-      ASSERT_EQ(LGF::LayerEmpties.size(), c.expected.size()) << c.what;
+      ASSERT_EQ(LGF::LayerEmpties().size(), c.expected.size()) << c.what;
       int sum = 0;
       for (size_t i = 0; i < c.expected.size(); ++i) {
         if (c.expected[i] >= 0) {
-          EXPECT_EQ(LGF::LayerEmpties[i], c.expected[i]) << c.what;
+          EXPECT_EQ(LGF::LayerEmpties()[i], c.expected[i]) << c.what;
         }
-        sum += LGF::LayerEmpties[i];
+        sum += LGF::LayerEmpties()[i];
       }
       EXPECT_EQ(sum, c.sum) << c.what;
       if (std::string(c.what).rfind("rate 25", 0) == 0) {
-        EXPECT_LE(LGF::LayerEmpties[0], 2);
+        EXPECT_LE(LGF::LayerEmpties()[0], 2);
       }
-      for (Goods* g : LGF::PoolGoods) Pool<Goods>::Release(g);
+      for (Goods* g : LGF::PoolGoods()) Pool<Goods>::Release(g);
       LGF::Reset();
     }
   }
@@ -233,7 +231,7 @@ TEST_F(LegacyFillerTest, EmptiesPerLayerByRateAndFixed) {
 TEST_F(LegacyFillerTest, TheDealFillsEachLayerInPoolOrderAndStartsTheNextAtATriple) {
   Normals(4);
   DealOnly(LevelOf(4, 0));
-  EXPECT_EQ(LGF::LayerEmpties, std::vector<int>({0}));
+  EXPECT_EQ(LGF::LayerEmpties(), std::vector<int>({0}));
   EXPECT_EQ(Board(), "t0,t0,t0|-,-,- / t1,t1,t1|-,-,- / t2,t2,t2|-,-,- / t3,t3,t3|-,-,-");
   EXPECT_EQ(LGF::CountPoolGoods(), 0);
   LGF::Reset();
@@ -243,7 +241,7 @@ TEST_F(LegacyFillerTest, TheDealFillsEachLayerInPoolOrderAndStartsTheNextAtATrip
   board.ClearAll();
   Normals(3);
   DealOnly(LevelOf(4, -1));
-  EXPECT_EQ(LGF::LayerEmpties, std::vector<int>({1, 1}));
+  EXPECT_EQ(LGF::LayerEmpties(), std::vector<int>({1, 1}));
   EXPECT_EQ(Board(), "t0,t0,t0|-,-,t2|-,-,- / t1,t1,t1|t3,t3,t3|-,-,- / t2,t2,-|-,-,-|-,-,-");
 }
 
@@ -260,7 +258,7 @@ TEST_F(LegacyFillerTest, AnImpossibleFixedRowThrowsWithItsTextAndLeavesNothingBe
   }
   // The pool's goods went back and the filler is ready for the next run.
   EXPECT_EQ(GoodsOut(), out);
-  EXPECT_TRUE(LGF::PoolGoods.empty() && LGF::CurrentBoxes.empty());
+  EXPECT_TRUE(LGF::PoolGoods().empty() && LGF::CurrentBoxes().empty());
   // Too few slots in fixed mode.
   board.ClearAll();
   Normals(1, {1});
@@ -273,11 +271,11 @@ TEST_F(LegacyFillerTest, SingleBoxesTakeTheEndOfThePoolOneGoodsPerBoxAndLayer) {
   for (int i = 0; i < 6; ++i) singles.push_back(board.Add<SingleBox>({2}));
   LevelData level = LevelOf(6, 0);
   LGF::BuildPool(level);
-  const std::vector<Goods*> pool = LGF::PoolGoods;
-  LGF::CurrentBoxes = board.boxes;
+  const std::vector<Goods*> pool = LGF::PoolGoods();
+  LGF::CurrentBoxes() = board.boxes;
   FillRandom::Seed(3);
   LGF::FillSingleBoxes(nullptr);
-  EXPECT_EQ(LGF::PoolGoods.size(), 6u);
+  EXPECT_EQ(LGF::PoolGoods().size(), 6u);
   // Layer row j holds pool goods 17 - j*6 - box, before the one adjacent-layer swap (six boxes
   // are a multiple of three, so it runs for layer 0).
   int swapped = 0;
@@ -293,10 +291,10 @@ TEST_F(LegacyFillerTest, SingleBoxesTakeTheEndOfThePoolOneGoodsPerBoxAndLayer) {
   EXPECT_EQ(swapped, 1);
   // Per-box counts cap a box's share.
   board.ClearAll();
-  for (Goods* g : LGF::PoolGoods) Pool<Goods>::Release(g);
+  for (Goods* g : LGF::PoolGoods()) Pool<Goods>::Release(g);
   SingleBox* capped = board.Add<SingleBox>({3});
   LGF::BuildPool(level);
-  LGF::CurrentBoxes = board.boxes;
+  LGF::CurrentBoxes() = board.boxes;
   std::unordered_map<int, int> counts{{capped->Placement.Serial, 1}};
   LGF::FillSingleBoxes(&counts);
   EXPECT_EQ(capped->GetLayerCount(), 1);
@@ -355,7 +353,7 @@ TEST_F(LegacyFillerTest, BreakTriplesSwapsTwoTriplesOfDifferentNames) {
   Normals(2);
   Fill(board.boxes[0], {{"a", "a", "a"}});
   Fill(board.boxes[1], {{"b", "b", "b"}});
-  LGF::CurrentBoxes = board.boxes;
+  LGF::CurrentBoxes() = board.boxes;
   LGF::BreakTriples(0);
   std::string name;
   EXPECT_FALSE(board.boxes[0]->TryGetLayerMatch(0, name));
@@ -365,7 +363,7 @@ TEST_F(LegacyFillerTest, BreakTriplesSwapsTwoTriplesOfDifferentNames) {
   Normals(2);
   Fill(board.boxes[0], {{"a", "a", "a"}});
   Fill(board.boxes[1], {{"a", "", "c"}});
-  LGF::CurrentBoxes = board.boxes;
+  LGF::CurrentBoxes() = board.boxes;
   LGF::BreakTriples(0);
   EXPECT_EQ(Names(board.boxes[1], 0), "a,a,c");
   EXPECT_FALSE(board.boxes[0]->TryGetLayerMatch(0, name));
@@ -380,7 +378,7 @@ TEST_F(LegacyFillerTest, StageCountsFollowTheRates) {
       Normals(records);
       for (int i = 0; i < records; ++i)
         Fill(board.boxes[static_cast<size_t>(i)], {{"p" + std::to_string(i), "p" + std::to_string(i), "x" + std::to_string(i)}});
-      LGF::CurrentBoxes = board.boxes;
+      LGF::CurrentBoxes() = board.boxes;
       FillRandom::Seed(seed);
       lines.clear();
       LGF::SwapPairs(7);  // no layer 7: no records, nothing moves
@@ -408,18 +406,19 @@ TEST_F(LegacyFillerTest, StageCountsFollowTheRates) {
            {{names[b], names[(b + 1) % 3], names[(b + 2) % 3]}, {"d", "e", "f"}, {"g", "h", "i"}});
     }
     Fill(board.boxes[0], {{"j", "k", ""}});  // recorded goods of layer 0 sit in box 0's fourth layer below
-    LGF::CurrentBoxes = board.boxes;
-    LGF::SwapRecord.clear();
+    LGF::CurrentBoxes() = board.boxes;
+    LGF::SwapRecord().clear();
     for (int r = 0; r < c.recorded; ++r) {
       // Two more goods of layer 0, already moved: not sources, counted as done.
       Goods* g = MakeGoods("r" + std::to_string(r));
       board.boxes[2]->GetLayer(0)->push_back(g);
-      LGF::SwapRecord.emplace_back(0, g);
+      LGF::SwapRecord().emplace_back(0, g);
     }
     LGF::SwapAcrossLayers(0, 2, c.rate);
     EXPECT_TRUE(Logged("交换层0到层2(含)，数量：" + std::to_string(c.swaps))) << c.rate;
-    const int moved = static_cast<int>(std::count_if(LGF::SwapRecord.begin(), LGF::SwapRecord.end(),
-                                                     [](const auto& r) { return r.first != 0 || r.second->EntityName[0] != 'r'; }));
+    const int moved = static_cast<int>(std::count_if(LGF::SwapRecord().begin(), LGF::SwapRecord().end(), [](const auto& r) {
+      return r.first != 0 || r.second->EntityName[0] != 'r';
+    }));
     EXPECT_EQ(moved, 2 * c.swaps) << c.rate;
     // No layer 0 became a triple.
     std::string name;
@@ -443,8 +442,8 @@ TEST_F(LegacyFillerTest, SpansPickTheLayersThatTrade) {
     lines.clear();
     Normals(3);
     for (GoodsBox* b : board.boxes) Fill(b, {{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}, {"j", "k", "l"}});
-    LGF::CurrentBoxes = board.boxes;
-    LGF::LayerEmpties = {0, 0, 0, 0};
+    LGF::CurrentBoxes() = board.boxes;
+    LGF::LayerEmpties() = {0, 0, 0, 0};
     LGF::ShuffleLayers({}, {{c.layer, c.span}}, 0, {}, 50);
     const bool traded = Logged("交换层" + std::to_string(c.layer) + "到");
     EXPECT_EQ(traded, c.log != nullptr) << c.layer << " " << c.span;
@@ -462,8 +461,8 @@ TEST_F(LegacyFillerTest, TheLastLayerLimitsWhichBoxesTakeGoodsIntoAnEmptyLayer) 
   Fill(board.boxes[1], {{"b", "b", "b"}});
   Fill(board.boxes[2], {{"", "", ""}});
   Fill(board.boxes[3], {{"c", "c", "c"}});
-  LGF::CurrentBoxes = board.boxes;
-  LGF::LayerEmpties = {2};
+  LGF::CurrentBoxes() = board.boxes;
+  LGF::LayerEmpties() = {2};
   // Layer 0 is the last: box 2 (index 2 > limit 0) keeps its empty layer through the fill stage.
   LGF::FillEmptyLayers(0, 0);
   EXPECT_TRUE(board.boxes[2]->IsLayerEmpty(0));
@@ -472,7 +471,7 @@ TEST_F(LegacyFillerTest, TheLastLayerLimitsWhichBoxesTakeGoodsIntoAnEmptyLayer) 
   // SwapSingleBoxGoods with no swaps does nothing.
   SingleBox* single = board.Add<SingleBox>({1});
   single->AppendGoods(MakeGoods("s"));
-  LGF::CurrentBoxes = board.boxes;
+  LGF::CurrentBoxes() = board.boxes;
   const std::string before = Board();
   LGF::SwapSingleBoxGoods(1, 0);
   LGF::SwapSingleBoxGoods(1, -3);
@@ -502,7 +501,7 @@ TEST_F(LegacyFillerTest, GoodsTheBoxesCannotTakeGoBackWithTheirTriples) {
     // Only whole triples stay on the board; the rest went back to the pool, logged.
     EXPECT_EQ(faults.find("times"), std::string::npos) << c.what << "\n" << faults;
     EXPECT_TRUE(Logged("个商品没有位置")) << c.what;
-    EXPECT_TRUE(LGF::PoolGoods.empty());
+    EXPECT_TRUE(LGF::PoolGoods().empty());
   }
   EXPECT_TRUE(Logged("填充商品出错，1层无法放置商品，请检查"));
 }

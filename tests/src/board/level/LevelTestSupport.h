@@ -15,12 +15,6 @@ using controller_test::Level;
 
 class LevelTest : public controller_test::ControllerTest {
  protected:
-  void SetUp() override {
-    // Handlers of earlier tests' controllers go; the board's install registers this one's.
-    ZEventSystem::ResetForTests();
-    ControllerTest::SetUp();
-  }
-
   // Starts the level of that kind as the HUD does (scene, whole screen, StartLevel) and lets its
   // start run.
   void Start(const levels::LevelData& level, LevelKind kind = LevelKind::Normal) {

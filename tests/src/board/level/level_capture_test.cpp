@@ -7,10 +7,12 @@
 
 #include "engine/render/Camera.h"
 #include "engine/core/Window.h"
+#include "src/core/ViewId.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/board/BoardHost.h"
 #include "src/board/LevelRevivePortImpl.h"
 #include "src/core/fx/ParticleMgr.h"
+#include "src/core/res/names/PrefabName.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -36,9 +38,9 @@ class LevelCaptureTest : public LevelTest {
         engine::testing::HarnessOptions{.graphics = true, .width = kWidth, .height = kHeight});
     ASSERT_TRUE(harness->hasGraphics()) << "offscreen GL did not start";
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-    ScreenUtil::ScreenWidth = kWidth;
-    ScreenUtil::ScreenHeight = kHeight;
-    GameController::screenSizeOverride = glm::ivec2(kWidth, kHeight);
+    ScreenUtil::ScreenWidth() = kWidth;
+    ScreenUtil::ScreenHeight() = kHeight;
+    GameController::screenSizeOverride() = glm::ivec2(kWidth, kHeight);
     // The game scene's backdrop: a camera that only clears, before the board's.
     auto* backdrop = engine::GameObject::Create("GameScene")->AddComponent<engine::Camera>();
     backdrop->clearFlags = engine::CameraClearFlags::SolidColor;
@@ -150,7 +152,6 @@ TEST_F(LevelCaptureTest, TheVictoryPopupOverTheBoard) {
   EXPECT_TRUE(harness->CapturePng(kArtifacts + "/popup_victory.png"));
   ui.CloseView(ViewId::Victory);
   harness->StepUntil([&] { return !ui.IsViewOpen(ViewId::Victory); }, 200);
-  ResetSimulatedAds();
 }
 
 // The board's own effects a tenth of a second in (a look by eye): a cleared match, a gift goods

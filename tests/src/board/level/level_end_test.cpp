@@ -32,7 +32,6 @@ class LevelEndTest : public LevelTest {
     LevelTest::SetUp();
     PlatformServices::InstallLocal();
     GlobalConfigMgr::Instance().LoadPackagedSections();
-    velmora::VelmoraSdk::ResetForTests();
     velmora::VelmoraSdk::SetLogStatus(false);
     server = std::make_unique<local_backend::LocalBackend>();
     const int port = server->Start("127.0.0.1", 0);
@@ -63,11 +62,10 @@ class LevelEndTest : public LevelTest {
     velmora::VelmoraSdk::Pump();
     velmora::HttpTools::CloseIdleConnections();
     server->Stop();
-    velmora::VelmoraSdk::ResetForTests();
     velmora::VelmoraConfig::LoadFrom(services_test::SourceSettings());
     DeveloperMode::Set(false);
     PlatformServices::UninstallLocal();
-    GlobalConfigMgr::ResetForTests();
+    GameContext::Current().Destroy<GlobalConfigMgr>();
     LevelTest::TearDown();
   }
 
@@ -133,7 +131,7 @@ TEST_F(LevelEndTest, AWinPlayedOutWithPropsBooksTheNextLevelAndTheLifeOnceAndSav
   ASSERT_TRUE(gc->Level.has_value());
   SettleBoard();
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 4) << "the entry took a life";
-  EXPECT_EQ(UserDataMgr::LastLevelResult, 0);
+  EXPECT_EQ(UserDataMgr::LastLevelResult(), 0);
   gc->State = GameState::Play;
   WinWithProps();
   EXPECT_EQ(gc->GoodsLeft, 0);
@@ -144,7 +142,7 @@ TEST_F(LevelEndTest, AWinPlayedOutWithPropsBooksTheNextLevelAndTheLifeOnceAndSav
   EXPECT_EQ(PDS::GetInt(K::ContinuosWinningTimes), 5);
   EXPECT_EQ(PDS::GetInt(K::GlobalLevelWinTimesNormal), 1);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 5) << "the life comes back";
-  EXPECT_EQ(UserDataMgr::LastLevelResult, 1);
+  EXPECT_EQ(UserDataMgr::LastLevelResult(), 1);
   EXPECT_FALSE(PDS::GetBool(K::IsInGame));
   // Booked once: a second end changes nothing.
   gc->EndLevel(true);
@@ -213,7 +211,7 @@ TEST_F(LevelEndTest, ALossCountsTheFailureUnlessThePlayerQuitAndEitherResetsStre
     EXPECT_EQ(PDS::GetInt(K::GlobalLevelFailTimesNormal), 1) << c.what;
     EXPECT_EQ(PDS::GetInt(K::CurLevel), 20) << c.what;
     EXPECT_EQ(PDS::GetInt(K::CurStar), 10) << c.what << ": the stars are dropped";
-    EXPECT_EQ(UserDataMgr::LastLevelResult, 2) << c.what;
+    EXPECT_EQ(UserDataMgr::LastLevelResult(), 2) << c.what;
     int fails = 0;
     for (const AnalyticsRecord& r : AnalyticsJournal::Records()) fails += r.name == "level_fail";
     EXPECT_EQ(fails, c.won.has_value() ? 1 : 0) << c.what;

@@ -3,12 +3,14 @@
 // the popups that follow: the victory waits for idle boxes and the HUD's busy gate behind the logo,
 // a lava loss shows the lava view before the fail popup.
 #include "platform/SDKInterface.h"
+#include "src/core/ViewId.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/StandInView.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/events/lava/LavaViews.h"
 #include "src/player/backend/PlayerBackend.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/ui/level/UiLevelViews.h"
 #include "tests/src/board/level/LevelTestSupport.h"
 
@@ -38,7 +40,7 @@ class RecordingBackend : public PlayerBackend {
 };
 
 // Every event of a level's result, running or not as the case sets it.
-struct Lava : LavaClimb {
+struct Lava : LavaActivityMgrPort {
   bool running = false;
   int wins = 0, fails = 0;
   bool IsRunning() const override { return running; }
@@ -46,28 +48,68 @@ struct Lava : LavaClimb {
   void OnLevelFail() override { ++fails; }
 };
 
-struct Events : RankRaceEvents, TeamEventsJoin, SeasonPassStatus {
+// The rank races, the team events and the season pass, each manager's port over one set of flags.
+struct Events {
   bool cup = false, sky = false, space = false, streak = false, teams = false, season = false;
   int multiplier = 1, target = 5;
   int cupSteps = 0, cupResets = 0, skyRefreshes = 0, spaceRefreshes = 0, spaceResets = 0, streakFails = 0;
-  bool IsCupRaceRunning() const override { return cup; }
-  bool CupRaceHasGroup() const override { return cup; }
-  int GetCupMultiplier() const override { return multiplier; }
-  void StepCupMultiplier() override { ++cupSteps; }
-  void ResetCupMultiplier() override { ++cupResets; }
-  bool IsSkyRaceRunning() const override { return sky; }
-  bool SkyRaceHasGroup() const override { return sky; }
-  void RefreshSkyRaceRank(bool) override { ++skyRefreshes; }
-  bool IsSpaceMissionRunning() const override { return space; }
-  bool SpaceMissionHasGroup() const override { return space; }
-  int GetSpaceMissionStageTarget() const override { return target; }
-  void ResetSpaceMissionCount() override { ++spaceResets; }
-  void RefreshSpaceMissionRank(bool) override { ++spaceRefreshes; }
-  bool IsWinStreakRunning() const override { return streak; }
-  void OnWinStreakLevelFail() override { ++streakFails; }
-  int GetTeamBattleJoinStatus() const override { return teams ? 0 : 1; }
-  int GetTeamTreasureJoinStatus() const override { return teams ? 0 : 1; }
-  bool IsRunning() const override { return season; }
+
+  template <class P>
+  struct Of : P {
+    Events& e;
+    explicit Of(Events& e) : e(e) {}
+  };
+  struct Cup : Of<CupRaceMgrPort> {
+    using Of::Of;
+    bool IsRunning() const override { return e.cup; }
+    bool HasGroupId() const override { return e.cup; }
+    int GetMultiplier(int index) const override { return index < 0 ? e.multiplier : 1; }
+    void StepMultiplier() override { ++e.cupSteps; }
+    void ResetMultiplier() override { ++e.cupResets; }
+  } cupMgr{*this};
+  struct Sky : Of<SkyRaceMgrPort> {
+    using Of::Of;
+    bool IsRunning() const override { return e.sky; }
+    bool HasGroupId() const override { return e.sky; }
+    void RefreshRank(bool) override { ++e.skyRefreshes; }
+  } skyMgr{*this};
+  struct Space : Of<SpaceMissionMgrPort> {
+    using Of::Of;
+    bool IsRunning() const override { return e.space; }
+    bool HasGroupId() const override { return e.space; }
+    int GetStageTarget() const override { return e.target; }
+    void ResetCount() override { ++e.spaceResets; }
+    void RefreshRank(bool) override { ++e.spaceRefreshes; }
+  } spaceMgr{*this};
+  struct Streak : Of<WinStreakMgrPort> {
+    using Of::Of;
+    bool IsRunning() const override { return e.streak; }
+    void OnLevelFail() override { ++e.streakFails; }
+  } streakMgr{*this};
+  struct Battle : Of<TeamBattleManagerPort> {
+    using Of::Of;
+    int GetJoinStatus() const override { return e.teams ? 0 : 1; }
+  } battleMgr{*this};
+  struct Treasure : Of<TeamTreasureManagerPort> {
+    using Of::Of;
+    int GetJoinStatus() const override { return e.teams ? 0 : 1; }
+  } treasureMgr{*this};
+  struct Season : Of<SeasonPassMgrPort> {
+    using Of::Of;
+    bool IsRunning() const override { return e.season; }
+    bool HasTimeLeft() const override { return e.season; }
+  } seasonMgr{*this};
+
+  // Installs every manager here (nullptr: back to the inert defaults).
+  void Install(bool on = true) {
+    Port<CupRaceMgrPort>::Install(on ? &cupMgr : nullptr);
+    Port<SkyRaceMgrPort>::Install(on ? &skyMgr : nullptr);
+    Port<SpaceMissionMgrPort>::Install(on ? &spaceMgr : nullptr);
+    Port<WinStreakMgrPort>::Install(on ? &streakMgr : nullptr);
+    Port<TeamBattleManagerPort>::Install(on ? &battleMgr : nullptr);
+    Port<TeamTreasureManagerPort>::Install(on ? &treasureMgr : nullptr);
+    Port<SeasonPassMgrPort>::Install(on ? &seasonMgr : nullptr);
+  }
 };
 
 // The victory popup, keeping what it was opened with.
@@ -91,17 +133,13 @@ class LevelEventsTest : public LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     Port<PlayerBackend>::Install(&backend);
-    Port<RankRaceEvents>::Install(&events);
-    Port<TeamEventsJoin>::Install(&events);
-    Port<SeasonPassStatus>::Install(&events);
-    Port<LavaClimb>::Install(&lava);
+    events.Install();
+    Port<LavaActivityMgrPort>::Install(&lava);
   }
   void TearDown() override {
     Port<PlayerBackend>::Install(nullptr);
-    Port<RankRaceEvents>::Install(nullptr);
-    Port<TeamEventsJoin>::Install(nullptr);
-    Port<SeasonPassStatus>::Install(nullptr);
-    Port<LavaClimb>::Install(nullptr);
+    events.Install(false);
+    Port<LavaActivityMgrPort>::Install(nullptr);
     Port<LevelHudGate>::Install(nullptr);
     LevelTest::TearDown();
   }

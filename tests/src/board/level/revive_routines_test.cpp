@@ -6,6 +6,8 @@
 
 #include "src/board/LevelHold.h"
 #include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -206,16 +208,24 @@ TEST_F(ReviveTest, TheCollectDisplayListsWhatAGiveUpLosesAtMostFour) {
   EXPECT_EQ(CollectShowData(CollectShowKind::Star, 4).Count, 4);
 
   // Every source at once on a round: stars, collect, season, cup stay; the rest is cut.
-  struct AllRunning : SeasonPassStatus, RankRaceEvents, TeamEventsJoin {
+  struct Season : SeasonPassMgrPort {
     bool IsRunning() const override { return true; }
-    bool IsCupRaceRunning() const override { return true; }
-    int GetCupMultiplier() const override { return 2; }
-    int GetTeamBattleJoinStatus() const override { return 0; }
-    int GetTeamTreasureJoinStatus() const override { return 0; }
-  } all;
-  Port<SeasonPassStatus>::Install(&all);
-  Port<RankRaceEvents>::Install(&all);
-  Port<TeamEventsJoin>::Install(&all);
+    bool HasTimeLeft() const override { return true; }
+  } season;
+  struct Cup : CupRaceMgrPort {
+    bool IsRunning() const override { return true; }
+    int GetMultiplier(int index) const override { return 2; }
+  } cup;
+  struct Battle : TeamBattleManagerPort {
+    int GetJoinStatus() const override { return 0; }
+  } battle;
+  struct Treasure : TeamTreasureManagerPort {
+    int GetJoinStatus() const override { return 0; }
+  } treasure;
+  Port<SeasonPassMgrPort>::Install(&season);
+  Port<CupRaceMgrPort>::Install(&cup);
+  Port<TeamBattleManagerPort>::Install(&battle);
+  Port<TeamTreasureManagerPort>::Install(&treasure);
   gc->Kind = LevelKind::Round;
   gc->Difficulty = levels::LevelDifficulty::Hard;
   gc->Stars = 1;
@@ -227,9 +237,10 @@ TEST_F(ReviveTest, TheCollectDisplayListsWhatAGiveUpLosesAtMostFour) {
   gc->Kind = LevelKind::Challenge;
   EXPECT_EQ(gc->GetSeasonPoints() + gc->GetCupPoints() + gc->GetBattlePoints() + gc->GetTreasurePoints(), 0)
       << "a challenge counts for no event";
-  Port<SeasonPassStatus>::Install(nullptr);
-  Port<RankRaceEvents>::Install(nullptr);
-  Port<TeamEventsJoin>::Install(nullptr);
+  Port<SeasonPassMgrPort>::Install(nullptr);
+  Port<CupRaceMgrPort>::Install(nullptr);
+  Port<TeamBattleManagerPort>::Install(nullptr);
+  Port<TeamTreasureManagerPort>::Install(nullptr);
 }
 
 TEST_F(RoutinesTest, TheHoldCountersNeverGoBelowZeroAndAHoldFromBeforeARestartGivesBackNothing) {

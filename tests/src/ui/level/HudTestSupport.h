@@ -5,6 +5,7 @@
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
 #include "src/board/fill/FillRandom.h"
+#include "src/core/ViewId.h"
 #include "src/core/fx/FxComponents.h"
 #include "src/levels/EntityCatalog.h"
 #include "src/levels/Install.h"
@@ -26,12 +27,8 @@ class HudTest : public ViewTest {
     ViewTest::SetUp();
     RegisterFxComponents(ComponentRegistry::Instance());
     RegisterBoxComponents(ComponentRegistry::Instance());
-    levels::LevelRepository::ResetCache();
-    levels::EntityCatalog::ResetCache();
-    UserDataMgr::ResetCaches();
     UserSegmentCounters::Init();
     levels::InstallLookup();
-    ParamRegistry::ClearForTests();
     StrategyVariables::Register();
     FillRandom::Seed(11);
     gc = &GameController::Instance();
@@ -44,8 +41,6 @@ class HudTest : public ViewTest {
   void TearDown() override {
     if (mgr().IsViewOpen(ViewId::Game)) mgr().CloseViewImmediate(ViewId::Game);
     gc->DestroyScene();
-    GameController::screenSizeOverride.reset();
-    Port<LevelLookup>::Install(nullptr);
     ViewTest::TearDown();
   }
 

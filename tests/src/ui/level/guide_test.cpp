@@ -8,6 +8,8 @@
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
 #include "src/core/FrameTask.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/player/gameutil/GameUtilItems.h"

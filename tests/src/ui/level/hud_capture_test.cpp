@@ -73,11 +73,11 @@ TEST_F(HudCaptureTest, LevelOneUnderTheHudOnPhoneScreensWithAndWithoutInsets) {
 void HudCaptureTest::CaptureLevelOne() {
   ASSERT_TRUE(harness->hasGraphics());
   const Screen s = GetParam();
-  ScreenUtil::ScreenWidth = s.width;
-  ScreenUtil::ScreenHeight = s.height;
-  ScreenUtil::safeArea = engine::Rect(0.f, s.bottomInset, static_cast<float>(s.width),
-                                      static_cast<float>(s.height) - s.topInset - s.bottomInset);
-  GameController::screenSizeOverride = glm::ivec2(s.width, s.height);
+  ScreenUtil::ScreenWidth() = s.width;
+  ScreenUtil::ScreenHeight() = s.height;
+  ScreenUtil::safeArea() =
+      engine::Rect(0.f, s.bottomInset, static_cast<float>(s.width), static_cast<float>(s.height) - s.topInset - s.bottomInset);
+  GameController::screenSizeOverride() = glm::ivec2(s.width, s.height);
   mgr().ResizeAll();
   ASSERT_TRUE(Enter(1));
   ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 900));
@@ -136,7 +136,7 @@ TEST_F(HudTextFitTest, EveryHudTextFitsItsBoxInEveryLanguage) {
   UIGameView* view = hud();
   for (int language = 0; language < LanguageMgr::kLanguageCount; ++language) {
     SCOPED_TRACE("language " + std::to_string(language));
-    LanguageMgr::currentLanguageSource = [language] { return language; };
+    LanguageMgr::currentLanguageSource() = [language] { return language; };
     gc->LevelId = 888;
     gc->Combo = 19;
     view->OnRefresh();
@@ -157,7 +157,7 @@ TEST_F(HudTextFitTest, EveryHudTextFitsItsBoxInEveryLanguage) {
       EXPECT_LE(l.width, box.x + 1.f) << name << ": " << text->text();
     }
   }
-  LanguageMgr::currentLanguageSource = {};
+  LanguageMgr::currentLanguageSource() = {};
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 #include <set>
 
 #include "engine/core/Time.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/levels/LevelPlay.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "src/ui/level/LevelPropNodes.h"
@@ -111,9 +115,9 @@ TEST_F(HudTest, SafeAreaInsetsMoveThePanelsAndShrinkTheBoardViewport) {
   const engine::Rect plain = gc->BoardViewport;
   mgr().CloseViewImmediate(ViewId::Game);
   // A notch of 50 pixels at the top and a home bar of 30 at the bottom of the 540 x 960 screen.
-  ScreenUtil::ScreenWidth = 540;
-  ScreenUtil::ScreenHeight = 960;
-  ScreenUtil::safeArea = engine::Rect(0.f, 30.f, 540.f, 960.f - 30.f - 50.f);
+  ScreenUtil::ScreenWidth() = 540;
+  ScreenUtil::ScreenHeight() = 960;
+  ScreenUtil::safeArea() = engine::Rect(0.f, 30.f, 540.f, 960.f - 30.f - 50.f);
   mgr().ResizeAll();
   ASSERT_TRUE(Enter(1));
   UIGameView* view = hud();
@@ -360,7 +364,6 @@ TEST_F(HudTest, PropButtonStates) {
     SCOPED_TRACE(c.name);
     PDS::SetInt(K::CurLevel, c.level);
     PDS::SetInt(K::Prop1, c.count);
-    UserDataMgr::ResetCaches();
     gc->InfiniteProps.clear();
     if (c.free) gc->AddPendingPreProp(ItemId::Prop1);
     node->Refresh(false);
@@ -404,7 +407,6 @@ TEST_F(HudTest, PrePropButtonStatesAndItemTiles) {
     PDS::SetInt(K::CurLevel, c.level);
     PDS::SetInt(K::PreProp1, c.count);
     PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::PreProp1), c.timer ? 600.f : 0.f);
-    UserDataMgr::ResetCaches();
     node->IsSelected = c.selected;
     node->Refresh();
     const ElementBinder& e = node->elements();

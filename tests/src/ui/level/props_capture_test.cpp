@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "engine/ui/UITesting.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/ui/level/LevelPropNodes.h"
@@ -22,9 +24,9 @@ class PropsCaptureTest : public HudTest {
   PropsCaptureTest() : HudTest({.graphics = true, .width = 1080, .height = 1920}) {}
   void SetUp() override {
     HudTest::SetUp();
-    ScreenUtil::ScreenWidth = 1080;
-    ScreenUtil::ScreenHeight = 1920;
-    GameController::screenSizeOverride = glm::ivec2(1080, 1920);
+    ScreenUtil::ScreenWidth() = 1080;
+    ScreenUtil::ScreenHeight() = 1920;
+    GameController::screenSizeOverride() = glm::ivec2(1080, 1920);
     mgr().ResizeAll();
     PDS::SetInt(K::CurLevel, 15);
     std::filesystem::create_directories(kArtifacts);
@@ -134,7 +136,7 @@ TEST_F(PropsCaptureTest, BuyPopupAndHintTextsFitInEveryLanguage) {
   ASSERT_TRUE(Enter(11));
   for (int language = 0; language < LanguageMgr::kLanguageCount; ++language) {
     SCOPED_TRACE("language " + std::to_string(language));
-    LanguageMgr::currentLanguageSource = [language] { return language; };
+    LanguageMgr::currentLanguageSource() = [language] { return language; };
     for (ItemId item : {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3, ItemId::Prop1, ItemId::Prop2,
                         ItemId::Prop3, ItemId::Prop4}) {
       ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::BuyProp, engine::Args{item, 3, 800}));
@@ -153,5 +155,5 @@ TEST_F(PropsCaptureTest, BuyPopupAndHintTextsFitInEveryLanguage) {
       hud()->SetIdleHint(false);
     }
   }
-  LanguageMgr::currentLanguageSource = {};
+  LanguageMgr::currentLanguageSource() = {};
 }

@@ -6,7 +6,11 @@
 
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UITesting.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/SpriteName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/strategy/StrategyTables.h"

@@ -1,0 +1,17 @@
+#include "src/monetisation/MonetisationViews.h"
+
+#include "src/core/ViewId.h"
+
+void RegisterMonetisationViews(ComponentRegistry& registry) {
+  RegisterViewBasics(registry);
+  UIAdOverlayView::Register(registry);
+  if (!registry.Has("UIBannerStrip")) registry.Register<UIBannerStrip>("UIBannerStrip");
+  UIStoreConfirmView::Register(registry);
+  RegisterShopWidget(registry);
+  if (!registry.Has("UIShopView")) registry.Register<UIShopView>("UIShopView");
+  ViewRegistry::Register<ShopViewController>(ViewId::Shop);
+  RegisterLivesViews(registry);
+  RegisterGiftViews(registry);
+  RegisterGiftPageViews(registry);
+  RegisterStandIn<UIPrivacyPolocyView, PrivacyPolocyViewController>(registry, ViewId::PrivacyPolocy, "UIPrivacyPolocyView");
+}
