@@ -92,7 +92,7 @@ TEST(HeadlessHome, AWonLevelsSeasonTicketsAreBookedOnTheReturnHome) {
   StartupFixture fixture;
   local_backend::LocalBackend server;
   {
-    engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
+    engine::testing::Harness h({.graphics = false, .width = 540, .height = 960});
     const int port = server.Start("127.0.0.1", 0);
     ASSERT_TRUE(testapp::BootAgainstLocalBackend(h, port));
 

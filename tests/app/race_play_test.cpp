@@ -48,7 +48,7 @@ TEST(RacePlay, ASkyRaceIsWonAgainstTheLocalBackendAndSettledOnce) {
   StartupFixture fixture;
   local_backend::LocalBackend server;
   {
-    engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
+    engine::testing::Harness h({.graphics = false, .width = 540, .height = 960});
     const engine::DateTime friday = Utc(2024, 1, 12, 10);  // an even week's Friday, 10:00 UTC
     h.clock().SetUtcNow(friday);
     server.SetServerTime(std::chrono::duration_cast<std::chrono::milliseconds>(friday.time_since_epoch()).count());

@@ -17,7 +17,7 @@ namespace {
 
 class LevelPopupPlayTest : public HudTest {
  protected:
-  LevelPopupPlayTest() : HudTest({.graphics = true, .width = 540, .height = 960}) {}
+  LevelPopupPlayTest() : HudTest({.graphics = false, .width = 540, .height = 960}) {}
   void SetUp() override {
     HudTest::SetUp();
     AnalyticsJournal::Clear();
