@@ -125,7 +125,7 @@ engine::Routine Entry::Boot() {
   // Paid orders whose goods a kill kept from the player are reported again and granted now.
   Step("step 2: SDKInterface.QueryUnfinishedOrders", [] { SDKInterface::QueryUnfinishedOrders(); });
   Step("step 2: ActivityTicker.Init", [] { ActivityTicker::Instance().Init(); });
-  Step("step 2: TeamMailPoller.Init", [] { TeamMailPoller::Init(); });
+  Step("step 2: TeamMailPoller.Init", [] { TeamMailPoller::Instance().Init(); });
   Step("step 2: BannerGiftMgr.ResetGifts", [] { BannerGiftMgr::ResetGifts(); });
   Step("step 2: PrivilegeRegistry.Init", [] { PrivilegeRegistry::Instance().Init(); });
   Step("step 2: Entry.SendFirstDaysEvents", [] { SendFirstDaysEvents(); });

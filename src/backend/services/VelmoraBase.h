@@ -222,7 +222,10 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   virtual bool enableTimeValid() = 0;
   virtual bool onSync(LoginType loginType, const VelmoraDefine::UserInfo& userInfo) = 0;
   virtual void onLoginOver(bool success) = 0;
-  virtual void onSaveDataOver(const std::string& field, bool success) = 0;
+  // A save with callback is about to go out: the hook may change the values it sends.
+  virtual void onSaveDataSending(VelmoraDataFields& fields) {}
+  // Once per field of a save with callback, with the value that was sent.
+  virtual void onSaveDataOver(const VelmoraDefine::DataField& field, bool success) = 0;
   virtual void onQueryRankOver(bool success) = 0;
   virtual void onQueryGroupOver(int category, bool success) = 0;
   virtual void onSetLocalRankData(VelmoraData* data) = 0;

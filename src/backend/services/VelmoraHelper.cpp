@@ -146,11 +146,38 @@ bool VelmoraHelper::enableTimeValid() { return !PDS::GetBool(K::DisableValidTime
 
 // ---------------------------------------------------------------- saves and groups
 
-void VelmoraHelper::onSaveDataOver(const std::string& field, bool success) {
-  if (!success) return;
-  // The team-event counters were handed to the backend: they start again from 0.
-  if (field == "BattleCnt") PDS::SetInt(K::BattleCnt, 0);
-  else if (field == "TeamTreasureCnt") PDS::SetInt(K::TeamTreasureCnt, 0);
+namespace {
+// The team-event counters: points not yet accepted by the backend, which adds each saved value to
+// the member's round total.
+std::optional<K> PendingCounter(const VelmoraDefine::DataField& field) {
+  const std::string& name = VelmoraDefine::FieldName(field);
+  if (name == "BattleCnt") return K::BattleCnt;
+  if (name == "TeamTreasureCnt") return K::TeamTreasureCnt;
+  return std::nullopt;
+}
+}  // namespace
+
+// A save of a counter sends only what no other save is carrying: two wins booked while the first
+// save is on its way are not sent twice.
+void VelmoraHelper::onSaveDataSending(VelmoraDataFields& fields) {
+  for (VelmoraDefine::DataField& f : fields) {
+    auto* counter = std::get_if<VelmoraDefine::IntDataField>(&f);
+    if (!counter || !PendingCounter(f)) continue;
+    int32_t& inFlight = _pendingInFlight[counter->name];
+    counter->value = std::max(0, counter->value - inFlight);
+    inFlight += counter->value;
+  }
+}
+
+// What the backend accepted comes off the counter; points booked meanwhile stay. A failed save
+// leaves its points pending for the next one.
+void VelmoraHelper::onSaveDataOver(const VelmoraDefine::DataField& field, bool success) {
+  const std::optional<K> key = PendingCounter(field);
+  const auto* counter = std::get_if<VelmoraDefine::IntDataField>(&field);
+  if (!key || !counter) return;
+  int32_t& inFlight = _pendingInFlight[counter->name];
+  inFlight = std::max(0, inFlight - counter->value);
+  if (success) PDS::SetInt(*key, std::max(0, PDS::GetInt(*key) - counter->value));
 }
 
 void VelmoraHelper::onQueryGroupOver(int category, bool success) {

@@ -12,6 +12,7 @@
 //
 // The backend is chosen by the stored VelmoraInitDataIndex (0: the production settings); the test
 // backends of the list are reached over plain HTTP and only in developer mode.
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,7 +76,8 @@ class VelmoraHelper : public VelmoraBase {
   bool enableTimeValid() override;
   bool onSync(LoginType, const VelmoraDefine::UserInfo&) override { return true; }
   void onLoginOver(bool) override {}
-  void onSaveDataOver(const std::string& field, bool success) override;
+  void onSaveDataSending(VelmoraDataFields& fields) override;
+  void onSaveDataOver(const VelmoraDefine::DataField& field, bool success) override;
   void onQueryRankOver(bool success) override;
   void onQueryGroupOver(int category, bool success) override;
   void onSetLocalRankData(VelmoraData* data) override;
@@ -129,4 +131,7 @@ class VelmoraHelper : public VelmoraBase {
  private:
   // After a creation or a join.
   void _onEnterTeam(bool creation);
+
+  // Per team-event counter, the points that saves on their way carry.
+  std::map<std::string, int32_t> _pendingInFlight;
 };

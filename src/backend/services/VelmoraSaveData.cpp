@@ -72,6 +72,7 @@ void VelmoraBase::SaveDataWithCallback(const VelmoraDataFields& fields) {
 }
 
 engine::Routine VelmoraBase::_saveDataBody(VelmoraDataFields fields, bool withCallback) {
+  if (withCallback) onSaveDataSending(fields);
   const std::string doc = BuildSaveDocument(fields);
   _log(kLogInfo, FormatComposite("保存数据:{0}", {doc}));
   bool success = false;
@@ -91,7 +92,7 @@ engine::Routine VelmoraBase::_saveDataBody(VelmoraDataFields fields, bool withCa
     }
   }
   if (withCallback)
-    for (const VelmoraDefine::DataField& f : fields) onSaveDataOver(VelmoraDefine::FieldName(f), success);
+    for (const VelmoraDefine::DataField& f : fields) onSaveDataOver(f, success);
 }
 
 // ---------------------------------------------------------------- groups

@@ -125,13 +125,11 @@ class TeamEventMgrPort : public TimedEventPort {
 };
 class TeamBattleManagerPort : public TeamEventMgrPort {
  public:
-  static constexpr const char* kOptionalBecause = "waits for the teams (src/teams)";
   // 0 open, 1 no team, 2 too few members, 4 not open (or not running), 5 team data not loaded.
   virtual int GetStatus() const { return 4; }
 };
 class TeamTreasureManagerPort : public TeamEventMgrPort {
  public:
-  static constexpr const char* kOptionalBecause = "waits for the teams (src/teams)";
   // 0 open, 1 no team, 3 not open, 4 team data not loaded.
   virtual int GetStatus(bool flag) const { return 3; }
   virtual bool HasClaimableChest() const { return false; }
@@ -140,8 +138,6 @@ class TeamTreasureManagerPort : public TeamEventMgrPort {
 // it when a team event runs and none is loaded.
 class UserTeamDataPort {
  public:
-  static constexpr const char* kOptionalBecause =
-      "waits for the teams (src/teams); only asked while a team event runs, and none runs before them";
   virtual ~UserTeamDataPort() = default;
   virtual bool HasUserTeamData() const { return true; }
   // Starts the re-query as a task.

@@ -117,6 +117,9 @@ TEST_F(WiringTest, TheTableOfPortsNamesEachPortWithItsHeaderAndItsReason) {
       {"SpaceMissionMgrPort", "src/player/events/EventManagerPorts.h", true},
       {"GraduateMgrPort", "src/player/events/EventManagerPorts.h", true},
       {"WinStreakMgrPort", "src/player/events/EventManagerPorts.h", true},
+      {"TeamBattleManagerPort", "src/player/events/EventManagerPorts.h", true},
+      {"TeamTreasureManagerPort", "src/player/events/EventManagerPorts.h", true},
+      {"UserTeamDataPort", "src/player/events/EventManagerPorts.h", true},
       {"GraduateRoundLevels", "src/board/GraduateRoundLevels.h", true},
   };
   for (const Known& k : known) {

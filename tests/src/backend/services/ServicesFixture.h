@@ -50,8 +50,8 @@ class Recorder : public VelmoraHelper {
   engine::DateTime getUtcNow() override { return VelmoraHelper::getUtcNow() + clockOffset; }
   bool enableSaveData() override { return saveEnabled && VelmoraHelper::enableSaveData(); }
   void onLoginOver(bool s) override { logins.push_back(s); }
-  void onSaveDataOver(const std::string& f, bool s) override {
-    saveOver.emplace_back(f, s);
+  void onSaveDataOver(const VelmoraDefine::DataField& f, bool s) override {
+    saveOver.emplace_back(VelmoraDefine::FieldName(f), s);
     VelmoraHelper::onSaveDataOver(f, s);
   }
   void onQueryGroupOver(int c, bool s) override {
