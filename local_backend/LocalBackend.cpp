@@ -59,6 +59,9 @@ CREATE TABLE IF NOT EXISTS group_members(group_id TEXT NOT NULL, user_id TEXT NO
 CREATE TABLE IF NOT EXISTS rounds(id TEXT PRIMARY KEY, kind TEXT, team_id TEXT, end_time INTEGER, valid INTEGER,
   level INTEGER);
 CREATE TABLE IF NOT EXISTS round_done(round_id TEXT, user_id TEXT, PRIMARY KEY(round_id, user_id));
+CREATE TABLE IF NOT EXISTS round_points(round_id TEXT, user_id TEXT, points INTEGER, PRIMARY KEY(round_id, user_id));
+CREATE TABLE IF NOT EXISTS round_claims(round_id TEXT, user_id TEXT, chests INTEGER, PRIMARY KEY(round_id, user_id));
+CREATE TABLE IF NOT EXISTS team_changes(user_id TEXT, left_time INTEGER);
 CREATE TABLE IF NOT EXISTS tops(seq INTEGER PRIMARY KEY AUTOINCREMENT, category INTEGER, t1 TEXT, t2 TEXT,
   t3 TEXT, t4 TEXT, cur INTEGER, max INTEGER, score INTEGER);
 )sql";
@@ -156,6 +159,19 @@ Settings Settings::Load(const std::string& path) {
   bytes("maxArchiveBytes", s.maxArchiveBytes);
   count("workers", s.workers, 0);
   count("keepAliveMaxRequests", s.keepAliveMaxRequests, 1);
+  count("minTeamBattleMembers", s.minTeamBattleMembers, 1);
+  count("maxTeamEventDelta", s.maxTeamEventDelta, 1);
+  if (j.contains("treasureLevelMembers")) {
+    const auto& levels = j["treasureLevelMembers"];
+    if (!levels.is_array() || levels.empty())
+      throw std::runtime_error(path + ": treasureLevelMembers must be a list of member counts");
+    s.treasureLevelMembers.clear();
+    for (const auto& v : levels) {
+      if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1000)
+        throw std::runtime_error(path + ": a treasure level's member count must be a whole number from 0 to 1000");
+      s.treasureLevelMembers.push_back(v.get<int>());
+    }
+  }
   seconds("keepAliveSeconds", s.keepAliveSeconds);
   seconds("headerReadSeconds", s.headerReadSeconds);
   seconds("bodyReadSeconds", s.bodyReadSeconds);

@@ -55,6 +55,12 @@ struct Settings {
   int teamBoardMessages = 100;                // a team board keeps its newest messages, no more
   int maxChatChars = 150;                     // a chat line (the chat input's own limit); 1002
   size_t maxMessageParamBytes = 1024;         // a board message's parameter text; 1002
+  // Team events: a team below this many members is too small for the battle; a saved battle or
+  // treasure count (a delta) above this is refused with 1010; the treasure's team level is the
+  // number of these member counts the team reaches (at least 1).
+  int minTeamBattleMembers = 10;
+  int maxTeamEventDelta = 10000;
+  std::vector<int> treasureLevelMembers{1, 10, 20, 30, 40};
 
   // Reads a settings file; a missing key keeps its default. Throws on an unreadable or malformed
   // file or a value out of range.
@@ -143,6 +149,12 @@ class LocalBackend {
   void AddTopRow(int category, const std::vector<std::optional<std::string>>& texts, int cur = 0, int max = 0,
                  int score = 0);
   void SetUserTeam(const std::string& userId, const std::optional<std::string>& teamId);
+  // Team events: adds points to a member's total in the team's current battle ("battle") or treasure
+  // ("treasure") round, as a save of the count would; false outside the round's window.
+  bool SeedTeamRoundPoints(const std::string& kind, const std::string& teamId, const std::string& userId,
+                           int64_t points);
+  // A member's total in the team's current round (0 without one).
+  int64_t TeamRoundPoints(const std::string& kind, const std::string& teamId, const std::string& userId);
   // Teams: the member count a new team allows, and direct state for tests.
   void SetTeamMaxMembers(int count) { teamMaxMembers_ = count; }
   std::vector<std::string> TeamMembers(const std::string& teamId) const;  // hashed user ids
@@ -176,6 +188,19 @@ class LocalBackend {
   // to the longest member; the last member's leaving dissolves the team.
   void LeaveTeam(const std::string& teamId, const std::string& userId);
   std::optional<std::string> TeamOf(const std::string& userId);
+  // Team event rounds on the server clock: the battle from Friday 08:00 UTC for 3 days, the
+  // treasure from Monday 08:00 UTC for 4 days, one round per team and window.
+  struct RoundWindow {
+    int64_t start = 0, end = 0;
+    bool running = false;
+  };
+  RoundWindow TeamRoundWindow(const std::string& kind) const;
+  // The team's round of the running window (made on first use); none outside the window.
+  std::optional<std::string> CurrentTeamRound(const std::string& kind, const std::string& teamId);
+  void AddRoundPoints(const std::string& roundId, const std::string& userId, int64_t points);
+  // Takes "BattleCnt" and "TeamTreasureCnt" out of a save (under "userData") and books them as
+  // deltas; false (the code set, nothing booked) for a negative or oversized one.
+  bool BookTeamEventCounts(const std::string& userId, nlohmann::json& fields, ReplyOut& out);
   void WriteTeamValues(velmora::MsgWriter& w, const std::string& teamId, bool withAdmins, uint32_t& count);
   void WriteBoard(ReplyOut& out, const std::string& teamId, bool withUpdateFlag, const std::string& clientDigest);
   std::string BoardDigest(const std::string& teamId);

@@ -135,7 +135,12 @@ void LocalBackend::RegisterAccountHandlers() {
         return;
       }
       if (merge) {
-        const nlohmann::json fields = nlohmann::json::parse(data, nullptr, false);
+        nlohmann::json fields = nlohmann::json::parse(data, nullptr, false);
+        // The team events' counts are deltas booked to the rounds, not stored values.
+        if (!BookTeamEventCounts(userId, fields, out)) {
+          out.Nil();
+          return;
+        }
         if (fields.is_object()) {
           nlohmann::json stored = ParseObject(UserDataOf(userId));
           MergeInto(stored, fields);
@@ -176,7 +181,8 @@ void LocalBackend::RegisterAccountHandlers() {
       AddTeamMsg(*team, 2, userId, "{}");
       LeaveTeam(*team, userId);
     }
-    for (const char* table : {"group_members", "senior_group_info", "round_done", "archives", "transactions",
+    for (const char* table : {"group_members", "senior_group_info", "round_done", "round_points", "round_claims",
+                              "team_changes", "archives", "transactions",
                               "uids", "mails", "users"})
       db_->Query(std::string("DELETE FROM ") + table + " WHERE user_id = ?", {userId});
   });

@@ -388,64 +388,108 @@ void LocalBackend::RegisterGroupHandlers() {
   });
 
   // ---------------------------------------------------------------- team events
-  auto currentRound = [this](const std::string& kind, const std::string& teamId) {
-    auto rows = db_->Query("SELECT id FROM rounds WHERE kind = ? AND team_id = ? AND end_time > ? ORDER BY end_time",
-                           {kind, teamId, Now()});
-    if (!rows.empty()) return *Sql::Text(rows[0][0]);
-    std::string id = NewId(kind == "battle" ? "b" : "r");
-    db_->Query("INSERT INTO rounds VALUES(?, ?, ?, ?, ?, 1)",
-               {id, kind, teamId, Now() + 7LL * 24 * 3600 * 1000, int64_t{7 * 24 * 3600}});
-    return id;
+  // A member's total in a round, and whether the round counts him out: for the battle a member who
+  // joined after the round started, for the treasure one who changed team during it.
+  auto roundInfo = [this](const std::string& roundId) {
+    auto r = db_->Query("SELECT kind, team_id, end_time FROM rounds WHERE id = ?", {roundId});
+    struct Info {
+      std::string kind, teamId;
+      int64_t start = 0, end = 0;
+    } info;
+    if (r.empty()) return info;
+    info.kind = Sql::Text(r[0][0]).value_or("");
+    info.teamId = Sql::Text(r[0][1]).value_or("");
+    info.end = Sql::Int(r[0][2]);
+    info.start = info.end - (info.kind == "battle" ? 3 : 4) * 24LL * 3600 * 1000;
+    return info;
   };
-  auto writeMembers = [this](MsgWriter& w, const std::string& teamId) {
-    auto members = db_->Query("SELECT user_id, md5 FROM team_members WHERE team_id = ? ORDER BY joined, rowid", {teamId});
+  auto joinedDuring = [this](const std::string& userId, int64_t start, int64_t end) {
+    auto j = db_->Query("SELECT joined FROM team_members WHERE user_id = ?", {userId});
+    return !j.empty() && Sql::Int(j[0][0]) > start && Sql::Int(j[0][0]) < end;
+  };
+  auto changedTeamDuring = [this](const std::string& userId, int64_t start, int64_t end) {
+    return !db_->Query("SELECT 1 FROM team_changes WHERE user_id = ? AND left_time >= ? AND left_time < ?",
+                       {userId, start, end})
+                .empty();
+  };
+  auto writeMembers = [=, this](MsgWriter& w, const std::string& roundId) {
+    const auto info = roundInfo(roundId);
+    auto members = db_->Query(
+        "SELECT m.user_id, m.md5, COALESCE(p.points, 0) FROM team_members m LEFT JOIN round_points p "
+        "ON p.round_id = ? AND p.user_id = m.user_id WHERE m.team_id = ? ORDER BY m.joined, m.rowid",
+        {roundId, info.teamId});
     w.ArrayHeader(static_cast<uint32_t>(members.size()));
     for (auto& m : members) {
+      const std::string userId = *Sql::Text(m[0]);
+      json record = json::parse(PublishedRecord(userId));
+      record[info.kind == "battle" ? "BattleCnt" : "TeamTreasureCnt"] = Sql::Int(m[2]);
+      const bool ban = info.kind == "battle" ? joinedDuring(userId, info.start, info.end)
+                                              : changedTeamDuring(userId, info.start, info.end);
       w.ArrayHeader(3);
       w.Str(Sql::Text(m[1]));
-      w.Bool(false);
-      w.Str(PublishedRecord(*Sql::Text(m[0])));
+      w.Bool(ban);
+      w.Str(record.dump());
     }
   };
+  auto roundTotal = [this](const std::string& roundId) {
+    auto t = db_->Query("SELECT COALESCE(SUM(points), 0) FROM round_points WHERE round_id = ?", {roundId});
+    return t.empty() ? int64_t{0} : Sql::Int(t[0][0]);
+  };
   auto writeBattle = [=, this](ReplyOut& out, const std::string& roundId) {
-    auto r = db_->Query("SELECT team_id, end_time, valid FROM rounds WHERE id = ?", {roundId});
-    std::string teamId = *Sql::Text(r[0][0]);
+    const int64_t end = roundInfo(roundId).end;
     MsgWriter& w = out.payload;
     w.Str(roundId);
-    w.Int(Sql::Int(r[0][1]));
-    w.Int(Sql::Int(r[0][2]));
-    auto teams = db_->Query("SELECT id, name, logo, score FROM teams ORDER BY score DESC LIMIT 10");
+    w.Int(end);
+    w.Int(int64_t{1});
+    // Every team with points in this window's battle, highest contribution first.
+    auto teams = db_->Query(
+        "SELECT t.id, t.name, t.logo, SUM(p.points) AS total FROM rounds r JOIN round_points p ON p.round_id = r.id "
+        "JOIN teams t ON t.id = r.team_id WHERE r.kind = 'battle' AND r.end_time = ? GROUP BY t.id "
+        "HAVING total > 0 ORDER BY total DESC, t.id",
+        {end});
     w.ArrayHeader(static_cast<uint32_t>(teams.size()));
     for (auto& t : teams)
       w.Str(json({{"teamId", Sql::Text(t[0]).value_or("")}, {"name", Sql::Text(t[1]).value_or("")},
                   {"logo", Sql::Text(t[2]).value_or("")}, {"contribution", Sql::Int(t[3])}})
                 .dump());
-    writeMembers(w, teamId);
+    writeMembers(w, roundId);
     out.count = 5;
   };
+  auto treasureLevel = [this](const std::string& teamId) {
+    auto n = db_->Query("SELECT COUNT(*) FROM team_members WHERE team_id = ?", {teamId});
+    const int64_t members = n.empty() ? 0 : Sql::Int(n[0][0]);
+    int64_t level = 0;
+    for (int threshold : settings_.treasureLevelMembers)
+      if (members >= threshold) ++level;
+    return std::max<int64_t>(1, level);
+  };
   auto writeTreasure = [=, this](ReplyOut& out, const std::string& roundId) {
-    auto r = db_->Query("SELECT team_id, end_time, valid, level FROM rounds WHERE id = ?", {roundId});
-    std::string teamId = *Sql::Text(r[0][0]);
+    const auto info = roundInfo(roundId);
     MsgWriter& w = out.payload;
-    writeMembers(w, teamId);
+    writeMembers(w, roundId);
     w.Str(roundId);
-    w.Int(Sql::Int(r[0][1]));
-    w.Int(Sql::Int(r[0][2]));
-    w.Int(Sql::Int(r[0][3]));
-    auto score = db_->Query("SELECT score FROM teams WHERE id = ?", {teamId});
-    w.Int(score.empty() ? 0 : Sql::Int(score[0][0]));
+    w.Int(info.end);
+    w.Int(int64_t{1});
+    w.Int(treasureLevel(info.teamId));
+    w.Int(roundTotal(roundId));
     out.count = 6;
   };
   auto roundOfMyTeam = [this](const std::string& roundId, const std::string& kind, const std::string& teamId) {
     return !db_->Query("SELECT 1 FROM rounds WHERE id = ? AND kind = ? AND team_id = ?", {roundId, kind, teamId})
                 .empty();
   };
+  // Outside the window there is no current round to answer.
+  auto currentRound = [this](const std::string& kind, const std::string& teamId) {
+    return CurrentTeamRound(kind, teamId);
+  };
   Route("v1/queryTeamBattleInfo", [=, this](MsgCursor& in, ReplyOut& out) {
     Str(in);
     std::string userId = Str(in);
     auto team = TeamOf(userId);
     if (!team) return noTeam(out);
-    writeBattle(out, currentRound("battle", *team));
+    const std::optional<std::string> round = currentRound("battle", *team);
+    if (!round) return noTeam(out, kNotPermitted);
+    writeBattle(out, *round);
   });
   Route("v1/queryHistoryTeamBattleInfo", [=, this](MsgCursor& in, ReplyOut& out) {
     Str(in);
@@ -460,7 +504,9 @@ void LocalBackend::RegisterGroupHandlers() {
     std::string userId = Str(in);
     auto team = TeamOf(userId);
     if (!team) return noTeam(out);
-    writeTreasure(out, currentRound("treasure", *team));
+    const std::optional<std::string> round = currentRound("treasure", *team);
+    if (!round) return noTeam(out, kNotPermitted);
+    writeTreasure(out, *round);
   });
   Route("v1/queryHistoryTeamTreasureInfo", [=, this](MsgCursor& in, ReplyOut& out) {
     Str(in);
@@ -476,8 +522,11 @@ void LocalBackend::RegisterGroupHandlers() {
     auto team = TeamOf(userId);
     if (!team) return void(out.code = kNoTeam);
     if (!roundOfMyTeam(treasureId, "treasure", *team)) return void(out.code = kNotPermitted);
-    db_->Query("INSERT OR IGNORE INTO round_done VALUES(?, ?)", {treasureId, userId});
-    if (db_->Changes() == 0) out.code = kAlreadyDone;
+    // One claim per chest: three per member and round.
+    auto done = db_->Query("SELECT chests FROM round_claims WHERE round_id = ? AND user_id = ?", {treasureId, userId});
+    if (!done.empty() && Sql::Int(done[0][0]) >= 3) return void(out.code = kAlreadyDone);
+    db_->Query("INSERT INTO round_claims VALUES(?, ?, 1) ON CONFLICT(round_id, user_id) DO UPDATE SET chests = chests + 1",
+               {treasureId, userId});
   });
   Route("v1/queryUserTeamData", [=, this](MsgCursor& in, ReplyOut& out) {
     Str(in);
@@ -485,12 +534,13 @@ void LocalBackend::RegisterGroupHandlers() {
     auto team = TeamOf(userId);
     if (!team) return noTeam(out, kUserTeamNoTeam);
     auto n = db_->Query("SELECT COUNT(*) FROM team_members WHERE team_id = ?", {*team});
+    const RoundWindow battle = TeamRoundWindow("battle"), treasure = TeamRoundWindow("treasure");
     out.payload.ArrayHeader(5);
-    out.payload.Bool(true);
-    out.payload.Bool(Sql::Int(n[0][0]) < 3);
-    out.payload.Bool(false);
-    out.payload.Bool(true);
-    out.payload.Bool(false);
+    out.payload.Bool(battle.running);
+    out.payload.Bool(Sql::Int(n[0][0]) < settings_.minTeamBattleMembers);
+    out.payload.Bool(battle.running && joinedDuring(userId, battle.start, battle.end));
+    out.payload.Bool(treasure.running);
+    out.payload.Bool(treasure.running && changedTeamDuring(userId, treasure.start, treasure.end));
     out.count = 1;
   });
 }

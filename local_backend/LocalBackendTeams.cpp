@@ -1,6 +1,7 @@
 // Teams and the team board of the local backend. Every team-scoped operation acts on the caller's
 // own team only, with the caller's own role.
 #include <algorithm>
+#include <cstdio>
 
 #include "local_backend/Operations.h"
 #include "src/backend/client/Md5.h"
@@ -33,6 +34,7 @@ std::optional<std::string> LocalBackend::TeamOf(const std::string& userId) {
 void LocalBackend::LeaveTeam(const std::string& teamId, const std::string& userId) {
   const std::string md5 = HashUserId(userId);
   db_->Query("DELETE FROM team_members WHERE user_id = ?", {userId});
+  db_->Query("INSERT INTO team_changes VALUES(?, ?)", {userId, Now()});
   db_->Query("DELETE FROM team_admins WHERE team_id = ? AND md5 = ?", {teamId, md5});
   db_->Query("UPDATE users SET team_id = NULL WHERE user_id = ?", {userId});
   if (db_->Query("SELECT 1 FROM team_members WHERE team_id = ?", {teamId}).empty()) {
@@ -371,6 +373,91 @@ void LocalBackend::RegisterTeamHandlers() {
     db_->Query("UPDATE team_msgs SET content = ? WHERE id = ?", {content.dump(), msgId});
     WriteBoard(out, *team, false, "");
   });
+}
+
+}  // namespace local_backend
+
+namespace local_backend {
+
+namespace {
+constexpr int64_t kHourMs = 3600LL * 1000;
+constexpr int64_t kDayMs = 24 * kHourMs;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+}  // namespace
+
+// The window of the Monday-based week of (now - 8 h): the battle from its Friday 08:00 for 3 days,
+// the treasure from its Monday 08:00 for 4 days.
+LocalBackend::RoundWindow LocalBackend::TeamRoundWindow(const std::string& kind) const {
+  const int64_t now = Now();
+  const int64_t day = FloorDiv(now - 8 * kHourMs, kDayMs);
+  const int64_t monday = day - (day % 7 + 7 + 3) % 7;  // 1970-01-01 was a Thursday
+  const bool battle = kind == "battle";
+  RoundWindow w;
+  w.start = (monday + (battle ? 4 : 0)) * kDayMs + 8 * kHourMs;
+  w.end = w.start + (battle ? 3 : 4) * kDayMs;
+  w.running = now >= w.start && now < w.end;
+  return w;
+}
+
+std::optional<std::string> LocalBackend::CurrentTeamRound(const std::string& kind, const std::string& teamId) {
+  const RoundWindow w = TeamRoundWindow(kind);
+  if (!w.running) return std::nullopt;
+  auto rows = db_->Query("SELECT id FROM rounds WHERE kind = ? AND team_id = ? AND end_time = ?", {kind, teamId, w.end});
+  if (!rows.empty()) return *Sql::Text(rows[0][0]);
+  std::string id = NewId(kind == "battle" ? "b" : "r");
+  db_->Query("INSERT INTO rounds VALUES(?, ?, ?, ?, 1, 0)", {id, kind, teamId, w.end});
+  return id;
+}
+
+void LocalBackend::AddRoundPoints(const std::string& roundId, const std::string& userId, int64_t points) {
+  db_->Query("INSERT INTO round_points VALUES(?, ?, ?) ON CONFLICT(round_id, user_id) DO UPDATE SET points = points + ?",
+             {roundId, userId, points, points});
+}
+
+bool LocalBackend::BookTeamEventCounts(const std::string& userId, json& fields, ReplyOut& out) {
+  if (!fields.is_object() || !fields.contains("userData") || !fields["userData"].is_object()) return true;
+  json& data = fields["userData"];
+  struct Count {
+    const char* field;
+    const char* kind;
+    int64_t delta = 0;
+  } counts[] = {{"BattleCnt", "battle"}, {"TeamTreasureCnt", "treasure"}};
+  for (Count& c : counts) {
+    auto it = data.find(c.field);
+    if (it == data.end()) continue;
+    if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > settings_.maxTeamEventDelta) {
+      std::fprintf(stderr, "[local_backend] refused %s of %s: %s\n", c.field, userId.c_str(), it->dump().c_str());
+      out.code = kNotPermitted;
+      return false;
+    }
+    c.delta = it->get<int64_t>();
+  }
+  const std::optional<std::string> team = TeamOf(userId);
+  for (const Count& c : counts) {
+    // The stored record keeps no delta: members' rows show the round totals.
+    data.erase(c.field);
+    if (c.delta == 0 || !team) continue;
+    if (const std::optional<std::string> round = CurrentTeamRound(c.kind, *team)) AddRoundPoints(*round, userId, c.delta);
+  }
+  return true;
+}
+
+bool LocalBackend::SeedTeamRoundPoints(const std::string& kind, const std::string& teamId, const std::string& userId,
+                                       int64_t points) {
+  std::lock_guard<std::mutex> lock(dbMutex_);
+  const std::optional<std::string> round = CurrentTeamRound(kind, teamId);
+  if (!round) return false;
+  AddRoundPoints(*round, userId, points);
+  return true;
+}
+
+int64_t LocalBackend::TeamRoundPoints(const std::string& kind, const std::string& teamId, const std::string& userId) {
+  std::lock_guard<std::mutex> lock(dbMutex_);
+  const std::optional<std::string> round = CurrentTeamRound(kind, teamId);
+  if (!round) return 0;
+  auto rows = db_->Query("SELECT points FROM round_points WHERE round_id = ? AND user_id = ?", {*round, userId});
+  return rows.empty() ? 0 : Sql::Int(rows[0][0]);
 }
 
 }  // namespace local_backend

@@ -247,6 +247,7 @@ class Players : public backend_test::Loopback {
 // Leaderboards, fame lists and team info carry the shared player record the client's views read
 // (its named fields), never the rest of another player's saved data, and never their user id.
 TEST_F(Players, OtherPlayersSeeOnlyTheSharedRecord) {
+  server->SetServerTime(1767441600000);  // Saturday 2026-01-03 12:00 UTC: a battle runs
   const std::string a = Player("a", {{"Name", "Ann"}});
   std::string b = LoginDevice("b");
   const json shared = {{"Name", "Bob"}, {"CurLevel", 42}, {"Coin", 5555}, {"InfinityLife", 1.5}};

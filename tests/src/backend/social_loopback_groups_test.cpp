@@ -118,8 +118,37 @@ TEST_F(Social, LeaderboardsAndMail) {
   EXPECT_FALSE(empty.response->userEmailsList);  // an empty box reads as no list
 }
 
-TEST_F(Social, TeamEvents) {
-  const std::string a = Player("a", "Ann"), c = Player("c", "Cy");
+// 2025-12-29 is a Monday: the treasure runs from its 08:00 to Friday 2026-01-02 08:00, the battle
+// from then to Monday 2026-01-05 08:00.
+constexpr int64_t kHour = 3600LL * 1000;
+constexpr int64_t kMon8 = 1766966400000 + 8 * kHour, kFri8 = kMon8 + 96 * kHour, kNextMon8 = kFri8 + 72 * kHour;
+
+class TeamRounds : public Social {
+ protected:
+  int Save(const std::string& userId, const json& userData) {
+    auto r = AWAIT(Res_UserSaveData, VelmoraSdk::UserSaveData(userId, json({{"userData", userData}}).dump(), cb));
+    return r.HasResponse() ? r.response->code : -1;
+  }
+  void Join(const std::string& userId, const std::string& teamId) {
+    auto r = AWAIT(Res_TeamJoin, VelmoraSdk::TeamJoin(userId, teamId, cb));
+    ASSERT_TRUE(r.HasResponse());
+    ASSERT_EQ(r.response->code, 200);
+  }
+  UserTeamData Flags(const std::string& userId) {
+    auto r = AWAIT(Res_QueryUserTeamData, VelmoraSdk::QueryUserTeamData(userId, cb));
+    EXPECT_TRUE(r.HasResponse() && r.response->code == 200);
+    return r.HasResponse() ? r.response->userTeamData : UserTeamData{};
+  }
+  // Member md5 -> its count field in the round's rows.
+  static std::map<std::string, int> Counts(const std::vector<TeamBattleMemberInfo>& rows, const char* field) {
+    std::map<std::string, int> out;
+    for (const auto& m : rows) out[*m.md5UserId] = json::parse(*m.userData).value(field, -1);
+    return out;
+  }
+};
+
+TEST_F(Social, TeamEventsNeedATeam) {
+  const std::string c = Player("c", "Cy");
   auto none = AWAIT(Res_TeamBattleInfo, VelmoraSdk::QueryTeamBattleInfo(c, cb));
   ASSERT_TRUE(none.HasResponse());
   EXPECT_EQ(none.response->code, 1005);
@@ -127,39 +156,101 @@ TEST_F(Social, TeamEvents) {
   auto flagsNone = AWAIT(Res_QueryUserTeamData, VelmoraSdk::QueryUserTeamData(c, cb));
   ASSERT_TRUE(flagsNone.HasResponse());
   EXPECT_EQ(flagsNone.response->code, 1004);
+}
 
-  const std::string teamId = CreateTeam(a, "Wolves");
+TEST_F(TeamRounds, BattlePointsAreDeltasSummedPerMemberAndTeamWithinTheWindow) {
+  server->SetServerTime(kFri8 - kHour);
+  const std::string a = Player("a", "Ann"), d = Player("d", "Dee"), c = Player("c", "Cy");
+  const std::string wolves = CreateTeam(a, "Wolves");
+  Join(d, wolves);
+  const std::string owls = CreateTeam(c, "Owls");
+  auto closed = AWAIT(Res_TeamBattleInfo, VelmoraSdk::QueryTeamBattleInfo(a, cb));
+  ASSERT_TRUE(closed.HasResponse());
+  EXPECT_EQ(closed.response->code, 1010) << "no battle before Friday 08:00";
+  EXPECT_FALSE(Flags(a).isBattleOpen);
+  EXPECT_TRUE(Flags(a).isTreasureOpen);
+
+  server->SetServerTime(kFri8 + 30 * kHour);
+  EXPECT_EQ(Save(a, {{"BattleCnt", 3}}), 100);
+  EXPECT_EQ(Save(a, {{"BattleCnt", 5}, {"Coin", 9}}), 100);
+  EXPECT_EQ(Save(d, {{"BattleCnt", 4}}), 100);
+  EXPECT_EQ(Save(c, {{"BattleCnt", 2}}), 100);
+  for (const json& bad : {json(-1), json(10001), json("7"), json(1.5)}) {
+    SCOPED_TRACE(bad.dump());
+    EXPECT_EQ(Save(a, {{"BattleCnt", bad}}), 1010);
+  }
+  EXPECT_EQ(server->TeamRoundPoints("battle", wolves, a), 8);
+
   auto battle = AWAIT(Res_TeamBattleInfo, VelmoraSdk::QueryTeamBattleInfo(a, cb));
-  ASSERT_TRUE(battle.HasResponse() && battle.response->teamMemberList && battle.response->globalList);
-  ASSERT_TRUE(battle.response->battleId);
-  EXPECT_EQ(battle.response->teamMemberList->at(0).md5UserId, Md5Hex(a));
-  EXPECT_EQ(json::parse(*battle.response->globalList->at(0))["teamId"], teamId);
-  auto history = AWAIT(Res_TeamBattleInfo,
-                       VelmoraSdk::QueryHistoryTeamBattleInfo(*battle.response->battleId, a, cb));
-  ASSERT_TRUE(history.HasResponse());
-  EXPECT_EQ(history.response->battleId, battle.response->battleId);
-  EXPECT_EQ(Sent("v1/queryHistoryTeamBattleInfo"), json({"Brevalle", *battle.response->battleId, a}));
-  auto peek = AWAIT(Res_TeamBattleInfo, VelmoraSdk::QueryHistoryTeamBattleInfo(*battle.response->battleId, c, cb));
-  ASSERT_TRUE(peek.HasResponse());
-  EXPECT_NE(peek.response->code, 200);
+  ASSERT_TRUE(battle.HasResponse() && battle.response->battleId && battle.response->globalList);
+  const std::string battleId = *battle.response->battleId;
+  ASSERT_EQ(battle.response->globalList->size(), 2u);
+  EXPECT_EQ(json::parse(*battle.response->globalList->at(0)),
+            json({{"teamId", wolves}, {"name", "Wolves"}, {"logo", "L1"}, {"contribution", 12}}));
+  EXPECT_EQ(json::parse(*battle.response->globalList->at(1))["contribution"], 2);
+  EXPECT_EQ(Counts(*battle.response->teamMemberList, "BattleCnt"),
+            (std::map<std::string, int>{{Md5Hex(a), 8}, {Md5Hex(d), 4}}));
+  EXPECT_EQ(json::parse(*server->UserData(a))["userData"].value("BattleCnt", -1), -1) << "no delta is stored";
 
+  const UserTeamData flags = Flags(a);
+  EXPECT_TRUE(flags.isBattleOpen);
+  EXPECT_TRUE(flags.isBattleLessMinMember) << "two of ten";
+  EXPECT_FALSE(flags.isBattleBan);
+  EXPECT_FALSE(flags.isTreasureOpen);
+
+  // A member who joins during the round is banned from it.
+  const std::string late = Player("l", "Lee");
+  Join(late, owls);
+  EXPECT_TRUE(Flags(late).isBattleBan);
+  auto owlsBattle = AWAIT(Res_TeamBattleInfo, VelmoraSdk::QueryTeamBattleInfo(late, cb));
+  ASSERT_TRUE(owlsBattle.HasResponse() && owlsBattle.response->teamMemberList);
+  for (const auto& m : *owlsBattle.response->teamMemberList) EXPECT_EQ(*m.md5UserId == Md5Hex(late), m.isBan);
+
+  // The id holds for the window; once it has passed, only the history answers.
+  auto again = AWAIT(Res_TeamBattleInfo, VelmoraSdk::QueryTeamBattleInfo(d, cb));
+  EXPECT_EQ(again.response->battleId, battleId);
+  server->SetServerTime(kNextMon8);
+  EXPECT_EQ(Save(a, {{"BattleCnt", 6}}), 100) << "accepted, counted in no round";
+  auto ended = AWAIT(Res_TeamBattleInfo, VelmoraSdk::QueryTeamBattleInfo(a, cb));
+  EXPECT_EQ(ended.response->code, 1010);
+  auto history = AWAIT(Res_TeamBattleInfo, VelmoraSdk::QueryHistoryTeamBattleInfo(battleId, a, cb));
+  ASSERT_TRUE(history.HasResponse() && history.response->teamMemberList);
+  EXPECT_EQ(Counts(*history.response->teamMemberList, "BattleCnt")[Md5Hex(a)], 8);
+  auto peek = AWAIT(Res_TeamBattleInfo, VelmoraSdk::QueryHistoryTeamBattleInfo(battleId, c, cb));
+  EXPECT_NE(peek.response->code, 200) << "another team's round";
+}
+
+TEST_F(TeamRounds, TreasureScoreLevelClaimsAndTeamChanges) {
+  server->SetServerTime(kMon8 - kHour);
+  const std::string a = Player("a", "Ann"), b = Player("b", "Bo"), c = Player("c", "Cy");
+  const std::string wolves = CreateTeam(a, "Wolves");
+  Join(b, wolves);
+  const std::string owls = CreateTeam(c, "Owls");
+  server->SetServerTime(kMon8 + 24 * kHour);
+  EXPECT_EQ(Save(a, {{"TeamTreasureCnt", 5}}), 100);
+  EXPECT_EQ(Save(b, {{"TeamTreasureCnt", 3}, {"BattleCnt", 1}}), 100);
   auto treasure = AWAIT(Res_TeamTreasureInfo, VelmoraSdk::QueryTeamTreasureInfo(a, cb));
   ASSERT_TRUE(treasure.HasResponse() && treasure.response->treasureId);
+  EXPECT_EQ(treasure.response->sumItemCount, 8);
   EXPECT_EQ(treasure.response->level, 1);
-  const std::string treasureId = *treasure.response->treasureId;
-  auto complete = AWAIT(Res_CompleteTeamTreasure, VelmoraSdk::CompleteTeamTreasure(treasureId, a, cb));
-  ASSERT_TRUE(complete.HasResponse());
-  EXPECT_EQ(complete.response->code, 200);
-  EXPECT_EQ(Sent("v1/completeTeamTreasure"), json({"Brevalle", a, treasureId}));
-  auto again = AWAIT(Res_CompleteTeamTreasure, VelmoraSdk::CompleteTeamTreasure(treasureId, a, cb));
-  ASSERT_TRUE(again.HasResponse());
-  EXPECT_NE(again.response->code, 200);
+  EXPECT_EQ(Counts(*treasure.response->teamMemberList, "TeamTreasureCnt"),
+            (std::map<std::string, int>{{Md5Hex(a), 5}, {Md5Hex(b), 3}}));
 
-  auto flags = AWAIT(Res_QueryUserTeamData, VelmoraSdk::QueryUserTeamData(a, cb));
-  ASSERT_TRUE(flags.HasResponse());
-  EXPECT_EQ(flags.response->code, 200);
-  EXPECT_TRUE(flags.response->userTeamData.isBattleOpen);
-  EXPECT_TRUE(flags.response->userTeamData.isBattleLessMinMember);  // one member only
+  const std::string treasureId = *treasure.response->treasureId;
+  for (int chest = 0; chest < 3; ++chest) {
+    auto done = AWAIT(Res_CompleteTeamTreasure, VelmoraSdk::CompleteTeamTreasure(treasureId, a, cb));
+    EXPECT_EQ(done.response->code, 200) << chest;
+  }
+  auto fourth = AWAIT(Res_CompleteTeamTreasure, VelmoraSdk::CompleteTeamTreasure(treasureId, a, cb));
+  EXPECT_EQ(fourth.response->code, 1013);
+
+  // Bo moves to the Owls during the round.
+  EXPECT_FALSE(Flags(b).isTreasureChangeTeam);
+  auto left = AWAIT(Res_TeamLeave, VelmoraSdk::TeamLeave(b, cb));
+  ASSERT_TRUE(left.HasResponse());
+  Join(b, owls);
+  EXPECT_TRUE(Flags(b).isTreasureChangeTeam);
+  EXPECT_FALSE(Flags(c).isTreasureChangeTeam);
 }
 
 TEST_F(Social, RefusedArgumentsSendNothing) {

@@ -128,6 +128,38 @@ TEST_F(Services, SaveWithCallbackReportsEachFieldOnceAndResetsTeamCountersOnlyOn
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::TeamTreasureCnt), 0);
 }
 
+// A win booked while the counter's save is on its way: the second save carries only the new
+// points, and each accepted save takes off only what it carried.
+TEST_F(Services, ACounterSaveInFlightLosesAndRepeatsNoPoints) {
+  ASSERT_TRUE(RunRoutine(layer->Login(LoginType::Device, false)));
+  PlayerDataStore::SetInt(PlayerDataKey::BattleCnt, 3);
+  server->SetFault("v2/userSaveData", local_backend::Fault{.delayMs = 300, .times = 1});
+  layer->SaveDataWithCallback({IntDataField{"BattleCnt", 3}});
+  h.Step(1);
+  PlayerDataStore::SetInt(PlayerDataKey::BattleCnt, 8);  // +5 while the first save waits
+  layer->SaveDataWithCallback({IntDataField{"BattleCnt", 8}});
+  ASSERT_TRUE(RunUntil([&] { return layer->saveOver.size() == 2; }));
+  EXPECT_TRUE(layer->saveOver[0].second && layer->saveOver[1].second);
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::BattleCnt), 0);
+  std::vector<int> sent;
+  for (const json& d : SavedDocs(*server))
+    if (d["userData"].contains("BattleCnt")) sent.push_back(d["userData"]["BattleCnt"].get<int>());
+  std::sort(sent.begin(), sent.end());
+  EXPECT_EQ(sent, (std::vector<int>{3, 5}));
+
+  // A failed save leaves its points for the next one; one booked meanwhile stays too.
+  server->SetFault("v2/userSaveData", local_backend::Fault{.httpStatus = 500, .times = 1});
+  PlayerDataStore::SetInt(PlayerDataKey::BattleCnt, 2);
+  layer->saveOver.clear();
+  layer->SaveDataWithCallback({IntDataField{"BattleCnt", 2}});
+  ASSERT_TRUE(RunUntil([&] { return layer->saveOver.size() == 1; }));
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::BattleCnt), 2);
+  PlayerDataStore::SetInt(PlayerDataKey::BattleCnt, 3);
+  layer->SaveDataWithCallback({IntDataField{"BattleCnt", 3}});
+  ASSERT_TRUE(RunUntil([&] { return layer->saveOver.size() == 2; }));
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::BattleCnt), 0);
+}
+
 TEST_F(Services, SavingSwitchedOffSendsNothingAndCallsNoHook) {
   PlayerDataStore::SetBool(PlayerDataKey::DisableSaveData, true);
   layer->SaveData({IntDataField{"Coin", 1}});
