@@ -49,7 +49,8 @@ TEST_F(Services, FreshStoreLogsInOnceThenSavesGoOutInOrderAndTheNextStartReusesT
     if (r.path == "v1/userUidLogin") { EXPECT_EQ(r.values[5], "device-1"); }
   }
   // Each save put its fields into the player's data: the last coins and the battle count.
-  EXPECT_EQ(json::parse(*server->UserData(userId)), json({{"userData", {{"Coin", 2}, {"BattleCnt", 3}}}}));
+  // The battle count is a delta booked to the team rounds, not a stored value.
+  EXPECT_EQ(json::parse(*server->UserData(userId)), json({{"userData", {{"Coin", 2}}}}));
   // The backend answers a save with 100: that is success.
   EXPECT_EQ(layer->saveOver, (std::vector<std::pair<std::string, bool>>{{"BattleCnt", true}}));
   EXPECT_FALSE(log.Contains("返回错误码"));

@@ -250,7 +250,12 @@ TEST_F(Board, WelfareIdsWithADashAndUnknownStrategiesAreRefused) {
 using TeamEvents = Board;
 
 TEST_F(TeamEvents, BattleAndTreasureQueriesKeepTheirRecordsAndCaches) {
+  // The battle runs from Friday 08:00 UTC for 3 days, the treasure from Monday 08:00 for 4.
+  constexpr int64_t kSaturday = 1767441600000, kTuesday = 1767052800000;
+  server->SetServerTime(kSaturday);
   ASSERT_TRUE(RunRoutine(layer->CreateTeam("1", "Crew", "", 1, 0, "", false)));
+  // The ranking lists the teams with points in the round.
+  ASSERT_TRUE(server->SeedTeamRoundPoints("battle", layer->TeamId, layer->UserId(), 4));
   ASSERT_TRUE(Run(*layer, layer->QueryTeamBattle(false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"battle:1"});
   const std::string battleId = layer->TeamBattleId;
@@ -269,6 +274,7 @@ TEST_F(TeamEvents, BattleAndTreasureQueriesKeepTheirRecordsAndCaches) {
   ASSERT_EQ((*cached)["TeamMemberList"].size(), 1u);
   EXPECT_TRUE((*cached)["TeamMemberList"][0].is_string());
 
+  server->SetServerTime(kTuesday);
   ASSERT_TRUE(Run(*layer, layer->QueryTeamTreasure(false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"treasure:1"});
   const std::string treasureId = layer->TeamTreasureId;
@@ -291,12 +297,16 @@ TEST_F(TeamEvents, BattleAndTreasureQueriesKeepTheirRecordsAndCaches) {
   // With the id emptied, nothing is handed out.
   layer->TeamBattleId.Set("");
   EXPECT_FALSE(layer->GetBattleInfo());
+  server->SetServerTime(kSaturday);
   ASSERT_TRUE(Run(*layer, static_cast<VelmoraHelper&>(*layer).RefreshTeamBattle(false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"battle:1"});  // the running battle again
 
-  // Completing: once, then the backend says it was done.
-  ASSERT_TRUE(Run(*layer, layer->CompleteTeamTreasure(treasureId, false)));
-  EXPECT_EQ(layer->calls, std::vector<std::string>{"completeTreasure:1"});
+  // Completing: once per chest, then the backend says it was done.
+  server->SetServerTime(kTuesday);
+  for (int chest = 0; chest < 3; ++chest) {
+    ASSERT_TRUE(Run(*layer, layer->CompleteTeamTreasure(treasureId, false)));
+    EXPECT_EQ(layer->calls, std::vector<std::string>{"completeTreasure:1"});
+  }
   ASSERT_TRUE(Run(*layer, layer->CompleteTeamTreasure(treasureId, false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"completeTreasure:0"});
   // Out of the team, the backend answers 1005: the team is forgotten.
@@ -308,6 +318,7 @@ TEST_F(TeamEvents, BattleAndTreasureQueriesKeepTheirRecordsAndCaches) {
 }
 
 TEST_F(TeamEvents, UserTeamFlagsAreCachedClearedAndKeptOnANoTeamAnswer) {
+  server->SetServerTime(1767441600000);  // Saturday 2026-01-03 12:00 UTC: a battle runs
   // Without a team the refresh ends at once.
   ASSERT_TRUE(RunRoutine(static_cast<VelmoraHelper&>(*layer).RefreshUserTeamData(false)));
   EXPECT_EQ(Count("v1/queryUserTeamData"), 0);
@@ -318,9 +329,10 @@ TEST_F(TeamEvents, UserTeamFlagsAreCachedClearedAndKeptOnANoTeamAnswer) {
   ASSERT_TRUE(layer->GetUserTeamData());
   EXPECT_TRUE(layer->GetUserTeamData()->isBattleOpen);
   EXPECT_TRUE(layer->GetUserTeamData()->isBattleLessMinMember);  // one member
+  EXPECT_FALSE(layer->GetUserTeamData()->isTreasureOpen) << "Monday to Friday only";
   Restart();
-  ASSERT_TRUE(layer->GetUserTeamData());
-  EXPECT_TRUE(layer->GetUserTeamData()->isTreasureOpen);
+  ASSERT_TRUE(layer->GetUserTeamData()) << "kept in its cache";
+  EXPECT_TRUE(layer->GetUserTeamData()->isBattleOpen);
 
   // Out of the team: 1004 is an answer, the team is forgotten, the flags stay.
   ASSERT_TRUE(RunRoutine(layer->LeaveTeam(false)));
