@@ -216,6 +216,36 @@ VelmoraData VelmoraData::Parse(std::string_view text) {
   return d;
 }
 
+VelmoraData VelmoraData::ParsePeer(std::string_view text, std::vector<std::string>* dropped) {
+  nlohmann::json j = engine::ParseJson(text);
+  if (!j.is_object()) throw std::runtime_error("player data is not a JSON object");
+  VelmoraData d;
+  for (const FieldDef& f : kFields) {
+    auto it = j.find(f.name);
+    if (it == j.end() || it->is_null()) continue;
+    bool ok = false;
+    switch (f.kind) {
+      case Kind::Int:
+        if (it->is_number_integer()) {
+          const bool fits = it->is_number_unsigned()
+                                ? it->get<uint64_t>() <= uint64_t{INT32_MAX}
+                                : it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX;
+          if (fits) d.*f.i = static_cast<int32_t>(it->get<int64_t>()), ok = true;
+        }
+        break;
+      case Kind::Float:
+        if (it->is_number() && std::isfinite(it->get<double>()) && std::abs(it->get<double>()) <= 3.0e38)
+          d.*f.f = it->get<float>(), ok = true;
+        break;
+      case Kind::Str:
+        if (it->is_string()) d.*f.s = it->get<std::string>(), ok = true;
+        break;
+    }
+    if (!ok && dropped) dropped->push_back(f.name);
+  }
+  return d;
+}
+
 std::vector<DataField> VelmoraData::ToFields() const {
   std::vector<DataField> out;
   out.reserve(std::size(kFields));

@@ -84,6 +84,10 @@ struct VelmoraData {
   // Reads a data text; members missing from it keep their defaults. Throws on text that is not a
   // JSON object or on a member of the wrong kind.
   static VelmoraData Parse(std::string_view text);
+  // Another player's record: a member of the wrong kind or out of the int range is left at its
+  // default (named in `dropped`) instead of failing the whole record. Throws only on text that is
+  // not a JSON object.
+  static VelmoraData ParsePeer(std::string_view text, std::vector<std::string>* dropped = nullptr);
   // Every field in declaration order, as saved-data fields.
   std::vector<DataField> ToFields() const;
   nlohmann::ordered_json ToJson() const;

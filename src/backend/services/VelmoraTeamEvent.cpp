@@ -1,4 +1,7 @@
 // Team battle, team treasure and the user's team flags: the queries, the records and their caches.
+#include <algorithm>
+#include <climits>
+
 #include "engine/core/Format.h"
 #include "engine/core/JsonText.h"
 #include "src/backend/client/VelmoraSdk.h"
@@ -24,13 +27,39 @@ nlohmann::ordered_json MemberJson(const TeamBattleMemberData& m) {
           {"isBan", m.isBan}};
 }
 
+// Bounded reads of peer values: a value of the wrong kind reads as missing.
+std::string TextOr(const nlohmann::json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+bool BoolOr(const nlohmann::json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_boolean() && it->get<bool>();
+}
+// A count: 0 when missing or not a whole number, clamped to 0..INT32_MAX.
+int32_t CountOr(const nlohmann::json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) return 0;
+  if (it->is_number_unsigned()) return static_cast<int32_t>(std::min<uint64_t>(it->get<uint64_t>(), INT32_MAX));
+  return static_cast<int32_t>(std::clamp<int64_t>(it->get<int64_t>(), 0, INT32_MAX));
+}
+
+// Another member's record as the team events read it: bad members left at their defaults, the
+// event counts never below 0.
+VelmoraDefine::VelmoraData PeerRecord(std::string_view text, std::vector<std::string>* dropped = nullptr) {
+  VelmoraDefine::VelmoraData d = VelmoraDefine::VelmoraData::ParsePeer(text, dropped);
+  d.BattleCnt = std::max(0, d.BattleCnt);
+  d.TeamTreasureCnt = std::max(0, d.TeamTreasureCnt);
+  return d;
+}
+
 TeamBattleMemberData MemberFrom(const nlohmann::json& j) {
   if (!j.is_object()) throw std::runtime_error("a member is not a JSON object");
   TeamBattleMemberData m;
-  m.userIdMd5 = j.value("userIdMd5", std::string());
-  m.isBan = j.value("isBan", false);
+  m.userIdMd5 = TextOr(j, "userIdMd5");
+  m.isBan = BoolOr(j, "isBan");
   auto d = j.find("userData");
-  if (d != j.end() && d->is_object()) m.userData = VelmoraDefine::VelmoraData::Parse(d->dump());
+  if (d != j.end() && d->is_object()) m.userData = PeerRecord(d->dump());
   return m;
 }
 
@@ -40,8 +69,7 @@ nlohmann::ordered_json TeamJson(const TeamBattleTeamData& t) {
 
 TeamBattleTeamData TeamFrom(const nlohmann::json& j) {
   if (!j.is_object()) throw std::runtime_error("a team is not a JSON object");
-  return {j.value("teamId", std::string()), j.value("name", std::string()), j.value("logo", std::string()),
-          j.value("contribution", 0)};
+  return {TextOr(j, "teamId"), TextOr(j, "name"), TextOr(j, "logo"), CountOr(j, "contribution")};
 }
 
 nlohmann::ordered_json FlagsJson(const VelmoraDefine::UserTeamData& d) {
@@ -222,7 +250,10 @@ std::vector<TeamBattleMemberData> VelmoraBase::_convertMembers(const std::vector
                             {static_cast<int>(i), m.userIdMd5, data, m.isBan});
     if (!data.empty()) {
       try {
-        m.userData = VelmoraData::Parse(data);
+        std::vector<std::string> dropped;
+        m.userData = PeerRecord(data, &dropped);
+        for (const std::string& name : dropped)
+          _log(kLogError, FormatComposite(failText, {data, "bad member " + name, m.userIdMd5}));
       } catch (const std::exception& e) {
         _log(kLogError, FormatComposite(failText, {data, std::string(e.what()), m.userIdMd5}));
       }

@@ -25,6 +25,21 @@ TEST(VelmoraDefine, DateTextRoundTripsAndUnreadableTextGivesTheMinimum) {
     EXPECT_EQ(VelmoraData::Str2Dt(bad), GameUtil::MinDateTime()) << bad;
 }
 
+// Another player's record: bad members read as missing and the rest is kept.
+TEST(VelmoraDefine, PeerDataLeavesBadMembersAtTheirDefaults) {
+  std::vector<std::string> dropped;
+  VelmoraData d = VelmoraData::ParsePeer(
+      R"({"Name":3,"CurLevel":12,"BattleCnt":4294967296,"TeamTreasureCnt":2.5,"InfinityLife":"x","FrameId":-2})",
+      &dropped);
+  EXPECT_EQ(d.CurLevel, 12);
+  EXPECT_EQ(d.FrameId, -2);
+  EXPECT_EQ(d.Name, "");
+  EXPECT_EQ(d.BattleCnt, 0);
+  EXPECT_EQ(d.TeamTreasureCnt, 0);
+  EXPECT_EQ(dropped, (std::vector<std::string>{"Name", "InfinityLife", "BattleCnt", "TeamTreasureCnt"}));
+  EXPECT_ANY_THROW(VelmoraData::ParsePeer("[1]"));
+}
+
 TEST(VelmoraDefine, PlayerDataReadsKnownMembersAndRefusesWrongKinds) {
   VelmoraData d = VelmoraData::Parse(R"({"CurLevel":12,"Name":"Al","InfinityLife":1.5,"Other":true,"TeamId":null})");
   EXPECT_EQ(d.CurLevel, 12);
