@@ -151,8 +151,7 @@ class LocalBackend {
   void SetUserTeam(const std::string& userId, const std::optional<std::string>& teamId);
   // Team events: adds points to a member's total in the team's current battle ("battle") or treasure
   // ("treasure") round, as a save of the count would; false outside the round's window.
-  bool SeedTeamRoundPoints(const std::string& kind, const std::string& teamId, const std::string& userId,
-                           int64_t points);
+  bool SeedTeamRoundPoints(const std::string& kind, const std::string& teamId, const std::string& userId, int64_t points);
   // A member's total in the team's current round (0 without one).
   int64_t TeamRoundPoints(const std::string& kind, const std::string& teamId, const std::string& userId);
   // Teams: the member count a new team allows, and direct state for tests.

@@ -181,9 +181,8 @@ void LocalBackend::RegisterAccountHandlers() {
       AddTeamMsg(*team, 2, userId, "{}");
       LeaveTeam(*team, userId);
     }
-    for (const char* table : {"group_members", "senior_group_info", "round_done", "round_points", "round_claims",
-                              "team_changes", "archives", "transactions",
-                              "uids", "mails", "users"})
+    for (const char* table : {"group_members", "senior_group_info", "round_done", "round_points", "round_claims", "team_changes",
+                              "archives", "transactions", "uids", "mails", "users"})
       db_->Query(std::string("DELETE FROM ") + table + " WHERE user_id = ?", {userId});
   });
 

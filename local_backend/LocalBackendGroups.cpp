@@ -408,8 +408,7 @@ void LocalBackend::RegisterGroupHandlers() {
     return !j.empty() && Sql::Int(j[0][0]) > start && Sql::Int(j[0][0]) < end;
   };
   auto changedTeamDuring = [this](const std::string& userId, int64_t start, int64_t end) {
-    return !db_->Query("SELECT 1 FROM team_changes WHERE user_id = ? AND left_time >= ? AND left_time < ?",
-                       {userId, start, end})
+    return !db_->Query("SELECT 1 FROM team_changes WHERE user_id = ? AND left_time >= ? AND left_time < ?", {userId, start, end})
                 .empty();
   };
   auto writeMembers = [=, this](MsgWriter& w, const std::string& roundId) {
@@ -423,8 +422,8 @@ void LocalBackend::RegisterGroupHandlers() {
       const std::string userId = *Sql::Text(m[0]);
       json record = json::parse(PublishedRecord(userId));
       record[info.kind == "battle" ? "BattleCnt" : "TeamTreasureCnt"] = Sql::Int(m[2]);
-      const bool ban = info.kind == "battle" ? joinedDuring(userId, info.start, info.end)
-                                              : changedTeamDuring(userId, info.start, info.end);
+      const bool ban =
+          info.kind == "battle" ? joinedDuring(userId, info.start, info.end) : changedTeamDuring(userId, info.start, info.end);
       w.ArrayHeader(3);
       w.Str(Sql::Text(m[1]));
       w.Bool(ban);
@@ -479,9 +478,7 @@ void LocalBackend::RegisterGroupHandlers() {
                 .empty();
   };
   // Outside the window there is no current round to answer.
-  auto currentRound = [this](const std::string& kind, const std::string& teamId) {
-    return CurrentTeamRound(kind, teamId);
-  };
+  auto currentRound = [this](const std::string& kind, const std::string& teamId) { return CurrentTeamRound(kind, teamId); };
   Route("v1/queryTeamBattleInfo", [=, this](MsgCursor& in, ReplyOut& out) {
     Str(in);
     std::string userId = Str(in);

@@ -227,9 +227,8 @@ VelmoraData VelmoraData::ParsePeer(std::string_view text, std::vector<std::strin
     switch (f.kind) {
       case Kind::Int:
         if (it->is_number_integer()) {
-          const bool fits = it->is_number_unsigned()
-                                ? it->get<uint64_t>() <= uint64_t{INT32_MAX}
-                                : it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX;
+          const bool fits = it->is_number_unsigned() ? it->get<uint64_t>() <= uint64_t{INT32_MAX}
+                                                     : it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX;
           if (fits) d.*f.i = static_cast<int32_t>(it->get<int64_t>()), ok = true;
         }
         break;

@@ -188,8 +188,7 @@ TEST_F(TeamRounds, BattlePointsAreDeltasSummedPerMemberAndTeamWithinTheWindow) {
   EXPECT_EQ(json::parse(*battle.response->globalList->at(0)),
             json({{"teamId", wolves}, {"name", "Wolves"}, {"logo", "L1"}, {"contribution", 12}}));
   EXPECT_EQ(json::parse(*battle.response->globalList->at(1))["contribution"], 2);
-  EXPECT_EQ(Counts(*battle.response->teamMemberList, "BattleCnt"),
-            (std::map<std::string, int>{{Md5Hex(a), 8}, {Md5Hex(d), 4}}));
+  EXPECT_EQ(Counts(*battle.response->teamMemberList, "BattleCnt"), (std::map<std::string, int>{{Md5Hex(a), 8}, {Md5Hex(d), 4}}));
   EXPECT_EQ(json::parse(*server->UserData(a))["userData"].value("BattleCnt", -1), -1) << "no delta is stored";
 
   const UserTeamData flags = Flags(a);

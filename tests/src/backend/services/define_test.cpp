@@ -29,8 +29,7 @@ TEST(VelmoraDefine, DateTextRoundTripsAndUnreadableTextGivesTheMinimum) {
 TEST(VelmoraDefine, PeerDataLeavesBadMembersAtTheirDefaults) {
   std::vector<std::string> dropped;
   VelmoraData d = VelmoraData::ParsePeer(
-      R"({"Name":3,"CurLevel":12,"BattleCnt":4294967296,"TeamTreasureCnt":2.5,"InfinityLife":"x","FrameId":-2})",
-      &dropped);
+      R"({"Name":3,"CurLevel":12,"BattleCnt":4294967296,"TeamTreasureCnt":2.5,"InfinityLife":"x","FrameId":-2})", &dropped);
   EXPECT_EQ(d.CurLevel, 12);
   EXPECT_EQ(d.FrameId, -2);
   EXPECT_EQ(d.Name, "");
