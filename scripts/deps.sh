@@ -17,6 +17,7 @@ PACKAGES=(
   libcpp-httplib-dev
   libxlsxwriter-dev libminizip-dev libpugixml-dev zlib1g-dev
   librsvg2-dev libcairo2-dev
+  fonts-noto-color-emoji fonts-material-design-icons-iconfont
   libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

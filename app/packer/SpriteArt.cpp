@@ -136,6 +136,10 @@ std::optional<WordStyle> WordStyle::FromJson(const nlohmann::json& j, std::strin
   WordStyle w;
   if (!j.contains("text") || !j["text"].is_string() || j["text"].get<std::string>().empty()) return fail("\"text\" is required");
   w.text = j["text"].get<std::string>();
+  if (j.contains("font")) {
+    if (!j["font"].is_string() || (j["font"] != "" && j["font"] != "icons")) return fail("\"font\" is \"icons\" or absent");
+    w.font = j["font"].get<std::string>();
+  }
   if (j.contains("size")) {
     if (!j["size"].is_number_integer() || j["size"].get<int>() < 8 || j["size"].get<int>() > 400) return fail("\"size\" is 8..400");
     w.size = j["size"].get<int>();
@@ -171,6 +175,12 @@ std::string WordFontFile() {
   if (file.empty()) file = text.MatchFile("sans:bold");
   if (file.empty())
     if (auto f = text.DefaultFont(); f && f->primary()) file = f->primary()->path();
+  return file;
+}
+
+std::string IconFontFile() {
+  std::string file = engine::TextEngine::Shared().MatchFile("Material Icons");
+  if (file.find("MaterialIcons") == std::string::npos) return {};
   return file;
 }
 

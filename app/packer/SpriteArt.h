@@ -27,9 +27,12 @@ Border SvgBorder(std::string_view svg);
 // outlined, on a transparent picture fitted around it.
 //   {"text": "Great!", "size": 96, "fill": ["#fff3a0", "#ff9d00"], "outline": "#7a2f00",
 //    "outlineWidth": 10, "shadow": true, "tracking": 0}
-// Missing fields take those defaults; `size` is the font's pixel size.
+// Missing fields take those defaults; `size` is the font's pixel size. `"font": "icons"` sets the text
+// in the Material Icons font instead, whose ligatures turn an icon's name ("settings", "music_note")
+// into its glyph: the interface's icons where the SVG set has none, in the same outline and gradient.
 struct WordStyle {
   std::string text;
+  std::string font;  // "" (the bold face) or "icons"
   int size = 96;
   std::string fillTop = "#fff3a0", fillBottom = "#ff9d00", outline = "#7a2f00";
   float outlineWidth = 10.f;
@@ -39,6 +42,8 @@ struct WordStyle {
 };
 // The font file word sprites are set in (found through the engine's font lookup).
 std::string WordFontFile();
+// The Material Icons font file (fonts-material-design-icons-iconfont); empty when not installed.
+std::string IconFontFile();
 std::optional<Pixels> RenderWord(const WordStyle& style, const std::string& fontFile, std::string* error);
 
 // One cell of the contact sheet.

@@ -8,6 +8,7 @@
 
 #include "app/packer/ArtCache.h"
 #include "app/packer/GoodsIcons.h"
+#include "app/packer/GoodsPictures.h"
 #include "app/packer/SpriteArt.h"
 #include "engine/render/Texture.h"
 
@@ -30,8 +31,10 @@ struct SpriteRun {
   ArtCache cache;
   std::map<std::string, nlohmann::json> words;  // word sprites by name (assets/sprites/words.json)
   std::string fontFile, fontHash;
+  std::string iconFontFile, iconFontHash;  // Material Icons, for words with "font": "icons"
   std::unique_ptr<GoodsIconRenderer> goods;
   std::map<std::string, std::string> goodsFingerprints;  // by shape
+  std::string emojiFont, emojiFontHash;                  // the goods pictures' font (read on first use)
   std::vector<SheetCell> sheet;
   std::vector<std::string> sheetKeys;  // one per cell, for the sheet's own cache key
   std::vector<std::vector<std::uint8_t>> sheetPngs;
@@ -152,16 +155,21 @@ void ReadWords(SpriteRun& run) {
   if (run.words.empty()) return;
   run.fontFile = WordFontFile();
   run.fontHash = Sha256Hex({ReadBytes(run.fontFile)});
+  run.iconFontFile = IconFontFile();
+  run.iconFontHash = run.iconFontFile.empty() ? std::string("none") : Sha256Hex({ReadBytes(run.iconFontFile)});
 }
 
 std::vector<std::uint8_t> WordArt(SpriteRun& run, const std::string& name, std::string& key) {
   auto it = run.words.find(name);
   if (it == run.words.end()) return {};
-  key = Sha256Hex({kWordStep, it->second.dump(), run.fontHash});
+  const bool icon = it->second.value("font", std::string()) == "icons";
+  key = Sha256Hex({kWordStep, it->second.dump(), icon ? run.iconFontHash : run.fontHash});
   return run.Cached(key, [&]() -> std::optional<Pixels> {
     std::string error;
     auto style = WordStyle::FromJson(it->second, &error);
-    std::optional<Pixels> p = style ? RenderWord(*style, run.fontFile, &error) : std::nullopt;
+    if (icon && run.iconFontFile.empty()) error = "the icon font (fonts-material-design-icons-iconfont) is not installed";
+    std::optional<Pixels> p =
+        style && !(icon && run.iconFontFile.empty()) ? RenderWord(*style, icon ? run.iconFontFile : run.fontFile, &error) : std::nullopt;
     if (!p) run.ctx.Error("sprites/words.json: " + name + ": " + error);
     return p;
   });
@@ -170,7 +178,21 @@ std::vector<std::uint8_t> WordArt(SpriteRun& run, const std::string& name, std::
 // Goods icons: an entity template whose model is a goods model gets its icon rendered from it.
 struct GoodsSource {
   std::map<std::string, std::string> templates;  // entity name -> template text
+  std::map<std::string, std::string> pictures;   // entity name -> its picture (an emoji), where it has one
 };
+
+std::string GoodsPictureOf(const nlohmann::json& node) {
+  if (!node.is_object()) return {};
+  if (auto c = node.find("components"); c != node.end() && c->is_array())
+    for (const auto& comp : *c)
+      if (comp.is_object() && comp.value("class", std::string()) == "GoodsModel" && comp.contains("fields") &&
+          comp["fields"].is_object())
+        return comp["fields"].value("picture", std::string());
+  if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
+    for (const auto& child : *ch)
+      if (std::string p = GoodsPictureOf(child); !p.empty()) return p;
+  return {};
+}
 
 GoodsSource ReadGoodsTemplates(PackContext& ctx) {
   GoodsSource g;
@@ -178,12 +200,39 @@ GoodsSource ReadGoodsTemplates(PackContext& ctx) {
     if (f.extension() != ".json") continue;
     std::string text = ReadBytes(f);
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_discarded() && GoodsIconRenderer::HasGoodsModel(doc)) g.templates.emplace(f.stem().string(), std::move(text));
+    if (doc.is_discarded() || !GoodsIconRenderer::HasGoodsModel(doc)) continue;
+    if (std::string picture = GoodsPictureOf(doc["root"]); !picture.empty()) g.pictures.emplace(f.stem().string(), picture);
+    g.templates.emplace(f.stem().string(), std::move(text));
   }
   return g;
 }
 
+constexpr std::string_view kPictureStep = "goods-picture/1", kAtlasStep = "goods-atlas/2";
+constexpr int kAtlasCell = 160;
+
+void ReadEmojiFont(SpriteRun& run) {
+  if (!run.emojiFontHash.empty()) return;
+  run.emojiFont = GoodsPictureFontFile();
+  run.emojiFontHash = run.emojiFont.empty() ? std::string("none") : Sha256Hex({ReadBytes(run.emojiFont)});
+}
+
+std::optional<Pixels> GoodsPicture(SpriteRun& run, const std::string& name, const std::string& picture) {
+  std::string error;
+  auto p = RenderGoodsPicture(picture, run.emojiFont, &error);
+  if (!p) run.ctx.Error("goods picture " + name + " (" + picture + "): " + error);
+  return p;
+}
+
 std::vector<std::uint8_t> GoodsArt(SpriteRun& run, const GoodsSource& src, const std::string& name, std::string& key) {
+  if (auto pic = src.pictures.find(name); pic != src.pictures.end()) {
+    ReadEmojiFont(run);
+    key = Sha256Hex({kPictureStep, pic->second, run.emojiFontHash});
+    return run.Cached(key, [&]() -> std::optional<Pixels> {
+      auto p = GoodsPicture(run, name, pic->second);
+      if (!p) return p;
+      return FitPicture(*p, GoodsIconRenderer::kSize, 0.94f);
+    });
+  }
   auto it = src.templates.find(name);
   if (it == src.templates.end()) return {};
   key = Sha256Hex(
@@ -195,6 +244,44 @@ std::vector<std::uint8_t> GoodsArt(SpriteRun& run, const GoodsSource& src, const
     if (!p) run.ctx.Warn("goods icon " + name + ": " + error);
     return p;
   });
+}
+
+// The goods atlas: one card face per picture, in one texture that every goods on the board draws from
+// (sprites/goods_atlas.png), and where each picture sits in it (sprites/goods_atlas.json).
+void PackGoodsAtlas(SpriteRun& run, const GoodsSource& src) {
+  PackContext& ctx = run.ctx;
+  std::vector<std::pair<std::string, std::string>> cells;  // picture, first kind with it
+  std::set<std::string> seen;
+  for (const auto& [name, picture] : src.pictures)
+    if (seen.insert(picture).second) cells.emplace_back(picture, name);
+  if (cells.empty()) return;
+  ReadEmojiFont(run);
+  std::string joined(kAtlasStep);
+  for (const auto& [picture, name] : cells) joined += "\n" + picture;
+  const std::string key = Sha256Hex({joined, run.emojiFontHash, std::to_string(kAtlasCell)});
+  std::vector<Pixels> faces;
+  std::vector<std::uint8_t> png = run.Cached(key, [&]() -> std::optional<Pixels> {
+    for (const auto& [picture, name] : cells) {
+      auto p = GoodsPicture(run, name, picture);
+      faces.push_back(DrawGoodsCard(p ? *p : Pixels{}, kAtlasCell));
+    }
+    return BuildGoodsAtlas(faces, kAtlasCell).pixels;
+  });
+  if (png.empty()) return;
+  // The layout depends only on the number of cells.
+  const GoodsAtlas layout = BuildGoodsAtlas(std::vector<Pixels>(cells.size()), kAtlasCell);
+  nlohmann::json doc;
+  doc["cell"] = kAtlasCell;
+  doc["width"] = layout.pixels.width;
+  doc["height"] = layout.pixels.height;
+  doc["rim"] = {kCardRimU, kCardRimV};
+  nlohmann::json& rects = doc["pictures"] = nlohmann::json::object();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const auto& r = layout.rects[i];
+    rects[cells[i].first] = {r[0], r[1], r[2], r[3]};
+  }
+  ctx.WriteIfChanged(ctx.out / "sprites" / "goods_atlas.png", png);
+  ctx.WriteIfChanged(ctx.out / "sprites" / "goods_atlas.json", doc.dump(1) + "\n");
 }
 
 void WriteSheet(SpriteRun& run) {
@@ -222,7 +309,7 @@ void WriteSheet(SpriteRun& run) {
 
 bool PackSprites(PackContext& ctx) {
   const fs::path dir = ctx.source / "sprites";
-  SpriteRun run{ctx, ArtCache(ctx.cacheDir), {}, {}, {}, {}, {}, {}, {}, {}};
+  SpriteRun run{ctx, ArtCache(ctx.cacheDir), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   ReadWords(run);
   std::vector<std::string> wordNames;
   for (const auto& [n, style] : run.words) wordNames.push_back(n);
@@ -236,6 +323,7 @@ bool PackSprites(PackContext& ctx) {
   PackList(run, "AllEntitySprites", ctx.catalogue->AllEntitySprites, dir / "entities", "sprites/entities",
            ResMgr::ReadOrderFile(dir / "entities" / "catalogue.txt"), {}, goodsNames,
            [&](const std::string& n, std::string& key) { return GoodsArt(run, goods, n, key); });
+  PackGoodsAtlas(run, goods);
   PackList(run, "AllEditorSprites", ctx.catalogue->AllEditorSprites, dir / "editor", "sprites/editor",
            ResMgr::ReadOrderFile(dir / "editor" / "catalogue.txt"), {}, {}, nullptr);
   PackList(run, "AllBadges", ctx.catalogue->AllBadges, dir / "badges", "sprites/badges",

@@ -6,6 +6,9 @@
 // _Hide: 1 while the goods is hidden (a dark silhouette under the hidden mark).
 // GOLD_ON with _GoldTex: the gold coat; the mask is laid over the entity's bounds (_Bounds, the
 // entity's size x 1.01) from its root (_StandardPos, in the renderer's local space).
+// _PictureRect: where the goods' picture sits in the main texture (offset xy, size zw); a picture
+// card's mesh maps its face onto it, so every card of the board shares one atlas and one draw. A
+// card's texture alpha is its picture's outline, which the gold coat keeps to.
 // _OutlineWidth: the outline variants draw a shell this much wider first (pre-pass).
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@ layout(location = 10) in vec4 i_Data2;  // _Hide
 layout(location = 11) in vec4 i_Data3;  // _OutlineWidth
 layout(location = 12) in vec4 i_Data4;  // _StandardPos
 layout(location = 13) in vec4 i_Data5;  // _Bounds
+layout(location = 14) in vec4 i_Data6;  // _PictureRect
 uniform mat4 u_ViewProj;
 uniform mat4 u_ShadowMatrix;
 uniform vec4 _MainTex_ST;
@@ -36,16 +40,16 @@ out vec4 v_Color;
 out vec3 v_Normal;
 out vec3 v_World;
 out vec4 v_Shadow;
-out vec3 v_State;   // brightness, hide, unused
+out vec3 v_State;   // brightness, hide, picture card (1) or plain goods (0)
 out vec2 v_GoldUV;
 void main() {
   vec4 world = i_Model * vec4(a_Position, 1.0);
   mat3 nm = transpose(inverse(mat3(i_Model)));
   v_Normal = nm * a_Normal;
   v_World = world.xyz;
-  v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_UV = (i_Data6.xy + a_UV * i_Data6.zw) * _MainTex_ST.xy + _MainTex_ST.zw;
   v_Color = a_Color * i_Data0;
-  v_State = vec3(i_Data1.x, i_Data2.x, 0.0);
+  v_State = vec3(i_Data1.x, i_Data2.x, i_Data6.z < 0.999 ? 1.0 : 0.0);
   vec3 fromRoot = mat3(i_Model) * (a_Position - i_Data4.xyz);
   vec3 bounds = max(i_Data5.xyz, vec3(0.001));
   v_GoldUV = vec2(fromRoot.x / bounds.x + 0.5, fromRoot.y / bounds.y);
@@ -85,15 +89,21 @@ float ShadowTerm() {
 
 void main() {
   vec4 albedo = texture(_MainTex, v_UV) * v_Color;
+  // A picture card's alpha holds the picture's outline (1 on the card, 0.5 on the picture); the card
+  // itself is opaque.
+  float picture = v_State.z > 0.5 ? clamp((1.0 - albedo.a) * 2.0, 0.0, 1.0) : 1.0;
+  if (v_State.z > 0.5) albedo.a = v_Color.a;
   vec3 n = normalize(v_Normal);
   vec3 l = -u_LightDir;
   vec3 viewDir = normalize(u_CameraPos - v_World);
   float direct = max(dot(n, l), 0.0) * ShadowTerm();
   float specular = 0.0;
 #ifdef GOLD_ON
-  float mask = texture(_GoldTex, v_GoldUV).r;
+  float mask = texture(_GoldTex, v_GoldUV).r * picture;
   vec3 gold = vec3(1.0, 0.78, 0.25);
-  albedo.rgb = mix(albedo.rgb, gold * (0.75 + 0.35 * n.y), mask);
+  // Gold keeps the picture's shading: the coat is the gold tone scaled by the albedo's lightness.
+  float lightness = dot(albedo.rgb, vec3(0.3, 0.59, 0.11));
+  albedo.rgb = mix(albedo.rgb, gold * (0.5 + 0.75 * lightness) * (0.8 + 0.3 * n.y), mask);
   specular = mask * pow(max(dot(reflect(-l, n), viewDir), 0.0), 24.0) * 0.9;
 #endif
   float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.15;
@@ -133,8 +143,8 @@ void main() {
 }
 )";
 
-const std::vector<std::string> kInstanceProperties = {"_Color", "_Brightness", "_Hide", "_OutlineWidth", "_StandardPos",
-                                                      "_Bounds"};
+const std::vector<std::string> kInstanceProperties = {"_Color",       "_Brightness", "_Hide",       "_OutlineWidth",
+                                                      "_StandardPos", "_Bounds",     "_PictureRect"};
 
 ShaderDesc Goods(const char* name, bool transparent, const char* prePass) {
   ShaderDesc d;
@@ -147,7 +157,7 @@ ShaderDesc Goods(const char* name, bool transparent, const char* prePass) {
   d.cull = CullMode::Back;
   d.keywords = {"GOLD_ON"};
   d.lit = true;
-  d.defaults = {{"_Brightness", glm::vec4(1.f)}, {"_OutlineWidth", glm::vec4(0.02f)}};
+  d.defaults = {{"_Brightness", glm::vec4(1.f)}, {"_OutlineWidth", glm::vec4(0.02f)}, {"_PictureRect", glm::vec4(0.f, 0.f, 1.f, 1.f)}};
   d.allowBatching = false;
   d.instanced = true;
   d.instanceProperties = kInstanceProperties;

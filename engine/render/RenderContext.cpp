@@ -20,7 +20,9 @@ namespace engine {
 namespace {
 
 constexpr int kShadowUnit = 15;
-constexpr int kInstanceFloats = 16 + 4 * 6;  // model matrix, then six vec4 per-instance properties
+constexpr int kUploadUnit = 14;  // where textures upload, never sampled by a material
+constexpr int kInstanceProperties = 7;
+constexpr int kInstanceFloats = 16 + 4 * kInstanceProperties;  // model matrix, then the per-instance vec4s
 
 bool EndsWith(const std::string& s, const char* suffix) {
   size_t n = std::strlen(suffix);
@@ -238,6 +240,9 @@ void RenderContext::ApplyMaterial(Program& p, const Material& m, Texture* mainTe
           st = glm::vec4(it->second.scale, it->second.offset);
         }
         if (u.propertyId == Material::MainTexId()) t = mainTexture;
+        // A texture's first use uploads it, which binds it on the active unit: upload on a unit no
+        // material samples, or it would replace the texture just bound for the previous sampler.
+        glActiveTexture(GL_TEXTURE0 + GLenum(kUploadUnit));
         uint32_t name = t && t->IsValid() ? t->BindableName() : 0;
         if (!name) name = WhiteTexture();
         glActiveTexture(GL_TEXTURE0 + GLenum(u.unit));
@@ -502,7 +507,7 @@ void RenderContext::DrawInstanced(Program& p, const RenderCommand* first, size_t
     std::memcpy(out, glm::value_ptr(c.model), 16 * sizeof(float));
     const auto& floats = c.material->floats();
     const auto& vectors = c.material->vectors();
-    for (size_t q = 0; q < 6; ++q) {
+    for (size_t q = 0; q < size_t(kInstanceProperties); ++q) {
       glm::vec4 v(0.f);
       if (q < ids.size()) {
         v = q < p.instanceFallbacks.size() ? p.instanceFallbacks[q] : glm::vec4(0.f);
@@ -519,7 +524,7 @@ void RenderContext::DrawInstanced(Program& p, const RenderCommand* first, size_t
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
   const GLsizei stride = kInstanceFloats * sizeof(float);
-  for (GLuint a = 0; a < 10; ++a) {
+  for (GLuint a = 0; a < GLuint(4 + kInstanceProperties); ++a) {
     glEnableVertexAttribArray(4 + a);
     glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uintptr_t(a) * 4 * sizeof(float)));
     glVertexAttribDivisor(4 + a, 1);
@@ -527,7 +532,7 @@ void RenderContext::DrawInstanced(Program& p, const RenderCommand* first, size_t
   glDrawElementsInstanced(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(uintptr_t(r.first) * sizeof(uint32_t)), GLsizei(count));
   // The mesh's vertex array is shared with plain draws: leave its instance attributes off.
-  for (GLuint a = 0; a < 10; ++a) {
+  for (GLuint a = 0; a < GLuint(4 + kInstanceProperties); ++a) {
     glVertexAttribDivisor(4 + a, 0);
     glDisableVertexAttribArray(4 + a);
   }

@@ -1,18 +1,23 @@
 #include "src/board/BoardArt.h"
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "src/core/Log.h"
+#include "src/core/data/PackagedResources.h"
 #include "src/core/res/ComponentRegistry.h"
 
 namespace {
@@ -147,6 +152,45 @@ std::shared_ptr<engine::Mesh> MakeShape(const std::string& shape) {
   return b.Build("goods_" + shape);
 }
 
+// A standing card: a rounded rectangle in x and y, extruded along z, in the cube [-0.5, 0.5]^3. The
+// front face (towards -z, the player) maps its UVs over the picture's cell (0..1 in x and y); the rim
+// and the back sample one point of the cell's rim, so the card's edges read as its frame.
+std::shared_ptr<engine::Mesh> MakeCard() {
+  MeshBuilder b;
+  constexpr int kCornerSteps = 5;
+  constexpr float kRadius = 0.16f;
+  const glm::vec2 rim(0.5f, 0.025f);
+  std::vector<glm::vec2> outline;
+  const glm::vec2 centres[4] = {{0.5f - kRadius, 0.5f - kRadius}, {-0.5f + kRadius, 0.5f - kRadius},
+                                {-0.5f + kRadius, -0.5f + kRadius}, {0.5f - kRadius, -0.5f + kRadius}};
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i <= kCornerSteps; ++i) {
+      const float a = glm::half_pi<float>() * (float(c) + float(i) / float(kCornerSteps));
+      outline.push_back(centres[c] + glm::vec2(std::cos(a), std::sin(a)) * kRadius);
+    }
+  const size_t n = outline.size();
+  for (float z : {-0.5f, 0.5f}) {
+    const glm::vec3 nrm(0.f, 0.f, z < 0.f ? -1.f : 1.f);
+    const bool front = z < 0.f;
+    // The back is never seen lit; its normals lean outwards (steeply, as the card is thin), so the
+    // outline shell, pushed along them, grows past the card's silhouette.
+    auto normalAt = [&](glm::vec2 p) { return front ? nrm : glm::vec3(p.x, p.y, 0.02f) + glm::vec3(0.f, 0.f, 1e-3f); };
+    const uint32_t centre = b.Vertex({0.f, 0.f, z}, normalAt({0.f, 0.f}), front ? glm::vec2(0.5f) : rim);
+    const uint32_t first = uint32_t(b.v.size());
+    for (const glm::vec2& p : outline) b.Vertex({p.x, p.y, z}, normalAt(p), front ? p + glm::vec2(0.5f) : rim);
+    for (size_t i = 0; i < n; ++i) b.Tri(centre, first + uint32_t(i), first + uint32_t((i + 1) % n), nrm);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec2 p0 = outline[i], p1 = outline[(i + 1) % n];
+    const glm::vec2 e = p1 - p0;
+    const glm::vec3 nrm = glm::normalize(glm::vec3(e.y, -e.x, 0.f)) * (glm::dot(glm::vec2(e.y, -e.x), p0) < 0.f ? -1.f : 1.f);
+    const uint32_t a = b.Vertex({p0.x, p0.y, -0.5f}, nrm, rim), c = b.Vertex({p1.x, p1.y, -0.5f}, nrm, rim),
+                   d = b.Vertex({p1.x, p1.y, 0.5f}, nrm, rim), f = b.Vertex({p0.x, p0.y, 0.5f}, nrm, rim);
+    b.Quad(a, c, d, f, nrm);
+  }
+  return b.Build("goods_card");
+}
+
 Color32 Rgb(int r, int g, int bl) { return Color32(uint8_t(r), uint8_t(g), uint8_t(bl), 255); }
 
 std::shared_ptr<engine::Mesh> MakeShelf(const std::string& kind) {
@@ -181,7 +225,15 @@ std::shared_ptr<engine::Mesh> MakeShelf(const std::string& kind) {
 }
 
 // Per-engine caches of the generated meshes and the shelves' material.
+// The goods atlas the packer writes: every picture's card face in one texture.
+struct PictureAtlas {
+  bool loaded = false;
+  std::shared_ptr<engine::Texture2D> texture;
+  std::map<std::string, glm::vec4> rects;  // picture -> offset xy, size zw in texture coordinates
+};
+
 struct BoardArtCache {
+  PictureAtlas pictures;
   std::map<std::string, std::shared_ptr<engine::Mesh>> shapes;
   std::map<std::string, std::shared_ptr<engine::Mesh>> shelves;
   std::map<std::string, std::shared_ptr<engine::Material>> goodsMaterials;
@@ -198,11 +250,37 @@ engine::Color ParseColour(const std::string& text) {
   return engine::Color::white();
 }
 
+const PictureAtlas& Pictures() {
+  PictureAtlas& atlas = Cache().pictures;
+  if (atlas.loaded) return atlas;
+  atlas.loaded = true;
+  const auto dir = PackagedResources::AssetsDir() / "sprites";
+  std::ifstream in(dir / "goods_atlas.json", std::ios::binary);
+  if (!in) return atlas;  // an assets folder without pictures: goods keep their shapes
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("pictures") || !doc["pictures"].is_object()) {
+    Log::Error("GoodsModel: sprites/goods_atlas.json is not a picture list; goods keep their shapes");
+    return atlas;
+  }
+  for (auto it = doc["pictures"].begin(); it != doc["pictures"].end(); ++it) {
+    const auto& r = it.value();
+    if (!r.is_array() || r.size() != 4 || !r[0].is_number() || !r[1].is_number() || !r[2].is_number() || !r[3].is_number())
+      continue;
+    atlas.rects[it.key()] = glm::vec4(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>());
+  }
+  atlas.texture = engine::Texture2D::LoadFile(dir / "goods_atlas.png");
+  if (!atlas.texture) {
+    Log::Error("GoodsModel: sprites/goods_atlas.png does not load; goods keep their shapes");
+    atlas.rects.clear();
+  }
+  return atlas;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Mesh> GoodsShapeMesh(const std::string& shape) {
   auto& slot = Cache().shapes[shape];
-  if (!slot) slot = MakeShape(shape);
+  if (!slot) slot = shape == "card" ? MakeCard() : MakeShape(shape);
   return slot;
 }
 
@@ -212,14 +290,39 @@ std::shared_ptr<engine::Mesh> ShelfMesh(const std::string& kind) {
   return slot;
 }
 
+glm::vec3 GoodsModel::CardSize() { return {0.48f, 0.48f, 0.06f}; }
+
 void GoodsModel::Awake() {
   engine::GameObject* go = gameObject();
   auto* filter = go->GetComponent<engine::MeshFilter>();
   if (!filter) filter = go->AddComponent<engine::MeshFilter>();
-  filter->SetMesh(GoodsShapeMesh(shape));
-  go->transform().SetLocalScale(size);
   auto* r = go->GetComponent<engine::MeshRenderer>();
   if (!r) r = go->AddComponent<engine::MeshRenderer>();
+  if (!picture.empty()) {
+    const PictureAtlas& atlas = Pictures();
+    if (auto it = atlas.rects.find(picture); it != atlas.rects.end()) {
+      filter->SetMesh(GoodsShapeMesh("card"));
+      // Every card has one size and stands on the shelf's plank.
+      drawnSize = CardSize();
+      go->transform().SetLocalScale(drawnSize);
+      const glm::vec3 at = go->transform().localPosition();
+      go->transform().SetLocalPosition({at.x, drawnSize.y * 0.5f, at.z});
+      auto& m = Cache().goodsMaterials[shader + "|card|" + picture];
+      if (!m) {
+        m = engine::Material::Create(shader);
+        m->name = "goods card " + picture;
+        m->SetMainTexture(atlas.texture);
+        m->SetVector("_PictureRect", it->second);
+        m->enableInstancing = true;
+      }
+      r->SetSharedMaterial(m);
+      return;
+    }
+    if (!atlas.rects.empty()) Log::ErrorFormat("GoodsModel: the goods atlas has no picture {0}; the shape is drawn", picture);
+  }
+  drawnSize = size;
+  filter->SetMesh(GoodsShapeMesh(shape));
+  go->transform().SetLocalScale(size);
   // One shared material per shader and colour; views take their own instances.
   auto& m = Cache().goodsMaterials[shader + color];
   if (!m) {
@@ -251,6 +354,7 @@ void RegisterBoardArt(ComponentRegistry& registry) {
       .Field("shape", &GoodsModel::shape)
       .Field("color", &GoodsModel::color)
       .Field("size", &GoodsModel::size)
-      .Field("shader", &GoodsModel::shader);
+      .Field("shader", &GoodsModel::shader)
+      .Field("picture", &GoodsModel::picture);
   registry.Register<ShelfModel>("ShelfModel").Field("kind", &ShelfModel::kind);
 }

@@ -16,15 +16,18 @@ class Material;
 }  // namespace engine
 class ComponentRegistry;
 
-// The unit mesh of a goods shape ("box", "cylinder", "sphere", "cone", "capsule"; anything else is a
-// box): fits the cube [-0.5, 0.5]^3, outward normals, front faces clockwise.
+// The unit mesh of a goods shape ("box", "cylinder", "sphere", "cone", "capsule", "card" for a picture
+// card; anything else is a box): fits the cube [-0.5, 0.5]^3, outward normals, front faces clockwise.
 std::shared_ptr<engine::Mesh> GoodsShapeMesh(const std::string& shape);
 // The shelf of a box kind ("normal", "single", "single2", "scroll", "move", "round", "switch",
 // "lock", "closed", "drop"): a coloured frame around the slots, in box-local units.
 std::shared_ptr<engine::Mesh> ShelfMesh(const std::string& kind);
 
-// On a goods template's "model" node: the shape's mesh scaled to the size, in the colour, drawn with
-// a goods shader (the view makes its own instances of the material).
+// On a goods template's "model" node: the kind's picture on a standing card (`picture`, an emoji whose
+// card face the packer put in the goods atlas, sprites/goods_atlas.*), or, for a kind without one, the
+// shape's mesh scaled to the size, in the colour. Drawn with a goods shader (the view makes its own
+// instances of the material); every card shares the card mesh and the atlas, so the board's cards
+// draw as one instanced draw per state.
 class GoodsModel : public engine::Component {
  public:
   GoodsModel() { SetReceivesUpdates(false); }
@@ -32,6 +35,10 @@ class GoodsModel : public engine::Component {
   std::string color = "#ffffff";
   glm::vec3 size{0.3f};
   std::string shader = "Custom/GoodsNormal";
+  std::string picture;
+  // The size drawn once awake: the card's for a picture, else `size`.
+  glm::vec3 drawnSize{0.f};
+  static glm::vec3 CardSize();
   void Awake() override;
 };
 

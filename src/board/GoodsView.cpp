@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/tween/TweenTargets.h"
+#include "src/board/BoardArt.h"
 #include "src/board/BoardHost.h"
 #include "src/board/BoxComponents.h"
 #include "src/core/Log.h"
@@ -227,9 +228,14 @@ void GoodsView::SetGoldLevel(int level) {
 void GoodsView::ApplyGoldBounds() {
   engine::Transform* root = RootTransform();
   if (!root) return;
-  glm::vec3 size = levels::EntityCatalog::GetEntitySize(EntityName) * 1.01f;
-  SetVector("_Bounds", glm::vec4(size, 0.f));
+  glm::vec3 size = levels::EntityCatalog::GetEntitySize(EntityName);
   const auto& renderers = GetRenderers();
+  // A picture card is drawn at its own size, whatever the catalogue's size of the kind.
+  for (const auto& ref : renderers)
+    if (engine::Renderer* r = ref.GetAlive())
+      if (auto* model = r->gameObject()->GetComponent<GoodsModel>(); model && model->drawnSize != model->size)
+        size = model->drawnSize;
+  SetVector("_Bounds", glm::vec4(size * 1.01f, 0.f));
   const auto& normal = GetMaterials();
   const auto& outline = GetOutlineMaterials();
   const int id = Ids().standardPos;

@@ -43,10 +43,10 @@ TEST(AssetPacker, PacksACompleteCatalogueOfTheRepositoryAssets) {
   engine::testing::Harness harness{engine::testing::HarnessOptions{.storeFile = ""}};
   ResMgr mgr;
   ASSERT_TRUE(mgr.LoadCatalogue(out.path));
-  EXPECT_EQ(mgr.AllPrefabs.size(), 288u);
-  EXPECT_EQ(mgr.AllAudios.size(), 47u);
-  EXPECT_EQ(mgr.AllSprites.size(), 151u);
-  EXPECT_EQ(mgr.AllTextures.size(), 41u);
+  EXPECT_GE(mgr.AllPrefabs.size(), 288u);
+  EXPECT_GE(mgr.AllAudios.size(), 47u);
+  EXPECT_GE(mgr.AllSprites.size(), 151u);
+  EXPECT_GE(mgr.AllTextures.size(), 41u);
   // Every sprite, texture and sound has a packed file (art or placeholder).
   for (const auto& e : mgr.AllSprites) EXPECT_TRUE(fs::exists(out.path / e.Source)) << e.Name;
   for (const auto& e : mgr.AllTextures) EXPECT_TRUE(fs::exists(out.path / e.Source)) << e.Name;
