@@ -168,8 +168,9 @@ std::vector<std::uint8_t> WordArt(SpriteRun& run, const std::string& name, std::
     std::string error;
     auto style = WordStyle::FromJson(it->second, &error);
     if (icon && run.iconFontFile.empty()) error = "the icon font (fonts-material-design-icons-iconfont) is not installed";
-    std::optional<Pixels> p =
-        style && !(icon && run.iconFontFile.empty()) ? RenderWord(*style, icon ? run.iconFontFile : run.fontFile, &error) : std::nullopt;
+    std::optional<Pixels> p = style && !(icon && run.iconFontFile.empty())
+                                  ? RenderWord(*style, icon ? run.iconFontFile : run.fontFile, &error)
+                                  : std::nullopt;
     if (!p) run.ctx.Error("sprites/words.json: " + name + ": " + error);
     return p;
   });

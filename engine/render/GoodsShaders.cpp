@@ -157,7 +157,8 @@ ShaderDesc Goods(const char* name, bool transparent, const char* prePass) {
   d.cull = CullMode::Back;
   d.keywords = {"GOLD_ON"};
   d.lit = true;
-  d.defaults = {{"_Brightness", glm::vec4(1.f)}, {"_OutlineWidth", glm::vec4(0.02f)}, {"_PictureRect", glm::vec4(0.f, 0.f, 1.f, 1.f)}};
+  d.defaults = {
+      {"_Brightness", glm::vec4(1.f)}, {"_OutlineWidth", glm::vec4(0.02f)}, {"_PictureRect", glm::vec4(0.f, 0.f, 1.f, 1.f)}};
   d.allowBatching = false;
   d.instanced = true;
   d.instanceProperties = kInstanceProperties;

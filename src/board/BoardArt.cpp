@@ -161,8 +161,10 @@ std::shared_ptr<engine::Mesh> MakeCard() {
   constexpr float kRadius = 0.16f;
   const glm::vec2 rim(0.5f, 0.025f);
   std::vector<glm::vec2> outline;
-  const glm::vec2 centres[4] = {{0.5f - kRadius, 0.5f - kRadius}, {-0.5f + kRadius, 0.5f - kRadius},
-                                {-0.5f + kRadius, -0.5f + kRadius}, {0.5f - kRadius, -0.5f + kRadius}};
+  const glm::vec2 centres[4] = {{0.5f - kRadius, 0.5f - kRadius},
+                                {-0.5f + kRadius, 0.5f - kRadius},
+                                {-0.5f + kRadius, -0.5f + kRadius},
+                                {0.5f - kRadius, -0.5f + kRadius}};
   for (int c = 0; c < 4; ++c)
     for (int i = 0; i <= kCornerSteps; ++i) {
       const float a = glm::half_pi<float>() * (float(c) + float(i) / float(kCornerSteps));

@@ -498,6 +498,7 @@ enum class SpriteName {
 	UI_SPACE_MISSION_MOON,
 	UI_SPACE_MISSION_ROCKET_SELF,
 	UI_SPACE_MISSION_SATURN,
+	UI_COMMON_BADGE_ROUND,
 };
 
 enum class TextureName {
