@@ -1,5 +1,5 @@
 // No text stands in for an icon: a label of a template whose whole text is one or two symbol
-// characters (a note, a star, an envelope, an arrow, "Aa", "i") is an icon drawn as text, and the
+// characters (a note, a star, an envelope, an arrow, "Aa", "i", a close "X") is an icon drawn as text, and the
 // interface draws its icons as sprites (the SVG set, or the Material Icons glyphs of words.json).
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ bool StandsForAnIcon(const std::string& text) {
   while (!t.empty() && t.front() == U' ') t.erase(t.begin());
   while (!t.empty() && t.back() == U' ') t.pop_back();
   if (t.empty()) return false;
-  if (t == U"Aa" || t == U"i" || t == U"?" || t == U"!") return true;
+  if (t == U"Aa" || t == U"i" || t == U"X" || t == U"x" || t == U"?" || t == U"!") return true;
   if (t.size() > 2) return false;
   for (char32_t c : t)
     if (IsLetterOrDigit(c)) return false;
@@ -54,7 +54,8 @@ void Walk(const nlohmann::json& node, const std::string& path, std::vector<std::
 }
 
 TEST(IconLabels, TheRuleTellsIconStandInsFromText) {
-  for (const char* icon : {"♪", "★", "✉", "Aa", "§", "▶", "✕", "∞", "+", "i", " ⌂ "}) EXPECT_TRUE(StandsForAnIcon(icon)) << icon;
+  for (const char* icon : {"♪", "★", "✉", "Aa", "§", "▶", "✕", "∞", "+", "i", "X", " ⌂ "})
+    EXPECT_TRUE(StandsForAnIcon(icon)) << icon;
   for (const char* text : {"", "OK", "12", "x2", "+5", "关", "设置", "Ок", "Play", "99+"})
     EXPECT_FALSE(StandsForAnIcon(text)) << text;
 }
