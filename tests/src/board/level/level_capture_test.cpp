@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/Window.h"
 #include "src/core/ViewId.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/board/BoardHost.h"
+#include "src/board/Goods.h"
+#include "src/board/GoodsView.h"
 #include "src/board/LevelRevivePortImpl.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/res/names/PrefabName.h"
@@ -206,3 +212,45 @@ TEST_F(LevelCaptureTest, TheBoardsOwnEffectsDrawWhereTheyPlay) {
   for (size_t i = 0; i < spots.size(); ++i)
     EXPECT_GT(change(pixel(spots[i].screen), spots[i].before), 60) << "effect " << i << " at " << spots[i].screen.x << "," << spots[i].screen.y;
 }
+
+namespace {
+
+// Levels 1, 12, 24 and 40 as the player meets them: every goods a picture card of the one goods atlas
+// (same mesh, same texture), the whole board in a handful of instanced draws, captured for a look.
+class LevelLookTest : public LevelCaptureTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelLookTest, EveryGoodsIsACardOfTheOneAtlasDrawnInAFewInstancedDraws) {
+  const int id = GetParam();
+  Start(Level(id));
+  harness->Step(2);
+  EXPECT_TRUE(harness->CapturePng(kArtifacts + "/level_" + std::to_string(id) + ".png"));
+  const auto& stats = engine::RenderSystem::Get().lastFrameStats();
+  const engine::Mesh* card = nullptr;
+  const engine::Texture* atlas = nullptr;
+  int goods = 0, hidden = 0, chained = 0, gold = 0;
+  for (GoodsBox* b : gc->Boxes)
+    for (int layer = 0; layer < 2; ++layer)
+      for (int slot = 0; slot < 3; ++slot) {
+        Goods* g = b->GetGoods(layer, slot);
+        if (!g || !g->HasView() || g->IsGift) continue;
+        engine::Transform* model = g->View->RootTransform()->Find("model");
+        ASSERT_TRUE(model) << g->EntityName;
+        auto* filter = model->gameObject()->GetComponent<engine::MeshFilter>();
+        auto* renderer = model->gameObject()->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(filter && renderer && renderer->sharedMaterial()) << g->EntityName;
+        if (!card) card = filter->mesh().get(), atlas = renderer->sharedMaterial()->mainTexture().get();
+        EXPECT_EQ(filter->mesh().get(), card) << g->EntityName << " is not a picture card";
+        EXPECT_EQ(renderer->sharedMaterial()->mainTexture().get(), atlas) << g->EntityName;
+        ++goods, hidden += g->IsHidden, chained += g->HasLockChain, gold += g->GoldCoat > 0;
+      }
+  ASSERT_GT(goods, 0);
+  ASSERT_TRUE(card && card->name == "goods_card");
+  EXPECT_GT(stats.instancedDraws, 0);
+  EXPECT_LE(stats.instancedDraws, 24) << "the board's goods should batch by state, not by kind";
+  std::cout << "level " << id << ": " << goods << " goods (" << hidden << " hidden, " << chained << " chained, " << gold
+            << " gold), " << stats.drawCalls << " draw calls, " << stats.instancedDraws << " instanced\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelLookTest, ::testing::Values(1, 12, 24, 40));
+
+}  // namespace
