@@ -27,17 +27,6 @@ namespace {
 // The picture is rendered at twice the icon's size and halved, for smooth edges.
 constexpr int kSuper = 2;
 
-const nlohmann::json* FindGoodsModel(const nlohmann::json& node) {
-  if (!node.is_object()) return nullptr;
-  if (auto c = node.find("components"); c != node.end() && c->is_array())
-    for (const auto& comp : *c)
-      if (comp.is_object() && comp.value("class", std::string()) == "GoodsModel") return &comp;
-  if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
-    for (const auto& child : *ch)
-      if (const nlohmann::json* f = FindGoodsModel(child)) return f;
-  return nullptr;
-}
-
 void AddBytes(std::string& out, const void* p, size_t n) { out.append(static_cast<const char*>(p), n); }
 
 }  // namespace
@@ -82,6 +71,17 @@ GoodsIconRenderer::GoodsIconRenderer() : impl_(std::make_unique<Impl>()) {
 }
 
 GoodsIconRenderer::~GoodsIconRenderer() = default;
+
+const nlohmann::json* GoodsIconRenderer::FindGoodsModel(const nlohmann::json& node) {
+  if (!node.is_object()) return nullptr;
+  if (auto c = node.find("components"); c != node.end() && c->is_array())
+    for (const auto& comp : *c)
+      if (comp.is_object() && comp.value("class", std::string()) == "GoodsModel") return &comp;
+  if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
+    for (const auto& child : *ch)
+      if (const nlohmann::json* f = FindGoodsModel(child)) return f;
+  return nullptr;
+}
 
 bool GoodsIconRenderer::HasGoodsModel(const nlohmann::json& doc) {
   return doc.is_object() && doc.contains("root") && FindGoodsModel(doc["root"]) != nullptr;

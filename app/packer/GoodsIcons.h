@@ -24,6 +24,8 @@ class GoodsIconRenderer {
 
   // Whether an entity template's tree holds a goods model.
   static bool HasGoodsModel(const nlohmann::json& doc);
+  // The first GoodsModel component of a template node's tree (the node itself first), or none.
+  static const nlohmann::json* FindGoodsModel(const nlohmann::json& node);
   // The drawing step's version, part of every icon's cache key.
   static std::string StepVersion();
   // What the picture depends on beyond the template's text: the generated mesh of its shape.

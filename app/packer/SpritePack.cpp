@@ -182,17 +182,11 @@ struct GoodsSource {
   std::map<std::string, std::string> pictures;   // entity name -> its picture (an emoji), where it has one
 };
 
-std::string GoodsPictureOf(const nlohmann::json& node) {
-  if (!node.is_object()) return {};
-  if (auto c = node.find("components"); c != node.end() && c->is_array())
-    for (const auto& comp : *c)
-      if (comp.is_object() && comp.value("class", std::string()) == "GoodsModel" && comp.contains("fields") &&
-          comp["fields"].is_object())
-        return comp["fields"].value("picture", std::string());
-  if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
-    for (const auto& child : *ch)
-      if (std::string p = GoodsPictureOf(child); !p.empty()) return p;
-  return {};
+std::string GoodsPictureOf(const nlohmann::json& root) {
+  const nlohmann::json* model = GoodsIconRenderer::FindGoodsModel(root);
+  if (!model || !model->contains("fields") || !(*model)["fields"].is_object()) return {};
+  const auto& picture = (*model)["fields"].find("picture");
+  return picture != (*model)["fields"].end() && picture->is_string() ? picture->get<std::string>() : std::string();
 }
 
 GoodsSource ReadGoodsTemplates(PackContext& ctx) {
