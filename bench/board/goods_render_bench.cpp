@@ -53,9 +53,9 @@ struct Board {
   GameController* gc = nullptr;
 
   explicit Board(bool shadows) {
-    SingletonRegistry::ResetAllForTests();
+    GameContext::Current().Clear();
     RegisterFxComponents(ComponentRegistry::Instance());
-    GameContext game{ComponentRegistry::Instance(), nullptr, {}};
+    GameContext& game = GameContext::Current().WithEngine(nullptr);
     board::Install(game);
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
     gc = &GameController::Instance();
@@ -120,7 +120,7 @@ struct Board {
     boxes.clear();
     gc->DestroyScene();
     BoardHost::SetCurrent(nullptr);
-    SingletonRegistry::ResetAllForTests();
+    GameContext::Current().Clear();
   }
 };
 
