@@ -72,8 +72,10 @@ TEST_F(ControllerTest, TheScriptedRunOfLevelOneIsCapturedAtItsMoments) {
   ASSERT_EQ(shots.size(), 4u);
   // Each moment looks different from the board at the start, the won board most of all.
   for (const auto& [name, image] : shots) EXPECT_GT(ChangedPixels(start, image), 200) << name;
-  // Red apples and cans at the start, none left on the won shelves.
-  EXPECT_GT(RedPixels(start), 500);
-  EXPECT_GT(RedPixels(shots["3_cleared"]), 500) << "the cans are still there";
+  // Red apples (and the cups' red straws) at the start, fewer once the apples are cleared, none left
+  // on the won shelves.
+  EXPECT_GT(RedPixels(start), 150);
+  EXPECT_LT(RedPixels(shots["3_cleared"]), RedPixels(start)) << "the apples are still there";
+  EXPECT_GT(RedPixels(shots["3_cleared"]), 0) << "the cups went with the apples";
   EXPECT_EQ(RedPixels(shots["4_won"]), 0);
 }

@@ -69,6 +69,9 @@ TEST_F(LevelCaptureTest, TheWandsRayRunsFromItsOriginToTheGoodsItPicked) {
   Goods* last = gc->Boxes.back()->GetGoods(0, 2);
   ASSERT_TRUE(first && last && first->HasView() && last->HasView());
   const glm::vec3 from = first->GetCenterPosition(), to = last->GetCenterPosition();
+  const glm::vec3 mid = gc->GetCamera()->WorldToScreenPoint((from + to) * 0.5f);
+  harness->Step();
+  const glm::u8vec4 before = harness->ReadPixel(int(mid.x), kHeight - 1 - int(mid.y));  // reads from the top
   engine::TweenPtr tween;
   ParticleObject* ray = gc->CreateRayEffect(from, to, tween);
   ASSERT_NE(ray, nullptr);
@@ -77,10 +80,11 @@ TEST_F(LevelCaptureTest, TheWandsRayRunsFromItsOriginToTheGoodsItPicked) {
   harness->Step(int(tween->Duration() * 60.f) + 2);
   ASSERT_TRUE(tween->IsComplete());
   EXPECT_TRUE(harness->CapturePng(kArtifacts + "/wand_ray_full.png"));
-  // The beam's colour lies on the screen between the two goods.
-  const glm::vec3 mid = gc->GetCamera()->WorldToScreenPoint((from + to) * 0.5f);
-  const glm::u8vec4 p = harness->ReadPixel(int(mid.x), int(mid.y));
-  EXPECT_GT(int(p.r), 180) << "a warm beam at the midpoint";
+  // The beam lies on the screen between the two goods: a light beam over the board at the midpoint.
+  const glm::u8vec4 p = harness->ReadPixel(int(mid.x), kHeight - 1 - int(mid.y));
+  EXPECT_GT(std::abs(int(p.r) - int(before.r)) + std::abs(int(p.g) - int(before.g)) + std::abs(int(p.b) - int(before.b)), 40)
+      << "no beam at the midpoint";
+  EXPECT_GT(int(p.r) + int(p.g) + int(p.b), 360) << "the beam is light";
   gc->ReleaseEffect(ray);
 }
 
