@@ -2,13 +2,14 @@
 #include "src/core/ViewId.h"
 
 #include "src/events/lava/UIAwardsView.h"
+#include "src/events/lava/UIOpenBoxView.h"
 
 void RegisterLavaViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   RegisterAwardsView(registry);
   RegisterStandIn<UICrownLvView, CrownLvViewController>(registry, ViewId::CrownLv, "UICrownLvView");
   RegisterStandIn<UIStarChestView, StarChestViewController>(registry, ViewId::StarChest, "UIStarChestView");
-  RegisterStandIn<UIOpenBoxView, OpenBoxViewController>(registry, ViewId::OpenBox, "UIOpenBoxView");
+  RegisterOpenBoxView(registry);
   RegisterStandIn<UIWheelView, WheelViewController>(registry, ViewId::Wheel, "UIWheelView");
   RegisterStandIn<UILavaView, LavaViewController>(registry, ViewId::Lava, "UILavaView");
   RegisterStandIn<UILavaStartView, LavaStartViewController>(registry, ViewId::LavaStart, "UILavaStartView");
