@@ -2,19 +2,18 @@
 #include "src/core/ViewId.h"
 
 #include "src/events/lava/UIAwardsView.h"
+#include "src/events/lava/UIChestInfoViews.h"
 #include "src/events/lava/UIOpenBoxView.h"
 
 void RegisterLavaViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   RegisterAwardsView(registry);
-  RegisterStandIn<UICrownLvView, CrownLvViewController>(registry, ViewId::CrownLv, "UICrownLvView");
-  RegisterStandIn<UIStarChestView, StarChestViewController>(registry, ViewId::StarChest, "UIStarChestView");
   RegisterOpenBoxView(registry);
+  RegisterChestInfoViews(registry);
   RegisterStandIn<UIWheelView, WheelViewController>(registry, ViewId::Wheel, "UIWheelView");
   RegisterStandIn<UILavaView, LavaViewController>(registry, ViewId::Lava, "UILavaView");
   RegisterStandIn<UILavaStartView, LavaStartViewController>(registry, ViewId::LavaStart, "UILavaStartView");
   RegisterStandIn<UILavaActivityView, LavaActivityViewController>(registry, ViewId::LavaActivity, "UILavaActivityView");
   RegisterStandIn<UILavaCompleteView, LavaCompleteViewController>(registry, ViewId::LavaComplete, "UILavaCompleteView");
   RegisterStandIn<UILavaIntroView, LavaIntroViewController>(registry, ViewId::LavaIntro, "UILavaIntroView");
-  RegisterStandIn<UILevelChestView, LevelChestViewController>(registry, ViewId::LevelChest, "UILevelChestView");
 }
