@@ -4,13 +4,14 @@
 #include "src/events/lava/UIAwardsView.h"
 #include "src/events/lava/UIChestInfoViews.h"
 #include "src/events/lava/UIOpenBoxView.h"
+#include "src/events/lava/UIWheelView.h"
 
 void RegisterLavaViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   RegisterAwardsView(registry);
   RegisterOpenBoxView(registry);
   RegisterChestInfoViews(registry);
-  RegisterStandIn<UIWheelView, WheelViewController>(registry, ViewId::Wheel, "UIWheelView");
+  RegisterWheelView(registry);
   RegisterStandIn<UILavaView, LavaViewController>(registry, ViewId::Lava, "UILavaView");
   RegisterStandIn<UILavaStartView, LavaStartViewController>(registry, ViewId::LavaStart, "UILavaStartView");
   RegisterStandIn<UILavaActivityView, LavaActivityViewController>(registry, ViewId::LavaActivity, "UILavaActivityView");

@@ -4,8 +4,6 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
 
-GAME_STAND_IN_VIEW(UIWheelView)
-GAME_STAND_IN_CONTROLLER(WheelViewController, UIWheelView)
 GAME_STAND_IN_VIEW(UILavaView)
 GAME_STAND_IN_CONTROLLER(LavaViewController, UILavaView)
 GAME_STAND_IN_VIEW(UILavaStartView)

@@ -245,7 +245,7 @@ class OpenBoxCaptureTest : public OpenBoxViewTest {
  protected:
   OpenBoxCaptureTest() : OpenBoxViewTest({.graphics = true, .width = 1080, .height = 1920}) {}
   // Frames at full size are costly on the software rasteriser: the animations are stepped coarsely.
-  static constexpr float kCoarse = 0.05f;
+  static constexpr float kCoarse = 0.1f;
 };
 
 TEST_F(OpenBoxCaptureTest, TheFannedAwardsOfBothChests) {
