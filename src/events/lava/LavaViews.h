@@ -4,14 +4,6 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
 
-GAME_STAND_IN_VIEW(UICrownLvView)
-GAME_STAND_IN_CONTROLLER(CrownLvViewController, UICrownLvView)
-GAME_STAND_IN_VIEW(UIStarChestView)
-GAME_STAND_IN_CONTROLLER(StarChestViewController, UIStarChestView)
-GAME_STAND_IN_VIEW(UIOpenBoxView)
-GAME_STAND_IN_CONTROLLER(OpenBoxViewController, UIOpenBoxView)
-GAME_STAND_IN_VIEW(UIWheelView)
-GAME_STAND_IN_CONTROLLER(WheelViewController, UIWheelView)
 GAME_STAND_IN_VIEW(UILavaView)
 GAME_STAND_IN_CONTROLLER(LavaViewController, UILavaView)
 GAME_STAND_IN_VIEW(UILavaStartView)
@@ -23,8 +15,6 @@ GAME_STAND_IN_VIEW(UILavaCompleteView)
 GAME_STAND_IN_CONTROLLER(LavaCompleteViewController, UILavaCompleteView)
 GAME_STAND_IN_VIEW(UILavaIntroView)
 GAME_STAND_IN_CONTROLLER(LavaIntroViewController, UILavaIntroView)
-GAME_STAND_IN_VIEW(UILevelChestView)
-GAME_STAND_IN_CONTROLLER(LevelChestViewController, UILevelChestView)
 
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem, the
 // awards popup among them.
