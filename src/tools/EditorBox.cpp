@@ -137,13 +137,13 @@ void EditorBox::AddPart(const char* name, const std::string& plateSprite) {
   plate->SetSprite(EditorSprite(plateSprite));
   if (plate->sprite()) {
     glm::vec2 s = plate->sprite()->worldSize();
-    if (s.x > 0.f && s.y > 0.f) part->transform().SetLocalScale(glm::vec3(1.6f / s.x, 0.9f / s.y, 1.f));
+    if (s.x > 0.f && s.y > 0.f) part->transform().SetLocalScale(glm::vec3(1.9f / s.x, 0.8f / s.y, 1.f));
   }
   renderers_.push_back(engine::Ref<engine::SpriteRenderer>(plate));
   engine::GameObject* textGo = engine::GameObject::Create("label", r);
   textGo->transform().SetLocalPosition(glm::vec3(kBoxW * 0.5f, kBoxH * 0.5f, -0.2f));
   auto* text = textGo->AddComponent<engine::TextMesh>();
-  text->characterSize = 0.6f;
+  text->characterSize = 0.42f;
   texts_.push_back(engine::Ref<engine::TextMesh>(text));
 }
 

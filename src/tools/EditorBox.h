@@ -46,9 +46,7 @@ class EditorBox {
 
   // A new box of an editor box class; nullptr for an unknown name.
   static std::unique_ptr<EditorBox> Create(const std::string& editorBoxType);
-  static int Param(const std::vector<int>* params, size_t i) {
-    return params && i < params->size() ? (*params)[i] : 0;
-  }
+  static int Param(const std::vector<int>* params, size_t i) { return params && i < params->size() ? (*params)[i] : 0; }
 
  protected:
   void SetMainSprite(const std::string& name);

@@ -567,11 +567,12 @@ void MapEditorMgr::SaveMap() {
     SaveMapConfirmed();
     return;
   }
-  EditorDialogParam param("相似地图", "发现已有地图" + std::to_string(k) + "与当前地图相似，是否继续保存？",
-                          EditorDialogType::YesOrNo, [] {
-                            if (MapEditorMgr* m = MapEditorMgr::InstanceIfMade()) m->SaveMapConfirmed();
-                          },
-                          "确定", "取消");
+  EditorDialogParam param(
+      "相似地图", "发现已有地图" + std::to_string(k) + "与当前地图相似，是否继续保存？", EditorDialogType::YesOrNo,
+      [] {
+        if (MapEditorMgr* m = MapEditorMgr::InstanceIfMade()) m->SaveMapConfirmed();
+      },
+      "确定", "取消");
   UIMgr::Instance().OpenView(ViewId::EditorDialog, engine::Args{param});
 }
 
@@ -650,8 +651,8 @@ void MapEditorMgr::PruneBoxParams() {
   auto& overrides = level->BoxParamOverrides;
   for (size_t i = overrides.size(); i-- > 0;) {
     const int serial = overrides[i].BoxSerial;
-    const bool used = std::any_of(map->Placements.begin(), map->Placements.end(),
-                                  [&](const BoxPlacement& p) { return p.Serial == serial; });
+    const bool used =
+        std::any_of(map->Placements.begin(), map->Placements.end(), [&](const BoxPlacement& p) { return p.Serial == serial; });
     if (!used) {
       overrides.erase(overrides.begin() + static_cast<std::ptrdiff_t>(i));
       removed = true;

@@ -89,9 +89,8 @@ std::vector<std::string> LevelRow(int id, int variant, const LevelData& l) {
   row.push_back(std::to_string(l.MapId));
   row.push_back(std::to_string(l.TimeLimit));
   row.push_back(std::to_string(l.GoodsEntries.size()));
-  row.push_back(Join<levels::LevelGoodsEntry>(l.GoodsEntries, ",", [](const levels::LevelGoodsEntry& g) {
-    return g.Name + ":" + std::to_string(g.Triples);
-  }));
+  row.push_back(Join<levels::LevelGoodsEntry>(
+      l.GoodsEntries, ",", [](const levels::LevelGoodsEntry& g) { return g.Name + ":" + std::to_string(g.Triples); }));
   row.push_back(std::to_string(l.Difficulty));
   row.push_back(EmptyConfigText(l.LayerEmptySpecs));
   row.push_back(std::to_string(l.EmptyRate));
@@ -163,7 +162,8 @@ ParsedLevel ParseLevelRow(const std::vector<std::string>& cells, int sheetRow) {
       ++k;
       auto parts = str::Split(entry, '+');
       if (parts.size() < 2)
-        throw std::runtime_error(engine::FormatComposite("解析第{0}行第{1}个盒子参数出现问题，检查格式", engine::Args{sheetRow, k}));
+        throw std::runtime_error(
+            engine::FormatComposite("解析第{0}行第{1}个盒子参数出现问题，检查格式", engine::Args{sheetRow, k}));
       levels::BoxParamOverride o;
       o.BoxSerial = ToInt(parts[0]);
       for (std::string_view piece : str::Split(parts[1], ',')) o.Params.push_back(ToInt(piece));
@@ -266,9 +266,9 @@ void MapEditorMgr::ImportMaps() {
 
 void MapEditorMgr::ExportLevels() {
   ExcelRows rows;
-  rows.push_back({"ID",     "Map",        "Time",       "AllCount",    "Data",   "难度",   "空格配置", "空格比例",
-                  "层参数", "Assist",     "Ease",       "单柜交换数",  "盒子参数", "单柜填充数", "掉落柜层权重", "隐藏商品",
-                  "礼盒",   "瓢虫",       "锁链",       "盲盒",        "锁柜",   "锁柜参数"});
+  rows.push_back({"ID",     "Map",    "Time", "AllCount",   "Data",     "难度",       "空格配置",     "空格比例",
+                  "层参数", "Assist", "Ease", "单柜交换数", "盒子参数", "单柜填充数", "掉落柜层权重", "隐藏商品",
+                  "礼盒",   "瓢虫",   "锁链", "盲盒",       "锁柜",     "锁柜参数"});
   for (const char* k : kKindHeaders) rows[0].push_back(k);
   ForEachLevel([&](int id, int variant, const LevelData& level) { rows.push_back(LevelRow(id, variant, level)); });
   if (rows.size() <= 1) throw std::runtime_error("没有可导出的关卡");

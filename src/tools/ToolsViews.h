@@ -10,7 +10,12 @@ GAME_STAND_IN_VIEW(UIDebugView)
 GAME_STAND_IN_CONTROLLER(DebugViewController, UIDebugView)
 GAME_STAND_IN_VIEW(UIAdjustEntityView)
 GAME_STAND_IN_CONTROLLER(AdjustEntityViewController, UIAdjustEntityView)
-GAME_STAND_IN_VIEW(UILevelEditorView)
+// The level editor is not built yet: its stand-in leads to the map editor and the map selection,
+// and back to the main scene.
+class UILevelEditorView : public StandInView {
+ public:
+  void OnInit() override;
+};
 GAME_STAND_IN_CONTROLLER(LevelEditorViewController, UILevelEditorView)
 GAME_STAND_IN_VIEW(UIEditorEntitySelectView)
 GAME_STAND_IN_CONTROLLER(EditorEntitySelectViewController, UIEditorEntitySelectView)

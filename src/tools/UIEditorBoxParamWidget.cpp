@@ -42,8 +42,9 @@ int UIMapEditorParamInputNode::GetValue() {
   return in ? str::ParseInt32(in->text(), str::Blanks::Trim).value_or(0) : 0;
 }
 
+// A value set by the editors is shown as it is (a missing value shows 0); only typing is clamped.
 void UIMapEditorParamInputNode::SetValue(int value) {
-  if (engine::InputField* in = input()) in->SetText(std::to_string(value));
+  if (engine::InputField* in = input()) in->SetTextWithoutNotify(std::to_string(value));
 }
 
 void UIMapEditorParamInputNode::OnTextChanged(const std::string& text) {

@@ -24,7 +24,9 @@ engine::GameObject* Make(PrefabName name, engine::RectTransform* parent) {
   return tpl ? tpl->Instantiate(parent->gameObject()) : nullptr;
 }
 
-engine::RectTransform* RectOf(engine::Component* c) { return c ? c->gameObject()->GetComponent<engine::RectTransform>() : nullptr; }
+engine::RectTransform* RectOf(engine::Component* c) {
+  return c ? c->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+}
 
 }  // namespace
 

@@ -74,7 +74,9 @@ class UIEditorSelectMapViewBinder : public UIViewBase {
   engine::RectTransform* map_rect() { return Bind<engine::RectTransform>("map_rect"); }
   engine::RectTransform* map_sr_rect() { return Bind<engine::RectTransform>("map_rect/map_sr_rect"); }
   engine::ScrollRect* map_sr() { return Bind<engine::ScrollRect>("map_rect/map_sr_rect/map_sr"); }
-  engine::RectTransform* map_node_rect() { return Bind<engine::RectTransform>("map_rect/map_sr_rect/map_sr/viewport/map_node_rect"); }
+  engine::RectTransform* map_node_rect() {
+    return Bind<engine::RectTransform>("map_rect/map_sr_rect/map_sr/viewport/map_node_rect");
+  }
   engine::RectTransform* preview_rect() { return Bind<engine::RectTransform>("map_rect/preview_rect"); }
   engine::RectTransform* map_ref_rect() { return Bind<engine::RectTransform>("map_rect/map_ref_rect"); }
   engine::ScrollRect* map_ref_sr() { return Bind<engine::ScrollRect>("map_rect/map_ref_rect/map_ref_sr"); }

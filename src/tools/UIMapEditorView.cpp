@@ -66,9 +66,9 @@ void UIMapEditorViewBinder::BindAll() {
   map_id_input();
   map_id_desc_txt();
   for (const char* b : kButtons) Button(b);
-  for (const char* l : {"pre_map_btn/pre_map_txt", "next_map_btn/next_map_txt", "save_btn/save_txt", "close_btn/close_txt",
-                        "export_btn/export_txt", "import_btn/import_txt", "capture_btn/capture_txt",
-                        "hide_tile_check_rect/hide_tile_desc_txt"})
+  for (const char* l :
+       {"pre_map_btn/pre_map_txt", "next_map_btn/next_map_txt", "save_btn/save_txt", "close_btn/close_txt",
+        "export_btn/export_txt", "import_btn/import_txt", "capture_btn/capture_txt", "hide_tile_check_rect/hide_tile_desc_txt"})
     Bind<engine::RichText>(std::string(kFunc) + l);
   Bind<engine::RectTransform>("bottom_rect/func_rect/hide_tile_check_rect");
   hide_tile_check_go();
@@ -359,7 +359,8 @@ void MapEditorViewController::SetArgs(const engine::Args& args) {
 
 void MapEditorViewController::OnVisibleChanged(bool visible) {
   if (!visible) {
-    for (GameEventId id : {GameEventId::OnMapEditorBoxTypeChange, GameEventId::OnMapEditorSelectBox, GameEventId::OnMapEditorCameraChange})
+    for (GameEventId id :
+         {GameEventId::OnMapEditorBoxTypeChange, GameEventId::OnMapEditorSelectBox, GameEventId::OnMapEditorCameraChange})
       ZEventSystem::Unregister(id, this);
     return;
   }

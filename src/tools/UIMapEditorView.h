@@ -36,7 +36,9 @@ class UIMapEditorViewBinder : public UIViewBase {
   static constexpr const char* kFunc = "bottom_rect/func_rect/";
   engine::RectTransform* bottom_rect() { return Bind<engine::RectTransform>("bottom_rect"); }
   engine::ScrollRect* boxes_sr() { return Bind<engine::ScrollRect>("bottom_rect/boxes_sr"); }
-  engine::RectTransform* boxes_content_rect() { return Bind<engine::RectTransform>("bottom_rect/boxes_sr/viewport/boxes_content_rect"); }
+  engine::RectTransform* boxes_content_rect() {
+    return Bind<engine::RectTransform>("bottom_rect/boxes_sr/viewport/boxes_content_rect");
+  }
   engine::RectTransform* func_rect() { return Bind<engine::RectTransform>("bottom_rect/func_rect"); }
   engine::InputField* map_id_input() { return Bind<engine::InputField>("bottom_rect/func_rect/map_id_input"); }
   engine::RichText* map_id_desc_txt() { return Bind<engine::RichText>("bottom_rect/func_rect/map_id_input/map_id_desc_txt"); }

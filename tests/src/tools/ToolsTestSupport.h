@@ -28,13 +28,15 @@ namespace toolstest {
 class TableRegistry : public EditorBoxRegistry {
  public:
   std::optional<EditorBoxFacts> Find(int t) const override {
-    static const char* const kinds[] = {"Normal", "Lock",  "Single", "Single2", "Round",
-                                        "Closed", "Switch", "Scroll", "Move",    "Drop"};
+    static const char* const kinds[] = {"EditorNormalBox", "EditorLockBox",   "EditorSingleBox", "EditorSingleBox2",
+                                        "EditorRoundBox",  "EditorClosedBox", "EditorSwitchBox", "EditorScrollBox",
+                                        "EditorMoveBox",   "EditorDropBox"};
     static const char* const icons[] = {"normal_box", "lock_box",   "single_box", "single_box_2", "round_box",
                                         "closed_box", "switch_box", "scroll_box", "move_box",     "drop_box"};
+    static const char* const names[] = {"货柜",   "锁柜",   "单柜",   "单柜2",  "回合柜",
+                                        "关闭柜", "开关柜", "滚动柜", "移动柜", "掉落柜"};
     if (t < 0 || t > 9) return std::nullopt;
-    return EditorBoxFacts{t, std::string("Editor") + kinds[t] + "Box", std::string("map_editor_icon_") + icons[t],
-                          kinds[t], 6, 4};
+    return EditorBoxFacts{t, kinds[t], std::string("map_editor_icon_") + icons[t], names[t], 6, 4};
   }
 };
 
@@ -96,7 +98,8 @@ class ToolsTest : public ::testing::Test {
   // The working folder is the packaged resources folder: saved records are read back.
   std::filesystem::path Work() const { return root_ / "assets" / "Resources"; }
   std::filesystem::path LevelFile(int id, int variant = 0) const {
-    return Work() / "Levels" / ((variant <= 0 ? std::to_string(id) : std::to_string(id) + "_" + std::to_string(variant)) + ".bytes");
+    return Work() / "Levels" /
+           ((variant <= 0 ? std::to_string(id) : std::to_string(id) + "_" + std::to_string(variant)) + ".bytes");
   }
   std::filesystem::path MapFile(int id) const { return Work() / "Maps" / (std::to_string(id) + ".bytes"); }
   bool Logged(const std::string& part) const { return logs->Contains(part); }

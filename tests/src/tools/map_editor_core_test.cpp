@@ -25,6 +25,7 @@ class MapEditorCoreTest : public toolstest::ToolsTest {
     m.Open(editable);
     m.SetViewRect({0.f, 0.f, 540.f, 960.f});
     m.LoadMap(mapId);
+    Step(2);  // the tick joins the update manager's next pass
     return m;
   }
   // The screen point of the middle of a cell.
@@ -54,8 +55,8 @@ TEST_F(MapEditorCoreTest, PlacementRefusesOverlapAllowsEdgeContactAndNeverReuses
     MapCell cell;
     bool placed;
   };
-  for (const Case& c : {Case{{5, 3}, false}, Case{{-5, -3}, false}, Case{{0, 3}, false}, Case{{6, 0}, true},
-                        Case{{0, 4}, true}, Case{{-6, -4}, true}}) {
+  for (const Case& c : {Case{{5, 3}, false}, Case{{-5, -3}, false}, Case{{0, 3}, false}, Case{{6, 0}, true}, Case{{0, 4}, true},
+                        Case{{-6, -4}, true}}) {
     const size_t before = m.CurrentMap()->Placements.size();
     m.PlaceBox(c.cell);
     EXPECT_EQ(m.CurrentMap()->Placements.size(), before + (c.placed ? 1 : 0)) << c.cell.x << "," << c.cell.y;
@@ -75,8 +76,10 @@ TEST_F(MapEditorCoreTest, PlacementRefusesOverlapAllowsEdgeContactAndNeverReuses
 TEST_F(MapEditorCoreTest, MouseClicksPlaceAndSelectWheelZoomsAndMiddleDragPans) {
   MapEditorMgr& m = OpenOn(1);
   int selectEvents = 0, cameraEvents = 0;
-  ZEventSystem::Register(GameEventId::OnMapEditorSelectBox, this, ZeventHandler(this, [&](const engine::Args&) { ++selectEvents; }));
-  ZEventSystem::Register(GameEventId::OnMapEditorCameraChange, this, ZeventHandler(this, [&](const engine::Args&) { ++cameraEvents; }));
+  ZEventSystem::Register(GameEventId::OnMapEditorSelectBox, this,
+                         ZeventHandler(this, [&](const engine::Args&) { ++selectEvents; }));
+  ZEventSystem::Register(GameEventId::OnMapEditorCameraChange, this,
+                         ZeventHandler(this, [&](const engine::Args&) { ++cameraEvents; }));
   m.SetBoxType(static_cast<int>(BoxType::LockBox), [](std::vector<int>* list) {
     std::vector<int> v{2, 7};
     if (list) *list = v;
@@ -93,14 +96,14 @@ TEST_F(MapEditorCoreTest, MouseClicksPlaceAndSelectWheelZoomsAndMiddleDragPans) 
   EXPECT_EQ(placed.Column, 0);
   EXPECT_EQ(placed.Row, 0);
   EXPECT_EQ(placed.Params, (std::vector<int32_t>{2, 7}));  // the widget's values
-  EXPECT_EQ(m.Preview(), nullptr);                           // a box covers the cell now
+  EXPECT_EQ(m.Preview(), nullptr);                         // a box covers the cell now
   // A click on any cell of the box selects it; a second click clears the selection.
   Click(ScreenOf({5, 3}));
   ASSERT_NE(m.SelectedBox(), nullptr);
   EXPECT_TRUE(m.ViewOf(placed.Serial)->IsSelected());
   Click(ScreenOf({2, 1}));
   EXPECT_EQ(m.SelectedBox(), nullptr);
-  EXPECT_EQ(selectEvents, 3);  // the load's clear, select, clear
+  EXPECT_EQ(selectEvents, 2);  // select, clear
 
   // The wheel zooms inside the range; one notch out from the smallest size.
   const glm::vec2 range = m.ZoomRange();
@@ -145,7 +148,9 @@ TEST_F(MapEditorCoreTest, SaveRules) {
   const std::vector<Case> cases = {
       {"only drop boxes", {Box(1, 0, 0, B::DropBox), Box(2, 6, 0, B::DropBox)}, ""},
       {"one drop box among others", {Box(1, 0, 0, B::DropBox), Box(2, 6, 0, B::NormalBox)}, "混合了掉落柜和非掉落柜"},
-      {"scroll and normal on a row", {Box(1, 0, 0, B::ScrollBox), Box(2, 6, 0, B::NormalBox)}, "同一行只能存在同一种滚动柜(移动柜)"},
+      {"scroll and normal on a row",
+       {Box(1, 0, 0, B::ScrollBox), Box(2, 6, 0, B::NormalBox)},
+       "同一行只能存在同一种滚动柜(移动柜)"},
       {"two scroll boxes on a row", {Box(1, 0, 0, B::ScrollBox), Box(2, 6, 0, B::ScrollBox)}, ""},
       {"scroll and move on a row", {Box(1, 0, 0, B::ScrollBox), Box(2, 6, 0, B::MoveBox)}, "同一行只能存在同一种滚动柜(移动柜)"},
       {"move box over a normal one row apart", {Box(1, 0, 0, B::MoveBox), Box(2, 6, 2, B::NormalBox)}, ""},
@@ -166,9 +171,8 @@ TEST_F(MapEditorCoreTest, SavingNormalisesTheMapAndMovesTheCameraByTheShift) {
   m.CurrentMap()->NextSerial = 3;
   m.RebuildBoxes();
   int savedId = -1;
-  ZEventSystem::Register(GameEventId::OnSaveMapSuccess, this, ZeventHandler(this, [&](const engine::Args& a) {
-    savedId = engine::ArgAt<int>(a, 0, -1);
-  }));
+  ZEventSystem::Register(GameEventId::OnSaveMapSuccess, this,
+                         ZeventHandler(this, [&](const engine::Args& a) { savedId = engine::ArgAt<int>(a, 0, -1); }));
   const glm::vec3 before = m.camera()->gameObject()->transform().position();
   const glm::vec2 screenOfBox = glm::vec2(m.camera()->WorldToScreenPoint(MapEditorMgr::CellToWorld(3, 2)));
   m.SaveMap();  // no similar stored map: saved at once
@@ -273,9 +277,9 @@ TEST_F(MapEditorCoreTest, EmptyMapFramesThreeCellsAndTilesStayFewAndShared) {
 
 TEST_F(MapEditorCoreTest, EditorBoxesShowTheirKindsParameters) {
   MapEditorMgr& m = OpenOn(1);
-  m.CurrentMap()->Placements = {Box(1, 0, 0, BoxType::ScrollBox, {3, 1, 2}), Box(2, 6, 0, BoxType::ScrollBox, {3, 0, 2}),
+  m.CurrentMap()->Placements = {Box(1, 0, 0, BoxType::ScrollBox, {3, 1, 2}),  Box(2, 6, 0, BoxType::ScrollBox, {3, 0, 2}),
                                 Box(3, 0, 4, BoxType::SwitchBox, {0, 75, 1}), Box(4, 6, 4, BoxType::SwitchBox, {0, 5, 0}),
-                                Box(5, 0, 8, BoxType::SingleBox, {}), Box(6, 6, 8, BoxType::LockBox, {0, 4}),
+                                Box(5, 0, 8, BoxType::SingleBox, {}),         Box(6, 6, 8, BoxType::LockBox, {0, 4}),
                                 Box(7, 0, 12, BoxType::MoveBox, {})};
   m.RebuildBoxes();
   EXPECT_EQ(m.ViewOf(1)->mainSpriteName(), "map_editor_scroll_box_right");
@@ -301,6 +305,16 @@ TEST_F(MapEditorCoreTest, EditorBoxesShowTheirKindsParameters) {
   EXPECT_FLOAT_EQ(lock->label()->color.a, 0.7f);
   EXPECT_FLOAT_EQ(lock->label()->color.r, red);
   EXPECT_FLOAT_EQ(lock->mainRenderer()->color.a, 0.7f);
+  // One active view per kind at its placement.
+  levels::MapData all = Map(1, {});
+  for (int t = 0; t < 10; ++t) all.Placements.push_back(Box(t + 1, (t % 2) * 6, (t / 2) * 4, static_cast<BoxType>(t)));
+  m.SetCurrentMap(all);
+  m.RebuildBoxes();
+  for (int t = 0; t < 10; ++t) {
+    ASSERT_NE(m.ViewOf(t + 1), nullptr) << t;
+    EXPECT_TRUE(m.ViewOf(t + 1)->IsActive()) << t;
+    EXPECT_EQ(m.ViewOf(t + 1)->root()->transform().localPosition().x, (t % 2) * 6 * MapEditorMgr::kCellW) << t;
+  }
   // Views are pooled per kind: a rebuild reuses them.
   const size_t views = m.BoxViews().size();
   EditorBox* first = m.ViewOf(1);

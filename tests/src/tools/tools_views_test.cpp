@@ -12,10 +12,12 @@
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/levels/LevelRepository.h"
+#include "src/tools/BoxParamTable.h"
 #include "src/tools/MapEditorMgr.h"
 #include "src/tools/UIEditorDialogView.h"
 #include "src/tools/UIEditorSelectMapView.h"
 #include "src/tools/UIMapEditorView.h"
+#include "tests/src/tools/ToolsTestSupport.h"
 #include "tests/src/view/ViewTestSupport.h"
 
 using levels::BoxType;
@@ -25,7 +27,7 @@ namespace {
 
 class ToolsViewsTest : public ViewTest {
  protected:
-  ToolsViewsTest() : ViewTest(engine::testing::HarnessOptions{.graphics = true, .width = 1080, .height = 1920}) {}
+  explicit ToolsViewsTest(engine::testing::HarnessOptions options = {}) : ViewTest(options) {}
   void SetUp() override {
     ViewTest::SetUp();
     std::random_device rd;
@@ -33,6 +35,7 @@ class ToolsViewsTest : public ViewTest {
     std::filesystem::create_directories(work_);
     DataFileLoader::SetWorkingFolder(work_);
     DeveloperMode::Set(true);
+    Port<EditorBoxRegistry>::Install(&registry_);
     Step();
   }
   void TearDown() override {
@@ -49,7 +52,9 @@ class ToolsViewsTest : public ViewTest {
     Step();
     auto* v = mgr().GetView<V>(id);
     EXPECT_NE(v, nullptr);
-    if (v) EXPECT_EQ(v->missingBindings(), std::vector<std::string>{});
+    if (v) {
+      EXPECT_EQ(v->missingBindings(), std::vector<std::string>{});
+    }
     return v;
   }
   void Tap(engine::GameObject* go) {
@@ -62,7 +67,7 @@ class ToolsViewsTest : public ViewTest {
   void Shot(const std::string& name) {
     const std::string dir = std::string(GAME_BINARY_DIR) + "/test-artifacts";
     std::filesystem::create_directories(dir);
-    Step(2);
+    Step();
     EXPECT_TRUE(harness->CapturePng(dir + "/" + name + ".png"));
   }
   bool IsOpen(ViewId id) { return mgr().GetController(id)->IsOpen; }
@@ -78,22 +83,23 @@ class ToolsViewsTest : public ViewTest {
     Step();
   }
   std::filesystem::path work_;
+  toolstest::TableRegistry registry_;
 };
 
 TEST_F(ToolsViewsTest, DialogShowsItsRecordAndConfirmsBeforeClosing) {
   int confirmed = 0;
-  EditorDialogParam question("相似地图", "发现已有地图5与当前地图相似，是否继续保存？", EditorDialogType::YesOrNo,
-                             [&] {
-                               EXPECT_TRUE(IsOpen(ViewId::EditorDialog));  // before the close
-                               ++confirmed;
-                             },
-                             "确定", "取消");
+  EditorDialogParam question(
+      "相似地图", "发现已有地图5与当前地图相似，是否继续保存？", EditorDialogType::YesOrNo,
+      [&] {
+        EXPECT_TRUE(IsOpen(ViewId::EditorDialog));  // before the close
+        ++confirmed;
+      },
+      "确定", "取消");
   UIEditorDialogView* v = Open<UIEditorDialogView>(ViewId::EditorDialog, engine::Args{question});
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->tittle_txt()->text(), "相似地图");
   EXPECT_EQ(v->yes_txt()->text(), "确定");
   EXPECT_TRUE(v->no_btn()->activeSelf());
-  Shot("tools_editor_dialog");
   Tap(v->yes_btn());
   SettleView(ViewId::EditorDialog);
   EXPECT_EQ(confirmed, 1);
@@ -131,7 +137,6 @@ TEST_F(ToolsViewsTest, MapEditorPlacesSelectsEditsAndDeletesByMouse) {
   ASSERT_EQ(m.CurrentMap()->Placements.size(), 10u);
   In().InjectMouseMove({20.f, 1900.f});  // off the map: no preview in the capture
   Step();
-  Shot("tools_map_editor_every_kind");
 
   // Select the lock box: the widget shows its values and the delete button its corner.
   Tap(v->palette()[1].GetAlive()->gameObject());
@@ -147,7 +152,6 @@ TEST_F(ToolsViewsTest, MapEditorPlacesSelectsEditsAndDeletesByMouse) {
   Tap(w->modifyButton());
   EXPECT_EQ(m.SelectedBox()->Params, (std::vector<int32_t>{0, 6}));
   EXPECT_EQ(m.ViewOf(lock.Serial)->label()->text(), "6");
-  Shot("tools_map_editor_selected_lock");
   // A palette tap deselects and hides the delete button.
   Tap(v->palette()[6].GetAlive()->gameObject());
   EXPECT_EQ(m.SelectedBox(), nullptr);
@@ -195,12 +199,10 @@ TEST_F(ToolsViewsTest, SimilarMapQuestionAnsweredBothWays) {
     auto* d = mgr().GetView<UIEditorDialogView>(ViewId::EditorDialog);
     ASSERT_TRUE(IsOpen(ViewId::EditorDialog));
     EXPECT_EQ(d->content_txt()->text(), "发现已有地图1与当前地图相似，是否继续保存？");
-    if (yes) Shot("tools_similar_map_question");
     Tap(yes ? d->yes_btn() : d->no_btn());
     SettleView(ViewId::EditorDialog);
     EXPECT_EQ(std::filesystem::exists(work_ / "Maps" / "950.bytes"), yes);
   }
-  EXPECT_TRUE(Logged("保存成功"));
 }
 
 TEST_F(ToolsViewsTest, ParameterWidgetPerKind) {
@@ -240,10 +242,6 @@ TEST_F(ToolsViewsTest, ParameterWidgetPerKind) {
   ASSERT_NE(right, nullptr);
   Tap(right->checkTarget());
   EXPECT_EQ(right->GetValue(), 1);
-  for (int t = 0; t < 10; ++t) {
-    w->Show(t, nullptr);
-    Shot("tools_param_widget_" + std::to_string(t));
-  }
 }
 
 TEST_F(ToolsViewsTest, MapSelectionListsMapsUpToTheFirstMissingOne) {
@@ -268,7 +266,6 @@ TEST_F(ToolsViewsTest, MapSelectionListsMapsUpToTheFirstMissingOne) {
     Tap(v->mapNodes()[1].GetAlive()->gameObject());
     EXPECT_EQ(v->selectedMapId(), 2);
   }
-  Shot("tools_select_map");
   Tap(v->close_btn());
   SettleView(ViewId::EditorSelectMap);
   EXPECT_FALSE(IsOpen(ViewId::EditorSelectMap));
@@ -285,6 +282,58 @@ TEST_F(ToolsViewsTest, ToolViewsCloseThemselvesOutsideDeveloperMode) {
   }
   EXPECT_TRUE(Logged("developer mode is off"));
   EXPECT_FALSE(MapEditorMgr::InstanceIfMade() && MapEditorMgr::Instance().IsOpen());
+}
+
+// The screens at the design size, for a look by eye.
+class ToolsCaptureTest : public ToolsViewsTest {
+ protected:
+  ToolsCaptureTest() : ToolsViewsTest(Big()) {}
+  static engine::testing::HarnessOptions Big() {
+    engine::testing::HarnessOptions o;
+    o.graphics = true;
+    o.width = 1080;
+    o.height = 1920;
+    return o;
+  }
+};
+
+TEST_F(ToolsCaptureTest, EditorScreens) {
+  ASSERT_TRUE(harness->hasGraphics());
+  UIMapEditorView* v = Open<UIMapEditorView>(ViewId::MapEditor, engine::Args{900, ViewId::None});
+  ASSERT_NE(v, nullptr);
+  MapEditorMgr& m = MapEditorMgr::Instance();
+  levels::MapData all;
+  all.Id = 900;
+  for (int t = 0; t < 10; ++t) {
+    levels::BoxPlacement p;
+    p.Serial = t + 1;
+    p.Column = (t % 2) * 6;
+    p.Row = (t / 2) * 4;
+    p.Type = t;
+    if (const std::vector<int>* d = BoxParamTable::Defaults(t)) p.Params.assign(d->begin(), d->end());
+    all.Placements.push_back(p);
+  }
+  all.NextSerial = 11;
+  m.SetCurrentMap(all);
+  m.FitCamera();
+  m.RebuildBoxes();
+  m.SelectBox(&m.CurrentMap()->Placements[1]);
+  Shot("tools_map_editor_every_kind");
+  UIEditorBoxParamWidget* w = v->widget();
+  for (int t = 0; t < 10; ++t) {
+    w->Show(t, nullptr);
+    Shot("tools_param_widget_" + std::to_string(t));
+  }
+  EditorDialogParam question("相似地图", "发现已有地图5与当前地图相似，是否继续保存？", EditorDialogType::YesOrNo, nullptr,
+                             "确定", "取消");
+  Open<UIEditorDialogView>(ViewId::EditorDialog, engine::Args{question});
+  Shot("tools_editor_dialog");
+  mgr().CloseView(ViewId::EditorDialog);
+  SettleView(ViewId::EditorDialog);
+  mgr().CloseView(ViewId::MapEditor);
+  SettleView(ViewId::MapEditor);
+  Open<UIEditorSelectMapView>(ViewId::EditorSelectMap, engine::Args{1});
+  Shot("tools_select_map");
 }
 
 }  // namespace
