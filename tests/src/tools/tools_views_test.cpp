@@ -1,90 +1,12 @@
 // The map editor, its dialog, its parameter widget and the map selection on their real templates,
-// driven by taps and mouse input, with captures at 1080 x 1920 under build/.../test-artifacts.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <random>
-
-#include "engine/core/Engine.h"
-#include "engine/input/Input.h"
-#include "engine/ui/UITesting.h"
-#include "src/core/ViewId.h"
-#include "src/core/config/DeveloperMode.h"
-#include "src/core/data/DataFileLoader.h"
-#include "src/levels/LevelRepository.h"
-#include "src/tools/BoxParamTable.h"
-#include "src/tools/MapEditorMgr.h"
-#include "src/tools/UIEditorDialogView.h"
-#include "src/tools/UIEditorSelectMapView.h"
-#include "src/tools/UIMapEditorView.h"
-#include "tests/src/tools/ToolsTestSupport.h"
-#include "tests/src/view/ViewTestSupport.h"
+// driven by taps and mouse input.
+#include "tests/src/tools/ToolsViewTestSupport.h"
 
 using levels::BoxType;
 using levels::LevelRepository;
+using toolstest::ToolsViewsTest;
 
 namespace {
-
-class ToolsViewsTest : public ViewTest {
- protected:
-  explicit ToolsViewsTest(engine::testing::HarnessOptions options = {}) : ViewTest(options) {}
-  void SetUp() override {
-    ViewTest::SetUp();
-    std::random_device rd;
-    work_ = std::filesystem::temp_directory_path() / ("tools_views_" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(work_);
-    DataFileLoader::SetWorkingFolder(work_);
-    DeveloperMode::Set(true);
-    Port<EditorBoxRegistry>::Install(&registry_);
-    Step();
-  }
-  void TearDown() override {
-    if (MapEditorMgr* m = MapEditorMgr::InstanceIfMade()) m->Close();
-    DataFileLoader::SetWorkingFolder({});
-    std::error_code ec;
-    std::filesystem::remove_all(work_, ec);
-    ViewTest::TearDown();
-  }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    SettleView(id);
-    Step();
-    auto* v = mgr().GetView<V>(id);
-    EXPECT_NE(v, nullptr);
-    if (v) {
-      EXPECT_EQ(v->missingBindings(), std::vector<std::string>{});
-    }
-    return v;
-  }
-  void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c.has_value());
-    engine::uitest::Tap(*c, [&] { Step(); });
-    Step();
-  }
-  void Shot(const std::string& name) {
-    const std::string dir = std::string(GAME_BINARY_DIR) + "/test-artifacts";
-    std::filesystem::create_directories(dir);
-    Step();
-    EXPECT_TRUE(harness->CapturePng(dir + "/" + name + ".png"));
-  }
-  bool IsOpen(ViewId id) { return mgr().GetController(id)->IsOpen; }
-  engine::Input& In() { return engine::Engine::Current().Service<engine::Input>(); }
-  glm::vec2 ScreenOfCell(int x, int y) {
-    glm::vec3 w = MapEditorMgr::CellToWorld(x, y) + glm::vec3(0.3f, 0.3f, 0.f);
-    return glm::vec2(MapEditorMgr::Instance().camera()->WorldToScreenPoint(w));
-  }
-  void ClickScreen(glm::vec2 p) {
-    In().InjectMouseMove(p);
-    Step();
-    engine::uitest::Tap(p, [&] { Step(); });
-    Step();
-  }
-  std::filesystem::path work_;
-  toolstest::TableRegistry registry_;
-};
 
 TEST_F(ToolsViewsTest, DialogShowsItsRecordAndConfirmsBeforeClosing) {
   int confirmed = 0;
@@ -282,58 +204,6 @@ TEST_F(ToolsViewsTest, ToolViewsCloseThemselvesOutsideDeveloperMode) {
   }
   EXPECT_TRUE(Logged("developer mode is off"));
   EXPECT_FALSE(MapEditorMgr::InstanceIfMade() && MapEditorMgr::Instance().IsOpen());
-}
-
-// The screens at the design size, for a look by eye.
-class ToolsCaptureTest : public ToolsViewsTest {
- protected:
-  ToolsCaptureTest() : ToolsViewsTest(Big()) {}
-  static engine::testing::HarnessOptions Big() {
-    engine::testing::HarnessOptions o;
-    o.graphics = true;
-    o.width = 1080;
-    o.height = 1920;
-    return o;
-  }
-};
-
-TEST_F(ToolsCaptureTest, EditorScreens) {
-  ASSERT_TRUE(harness->hasGraphics());
-  UIMapEditorView* v = Open<UIMapEditorView>(ViewId::MapEditor, engine::Args{900, ViewId::None});
-  ASSERT_NE(v, nullptr);
-  MapEditorMgr& m = MapEditorMgr::Instance();
-  levels::MapData all;
-  all.Id = 900;
-  for (int t = 0; t < 10; ++t) {
-    levels::BoxPlacement p;
-    p.Serial = t + 1;
-    p.Column = (t % 2) * 6;
-    p.Row = (t / 2) * 4;
-    p.Type = t;
-    if (const std::vector<int>* d = BoxParamTable::Defaults(t)) p.Params.assign(d->begin(), d->end());
-    all.Placements.push_back(p);
-  }
-  all.NextSerial = 11;
-  m.SetCurrentMap(all);
-  m.FitCamera();
-  m.RebuildBoxes();
-  m.SelectBox(&m.CurrentMap()->Placements[1]);
-  Shot("tools_map_editor_every_kind");
-  UIEditorBoxParamWidget* w = v->widget();
-  for (int t = 0; t < 10; ++t) {
-    w->Show(t, nullptr);
-    Shot("tools_param_widget_" + std::to_string(t));
-  }
-  EditorDialogParam question("相似地图", "发现已有地图5与当前地图相似，是否继续保存？", EditorDialogType::YesOrNo, nullptr,
-                             "确定", "取消");
-  Open<UIEditorDialogView>(ViewId::EditorDialog, engine::Args{question});
-  Shot("tools_editor_dialog");
-  mgr().CloseView(ViewId::EditorDialog);
-  SettleView(ViewId::EditorDialog);
-  mgr().CloseView(ViewId::MapEditor);
-  SettleView(ViewId::MapEditor);
-  Open<UIEditorSelectMapView>(ViewId::EditorSelectMap, engine::Args{1});
-  Shot("tools_select_map");
 }
 
 }  // namespace
