@@ -88,6 +88,13 @@ void Input::OnSdlEvent(const SDL_Event& e) {
   }
 }
 
+void Input::InjectScroll(glm::vec2 delta) {
+  Pending p;
+  p.kind = Pending::Scroll;
+  p.pos = delta;
+  pending_.push_back(p);
+}
+
 void Input::InjectMouseMove(glm::vec2 position) {
   Pending p;
   p.kind = Pending::MouseMove;

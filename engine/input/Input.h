@@ -84,6 +84,8 @@ class Input {
   void InjectKey(KeyCode key, bool down);
   void InjectText(const std::string& utf8);
   void InjectTouch(int finger, glm::vec2 position, TouchPhase phase);
+  // A wheel turn (x, y notches) added to the next frame's mouseScrollDelta.
+  void InjectScroll(glm::vec2 delta);
 
   // Takes the snapshot of the events gathered since the last one (run by the Input phase).
   void BeginFrame();

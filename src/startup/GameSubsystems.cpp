@@ -8,12 +8,14 @@
 #include "platform/PlatformLog.h"
 #include "platform/SDKInterface.h"
 #include "src/board/GameController.h"
+#include "src/board/GoodsBox.h"
 #include "src/board/GraduateRoundLevels.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/events/races/GraduateMgr.h"
 #include "src/monetisation/BannerGiftMgr.h"
 #include "src/monetisation/PurchaseMgr.h"
+#include "src/tools/EditorBoxRegistry.h"
 #include "src/ui/home/FestivalActivity.h"
 
 namespace {
@@ -35,6 +37,16 @@ class GraduateRounds : public GraduateRoundLevels {
  public:
   std::optional<levels::LevelData> GetRoundLevelWithFlag(int index, bool& variantExhausted) const override {
     return GraduateMgr::Instance().GetRoundLevelWithFlag(index, variantExhausted);
+  }
+};
+
+// The editors read the box kinds' facts from the board's registry (its lookup logs a miss).
+class BoardBoxRegistry : public EditorBoxRegistry {
+ public:
+  std::optional<EditorBoxFacts> Find(int boxType) const override {
+    const GoodsBoxMeta* meta = GoodsBox::GetMetaWithType(boxType, nullptr);
+    if (!meta) return std::nullopt;
+    return EditorBoxFacts{meta->TypeId, meta->EditorBoxType, meta->EditorBoxSp, meta->BoxName, meta->W, meta->H};
   }
 };
 
@@ -70,6 +82,7 @@ void GameSubsystems::InstallAll(GameContext& game, const InstallOptions& options
   Port<PlayingLevelKind>::Install(&game.Get<PlayingKind>());
   Port<FestivalOpen>::Install(&game.Get<Festival>());
   Port<GraduateRoundLevels>::Install(&game.Get<GraduateRounds>());
+  Port<EditorBoxRegistry>::Install(&game.Get<BoardBoxRegistry>());
   if (skipped) skipped->uninstall();
 }
 

@@ -13,6 +13,7 @@
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ViewId.h"
+#include "src/core/config/DeveloperMode.h"
 #include "src/core/res/names/AudioName.h"
 #include "src/core/sound/SoundMgr.h"
 #include "engine/storage/EngineStore.h"
@@ -31,6 +32,11 @@ void SceneSwitchViews::OpenView(ViewId id, const engine::Args&) {
 
 void SceneSwitcher::SwitchScene(SceneId target, const engine::Args& args) {
   if (State().switching) return;
+  // The tools modes of the game scene are the makers' own: refused in a player's build.
+  if (target == SceneId::Game && engine::ArgAt<bool>(args, 0, false) && !DeveloperMode::IsOn()) {
+    Log::Error("SceneSwitcher: the developer tools open only in developer mode; switch refused");
+    return;
+  }
   Views().HideCommonPop();
   if (SceneTaskHost* host = SceneTaskHost::InstanceIfAlive()) host->StopAll();
   engine::TweenManager::Default().CompleteAll();

@@ -24,9 +24,12 @@ std::string ExcelUtil::SheetName(int index) { return "Sheet" + std::to_string(in
 
 // ---- writing ----
 
+// The workbook is written beside the old file and renamed over it, so a failed write keeps the old
+// sheet.
 void ExcelUtil::WriteAll(const std::string& path, const ExcelWorkbook& workbook) {
-  PreparePath(path, true);
-  lxw_workbook* wb = workbook_new(path.c_str());
+  PreparePath(path, false);
+  const std::string temp = path + ".writing";
+  lxw_workbook* wb = workbook_new(temp.c_str());
   if (!wb) throw std::runtime_error("cannot create workbook " + path);
   lxw_format* blank = workbook_add_format(wb);  // keeps empty cells, so rows keep their length
   lxw_error err = LXW_NO_ERROR;
@@ -49,10 +52,15 @@ void ExcelUtil::WriteAll(const std::string& path, const ExcelWorkbook& workbook)
   }
   lxw_error closeErr = workbook_close(wb);
   if (err == LXW_NO_ERROR) err = closeErr;
+  std::error_code ec;
   if (err != LXW_NO_ERROR) {
-    std::error_code ec;
-    fs::remove(path, ec);
+    fs::remove(temp, ec);
     throw std::runtime_error("cannot write workbook " + path + ": " + lxw_strerror(err));
+  }
+  fs::rename(temp, path, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    throw std::runtime_error("cannot replace workbook " + path);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "src/core/FrameTask.h"
 #include "src/core/ViewId.h"
+#include "src/core/config/DeveloperMode.h"
 #include "startup_fixture.h"
 
 namespace {
@@ -62,6 +63,7 @@ TEST_F(SceneSwitcherTest, FirstSwitchLoadsTheSceneOpensItsViewsAndLiftsTheLoadin
 
 TEST_F(SceneSwitcherTest, LaterSwitchesUseTheCoverAndTheEditorArguments) {
   SceneSwitcher::currentScene() = SceneId::Main;
+  DeveloperMode::Set(true);
   SceneSwitcher::SwitchScene(SceneId::Game, engine::Args{true, false});
   ASSERT_TRUE(h.StepUntil([] { return !SceneSwitcher::IsSwitching(); }, 120));
   EXPECT_TRUE(Called("coverIn"));
@@ -70,6 +72,19 @@ TEST_F(SceneSwitcherTest, LaterSwitchesUseTheCoverAndTheEditorArguments) {
   EXPECT_TRUE(Called(Open(ViewId::Background)));
   EXPECT_TRUE(Called(Open(ViewId::LevelEditor)));
   EXPECT_FALSE(Called(Open(ViewId::Game)));
+}
+
+TEST_F(SceneSwitcherTest, ToolsModesAreRefusedOutsideDeveloperMode) {
+  SceneSwitcher::currentScene() = SceneId::Main;
+  for (const engine::Args& args : {engine::Args{true, true, 3}, engine::Args{true, false}, engine::Args{true}}) {
+    SceneSwitcher::SwitchScene(SceneId::Game, args);
+    EXPECT_FALSE(SceneSwitcher::IsSwitching());
+  }
+  h.Step(5);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(SceneSwitcher::GetCurrentScene(), SceneId::Main);
+  SceneSwitcher::SwitchScene(SceneId::Game, {});  // a level is no tool
+  EXPECT_TRUE(SceneSwitcher::IsSwitching());
 }
 
 TEST_F(SceneSwitcherTest, SceneTaskRoutinesEndAtASwitchAndAppTasksSurvive) {

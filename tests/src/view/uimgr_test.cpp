@@ -9,6 +9,7 @@
 #include "src/core/GameEventId.h"
 #include "src/core/PlayerLink.h"
 #include "src/core/ViewId.h"
+#include "src/core/config/DeveloperMode.h"
 #include "src/core/gameutil/Waits.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -33,6 +34,7 @@ class RecordingPauseController : public ViewController<UIPauseView> {
 
 // Every registered view opens by id on its layer, binds every path its view asks for, and closes.
 TEST_F(ViewTest, EveryRegisteredViewOpensAndClosesById) {
+  DeveloperMode::Set(true);  // the developer tools' views close themselves outside it
   const std::vector<int>& sortingIds = SortingLayers::GetUILayerIds();
   ASSERT_EQ(mgr().Controllers().size(), 89u);
   for (ViewId id : ViewRegistry::ControllerOrder()) {
@@ -471,8 +473,8 @@ TEST_F(ViewTest, FirstPauseAfterStartSendsNothing) {
 }
 
 TEST_F(ViewTest, ResizeReachesLoadedViewsAndTheGameController) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::MapEditor, {}));
-  auto* main = mgr().GetView<UIMapEditorView>(ViewId::MapEditor);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::LevelEditor, {}));
+  auto* main = mgr().GetView<UILevelEditorView>(ViewId::LevelEditor);
   const int before = main->resizeCount;
   root->LastRootWidth = 1.f;  // a size other than the current one
   Step();

@@ -1,0 +1,58 @@
+// Captures of the developer tools at 1080 x 1920 under build/.../test-artifacts, for a look by eye.
+#include "tests/src/tools/ToolsViewTestSupport.h"
+
+namespace {
+
+// The screens at the design size, for a look by eye.
+class ToolsCaptureTest : public toolstest::ToolsViewsTest {
+ protected:
+  ToolsCaptureTest() : ToolsViewsTest(Big()) {}
+  static engine::testing::HarnessOptions Big() {
+    engine::testing::HarnessOptions o;
+    o.graphics = true;
+    o.width = 1080;
+    o.height = 1920;
+    return o;
+  }
+};
+
+TEST_F(ToolsCaptureTest, EditorScreens) {
+  ASSERT_TRUE(harness->hasGraphics());
+  UIMapEditorView* v = Open<UIMapEditorView>(ViewId::MapEditor, engine::Args{900, ViewId::None});
+  ASSERT_NE(v, nullptr);
+  MapEditorMgr& m = MapEditorMgr::Instance();
+  levels::MapData all;
+  all.Id = 900;
+  for (int t = 0; t < 10; ++t) {
+    levels::BoxPlacement p;
+    p.Serial = t + 1;
+    p.Column = (t % 2) * 6;
+    p.Row = (t / 2) * 4;
+    p.Type = t;
+    if (const std::vector<int>* d = BoxParamTable::Defaults(t)) p.Params.assign(d->begin(), d->end());
+    all.Placements.push_back(p);
+  }
+  all.NextSerial = 11;
+  m.SetCurrentMap(all);
+  m.FitCamera();
+  m.RebuildBoxes();
+  m.SelectBox(&m.CurrentMap()->Placements[1]);
+  Shot("tools_map_editor_every_kind");
+  UIEditorBoxParamWidget* w = v->widget();
+  for (int t = 0; t < 10; ++t) {
+    w->Show(t, nullptr);
+    Shot("tools_param_widget_" + std::to_string(t));
+  }
+  EditorDialogParam question("相似地图", "发现已有地图5与当前地图相似，是否继续保存？", EditorDialogType::YesOrNo, nullptr,
+                             "确定", "取消");
+  Open<UIEditorDialogView>(ViewId::EditorDialog, engine::Args{question});
+  Shot("tools_editor_dialog");
+  mgr().CloseView(ViewId::EditorDialog);
+  SettleView(ViewId::EditorDialog);
+  mgr().CloseView(ViewId::MapEditor);
+  SettleView(ViewId::MapEditor);
+  Open<UIEditorSelectMapView>(ViewId::EditorSelectMap, engine::Args{1});
+  Shot("tools_select_map");
+}
+
+}  // namespace
