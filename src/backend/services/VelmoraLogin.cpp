@@ -138,7 +138,10 @@ engine::Routine VelmoraBase::_checkUserId(std::shared_ptr<bool> ok) {
     co_return;
   }
   _log(kLogInfo, "没有userId，先进行登录");
-  co_yield _loginBody(LoginType::Device);
+  // A login already on its way (the boot's) is the one waited for: a second one would only ask
+  // the backend again for the id the first brings.
+  while (_loginMutex) co_yield engine::NextFrame{};
+  if (!HasLogin()) co_yield _loginBody(LoginType::Device);
   if (HasLogin()) {
     _log(kLogInfo, FormatComposite("登录成功，UserId:{0}", {Masked(UserId())}));
     *ok = true;
