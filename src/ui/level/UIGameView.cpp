@@ -286,6 +286,12 @@ void UIGameView::OnInit() {
 void UIGameView::OnResize() {
   LayoutTop();
   LayoutBottom();
+  // The board keeps to the band between the panels at every window shape.
+  LevelPlay& play = Play();
+  if (play.HasLevel()) {
+    play.SetBoardViewport(ComputeBoardViewport());
+    play.RefitBoard();
+  }
 }
 
 void UIGameView::OnOpen() {
