@@ -112,7 +112,7 @@ TEST(App, AFreshStartPlaysOnlineAgainstTheBackendInsideTheGameOrTheOneNamed) {
     return store ? store->GetString("Velmora_UserId") : std::string();
   };
   const std::string inside = h.dataDir() + "/inside";
-  const GameRun run = RunGameOutput("--headless --log --frames 600 --data-dir " + inside, h.dataDir() + "/inside_run");
+  const GameRun run = RunGameOutput("--headless --log --frames 330 --data-dir " + inside, h.dataDir() + "/inside_run");
   ASSERT_EQ(run.rc, 0) << run.err;
   EXPECT_NE((run.out + run.err).find("online play against the backend inside the game on 127.0.0.1:"), std::string::npos);
   const std::string userId = userIdOf(inside);
@@ -127,7 +127,7 @@ TEST(App, AFreshStartPlaysOnlineAgainstTheBackendInsideTheGameOrTheOneNamed) {
   local_backend::LocalBackend server;
   const int port = server.Start("127.0.0.1", 0);
   const std::string outside = h.dataDir() + "/outside";
-  ASSERT_EQ(RunGame("--headless --frames 600 --data-dir " + outside + " --backend http://127.0.0.1:" + std::to_string(port)), 0);
+  ASSERT_EQ(RunGame("--headless --frames 330 --data-dir " + outside + " --backend http://127.0.0.1:" + std::to_string(port)), 0);
   const std::string named = userIdOf(outside);
   ASSERT_FALSE(named.empty());
   EXPECT_TRUE(server.UserExists(named));
