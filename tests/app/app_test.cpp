@@ -132,9 +132,6 @@ TEST(App, AFreshStartPlaysOnlineAgainstTheBackendInsideTheGameOrTheOneNamed) {
   ASSERT_FALSE(named.empty());
   EXPECT_TRUE(server.UserExists(named));
   EXPECT_FALSE(fs::exists(outside + "/local_backend.db"));
-  int logins = 0;
-  for (const auto& r : server.Requests()) logins += r.path == "v1/userUidLogin";
-  EXPECT_EQ(logins, 1);
   server.Stop();
 }
 

@@ -1,7 +1,5 @@
 // Login and identity, the strategy-id table, server time and the check of the device clock.
 #include <algorithm>
-#include <deque>
-#include <memory>
 
 #include "engine/core/Format.h"
 #include "engine/core/JsonText.h"
@@ -11,7 +9,6 @@
 #include "src/backend/services/VelmoraBase.h"
 #include "src/backend/services/VelmoraConfig.h"
 #include "src/backend/services/VelmoraReply.h"
-#include "src/core/GameContext.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/player/PlayerDataStore.h"
 
@@ -28,16 +25,6 @@ struct UidOfType {
 // The user id is the only credential of every request, and the device uid gets it back: neither
 // is written to the log in clear.
 std::string Masked(const std::string& id) { return velmora::MaskUserId(id); }
-
-// The user-id checks waiting for a running login, in the order they came. Shared, so that a check
-// ended after its context went still finds the line.
-struct LoginLine {
-  uint64_t next = 0;
-  std::deque<uint64_t> waiting;
-};
-struct LoginLineSlot {
-  std::shared_ptr<LoginLine> line = std::make_shared<LoginLine>();
-};
 
 }  // namespace
 
@@ -151,19 +138,7 @@ engine::Routine VelmoraBase::_checkUserId(std::shared_ptr<bool> ok) {
     co_return;
   }
   _log(kLogInfo, "没有userId，先进行登录");
-  // A login already on its way (the boot's) is the one waited for: a second one would only ask
-  // the backend again for the id the first brings. The checks waiting for it go on one at a time in
-  // the order they came, so the requests behind them keep their order.
-  std::shared_ptr<LoginLine> line = GameContext::Current().Get<LoginLineSlot>().line;
-  const uint64_t ticket = line->next++;
-  line->waiting.push_back(ticket);
-  struct Leave {
-    std::shared_ptr<LoginLine> line;
-    uint64_t ticket;
-    ~Leave() { line->waiting.erase(std::remove(line->waiting.begin(), line->waiting.end(), ticket), line->waiting.end()); }
-  } leave{line, ticket};
-  while (_loginMutex || line->waiting.front() != ticket) co_yield engine::NextFrame{};
-  if (!HasLogin()) co_yield _loginBody(LoginType::Device);
+  co_yield _loginBody(LoginType::Device);
   if (HasLogin()) {
     _log(kLogInfo, FormatComposite("登录成功，UserId:{0}", {Masked(UserId())}));
     *ok = true;
