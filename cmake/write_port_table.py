@@ -19,6 +19,7 @@ import os
 import re
 import sys
 
+VIEW_OPEN = re.compile(r"\bOpenView\s*\(\s*ViewId\s*::\s*([A-Za-z_]\w*)")
 PORT_USE = re.compile(r"\bPort\s*<\s*((?:::)?[A-Za-z_]\w*(?:\s*::\s*[A-Za-z_]\w*)*)\s*>")
 TEMPLATE_PARAM = re.compile(r"\btemplate\s*<([^<>]*)>")
 PARAM_NAME = re.compile(r"\b(?:class|typename)\s+([A-Za-z_]\w*)")
@@ -84,7 +85,7 @@ def namespace_scope_classes(code):
     return found
 
 
-def scan(root, folders):
+def scan(root, folders, opened=None):
     uses = {}     # port name as written -> first file naming it
     decls = {}    # qualified class name -> [(header, line, in anonymous namespace)]
     for folder in folders:
@@ -106,6 +107,9 @@ def scan(root, folders):
                     if port in params:
                         continue
                     uses.setdefault(port, rel)
+                if opened is not None:
+                    for m in VIEW_OPEN.finditer(code):
+                        opened.setdefault(m.group(1), rel)
                 for qualified, line, anonymous in namespace_scope_classes(code):
                     decls.setdefault(qualified, []).append((rel, line, anonymous, name.endswith(".h")))
     return uses, decls
@@ -140,7 +144,7 @@ def resolve(uses, decls):
     return sorted(rows.items()), []
 
 
-def render(rows):
+def render(rows, opened=None):
     includes = sorted({h for _, h in rows})
     lines = [
         "// Written at build time by cmake/write_port_table.py from every Port<X> that src/ names; not to be",
@@ -150,6 +154,7 @@ def render(rows):
         "#include <string_view>",
         "",
         '#include "src/core/Port.h"',
+        '#include "src/core/ViewId.h"',
     ]
     lines += [f'#include "{h}"' for h in includes]
     lines += [
@@ -182,6 +187,13 @@ def render(rows):
     ]
     lines += [f'      Row<{q}>("{q}", "{h}"),' for q, h in rows]
     lines += ["  };", "  return ports;", "}", ""]
+    # Every view the code opens by a fixed id (OpenView(ViewId::X, ...)), with the first file that does.
+    lines += [
+        "const std::vector<GameSubsystems::OpenedView>& GameSubsystems::OpenedViews() {",
+        "  static const std::vector<OpenedView> views = {",
+    ]
+    lines += [f'      {{ViewId::{v}, "{w}"}},' for v, w in sorted((opened or {}).items())]
+    lines += ["  };", "  return views;", "}", ""]
     return "\n".join(lines)
 
 
@@ -191,13 +203,14 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("folders", nargs="+")
     args = ap.parse_args()
-    uses, decls = scan(args.root, args.folders)
+    opened = {}
+    uses, decls = scan(args.root, args.folders, opened)
     rows, problems = resolve(uses, decls)
     if problems:
         for p in problems:
             print(f"write_port_table.py: {p}", file=sys.stderr)
         return 1
-    text = render(rows)
+    text = render(rows, opened)
     try:
         with open(args.out, encoding="utf-8") as f:
             if f.read() == text:

@@ -246,8 +246,7 @@ LocalBackend::LocalBackend(const std::string& dbPath, const Settings& settings)
   db_->Exec(kSchema);
   if (Sql::Int(db_->Query("SELECT COUNT(*) FROM strategies").front()[0]) == 0) {
     // A default strategy assignment so that a fresh backend answers the strategy section.
-    db_->Query("INSERT INTO strategies VALUES('s1', 1, 86400000, 0, 0, 0, ?)",
-               {std::string(R"(["{\"strategyId\":\"default\",\"group\":\"A\"}"])")});
+    db_->Query("INSERT INTO strategies VALUES('s1', 1, 86400000, 0, 0, 0, ?)", {std::string(R"(["{\"_id\":\"default\"}"])")});
   }
   RegisterAccountHandlers();
   RegisterTeamHandlers();

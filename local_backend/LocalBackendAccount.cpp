@@ -328,29 +328,41 @@ void LocalBackend::WriteConfigs(MsgWriter& w, const std::map<int32_t, std::strin
   }
 }
 
+// The leaderboards of the categories asked for, as both the launch reply and v4/queryTopInfo give
+// them: the refresh seconds, then per category the seeded rows and the live ones (players who saved
+// their data, or the teams by score).
 void LocalBackend::WriteTops(MsgWriter& w, const std::vector<int32_t>& categories) {
   w.Int(300);  // refresh seconds
   w.MapHeader(static_cast<uint32_t>(categories.size()));
-  for (int32_t category : categories) {
-    w.Int(category);
-    auto rows = db_->Query("SELECT t1, t2, t3, t4, cur, max, score FROM tops WHERE category = ? ORDER BY seq",
-                           {int64_t{category}});
-    w.ArrayHeader(static_cast<uint32_t>(rows.size()));
-    const bool team = category == 4 || category == 5;
-    for (auto& r : rows) {
-      auto text = [&](int i) {
-        auto t = Sql::Text(r[i]);
-        t ? w.Str(t) : w.Nil();
-      };
+  for (int32_t c : categories) {
+    w.Int(c);
+    const bool team = c == 4 || c == 5;
+    auto seeded = db_->Query("SELECT t1, t2, t3, t4, cur, max, score FROM tops WHERE category = ? ORDER BY seq", {int64_t{c}});
+    std::vector<SqlRow> live =
+        team ? db_->Query(
+                   "SELECT t.id, t.name, t.logo, (SELECT COUNT(*) FROM team_members m WHERE m.team_id = t.id), "
+                   "t.max_member, t.score FROM teams t ORDER BY t.score DESC, t.created LIMIT 100")
+             : db_->Query(
+                   "SELECT u.md5, t.name, u.team_id, u.user_id FROM users u LEFT JOIN teams t ON t.id = u.team_id "
+                   "WHERE u.data IS NOT NULL ORDER BY u.created LIMIT 100");
+    w.ArrayHeader(static_cast<uint32_t>(seeded.size() + live.size()));
+    for (auto& r : seeded) {
+      w.ArrayHeader(team ? 6 : 4);
+      for (int i = 0; i < (team ? 3 : 4); ++i) TextOrNil(w, Sql::Text(r[i]));
       if (team) {
-        w.ArrayHeader(6);
-        text(0), text(1), text(2);
         w.Int(Sql::Int(r[4]));
         w.Int(Sql::Int(r[5]));
         w.Int(Sql::Int(r[6]));
-      } else {
-        w.ArrayHeader(4);
-        text(0), text(1), text(2), text(3);
+      }
+    }
+    for (auto& r : live) {
+      w.ArrayHeader(team ? 6 : 4);
+      for (int i = 0; i < 3; ++i) TextOrNil(w, Sql::Text(r[i]));
+      if (!team) w.Str(PublishedRecord(*Sql::Text(r[3])));  // never the user id itself
+      if (team) {
+        w.Int(Sql::Int(r[3]));
+        w.Int(Sql::Int(r[4]));
+        w.Int(Sql::Int(r[5]));
       }
     }
   }

@@ -286,41 +286,8 @@ void LocalBackend::RegisterGroupHandlers() {
     std::vector<int32_t> categories;
     uint32_t n = in.ReadArrayHeader();
     for (uint32_t i = 0; i < n; ++i) categories.push_back(in.ReadInt32());
-    MsgWriter& w = out.payload;
-    w.Int(300);
-    w.MapHeader(static_cast<uint32_t>(categories.size()));
-    for (int32_t c : categories) {
-      w.Int(c);
-      const bool team = c == 4 || c == 5;
-      auto seeded = db_->Query("SELECT t1, t2, t3, t4, cur, max, score FROM tops WHERE category = ? ORDER BY seq",
-                               {int64_t{c}});
-      std::vector<SqlRow> live = team
-          ? db_->Query("SELECT t.id, t.name, t.logo, (SELECT COUNT(*) FROM team_members m WHERE m.team_id = t.id), "
-                       "t.max_member, t.score FROM teams t ORDER BY t.score DESC, t.created LIMIT 100")
-          : db_->Query("SELECT u.md5, t.name, u.team_id, u.user_id FROM users u LEFT JOIN teams t ON t.id = u.team_id "
-                       "WHERE u.data IS NOT NULL ORDER BY u.created LIMIT 100");
-      w.ArrayHeader(static_cast<uint32_t>(seeded.size() + live.size()));
-      for (auto& r : seeded) {
-        w.ArrayHeader(team ? 6 : 4);
-        for (int i = 0; i < (team ? 3 : 4); ++i) TextOrNil(w, Sql::Text(r[i]));
-        if (team) {
-          w.Int(Sql::Int(r[4]));
-          w.Int(Sql::Int(r[5]));
-          w.Int(Sql::Int(r[6]));
-        }
-      }
-      for (auto& r : live) {
-        w.ArrayHeader(team ? 6 : 4);
-        for (int i = 0; i < 3; ++i) TextOrNil(w, Sql::Text(r[i]));
-        if (!team) w.Str(PublishedRecord(*Sql::Text(r[3])));  // never the user id itself
-        if (team) {
-          w.Int(Sql::Int(r[3]));
-          w.Int(Sql::Int(r[4]));
-          w.Int(Sql::Int(r[5]));
-        }
-      }
-    }
-    w.Int(Now());
+    WriteTops(out.payload, categories);
+    out.payload.Int(Now());
     out.count = 3;
     (void)userId;
   });

@@ -132,7 +132,17 @@ NativeResult DesktopPlugin::CallStatic(std::string_view method, const std::vecto
   if (method == "GetPlayerChannelInfomation") return d.channel;
   if (method == "GetPlayerAdGroupInformation") return d.adGroup;
   if (method == "GetPlayerCreativeInformation") return d.creative;
-  if (method == "on_Shake" || method == "on_Rate" || method == "onSendMail" || method == "LoadAds") {
+  if (method == "on_Rate" || method == "onSendMail") {
+    // Only the fixed addresses of the settings are opened: the store page, or a mail to support.
+    Note(method);
+    const PlatformSettings& settings = PlatformSettings::Get();
+    const std::string url = method == "on_Rate" ? settings.storePageUrl : "mailto:" + settings.contactMail;
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    if (e && e->window() && SDL_OpenURL(url.c_str()) != 0)
+      PlatformLog::Info(fmt::format("DesktopPlugin: {} could not open {}", method, url));
+    return {};
+  }
+  if (method == "on_Shake" || method == "LoadAds") {
     Note(method);
     return {};
   }

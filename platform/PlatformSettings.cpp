@@ -78,6 +78,10 @@ void Apply(const nlohmann::json& j, PlatformSettings& s, const std::string& file
     Read(*r, "fetch_source_file", s.remoteConfig.fetchSourceFile, file);
   }
   if (auto c = j.find("crash_reporter"); c != j.end() && c->is_object()) Read(*c, "custom_keys_file", s.crashKeysFile, file);
+  if (auto c = j.find("links"); c != j.end() && c->is_object()) {
+    Read(*c, "store_page_url", s.storePageUrl, file);
+    Read(*c, "contact_mail", s.contactMail, file);
+  }
   if (auto k = j.find("keys"); k != j.end() && k->is_object()) {
     Read(*k, "remote_services_app_id", s.keys.remoteServicesAppId, file);
     Read(*k, "remote_services_api_key", s.keys.remoteServicesApiKey, file);

@@ -43,6 +43,9 @@ struct PlatformSettings {
     std::string fetchSourceFile = "remote_config/server.json";
   } remoteConfig;
   std::string crashKeysFile = "crash_keys.json";
+  // The rate row opens the store page; the contact row writes to the support address ("mailto:").
+  std::string storePageUrl = "https://www.example.com/goods-sort";
+  std::string contactMail = "support@example.com";
 
   // Keys of the remote services and the social SDK; a service without its key does not start.
   struct Keys {

@@ -405,15 +405,50 @@ void GameController::FitCamera(float fieldOfView, float pitch, engine::Rect boun
     lo = bounds.y;
     hi = bounds.y + bounds.height;
   }
-  const float screenH = (hi - lo) / BoardViewport.height;
-  const float screenMin = lo - screenH * BoardViewport.y;
-  const float screenMax = screenH + screenMin;
-  Log::InfoFormat("worldViewMin {0} worldViewMax {1} worldScreenH {2} worldScreenMin {3} worldScreenMax {4}", lo, hi,
-                  screenH, screenMin, screenMax);
-  const float distance = screenH / (std::tan((half + pitch) * kDegToRad) - std::tan((pitch - half) * kDegToRad));
-  if (cameraTransform)
-    cameraTransform->SetLocalPosition(
-        {bounds.x + bounds.width * 0.5f, screenMax + std::tan((pitch - half) * kDegToRad) * distance, -distance});
+  auto place = [&](float low, float high) {
+    const float screenH = (high - low) / BoardViewport.height;
+    const float screenMin = low - screenH * BoardViewport.y;
+    const float screenMax = screenH + screenMin;
+    Log::InfoFormat("worldViewMin {0} worldViewMax {1} worldScreenH {2} worldScreenMin {3} worldScreenMax {4}", low, high,
+                    screenH, screenMin, screenMax);
+    const float distance = screenH / (std::tan((half + pitch) * kDegToRad) - std::tan((pitch - half) * kDegToRad));
+    if (cameraTransform)
+      cameraTransform->SetLocalPosition(
+          {bounds.x + bounds.width * 0.5f, screenMax + std::tan((pitch - half) * kDegToRad) * distance, -distance});
+  };
+  place(lo, hi);
+  // The sums above are those of a flat picture; under perspective the board's top row is nearer
+  // the camera and its boxes stand out of the wall, so the real picture is checked: every corner
+  // of the board, at the wall and at the boxes' fronts, inside the viewport with a margin, else
+  // the view widens around its anchor (the bottom when aligned there) until it is.
+  engine::Transform* root = GetGameRoot();
+  if (camera && cameraTransform && root) {
+    const float marginX = 0.02f * vsw, marginY = 0.01f * vsh;
+    const float x0 = BoardViewport.x * float(screen.x) + marginX, x1 = BoardViewport.xMax() * float(screen.x) - marginX;
+    const float y0 = BoardViewport.y * float(screen.y) + marginY, y1 = BoardViewport.yMax() * float(screen.y) - marginY;
+    const float boardLo = bounds.y, boardHi = bounds.y + bounds.height;
+    for (int pass = 0; pass < 8 && x1 > x0 && y1 > y0; ++pass) {
+      float over = 1.f;
+      for (float x : {bounds.x, bounds.x + bounds.width})
+        for (float y : {boardLo, boardHi})
+          for (float z : {0.f, -BoxFrontDepth}) {
+            const glm::vec3 p = camera->WorldToScreenPoint(root->TransformPoint({x, y, z}));
+            over = std::max(over, std::abs(p.x - (x0 + x1) * 0.5f) / ((x1 - x0) * 0.5f));
+            // A bottom-aligned board sits on the viewport's bottom edge by design: only its top counts.
+            const float dy = p.y - (y0 + y1) * 0.5f;
+            if (!bottomAligned || dy > 0.f) over = std::max(over, std::abs(dy) / ((y1 - y0) * 0.5f));
+          }
+      if (over <= 1.001f) break;
+      const float grow = (hi - lo) * (over - 1.f) * 1.05f;
+      if (bottomAligned) {
+        hi += grow;
+      } else {
+        lo -= grow * 0.5f;
+        hi += grow * 0.5f;
+      }
+      place(lo, hi);
+    }
+  }
   cameraFitted_ = true;
 }
 

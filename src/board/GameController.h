@@ -351,7 +351,7 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   // Changes at every level start, when the hold counters are zeroed (LevelHold).
   uint32_t HoldEpoch() const { return holdEpoch_; }
   // Folder of the level screenshots (under the working folder).
-  static constexpr const char* LevelCaptureFolder = "./LevelCapture/";
+  static constexpr const char* LevelCaptureFolder = "LevelCapture";  // under the data folder
 
   // ---- what the drag asks of the level ----
   bool IsPlaying() const override { return State == GameState::Play; }

@@ -84,6 +84,14 @@ class GameControllerPlay final : public LevelPlay {
   void CreateScene() override { gc().CreateScene(); }
   void DestroyScene() override { gc().DestroyScene(); }
   void SetBoardViewport(const engine::Rect& viewport) override { gc().SetBoardViewport(viewport); }
+  // The camera fitted again to the board as it stands and the current viewport.
+  void RefitBoard() override {
+    GameController& c = gc();
+    engine::Rect bounds;
+    if (c.Boxes.empty() || !c.GetCamera()) return;
+    const bool has = c.HasDropBoxes ? c.GetBoardBounds(glm::ivec2(3, 6), bounds) : c.GetBoardBounds(std::nullopt, bounds);
+    if (has) c.FitCamera(GameController::CameraFieldOfView, GameController::CameraPitch, bounds, c.HasDropBoxes);
+  }
   void StartLevel() override { gc().StartLevel(); }
   void AddStars(int count) override { gc().AddStars(count); }
   void OnRewardVideoFinished(const std::string& placement) override { gc().OnRewardVideoFinished(placement); }

@@ -1,10 +1,13 @@
 // The short routines around play (the pre-prop presentation, the guide of the level, the unlock
 // step of a prop, the level screenshot) and the two counters that hold the level: pause and prop in
 // use. Every hold a routine takes is given back when the routine ends, also when a reset stops it.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+#include "engine/core/Paths.h"
 
 #include "engine/core/Format.h"
 #include "engine/render/Texture.h"
@@ -167,7 +170,13 @@ engine::Routine LevelScreenshot(GameController* gc) {
                                           : engine::FormatComposite("{0}_{1}", engine::Args{gc->Level->Id, variant});
     const std::vector<uint8_t> png = joined->EncodeToPNG();
     try {
-      DataFileLoader::SaveBytes(GameController::LevelCaptureFolder, name, png, "png");
+      // Into the player's data folder, never the working directory.
+      const std::filesystem::path dir = std::filesystem::path(engine::Paths::DataDir()) / GameController::LevelCaptureFolder;
+      std::filesystem::create_directories(dir);
+      std::ofstream out(dir / (name + ".png"), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+      if (!out) throw std::runtime_error("cannot write " + (dir / (name + ".png")).string());
+      Log::InfoFormat("GameController: level screenshot written to {0}", (dir / (name + ".png")).string());
     } catch (const std::exception& e) {
       Log::ErrorFormat("GameController: level screenshot {0} not written: {1}", name, std::string(e.what()));
     }

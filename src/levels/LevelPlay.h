@@ -94,6 +94,8 @@ class LevelPlay {
   virtual void DestroyScene() {}
   // Normalised part of the screen the board may use; set before StartLevel.
   virtual void SetBoardViewport(const engine::Rect& viewport) {}
+  // Fits the board's camera again to the viewport (after a window resize); nothing without a board.
+  virtual void RefitBoard() {}
   virtual void StartLevel() {}
   // Stars that arrived at the HUD's counter.
   virtual void AddStars(int count) {}

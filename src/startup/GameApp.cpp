@@ -3,6 +3,7 @@
 #include "platform/PlatformContext.h"
 #include "src/core/GameContext.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -18,6 +19,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/storage/EngineStore.h"
 #include "engine/storage/InstanceLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "platform/PlatformServices.h"
@@ -31,8 +33,8 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/startup/BootOptions.h"
 #include "src/startup/GameSubsystems.h"
+#include "src/startup/OnlineBackend.h"
 #include "src/startup/StartupScenes.h"
-#include "engine/storage/EngineStore.h"
 
 namespace GameApp {
 namespace {
@@ -42,15 +44,35 @@ const std::vector<engine::LaunchOptions::Help>& GameOptions() {
   static const std::vector<engine::LaunchOptions::Help> options = {
       {"--log", "the game's log on for this run, with a frame-time line every few seconds"},
       {"--exit-when-interactive", "quit after the first frame the player can use"},
+      {"--backend URL", "play online against this backend (http://host:port) instead of the one inside the game"},
   };
   return options;
 }
 
+// The value of --backend ("" when not given); takes it out of `launch.rest`, so that it is not read
+// as an unknown argument. A --backend without a value or with a bad address is a problem.
+std::string TakeBackendOption(engine::LaunchOptions& launch, std::vector<std::string>& problems) {
+  auto it = std::find(launch.rest.begin(), launch.rest.end(), "--backend");
+  if (it == launch.rest.end()) return "";
+  std::string url;
+  if (it + 1 == launch.rest.end()) {
+    problems.push_back("--backend needs a value");
+  } else {
+    url = *(it + 1);
+    launch.rest.erase(it + 1);
+    std::string problem;
+    if (!OnlineBackend::ParseUrl(url, &problem)) problems.push_back(problem);
+  }
+  launch.rest.erase(std::find(launch.rest.begin(), launch.rest.end(), "--backend"));
+  return url;
+}
+
 // -1 to go on; otherwise the exit code: 0 after --help, 2 for a bad value or an unknown option.
-int CheckOptions(const engine::LaunchOptions& launch) {
+int CheckOptions(engine::LaunchOptions& launch, std::string& backendUrl) {
   std::vector<std::string> flags;
-  for (const auto& o : GameOptions()) flags.push_back(o.option);
+  for (const auto& o : GameOptions()) flags.push_back(o.option.substr(0, o.option.find(' ')));
   std::vector<std::string> problems = launch.errors;
+  backendUrl = TakeBackendOption(launch, problems);
   for (const auto& u : launch.Unknown(flags))
     problems.push_back((u.rfind('-', 0) == 0 ? "unknown option: " : "unexpected argument: ") + u);
   const std::string usage = engine::LaunchOptions::Usage("goods_sort", GameOptions());
@@ -72,11 +94,14 @@ int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions
   try {
     // The owners of every manager, the platform's below the game's; made before the engine, so
     // they outlive it.
+    // The backend inside the game goes last, after every client of it.
+    OnlineBackend online;
     PlatformContext platform;
     GameContext game;
     engine::EngineOptions options;
     options.launch = engine::LaunchOptions::Parse(argc, argv);
-    if (const int rc = CheckOptions(options.launch); rc >= 0) return rc;
+    std::string backendUrl;
+    if (const int rc = CheckOptions(options.launch, backendUrl); rc >= 0) return rc;
     if (const std::string problem = AssetsFolderCheck::Problem(PackagedResources::AssetsDir()); !problem.empty()) {
       std::fprintf(stderr, "goods_sort: the asset folder is missing or incomplete: %s\n"
                            "goods_sort: build the game (it packs build/<preset>/assets) or point GAME_ASSETS_DIR at "
@@ -109,6 +134,7 @@ int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions
 
     PlatformServices::InstallLocal();
     game.engine = &engine;
+    online.Choose(backendUrl, engine.dataDir());
     GameSubsystems::InstallAll(game, install);
     StartupScenes::RegisterAll(engine.scenes());
     // Every fault is logged; a debug or test build stops here, before the first scene.

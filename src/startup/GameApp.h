@@ -6,6 +6,9 @@
 //   --log                    the game's log on for this run (whatever the stored switch says) and a
 //                            frame-time summary every few seconds
 //   --exit-when-interactive  quit after the first interactive frame (benchmarks)
+//   --backend URL            online play against that backend; without it (and without a
+//                            backend.json in the data folder) the local backend runs inside the game
+//                            on a free loopback port, its state in the data folder (OnlineBackend.h)
 // A bad value or an unknown option prints what is wrong and the usage, exit code 2; --help prints the
 // usage, exit code 0. A missing or incomplete asset folder is exit code 1.
 // Developer mode is read at start from <assets>/settings/developer.json, overridden by developer.json

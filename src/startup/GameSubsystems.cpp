@@ -11,6 +11,7 @@
 #include "src/board/GoodsBox.h"
 #include "src/board/GraduateRoundLevels.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/view/UIConfigTable.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/events/races/GraduateMgr.h"
 #include "src/monetisation/BannerGiftMgr.h"
@@ -97,6 +98,11 @@ std::vector<std::string> GameSubsystems::Faults(const GameContext& game) {
     if (!isSet) faults.push_back(std::string("slot not set: ") + name);
   for (ViewId id : ViewRegistry::ControllerOrder())
     if (!ViewRegistry::Has(id)) faults.push_back(std::string("view without a controller: ") + std::string(ViewIdName(id)));
+  // A button whose view cannot open does nothing for the player.
+  for (const OpenedView& v : OpenedViews())
+    if (!UIConfigTable::Get(v.id) || !ViewRegistry::Has(v.id))
+      faults.push_back(std::string("view opened in ") + v.where + " has no " +
+                       (UIConfigTable::Get(v.id) ? "controller: " : "registry row: ") + std::string(ViewIdName(v.id)));
   return faults;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "src/core/GameContext.h"
+#include "src/core/ViewIdFwd.h"
 
 class GameSubsystems {
  public:
@@ -40,6 +41,13 @@ class GameSubsystems {
   };
   // Every port the code names, by name.
   static const std::vector<PortEntry>& Ports();
+  // Every view the code opens by a fixed id (OpenView(ViewId::X, ...)), with the first file that
+  // opens it; written into the same table. One without a registry row or controller is a fault.
+  struct OpenedView {
+    ViewId id;
+    const char* where;
+  };
+  static const std::vector<OpenedView>& OpenedViews();
   // The port of that name, or nullptr.
   static const PortEntry* FindPort(const std::string& name);
 

@@ -20,7 +20,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Window.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
+#include "local_backend/LocalBackend.h"
 #include "tests/app/KeptCapture.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +102,38 @@ nlohmann::json ReadJson(const std::string& path) {
 }
 
 }  // namespace
+
+// Online play out of the box: a fresh data folder logs in to the backend inside the game, whose
+// state stays in the data folder, and the start's saves reach it; --backend names another server.
+TEST(App, AFreshStartPlaysOnlineAgainstTheBackendInsideTheGameOrTheOneNamed) {
+  engine::testing::Harness h;
+  auto userIdOf = [](const std::string& data) {
+    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open(data + "/prefs.sqlite");
+    return store ? store->GetString("Velmora_UserId") : std::string();
+  };
+  const std::string inside = h.dataDir() + "/inside";
+  const GameRun run = RunGameOutput("--headless --log --frames 330 --data-dir " + inside, h.dataDir() + "/inside_run");
+  ASSERT_EQ(run.rc, 0) << run.err;
+  EXPECT_NE((run.out + run.err).find("online play against the backend inside the game on 127.0.0.1:"), std::string::npos);
+  const std::string userId = userIdOf(inside);
+  ASSERT_FALSE(userId.empty()) << run.out << run.err;
+  ASSERT_TRUE(fs::exists(inside + "/local_backend.db"));
+  {
+    local_backend::LocalBackend kept(inside + "/local_backend.db");
+    EXPECT_TRUE(kept.UserExists(userId));
+    EXPECT_TRUE(kept.UserData(userId).has_value()) << "the start's saves reached the backend";
+  }
+
+  local_backend::LocalBackend server;
+  const int port = server.Start("127.0.0.1", 0);
+  const std::string outside = h.dataDir() + "/outside";
+  ASSERT_EQ(RunGame("--headless --frames 330 --data-dir " + outside + " --backend http://127.0.0.1:" + std::to_string(port)), 0);
+  const std::string named = userIdOf(outside);
+  ASSERT_FALSE(named.empty());
+  EXPECT_TRUE(server.UserExists(named));
+  EXPECT_FALSE(fs::exists(outside + "/local_backend.db"));
+  server.Stop();
+}
 
 // The game's analytics stay on the machine: the launch's events and user properties are appended
 // to the analytics log in order, and the user-property file keeps set-once values across starts.
@@ -229,6 +263,8 @@ TEST(App, BadOptionsPrintUsageAndExitTwo) {
       {"--window 16384x16384", 2, "--window: not WxH"},
       {"--window 0x600", 2, "--window: not WxH"},
       {"--no-such-option", 2, "unknown option: --no-such-option"},
+      {"--backend", 2, "--backend needs a value"},
+      {"--backend ftp://host", 2, "--backend needs an address like http://127.0.0.1:8080"},
       {"level5", 2, "unexpected argument: level5"},
       {"--help", 0, "usage: goods_sort [options]"},
       {"--frames 0" + data, 0, "--frames 0: no frame was drawn"},

@@ -5,12 +5,13 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Paths.h"
+#include "engine/storage/KeyValueStore.h"
 #include "src/backend/client/VelmoraConfig.h"
 #include "src/backend/client/VelmoraSdk.h"
 #include "src/backend/services/VelmoraConfig.h"
+#include "src/core/GameContext.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/player/PlayerDataStore.h"
-#include "engine/storage/KeyValueStore.h"
 
 // ---------------------------------------------------------------- settings
 
@@ -64,7 +65,14 @@ void VelmoraBase::Init() {
   config->InitHttpsProtocol(true);
 
   bool test = false;
-  if (std::optional<InitData> chosen = getInitData()) {
+  const BackendEndpoint* endpoint = GameContext::Current().Find<BackendEndpoint>();
+  std::optional<InitData> chosen = getInitData();
+  if (endpoint && endpoint->IsSet() && !(chosen && DeveloperMode::IsOn())) {
+    // The start-up's backend: the one inside the game on a loopback port, or the one --backend names.
+    config->hostName = endpoint->host;
+    config->port = endpoint->port;
+    config->InitHttpsProtocol(endpoint->https);
+  } else if (chosen) {
     // A test backend is plain HTTP without certificate checks: only the makers' builds reach it.
     if (chosen->Test && !DeveloperMode::IsOn()) {
       _log(kLogError, engine::FormatComposite("测试服{0}只在开发者模式下可用，使用正式服", {chosen->Desc}));

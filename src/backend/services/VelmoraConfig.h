@@ -50,3 +50,13 @@ struct VelmoraConfig {
   static std::string LocalTestHostName1();
   static std::string LocalTestHostName2();
 };
+
+// Where this run's backend is when the start-up chose it (the backend inside the game, or one named
+// by --backend URL); kept in the game context. Unset: the packaged settings (or the makers' test
+// backend in developer mode) hold.
+struct BackendEndpoint {
+  std::string host;
+  int port = 0;
+  bool https = false;
+  bool IsSet() const { return !host.empty() && port > 0; }
+};

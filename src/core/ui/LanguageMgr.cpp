@@ -169,7 +169,7 @@ std::shared_ptr<engine::Font> LanguageMgr::GetFont(int fontKind) {
 bool LanguageMgr::IsDefaultLanguage() { return currentLanguage() == 0; }
 
 std::string LanguageMgr::GetLanguageName(int index) {
-  static const char* const kNames[kLanguageCount] = {"English",  "français", "русский", "中文简体", "Deutsche",
+  static const char* const kNames[kLanguageCount] = {"English",  "français", "русский",  "中文简体", "Deutsch",
                                                      "Italiano", "Español",  "中文繁體", "日本語",   "한국어"};
   if (index < 0 || index >= kLanguageCount) return {};
   return kNames[index];

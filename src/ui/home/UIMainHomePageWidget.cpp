@@ -448,9 +448,11 @@ void UIMainHomePageWidget::OnGraduateClick() {
   UIMgr::Instance().OpenView(GameUtil::IsGraduateRunning() ? ViewId::GraduateRank : ViewId::Graduate, {});
 }
 
+// The settings are a page of the main view (its last tab): the gear goes there, as the coins go
+// to the shop page. The Setting view id has no view of its own.
 void UIMainHomePageWidget::OnSettingClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewId::Setting, {});
+  if (IMainView* main = MainView()) main->SwitchPage(IMainView::kSettingPage, false);
 }
 
 void UIMainHomePageWidget::OnLevelEditorClick() {

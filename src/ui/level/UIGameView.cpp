@@ -22,6 +22,7 @@
 #include "src/core/Log.h"
 #include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/config/DeveloperMode.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/gameutil/BezierMove.h"
 #include "src/core/gameutil/Calendar.h"
@@ -163,7 +164,8 @@ void UIGameView::OnInit() {
   timeText_ = engine::Ref<engine::RichText>(elements_.Get<engine::RichText>(TopTimeTmpu));
   comboFill_ = engine::Ref<engine::UIImage>(elements_.Get<engine::UIImage>(ComboPro));
   if (engine::RectTransform* bottom = elements_.Rect(BottomRect)) bottomBaseHeight_ = bottom->sizeDelta().y;
-  elements_.SetActive(CaptureBtn, ScreenUtil::IsDesktop());
+  // The level screenshot is a makers' tool (it takes the board apart layer by layer): developer mode only.
+  elements_.SetActive(CaptureBtn, ScreenUtil::IsDesktop() && DeveloperMode::IsOn());
 
   engine::Canvas* canvas = GetCanvas();
   if (engine::GameObject* comboText = elements_.Object(ComboTmpu))
@@ -284,6 +286,12 @@ void UIGameView::OnInit() {
 void UIGameView::OnResize() {
   LayoutTop();
   LayoutBottom();
+  // The board keeps to the band between the panels at every window shape.
+  LevelPlay& play = Play();
+  if (play.HasLevel()) {
+    play.SetBoardViewport(ComputeBoardViewport());
+    play.RefitBoard();
+  }
 }
 
 void UIGameView::OnOpen() {

@@ -20,5 +20,5 @@ void RegisterUiMainViews(ComponentRegistry& registry) {
   RegisterSettingsViews(registry);
   RegisterCheckOrders(registry);
   RegisterShowLogo(registry);
-  RegisterStandIn<UIQuitView, QuitViewController>(registry, ViewId::Quit, "UIQuitView");
+  RegisterQuitView(registry);
 }

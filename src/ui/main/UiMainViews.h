@@ -4,25 +4,23 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInMainPage.h"
 #include "src/core/view/StandInView.h"
-#include "src/ui/main/dialogs/UICheckOrdersView.h"
-#include "src/ui/main/dialogs/UIRateView.h"
-#include "src/ui/main/dialogs/UISettingsViews.h"
-#include "src/ui/main/dialogs/UIShowLogoView.h"
-#include "src/ui/main/widgets/UIBubbleViews.h"
-#include "src/ui/main/widgets/UICommonPop.h"
-#include "src/ui/main/widgets/UIShowFlyView.h"
 #include "src/ui/main/Portraits.h"
 #include "src/ui/main/UIBackgroundView.h"
 #include "src/ui/main/UIMainShopPageWidget.h"
 #include "src/ui/main/UIMainView.h"
 #include "src/ui/main/UITopWidget.h"
+#include "src/ui/main/dialogs/UICheckOrdersView.h"
+#include "src/ui/main/dialogs/UIQuitView.h"
+#include "src/ui/main/dialogs/UIRateView.h"
+#include "src/ui/main/dialogs/UISettingsViews.h"
+#include "src/ui/main/dialogs/UIShowLogoView.h"
 #include "src/ui/main/profile/UIChangeNameView.h"
 #include "src/ui/main/profile/UICommonProfileShort.h"
 #include "src/ui/main/profile/UIProfileView.h"
 #include "src/ui/main/rank/UIMainRankPage.h"
-
-GAME_STAND_IN_VIEW(UIQuitView)
-GAME_STAND_IN_CONTROLLER(QuitViewController, UIQuitView)
+#include "src/ui/main/widgets/UIBubbleViews.h"
+#include "src/ui/main/widgets/UICommonPop.h"
+#include "src/ui/main/widgets/UIShowFlyView.h"
 
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
 void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry::Instance());

@@ -66,6 +66,7 @@ TEST_F(LangFixture, EmptyKeyDoesNotLoadAndNamesAndDefaultLanguage) {
   EXPECT_FALSE(lm.loaded());
   EXPECT_EQ(LanguageMgr::GetLanguageName(3), "中文简体");
   EXPECT_EQ(LanguageMgr::GetLanguageName(9), "한국어");
+  EXPECT_EQ(LanguageMgr::GetLanguageName(4), "Deutsch");  // the language's own name
   EXPECT_EQ(LanguageMgr::GetLanguageName(10), "");
   EXPECT_EQ(LanguageMgr::GetLanguageName(-1), "");
   EXPECT_TRUE(lm.IsDefaultLanguage());

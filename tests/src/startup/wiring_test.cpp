@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/Canvas.h"
+#include "src/core/ViewId.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/view/GameControllerLink.h"
@@ -91,6 +92,21 @@ TEST_F(WiringTest, SkippingAnyOneInstallIsCaught) {
     Unwire();
     EXPECT_TRUE(Has(InstallAllBut(folder), port));
   }
+}
+
+// Every view a button or flow opens by id is in the boot's table, and one whose subsystem did not
+// register it is named with the file that opens it.
+TEST_F(WiringTest, EveryViewTheCodeOpensHasARowAndAControllerOrIsAFault) {
+  const auto& opened = GameSubsystems::OpenedViews();
+  auto find = [&](ViewId id) {
+    return std::find_if(opened.begin(), opened.end(), [&](const GameSubsystems::OpenedView& v) { return v.id == id; });
+  };
+  ASSERT_NE(find(ViewId::Profile), opened.end());
+  EXPECT_STREQ(find(ViewId::Profile)->where, "src/ui/home/UIMainHomePageWidget.cpp");
+  // The home page's gear goes to the settings page; no view without a controller is opened.
+  EXPECT_EQ(find(ViewId::Setting), opened.end());
+  EXPECT_TRUE(
+      Has(InstallAllBut("src/ui/main"), "view opened in src/ui/home/UIMainHomePageWidget.cpp has no controller: Profile"));
 }
 
 // The boot's table holds every port the code names, once, with the header declaring it; a port is

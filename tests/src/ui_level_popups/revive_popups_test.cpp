@@ -8,6 +8,7 @@
 #include "src/core/ViewId.h"
 #include "src/core/res/names/PrefabName.h"
 #include "src/core/res/names/SpriteName.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/levels/GameConst.h"
 #include "src/monetisation/BannerGiftMgr.h"
 #include "src/monetisation/UIGiftPackageScrollNode.h"
@@ -37,6 +38,21 @@ TEST_F(RevivePopupTest, EveryBinderPathIsInItsTemplateWithItsKind) {
                                                                    {UIGameLoseNodeBinder::kCount, BindKind::RichText}});
   popuptest::ExpectPathsInTemplate(PrefabName::UI_TIME_UP_SHOW, {{UITimeUpShowBinder::kShow, BindKind::RichText}});
   EXPECT_FALSE(Logged("unknown")) << "template classes and fields are all known";
+}
+
+// The free face of the pay button speaks the player's language.
+TEST_F(RevivePopupTest, TheFreeReviveLabelIsTranslated) {
+  level.paid = -1;
+  for (const auto& [language, expected] : {std::pair{0, "Free"}, std::pair{4, "Gratis"}, std::pair{9, "무료"}}) {
+    LanguageMgr::currentLanguageSource() = [language = language] { return language; };
+    auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+    ASSERT_TRUE(v);
+    auto* label = v->pay_free_go()->transform().Find("free_tmpu")->gameObject()->GetComponent<engine::RichText>();
+    EXPECT_NE(label->text().find(expected), std::string::npos) << language << ": " << label->text();
+    mgr().CloseView(ViewId::TimeUp);
+    Step(30);
+  }
+  LanguageMgr::currentLanguageSource() = nullptr;
 }
 
 TEST_F(RevivePopupTest, TheTimeUpFaceFollowsTheFreeReviveAndTheVideo) {

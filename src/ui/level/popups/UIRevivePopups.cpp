@@ -132,6 +132,9 @@ void UILostLevelPopup::OnInit() {
 void UILostLevelPopup::OnRefresh() {
   LanguageMgr& lang = LanguageMgr::Instance();
   lang.SetText(ad_tmpu(), "ReviveFree");
+  if (engine::GameObject* g = pay_free_go())
+    if (engine::Transform* t = g->transform().Find("free_tmpu"))
+      lang.SetText(t->gameObject()->GetComponent<engine::RichText>(), "ReviveFree");
   lang.SetText(lose_desc_tmpu(), "ReviveLoseDesc");
   lang.SetText(cup_multiple_desc_tmpu(), "CupMultipleWhenFail");
   if (ITopWidget* bar = topBar()) bar->Localize();

@@ -200,6 +200,7 @@ const std::vector<UIMainRankPageWidgetBinder::BoundPath>& UIMainRankPageWidgetBi
       {"ranking_sr/rank_bottom_control_go/rank_bottom_control_tmpu", PathKind::RichText},
       {"ranking_btn_rect", PathKind::Rect},
       {"ranking_btn_rect/ranking_tab_rect", PathKind::Rect},
+      {"rank_empty_tmpu", PathKind::RichText},
       {"async_go", PathKind::Object},
       {"async_go/async_rect", PathKind::Rect},
   };
@@ -325,6 +326,7 @@ void UIMainRankPageWidget::ApplyLayout() {
 void UIMainRankPageWidget::Localize() {
   LanguageMgr& lm = LanguageMgr::Instance();
   lm.SetText(T("rank_tittle_tmpu"), "MainRankTittle");
+  lm.SetText(T("rank_empty_tmpu"), "RankEmptyDesc");
   lm.SetText(T("ranking_sr/rank_top_control_go/rank_top_control_tmpu"), "RankTopDesc");
   lm.SetText(T("ranking_sr/rank_bottom_control_go/rank_bottom_control_tmpu"), "RankBottomDesc");
   lm.SetText(T("rank_category_rect/tabs_bg/player_rank_tab_btn/player_rank_tab_tmpu"), "MainRankPlayerTab");
@@ -438,6 +440,8 @@ void UIMainRankPageWidget::ShowRankData(bool showData, bool resetScroll) {
   VelmoraBase* v = Services();
   if (!v) return;
   const RankType type = CurrentRankType();
+  // A board with nobody on it but the player says so, under the player's own row.
+  Show(O("rank_empty_tmpu"), showData && v->IsRankEmpty(type));
   if (playerSelected_) {
     BuildTeamRows(nullptr, resetScroll);
     BuildPlayerRows(showData ? &v->GetRank(type) : nullptr, v->GetRankMax(type), resetScroll);

@@ -360,6 +360,31 @@ TEST_F(Services, StrategyIdsFromTheLaunchSkipBadInfosAndKeepTheFirstName) {
   ASSERT_TRUE(launch);
 }
 
+// A fresh backend, as the game embeds it: its default strategy is found by name, and the launch
+// reply's leaderboard lists the player who saved, as the leaderboard query does.
+TEST_F(Services, AFreshBackendNamesItsDefaultStrategyAndTheLaunchLeaderboardListsThePlayer) {
+  ASSERT_TRUE(RunRoutine(layer->LoadStrategy(false)));
+  EXPECT_EQ(layer->StrategyIdOf("default"), "s1");
+  layer->SaveData({IntDataField{"CurLevel", 7}});
+  ASSERT_TRUE(RunUntil([&] { return Count("v2/userSaveData") == 1; }));
+  Settle();
+
+  velmora::LaunchParams params;
+  params.keyList = std::vector<int32_t>{2};
+  params.topCategoryList = std::vector<int32_t>{1};
+  std::optional<velmora::Res_Launch> launch;
+  velmora::VelmoraSdk::Launch(layer->UserId(), params,
+                              [&](velmora::Result<velmora::Res_Launch> r) { launch = std::move(r.response); });
+  ASSERT_TRUE(RunUntil([&] { return launch.has_value(); }));
+  ASSERT_EQ(launch->code, 200);
+  ASSERT_TRUE(launch->topInfoDictionary);
+  const std::vector<velmora::TopInfo>& rows = (*launch->topInfoDictionary)[1];
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].encryptUserId, layer->UserIdMD5());
+  ASSERT_TRUE(RunRoutine(layer->QueryRank(true, false)));
+  EXPECT_EQ(layer->GetRank(VelmoraDefine::RankType::Global).size(), rows.size());
+}
+
 TEST_F(Services, FakePlayersAreSavedWithoutTouchingThePlayersId) {
   PlayerDataStore::SetBool(PlayerDataKey::DisableValidTime, true);
   ASSERT_TRUE(RunRoutine(layer->AddFakeData()));

@@ -7,6 +7,7 @@
 #include "src/core/GameEventId.h"
 #include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/config/DeveloperMode.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/res/names/PrefabName.h"
 #include "src/core/res/names/SpriteName.h"
@@ -107,6 +108,19 @@ TEST_F(HudTest, TheHudStartsTheLevelInTheAreaBetweenItsPanels) {
   // Closing the HUD takes the board scene with it.
   ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Game));
   EXPECT_FALSE(gc->GameRoot.GetAlive());
+}
+
+// The level screenshot takes the board apart and wins the level: a player never sees its button,
+// developer mode shows it.
+TEST_F(HudTest, TheLevelScreenshotButtonIsForDeveloperModeOnly) {
+  for (const bool developer : {false, true}) {
+    SCOPED_TRACE(developer);
+    DeveloperMode::Set(developer);
+    ASSERT_TRUE(Enter(1));
+    EXPECT_EQ(hud()->elements().Object(E::CaptureBtn)->activeSelf(), developer);
+    ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Game));
+  }
+  DeveloperMode::Set(false);
 }
 
 // Safe-area insets push the top panel down and lift the prop bar; the board gets what is left.
