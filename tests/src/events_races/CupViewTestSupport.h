@@ -74,6 +74,7 @@ struct ServiceGroups : RaceGroups {
 
 class CupViewTest : public racetest::RaceViewTest {
  protected:
+  explicit CupViewTest(engine::testing::HarnessOptions options = {}) : RaceViewTest(options) {}
   void SetUp() override {
     RaceViewTest::SetUp();
     auto services = std::make_unique<PlainServices>();
