@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/ui/widgets/RankNames.h"
 #include "engine/input/Input.h"
 #include "local_backend/LocalBackend.h"
 #include "src/backend/client/HttpTools.h"
@@ -19,6 +18,7 @@
 #include "src/core/config/DeveloperMode.h"
 #include "src/ui/main/profile/UIChangeNameView.h"
 #include "src/ui/main/rank/UIMainRankPage.h"
+#include "src/ui/widgets/RankNames.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 
 namespace mainscreen {
