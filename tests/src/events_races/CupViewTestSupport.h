@@ -75,14 +75,23 @@ struct ServiceGroups : RaceGroups {
 class CupViewTest : public racetest::RaceViewTest {
  protected:
   explicit CupViewTest(engine::testing::HarnessOptions options = {}) : RaceViewTest(options) {}
+  // The race fixture's set-up with this fixture's services in place before the first frame.
   void SetUp() override {
-    RaceViewTest::SetUp();
+    ViewTest::SetUp();
     auto services = std::make_unique<PlainServices>();
     services->Init();
     GameContext::Current().Add<VelmoraInstance>(std::move(services));
+    // Player saves go nowhere: a save would start the service layer's login, which these views do
+    // not need and which must not outlive the test's service layer.
+    Port<PlayerBackend>::Install(&noBackend);
+    SDKInterface::SetStoreSource([] { return &PlayerDataStore::Store(); });
     auto g = std::make_unique<ServiceGroups>();
     sg = g.get();
     RaceGroups::Use(std::move(g));
+    Port<SkyRaceMgrPort>::Install(&SkyRaceMgr::Instance());
+    Port<SpaceMissionMgrPort>::Install(&SpaceMissionMgr::Instance());
+    Port<LevelLookup>::Install(&levels);
+    PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 30);
     Port<CupRaceMgrPort>::Install(&CupRaceMgr::Instance());
     Port<GraduateMgrPort>::Install(&GraduateMgr::Instance());
     Port<CupMultiplierSlot>::Install(&slot);
@@ -129,6 +138,7 @@ class CupViewTest : public racetest::RaceViewTest {
 
   ServiceGroups* sg = nullptr;
   CupMultiplierSlotImpl slot;
+  PlayerBackend noBackend;
   std::multiset<std::string> popKeys;
 };
 
