@@ -4,6 +4,7 @@
 
 #include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
@@ -13,7 +14,6 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
-#include "src/core/ViewId.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -136,4 +136,17 @@ void CupRaceMgr::End(int rank) {
   if (!list) return;
   for (const PropConfig& p : *list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::CupRace);
   UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{*list});
+}
+
+engine::Routine CupRaceMgr::JoinTask() {
+  if (!joinTask_.IsRunning()) joinTask_ = FrameTask::Start(JoinBody(), true);
+  const FrameTaskRef task = joinTask_;
+  while (task.IsRunning()) co_yield engine::NextFrame{};
+}
+
+engine::Routine CupRaceMgr::JoinBody() {
+  CupRaceMgr& mgr = CupRaceMgr::Instance();
+  if (mgr.HasGroupId()) co_return;
+  co_yield RaceGroups::Current().Join(kSlot, mgr.GetStartTime(), mgr.GetEndTime(), true, 0, false,
+                                      UserDataMgr::BuildCupRankShowFields());
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/routine/Routine.h"
+#include "src/core/FrameTask.h"
 #include "src/core/Singleton.h"
 #include "src/core/res/names/SpriteName.h"
 #include "src/player/events/EventManagerPorts.h"
@@ -44,4 +46,13 @@ class CupRaceMgr : public CupRaceMgrPort, public Singleton<CupRaceMgr> {
   void TryStart() override;
   void End(int rank) override;
   void Tick() {}
+
+  // Joins the group of slot 1 with the race's dates and show fields unless the player is in one:
+  // the manager's own task, which this routine waits for (the join finishes even when the view
+  // that asked stops waiting).
+  engine::Routine JoinTask();
+
+ private:
+  static engine::Routine JoinBody();
+  FrameTaskRef joinTask_;
 };

@@ -1,6 +1,7 @@
 #include "src/events/races/Install.h"
 
 #include "src/events/races/CupRaceMgr.h"
+#include "src/events/races/CupRaceViews.h"
 #include "src/events/races/GraduateMgr.h"
 #include "src/events/races/RacesViews.h"
 #include "src/events/races/SkyRaceMgr.h"
@@ -13,6 +14,7 @@ void Install(GameContext& game) {
   Port<SkyRaceMgrPort>::Install(&SkyRaceMgr::Instance());
   Port<SpaceMissionMgrPort>::Install(&SpaceMissionMgr::Instance());
   Port<CupRaceMgrPort>::Install(&CupRaceMgr::Instance());
+  Port<CupMultiplierSlot>::Install(&game.Get<CupMultiplierSlotImpl>());
   Port<GraduateMgrPort>::Install(&GraduateMgr::Instance());
   Port<WinStreakMgrPort>::Install(&WinStreakMgr::Instance());
   RegisterRacesViews(game.components());

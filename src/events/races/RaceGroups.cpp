@@ -24,6 +24,10 @@ engine::Routine RaceGroups::Join(int slot, engine::DateTime start, engine::DateT
 
 engine::Routine RaceGroups::Query(int slot) { return Services().QueryGroupMember(slot); }
 
+engine::Routine RaceGroups::ValidateTime(std::function<void(bool)> done) {
+  return Services().ValidateTime(false, std::move(done));
+}
+
 std::vector<RaceGroups::RankField> RaceGroups::Rows(int slot) { return Services().GetGroupRankData(slot); }
 
 void RaceGroups::DropRows(int slot) { Services().DropGroupRankData(slot); }

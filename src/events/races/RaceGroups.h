@@ -7,6 +7,7 @@
 //   co_yield RaceGroups::Current().Join(2, start, end, true, 0, false, fields);
 //   if (RaceGroups::Current().GroupId(2).empty()) co_return;   // the join failed
 //   RaceGroups::Use(std::make_unique<ScriptedGroups>());       // tests
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class RaceGroups {
   virtual engine::Routine Join(int slot, engine::DateTime start, engine::DateTime end, bool validateTime, int level,
                                bool showWaiting, VelmoraDataFields fields);
   virtual engine::Routine Query(int slot);
+  // Checks the device clock against the backend's, without a waiting mark; `done` gets the answer.
+  virtual engine::Routine ValidateTime(std::function<void(bool)> done);
   // The slot's member rows as the service layer keeps them (the player's own row refreshed from the
   // local values); empty when none were loaded.
   virtual std::vector<RankField> Rows(int slot);

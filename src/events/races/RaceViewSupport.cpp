@@ -58,6 +58,16 @@ const RaceLocalData* FindShown(const std::optional<std::vector<RaceLocalData>>& 
   return nullptr;
 }
 
+engine::Routine CloseWhenIdle(ViewId view) {
+  while (true) {
+    ViewControllerBase* c = UIMgr::Instance().GetController(view);
+    if (!c || !c->IsOpen) co_return;
+    if (!c->IsBusy) break;
+    co_yield engine::NextFrame{};
+  }
+  UIMgr::Instance().CloseView(view);
+}
+
 int OpenerOf(const engine::Args& args) {
   if (args.empty()) return 0;
   if (const ViewId* id = std::any_cast<ViewId>(&args[0])) return static_cast<int>(*id);
@@ -113,11 +123,12 @@ void UIRaceInvitationView::OnStartClick() {
   GameUtil::PlayButtonClick();
   if (joinTask_.IsRunning()) joinTask_.Stop();
   SetSyncing(false);
-  joinTask_ = FrameTask::Start(JoinBody(engine::Ref<UIRaceInvitationView>(this), &Race(), OwnId(), RankId(), OpensRankAfterClose()));
+  joinTask_ =
+      FrameTask::Start(JoinBody(engine::Ref<UIRaceInvitationView>(this), &Race(), OwnId(), RankId(), OpensRankAfterClose()));
 }
 
-engine::Routine UIRaceInvitationView::JoinBody(engine::Ref<UIRaceInvitationView> self, GroupRace* race, ViewId own,
-                                               ViewId rank, bool afterClose) {
+engine::Routine UIRaceInvitationView::JoinBody(engine::Ref<UIRaceInvitationView> self, GroupRace* race, ViewId own, ViewId rank,
+                                               bool afterClose) {
   if (UIRaceInvitationView* v = self.GetAlive()) v->SetSyncing(true);
   co_yield race->JoinTask(false);
   if (UIRaceInvitationView* v = self.GetAlive()) {

@@ -1,6 +1,8 @@
 #include "src/events/races/RacesViews.h"
-#include "src/core/ViewId.h"
 
+#include "src/core/view/StandInView.h"
+#include "src/events/races/CupRaceViews.h"
+#include "src/events/races/GraduateViews.h"
 #include "src/events/races/RaceBanners.h"
 #include "src/events/races/SkyRaceViews.h"
 #include "src/events/races/SpaceMissionViews.h"
@@ -10,11 +12,6 @@ void RegisterRacesViews(ComponentRegistry& registry) {
   RegisterSkyRaceViews(registry);
   RegisterSpaceMissionViews(registry);
   RegisterRaceBanners(registry);
-  RegisterStandIn<UICupRaceView, CupRaceViewController>(registry, ViewId::CupRace, "UICupRaceView");
-  RegisterStandIn<UICupStartView, CupStartViewController>(registry, ViewId::CupRaceStart, "UICupStartView");
-  RegisterStandIn<UICupFinishView, CupFinishViewController>(registry, ViewId::CupFinish, "UICupFinishView");
-  RegisterStandIn<UICupRankView, CupRankViewController>(registry, ViewId::CupRank, "UICupRankView");
-  RegisterStandIn<UIGraduateView, GraduateViewController>(registry, ViewId::Graduate, "UIGraduateView");
-  RegisterStandIn<UIGraduateRankView, GraduateRankViewController>(registry, ViewId::GraduateRank, "UIGraduateRankView");
-  RegisterStandIn<UIGraduateFinishView, GraduateFinishViewController>(registry, ViewId::GraduateFinish, "UIGraduateFinishView");
+  RegisterCupRaceViews(registry);
+  RegisterGraduateViews(registry);
 }

@@ -21,6 +21,7 @@ struct AllLevels : LevelLookup {
 
 class RaceViewTest : public ViewTest {
  protected:
+  explicit RaceViewTest(engine::testing::HarnessOptions options = {}) : ViewTest(options) {}
   void SetUp() override {
     ViewTest::SetUp();
     SDKInterface::SetStoreSource([] { return &PlayerDataStore::Store(); });

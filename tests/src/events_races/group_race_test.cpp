@@ -36,8 +36,9 @@ class GroupRaceTest : public RaceTest {
 TEST_F(GroupRaceTest, RanksGoByCountThenTimeAndRowsKeepTheBackendsOrder) {
   SkyRaceMgr& sky = StartSky();
   using std::chrono::minutes;
-  groups->rows[2] = {Row("a", 15, t0 + minutes(9)), Row("b", 15, t0 + minutes(3)), Row("c", 0, t0, false, false),
-                     Row("d", 7, t0), Row("e", 15, t0 + minutes(5), true), Row("f", 0, t0, false, false)};
+  groups->rows[2] = {Row("a", 15, t0 + minutes(9)),       Row("b", 15, t0 + minutes(3)),
+                     Row("c", 0, t0, false, false),       Row("d", 7, t0),
+                     Row("e", 15, t0 + minutes(5), true), Row("f", 0, t0, false, false)};
   sky.RebuildRank();
   // The lanes stay in the backend's order; rows without data come last, by id.
   std::vector<std::string> order;
@@ -166,8 +167,8 @@ TEST_F(GroupRaceTest, TheMissionsStagesTargetsAndWinsLeft) {
     int stage, count;
     int target, racers;
     std::optional<int> left;
-  } cases[] = {{0, 2, 3, 5, std::nullopt}, {1, 2, 5, 4, 3}, {1, 1, 5, 4, std::nullopt},
-               {2, 6, 7, 3, 1},            {-1, 0, 3, 5, std::nullopt}, {5, 0, 7, 3, std::nullopt}};
+  } cases[] = {{0, 2, 3, 5, std::nullopt},  {1, 2, 5, 4, 3},           {1, 1, 5, 4, std::nullopt}, {2, 6, 7, 3, 1},
+               {-1, 0, 3, 5, std::nullopt}, {5, 0, 7, 3, std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     PDS::SetInt(K::SpaceMissionStage, c.stage);

@@ -61,8 +61,14 @@ TEST_F(SkyRaceViewsTest, ReplaysFromTheSnapshotToTheRows) {
   };
   const std::vector<Case> cases = {
       {"one racer gaining", {{"a", 1, 3}, {"me", 2, 2}}, {Row("a", 5, 1), Row("me", 2, 2, true)}, 0, 5, true, false, true},
-      {"the player finishing second", {{"a", 1, 15}, {"me", 2, 14}, {"b", 3, 3}},
-       {Row("a", 15, 1), Row("me", 15, 5, true), Row("b", 3, 3)}, 1, 15, false, true, false},
+      {"the player finishing second",
+       {{"a", 1, 15}, {"me", 2, 14}, {"b", 3, 3}},
+       {Row("a", 15, 1), Row("me", 15, 5, true), Row("b", 3, 3)},
+       1,
+       15,
+       false,
+       true,
+       false},
       // The badge stays under the panel that stands in the plane's place.
       {"a finish already shown", {{"me", 1, 15}}, {Row("me", 15, 1, true), Row("b", 4, 2)}, 0, 15, false, true, true},
       {"a rank change", {{"a", 1, 6}, {"b", 2, 5}}, {Row("a", 6, 1), Row("b", 9, 2)}, 1, 9, true, false, true},

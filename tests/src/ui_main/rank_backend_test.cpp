@@ -18,6 +18,7 @@
 #include "src/core/config/DeveloperMode.h"
 #include "src/ui/main/profile/UIChangeNameView.h"
 #include "src/ui/main/rank/UIMainRankPage.h"
+#include "src/ui/widgets/RankNames.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 
 namespace mainscreen {
@@ -114,7 +115,7 @@ TEST_F(RankBackendTest, TwoHundredPlayersFromTheBackendAndANewNameSavedThere) {
   Step(5);
   ASSERT_NE(page->ownPlayerSlot(), nullptr);
   EXPECT_EQ(page->ownPlayerSlot()->rank, 150);
-  EXPECT_EQ(PlayerRankRow::DisplayName(page->playerSlots()[0]->data, page->playerSlots()[0]->encryptUserId), "Player 1");
+  EXPECT_EQ(RankNames::DisplayName(page->playerSlots()[0]->data, page->playerSlots()[0]->encryptUserId), "Player 1");
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/main_rank_backend.png"));
   // Dragged a screen down the list.
   engine::uitest::Drag({270.f, 300.f}, {270.f, 700.f}, 12, [&] { Step(); });

@@ -162,14 +162,15 @@ UIQuitLevelView::UIQuitLevelView() : rotator_(&LoseHintRotator::ScaleTransition)
 
 void UIQuitLevelView::OnInit() {
   for (const BindPath& p : AllPaths()) BindObject(p.path);
-  // The cup race's multiplier widget would go into cup_multiper_pos_rect; no cup race is built.
   OnClick(bg_close_go(), this, &UIQuitLevelView::OnBackgroundClick);
   OnClick(close_btn(), this, &UIQuitLevelView::OnCloseClick);
   OnClick(quit_btn(), this, &UIQuitLevelView::OnQuitClick);
   rotator_.AddHint(heart_rect(), nullptr);
   rotator_.AddHint(lose_rect(), [this] { return !loseList_.empty(); });
-  // The cup race's multiplier is not at risk while no cup race runs.
-  rotator_.AddHint(cup_multiple_rect(), [] { return false; });
+  // The cup race's bar, and its warning while a lost level would reset the multiplier.
+  if (engine::RectTransform* pos = cup_multiper_pos_rect())
+    cupBar_ = Port<CupMultiplierSlot>::Get().PlaceBar(pos->gameObject(), 0.78f);
+  rotator_.AddHint(cup_multiple_rect(), [] { return Port<CupMultiplierSlot>::Get().MultiplierAtRisk(); });
 }
 
 void UIQuitLevelView::OnRefresh() {
@@ -191,6 +192,7 @@ void UIQuitLevelView::OnOpen() {
   if (engine::RichText* t = tittle_tmpu())
     t->SetText(UIUtil::FontTag(LanguageMgr::Instance().GetText("QuitLevelTittle"), DifficultyTitleMaterial(d)));
   ShowLoseRows(lose_content_rect(), loseNodes_, loseList_);
+  Port<CupMultiplierSlot>::Get().ShowCurrent(cupBar_);
   rotator_.Reset();
 }
 

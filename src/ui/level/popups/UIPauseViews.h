@@ -10,6 +10,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "src/core/view/CupMultiplierSlot.h"
 #include "src/core/view/ViewController.h"
 #include "src/levels/LevelRevivePort.h"
 #include "src/ui/level/popups/LoseHintRotator.h"
@@ -133,6 +134,8 @@ class UIQuitLevelView : public UIQuitLevelViewBinder {
   void OnQuitClick();
 
   const LoseHintRotator& rotator() const { return rotator_; }
+  // The cup race's multiplier bar in cup_multiper_pos_rect (a child of this popup); none without.
+  ICupMultiplierBar* cupBar() const { return cupBar_; }
   const std::vector<UIGameLoseNode*>& loseNodes() const { return loseNodes_; }
   int difficulty() const { return difficulty_; }
 
@@ -140,6 +143,7 @@ class UIQuitLevelView : public UIQuitLevelViewBinder {
   std::vector<LoseShowEntry> loseList_;
   std::vector<UIGameLoseNode*> loseNodes_;
   LoseHintRotator rotator_;
+  ICupMultiplierBar* cupBar_ = nullptr;
   int difficulty_ = 0;
 };
 

@@ -125,8 +125,10 @@ void UILostLevelPopup::OnInit() {
   OnClick(ad_btn(), this, &UILostLevelPopup::OnVideoClick);
   rotator_.AddHint(FirstHint(), nullptr);
   rotator_.AddHint(lose_rect(), [this] { return !loseList_.empty(); });
-  // The cup race's multiplier is not at risk while no cup race runs.
-  rotator_.AddHint(cup_multiple_rect(), [] { return false; });
+  // The cup race's bar, and its warning while a lost level would reset the multiplier.
+  if (engine::RectTransform* pos = cup_multiper_pos_rect())
+    cupBar_ = Port<CupMultiplierSlot>::Get().PlaceBar(pos->gameObject(), 0.78f);
+  rotator_.AddHint(cup_multiple_rect(), [] { return Port<CupMultiplierSlot>::Get().MultiplierAtRisk(); });
 }
 
 void UILostLevelPopup::OnRefresh() {
@@ -149,6 +151,7 @@ void UILostLevelPopup::OnOpen() {
   if (engine::RichText* t = tittle_tmpu())
     t->SetText(UIUtil::FontTag(LanguageMgr::Instance().GetText(TitleKey()), DifficultyTitleMaterial(d)));
   RefreshLoseNodes();
+  Port<CupMultiplierSlot>::Get().ShowCurrent(cupBar_);
   rotator_.Reset();
   if (engine::RichText* p = price_tmpu()) p->SetText(std::to_string(Price()));
   const bool free = FreeFace();

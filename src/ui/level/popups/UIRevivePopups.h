@@ -16,6 +16,7 @@
 #include "platform/IapProduct.h"
 #include "src/core/ViewIdFwd.h"
 #include "src/core/res/ComponentRegistry.h"
+#include "src/core/view/CupMultiplierSlot.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
 #include "src/levels/LevelRevivePort.h"
@@ -92,6 +93,8 @@ class UILostLevelPopup : public UILostLevelPopupBinder {
   virtual void ApplyRevive() = 0;
 
   const LoseHintRotator& rotator() const { return rotator_; }
+  // The cup race's multiplier bar in cup_multiper_pos_rect (a child of this popup); none without.
+  ICupMultiplierBar* cupBar() const { return cupBar_; }
   // The coins bar under top_rect; none when its template is missing.
   ITopWidget* topBar() const;
   const std::vector<UIGameLoseNode*>& loseNodes() const { return loseNodes_; }
@@ -121,6 +124,7 @@ class UILostLevelPopup : public UILostLevelPopupBinder {
  private:
   std::vector<UIGameLoseNode*> loseNodes_;
   LoseHintRotator rotator_;
+  ICupMultiplierBar* cupBar_ = nullptr;
   engine::Ref<UIHorizonScrollWidget> carousel_;
   ITopWidget* topBar_ = nullptr;  // a component of topBarObject_, read only while that lives
   engine::Ref<engine::GameObject> topBarObject_;

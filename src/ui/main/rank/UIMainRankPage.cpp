@@ -30,9 +30,9 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/player/records/PlayerNameGenerator.h"
 #include "src/ui/main/Portraits.h"
 #include "src/ui/widgets/BubbleParams.h"
+#include "src/ui/widgets/RankNames.h"
 
 using RankType = VelmoraDefine::RankType;
 using K = PlayerDataKey;
@@ -53,13 +53,6 @@ float ScreenWidth() {
   return e && e->window() ? static_cast<float>(e->window()->width()) : static_cast<float>(ScreenUtil::DesignWidth);
 }
 VelmoraBase* Services() { return VelmoraHelper::HasInstance() ? &VelmoraHelper::GetInstance() : nullptr; }
-
-// Made-up names of nameless entries, by user id, kept in the game context. The stored list holds a
-// bounded number of pairs; past it the names live here, so an entry keeps its name for the whole run.
-struct RankNameCache {
-  std::unordered_map<std::string, std::string> names;
-};
-std::unordered_map<std::string, std::string>& NameCache() { return GameContext::Current().Get<RankNameCache>().names; }
 
 }  // namespace
 
@@ -150,24 +143,10 @@ void UIMainRankNodeWidget::SetData(int rank, int rankMax, int portraitId, int fr
 
 // ---------------------------------------------------------------- slot records
 
-std::string PlayerRankRow::DisplayName(const VelmoraDefine::VelmoraData& data, const std::string& encryptUserId) {
-  if (!data.Name.empty()) return data.Name;
-  std::string name = UserDataMgr::GetRankFakeName(encryptUserId);
-  if (!name.empty()) return name;
-  auto& cache = NameCache();
-  if (auto it = cache.find(encryptUserId); it != cache.end()) return it->second;
-  name = PlayerNameGenerator::Generate();
-  // The stored list separates its entries with commas.
-  name.erase(std::remove(name.begin(), name.end(), ','), name.end());
-  cache[encryptUserId] = name;
-  UserDataMgr::AddRankFakeName(encryptUserId, name);
-  return name;
-}
-
 void PlayerRankRow::Apply() {
   UIMainRankNodeWidget* view = node.GetAlive();
   if (!view) return;
-  const std::string name = DisplayName(data, encryptUserId);
+  const std::string name = RankNames::DisplayName(data, encryptUserId);
   const bool gold = engine::Time::Now() < VelmoraDefine::VelmoraData::Str2Dt(data.GoldPortrait);
   view->SetData(rank, rankMax, data.PortraitId, data.FrameId, name, gold, teamName, data.CurLevel, data.RoundCompCnt, isMe,
                 showRound);

@@ -122,8 +122,6 @@ class PlayerRankRow {
 
   void Apply();
   void Dispose() { *this = PlayerRankRow(); }
-  // The name shown for the entry: its own, else the one this device made up for its user id.
-  static std::string DisplayName(const VelmoraDefine::VelmoraData& data, const std::string& encryptUserId);
 };
 
 class TeamRankRow {

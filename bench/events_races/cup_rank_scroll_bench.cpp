@@ -1,0 +1,185 @@
+// The cup race's leaderboard of 50 members (the player at 40, pinned at the bottom) dragged by the
+// mouse, offscreen GL at 1080 x 1920: each iteration is one engine frame in which the pointer moves
+// 24 px up the list; every 40 frames the button is released (the list coasts on) and pressed again
+// lower down, untimed. Reports our code's main-thread time per frame, allocations per frame and the
+// row views made.
+//   BM_CupRankDragScroll
+#include <benchmark/benchmark.h>
+
+#include "bench/support/AllocCounter.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "bench/FrameCounters.h"
+#include "engine/input/Input.h"
+#include "engine/testing/Harness.h"
+#include "src/backend/services/VelmoraHelper.h"
+#include "src/board/GameController.h"
+#include "src/core/GameContext.h"
+#include "src/core/Log.h"
+#include "src/core/Singleton.h"
+#include "src/core/ViewId.h"
+#include "src/core/fx/FxComponents.h"
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/events/lava/LavaViews.h"
+#include "src/events/progress/ProgressViews.h"
+#include "src/events/races/CupRaceMgr.h"
+#include "src/events/races/CupRaceViews.h"
+#include "src/events/races/RaceGroups.h"
+#include "src/events/races/RacesViews.h"
+#include "src/monetisation/MonetisationViews.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/strategy/StrategyTables.h"
+#include "src/teams/TeamsViews.h"
+#include "src/tools/ToolsViews.h"
+#include "src/ui/home/UiHomeViews.h"
+#include "src/ui/level/UiLevelViews.h"
+#include "src/ui/main/UiMainViews.h"
+#include "src/ui/widgets/SharedWidgets.h"
+
+namespace {
+
+constexpr int kSlot = CupRaceMgr::kSlot;
+
+class BenchServices : public VelmoraHelper {
+ public:
+  void onSetLocalDataOfGroup(int, VelmoraData*) override {}
+  void reSortGroup(int, std::vector<VelmoraDefine::RankField>&) override {}
+};
+
+// Groups that answer at once from the service layer's records (no network in a benchmark).
+struct LocalGroups : RaceGroups {
+  static engine::Routine Done() { co_return; }
+  engine::Routine Join(int, engine::DateTime, engine::DateTime, bool, int, bool, VelmoraDataFields) override { return Done(); }
+  engine::Routine Query(int) override { return Done(); }
+  engine::Routine ValidateTime(std::function<void(bool)> done) override {
+    done(true);
+    return Done();
+  }
+  void Save(int, const VelmoraDataFields&) override {}
+};
+
+struct Fixture {
+  engine::testing::Harness harness{
+      {.graphics = true, .width = 1080, .height = 1920, .keepLastFrame = false, .finishGpuEachFrame = true}};
+  UICupRankView* view = nullptr;
+
+  Fixture() {
+    GameContext::Current().Clear();
+    Log::enabled() = false;
+    ViewRegistry::Clear();
+    ComponentRegistry& r = ComponentRegistry::Instance();
+    GameController::InstallLinks();
+    RegisterSharedWidgets(r);
+    RegisterFxComponents(r);
+    RegisterUiLevelViews(r);
+    RegisterMonetisationViews(r);
+    RegisterUiMainViews(r);
+    RegisterUiHomeViews(r);
+    RegisterTeamsViews(r);
+    RegisterRacesViews(r);
+    RegisterProgressViews(r);
+    RegisterLavaViews(r);
+    RegisterToolsViews(r);
+    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    UIViewRoot::Build();
+
+    auto services = std::make_unique<BenchServices>();
+    services->Init();
+    services->GroupId.Set(kSlot, "cup");
+    auto& rows = services->GetGroupRankData(kSlot);
+    rows.clear();
+    for (int i = 1; i <= 50; ++i) {
+      VelmoraDefine::RankField f;
+      f.EncryptUserId = "u" + std::to_string(i);
+      f.HasData = true;
+      f.IsMe = i == 40;
+      f.Data.Name = i % 6 == 0 ? "" : "Racer " + std::to_string(i);
+      f.Data.CupCnt = (51 - i) * 12;
+      f.Data.PortraitId = i % 18;
+      f.Data.FrameId = 1;
+      rows.push_back(f);
+    }
+    GameContext::Current().Add<VelmoraInstance>(std::move(services));
+    RaceGroups::Use(std::make_unique<LocalGroups>());
+    Port<CupRaceMgrPort>::Install(&CupRaceMgr::Instance());
+    PlayerDataStore::SetInt(PlayerDataKey::CupActivityState, 1);
+    PlayerDataStore::SetDateTime(PlayerDataKey::CupActivityStartTime, engine::Time::UtcNow() - std::chrono::hours(2));
+    PlayerDataStore::SetDateTime(PlayerDataKey::CupActivityEndTime, engine::Time::UtcNow() + std::chrono::hours(40));
+
+    UIMgr::Instance();
+    harness.Step(2);
+    if (!UIMgr::Instance().OpenViewImmediate(ViewId::CupRank, {})) return;
+    harness.Step(120);
+    view = UIMgr::Instance().GetView<UICupRankView>(ViewId::CupRank);
+  }
+  ~Fixture() { GameContext::Current().Destroy<VelmoraInstance>(); }
+};
+
+void BM_CupRankDragScroll(benchmark::State& state) {
+  Fixture f;
+  if (!f.harness.hasGraphics() || !f.view || !f.view->widget() || f.view->widget()->entries().size() != 50) {
+    state.SkipWithError("no GL or no cup leaderboard");
+    return;
+  }
+  engine::Input& in = engine::Input::Current();
+  const float x = 540.f, low = 800.f, step = 24.f;
+  const int strokeFrames = 40;
+  float y = low;
+  int frame = 0;
+  auto press = [&] {
+    y = low;
+    in.InjectMouseMove({x, y});
+    in.InjectMouseButton(0, true);
+    f.harness.Step(1);
+  };
+  // Warm: one stroke down the list and back, so the rows' glyphs and the pools are made.
+  for (int k = 0; k < 2; ++k) {
+    press();
+    for (int i = 0; i < strokeFrames; ++i) {
+      y += step;
+      in.InjectMouseMove({x, y});
+      f.harness.Step(1);
+    }
+    in.InjectMouseButton(0, false);
+    f.harness.Step(30);
+  }
+  engine::FrameTimers& timers = f.harness.engine().timers();
+  timers.SetEnabled(true);
+  timers.Reset();
+  long long allocs = 0;
+  int frames = 0;
+  press();
+  for (auto _ : state) {
+    if (frame == strokeFrames) {
+      state.PauseTiming();
+      in.InjectMouseButton(0, false);
+      f.harness.Step(1);
+      press();
+      frame = 0;
+      state.ResumeTiming();
+    }
+    y += step;
+    in.InjectMouseMove({x, y});
+    const long long before = bench::Allocations();
+    f.harness.Step(1);
+    allocs += bench::Allocations() - before;
+    ++frames;
+    ++frame;
+  }
+  in.InjectMouseButton(0, false);
+  benchsupport::ReportFrameTimers(state, timers);
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+  state.counters["row_views"] = static_cast<double>(f.view->widget()->GetContent()->children().size());
+}
+BENCHMARK(BM_CupRankDragScroll)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();

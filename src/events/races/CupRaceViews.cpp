@@ -1,0 +1,760 @@
+#include "src/events/races/CupRaceViews.h"
+
+#include <algorithm>
+#include <any>
+
+#include "engine/core/Time.h"
+#include "engine/tween/TweenService.h"
+#include "engine/tween/TweenTargets.h"
+#include "engine/tween/UITweenTargets.h"
+#include "platform/SDKInterface.h"
+#include "src/core/GameEventId.h"
+#include "src/core/GameEvents.h"
+#include "src/core/Log.h"
+#include "src/core/Pools.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/gameutil/PopupAnim.h"
+#include "src/core/gameutil/Waits.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/ui/GameUtilUI.h"
+#include "src/core/ui/GoldName.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/UIUtil.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/events/races/CupRaceMgr.h"
+#include "src/events/races/RaceRankList.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/ui/widgets/BubbleParams.h"
+#include "src/ui/widgets/RankNames.h"
+
+using racesui::OnTap;
+using racesui::PlaceTemplate;
+using racesui::RectOf;
+
+namespace {
+
+constexpr int kNameRgb = 0x592915, kOwnRgb = 0x374c15;
+
+void ShowNoInternet() {
+  PopParam pop;
+  pop.text = "NoInternetPop";
+  pop.isKey = true;
+  GameEvents::Send(GameEvents::OnMainPop{pop});
+}
+
+}  // namespace
+
+// ---- multiplier bar ----
+
+void UICommonCupRaceMultiperNode::Init(int value, End end) {
+  binder_.SetRoot(gameObject());
+  end_ = end;
+  const std::string text = "x" + std::to_string(value);
+  if (engine::RichText* t = normal_multiper_tmpu()) t->SetText(text);
+  if (engine::RichText* t = select_multiper_tmpu()) t->SetText(text);
+}
+
+void UICommonCupRaceMultiperNode::SetSelected(bool selected) {
+  const std::string& sprite = selected ? (end_ == End::Left    ? SelectLeftSp
+                                          : end_ == End::Right ? SelectRightSp
+                                                               : SelectSp)
+                                       : (end_ == End::Left    ? NormalLeftSp
+                                          : end_ == End::Right ? NormalRightSp
+                                                               : NormalSp);
+  if (engine::UIImage* bg = bg_img()) {
+    racesui::SetSprite(bg, sprite, true);
+    if (engine::RectTransform* r = root_rect()) r->SetSizeDelta(RectOf(bg->gameObject())->sizeDelta());
+  }
+  if (engine::RichText* t = select_multiper_tmpu()) t->gameObject()->SetActive(selected);
+  if (engine::RichText* t = normal_multiper_tmpu()) t->gameObject()->SetActive(!selected);
+}
+
+void UICommonCupRaceMultiperWidget::SetMultipliers(const std::vector<int>& multipliers) {
+  const int n = static_cast<int>(multipliers.size());
+  for (int i = 0; i < n; ++i) {
+    auto* cell = PlaceTemplate<UICommonCupRaceMultiperNode>(PrefabName::UI_COMMON_CUP_RACE_MULTIPER_NODE, gameObject(),
+                                                            "UICommonCupRaceMultiperWidget");
+    if (!cell) return;
+    using End = UICommonCupRaceMultiperNode::End;
+    cell->Init(multipliers[i], i == 0 ? End::Left : i == n - 1 ? End::Right : End::None);
+    cells_.emplace_back(cell);
+  }
+}
+
+void UICommonCupRaceMultiperWidget::SetCurrentIndex(int index) {
+  const int n = static_cast<int>(cells_.size());
+  if (n == 0) return;
+  index = std::clamp(index, 0, n - 1);
+  using N = UICommonCupRaceMultiperNode;
+  const float width = static_cast<float>(n - 1) * N::kNormalWidth + N::kSelectWidth;
+  if (engine::RectTransform* r = root_rect()) r->SetSizeDelta({width, r->sizeDelta().y});
+  float s = 0.f;
+  for (int i = 0; i < n; ++i) {
+    N* c = cells_[i].GetAlive();
+    if (!c) continue;
+    const bool selected = i == index;
+    c->SetSelected(selected);
+    const float w = selected ? N::kSelectWidth : N::kNormalWidth;
+    if (engine::RectTransform* r = c->root_rect())
+      r->SetAnchoredPosition({s + w / 2.f - width / 2.f - (selected ? 1.f : 0.f), 0.f});
+    s += w;
+  }
+}
+
+UICommonCupRaceMultiperWidget* UICommonCupRaceMultiperWidget::Create(engine::GameObject* parent) {
+  return PlaceTemplate<UICommonCupRaceMultiperWidget>(PrefabName::UI_COMMON_CUP_RACE_MULTIPER_WIDGET, parent,
+                                                      "UICommonCupRaceMultiperWidget");
+}
+
+namespace {
+std::vector<int> Multipliers() { return {std::begin(CupRaceMgr::kMultipliers), std::end(CupRaceMgr::kMultipliers)}; }
+}  // namespace
+
+ICupMultiplierBar* CupMultiplierSlotImpl::PlaceBar(engine::GameObject* parent, float scale) {
+  UICommonCupRaceMultiperWidget* bar = UICommonCupRaceMultiperWidget::Create(parent);
+  if (!bar) return nullptr;
+  if (engine::RectTransform* r = bar->root_rect()) r->SetLocalScale(glm::vec3(scale));
+  bar->SetMultipliers(Multipliers());
+  ShowCurrent(bar);
+  return bar;
+}
+
+void CupMultiplierSlotImpl::ShowCurrent(ICupMultiplierBar* bar) {
+  if (bar) bar->SetCurrentIndex(CupRaceMgr::Instance().GetMultiplierIndex());
+}
+
+bool CupMultiplierSlotImpl::MultiplierAtRisk() const {
+  const CupRaceMgr& mgr = CupRaceMgr::Instance();
+  return mgr.IsRunning() && mgr.GetMultiplierIndex() > 0;
+}
+
+// ---- rank row ----
+
+void UICupRankAward::SetRank(int rank) {
+  engine::UIImage* img = award_img();
+  ResMgr* res = ResMgr::InstanceIfAlive();
+  if (!img || !res) return;
+  img->SetSprite(res->GetSprite(CupRaceMgr::Instance().GetRankGiftSprite(rank)));
+  if (img->sprite()) img->SetNativeSize();
+}
+
+void UICupRankAward::SetMaskable(bool maskable) { UIUtil::SetMaskable(award_img(), maskable); }
+
+UICupRankAward* UICupRankAward::Create(engine::GameObject* parent) {
+  UICupRankAward* a = PlaceTemplate<UICupRankAward>(PrefabName::UI_CUP_RANK_AWARD, parent, "UICupRankAward");
+  if (a) a->BindChildren();
+  return a;
+}
+
+void UICupRankNode::Init(UICommonGroupRankWidget* widget, engine::Canvas* canvas) {
+  binder_.SetRoot(gameObject());
+  canvas_ = engine::Ref<engine::Canvas>(canvas);
+  if (IPortraitWidget* head = IPortraitWidget::Create(portrait_rect())) {
+    head->Init(false, false);
+    portrait_ = head;
+    if (auto* c = dynamic_cast<engine::Component*>(head)) {
+      portraitObject_ = c->gameObject()->ref();
+      if (engine::RectTransform* r = RectOf(c->gameObject())) r->SetLocalScale(glm::vec3(0.6f));
+    }
+  }
+  if (engine::RectTransform* pos = award_pos_rect())
+    if (UICupRankAward* a = UICupRankAward::Create(pos->gameObject())) {
+      award_ = engine::Ref<UICupRankAward>(a);
+      if (widget) GameUtil::ForwardDragToScroll(ZEventListener::Get(a->gameObject()), widget->GetRankScrollRect());
+    }
+}
+
+void UICupRankNode::SetMaskable(bool maskable) {
+  for (engine::MaskableGraphic* g : gameObject()->GetComponentsInChildren<engine::MaskableGraphic>(true))
+    UIUtil::SetMaskable(g, maskable);
+}
+
+void UICupRankNode::SetData(int rank, int portraitId, int frameId, const std::string& name, bool gold, int cups,
+                            const std::optional<std::vector<PropConfig>>& rewards, bool own) {
+  rank_ = rank;
+  racesui::SetSprite(bg_img(), own ? SelfBg : NormalBg);
+  racesui::SetSprite(cup_rect_img(), own ? SelfStarBg : NormalStarBg);
+  if (portrait_ && portraitObject_.GetAlive()) {
+    portrait_->SetPortrait(portraitId);
+    portrait_->SetFrame(frameId, gold);
+  }
+  const bool badge = rank - 1 >= 0 && rank - 1 < static_cast<int>(RankImgs.size());
+  if (engine::UIImage* img = rank_img()) {
+    racesui::SetSprite(img, badge ? RankImgs[rank - 1] : std::string(), true);
+    img->gameObject()->SetActive(badge);
+  }
+  if (engine::RichText* t = rank_tmpu()) {
+    t->SetText(std::to_string(rank));
+    t->gameObject()->SetActive(!badge);
+  }
+  const engine::Color color = GameUtil::ColorFromRgb(own ? kOwnRgb : kNameRgb);
+  if (engine::Text* t = name_txt()) {
+    t->SetColor(color);
+    t->SetText(name);
+    t->gameObject()->SetActive(!gold);
+  }
+  if (engine::RichText* t = gold_name_txt()) {
+    if (auto* g = t->gameObject()->GetComponent<GoldName>()) g->SetText(engine::EscapeRichText(name));
+    else t->SetText(engine::EscapeRichText(name));
+    t->gameObject()->SetActive(gold);
+  }
+  if (engine::RichText* t = cup_tmpu()) {
+    t->SetColor(color);
+    t->SetText(std::to_string(cups));
+  }
+  rewards_ = rewards ? *rewards : std::vector<PropConfig>();
+  UICupRankAward* a = award();
+  if (a) {
+    a->gameObject()->SetActive(!rewards_.empty());
+    if (!rewards_.empty()) {
+      a->SetRank(rank);
+      OnTap<UICupRankNode>(a->gameObject(), this, [rank](UICupRankNode& n) { n.ShowAwardBubble(rank); });
+    } else {
+      OnTap<UICupRankNode>(a->gameObject(), this, nullptr);
+    }
+  }
+}
+
+void UICupRankNode::ShowAwardBubble(int rank) {
+  std::optional<std::vector<PropConfig>> list = CupRaceMgr::Instance().GetRankRewards(rank);
+  engine::RectTransform* anchor = award_pos_rect();
+  if (!list || list->empty() || !anchor) return;
+  ShowBubbleParam p;
+  p.isProp = true;
+  p.target = engine::Ref<engine::RectTransform>(anchor);
+  p.dir = GameUtil::IsInUpperHalf(canvas_.GetAlive(), anchor) ? ShowBubbleParam::BubbleDir::Down : ShowBubbleParam::BubbleDir::Up;
+  p.props = *list;
+  p.offset = {0.f, 50.f};
+  UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+}
+
+void CupRankItem::Refresh() {
+  UICupRankNode* row = node();
+  if (!row) return;
+  const std::string name = RankNames::DisplayName(data, encryptUserId);
+  const bool gold = engine::Time::Now() < VelmoraDefine::VelmoraData::Str2Dt(data.GoldPortrait);
+  std::optional<std::vector<PropConfig>> rewards;
+  if (place >= 1 && place <= static_cast<int>(CupRaceMgr::RankRewards().size()))
+    rewards = CupRaceMgr::RankRewards()[static_cast<size_t>(place - 1)];
+  row->SetData(place, data.PortraitId, data.FrameId, name, gold, data.CupCnt, rewards, isMe);
+}
+
+namespace cupui {
+
+UICommonGroupRankWidget* MakeRankWidget(engine::RectTransform* parent, engine::Canvas* canvas, float bottomInset) {
+  engine::Ref<engine::Canvas> c(canvas);
+  return racesui::MakeRankList<CupRankItem, UICupRankNode>(
+      parent, CupRaceMgr::kSlot, PrefabName::UI_CUP_RANK_NODE,
+      [c](UICupRankNode& row, UICommonGroupRankWidget* w) { row.Init(w, c.GetAlive()); }, bottomInset);
+}
+
+}  // namespace cupui
+
+// ---- leaderboard ----
+
+void UICupRankView::OnInit() {
+  if (engine::RectTransform* t = top_rect()) topInitHeight_ = t->sizeDelta().y;
+  if (engine::RectTransform* r = rank_rect()) rankInitHeight_ = r->sizeDelta().y;
+  if (engine::RectTransform* pos = cup_multiper_pos_rect())
+    if (UICommonCupRaceMultiperWidget* b = UICommonCupRaceMultiperWidget::Create(pos->gameObject())) {
+      b->SetMultipliers(Multipliers());
+      bar_ = engine::Ref<UICommonCupRaceMultiperWidget>(b);
+    }
+  widget_ = engine::Ref<UICommonGroupRankWidget>(cupui::MakeRankWidget(rank_rect(), GetCanvas(), GetBottomInset()));
+  OnTap<UICupRankView>(close_btn(), this, [](UICupRankView&) {
+    GameUtil::PlayButtonClick();
+    UIMgr::Instance().CloseView(ViewId::CupRank);
+  });
+  OnTap<UICupRankView>(info_btn(), this, [](UICupRankView&) {
+    GameUtil::PlayButtonClick();
+    UIMgr::Instance().CloseView(ViewId::CupRank);
+    UIMgr::Instance().OpenView(ViewId::CupRace, {std::any(ViewId::CupRank)});
+  });
+  tittle_tmpu();
+  time_left_tmpu();
+  cup_multiper_desc_tmpu();
+  sync_rect();
+}
+
+void UICupRankView::OnRefresh() {
+  LanguageMgr& lang = LanguageMgr::Instance();
+  lang.SetText(tittle_tmpu(), "CupTittle");
+  lang.SetText(cup_multiper_desc_tmpu(), "CupMultiple");
+}
+
+void UICupRankView::OnOpen() {
+  SDKInterface::HideBanner();
+  Layout();
+  if (UICommonGroupRankWidget* w = widget()) w->Open();
+  StartLoad();
+  if (UICommonCupRaceMultiperWidget* b = bar()) b->SetCurrentIndex(CupRaceMgr::Instance().GetMultiplierIndex());
+  lastTimeRefresh_ = 0.f;
+  OnTick();
+}
+
+void UICupRankView::OnClose() {
+  if (SceneSwitcher::bannerShown()) SDKInterface::ShowBanner();
+  if (UICommonGroupRankWidget* w = widget()) w->Close();
+  if (loadTask_.IsRunning()) loadTask_.Stop();
+  loadTask_.Reset();
+}
+
+void UICupRankView::OnTick() {
+  const float now = engine::Time::time();
+  if (lastTimeRefresh_ > 0.f && now - lastTimeRefresh_ < 1.f) return;
+  lastTimeRefresh_ = std::max(now, 1e-6f);
+  const CupRaceMgr& mgr = CupRaceMgr::Instance();
+  if (mgr.IsExpired()) LanguageMgr::Instance().SetText(time_left_tmpu(), "ActivityFinishDesc");
+  else mgr.ShowTimeLeft(time_left_tmpu());
+}
+
+void UICupRankView::OnResize() {
+  const float t = GetTopInset();
+  Log::InfoFormat("TopInitHeight {0} top {1}", topInitHeight_, t);
+  if (engine::RectTransform* r = top_rect()) {
+    r->SetSizeDelta({r->sizeDelta().x, topInitHeight_ - t});
+    r->SetAnchoredPosition({0.f, -t});
+  }
+  Layout();
+}
+
+void UICupRankView::Layout() {
+  engine::RectTransform* root = rect();
+  if (!root) return;
+  const float W = root->rect().width, H = root->rect().height, t = GetTopInset();
+  const float a = top_rect() ? top_rect()->sizeDelta().y : 0.f;
+  if (engine::RectTransform* r = top_rect()) {
+    r->SetAnchoredPosition({0.f, -t});
+    r->SetSizeDelta({W, a});
+  }
+  const glm::vec2 listPos{0.f, -(t + a)}, listSize{W, std::max(0.f, H - a - t)};
+  if (engine::RectTransform* r = rank_rect()) {
+    r->SetAnchoredPosition(listPos);
+    r->SetSizeDelta(listSize);
+  }
+  if (UICommonGroupRankWidget* w = widget()) w->SetViewSize(listSize, GetBottomInset());
+  if (engine::RectTransform* r = sync_rect()) {
+    r->SetAnchoredPosition(listPos);
+    r->SetSizeDelta(listSize);
+  }
+}
+
+void UICupRankView::StartLoad() {
+  if (loadTask_.IsRunning()) loadTask_.Stop();
+  loadTask_ = FrameTask::Start(LoadTask(engine::Ref<UICupRankView>(this)));
+}
+
+engine::Routine UICupRankView::LoadTask(engine::Ref<UICupRankView> self) {
+  CupRaceMgr& mgr = CupRaceMgr::Instance();
+  if (!mgr.HasGroupId()) {
+    if (UICupRankView* v = self.GetAlive())
+      if (v->sync_rect()) v->sync_rect()->gameObject()->SetActive(true);
+    co_yield mgr.JoinTask();
+    if (!mgr.HasGroupId()) {
+      ShowNoInternet();
+      co_yield racesui::CloseWhenIdle(ViewId::CupRank);
+      co_return;
+    }
+  }
+  UICupRankView* v = self.GetAlive();
+  if (!v) co_return;
+  if (v->sync_rect()) v->sync_rect()->gameObject()->SetActive(false);
+  if (UICommonGroupRankWidget* w = v->widget()) co_yield w->PlayEnterAnimation();
+  if (mgr.HasGroupId()) co_yield RaceGroups::Current().Query(CupRaceMgr::kSlot);
+  v = self.GetAlive();
+  if (!v) co_return;
+  if (v->sync_rect()) v->sync_rect()->gameObject()->SetActive(false);
+  while (true) {
+    v = self.GetAlive();
+    UICommonGroupRankWidget* w = v ? v->widget() : nullptr;
+    if (!w) co_return;
+    if (!w->IsAnimating()) break;
+    co_yield engine::NextFrame{};
+  }
+  if (UICommonGroupRankWidget* w = v->widget()) w->Refresh(true);
+}
+
+// ---- result ----
+
+void CupFinishViewController::OnVisibleChanged(bool visible) {
+  if (visible) {
+    GameEvents::On<GameEvents::OnGroupDataResponse>(this, [this](const GameEvents::OnGroupDataResponse& e) {
+      if (e.category != CupRaceMgr::kSlot) return;
+      if (UICupFinishView* v = view()) v->SetQueryResult(e.success);
+    });
+  } else {
+    ZEventSystem::Unregister(GameEventId::OnGroupDataResponse, this);
+  }
+}
+
+void UICupFinishView::OnInit() {
+  widget_ = engine::Ref<UICommonGroupRankWidget>(cupui::MakeRankWidget(rank_rect(), GetCanvas(), GetBottomInset()));
+  if (engine::RectTransform* pos = award_pos_rect())
+    if (UICupRankAward* a = UICupRankAward::Create(pos->gameObject())) award_ = engine::Ref<UICupRankAward>(a);
+  auto finish = [](UICupFinishView& v) {
+    GameUtil::PlayButtonClick();
+    v.Finish();
+  };
+  OnTap<UICupFinishView>(claim_btn(), this, finish);
+  OnTap<UICupFinishView>(continue_btn(), this, finish);
+  for (auto* t : {tittle_tmpu(), time_left_tmpu(), rank_desc_tmpu(), rank_tmpu(), award_desc_tmpu(), no_award_desc_tmpu(),
+                  claim_tmpu(), continue_tmpu()})
+    (void)t;
+  sync_rect();
+}
+
+void UICupFinishView::OnRefresh() {
+  LanguageMgr& lang = LanguageMgr::Instance();
+  lang.SetText(tittle_tmpu(), "CupTittle");
+  lang.SetText(rank_desc_tmpu(), "CupFinishRankDesc");
+  lang.SetText(award_desc_tmpu(), "CupFinishAwardDesc");
+  lang.SetText(time_left_tmpu(), "ActivityFinishDesc");
+  lang.SetText(claim_tmpu(), "CupFinishClaimBtn");
+  lang.SetText(continue_tmpu(), "ContinueButton");
+}
+
+void UICupFinishView::OnOpen() {
+  Layout();
+  if (UICommonGroupRankWidget* w = widget()) w->Open();
+  FillResult();
+  // Not stopped by the close: it only touches the view through a handle.
+  FrameTask::Start(LoadTask(engine::Ref<UICupFinishView>(this)));
+}
+
+void UICupFinishView::OnClose() {
+  if (UICommonGroupRankWidget* w = widget()) w->Close();
+}
+
+void UICupFinishView::OnResize() { Layout(); }
+
+void UICupFinishView::Layout() {
+  engine::RectTransform* root = rect();
+  if (!root) return;
+  const float W = root->rect().width, H = root->rect().height, s = SDKInterface::State().bottomBannerHeight;
+  const float a = top_rect() ? top_rect()->sizeDelta().y : 0.f, b = bottom_rect() ? bottom_rect()->sizeDelta().y : 0.f;
+  const float L = std::max(0.f, H - s - a - b);
+  if (engine::RectTransform* r = top_rect()) {
+    r->SetAnchoredPosition({0.f, 0.f});
+    r->SetSizeDelta({W, a});
+  }
+  if (engine::RectTransform* r = rank_rect()) {
+    r->SetAnchoredPosition({0.f, -a});
+    r->SetSizeDelta({W, L});
+  }
+  if (UICommonGroupRankWidget* w = widget()) w->SetViewSize({W, L}, GetBottomInset());
+  if (engine::RectTransform* r = bottom_rect()) {
+    r->SetAnchoredPosition({0.f, -(a + L)});
+    r->SetSizeDelta({W, b});
+  }
+  if (engine::RectTransform* r = sync_rect()) {
+    r->SetAnchoredPosition({0.f, -a});
+    r->SetSizeDelta({W, L});
+  }
+}
+
+void UICupFinishView::FillResult() {
+  CupRaceMgr& mgr = CupRaceMgr::Instance();
+  shownRank_ = mgr.GetMyRank();
+  const std::optional<std::vector<PropConfig>> reward = mgr.GetRankRewards(-1);
+  if (engine::RichText* t = rank_tmpu()) t->SetText("#" + std::to_string(shownRank_));
+  const bool has = reward.has_value() && !reward->empty();
+  if (engine::RectTransform* r = award_pos_rect()) r->gameObject()->SetActive(has);
+  if (engine::GameObject* g = claim_btn()) g->SetActive(has);
+  if (engine::RichText* t = no_award_desc_tmpu()) t->gameObject()->SetActive(!has);
+  if (engine::GameObject* g = continue_btn()) g->SetActive(!has);
+  UICupRankAward* a = award();
+  if (!has || !a) return;
+  a->SetRank(shownRank_);
+  std::vector<PropConfig> list = *reward;
+  OnTap<UICupFinishView>(a->gameObject(), this, [list](UICupFinishView& v) {
+    ShowBubbleParam p;
+    p.isProp = true;
+    p.target = engine::Ref<engine::RectTransform>(v.award_pos_rect());
+    p.dir = ShowBubbleParam::BubbleDir::Down;
+    p.props = list;
+    p.offset = {0.f, 80.f};
+    UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+  });
+}
+
+void UICupFinishView::Finish() {
+  CupRaceMgr::Instance().End(shownRank_);
+  FrameTask::Start(racesui::CloseWhenIdle(ViewId::CupFinish), true);
+}
+
+engine::Routine UICupFinishView::LoadTask(engine::Ref<UICupFinishView> self) {
+  UICupFinishView* v = self.GetAlive();
+  if (!v) co_return;
+  v->queryResult_ = 0;
+  if (UICommonGroupRankWidget* w = v->widget()) w->Refresh(false);
+  if (v->bottom_rect()) v->bottom_rect()->gameObject()->SetActive(false);
+  if (v->sync_rect()) v->sync_rect()->gameObject()->SetActive(true);
+  bool timeValid = false;
+  co_yield RaceGroups::Current().ValidateTime([&timeValid](bool ok) { timeValid = ok; });
+  bool ok = timeValid && CupRaceMgr::Instance().HasGroupId();
+  if (ok) {
+    co_yield RaceGroups::Current().Query(CupRaceMgr::kSlot);
+    while (true) {
+      v = self.GetAlive();
+      if (!v) co_return;
+      if (v->queryResult_ != 0) break;
+      co_yield engine::NextFrame{};
+    }
+    ok = v->queryResult_ == 1;
+  }
+  v = self.GetAlive();
+  if (!v) co_return;
+  if (!ok) {
+    ShowNoInternet();
+    co_yield racesui::CloseWhenIdle(ViewId::CupFinish);
+    co_return;
+  }
+  if (UICommonGroupRankWidget* w = v->widget()) w->Refresh(true);
+  if (v->bottom_rect()) v->bottom_rect()->gameObject()->SetActive(true);
+  if (v->sync_rect()) v->sync_rect()->gameObject()->SetActive(false);
+  v->FillResult();
+  if (UICommonGroupRankWidget* w = v->widget()) co_yield w->PlayEnterAnimation();
+}
+
+// ---- information ----
+
+void CupRaceViewController::SetArgs(const engine::Args& args) {
+  ViewController::SetArgs(args);
+  if (UICupRaceView* v = view()) v->SetReturnView(racesui::OpenerOf(args));
+}
+
+void UICupRaceView::OnInit() {
+  OnTap<UICupRaceView>(bg_close_go(), this, [](UICupRaceView& v) { v.CloseAndReturn(); });
+  OnTap<UICupRaceView>(close_btn(), this, [](UICupRaceView& v) {
+    GameUtil::PlayButtonClick();
+    v.CloseAndReturn();
+  });
+  OnTap<UICupRaceView>(play_btn(), this, [](UICupRaceView&) { GameUtil::CloseViewThenOpenLevelStart(ViewId::CupRace); });
+  OnTap<UICupRaceView>(start_btn(), this, [](UICupRaceView& v) { v.OnStartClick(); });
+  GameUtil::AdjustPopupPanel(festval_rect());
+  for (auto* t : {tittle_tmpu(), time_left_tmpu(), info_tmpu(), start_info_tmpu(), play_tmpu(), start_tmpu()}) (void)t;
+  async_go();
+}
+
+void UICupRaceView::OnRefresh() {
+  LanguageMgr& lang = LanguageMgr::Instance();
+  lang.SetText(tittle_tmpu(), "CupTittle");
+  lang.SetText(info_tmpu(), "CupInfo");
+  lang.SetText(start_info_tmpu(), "CupStartInfo");
+  lang.SetText(play_tmpu(), "CupPlayBtn");
+  lang.SetText(start_tmpu(), "CupStartBtn");
+}
+
+engine::Routine UICupRaceView::OpenAnimation() {
+  return main_rect() ? GameUtil::PlayOpenAnimation(main_rect()) : UIViewBase::OpenAnimation();
+}
+
+engine::Routine UICupRaceView::CloseAnimation() {
+  return main_rect() ? GameUtil::PlayCloseAnimation(main_rect()) : UIViewBase::CloseAnimation();
+}
+
+void UICupRaceView::OnOpen() {
+  if (engine::GameObject* a = async_go()) a->SetActive(false);
+  RefreshButtons();
+  RefreshTime();
+  lastTimeRefresh_ = engine::Time::time();
+}
+
+void UICupRaceView::OnClose() { StopJoin(); }
+
+void UICupRaceView::OnTick() {
+  if (engine::Time::time() - lastTimeRefresh_ <= 1.f) return;
+  lastTimeRefresh_ = engine::Time::time();
+  RefreshTime();
+}
+
+void UICupRaceView::RefreshButtons() {
+  const bool running = CupRaceMgr::Instance().IsRunning();
+  // Outside a race the join stays as the template has it (shown).
+  if (!running) return;
+  if (engine::GameObject* g = start_btn()) g->SetActive(false);
+  if (engine::RichText* t = start_info_tmpu()) t->gameObject()->SetActive(false);
+  if (engine::GameObject* g = play_btn()) g->SetActive(true);
+  if (engine::RichText* t = info_tmpu()) t->gameObject()->SetActive(true);
+}
+
+void UICupRaceView::RefreshTime() {
+  const CupRaceMgr& mgr = CupRaceMgr::Instance();
+  if (mgr.IsExpired()) LanguageMgr::Instance().SetText(time_left_tmpu(), "ActivityFinishDesc");
+  else mgr.ShowTimeLeft(time_left_tmpu());
+}
+
+void UICupRaceView::CloseAndReturn() { FrameTask::Start(CloseAndReturnTask(returnView_), true); }
+
+engine::Routine UICupRaceView::CloseAndReturnTask(int returnView) {
+  UIMgr::Instance().CloseView(ViewId::CupRace);
+  if (returnView == 0) co_return;
+  co_yield GameUtil::WaitViewClosed(ViewId::CupRace);
+  UIMgr::Instance().OpenView(static_cast<ViewId>(returnView), {});
+}
+
+void UICupRaceView::OnStartClick() {
+  GameUtil::PlayButtonClick();
+  if (engine::GameObject* g = start_btn()) g->SetActive(false);
+  StopJoin();
+  joinTask_ = FrameTask::Start(JoinTask(engine::Ref<UICupRaceView>(this)));
+}
+
+void UICupRaceView::StopJoin() {
+  if (joinTask_.IsRunning()) joinTask_.Stop();
+  joinTask_.Reset();
+  if (engine::GameObject* a = async_go()) a->SetActive(false);
+}
+
+engine::Routine UICupRaceView::JoinTask(engine::Ref<UICupRaceView> self) {
+  if (UICupRaceView* v = self.GetAlive())
+    if (v->async_go()) v->async_go()->SetActive(true);
+  co_yield CupRaceMgr::Instance().JoinTask();
+  UICupRaceView* v = self.GetAlive();
+  if (!v) co_return;
+  if (v->async_go()) v->async_go()->SetActive(false);
+  v->joinTask_.Reset();
+  v->RefreshButtons();
+  if (!CupRaceMgr::Instance().HasGroupId()) {
+    // The join failed: the player may try again.
+    if (v->start_btn()) v->start_btn()->SetActive(!CupRaceMgr::Instance().IsRunning());
+    co_return;
+  }
+  UIMgr::Instance().CloseView(ViewId::CupRace);
+  co_yield GameUtil::WaitViewClosed(ViewId::CupRace);
+  UIMgr::Instance().OpenView(ViewId::CupRaceStart, {});
+}
+
+// ---- start ----
+
+void UICupStartView::OnInit() {
+  OnTap<UICupStartView>(continue_go(), this, [](UICupStartView& v) { v.OnContinueClick(); });
+  for (auto* t : {tittle_tmpu(), start_tmpu(), life_count_tmpu(), continue_tmpu()}) (void)t;
+  light_raw();
+  sync_rect();
+}
+
+void UICupStartView::OnRefresh() {
+  LanguageMgr& lang = LanguageMgr::Instance();
+  lang.SetText(tittle_tmpu(), "CupTittle");
+  lang.SetText(start_tmpu(), "CupRaceStartedDesc");
+  lang.SetText(continue_tmpu(), "TapToContinue");
+}
+
+void UICupStartView::OnOpen() {
+  if (engine::RichText* t = life_count_tmpu())
+    t->SetText(levels::PropConfig(CupRaceMgr::StartGift().Type, CupRaceMgr::StartGift().Count).GetAmountText());
+  // The gift comes with the first try of a race only: the information popup's own join opens this
+  // popup again.
+  if (!PlayerDataStore::GetBool(PlayerDataKey::HasTryJoinCupRace)) {
+    const PropConfig& gift = CupRaceMgr::StartGift();
+    UserDataMgr::AddItem(gift.Type, gift.Count, ItemChangeReason::CupRaceStart);
+    PlayerDataStore::SetBool(PlayerDataKey::HasTryJoinCupRace, true);
+  }
+  if (introTask_.IsRunning()) introTask_.Stop();
+  introTask_ = FrameTask::Start(IntroTask(engine::Ref<UICupStartView>(this)));
+}
+
+void UICupStartView::OnClose() {
+  if (introTask_.IsRunning()) introTask_.Stop();
+  introTask_.Reset();
+  if (sequence_) {
+    engine::SequencePtr s = std::move(sequence_);
+    s->Kill(true);
+  }
+  block_.reset();
+}
+
+engine::Routine UICupStartView::IntroTask(engine::Ref<UICupStartView> self) {
+  UICupStartView* v = self.GetAlive();
+  if (!v) co_return;
+  v->block_ = std::make_unique<ScopedInputBlock>();
+  engine::RawImage* glow = v->light_raw();
+  UIUtil::SetAlpha(glow, 0.f);
+  engine::RectTransform* title = v->tittle_rect();
+  engine::RectTransform* heart = v->heart_rect();
+  if (title) title->SetLocalScale(glm::vec3(0.f));
+  if (heart) heart->SetLocalScale(glm::vec3(0.f));
+  if (engine::RichText* t = v->continue_tmpu()) t->gameObject()->SetActive(false);
+  if (engine::RectTransform* s = v->sync_rect()) s->gameObject()->SetActive(false);
+  engine::SequencePtr seq = engine::MakeSequence();
+  seq->AppendInterval(0.05f);
+  if (title) {
+    seq->Insert(0.05f, engine::ScaleTo(title, 1.2f, 0.3f)->SetEase(engine::Ease::OutCubic)->shared_from_this());
+    seq->Insert(0.4f, engine::ScaleTo(title, 1.f, 0.15f)->SetEase(engine::Ease::OutSine)->shared_from_this());
+  }
+  if (heart) seq->Insert(0.35f, engine::ScaleTo(heart, 1.f, 0.5f)->SetEase(engine::Ease::OutBack)->shared_from_this());
+  if (glow) seq->Insert(0.45f, engine::FadeTo(glow, 1.f, 0.5f)->SetEase(engine::Ease::OutSine)->shared_from_this());
+  engine::LinkTo(seq.get(), v);
+  v->sequence_ = seq;
+  co_yield engine::WaitForTween(seq);
+  v = self.GetAlive();
+  if (!v) co_return;
+  v->sequence_.reset();
+  if (engine::RectTransform* s = v->sync_rect()) s->gameObject()->SetActive(true);
+  const float started = engine::Time::time();
+  co_yield CupRaceMgr::Instance().JoinTask();
+  while (engine::Time::time() - started < kMinSync) co_yield engine::NextFrame{};
+  v = self.GetAlive();
+  if (!v) co_return;
+  if (engine::RectTransform* s = v->sync_rect()) s->gameObject()->SetActive(false);
+  if (engine::RichText* t = v->continue_tmpu()) {
+    t->gameObject()->SetActive(true);
+    auto* r = RectOf(t->gameObject());
+    if (r) {
+      r->SetLocalScale(glm::vec3(0.f));
+      auto pop = engine::ScaleTo(r, 1.f, 0.5f);
+      pop->SetEase(engine::Ease::OutBack);
+      engine::LinkTo(pop.get(), v);
+      co_yield engine::WaitForTween(pop);
+    }
+  }
+  if ((v = self.GetAlive())) v->block_.reset();
+}
+
+void UICupStartView::OnContinueClick() { FrameTask::Start(ContinueTask(), true); }
+
+engine::Routine UICupStartView::ContinueTask() {
+  UIMgr::Instance().CloseView(ViewId::CupRaceStart);
+  if (!CupRaceMgr::Instance().HasGroupId()) co_return;
+  {
+    ScopedInputBlock block;
+    GameEvents::Send(GameEvents::OnPauseMainLoop{true});
+    co_yield GameUtil::WaitMs(kContinueDelayMs);
+    GameEvents::Send(GameEvents::OnPauseMainLoop{false});
+  }
+  UIMgr::Instance().OpenView(ViewId::CupRank, {});
+}
+
+void RegisterCupRaceViews(ComponentRegistry& registry) {
+  registry.Register<UICommonCupRaceMultiperNode>("UICommonCupRaceMultiperNode")
+      .Field("NormalLeftSp", &UICommonCupRaceMultiperNode::NormalLeftSp)
+      .Field("NormalSp", &UICommonCupRaceMultiperNode::NormalSp)
+      .Field("NormalRightSp", &UICommonCupRaceMultiperNode::NormalRightSp)
+      .Field("SelectLeftSp", &UICommonCupRaceMultiperNode::SelectLeftSp)
+      .Field("SelectSp", &UICommonCupRaceMultiperNode::SelectSp)
+      .Field("SelectRightSp", &UICommonCupRaceMultiperNode::SelectRightSp);
+  registry.Register<UICommonCupRaceMultiperWidget>("UICommonCupRaceMultiperWidget");
+  registry.Register<UICupRankAward>("UICupRankAward");
+  registry.Register<UICupRankNode>("UICupRankNode")
+      .Field("NormalBg", &UICupRankNode::NormalBg)
+      .Field("SelfBg", &UICupRankNode::SelfBg)
+      .Field("NormalStarBg", &UICupRankNode::NormalStarBg)
+      .Field("SelfStarBg", &UICupRankNode::SelfStarBg)
+      .Field("RankImgs", &UICupRankNode::RankImgs);
+  if (!registry.Has("GoldName")) registry.Register<GoldName>("GoldName");
+  registry.Register<UICupRankView>("UICupRankView");
+  registry.Register<UICupFinishView>("UICupFinishView");
+  registry.Register<UICupRaceView>("UICupRaceView");
+  registry.Register<UICupStartView>("UICupStartView");
+  ViewRegistry::Register<CupRankViewController>(ViewId::CupRank);
+  ViewRegistry::Register<CupFinishViewController>(ViewId::CupFinish);
+  ViewRegistry::Register<CupRaceViewController>(ViewId::CupRace);
+  ViewRegistry::Register<CupStartViewController>(ViewId::CupRaceStart);
+}

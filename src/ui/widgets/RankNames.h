@@ -1,0 +1,14 @@
+#pragma once
+// The name a leaderboard shows for a member: its own, else the one this device made up for its
+// user id. Made-up names are stored (at most 50 pairs) and, past that, kept in memory for the run,
+// so a nameless member keeps one name across scrolls and refreshes. The rank page and the race
+// leaderboards share it.
+//
+//   node->SetName(engine::EscapeRichText(RankNames::DisplayName(row.data, row.encryptUserId)));
+#include <string>
+
+#include "src/backend/services/VelmoraDefine.h"
+
+namespace RankNames {
+std::string DisplayName(const VelmoraDefine::VelmoraData& data, const std::string& encryptUserId);
+}
