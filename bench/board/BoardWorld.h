@@ -14,14 +14,13 @@
 #include "src/startup/StrategyVariables.h"
 
 inline void PrepareBoardWorld() {
-  SingletonRegistry::ResetAllForTests();
+  GameContext::Current().Clear();
   Log::enabled() = false;
   RegisterFxComponents(ComponentRegistry::Instance());
-  GameContext game{ComponentRegistry::Instance(), nullptr, {}};
+  GameContext& game = GameContext::Current().WithEngine(nullptr);
   board::Install(game);
   engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
   UserSegmentCounters::Init();
-  ParamRegistry::ClearForTests();
   StrategyVariables::Register();
   PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 1);
 }

@@ -6,6 +6,7 @@
 // Every benchmark reports allocs_per_call, counted by the global operator new below.
 #include <benchmark/benchmark.h>
 
+#include "src/core/GameContext.h"
 #include "bench/support/AllocCounter.h"
 
 #include <atomic>
@@ -51,9 +52,9 @@ struct Fixture {
   engine::testing::Harness harness;
   BenchBoard board;
   Fixture() {
-    SingletonRegistry::ResetAllForTests();
+    GameContext::Current().Clear();
     RegisterFxComponents(ComponentRegistry::Instance());
-    GameContext game{ComponentRegistry::Instance(), nullptr, {}};
+    GameContext& game = GameContext::Current().WithEngine(nullptr);
     board::Install(game);
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
     board.root = engine::GameObject::Create("GameRoot");

@@ -8,6 +8,7 @@
 //   BM_DragFrameLargestBoard/shadows:0   off (the renderer's low-quality setting)
 #include <benchmark/benchmark.h>
 
+#include "src/core/GameContext.h"
 #include "bench/support/AllocCounter.h"
 #include "bench/board/BoardWorld.h"
 
@@ -137,7 +138,7 @@ void BM_DragFrameLargestBoard(benchmark::State& state) {
   harness.Step(1);
   gc.DestroyScene();
   BoardHost::SetCurrent(nullptr);
-  SingletonRegistry::ResetAllForTests();
+  GameContext::Current().Clear();
 }
 BENCHMARK(BM_DragFrameLargestBoard)->Unit(benchmark::kMillisecond)->Iterations(1200)->ArgName("shadows")->Arg(1)->Arg(0);
 

@@ -3,6 +3,7 @@
 // Every benchmark reports allocs_per_call, counted by the global operator new below.
 #include <benchmark/benchmark.h>
 
+#include "src/core/GameContext.h"
 #include "bench/support/AllocCounter.h"
 
 #include <any>
@@ -67,7 +68,7 @@ void BM_UpdateMgrPass50WithChurn(benchmark::State& state) {
 BENCHMARK(BM_UpdateMgrPass50WithChurn);
 
 void BM_Dispatch20(benchmark::State& state) {
-  ZEventSystem::ResetForTests();
+  GameContext::Current().Clear();
   std::vector<Listener> listeners(20);
   for (auto& l : listeners) ZEventSystem::Register(GameEventId::OnAddProp, &l, ZeventHandler(&l, &Listener::OnEvent));
   const engine::Args args{std::any(1), std::any(5)};
@@ -76,12 +77,12 @@ void BM_Dispatch20(benchmark::State& state) {
   for (auto _ : state) ZEventSystem::DispatchEvent(GameEventId::OnAddProp, args);
   bench::ReportAllocs(state, before);
   benchmark::DoNotOptimize(listeners[0].n);
-  ZEventSystem::ResetForTests();
+  GameContext::Current().Clear();
 }
 BENCHMARK(BM_Dispatch20);
 
 void BM_Dispatch20NoArgs(benchmark::State& state) {
-  ZEventSystem::ResetForTests();
+  GameContext::Current().Clear();
   std::vector<Listener> listeners(20);
   for (auto& l : listeners)
     ZEventSystem::Register(GameEventId::OnRefreshMain, &l, ZeventHandler(&l, &Listener::OnEvent));
@@ -89,7 +90,7 @@ void BM_Dispatch20NoArgs(benchmark::State& state) {
   const long long before = bench::Allocations();
   for (auto _ : state) ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
   bench::ReportAllocs(state, before);
-  ZEventSystem::ResetForTests();
+  GameContext::Current().Clear();
 }
 BENCHMARK(BM_Dispatch20NoArgs);
 

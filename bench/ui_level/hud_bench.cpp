@@ -7,6 +7,7 @@
 //   BM_HudFrameWithComboFlyIn   one engine frame; a new combo text starts (untimed) when the last ends
 #include <benchmark/benchmark.h>
 
+#include "src/core/GameContext.h"
 #include "bench/support/AllocCounter.h"
 
 #include <memory>
@@ -47,7 +48,7 @@ struct Fixture {
   GameController* gc = nullptr;
 
   Fixture() {
-    SingletonRegistry::ResetAllForTests();
+    GameContext::Current().Clear();
     Log::enabled() = false;
     ViewRegistry::Clear();
     ComponentRegistry& r = ComponentRegistry::Instance();
@@ -58,7 +59,6 @@ struct Fixture {
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
     UIViewRoot::Build();
     UserSegmentCounters::Init();
-    ParamRegistry::ClearForTests();
     StrategyVariables::Register();
     for (int id = 1; id <= 50; ++id) {
       std::optional<levels::LevelData> l = levels::LevelRepository::LoadLevel(id);

@@ -64,7 +64,7 @@ struct Fixture {
   UIMainView* main = nullptr;
 
   Fixture() {
-    SingletonRegistry::ResetAllForTests();
+    GameContext::Current().Clear();
     Log::enabled() = false;
     ViewRegistry::Clear();
     ComponentRegistry& r = ComponentRegistry::Instance();
