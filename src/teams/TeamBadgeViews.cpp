@@ -52,7 +52,16 @@ UICommonTeamBadge* UICommonTeamBadge::Create(engine::GameObject* parent) {
   std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_COMMON_TEAM_BADGE) : nullptr;
   engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent) : nullptr;
   UICommonTeamBadge* badge = go ? go->GetComponent<UICommonTeamBadge>() : nullptr;
-  if (badge) badge->Init(false);
+  if (!badge) return nullptr;
+  badge->Init(false);
+  // The badge fills its slot.
+  if (auto* r = dynamic_cast<engine::RectTransform*>(&badge->transform())) {
+    r->SetAnchorMin({0.f, 0.f});
+    r->SetAnchorMax({1.f, 1.f});
+    r->SetPivot({0.5f, 0.5f});
+    r->SetAnchoredPosition({0.f, 0.f});
+    r->SetSizeDelta({0.f, 0.f});
+  }
   return badge;
 }
 

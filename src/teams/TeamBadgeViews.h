@@ -41,7 +41,7 @@ class UICommonTeamBadge : public engine::Component {
   const ChildBinder& binder() const { return binder_; }
   // The badge shown for a name the catalogue does not have: its first badge (none when empty).
   static std::shared_ptr<engine::Sprite> DefaultSprite();
-  // A new badge widget under `parent` from UI_COMMON_TEAM_BADGE, initialised without raycast.
+  // A new badge widget filling `parent`, from UI_COMMON_TEAM_BADGE, initialised without raycast.
   static UICommonTeamBadge* Create(engine::GameObject* parent);
 
  protected:

@@ -2,11 +2,13 @@
 #include "src/core/ViewId.h"
 #include "src/teams/TeamBadgeViews.h"
 #include "src/teams/UIJoinTeamHintView.h"
+#include "src/teams/UIMainTeamRankNode.h"
 
 void RegisterTeamsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   RegisterTeamBadgeViews(registry);
   RegisterJoinTeamHint(registry);
+  RegisterTeamRankNode(registry);
   RegisterStandIn<UITeamInfoView, TeamInfoViewController>(registry, ViewId::TeamInfo, "UITeamInfoView");
   RegisterStandIn<UILeaveTeamConfirmView, LeaveTeamConfirmViewController>(registry, ViewId::LeaveTeamConfirm,
                                                                           "UILeaveTeamConfirmView");
