@@ -1,18 +1,26 @@
 #include "src/teams/TeamsViews.h"
 #include "src/core/ViewId.h"
+#include "src/teams/TeamBadgeViews.h"
+#include "src/teams/UIJoinTeamHintView.h"
+#include "src/teams/UIMainTeamRankNode.h"
 
 void RegisterTeamsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
-  RegisterStandIn<UISelectBadgetView, SelectBadgetViewController>(registry, ViewId::SelectBadge, "UISelectBadgetView");
+  RegisterTeamBadgeViews(registry);
+  RegisterJoinTeamHint(registry);
+  RegisterTeamRankNode(registry);
   RegisterStandIn<UITeamInfoView, TeamInfoViewController>(registry, ViewId::TeamInfo, "UITeamInfoView");
-  RegisterStandIn<UILeaveTeamConfirmView, LeaveTeamConfirmViewController>(registry, ViewId::LeaveTeamConfirm, "UILeaveTeamConfirmView");
-  RegisterStandIn<UIChangeTeamConfirmView, ChangeTeamConfirmViewController>(registry, ViewId::ChangeTeamConfirm, "UIChangeTeamConfirmView");
+  RegisterStandIn<UILeaveTeamConfirmView, LeaveTeamConfirmViewController>(registry, ViewId::LeaveTeamConfirm,
+                                                                          "UILeaveTeamConfirmView");
+  RegisterStandIn<UIChangeTeamConfirmView, ChangeTeamConfirmViewController>(registry, ViewId::ChangeTeamConfirm,
+                                                                            "UIChangeTeamConfirmView");
   RegisterStandIn<UITeamEditView, TeamEditViewController>(registry, ViewId::TeamEdit, "UITeamEditView");
   RegisterStandIn<UITeamBattleView, TeamBattleViewController>(registry, ViewId::TeamBattle, "UITeamBattleView");
-  RegisterStandIn<UITeamBattleFinishView, TeamBattleFinishViewController>(registry, ViewId::TeamBattleFinish, "UITeamBattleFinishView");
+  RegisterStandIn<UITeamBattleFinishView, TeamBattleFinishViewController>(registry, ViewId::TeamBattleFinish,
+                                                                          "UITeamBattleFinishView");
   RegisterStandIn<UITeamBattleRankView, TeamBattleRankViewController>(registry, ViewId::TeamBattleRank, "UITeamBattleRankView");
   RegisterStandIn<UITeamTreasureView, TeamTreasureViewController>(registry, ViewId::TeamTreasure, "UITeamTreasureView");
-  RegisterStandIn<UITeamTreasureRankView, TeamTreasureRankViewController>(registry, ViewId::TeamTreasureRank, "UITeamTreasureRankView");
+  RegisterStandIn<UITeamTreasureRankView, TeamTreasureRankViewController>(registry, ViewId::TeamTreasureRank,
+                                                                          "UITeamTreasureRankView");
   RegisterStandInMainPage<UIMainTeamPageWidget>(registry, "UIMainTeamPageWidget");
-  RegisterStandIn<UIJoinTeamHintView, JoinTeamHintViewController>(registry, ViewId::JoinTeamHint, "UIJoinTeamHintView");
 }

@@ -1,12 +1,10 @@
 #pragma once
-// Stand-in views and controllers of this subsystem, so that each of its views opens by id. The
-// subsystem's real views replace them (same view class names in the templates, same ViewIds).
+// The views of this subsystem: the badge picker and the join-team hint are built; the others are
+// stand-ins until their views are (same view class names in the templates, same ViewIds).
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInMainPage.h"
 #include "src/core/view/StandInView.h"
 
-GAME_STAND_IN_VIEW(UISelectBadgetView)
-GAME_STAND_IN_CONTROLLER(SelectBadgetViewController, UISelectBadgetView)
 GAME_STAND_IN_VIEW(UITeamInfoView)
 GAME_STAND_IN_CONTROLLER(TeamInfoViewController, UITeamInfoView)
 GAME_STAND_IN_VIEW(UILeaveTeamConfirmView)
@@ -27,8 +25,6 @@ GAME_STAND_IN_VIEW(UITeamTreasureRankView)
 GAME_STAND_IN_CONTROLLER(TeamTreasureRankViewController, UITeamTreasureRankView)
 // Page 3 of the main view (template UI_MAIN_TEAM_RECT).
 GAME_STAND_IN_MAIN_PAGE(UIMainTeamPageWidget)
-GAME_STAND_IN_VIEW(UIJoinTeamHintView)
-GAME_STAND_IN_CONTROLLER(JoinTeamHintViewController, UIJoinTeamHintView)
 
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
 void RegisterTeamsViews(ComponentRegistry& registry = ComponentRegistry::Instance());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/text/RichText.h"
 #include "engine/tween/Tween.h"
@@ -22,9 +23,9 @@
 #include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/GoldName.h"
-#include "src/core/ui/ScreenUtil.h"
-#include "engine/core/Engine.h"
 #include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/core/view/ITeamRankRow.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
@@ -46,7 +47,9 @@ void Show(engine::GameObject* go, bool on) {
 std::shared_ptr<engine::Sprite> SpriteOf(const std::string& name) {
   return ResMgr::InstanceIfAlive() && !name.empty() ? ResMgr::InstanceIfAlive()->GetSpriteByName(name) : nullptr;
 }
-engine::RectTransform* RectOf(engine::GameObject* go) { return go ? dynamic_cast<engine::RectTransform*>(&go->transform()) : nullptr; }
+engine::RectTransform* RectOf(engine::GameObject* go) {
+  return go ? dynamic_cast<engine::RectTransform*>(&go->transform()) : nullptr;
+}
 float ScreenWidth() {
   if (ScreenUtil::ScreenWidth() > 0) return static_cast<float>(ScreenUtil::ScreenWidth());
   engine::Engine* e = engine::Engine::CurrentOrNull();
@@ -78,7 +81,8 @@ void UIMainRankingTabNode::SetSelected(bool globalSelected) {
 void UIMainRankNodeWidget::Bind() {
   BindRoot();
   engine::RectTransform* pos = portrait_rect();
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
   if (engine::GameObject* go = tpl && pos ? tpl->Instantiate(pos->gameObject()) : nullptr) {
     portrait_ = go->ref();
     if (UIPortraitNode* p = portrait()) p->Init(false, false);
@@ -202,10 +206,18 @@ void UIMainRankPageWidget::OnBind() {
   BindRoot();
   for (const BoundPath& p : AllPaths()) {
     switch (p.kind) {
-      case PathKind::Rect: R(p.path); break;
-      case PathKind::RichText: T(p.path); break;
-      case PathKind::Image: binder_.Get<engine::UIImage>(p.path); break;
-      case PathKind::Object: O(p.path); break;
+      case PathKind::Rect:
+        R(p.path);
+        break;
+      case PathKind::RichText:
+        T(p.path);
+        break;
+      case PathKind::Image:
+        binder_.Get<engine::UIImage>(p.path);
+        break;
+      case PathKind::Object:
+        O(p.path);
+        break;
     }
   }
   if (throttle_.empty())
@@ -267,6 +279,16 @@ void UIMainRankPageWidget::OnBind() {
   } else {
     Log::Error("UIMainRankPageWidget: no player row template");
   }
+  teamRowTemplate_ =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_TEAM_RANK_NODE) : nullptr;
+  if (teamRowTemplate_) {
+    if (engine::GameObject* probe = teamRowTemplate_->Instantiate(nullptr)) {
+      if (engine::RectTransform* r = RectOf(probe)) teamRowSize_ = r->sizeDelta();
+      engine::GameObject::Destroy(probe);
+    }
+  } else {
+    Log::Error("UIMainRankPageWidget: no team row template");
+  }
   CreateTab(true);
   CreateTab(false);
   bound_ = true;
@@ -274,7 +296,8 @@ void UIMainRankPageWidget::OnBind() {
 
 void UIMainRankPageWidget::CreateTab(bool isGlobal) {
   engine::RectTransform* parent = R("ranking_btn_rect/ranking_tab_rect");
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_RANKING_TAB_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_RANKING_TAB_NODE) : nullptr;
   engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent->gameObject()) : nullptr;
   UIMainRankingTabNode* tab = go ? go->GetComponent<UIMainRankingTabNode>() : nullptr;
   if (!tab) return;
@@ -314,6 +337,8 @@ void UIMainRankPageWidget::Localize() {
     if (auto* tab = t.GetAlive()) tab->Localize();
   for (PlayerRankRow* s : playerSlots_)
     if (auto* v = s->node.GetAlive()) v->Localize();
+  for (TeamRankRow* s : teamSlots_)
+    if (auto* v = dynamic_cast<ITeamRankRow*>(s->node.GetAlive())) v->Localize();
 }
 
 void UIMainRankPageWidget::OnOpen() {
@@ -380,15 +405,20 @@ RankType UIMainRankPageWidget::CurrentRankType() const {
 
 UIMainRankPageWidget::RankQueryKey UIMainRankPageWidget::QueryKeyOf(RankType type) {
   switch (QueryMode) {
-    case RankQueryMode::All: return RankQueryKey::All;
+    case RankQueryMode::All:
+      return RankQueryKey::All;
     case RankQueryMode::PlayerTeam:
       return type == RankType::Global || type == RankType::Local ? RankQueryKey::Player : RankQueryKey::Team;
     case RankQueryMode::RankType:
       switch (type) {
-        case RankType::Global: return RankQueryKey::PlayerGlobal;
-        case RankType::Local: return RankQueryKey::PlayerLocal;
-        case RankType::Team: return RankQueryKey::TeamGlobal;
-        case RankType::TeamLocal: return RankQueryKey::TeamLocal;
+        case RankType::Global:
+          return RankQueryKey::PlayerGlobal;
+        case RankType::Local:
+          return RankQueryKey::PlayerLocal;
+        case RankType::Team:
+          return RankQueryKey::TeamGlobal;
+        case RankType::TeamLocal:
+          return RankQueryKey::TeamLocal;
       }
   }
   return RankQueryKey::All;
@@ -405,10 +435,18 @@ void UIMainRankPageWidget::RequestRank() {
   if (!v || !v->HasLogin()) return;
   ++queriesSent_;
   switch (key) {
-    case RankQueryKey::All: FrameTask::Start(v->QueryRank(false)); break;
-    case RankQueryKey::Player: FrameTask::Start(v->QueryRank(true, false)); break;
-    case RankQueryKey::Team: FrameTask::Start(v->QueryRank(false, false)); break;
-    default: FrameTask::Start(v->QueryRank(type, false)); break;
+    case RankQueryKey::All:
+      FrameTask::Start(v->QueryRank(false));
+      break;
+    case RankQueryKey::Player:
+      FrameTask::Start(v->QueryRank(true, false));
+      break;
+    case RankQueryKey::Team:
+      FrameTask::Start(v->QueryRank(false, false));
+      break;
+    default:
+      FrameTask::Start(v->QueryRank(type, false));
+      break;
   }
   SetLoading(v->IsRankEmpty(type));
 }
@@ -480,6 +518,8 @@ void UIMainRankPageWidget::BuildTeamRows(const std::vector<VelmoraDefine::TeamRa
   while (teamSlots_.size() > n) {
     TeamRankRow* s = teamSlots_.back();
     teamSlots_.pop_back();
+    if (s == ownTeam_) ownTeam_ = nullptr;
+    ReleaseTeamNode(s->node.GetAlive());
     TypePool::Release(s);
   }
   while (teamSlots_.size() < n) teamSlots_.push_back(TypePool::Get<TeamRankRow>());
@@ -496,6 +536,11 @@ void UIMainRankPageWidget::BuildTeamRows(const std::vector<VelmoraDefine::TeamRa
     s->rank = static_cast<int>(i) + 1;
     s->target = {0.f, -((h + kSpacing) * static_cast<float>(i) + kTopMargin)};
     s->field = (*list)[i];
+    if (auto* v = dynamic_cast<ITeamRankRow*>(s->node.GetAlive())) {
+      const VelmoraDefine::TeamRankField& f = s->field;
+      v->SetData(s->rank, f.Name, f.Logo, f.CurMember, f.MaxMember, f.Score, f.MyTeam);
+      v->Localize();
+    }
     if (s->field.MyTeam) {
       ownTeam_ = s;
       ownTeamY_ = s->target.y;
@@ -552,15 +597,7 @@ void UIMainRankPageWidget::LayoutPlayerRows() {
       s->Apply();
       ZEventListener* l = getZel_ ? Listener(v->gameObject()) : ZEventListener::Get(v->gameObject());
       if (l) {
-        l->OnStartDrag = [self](engine::PointerEventData& e) {
-          if (auto* p = self.GetAlive()) p->OnPageDragStart(e);
-        };
-        l->OnDraging = [self](engine::PointerEventData& e) {
-          if (auto* p = self.GetAlive()) p->OnPageDrag(e);
-        };
-        l->OnStopDrag = [self](engine::PointerEventData& e) {
-          if (auto* p = self.GetAlive()) p->OnPageDragStop(e);
-        };
+        ForwardPageDrags(l);
         l->OnClick = [self, s] {
           if (auto* p = self.GetAlive()) p->OnPlayerRowClick(s);
         };
@@ -577,12 +614,79 @@ void UIMainRankPageWidget::LayoutPlayerRows() {
 }
 
 void UIMainRankPageWidget::LayoutTeamRows() {
-  // Team rows are laid out by the teams subsystem's row view; the slots only keep their targets.
-  if (ownTeam_) {
-    engine::RectTransform* c = content();
-    const float a = c ? c->anchoredPosition().y : 0.f;
-    ownTeam_->target.y = std::max(ownTeamY_, teamRowSize_.y - viewSize_.y - a);
+  engine::RectTransform* c = content();
+  if (!c) return;
+  const float a = c->anchoredPosition().y;
+  const float viewH = viewSize_.y;
+  const float h = teamRowSize_.y;
+  if (ownTeam_) ownTeam_->target.y = std::max(ownTeamY_, h - viewH - a);
+  auto inSight = [&](const TeamRankRow* s) { return -viewH < a + s->target.y && a + (s->target.y - h) < 0.f; };
+  for (TeamRankRow* s : teamSlots_)
+    if (engine::Component* v = s->node.GetAlive(); v && !inSight(s)) {
+      ReleaseTeamNode(v);
+      s->node = {};
+    }
+  for (TeamRankRow* s : teamSlots_) {
+    if (!inSight(s)) continue;
+    engine::Component* node = s->node.GetAlive();
+    if (!node && (node = TakeTeamNode())) {
+      s->node = engine::Ref<engine::Component>(node);
+      if (auto* v = dynamic_cast<ITeamRankRow*>(node)) {
+        const VelmoraDefine::TeamRankField& f = s->field;
+        v->SetData(s->rank, f.Name, f.Logo, f.CurMember, f.MaxMember, f.Score, f.MyTeam);
+        v->Localize();
+      }
+    }
+    if (auto* v = dynamic_cast<ITeamRankRow*>(node))
+      if (engine::RectTransform* r = v->RowRect()) r->SetAnchoredPosition(s->target);
   }
+  if (ownTeam_)
+    if (engine::Component* v = ownTeam_->node.GetAlive()) {
+      engine::Transform* parent = v->transform().parent();
+      if (parent && parent->children().back() != &v->transform()) v->transform().SetAsLastSibling();
+    }
+}
+
+void UIMainRankPageWidget::ForwardPageDrags(ZEventListener* l) {
+  if (!l) return;
+  engine::Ref<UIMainRankPageWidget> self(this);
+  l->OnStartDrag = [self](engine::PointerEventData& e) {
+    if (auto* p = self.GetAlive()) p->OnPageDragStart(e);
+  };
+  l->OnDraging = [self](engine::PointerEventData& e) {
+    if (auto* p = self.GetAlive()) p->OnPageDrag(e);
+  };
+  l->OnStopDrag = [self](engine::PointerEventData& e) {
+    if (auto* p = self.GetAlive()) p->OnPageDragStop(e);
+  };
+}
+
+engine::Component* UIMainRankPageWidget::TakeTeamNode() {
+  while (!teamQueue_.empty()) {
+    engine::Component* v = teamQueue_.front().GetAlive();
+    teamQueue_.pop_front();
+    if (v) {
+      v->gameObject()->SetActive(true);
+      return v;
+    }
+  }
+  engine::RectTransform* c = content();
+  engine::GameObject* go = teamRowTemplate_ && c ? teamRowTemplate_->Instantiate(c->gameObject()) : nullptr;
+  ITeamRankRow* row = go ? go->GetComponent<ITeamRankRow>() : nullptr;
+  auto* component = dynamic_cast<engine::Component*>(row);
+  if (!component) return nullptr;
+  row->Bind();
+  // Rows only forward drags to the page; a tap on a team row does nothing.
+  ForwardPageDrags(getZel_ ? Listener(go) : ZEventListener::Get(go, true));
+  return component;
+}
+
+void UIMainRankPageWidget::ReleaseTeamNode(engine::Component* node) {
+  if (!node) return;
+  for (auto& q : teamQueue_)
+    if (q.GetAlive() == node) return;
+  node->gameObject()->SetActive(false);
+  teamQueue_.emplace_back(node);
 }
 
 void UIMainRankPageWidget::OnPlayerRowClick(PlayerRankRow* slot) {
@@ -673,12 +777,9 @@ void UIMainRankPageWidget::OnPageDragStart(engine::PointerEventData& e) {
 void UIMainRankPageWidget::OnPageDrag(engine::PointerEventData& e) {
   if (dragState_ == 0) {
     const float threshold = ScreenWidth() * kDragThreshold;
-    if (std::abs(e.position.y - dragStart_.y) >= threshold)
-      dragState_ = 1;
-    else if (std::abs(e.position.x - dragStart_.x) >= threshold)
-      dragState_ = 2;
-    else
-      return;
+    if (std::abs(e.position.y - dragStart_.y) >= threshold) dragState_ = 1;
+    else if (std::abs(e.position.x - dragStart_.x) >= threshold) dragState_ = 2;
+    else return;
   }
   if (dragState_ == 1) {
     if (engine::ScrollRect* s = scroll()) s->OnDrag(e);

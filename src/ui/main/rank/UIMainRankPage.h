@@ -129,6 +129,8 @@ class TeamRankRow {
   int rank = 0;
   glm::vec2 target{0.f};
   VelmoraDefine::TeamRankField field;
+  // The row view shown for this slot (a component implementing ITeamRankRow), none out of sight.
+  engine::Ref<engine::Component> node;
   void Dispose() { *this = TeamRankRow(); }
 };
 
@@ -209,6 +211,7 @@ class UIMainRankPageWidget : public UIMainRankPageWidgetBinder {
   const std::vector<TeamRankRow*>& teamSlots() const { return teamSlots_; }
   PlayerRankRow* ownPlayerSlot() const { return ownPlayer_; }
   size_t idlePlayerViews() const { return playerQueue_.size(); }
+  size_t idleTeamViews() const { return teamQueue_.size(); }
   engine::RectTransform* content() { return R("ranking_sr/viewport/ranking_content_rect"); }
   engine::ScrollRect* scroll() const { return scroll_.GetAlive(); }
   float rowHeight() const { return playerRowSize_.y; }
@@ -230,6 +233,9 @@ class UIMainRankPageWidget : public UIMainRankPageWidgetBinder {
  private:
   UIMainRankNodeWidget* TakePlayerNode();
   void ReleasePlayerNode(UIMainRankNodeWidget* node);
+  engine::Component* TakeTeamNode();
+  void ReleaseTeamNode(engine::Component* node);
+  void ForwardPageDrags(ZEventListener* l);
   void OnPlayerRowClick(PlayerRankRow* slot);
   void CreateTab(bool isGlobal);
   engine::Canvas* PageCanvas();
@@ -244,6 +250,8 @@ class UIMainRankPageWidget : public UIMainRankPageWidgetBinder {
   PlayerRankRow* ownPlayer_ = nullptr;
   float ownPlayerY_ = 0.f;
   std::vector<TeamRankRow*> teamSlots_;
+  std::deque<engine::Ref<engine::Component>> teamQueue_;
+  std::shared_ptr<PrefabTemplate> teamRowTemplate_;
   TeamRankRow* ownTeam_ = nullptr;
   float ownTeamY_ = 0.f;
   std::shared_ptr<PrefabTemplate> playerRowTemplate_;
