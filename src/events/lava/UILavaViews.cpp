@@ -99,7 +99,8 @@ void UILavaPlayer::Init(engine::Canvas* canvas) {
     if (portrait_) {
       portrait_->Init(false, false);
       if (auto* c = dynamic_cast<engine::Component*>(portrait_)) {
-        c->transform().SetLocalPosition(glm::vec3(0.f));
+        const glm::vec2 mid = holder->rect().center();
+        c->transform().SetLocalPosition({mid.x, mid.y, 0.f});
         c->transform().SetLocalScale(glm::vec3(1.f));
       }
     }
