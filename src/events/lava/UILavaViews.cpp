@@ -505,6 +505,8 @@ void UILavaIntroView::OnCleanup() {
 }
 
 void RegisterLavaPopupViews(ComponentRegistry& registry) {
+  // The marks' and the stones' clipping rects.
+  if (!registry.Has("RectMask2D")) registry.Register<engine::RectMask2D>("RectMask2D");
   registry.Register<UILavaPlayer>("UILavaPlayer");
   registry.Register<UILavaView>("UILavaView");
   registry.Register<UILavaStartView>("UILavaStartView");
