@@ -1,8 +1,10 @@
 #include "src/events/lava/LavaViews.h"
-#include "src/core/ViewId.h"
 
+#include "src/core/view/StandInView.h"
 #include "src/events/lava/UIAwardsView.h"
 #include "src/events/lava/UIChestInfoViews.h"
+#include "src/events/lava/UILavaActivityView.h"
+#include "src/events/lava/UILavaViews.h"
 #include "src/events/lava/UIOpenBoxView.h"
 #include "src/events/lava/UIWheelView.h"
 
@@ -12,9 +14,6 @@ void RegisterLavaViews(ComponentRegistry& registry) {
   RegisterOpenBoxView(registry);
   RegisterChestInfoViews(registry);
   RegisterWheelView(registry);
-  RegisterStandIn<UILavaView, LavaViewController>(registry, ViewId::Lava, "UILavaView");
-  RegisterStandIn<UILavaStartView, LavaStartViewController>(registry, ViewId::LavaStart, "UILavaStartView");
-  RegisterStandIn<UILavaActivityView, LavaActivityViewController>(registry, ViewId::LavaActivity, "UILavaActivityView");
-  RegisterStandIn<UILavaCompleteView, LavaCompleteViewController>(registry, ViewId::LavaComplete, "UILavaCompleteView");
-  RegisterStandIn<UILavaIntroView, LavaIntroViewController>(registry, ViewId::LavaIntro, "UILavaIntroView");
+  RegisterLavaPopupViews(registry);
+  RegisterLavaActivityView(registry);
 }

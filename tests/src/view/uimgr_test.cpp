@@ -263,17 +263,25 @@ TEST_F(ViewTest, BackKeyIgnoredWithoutBackViewWhileBlockedOrLocked) {
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::Shop));
 }
 
+// A controller that keeps its view open on the back key while asked to.
+class KeepOnBackController : public ViewController<UIViewBase> {
+ public:
+  static inline bool keep = true;
+  bool OnBackKey(ViewId) override { return keep; }
+};
+
 TEST_F(ViewTest, PopupThatHandlesTheBackKeyStaysOpen) {
+  ViewRegistry::Register<KeepOnBackController>(ViewId::LavaIntro);
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
   WaitForInput();
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::LavaActivity, {}));
-  mgr().GetView<UILavaActivityView>(ViewId::LavaActivity)->handlesBackKey = true;
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::LavaIntro, {}));
+  KeepOnBackController::keep = true;
   PressBackKey();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::LavaActivity));
-  mgr().GetView<UILavaActivityView>(ViewId::LavaActivity)->handlesBackKey = false;
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::LavaIntro));
+  KeepOnBackController::keep = false;
   PressBackKey();
-  SettleView(ViewId::LavaActivity);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::LavaActivity));
+  SettleView(ViewId::LavaIntro);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::LavaIntro));
 }
 
 // ---- mask ----
