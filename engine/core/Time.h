@@ -8,6 +8,17 @@ namespace engine {
 
 using DateTime = std::chrono::system_clock::time_point;
 
+// The time from `from` to `to` (negative when `to` is earlier), for any two instants: a stored
+// time that was never set reads as the earliest instant, and subtracting the time points
+// themselves would overflow.
+inline std::chrono::duration<double> TimeBetween(DateTime from, DateTime to) {
+  using Seconds = std::chrono::duration<double>;
+  return Seconds(to.time_since_epoch()) - Seconds(from.time_since_epoch());
+}
+inline std::chrono::seconds SecondsBetween(DateTime from, DateTime to) {
+  return std::chrono::duration_cast<std::chrono::seconds>(TimeBetween(from, to));
+}
+
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -153,5 +153,5 @@ void WeekendGiftMgr::CheckEnd() {
 
 void WeekendGiftMgr::ShowRemainingTime(engine::RichText* label) const {
   if (!label) return;
-  GameUtil::SetCountdownText(label, std::chrono::duration<float>(PDS::GetDateTime(K::WeekendGiftEndTime) - engine::Time::Now()).count());
+  GameUtil::SetCountdownText(label, static_cast<float>(engine::TimeBetween(engine::Time::Now(), PDS::GetDateTime(K::WeekendGiftEndTime)).count()));
 }

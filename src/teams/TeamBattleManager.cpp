@@ -49,7 +49,7 @@ engine::DateTime TeamBattleManager::EndTime() const {
 bool TeamBattleManager::IsExpired() const { return IsRunning() && engine::Time::UtcNow() >= EndTime(); }
 
 std::chrono::seconds TeamBattleManager::GetTimeLeft() const {
-  return std::chrono::duration_cast<std::chrono::seconds>(EndTime() - engine::Time::UtcNow());
+  return engine::SecondsBetween(engine::Time::UtcNow(), EndTime());
 }
 
 void TeamBattleManager::ShowTimeLeft(engine::RichText* label) const {

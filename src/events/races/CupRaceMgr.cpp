@@ -48,7 +48,7 @@ engine::DateTime CupRaceMgr::GetStartTime() const { return PDS::GetDateTime(K::C
 engine::DateTime CupRaceMgr::GetEndTime() const { return PDS::GetDateTime(K::CupActivityEndTime); }
 
 std::chrono::seconds CupRaceMgr::GetTimeLeft() const {
-  return std::chrono::duration_cast<std::chrono::seconds>(GetEndTime() - engine::Time::UtcNow());
+  return engine::SecondsBetween(engine::Time::UtcNow(), GetEndTime());
 }
 
 void CupRaceMgr::ShowTimeLeft(engine::RichText* label) const {

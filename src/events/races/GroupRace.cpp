@@ -30,7 +30,7 @@ bool GroupRace::IsRunningState() const { return PDS::GetInt(setup_.state) > 0; }
 bool GroupRace::IsExpiredState() const { return IsRunningState() && engine::Time::UtcNow() >= GetEndTime(); }
 
 bool GroupRace::CanJoinNow() const {
-  return IsRunningState() && (engine::Time::UtcNow() < GetEndTime() - kJoinsCloseBefore || HasGroup());
+  return IsRunningState() && (engine::Time::UtcNow() + kJoinsCloseBefore < GetEndTime() || HasGroup());
 }
 
 bool GroupRace::HasGroup() const { return !RaceGroups::Current().GroupId(setup_.slot).empty(); }
@@ -40,7 +40,7 @@ engine::DateTime GroupRace::GetStartTime() const { return PDS::GetDateTime(setup
 engine::DateTime GroupRace::GetEndTime() const { return PDS::GetDateTime(setup_.endTime); }
 
 std::chrono::seconds GroupRace::GetTimeLeft() const {
-  return std::chrono::duration_cast<std::chrono::seconds>(GetEndTime() - engine::Time::UtcNow());
+  return engine::SecondsBetween(engine::Time::UtcNow(), GetEndTime());
 }
 
 void GroupRace::WriteTimeLeft(engine::RichText* label) const {

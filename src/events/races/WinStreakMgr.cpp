@@ -49,7 +49,7 @@ engine::DateTime WinStreakMgr::GetStartTime() const { return PDS::GetDateTime(K:
 engine::DateTime WinStreakMgr::GetEndTime() const { return PDS::GetDateTime(K::WinStreakActivityEndTime); }
 
 std::chrono::seconds WinStreakMgr::GetTimeLeft() const {
-  return std::chrono::duration_cast<std::chrono::seconds>(GetEndTime() - engine::Time::UtcNow());
+  return engine::SecondsBetween(engine::Time::UtcNow(), GetEndTime());
 }
 
 void WinStreakMgr::ShowTimeLeft(engine::RichText* label) const {

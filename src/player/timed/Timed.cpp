@@ -54,7 +54,7 @@ void TimedPrivilege::Extend(int days, int hours, int minutes, int seconds) {
 bool TimedPrivilege::IsBeforeEnd(engine::DateTime time) const { return time < GetEndTime(); }
 
 double TimedPrivilege::GetRemainingSeconds() const {
-  return std::chrono::duration<double>(GetEndTime() - engine::Time::UtcNow()).count();
+  return engine::TimeBetween(engine::Time::UtcNow(), GetEndTime()).count();
 }
 
 void TimedPrivilege::ShowRemaining(engine::RichText* label) const {

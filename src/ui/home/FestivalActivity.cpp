@@ -26,7 +26,7 @@ void FestivalActivity::CheckWindow() {
   ZEventSystem::DispatchEvent(GameEventId::OnRefreshFestvalGift);
 }
 
-std::chrono::duration<double> FestivalActivity::GetTimeLeft() const { return EndTime() - engine::Time::UtcNow(); }
+std::chrono::duration<double> FestivalActivity::GetTimeLeft() const { return engine::TimeBetween(engine::Time::UtcNow(), EndTime()); }
 
 void FestivalActivity::ShowTimeLeft(engine::RichText* label) const {
   GameUtil::SetCountdownText(label, static_cast<float>(GetTimeLeft().count()));
