@@ -89,20 +89,20 @@ TEST_F(ViewTest, ViewsWithoutControllerAreRefused) {
 }
 
 TEST_F(ViewTest, ControllersAreMadeOnceAndTheTemplateLoadsOnce) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Quit, {}));
-  UIViewBase* first = mgr().GetController(ViewId::Quit)->GetView();
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Quit));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::PrivacyPolocy, {}));
+  UIViewBase* first = mgr().GetController(ViewId::PrivacyPolocy)->GetView();
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::PrivacyPolocy));
   // Closed but loaded: GetView still gives it, of the right type only.
-  EXPECT_EQ(mgr().GetView<UIQuitView>(ViewId::Quit), first);
-  EXPECT_EQ(mgr().GetView<UIPauseView>(ViewId::Quit), nullptr);
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Quit, {}));
-  auto* again = mgr().GetView<UIQuitView>(ViewId::Quit);
+  EXPECT_EQ(mgr().GetView<UIPrivacyPolocyView>(ViewId::PrivacyPolocy), first);
+  EXPECT_EQ(mgr().GetView<UIPauseView>(ViewId::PrivacyPolocy), nullptr);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::PrivacyPolocy, {}));
+  auto* again = mgr().GetView<UIPrivacyPolocyView>(ViewId::PrivacyPolocy);
   EXPECT_EQ(again, first);
   EXPECT_EQ(again->initCount, 1);
   EXPECT_EQ(again->openCount, 2);
   EXPECT_EQ(again->refreshCount, 2);
   EXPECT_EQ(again->closeCount, 1);
-  EXPECT_EQ(mgr().GetController(ViewId::Quit), mgr().GetController(ViewId::Quit));
+  EXPECT_EQ(mgr().GetController(ViewId::PrivacyPolocy), mgr().GetController(ViewId::PrivacyPolocy));
 }
 
 class RecordingViewTest : public ViewTest {
@@ -510,7 +510,7 @@ TEST_F(ViewTest, ViewWithoutCanvasGetsOneOnceAndSafeAreaNeverAccumulates) {
   auto* containerRect = dynamic_cast<engine::RectTransform*>(&container->transform());
   containerRect->SetSizeDelta({1080.f, 1920.f});
   engine::GameObject* go = engine::UISystem::CreateUIObject("bare", container);
-  auto* view = go->AddComponent<UIQuitView>();
+  auto* view = go->AddComponent<UIPrivacyPolocyView>();
   engine::RectTransform* r = view->rect();
   r->StretchToParent();
   r->SetOffsetMin({10.f, 20.f});
