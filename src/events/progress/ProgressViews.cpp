@@ -3,6 +3,7 @@
 
 #include "src/events/progress/UIBuyPassViews.h"
 #include "src/events/progress/UICollectActivityViews.h"
+#include "src/events/progress/UIEndlessTreasure2View.h"
 #include "src/events/progress/UISeasonPopups.h"
 #include "src/events/progress/UISeasonView.h"
 
@@ -14,6 +15,5 @@ void RegisterProgressViews(ComponentRegistry& registry) {
   RegisterSeasonPopups(registry);
   RegisterStandIn<UIEndlessTreasureView, EndlessTreasureViewController>(registry, ViewId::EndlessTreasure,
                                                                         "UIEndlessTreasureView");
-  RegisterStandIn<UIEndlessTreasure2View, EndlessTreasure2ViewController>(registry, ViewId::EndlessTreasure2,
-                                                                          "UIEndlessTreasure2View");
+  RegisterEndlessTreasure2View(registry);
 }
