@@ -2,17 +2,18 @@
 #include "src/core/ViewId.h"
 
 #include "src/events/progress/UIBuyPassViews.h"
+#include "src/events/progress/UICollectActivityViews.h"
+#include "src/events/progress/UIEndlessTreasure2View.h"
 #include "src/events/progress/UISeasonPopups.h"
 #include "src/events/progress/UISeasonView.h"
 
 void RegisterProgressViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
-  RegisterStandIn<UICollectActivityView, CollectActivityViewController>(registry, ViewId::CollectActivity, "UICollectActivityView");
-  RegisterStandIn<UICollectActivityClaimView, CollectActivityClaimViewController>(registry, ViewId::CollectActivityClaim, "UICollectActivityClaimView");
+  RegisterCollectActivityViews(registry);
   RegisterBuyPassViews(registry);
   RegisterSeasonView(registry);
   RegisterSeasonPopups(registry);
-  RegisterStandIn<UICollectActivityInfoView, CollectActivityInfoViewController>(registry, ViewId::CollectActivityInfo, "UICollectActivityInfoView");
-  RegisterStandIn<UIEndlessTreasureView, EndlessTreasureViewController>(registry, ViewId::EndlessTreasure, "UIEndlessTreasureView");
-  RegisterStandIn<UIEndlessTreasure2View, EndlessTreasure2ViewController>(registry, ViewId::EndlessTreasure2, "UIEndlessTreasure2View");
+  RegisterStandIn<UIEndlessTreasureView, EndlessTreasureViewController>(registry, ViewId::EndlessTreasure,
+                                                                        "UIEndlessTreasureView");
+  RegisterEndlessTreasure2View(registry);
 }

@@ -1,0 +1,385 @@
+#include "src/events/progress/UIEndlessTreasure2View.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Time.h"
+#include "engine/tween/TweenService.h"
+#include "engine/tween/TweenTargets.h"
+#include "engine/tween/UITweenTargets.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "platform/SDKInterface.h"
+#include "src/core/GameEvents.h"
+#include "src/core/Port.h"
+#include "src/core/ViewId.h"
+#include "src/core/gameutil/PopupAnim.h"
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/ZEventListener.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/events/progress/EndlessTreasureMgr.h"
+#include "src/events/progress/ProgressWidgets.h"
+#include "src/levels/GameConst.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/timed/InfiniteItemTimer.h"
+#include "src/ui/widgets/OrderGrants.h"
+#include "src/ui/widgets/WidgetUtil.h"
+
+using K = PlayerDataKey;
+using PDS = PlayerDataStore;
+
+namespace {
+
+void OnClick(engine::GameObject* go, std::function<void()> fn) {
+  if (ZEventListener* l = go ? ZEventListener::Get(go) : nullptr) l->OnClick = std::move(fn);
+}
+
+void SetAlpha(engine::Graphic* g, float alpha) {
+  if (!g) return;
+  engine::Color c = g->color();
+  c.a = alpha;
+  g->SetColor(c);
+}
+
+// The view shows the chain the manager grants from (chain 0 in the weeks that open this view).
+const std::vector<EndlessTreasureOffer>& Chain() { return EndlessTreasureConfig::GetCurrentChain(); }
+
+engine::TweenPtr Eased(engine::TweenPtr t, engine::Ease ease) {
+  t->SetEase(ease);
+  return t;
+}
+
+}  // namespace
+
+// ---- award
+
+std::string UIEndlessTreasure2NodeAward::AmountText(const PropConfig& award) {
+  if (InfiniteItemTimer::IsTimedItem(award.Type)) return levels::PropConfig(award.Type, award.Count).GetAmountText();
+  return fmt::format("x{}", award.Count);
+}
+
+void UIEndlessTreasure2NodeAward::SetAward(const PropConfig& award) {
+  if (engine::UIImage* icon = entity_img()) icon->SetSprite(GameUtil::GetItemIconSprite(award.Type));
+  if (engine::RichText* count = count_tmpu()) count->SetText(AmountText(award));
+}
+
+// ---- node
+
+void UIEndlessTreasure2Node::Init() {
+  Bind();
+  ResMgr* res = ResMgr::InstanceIfAlive();
+  if (std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_ENDLESS_TREASURE2_NODE_AWARD) : nullptr)
+    awardSize_ = WidgetUtil::TemplateSize(tpl.get());
+}
+
+glm::vec2 UIEndlessTreasure2Node::AwardPosition(int i, int n, glm::vec2 size, float* scale) {
+  const int b = n == 4 ? 2 : n >= 5 ? 3 : std::max(n, 1);
+  const int c = (n + b - 1) / b;
+  const float d = n >= 4 ? 0.55f : n == 3 ? 0.8f : 1.f;
+  *scale = d;
+  const float W = size.x, H = size.y, gap = 10.f;
+  const float top = (d * H * static_cast<float>(c) + static_cast<float>(c - 1) * gap) / 2.f;
+  const int r = i / b, col = i % b;
+  const int m = std::min(n - b * r, b);
+  const float x = d * W / 2.f + (d * W + gap) * static_cast<float>(col) -
+                  (d * W * static_cast<float>(m) + static_cast<float>(m - 1) * gap) / 2.f;
+  const float y = top - (d * H + gap) * static_cast<float>(r) - d * H / 2.f;
+  return {x, y};
+}
+
+void UIEndlessTreasure2Node::SetOffer(int index) {
+  index_ = index;
+  const std::vector<EndlessTreasureOffer>& chain = Chain();
+  if (index < 0 || index >= static_cast<int>(chain.size())) return;
+  const EndlessTreasureOffer& offer = chain[static_cast<size_t>(index)];
+  const int n = static_cast<int>(offer.Awards.size());
+  while (static_cast<int>(awards_.size()) < n) {
+    auto* a = ProgressWidgets::Make<UIEndlessTreasure2NodeAward>(PrefabName::UI_ENDLESS_TREASURE2_NODE_AWARD, awards_rect());
+    if (!a) break;
+    a->Bind();
+    awards_.push_back(a->ref<UIEndlessTreasure2NodeAward>());
+  }
+  for (size_t i = 0; i < awards_.size(); ++i) {
+    UIEndlessTreasure2NodeAward* a = awards_[i].GetAlive();
+    if (!a) continue;
+    const bool shown = static_cast<int>(i) < n;
+    a->gameObject()->SetActive(shown);
+    if (!shown) continue;
+    float d = 1.f;
+    const glm::vec2 at = AwardPosition(static_cast<int>(i), n, awardSize_, &d);
+    if (engine::RectTransform* r = a->rect()) r->SetAnchoredPosition(at);
+    a->transform().SetLocalScale(glm::vec3(d, d, 1.f));
+    a->SetAward(offer.Awards[i]);
+  }
+  const bool paid = offer.Product != IapProductId::None;
+  if (engine::RichText* price = pay_tmpu()) {
+    price->gameObject()->SetActive(paid);
+    if (paid) price->SetText(Port<OrderGrants>::Get().GetPriceText(offer.Product));
+  }
+  if (engine::RichText* free = free_tmpu()) {
+    free->gameObject()->SetActive(!paid);
+    LanguageMgr::Instance().SetText(free, "EndlessFree");
+  }
+}
+
+void UIEndlessTreasure2Node::RefreshState() {
+  const int s = PDS::GetInt(K::EndlessTreasureStage);
+  if (engine::GameObject* lock = lock_go()) {
+    lock->SetActive(s < index_);
+    lock->transform().SetLocalScale(glm::vec3(1.f));
+  }
+  SetAlpha(unlock_bg_img(), s < index_ ? 0.f : 1.f);
+  if (engine::GameObject* done = complete_go()) {
+    done->SetActive(index_ < s);
+    done->transform().SetLocalScale(glm::vec3(1.f));
+  }
+  if (engine::GameObject* pay = pay_btn()) {
+    pay->SetActive(index_ >= s);
+    pay->transform().SetLocalScale(glm::vec3(1.f));
+  }
+}
+
+// ---- view
+
+std::vector<std::string> UIEndlessTreasure2View::Paths() {
+  std::vector<std::string> out = {kBg, kMain, kTitle, kDesc, kTimeLeft, kClose, kAwards, kFly};
+  for (int i = 1; i <= kAnchors; ++i) out.push_back(std::string(kAwards) + "/node" + std::to_string(i) + "_pos_rect");
+  return out;
+}
+
+void UIEndlessTreasure2View::OnInit() {
+  for (const std::string& p : Paths()) BindObject(p);
+  OnClick(BindObject(kClose), [] {
+    GameUtil::PlayButtonClick();
+    UIMgr::Instance().CloseView(ViewId::EndlessTreasure2);
+  });
+}
+
+void UIEndlessTreasure2View::OnRefresh() {
+  LanguageMgr& lang = LanguageMgr::Instance();
+  lang.SetText(Bind<engine::RichText>(kTitle), "EndlessTittle");
+  lang.SetText(Bind<engine::RichText>(kDesc), "EndlessDesc");
+  for (auto& n : nodes_)
+    if (UIEndlessTreasure2Node* node = n.GetAlive()) lang.SetText(node->free_tmpu(), "EndlessFree");
+}
+
+void UIEndlessTreasure2View::OnOpen() {
+  lastTimeRefresh_ = -1000.f;
+  seller_ = SDKInterface::NewSellerId();
+  SDKInterface::HideBanner();
+  Rebuild();
+}
+
+void UIEndlessTreasure2View::OnClose() {
+  EndMotion();
+  SDKInterface::ShowBanner();
+}
+
+void UIEndlessTreasure2View::OnCleanup() {
+  EndMotion();
+  ForgetBindings();
+}
+
+void UIEndlessTreasure2View::OnTick() {
+  const float now = engine::Time::time();
+  if (now - lastTimeRefresh_ < 1.f) return;
+  lastTimeRefresh_ = now;
+  EndlessTreasureMgr::Instance().ShowTimeLeft(Bind<engine::RichText>(kTimeLeft));
+}
+
+engine::Routine UIEndlessTreasure2View::OpenAnimation() {
+  co_yield GameUtil::PlayOpenAnimation(Bind<engine::RectTransform>(kMain));
+}
+engine::Routine UIEndlessTreasure2View::CloseAnimation() {
+  co_yield GameUtil::PlayCloseAnimation(Bind<engine::RectTransform>(kMain));
+}
+
+glm::vec2 UIEndlessTreasure2View::Anchor(int i) {
+  engine::RectTransform* r = Bind<engine::RectTransform>(std::string(kAwards) + "/node" + std::to_string(i) + "_pos_rect");
+  return r ? r->anchoredPosition() : glm::vec2(0.f);
+}
+
+UIEndlessTreasure2Node* UIEndlessTreasure2View::TakeNode() {
+  while (!pool_.empty()) {
+    engine::Ref<UIEndlessTreasure2Node> ref = pool_.front();
+    pool_.erase(pool_.begin());
+    if (UIEndlessTreasure2Node* n = ref.GetAlive()) {
+      n->gameObject()->SetActive(true);
+      return n;
+    }
+  }
+  auto* n =
+      ProgressWidgets::Make<UIEndlessTreasure2Node>(PrefabName::UI_ENDLESS_TREASURE2_NODE, Bind<engine::RectTransform>(kAwards));
+  if (n) n->Init();
+  return n;
+}
+
+void UIEndlessTreasure2View::Release(UIEndlessTreasure2Node* node) {
+  if (!node) return;
+  node->gameObject()->SetActive(false);
+  node->transform().SetLocalScale(glm::vec3(1.f));
+  pool_.push_back(node->ref<UIEndlessTreasure2Node>());
+}
+
+void UIEndlessTreasure2View::Rebuild() {
+  for (auto& n : nodes_) Release(n.GetAlive());
+  nodes_.clear();
+  const int count = static_cast<int>(Chain().size());
+  const int s = PDS::GetInt(K::EndlessTreasureStage);
+  shownStage_ = s;
+  int start = std::max(0, count - 6);
+  if (s >= 0) start = std::max(0, std::min(s, count - 6));
+  engine::Ref<UIEndlessTreasure2View> self = ref<UIEndlessTreasure2View>();
+  for (int i = 0; i < 6 && start + i < count; ++i) {
+    UIEndlessTreasure2Node* node = TakeNode();
+    if (!node) break;
+    LanguageMgr::Instance().SetText(node->free_tmpu(), "EndlessFree");
+    nodes_.push_back(node->ref<UIEndlessTreasure2Node>());
+    if (engine::RectTransform* r = node->rect()) r->SetAnchoredPosition(Anchor(i + 1));
+    node->SetOffer(start + i);
+    node->RefreshState();
+    const int k = start + i;
+    OnClick(node->pay_btn(), [self, k] {
+      if (UIEndlessTreasure2View* v = self.GetAlive()) v->OnNodeTap(k);
+    });
+  }
+}
+
+void UIEndlessTreasure2View::OnNodeTap(int index) {
+  GameUtil::PlayButtonClick();
+  if (IsMoving()) return;
+  if (index != shownStage_) {
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast("EnergyGiftWrongStage", true);
+    return;
+  }
+  const std::vector<EndlessTreasureOffer>& chain = Chain();
+  if (index < 0 || index >= static_cast<int>(chain.size())) return;
+  const IapProductId product = chain[static_cast<size_t>(index)].Product;
+  if (product != IapProductId::None) SDKInterface::BuyProduct(product, PaySource::Endless, seller_);
+  else ClaimAt(index);
+}
+
+void UIEndlessTreasure2View::ClaimCurrent(IapProductId product, int seller) {
+  // Another seller's purchase, or a second success for this one once it was granted, gives nothing.
+  if (seller != seller_ || product == IapProductId::None) return;
+  const int s = PDS::GetInt(K::EndlessTreasureStage);
+  const std::vector<EndlessTreasureOffer>& chain = Chain();
+  if (s < 0 || s >= static_cast<int>(chain.size()) || chain[static_cast<size_t>(s)].Product != product) return;
+  ClaimAt(s);
+}
+
+void UIEndlessTreasure2View::ClaimAt(int index) {
+  if (!EndlessTreasureMgr::Instance().GrantOffer(index)) return;
+  const int count = static_cast<int>(Chain().size());
+  EndMotion();
+  block_.emplace();
+  engine::SequencePtr seq = engine::MakeSequence();
+  UIEndlessTreasure2Node* claimed = nullptr;
+  for (auto& n : nodes_)
+    if (UIEndlessTreasure2Node* node = n.GetAlive(); node && node->index() == index) claimed = node;
+  float t = 0.f;
+  if (claimed) {
+    FlyAwards(claimed, *seq, 0.f);
+    if (engine::GameObject* pay = claimed->pay_btn())
+      seq->Insert(0.f, Eased(engine::ScaleTo(&pay->transform(), 0.4f, 0.1f), engine::Ease::OutSine));
+    engine::Ref<UIEndlessTreasure2Node> ref = claimed->ref<UIEndlessTreasure2Node>();
+    seq->InsertCallback(0.1f, [ref] {
+      if (UIEndlessTreasure2Node* n = ref.GetAlive()) {
+        if (engine::GameObject* pay = n->pay_btn()) pay->SetActive(false);
+        if (engine::GameObject* done = n->complete_go()) {
+          done->transform().SetLocalScale(glm::vec3(0.4f));
+          done->SetActive(true);
+        }
+      }
+    });
+    if (engine::GameObject* done = claimed->complete_go())
+      seq->Insert(0.1f, Eased(engine::ScaleTo(&done->transform(), 1.f, 0.4f), engine::Ease::OutBounce));
+    t = 0.3f;
+  }
+  if (index + 6 < count && claimed && !nodes_.empty() && nodes_.front().GetAlive() == claimed) {
+    // The window moves on by one: the taken node shrinks away, the others move up one anchor and
+    // the next offer comes in from the seventh.
+    seq->Insert(t, Eased(engine::ScaleTo(&claimed->transform(), 0.f, 0.2f), engine::Ease::OutQuad));
+    t += 0.05f;
+    for (size_t j = 1; j < nodes_.size(); ++j) {
+      UIEndlessTreasure2Node* node = nodes_[j].GetAlive();
+      if (!node || !node->rect()) continue;
+      seq->Insert(t, Eased(engine::AnchorPosTo(node->rect(), Anchor(static_cast<int>(j)), 0.6f), engine::Ease::OutQuad));
+      if (j == 1) {
+        if (engine::UIImage* bg = node->unlock_bg_img())
+          seq->Insert(t, Eased(engine::FadeTo(bg, 1.f, 0.6f), engine::Ease::Linear));
+        if (engine::GameObject* lock = node->lock_go())
+          seq->Insert(t + 0.6f, Eased(engine::ScaleTo(&lock->transform(), 0.4f, 0.2f), engine::Ease::InBack));
+      }
+      t += 0.2f;
+    }
+  }
+  seq->AppendInterval(0.1f);
+  engine::Ref<UIEndlessTreasure2View> self = ref<UIEndlessTreasure2View>();
+  seq->OnComplete([self] {
+    if (UIEndlessTreasure2View* v = self.GetAlive()) {
+      v->EndMotion();
+      v->Rebuild();
+    }
+  });
+  engine::LinkTo(seq.get(), gameObject());
+  sequence_ = seq;
+}
+
+void UIEndlessTreasure2View::FlyAwards(UIEndlessTreasure2Node* node, engine::Sequence& seq, float start) {
+  engine::RectTransform* layer = Bind<engine::RectTransform>(kFly);
+  if (!layer) return;
+  float at = start;
+  for (const auto& ref : node->awards()) {
+    UIEndlessTreasure2NodeAward* src = ref.GetAlive();
+    if (!src || !src->gameObject()->activeInHierarchy() || !src->rect()) continue;
+    auto* copy = ProgressWidgets::Make<UIEndlessTreasure2NodeAward>(PrefabName::UI_ENDLESS_TREASURE2_NODE_AWARD, layer);
+    if (!copy || !copy->rect()) continue;
+    copy->Bind();
+    const glm::vec3 local = layer->InverseTransformPoint(src->rect()->position());
+    copy->rect()->SetAnchoredPosition(glm::vec2(local.x, local.y) + glm::vec2(0.f, 100.f));
+    copy->transform().SetLocalScale(glm::vec3(0.f, 0.f, 1.f));
+    if (engine::UIImage* icon = src->entity_img()) copy->entity_img()->SetSprite(icon->sprite());
+    if (engine::RichText* text = src->count_tmpu()) copy->count_tmpu()->SetText(text->text());
+    const float d = src->transform().localScale().x;
+    seq.Insert(at, Eased(engine::ScaleTo(&copy->transform(), d, 0.3f), engine::Ease::OutBounce));
+    seq.Insert(at + 0.3f,
+               Eased(engine::AnchorPosAxisTo(copy->rect(), engine::Axis::Y, copy->rect()->anchoredPosition().y + 200.f, 0.7f),
+                     engine::Ease::Linear));
+    for (engine::Graphic* g : copy->gameObject()->GetComponentsInChildren<engine::Graphic>())
+      seq.Insert(at + 0.8f, engine::FadeTo(g, 0.f, 0.3f));
+    flying_.push_back(engine::Ref<engine::GameObject>(copy->gameObject()));
+    at += 0.05f;
+  }
+}
+
+void UIEndlessTreasure2View::EndMotion() {
+  if (sequence_ && sequence_->IsActive()) sequence_->Kill(false);
+  sequence_.reset();
+  for (auto& f : flying_)
+    if (engine::GameObject* go = f.GetAlive()) engine::GameObject::Destroy(go);
+  flying_.clear();
+  block_.reset();
+}
+
+void EndlessTreasure2ViewController::OnVisibleChanged(bool visible) {
+  ZEventSystem::Unregister(GameEventId::OnPaySuccess, this);
+  if (!visible) return;
+  GameEvents::On<GameEvents::OnPaySuccess>(this, [this](const GameEvents::OnPaySuccess& e) {
+    if (UIEndlessTreasure2View* v = view()) v->ClaimCurrent(static_cast<IapProductId>(e.product), e.seller);
+  });
+}
+
+void RegisterEndlessTreasure2View(ComponentRegistry& registry) {
+  registry.Register<UIEndlessTreasure2View>("UIEndlessTreasure2View");
+  registry.Register<UIEndlessTreasure2Node>("UIEndlessTreasure2Node");
+  registry.Register<UIEndlessTreasure2NodeAward>("UIEndlessTreasure2NodeAward");
+  ViewRegistry::Register<EndlessTreasure2ViewController>(ViewId::EndlessTreasure2);
+}
