@@ -1,10 +1,16 @@
 // The contact sheet: the game booted at 1080x1920 on a level-5 player, then every view it has opened
 // over the main screen in turn and drawn into one picture, <build>/test-artifacts/contact_sheet.png:
-// a small tile per view with the view's name, so the whole look can be judged at once. Each full
-// capture is kept beside it (contact_sheet/<View>.png) when CONTACT_SHEET_FULL is set.
+// a small tile per view with the view's name, so the whole look can be judged at once. The views
+// are shared out over a few cases that run side by side; each keeps its tiles
+// (contact_sheet/tiles/<View>.png) and draws the sheet again from every tile there is, so the sheet
+// is whole once all of them have run. Each full capture is kept too (contact_sheet/<View>.png) when
+// CONTACT_SHEET_FULL is set.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -37,27 +43,54 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
-constexpr int kTileW = 216, kTileH = 384, kColumns = 10;
+constexpr int kTileW = 216, kTileH = 384, kColumns = 10, kParts = 4;
 
 // The views that are not screens of their own: the main screen is the sheet's first tile, the
 // background sits behind every view, and the game view is the board's, shown by the level captures.
 const std::set<ViewId> kNotOnTheSheet = {ViewId::None, ViewId::Background, ViewId::Game};
 
-// A box-filtered copy of `src` into the tile at (col, row) of `sheet`.
-void DrawTile(const engine::Image& src, engine::Image& sheet, int col, int row) {
+// A box-filtered copy of a frame at tile size.
+engine::Image Tile(const engine::Image& src) {
+  engine::Image tile;
+  tile.width = kTileW;
+  tile.height = kTileH;
+  tile.rgba.resize(size_t(kTileW * kTileH * 4));
   const int sx = src.width / kTileW, sy = src.height / kTileH;
   for (int y = 0; y < kTileH; ++y)
     for (int x = 0; x < kTileW; ++x) {
-      int sum[4] = {0, 0, 0, 0};
+      int sum[3] = {0, 0, 0};
       for (int j = 0; j < sy; ++j)
         for (int i = 0; i < sx; ++i) {
           const glm::u8vec4 p = src.At(x * sx + i, y * sy + j);
-          sum[0] += p.r, sum[1] += p.g, sum[2] += p.b, sum[3] += p.a;
+          sum[0] += p.r, sum[1] += p.g, sum[2] += p.b;
         }
-      uint8_t* out = &sheet.rgba[size_t(((row * kTileH + y) * sheet.width + col * kTileW + x) * 4)];
+      uint8_t* out = &tile.rgba[size_t((y * kTileW + x) * 4)];
       for (int c = 0; c < 3; ++c) out[c] = uint8_t(sum[c] / (sx * sy));
       out[3] = 255;
     }
+  return tile;
+}
+
+// The sheet from every view's kept tile (a dark gap where a view has none yet), written whole
+// under a name of its own and then moved into place, so a reader never sees half a sheet.
+void WriteSheet(const std::vector<ViewId>& views, const fs::path& tiles, const fs::path& out) {
+  engine::Image sheet;
+  sheet.width = kTileW * kColumns;
+  sheet.height = kTileH * int((views.size() + kColumns - 1) / kColumns);
+  sheet.rgba.assign(size_t(sheet.width * sheet.height * 4), 40);
+  for (size_t i = 3; i < sheet.rgba.size(); i += 4) sheet.rgba[i] = 255;
+  for (size_t n = 0; n < views.size(); ++n) {
+    const engine::Image tile = engine::Image::LoadPng((tiles / (std::string(ViewIdName(views[n])) + ".png")).string());
+    if (tile.width != kTileW || tile.height != kTileH) continue;
+    const int col = int(n % kColumns), row = int(n / kColumns);
+    for (int y = 0; y < kTileH; ++y)
+      std::copy_n(&tile.rgba[size_t(y * kTileW * 4)], kTileW * 4,
+                  &sheet.rgba[size_t(((row * kTileH + y) * sheet.width + col * kTileW) * 4)]);
+  }
+  const fs::path tmp = out.string() + ".part" + std::to_string(::getpid());
+  std::error_code ec;
+  if (sheet.SavePng(tmp.string())) fs::rename(tmp, out, ec);
+  if (ec) fs::remove(tmp, ec);
 }
 
 // A strip across the top of the window with the view's name, drawn above every view.
@@ -90,7 +123,9 @@ struct NameStrip {
 
 }  // namespace
 
-TEST(ContactSheet, EveryViewAt1080x1920InOnePicture) {
+class ContactSheet : public ::testing::TestWithParam<int> {};
+
+TEST_P(ContactSheet, EveryViewAt1080x1920InOnePicture) {
   StartupFixture fixture;
   engine::testing::Harness h({.graphics = true, .width = kWidth, .height = kHeight});
   ASSERT_TRUE(h.hasGraphics());
@@ -104,9 +139,8 @@ TEST(ContactSheet, EveryViewAt1080x1920InOnePicture) {
   PlayerDataStore::SetBool(PlayerDataKey::HasBuyNewbieGift, true);
   h.scenes().LoadScene(static_cast<int>(SceneId::Init));
   UIMgr& ui = UIMgr::Instance();
-  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Main) && !ui.GetController(ViewId::Main)->IsBusy; }, 600, 0.1f));
-  h.Step(10, 0.1f);
-  std::printf("[contact sheet] booted at frame %d\n", engine::Time::frameCount());
+  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Main) && !ui.GetController(ViewId::Main)->IsBusy; }, 600, 0.25f));
+  h.Step(4, 0.25f);
 
   // The views open on the main screen now stay; everything a tile opens is closed after it.
   std::vector<ViewId> base;
@@ -118,23 +152,21 @@ TEST(ContactSheet, EveryViewAt1080x1920InOnePicture) {
     if (id != ViewId::Main && !kNotOnTheSheet.count(id)) views.push_back(id);
 
   const fs::path dir = fs::path(GAME_BINARY_DIR) / "test-artifacts";
-  fs::create_directories(dir / "contact_sheet");
-  const int rows = int(views.size() + kColumns - 1) / kColumns;
-  engine::Image sheet;
-  sheet.width = kTileW * kColumns;
-  sheet.height = kTileH * rows;
-  sheet.rgba.assign(size_t(sheet.width * sheet.height * 4), 40);
-  for (size_t i = 3; i < sheet.rgba.size(); i += 4) sheet.rgba[i] = 255;
+  const fs::path tiles = dir / "contact_sheet" / "tiles";
+  fs::create_directories(tiles);
   const bool keepEach = std::getenv("CONTACT_SHEET_FULL") != nullptr;
 
   NameStrip strip;
-  std::vector<std::string> notOpened;
-  int tile = 0;
-  for (ViewId id : views) {
+  int mine = 0, drawn = 0;
+  for (size_t n = size_t(GetParam()); n < views.size(); n += kParts) {
+    const ViewId id = views[n];
     const std::string name(ViewIdName(id));
     SCOPED_TRACE(name);
+    ++mine;
     if (id != ViewId::Main && !ui.OpenViewImmediate(id, {})) {
-      notOpened.push_back(name);
+      // A view the manager will not open from the main screen (a tool's panel without its tool,
+      // the fly layer) leaves a gap on the sheet.
+      std::printf("[contact sheet] not opened from the main screen: %s\n", name.c_str());
       continue;
     }
     strip.label->SetText(name);
@@ -143,16 +175,17 @@ TEST(ContactSheet, EveryViewAt1080x1920InOnePicture) {
     ASSERT_EQ(frame.width, kWidth);
     ASSERT_EQ(frame.height, kHeight);
     if (keepEach) frame.SavePng((dir / "contact_sheet" / (name + ".png")).string());
-    DrawTile(frame, sheet, tile % kColumns, tile / kColumns);
-    ++tile;
+    EXPECT_TRUE(Tile(frame).SavePng((tiles / (name + ".png")).string()));
+    ++drawn;
     for (const auto& [open, ctrl] : ui.Controllers())
       if (ui.IsViewOpen(open) && std::find(base.begin(), base.end(), open) == base.end()) ui.CloseViewImmediate(open);
   }
-  EXPECT_TRUE(sheet.SavePng((dir / "contact_sheet.png").string()));
-  // A view the manager would not open from the main screen is named, so the sheet's gaps are known.
-  for (const auto& n : notOpened) std::printf("[contact sheet] not opened from the main screen: %s\n", n.c_str());
-  EXPECT_GE(tile, int(views.size()) / 2);
+  EXPECT_GE(drawn, mine - 2);
+  WriteSheet(views, tiles, dir / "contact_sheet.png");
 
   PlatformServices::UninstallLocal();
   GameContext::Current().Clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, ContactSheet, ::testing::Range(0, kParts),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Part" + std::to_string(p.param + 1); });
