@@ -755,6 +755,38 @@ def interface_set():
           f'<circle cx="64" cy="64" r="44" fill="#8c97a6"/>' + lock(d, 64, 66, 0.9, "steel"), 128, 128, None, None, str(d))
     d = Defs()
     write("ui_common_prop_add", plus_badge(d, 24, 24, 20), 48, 48, (0, 0, 48, 48), None, str(d))
+    skin_set()
+
+
+def skin_set():
+    """Nine-slice skins for the rows, tags, tooltips and the level's bars. The light ones are drawn
+    near white so that an image's colour tints them (one drawing for the shop's coloured rows)."""
+    # A list row or card: a white face, the plum edge and a soft shade along the bottom.
+    write("ui_common_row", f'<rect x="3" y="6" width="90" height="87" rx="22" fill="#d8cfe0" stroke="{INK}" stroke-width="5"/>'
+          f'<rect x="3" y="3" width="90" height="84" rx="22" fill="#ffffff" stroke="{INK}" stroke-width="5"/>'
+          f'<path d="M24,12 L72,12" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.8"/>',
+          96, 96, (0, 0, 96, 96), "32 32 32 32", "")
+    # A tag or pill (discount flags, "free", a timer): white, for tinting.
+    write("ui_common_tag", f'<rect x="3" y="3" width="74" height="42" rx="21" fill="#ffffff" stroke="{INK}" stroke-width="5"/>'
+          f'<path d="M18,12 L62,12" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.7"/>',
+          80, 48, (0, 0, 80, 48), "24 24 24 24", "")
+    # A round mark (a selection's check, a dot), white for tinting.
+    write("ui_common_dot", f'<circle cx="24" cy="24" r="20" fill="#ffffff" stroke="{INK}" stroke-width="4"/>'
+          f'<path d="M14,16 Q20,10 28,10" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.7"/>',
+          48, 48, (0, 0, 48, 48), None, "")
+    # A tooltip bubble: cream with the plum edge.
+    d = Defs()
+    write("ui_common_tooltip", f'<rect x="3" y="3" width="90" height="90" rx="26" fill="{d.tone("cream")}" stroke="{INK}" stroke-width="5"/>'
+          f'<path d="M26,11 L70,11" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.7"/>',
+          96, 96, (0, 0, 96, 96), "32 32 32 32", str(d))
+    # The level's timer box: a deep navy well with a light rim.
+    write("ui_game_time_bg", '<rect x="3" y="3" width="90" height="90" rx="26" fill="#0d1433" stroke="#6d7fd9" stroke-width="5"/>'
+          '<rect x="10" y="60" width="76" height="24" rx="12" fill="#ffffff" opacity="0.06"/>',
+          96, 96, (0, 0, 96, 96), "32 32 32 32", "")
+    # The level's top and bottom bars: navy with a lighter rim and a gloss along the top.
+    write("ui_game_bar_bg", '<rect x="3" y="3" width="90" height="90" rx="30" fill="#1e2a5c" stroke="#3b4c94" stroke-width="5"/>'
+          '<path d="M30,12 L66,12" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.25"/>',
+          96, 96, (0, 0, 96, 96), "36 36 36 36", "")
 
 
 def backdrop(rel, top, bottom, dots):

@@ -3,7 +3,8 @@
 // the goods of one mesh and one state band cost one draw call.
 //
 // _Brightness: 1 for the front layer, 0 for the layers behind (drawn darker).
-// _Hide: 1 while the goods is hidden (a dark silhouette under the hidden mark).
+// _Hide: 1 while the goods is hidden (a dark silhouette under the hidden mark; on a picture card,
+// the picture's silhouette on a grey card).
 // GOLD_ON with _GoldTex: the gold coat; the mask is laid over the entity's bounds (_Bounds, the
 // entity's size x 1.01) from its root (_StandardPos, in the renderer's local space).
 // _PictureRect: where the goods' picture sits in the main texture (offset xy, size zw); a picture
@@ -109,7 +110,16 @@ void main() {
   float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.15;
   vec3 light = u_Ambient.rgb + u_LightColor.rgb * direct;
   vec3 c = albedo.rgb * light + vec3(specular + rim) * u_LightColor.rgb;
-  c = mix(c, vec3(0.16, 0.15, 0.2) * (0.6 + 0.4 * direct), clamp(v_State.y, 0.0, 1.0) * 0.92);
+  float hide = clamp(v_State.y, 0.0, 1.0);
+  if (v_State.z > 0.5) {
+    // A hidden picture card stays a card (a cool grey face, lit) with the picture as a dark
+    // silhouette, so it reads as "a goods, not yet shown" rather than a hole in the shelf.
+    vec3 face = vec3(0.66, 0.7, 0.82) * (0.55 + 0.45 * direct);
+    vec3 shape = vec3(0.2, 0.17, 0.3) * (0.7 + 0.3 * direct);
+    c = mix(c, mix(face, shape, picture), hide);
+  } else {
+    c = mix(c, vec3(0.16, 0.15, 0.2) * (0.6 + 0.4 * direct), hide * 0.92);
+  }
   c *= mix(0.42, 1.0, clamp(v_State.x, 0.0, 1.0));
   o_Color = vec4(c, albedo.a);
 }
@@ -180,9 +190,7 @@ std::vector<ShaderDesc> GoodsShaderDescs() {
   shell.instanced = true;
   shell.instanceProperties = kInstanceProperties;
   shell.shadows = false;
-  return {shell,
-          Goods(BuiltinShaders::GoodsNormal, false, nullptr),
-          Goods(BuiltinShaders::GoodsNormalTrans, true, nullptr),
+  return {shell, Goods(BuiltinShaders::GoodsNormal, false, nullptr), Goods(BuiltinShaders::GoodsNormalTrans, true, nullptr),
           Goods(BuiltinShaders::GoodsOutline, false, "Hidden/GoodsOutlineShell"),
           Goods(BuiltinShaders::GoodsOutlineTrans, true, "Hidden/GoodsOutlineShell")};
 }

@@ -10,6 +10,7 @@
 #include "src/board/BoardHost.h"
 #include "src/board/BoxComponents.h"
 #include "src/core/Log.h"
+#include "src/core/fx/UVMove.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName.h"
 #include "src/core/res/names/TextureName.h"
@@ -61,6 +62,17 @@ engine::Renderer* OverlayRenderer(engine::GameObject* overlay) {
   engine::GameObject* first = t.childCount() > 0 ? t.GetChild(0)->gameObject() : overlay;
   if (auto* r = first->GetComponent<engine::Renderer>()) return r;
   return overlay->GetComponentInChildren<engine::Renderer>(true);
+}
+
+// Without an authored chain model the chain is the set's chain picture, drawn across the goods'
+// face in front of it, so a chained goods reads as locked.
+void AddChainPicture(engine::GameObject* overlay) {
+  ResMgr* res = ResMgr::InstanceIfAlive();
+  std::shared_ptr<engine::Sprite> sprite = res ? res->GetSpriteByName("lock_box_chain") : nullptr;
+  if (!sprite) return;
+  engine::GameObject* go = engine::GameObject::Create("chain", overlay);
+  go->transform().SetLocalScale(glm::vec3(0.8f));
+  go->AddComponent<SpriteMesh>()->SetSprite(std::move(sprite));
 }
 
 engine::GameObject* InstantiateOrPlain(PrefabName name, const char* fallback, engine::GameObject* parent) {
@@ -220,7 +232,8 @@ void GoodsView::SetGoldLevel(int level) {
   ApplyGoldBounds();
   static const TextureName kMasks[] = {TextureName::GOLDMASK1, TextureName::GOLDMASK2, TextureName::GOLDMASK3,
                                        TextureName::GOLDMASK4};
-  std::shared_ptr<engine::Texture2D> mask = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetTexture(kMasks[GoldLevel - 1]) : nullptr;
+  std::shared_ptr<engine::Texture2D> mask =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetTexture(kMasks[GoldLevel - 1]) : nullptr;
   const int id = Ids().goldTex;
   ForEachMaterial([&](engine::Material& m) { m.SetTexture(id, mask); }, false);
 }
@@ -332,6 +345,7 @@ void GoodsView::ShowLockChain(bool on) {
       o->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
       o->transform().SetLocalScale(glm::vec3(1.f));
       LockChainOverlay = o;
+      if (!OverlayRenderer(o)) AddChainPicture(o);
       if (engine::Renderer* r = OverlayRenderer(o)) {
         lockChainRenderer_ = r;
         lockChainMaterial_ = r->material();
