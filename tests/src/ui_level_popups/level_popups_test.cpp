@@ -13,12 +13,14 @@
 #include "src/core/res/names/SpriteName.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
-#include "src/player/events/EventManagerPorts.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/StandInView.h"
 #include "src/levels/LevelEntryPort.h"
 #include "src/levels/LevelPlay.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/strategy/ParamRegistry.h"
+#include "src/player/timed/InfiniteItemTimer.h"
 #include "src/startup/StrategyVariables.h"
 #include "src/ui/level/LevelPropNodes.h"
 #include "src/ui/level/popups/UIFailView.h"
@@ -139,8 +141,7 @@ class LevelPopupTest : public popuptest::PopupTest {
     return c && c->IsOpen ? ArgsText(c->args) : "(closed)";
   }
   static void ShowHardLevels(bool on) {
-    GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config,
-                                            on ? R"({"show_hard_level": true})" : "{}", true);
+    GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, on ? R"({"show_hard_level": true})" : "{}", true);
   }
   static void WinStreakRow(bool on) {
     ActivityStrategy::Instance().Load(
@@ -207,7 +208,9 @@ TEST_F(LevelPopupTest, TheLevelStartPopupIsStyledByDifficultyAndTheCrownBar) {
       v = Open<UILevelView>(ViewId::Level, c.args);
     }
     const int d = v->difficulty();
-    if (c.difficulty >= 0) { EXPECT_EQ(d, c.difficulty) << c.title; }
+    if (c.difficulty >= 0) {
+      EXPECT_EQ(d, c.difficulty) << c.title;
+    }
     const int shown = std::min(d, 2);
     const char* sprite[] = {"ui_common_panel", "ui_common_btn_red", "ui_common_btn_yellow"};
     EXPECT_EQ(v->main_img()->sprite(), ResMgr::InstanceIfAlive()->GetSpriteByName(sprite[shown])) << c.title;
@@ -401,8 +404,7 @@ TEST_F(LevelPopupTest, TheFailInterstitialPlaysAfterTheOpenOrOnTheTapsWhenTheSet
 
 void ExpectMenu(UIPauseView* v, const std::vector<float>& heights) {
   ASSERT_EQ(v->buttons().size(), heights.size());
-  for (size_t i = 0; i < heights.size(); ++i)
-    EXPECT_FLOAT_EQ(v->buttons()[i].GetAlive()->anchoredPosition().y, heights[i]) << i;
+  for (size_t i = 0; i < heights.size(); ++i) EXPECT_FLOAT_EQ(v->buttons()[i].GetAlive()->anchoredPosition().y, heights[i]) << i;
 }
 
 TEST_F(LevelPopupTest, WithoutVibrationThePauseMenuUnfoldsThreeButtons) {
@@ -452,8 +454,7 @@ TEST_F(LevelPopupTest, ExitHandsThePauseOverToTheQuitPopupAndClosingItResumesPla
   auto* pause = Open<UIPauseView>(ViewId::Pause);
   ASSERT_TRUE(pause);
   ASSERT_TRUE(Tap(pause->exit_btn()));
-  harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::QuitLevel) && !mgr().GetController(ViewId::QuitLevel)->IsBusy; },
-                     300);
+  harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::QuitLevel) && !mgr().GetController(ViewId::QuitLevel)->IsBusy; }, 300);
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
   ASSERT_TRUE(mgr().IsViewOpen(ViewId::QuitLevel));
   EXPECT_EQ(play.pauses, 1) << "the pause went down once and up once";
@@ -496,6 +497,32 @@ TEST_F(LevelPopupTest, QuitStepsThroughTheLossPanelThenEndsTheLevelAsQuit) {
   EXPECT_EQ(logs->Count("PlayInterstitial n_lv_quit"), 2);
 }
 
+// While infinite lives run a lost or quit level takes no life: both popups show the infinite-lives
+// heart without the "-1"; once they run out the "-1" is back.
+TEST_F(LevelPopupTest, UnderInfiniteLivesTheQuitAndFailPopupsShowNoLifeLoss) {
+  for (bool infinite : {true, false}) {
+    SCOPED_TRACE(infinite ? "infinite lives" : "no infinite lives");
+    PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::InfinityLife), infinite ? 600.f : 0.f);
+    const std::string heart = infinite ? "ui_icon_common_prop_infinity_life" : "ui_icon_common_prop_life";
+
+    auto* quit = Open<UIQuitLevelView>(ViewId::QuitLevel);
+    ASSERT_TRUE(quit);
+    ASSERT_TRUE(quit->heart_img()->sprite());
+    EXPECT_EQ(quit->heart_img()->sprite()->name, heart);
+    EXPECT_EQ(Active(quit->heart_lose_tmpu()->gameObject()), !infinite);
+    EXPECT_EQ(quit->desc_tmpu()->text(), LanguageMgr::Instance().GetText(infinite ? "InfiniteLifeNoLossDesc" : "QuitLevelDesc"));
+    CloseAndSettle(ViewId::QuitLevel);
+
+    auto* fail = Open<UIFailView>(ViewId::Fail);
+    ASSERT_TRUE(fail);
+    ASSERT_TRUE(fail->heart_icon()->sprite());
+    EXPECT_EQ(fail->heart_icon()->sprite()->name, heart);
+    EXPECT_EQ(Active(fail->lose_life_tmpu()->gameObject()), !infinite);
+    CloseAndSettle(ViewId::Fail);
+  }
+  EXPECT_NE(LanguageMgr::Instance().GetText("InfiniteLifeNoLossDesc"), "InfiniteLifeNoLossDesc");
+}
+
 // The controller's side: the "level_exit" keys in their order.
 TEST_F(LevelPopupTest, TheLevelExitPayloadListsItsKeysInOrder) {
   InstallLevelEntryPort();
@@ -506,14 +533,14 @@ TEST_F(LevelPopupTest, TheLevelExitPayloadListsItsKeysInOrder) {
   Port<LevelEntryPort>::Get().FillLevelExitParams(p);
   std::vector<std::string> keys;
   for (const auto& [k, v] : p.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{
-                      "level_id",       "level_id_file",  "level_id_index", "level_version",   "level_type",
-                      "level_mode",     "level_seed",     "level_assist",   "front_prop1",     "front_prop2",
-                      "front_prop3",    "crown_grade",    "play_video_type", "add_time",       "add_items",
-                      "game_prop1",     "game_prop2",     "game_prop3",     "game_prop4",      "level_time",
-                      "level_max_time", "user_time",      "have_time",      "have_item_count", "star_count",
-                      "extra_add_time", "video_revive",   "gold_revive",    "move_numbers",    "min_fps",
-                      "max_fps",        "avg_fps",        "combo_success_count", "fail_count"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"level_id",       "level_id_file", "level_id_index",      "level_version",   "level_type",
+                                      "level_mode",     "level_seed",    "level_assist",        "front_prop1",     "front_prop2",
+                                      "front_prop3",    "crown_grade",   "play_video_type",     "add_time",        "add_items",
+                                      "game_prop1",     "game_prop2",    "game_prop3",          "game_prop4",      "level_time",
+                                      "level_max_time", "user_time",     "have_time",           "have_item_count", "star_count",
+                                      "extra_add_time", "video_revive",  "gold_revive",         "move_numbers",    "min_fps",
+                                      "max_fps",        "avg_fps",       "combo_success_count", "fail_count"}));
   EXPECT_EQ(std::get<int64_t>(*p.Find("level_assist")), 2);
 }
 

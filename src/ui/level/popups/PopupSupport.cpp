@@ -3,14 +3,19 @@
 #include "engine/routine/RoutineHost.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIViewRoot.h"
+#include "src/player/timed/InfiniteItemTimer.h"
 #include "src/ui/level/popups/UIGameLoseNode.h"
 
 const char* DifficultyTitleMaterial(int difficulty) {
   switch (difficulty) {
-    case 0: return "font_en SDF - blue - outline";
-    case 1: return "font_en SDF - tittle - level - hard";
-    default: return "font_en SDF - tittle - level - super - hard";
+    case 0:
+      return "font_en SDF - blue - outline";
+    case 1:
+      return "font_en SDF - tittle - level - hard";
+    default:
+      return "font_en SDF - tittle - level - super - hard";
   }
 }
 
@@ -19,6 +24,13 @@ const char* DifficultyWarningKey(int difficulty) { return difficulty == 1 ? "Har
 void SetSpriteByName(engine::UIImage* image, const std::string& name) {
   ResMgr* res = ResMgr::InstanceIfAlive();
   if (image && res && !name.empty()) image->SetSprite(res->GetSpriteByName(name));
+}
+
+void ShowLifeAtStake(engine::UIImage* heart, engine::RichText* minusOne, engine::RichText* desc, const char* lossKey) {
+  const bool infinite = InfiniteItemTimer::IsActive(ItemId::InfinityLife);
+  SetSpriteByName(heart, infinite ? "ui_icon_common_prop_infinity_life" : "ui_icon_common_prop_life");
+  if (minusOne) minusOne->gameObject()->SetActive(!infinite);
+  if (desc && lossKey) LanguageMgr::Instance().SetText(desc, infinite ? "InfiniteLifeNoLossDesc" : lossKey);
 }
 
 void RunOnViewRoot(engine::Routine routine) {
@@ -38,8 +50,7 @@ void UIDifficultyPopup::ApplyDifficulty(int difficulty, engine::UIImage* main, e
   SetSpriteByName(inner, normal ? NormalInnerBg : hard ? HardInnerBg : SuperHardInnerBg);
 }
 
-void ShowLoseRows(engine::RectTransform* parent, std::vector<UIGameLoseNode*>& rows,
-                  const std::vector<LoseShowEntry>& list) {
+void ShowLoseRows(engine::RectTransform* parent, std::vector<UIGameLoseNode*>& rows, const std::vector<LoseShowEntry>& list) {
   ResMgr* res = ResMgr::InstanceIfAlive();
   auto prefab = res ? res->GetPrefab(PrefabName::UI_GAME_LOSE_NODE) : nullptr;
   while (parent && prefab && rows.size() < list.size()) {

@@ -36,7 +36,8 @@ std::vector<BindPath> UIFailViewBinder::AllPaths() {
           {kInner, K::Image},
           {kPrePropDesc, K::RichText},
           {kPrePropRect, K::Rect},
-          {"main_rect/inner_img/heart_break/lose_life_tmpu", K::RichText},
+          {kHeartIcon, K::Image},
+          {kLoseLife, K::RichText},
           {kRetry, K::Image},
           {kRetryText, K::RichText},
           {kAdRetry, K::Image},
@@ -73,9 +74,9 @@ void UIFailView::OnOpen() {
     m->SetSizeDelta({m->sizeDelta().x, baseMainHeight_ + (d != 0 ? WarningHeight : 0.f)});
   if (engine::RectTransform* w = warn_rect()) w->gameObject()->SetActive(d != 0);
   if (engine::RichText* t = warn_tmpu()) t->SetText(UIUtil::FontTag(lang.GetText(DifficultyWarningKey(d)), material));
-  interstitialOnTap_ =
-      GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"play_interstitial_on_click"}).GetBool();
+  interstitialOnTap_ = GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"play_interstitial_on_click"}).GetBool();
   prePropRow_.Refresh();
+  ShowLifeAtStake(heart_icon(), lose_life_tmpu());
   const bool ready = SDKInterface::IsRewardedReady(kVideoPlacement);
   if (engine::GameObject* g = ad_retry_btn()) g->SetActive(ready);
   if (engine::GameObject* g = retry_btn())
