@@ -64,9 +64,11 @@ engine::Renderer* OverlayRenderer(engine::GameObject* overlay) {
 }
 
 engine::GameObject* InstantiateOrPlain(PrefabName name, const char* fallback, engine::GameObject* parent) {
-  if (ResMgr::InstanceIfAlive())
+  if (ResMgr::InstanceIfAlive()) {
     if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(name))
       if (engine::GameObject* go = prefab->Instantiate(parent)) return go;
+    Log::ErrorFormat("GoodsView: no template {0}; the overlay is drawn empty", fallback);
+  }
   return engine::GameObject::Create(fallback, parent);
 }
 
@@ -220,7 +222,8 @@ void GoodsView::SetGoldLevel(int level) {
   ApplyGoldBounds();
   static const TextureName kMasks[] = {TextureName::GOLDMASK1, TextureName::GOLDMASK2, TextureName::GOLDMASK3,
                                        TextureName::GOLDMASK4};
-  std::shared_ptr<engine::Texture2D> mask = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetTexture(kMasks[GoldLevel - 1]) : nullptr;
+  std::shared_ptr<engine::Texture2D> mask =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetTexture(kMasks[GoldLevel - 1]) : nullptr;
   const int id = Ids().goldTex;
   ForEachMaterial([&](engine::Material& m) { m.SetTexture(id, mask); }, false);
 }

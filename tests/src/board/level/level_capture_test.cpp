@@ -5,18 +5,18 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/Window.h"
-#include "src/core/ViewId.h"
-#include "src/core/data/DataFileLoader.h"
 #include "src/board/BoardHost.h"
 #include "src/board/Goods.h"
 #include "src/board/GoodsView.h"
 #include "src/board/LevelRevivePortImpl.h"
+#include "src/core/ViewId.h"
+#include "src/core/data/DataFileLoader.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/res/names/PrefabName.h"
 #include "src/core/view/UIMgr.h"
@@ -27,6 +27,7 @@
 #include "src/ui/widgets/SharedWidgets.h"
 #include "tests/src/board/level/LevelTestSupport.h"
 #include "tests/src/items/PlayerTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SimulatedAds.h"
 
 namespace {
@@ -86,6 +87,47 @@ TEST_F(LevelCaptureTest, TheWandsRayRunsFromItsOriginToTheGoodsItPicked) {
       << "no beam at the midpoint";
   EXPECT_GT(int(p.r) + int(p.g) + int(p.b), 360) << "the beam is light";
   gc->ReleaseEffect(ray);
+}
+
+// A chained goods carries the chain over its picture and a hidden goods the hidden mark: both are
+// drawn from their templates (no empty stand-in object), and both change what the player sees.
+TEST_F(LevelCaptureTest, AChainedGoodsShowsTheChainAndAHiddenGoodsTheHiddenMark) {
+  LogCapture log;
+  Start(Level(4));
+  Goods* chained = gc->Boxes.front()->GetGoods(0, 0);
+  Goods* hidden = gc->Boxes.back()->GetGoods(0, 2);
+  ASSERT_TRUE(chained && hidden && chained->HasView() && hidden->HasView());
+  auto screenOf = [&](Goods* g) {
+    const glm::vec3 p = gc->GetCamera()->WorldToScreenPoint(g->GetCenterPosition());
+    return glm::ivec2(int(p.x), kHeight - 1 - int(p.y));
+  };
+  harness->Step(2);
+  const glm::ivec2 at[2] = {screenOf(chained), screenOf(hidden)};
+  // Around the centre: the chain's links and the mark's ring sit near it.
+  auto sum = [&](glm::ivec2 c) {
+    int total = 0;
+    for (int dy = -12; dy <= 12; dy += 4)
+      for (int dx = -12; dx <= 12; dx += 4) {
+        const glm::u8vec4 px = harness->ReadPixel(c.x + dx, c.y + dy);
+        total += px.r + px.g + px.b;
+      }
+    return total;
+  };
+  const int sumBefore[2] = {sum(at[0]), sum(at[1])};
+  chained->SetLockChain(true);
+  hidden->SetHidden(true);
+  harness->Step(3);
+  EXPECT_TRUE(harness->CapturePng(kArtifacts + "/goods_chain_and_hidden_mark.png"));
+  for (GoodsView* v : {chained->View, hidden->View}) ASSERT_NE(v, nullptr);
+  engine::GameObject* chain = chained->View->LockChainOverlay.GetAlive();
+  engine::GameObject* mark = hidden->View->HideSymbol.GetAlive();
+  ASSERT_TRUE(chain && mark);
+  EXPECT_EQ(chain->name, "goods_lock_chain");
+  EXPECT_EQ(mark->name, "hide_goods_symbol");
+  EXPECT_EQ(chain->GetComponentsInChildren<engine::SpriteRenderer>(false).size(), 2u);
+  EXPECT_EQ(mark->GetComponentsInChildren<engine::SpriteRenderer>(false).size(), 1u);
+  EXPECT_FALSE(log.Contains("no template"));
+  for (int i = 0; i < 2; ++i) EXPECT_GT(std::abs(sum(at[i]) - sumBefore[i]), 600) << (i ? "no hidden mark" : "no chain");
 }
 
 TEST_F(LevelCaptureTest, TheLevelScreenshotPhotographsEachFrontLayerAndWinsTheEmptiedBoard) {
@@ -174,12 +216,14 @@ TEST_F(LevelCaptureTest, TheBoardsOwnEffectsDrawWhereTheyPlay) {
   for (GoodsBox* b : gc->Boxes)
     for (int slot = 0; slot < 3; ++slot)
       if (Goods* g = b->GetGoods(0, slot); g && g->HasView()) goods.push_back(g);
-  const PrefabName effects[] = {PrefabName::EFFECT_BOX_POSUI, PrefabName::EFFECT_JINSE_POSUI,
-                                PrefabName::EFFECT_SUOLIAN_PODUI, PrefabName::EFFECT_BOTTOM_PROP2_LOOP,
-                                PrefabName::EFFECT_BOTTOM_PROP2_END};
+  const PrefabName effects[] = {PrefabName::EFFECT_BOX_POSUI, PrefabName::EFFECT_JINSE_POSUI, PrefabName::EFFECT_SUOLIAN_PODUI,
+                                PrefabName::EFFECT_BOTTOM_PROP2_LOOP, PrefabName::EFFECT_BOTTOM_PROP2_END};
   ASSERT_GE(goods.size(), std::size(effects) * 2 + 1);
   // The pixels of a small square around a goods' centre.
-  struct Spot { glm::ivec2 screen; std::vector<glm::u8vec4> before; };
+  struct Spot {
+    glm::ivec2 screen;
+    std::vector<glm::u8vec4> before;
+  };
   std::vector<Spot> spots;
   auto pixel = [&](glm::ivec2 s) {
     std::vector<glm::u8vec4> px;
@@ -191,8 +235,8 @@ TEST_F(LevelCaptureTest, TheBoardsOwnEffectsDrawWhereTheyPlay) {
   auto change = [](const std::vector<glm::u8vec4>& a, const std::vector<glm::u8vec4>& b) {
     int most = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-      most = std::max(most, std::abs(int(a[i].r) - int(b[i].r)) + std::abs(int(a[i].g) - int(b[i].g)) +
-                                std::abs(int(a[i].b) - int(b[i].b)));
+      most = std::max(
+          most, std::abs(int(a[i].r) - int(b[i].r)) + std::abs(int(a[i].g) - int(b[i].g)) + std::abs(int(a[i].b) - int(b[i].b)));
     return most;
   };
   auto screenOf = [&](Goods* g) {
@@ -214,7 +258,8 @@ TEST_F(LevelCaptureTest, TheBoardsOwnEffectsDrawWhereTheyPlay) {
   harness->Step(6);
   EXPECT_TRUE(harness->CapturePng(kArtifacts + "/board_effects.png"));
   for (size_t i = 0; i < spots.size(); ++i)
-    EXPECT_GT(change(pixel(spots[i].screen), spots[i].before), 60) << "effect " << i << " at " << spots[i].screen.x << "," << spots[i].screen.y;
+    EXPECT_GT(change(pixel(spots[i].screen), spots[i].before), 60)
+        << "effect " << i << " at " << spots[i].screen.x << "," << spots[i].screen.y;
 }
 
 namespace {
