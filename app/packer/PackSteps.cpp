@@ -207,8 +207,14 @@ bool WriteCatalogue(PackContext& ctx) {
 
 std::vector<PackStep> DefaultPackSteps() {
   return {
-      {"settings", PackSettings}, {"data", PackData},         {"levels", PackLevelRecords}, {"templates", PackTemplates},
-      {"sprites", PackSprites},   {"textures", PackTextures}, {"audio", PackAudio},         {"catalogue", WriteCatalogue},
+      {"settings", PackSettings},
+      {"data", PackData},
+      {"levels", PackLevelRecords},
+      {"templates", PackTemplates},
+      {"sprites", PackSprites},
+      {"textures", PackTextures},
+      {"audio", PackAudio},
+      {"catalogue", WriteCatalogue},
   };
 }
 

@@ -222,8 +222,7 @@ void GoodsView::SetGoldLevel(int level) {
   ApplyGoldBounds();
   static const TextureName kMasks[] = {TextureName::GOLDMASK1, TextureName::GOLDMASK2, TextureName::GOLDMASK3,
                                        TextureName::GOLDMASK4};
-  std::shared_ptr<engine::Texture2D> mask =
-      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetTexture(kMasks[GoldLevel - 1]) : nullptr;
+  std::shared_ptr<engine::Texture2D> mask = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetTexture(kMasks[GoldLevel - 1]) : nullptr;
   const int id = Ids().goldTex;
   ForEachMaterial([&](engine::Material& m) { m.SetTexture(id, mask); }, false);
 }

@@ -141,7 +141,8 @@ class LevelPopupTest : public popuptest::PopupTest {
     return c && c->IsOpen ? ArgsText(c->args) : "(closed)";
   }
   static void ShowHardLevels(bool on) {
-    GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, on ? R"({"show_hard_level": true})" : "{}", true);
+    GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config,
+                                            on ? R"({"show_hard_level": true})" : "{}", true);
   }
   static void WinStreakRow(bool on) {
     ActivityStrategy::Instance().Load(
@@ -208,9 +209,7 @@ TEST_F(LevelPopupTest, TheLevelStartPopupIsStyledByDifficultyAndTheCrownBar) {
       v = Open<UILevelView>(ViewId::Level, c.args);
     }
     const int d = v->difficulty();
-    if (c.difficulty >= 0) {
-      EXPECT_EQ(d, c.difficulty) << c.title;
-    }
+    if (c.difficulty >= 0) { EXPECT_EQ(d, c.difficulty) << c.title; }
     const int shown = std::min(d, 2);
     const char* sprite[] = {"ui_common_panel", "ui_common_btn_red", "ui_common_btn_yellow"};
     EXPECT_EQ(v->main_img()->sprite(), ResMgr::InstanceIfAlive()->GetSpriteByName(sprite[shown])) << c.title;
@@ -404,7 +403,8 @@ TEST_F(LevelPopupTest, TheFailInterstitialPlaysAfterTheOpenOrOnTheTapsWhenTheSet
 
 void ExpectMenu(UIPauseView* v, const std::vector<float>& heights) {
   ASSERT_EQ(v->buttons().size(), heights.size());
-  for (size_t i = 0; i < heights.size(); ++i) EXPECT_FLOAT_EQ(v->buttons()[i].GetAlive()->anchoredPosition().y, heights[i]) << i;
+  for (size_t i = 0; i < heights.size(); ++i)
+    EXPECT_FLOAT_EQ(v->buttons()[i].GetAlive()->anchoredPosition().y, heights[i]) << i;
 }
 
 TEST_F(LevelPopupTest, WithoutVibrationThePauseMenuUnfoldsThreeButtons) {
@@ -454,7 +454,8 @@ TEST_F(LevelPopupTest, ExitHandsThePauseOverToTheQuitPopupAndClosingItResumesPla
   auto* pause = Open<UIPauseView>(ViewId::Pause);
   ASSERT_TRUE(pause);
   ASSERT_TRUE(Tap(pause->exit_btn()));
-  harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::QuitLevel) && !mgr().GetController(ViewId::QuitLevel)->IsBusy; }, 300);
+  harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::QuitLevel) && !mgr().GetController(ViewId::QuitLevel)->IsBusy; },
+                     300);
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
   ASSERT_TRUE(mgr().IsViewOpen(ViewId::QuitLevel));
   EXPECT_EQ(play.pauses, 1) << "the pause went down once and up once";
@@ -533,14 +534,14 @@ TEST_F(LevelPopupTest, TheLevelExitPayloadListsItsKeysInOrder) {
   Port<LevelEntryPort>::Get().FillLevelExitParams(p);
   std::vector<std::string> keys;
   for (const auto& [k, v] : p.items()) keys.push_back(k);
-  EXPECT_EQ(keys,
-            (std::vector<std::string>{"level_id",       "level_id_file", "level_id_index",      "level_version",   "level_type",
-                                      "level_mode",     "level_seed",    "level_assist",        "front_prop1",     "front_prop2",
-                                      "front_prop3",    "crown_grade",   "play_video_type",     "add_time",        "add_items",
-                                      "game_prop1",     "game_prop2",    "game_prop3",          "game_prop4",      "level_time",
-                                      "level_max_time", "user_time",     "have_time",           "have_item_count", "star_count",
-                                      "extra_add_time", "video_revive",  "gold_revive",         "move_numbers",    "min_fps",
-                                      "max_fps",        "avg_fps",       "combo_success_count", "fail_count"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{
+                      "level_id",       "level_id_file",  "level_id_index", "level_version",   "level_type",
+                      "level_mode",     "level_seed",     "level_assist",   "front_prop1",     "front_prop2",
+                      "front_prop3",    "crown_grade",    "play_video_type", "add_time",       "add_items",
+                      "game_prop1",     "game_prop2",     "game_prop3",     "game_prop4",      "level_time",
+                      "level_max_time", "user_time",      "have_time",      "have_item_count", "star_count",
+                      "extra_add_time", "video_revive",   "gold_revive",    "move_numbers",    "min_fps",
+                      "max_fps",        "avg_fps",        "combo_success_count", "fail_count"}));
   EXPECT_EQ(std::get<int64_t>(*p.Find("level_assist")), 2);
 }
 

@@ -10,12 +10,9 @@
 
 const char* DifficultyTitleMaterial(int difficulty) {
   switch (difficulty) {
-    case 0:
-      return "font_en SDF - blue - outline";
-    case 1:
-      return "font_en SDF - tittle - level - hard";
-    default:
-      return "font_en SDF - tittle - level - super - hard";
+    case 0: return "font_en SDF - blue - outline";
+    case 1: return "font_en SDF - tittle - level - hard";
+    default: return "font_en SDF - tittle - level - super - hard";
   }
 }
 
@@ -50,7 +47,8 @@ void UIDifficultyPopup::ApplyDifficulty(int difficulty, engine::UIImage* main, e
   SetSpriteByName(inner, normal ? NormalInnerBg : hard ? HardInnerBg : SuperHardInnerBg);
 }
 
-void ShowLoseRows(engine::RectTransform* parent, std::vector<UIGameLoseNode*>& rows, const std::vector<LoseShowEntry>& list) {
+void ShowLoseRows(engine::RectTransform* parent, std::vector<UIGameLoseNode*>& rows,
+                  const std::vector<LoseShowEntry>& list) {
   ResMgr* res = ResMgr::InstanceIfAlive();
   auto prefab = res ? res->GetPrefab(PrefabName::UI_GAME_LOSE_NODE) : nullptr;
   while (parent && prefab && rows.size() < list.size()) {

@@ -45,7 +45,8 @@ void RunOnViewRoot(engine::Routine routine);
 
 // The rows of a loss list below `parent`: made from their template while there are fewer rows than
 // entries and kept for the next open; side by side and centred; the rows beyond the list hidden.
-void ShowLoseRows(engine::RectTransform* parent, std::vector<UIGameLoseNode*>& rows, const std::vector<LoseShowEntry>& list);
+void ShowLoseRows(engine::RectTransform* parent, std::vector<UIGameLoseNode*>& rows,
+                  const std::vector<LoseShowEntry>& list);
 
 // A tap on `go` calls the view's method while the view lives.
 template <class View>

@@ -74,7 +74,8 @@ void UIFailView::OnOpen() {
     m->SetSizeDelta({m->sizeDelta().x, baseMainHeight_ + (d != 0 ? WarningHeight : 0.f)});
   if (engine::RectTransform* w = warn_rect()) w->gameObject()->SetActive(d != 0);
   if (engine::RichText* t = warn_tmpu()) t->SetText(UIUtil::FontTag(lang.GetText(DifficultyWarningKey(d)), material));
-  interstitialOnTap_ = GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"play_interstitial_on_click"}).GetBool();
+  interstitialOnTap_ =
+      GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"play_interstitial_on_click"}).GetBool();
   prePropRow_.Refresh();
   ShowLifeAtStake(heart_icon(), lose_life_tmpu());
   const bool ready = SDKInterface::IsRewardedReady(kVideoPlacement);

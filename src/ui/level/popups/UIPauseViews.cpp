@@ -54,8 +54,9 @@ engine::Routine ExitToQuitLevel() {
 
 std::vector<BindPath> UIPauseViewBinder::AllPaths() {
   using B = BindKind;
-  return {{kCloseGo, B::Image}, {kPos, B::Rect},         {kSetting, B::Image}, {kShake, B::Image},      {kShakeFlag, B::Object},
-          {kSound, B::Image},   {kSoundFlag, B::Object}, {kMusic, B::Image},   {kMusicFlag, B::Object}, {kExit, B::Image}};
+  return {{kCloseGo, B::Image},   {kPos, B::Rect},         {kSetting, B::Image},  {kShake, B::Image},
+          {kShakeFlag, B::Object}, {kSound, B::Image},     {kSoundFlag, B::Object}, {kMusic, B::Image},
+          {kMusicFlag, B::Object}, {kExit, B::Image}};
 }
 
 void UIPauseView::OnInit() {

@@ -216,14 +216,12 @@ TEST_F(LevelCaptureTest, TheBoardsOwnEffectsDrawWhereTheyPlay) {
   for (GoodsBox* b : gc->Boxes)
     for (int slot = 0; slot < 3; ++slot)
       if (Goods* g = b->GetGoods(0, slot); g && g->HasView()) goods.push_back(g);
-  const PrefabName effects[] = {PrefabName::EFFECT_BOX_POSUI, PrefabName::EFFECT_JINSE_POSUI, PrefabName::EFFECT_SUOLIAN_PODUI,
-                                PrefabName::EFFECT_BOTTOM_PROP2_LOOP, PrefabName::EFFECT_BOTTOM_PROP2_END};
+  const PrefabName effects[] = {PrefabName::EFFECT_BOX_POSUI, PrefabName::EFFECT_JINSE_POSUI,
+                                PrefabName::EFFECT_SUOLIAN_PODUI, PrefabName::EFFECT_BOTTOM_PROP2_LOOP,
+                                PrefabName::EFFECT_BOTTOM_PROP2_END};
   ASSERT_GE(goods.size(), std::size(effects) * 2 + 1);
   // The pixels of a small square around a goods' centre.
-  struct Spot {
-    glm::ivec2 screen;
-    std::vector<glm::u8vec4> before;
-  };
+  struct Spot { glm::ivec2 screen; std::vector<glm::u8vec4> before; };
   std::vector<Spot> spots;
   auto pixel = [&](glm::ivec2 s) {
     std::vector<glm::u8vec4> px;
@@ -235,8 +233,8 @@ TEST_F(LevelCaptureTest, TheBoardsOwnEffectsDrawWhereTheyPlay) {
   auto change = [](const std::vector<glm::u8vec4>& a, const std::vector<glm::u8vec4>& b) {
     int most = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-      most = std::max(
-          most, std::abs(int(a[i].r) - int(b[i].r)) + std::abs(int(a[i].g) - int(b[i].g)) + std::abs(int(a[i].b) - int(b[i].b)));
+      most = std::max(most, std::abs(int(a[i].r) - int(b[i].r)) + std::abs(int(a[i].g) - int(b[i].g)) +
+                                std::abs(int(a[i].b) - int(b[i].b)));
     return most;
   };
   auto screenOf = [&](Goods* g) {
@@ -258,8 +256,7 @@ TEST_F(LevelCaptureTest, TheBoardsOwnEffectsDrawWhereTheyPlay) {
   harness->Step(6);
   EXPECT_TRUE(harness->CapturePng(kArtifacts + "/board_effects.png"));
   for (size_t i = 0; i < spots.size(); ++i)
-    EXPECT_GT(change(pixel(spots[i].screen), spots[i].before), 60)
-        << "effect " << i << " at " << spots[i].screen.x << "," << spots[i].screen.y;
+    EXPECT_GT(change(pixel(spots[i].screen), spots[i].before), 60) << "effect " << i << " at " << spots[i].screen.x << "," << spots[i].screen.y;
 }
 
 namespace {
