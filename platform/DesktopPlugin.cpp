@@ -166,6 +166,10 @@ NativeResult DesktopPlugin::CallStatic(std::string_view method, const std::vecto
     PlatformContext::Current().Get<SimulatedStore>().ReplayUnfinished();
     return {};
   }
+  if (method == "RestorePurchases") {
+    PlatformContext::Current().Get<SimulatedStore>().RestorePurchases();
+    return {};
+  }
   if (method == "AcknowledgeOrder") {
     PlatformContext::Current().Get<SimulatedStore>().Acknowledge(NativeArgAt<std::string>(args, 0));
     return {};

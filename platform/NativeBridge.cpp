@@ -78,6 +78,7 @@ std::optional<std::string> NativeBridge::CallPluginText(std::string_view method,
 
 void NativeBridge::InitProductIds(const std::string& productIds) { CallPlugin("InitProductIds", {productIds}); }
 void NativeBridge::QueryUnfinishedOrders() { CallPlugin("QueryUnfinishedOrders"); }
+void NativeBridge::RestorePurchases() { CallPlugin("RestorePurchases"); }
 void NativeBridge::AcknowledgeOrder(const std::string& orderId) { CallPlugin("AcknowledgeOrder", {orderId}); }
 
 void NativeBridge::LoadAds() {

@@ -83,12 +83,13 @@ class NativeBridge {
   static void SetRevenueForAd(double revenueUsd, const std::string& network, const std::string& adUnitId,
                               const std::string& placement);
   static void SendMail();
+  // The store gives back restorable purchases ("OnRestoreOver").
+  static void RestorePurchases();
 
   // ---- operations that do not reach the plug-in ----
   static std::string GetFacebookId() { return std::string(); }
   static std::string GetAppleId() { return std::string(); }
   static int FacebookLogin() { return 0; }
-  static void RestorePurchases() {}
   // 0 on desktop players and in the editor; the consent state elsewhere.
   static int GetConsentState();
   static std::string GetRemoteConfigString(const std::string& key);

@@ -1,5 +1,7 @@
 #include "platform/SimulatedStore.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +56,14 @@ void ReadSettingsFile(const fs::path& path, SimulatedStore& store) {
     if (inside) store.orderLogFile = file.generic_string();
     else PlatformLog::Error("SimulatedStore: order_log of " + path.string() + " is no file below the data folder, default kept");
   }
+  if (auto it = j.find("restorable"); it != j.end()) {
+    std::vector<std::string> ids;
+    if (it->is_array())
+      for (const auto& id : *it)
+        if (id.is_string() && !id.get<std::string>().empty()) ids.push_back(id.get<std::string>());
+    if (it->is_array() && ids.size() == it->size()) store.restorableIds = std::move(ids);
+    else PlatformLog::Error("SimulatedStore: restorable of " + path.string() + " is no list of store ids, default kept");
+  }
   if (auto it = j.find("prices"); it != j.end()) {
     if (!it->is_array()) {
       PlatformLog::Error("SimulatedStore: prices of " + path.string() + " is no list, default kept");
@@ -83,6 +93,7 @@ void ReadSettingsFile(const fs::path& path, SimulatedStore& store) {
 void SimulatedStore::ApplySettings() {
   settingsRead_ = true;
   prices.clear();
+  restorableIds.clear();
   orderLogFile = "store/orders.log";
   const std::string assets = engine::Paths::AssetsDir();
   if (!assets.empty()) ReadSettingsFile(fs::path(assets) / "settings" / "store.json", *this);
@@ -221,6 +232,28 @@ void SimulatedStore::ReplayUnfinished() {
     PlatformLog::Info(fmt::format("SimulatedStore: {} paid orders not finished yet are reported again", open.size()));
   for (const Order& order : open)
     Deliver("OnPayOver", nlohmann::ordered_json{{"ProductId", order.storeId}, {"OrderId", order.orderId}}.dump());
+}
+
+void SimulatedStore::RestorePurchases() {
+  if (!settingsRead_) ApplySettings();
+  // A restorable product paid once (accepted, granted or not yet) is restored; a declined or
+  // failed order is not a purchase.
+  for (const std::string& line : ReadOrderLog()) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) continue;
+    auto text = [&](const char* name) {
+      auto it = j.find(name);
+      return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const std::string storeId = text("store_id"), outcome = text("outcome");
+    if ((outcome == "accepted" || outcome == "acknowledged") &&
+        std::find(restorableIds.begin(), restorableIds.end(), storeId) != restorableIds.end()) {
+      PlatformLog::Info("SimulatedStore: the purchase of " + storeId + " is restored");
+      Deliver("OnRestoreOver", storeId);
+      return;
+    }
+  }
+  PlatformLog::Info("SimulatedStore: no purchase to restore");
 }
 
 std::vector<std::string> SimulatedStore::ReadOrderLog() const {

@@ -12,6 +12,8 @@
 //    a line). An accepted order stays unfinished until the game acknowledges it (it has granted
 //    the goods); ReplayUnfinished reports every unfinished order of the log again, as a phone
 //    store reports unconsumed purchases at start, so a purchase paid before a kill is granted.
+//  - RestorePurchases gives back a restorable product (remove ads) paid in an earlier order of the
+//    log, as a phone store restores non-consumable purchases.
 //  - Order ids are "SIM.<unix seconds>.<this store's random token>.<n>": unique across restarts
 //    and a clock set back.
 // Callbacks reach AdSDKListener on the main thread at the start of the next frame, as the native
@@ -44,6 +46,8 @@ class SimulatedStore {
 
   // ---- settings (store.json; tests set them) ----
   std::vector<Price> prices;
+  // Products a restore gives back (store.json "restorable": the non-consumable remove-ads ids).
+  std::vector<std::string> restorableIds;
   std::string orderLogFile = "store/orders.log";
   bool deterministic = false;
   std::deque<Outcome> scriptedOutcomes;
@@ -61,6 +65,8 @@ class SimulatedStore {
   void Acknowledge(const std::string& orderId);
   // Reports "OnPayOver" again for every accepted order not acknowledged, oldest first.
   void ReplayUnfinished();
+  // Reports "OnRestoreOver" once when the order log holds a paid order of a restorable product.
+  void RestorePurchases();
   // The accepted orders not acknowledged, oldest first.
   std::vector<Order> UnfinishedOrders() const;
 

@@ -114,8 +114,17 @@ bool PackTemplates(PackContext& ctx) {
   };
   const auto order = ResMgr::ReadOrderFile(dir / "catalogue.txt");
   fill(ctx.catalogue->AllPrefabs, order);
+  // A catalogue name without a template makes the game build an empty object where it instantiates
+  // it: in strict mode that is an error, unless the name is listed as not written yet.
+  const auto notWritten = ResMgr::ReadOrderFile(dir / "not_written.txt");
+  const std::set<std::string> allowed(notWritten.begin(), notWritten.end());
   int missing = 0;
-  for (const auto& e : ctx.catalogue->AllPrefabs) missing += e.Source.empty();
+  for (const auto& e : ctx.catalogue->AllPrefabs) {
+    if (!e.Source.empty()) continue;
+    ++missing;
+    if (ctx.strict && !allowed.count(e.Name))
+      ctx.Error("templates/catalogue.txt: " + e.Name + " has no template (write it, or list it in templates/not_written.txt)");
+  }
   if (missing) ctx.Info(std::to_string(missing) + " of " + std::to_string(order.size()) + " templates not written yet");
   std::vector<std::string> entities;
   for (const fs::path& f : ListFiles(dir / "entities"))

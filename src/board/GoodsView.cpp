@@ -76,9 +76,11 @@ void AddChainPicture(engine::GameObject* overlay) {
 }
 
 engine::GameObject* InstantiateOrPlain(PrefabName name, const char* fallback, engine::GameObject* parent) {
-  if (ResMgr::InstanceIfAlive())
+  if (ResMgr::InstanceIfAlive()) {
     if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(name))
       if (engine::GameObject* go = prefab->Instantiate(parent)) return go;
+    Log::ErrorFormat("GoodsView: no template {0}; the overlay is drawn empty", fallback);
+  }
   return engine::GameObject::Create(fallback, parent);
 }
 

@@ -26,9 +26,11 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
+#include "src/ui/home/UIMainHomePageWidget.h"
 #include "src/ui/main/UIMainView.h"
 #include "src/ui/main/dialogs/UIQuitView.h"
 #include "tests/app/KeptCapture.h"
@@ -112,20 +114,32 @@ UIMainView* BootToMainScreen(engine::testing::Harness& h) {
   UIMgr& ui = UIMgr::Instance();
   if (!h.StepUntil([&] { return ui.IsViewOpen(ViewId::Main) && !ui.GetController(ViewId::Main)->IsBusy; }, 1200, 0.05f))
     return nullptr;
-  h.Step(30);
-  // Whatever the home page's popup queue still shows goes first, as a player would close it.
-  for (int i = 0; i < 5 && !ui.AreOnlyViewsOpen(ui.BaseViews); ++i) {
-    engine::Input::Current().InjectKey(engine::KeyCode::Escape, true);
-    h.Step();
-    engine::Input::Current().InjectKey(engine::KeyCode::Escape, false);
-    h.Step(40);
+  // The home page's queue first plays its entry animation, holding the input block (an Esc or a
+  // tap then reaches no view), then offers its popups: each is closed as a player would, once the
+  // input is free again, until the queue has ended with only the base views open.
+  auto* main = ui.GetView<UIMainView>(ViewId::Main);
+  auto* home = dynamic_cast<UIMainHomePageWidget*>(main->GetPage(IMainView::kHomePage));
+  auto inputFree = [] {
+    UIViewRoot* root = UIViewRoot::InstanceIfAlive();
+    return !root || root->GetBlockCount() == 0;
+  };
+  for (int frame = 0; frame < 3000; ++frame) {
+    const bool queueOver = !home || !home->queueRun().queue.IsRunning();
+    const bool onlyBase = ui.AreOnlyViewsOpen(ui.BaseViews);
+    if (queueOver && onlyBase && inputFree()) break;
+    if (!onlyBase && inputFree()) {
+      engine::Input::Current().InjectKey(engine::KeyCode::Escape, true);
+      h.Step();
+      engine::Input::Current().InjectKey(engine::KeyCode::Escape, false);
+    }
+    h.Step(1, 0.05f);
   }
+  h.Step(10);
+  if (!ui.AreOnlyViewsOpen(ui.BaseViews) || !inputFree()) return nullptr;
   return ui.GetView<UIMainView>(ViewId::Main);
 }
 
-// Fails in the harness (the injected tap and key reach no view; in a real window both work, see the
-// captures of the mends): left disabled until the harness input path is found.
-TEST(MainScreenApp, DISABLED_TheHomePagesGearOpensTheSettingsPage) {
+TEST(MainScreenApp, TheHomePagesGearOpensTheSettingsPage) {
   StartupFixture fixture;
   engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
   ASSERT_TRUE(h.hasGraphics());
@@ -152,7 +166,7 @@ TEST(MainScreenApp, DISABLED_TheHomePagesGearOpensTheSettingsPage) {
 }
 
 // Esc on the main screen asks before leaving: no keeps playing, yes leaves as a window close does.
-TEST(MainScreenApp, DISABLED_EscapeOpensTheQuitDialogWhoseAnswersStayOrLeave) {
+TEST(MainScreenApp, EscapeOpensTheQuitDialogWhoseAnswersStayOrLeave) {
   StartupFixture fixture;
   engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
   ASSERT_TRUE(h.hasGraphics());

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/anim/AnimClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Random.h"
@@ -98,6 +99,13 @@ void ResMgr::Awake() {
   if (gameObject()) engine::GameObject::DontDestroyOnLoad(gameObject());
   if (AllPrefabs.empty() && AllAudios.empty() && AllSprites.empty() && AllTextures.empty())
     LoadCatalogue(PackagedResources::AssetsDir());
+  // Sprite frames of the template animations (chains, marks) are looked up in the live catalogue.
+  engine::SpriteResolver& resolver = engine::DefaultSpriteResolver();
+  if (!resolver)
+    resolver = [](const std::string& name) -> std::shared_ptr<engine::Sprite> {
+      ResMgr* res = ResMgr::InstanceIfAlive();
+      return res ? res->GetSpriteByName(name) : nullptr;
+    };
 }
 
 void ResMgr::OnDestroy() { Release(this); }

@@ -281,6 +281,27 @@ TEST_F(PurchaseTest, ARestoreIsBookedAsARemoveAdsPurchase) {
   EXPECT_FALSE(PDS::GetBool(K::HasRemoveAds));  // the plain remove-ads product grants through its seller
 }
 
+// A restore gives back the remove-ads product paid in an earlier order of the store's log (also
+// after a restart); a declined order or another product restores nothing.
+TEST_F(PurchaseTest, RestoringPurchasesGivesBackAPaidRemoveAdsFromTheOrderLog) {
+  Store().scriptedOutcomes = {SimulatedStore::Outcome::Decline};
+  SDKInterface::BuyProduct(IapProductId::RemoveAds, PaySource::Main);
+  SDKInterface::BuyProduct(IapProductId::BuyCoin1, PaySource::Main);
+  paid.clear();
+  SDKInterface::RestorePurchases();
+  EXPECT_TRUE(paid.empty()) << "a declined order or a coin pack is no purchase to restore";
+
+  SDKInterface::BuyProduct(IapProductId::RemoveAds, PaySource::Main);
+  ASSERT_EQ(LastOrder()["outcome"], "acknowledged");
+  PlatformContext::Current().Destroy<SimulatedStore>();  // a restart reads the log anew
+  Store().ApplySettings();
+  Store().deterministic = true;
+  paid.clear();
+  SDKInterface::RestorePurchases();
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0].first, IapProductId::RemoveAds);
+}
+
 TEST_F(PurchaseTest, StorePricesArriveForTheRequestedIds) {
   SDKInterface::InitProductIds(CommodityInfoMgr::Instance().GetProductIdList());
   EXPECT_EQ(CommodityInfoMgr::Instance().GetPriceText(IapProductId::BuyCoin1), "US$1.99");

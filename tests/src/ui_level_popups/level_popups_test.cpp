@@ -13,12 +13,14 @@
 #include "src/core/res/names/SpriteName.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
-#include "src/player/events/EventManagerPorts.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/StandInView.h"
 #include "src/levels/LevelEntryPort.h"
 #include "src/levels/LevelPlay.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/strategy/ParamRegistry.h"
+#include "src/player/timed/InfiniteItemTimer.h"
 #include "src/startup/StrategyVariables.h"
 #include "src/ui/level/LevelPropNodes.h"
 #include "src/ui/level/popups/UIFailView.h"
@@ -494,6 +496,32 @@ TEST_F(LevelPopupTest, QuitStepsThroughTheLossPanelThenEndsTheLevelAsQuit) {
     EXPECT_EQ(play.pauses, 0);
   }
   EXPECT_EQ(logs->Count("PlayInterstitial n_lv_quit"), 2);
+}
+
+// While infinite lives run a lost or quit level takes no life: both popups show the infinite-lives
+// heart without the "-1"; once they run out the "-1" is back.
+TEST_F(LevelPopupTest, UnderInfiniteLivesTheQuitAndFailPopupsShowNoLifeLoss) {
+  for (bool infinite : {true, false}) {
+    SCOPED_TRACE(infinite ? "infinite lives" : "no infinite lives");
+    PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::InfinityLife), infinite ? 600.f : 0.f);
+    const std::string heart = infinite ? "ui_icon_common_prop_infinity_life" : "ui_icon_common_prop_life";
+
+    auto* quit = Open<UIQuitLevelView>(ViewId::QuitLevel);
+    ASSERT_TRUE(quit);
+    ASSERT_TRUE(quit->heart_img()->sprite());
+    EXPECT_EQ(quit->heart_img()->sprite()->name, heart);
+    EXPECT_EQ(Active(quit->heart_lose_tmpu()->gameObject()), !infinite);
+    EXPECT_EQ(quit->desc_tmpu()->text(), LanguageMgr::Instance().GetText(infinite ? "InfiniteLifeNoLossDesc" : "QuitLevelDesc"));
+    CloseAndSettle(ViewId::QuitLevel);
+
+    auto* fail = Open<UIFailView>(ViewId::Fail);
+    ASSERT_TRUE(fail);
+    ASSERT_TRUE(fail->heart_icon()->sprite());
+    EXPECT_EQ(fail->heart_icon()->sprite()->name, heart);
+    EXPECT_EQ(Active(fail->lose_life_tmpu()->gameObject()), !infinite);
+    CloseAndSettle(ViewId::Fail);
+  }
+  EXPECT_NE(LanguageMgr::Instance().GetText("InfiniteLifeNoLossDesc"), "InfiniteLifeNoLossDesc");
 }
 
 // The controller's side: the "level_exit" keys in their order.

@@ -3,7 +3,9 @@
 #include "engine/routine/RoutineHost.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIViewRoot.h"
+#include "src/player/timed/InfiniteItemTimer.h"
 #include "src/ui/level/popups/UIGameLoseNode.h"
 
 const char* DifficultyTitleMaterial(int difficulty) {
@@ -19,6 +21,13 @@ const char* DifficultyWarningKey(int difficulty) { return difficulty == 1 ? "Har
 void SetSpriteByName(engine::UIImage* image, const std::string& name) {
   ResMgr* res = ResMgr::InstanceIfAlive();
   if (image && res && !name.empty()) image->SetSprite(res->GetSpriteByName(name));
+}
+
+void ShowLifeAtStake(engine::UIImage* heart, engine::RichText* minusOne, engine::RichText* desc, const char* lossKey) {
+  const bool infinite = InfiniteItemTimer::IsActive(ItemId::InfinityLife);
+  SetSpriteByName(heart, infinite ? "ui_icon_common_prop_infinity_life" : "ui_icon_common_prop_life");
+  if (minusOne) minusOne->gameObject()->SetActive(!infinite);
+  if (desc && lossKey) LanguageMgr::Instance().SetText(desc, infinite ? "InfiniteLifeNoLossDesc" : lossKey);
 }
 
 void RunOnViewRoot(engine::Routine routine) {

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/Graphic.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/ui/ZEventListener.h"
@@ -34,6 +35,11 @@ const char* DifficultyTitleMaterial(int difficulty);
 const char* DifficultyWarningKey(int difficulty);
 // The sprite of that name from the catalogue; nothing for an empty name or without a catalogue.
 void SetSpriteByName(engine::UIImage* image, const std::string& name);
+// The life a lost or quit level costs: the heart and its "-1", or, while infinite lives run (no
+// life is taken then), the infinite-lives heart without the "-1". `desc` (may be null) gets
+// `lossKey` or "InfiniteLifeNoLossDesc".
+void ShowLifeAtStake(engine::UIImage* heart, engine::RichText* minusOne, engine::RichText* desc = nullptr,
+                     const char* lossKey = nullptr);
 // Starts the routine on the view root, which outlives every popup.
 void RunOnViewRoot(engine::Routine routine);
 

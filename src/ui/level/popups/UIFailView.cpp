@@ -36,7 +36,8 @@ std::vector<BindPath> UIFailViewBinder::AllPaths() {
           {kInner, K::Image},
           {kPrePropDesc, K::RichText},
           {kPrePropRect, K::Rect},
-          {"main_rect/inner_img/heart_break/lose_life_tmpu", K::RichText},
+          {kHeartIcon, K::Image},
+          {kLoseLife, K::RichText},
           {kRetry, K::Image},
           {kRetryText, K::RichText},
           {kAdRetry, K::Image},
@@ -76,6 +77,7 @@ void UIFailView::OnOpen() {
   interstitialOnTap_ =
       GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"play_interstitial_on_click"}).GetBool();
   prePropRow_.Refresh();
+  ShowLifeAtStake(heart_icon(), lose_life_tmpu());
   const bool ready = SDKInterface::IsRewardedReady(kVideoPlacement);
   if (engine::GameObject* g = ad_retry_btn()) g->SetActive(ready);
   if (engine::GameObject* g = retry_btn())

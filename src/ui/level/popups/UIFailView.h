@@ -27,6 +27,8 @@ class UIFailViewBinder : public UIDifficultyPopup {
   static constexpr const char* kInner = "main_rect/inner_img";
   static constexpr const char* kPrePropDesc = "main_rect/inner_img/pre_prop_desc/pre_prop_desc_tmpu";
   static constexpr const char* kPrePropRect = "main_rect/inner_img/pre_prop_rect";
+  static constexpr const char* kHeartIcon = "main_rect/inner_img/heart_break/heart_icon";
+  static constexpr const char* kLoseLife = "main_rect/inner_img/heart_break/lose_life_tmpu";
   static constexpr const char* kRetry = "main_rect/btns/retry_btn";
   static constexpr const char* kRetryText = "main_rect/btns/retry_btn/retry_tmpu";
   static constexpr const char* kAdRetry = "main_rect/btns/ad_retry_btn";
@@ -43,6 +45,8 @@ class UIFailViewBinder : public UIDifficultyPopup {
   engine::UIImage* inner_img() { return Bind<engine::UIImage>(kInner); }
   engine::RichText* pre_prop_desc_tmpu() { return Bind<engine::RichText>(kPrePropDesc); }
   engine::RectTransform* pre_prop_rect() { return Bind<engine::RectTransform>(kPrePropRect); }
+  engine::UIImage* heart_icon() { return Bind<engine::UIImage>(kHeartIcon); }
+  engine::RichText* lose_life_tmpu() { return Bind<engine::RichText>(kLoseLife); }
   engine::GameObject* retry_btn() { return BindObject(kRetry); }
   engine::RichText* retry_tmpu() { return Bind<engine::RichText>(kRetryText); }
   engine::GameObject* ad_retry_btn() { return BindObject(kAdRetry); }

@@ -152,10 +152,11 @@ void UIPauseView::OnExitClick() {
 
 std::vector<BindPath> UIQuitLevelViewBinder::AllPaths() {
   using B = BindKind;
-  return {{kBgClose, B::Image},  {kMain, B::Image},        {kTitle, B::RichText},      {kClose, B::Image},
-          {kCloseImg, B::Image}, {kInner, B::Image},       {kHeart, B::Rect},          {kHeartDesc, B::RichText},
-          {kLose, B::Rect},      {kLoseDesc, B::RichText}, {kLoseContent, B::Rect},    {kCup, B::Rect},
-          {kCupDesc, B::RichText}, {kCupPos, B::Rect},     {kQuit, B::Image},          {kQuitText, B::RichText}};
+  return {{kBgClose, B::Image},    {kMain, B::Image},         {kTitle, B::RichText},   {kClose, B::Image},
+          {kCloseImg, B::Image},   {kInner, B::Image},        {kHeart, B::Rect},       {kHeartDesc, B::RichText},
+          {kHeartImg, B::Image},   {kHeartLose, B::RichText}, {kLose, B::Rect},        {kLoseDesc, B::RichText},
+          {kLoseContent, B::Rect}, {kCup, B::Rect},           {kCupDesc, B::RichText}, {kCupPos, B::Rect},
+          {kQuit, B::Image},       {kQuitText, B::RichText}};
 }
 
 UIQuitLevelView::UIQuitLevelView() : rotator_(&LoseHintRotator::ScaleTransition) {}
@@ -176,7 +177,7 @@ void UIQuitLevelView::OnInit() {
 void UIQuitLevelView::OnRefresh() {
   LanguageMgr& lang = LanguageMgr::Instance();
   lang.SetText(tittle_tmpu(), "QuitLevelTittle");
-  lang.SetText(desc_tmpu(), "QuitLevelDesc");
+  ShowLifeAtStake(heart_img(), heart_lose_tmpu(), desc_tmpu(), "QuitLevelDesc");
   lang.SetText(quit_tmpu(), "QuitLevelQuitBtn");
   lang.SetText(lose_desc_tmpu(), "ReviveLoseDesc");
   lang.SetText(cup_multiple_desc_tmpu(), "CupMultipleWhenFail");
@@ -193,6 +194,7 @@ void UIQuitLevelView::OnOpen() {
     t->SetText(UIUtil::FontTag(LanguageMgr::Instance().GetText("QuitLevelTittle"), DifficultyTitleMaterial(d)));
   ShowLoseRows(lose_content_rect(), loseNodes_, loseList_);
   Port<CupMultiplierSlot>::Get().ShowCurrent(cupBar_);
+  ShowLifeAtStake(heart_img(), heart_lose_tmpu(), desc_tmpu(), "QuitLevelDesc");
   rotator_.Reset();
 }
 

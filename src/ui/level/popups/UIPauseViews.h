@@ -88,6 +88,8 @@ class UIQuitLevelViewBinder : public UIDifficultyPopup {
   static constexpr const char* kInner = "main_rect/inner_img";
   static constexpr const char* kHeart = "main_rect/inner_img/heart_rect";
   static constexpr const char* kHeartDesc = "main_rect/inner_img/heart_rect/desc_tmpu";
+  static constexpr const char* kHeartImg = "main_rect/inner_img/heart_rect/heart";
+  static constexpr const char* kHeartLose = "main_rect/inner_img/heart_rect/heart_lose";
   static constexpr const char* kLose = "main_rect/inner_img/lose_rect";
   static constexpr const char* kLoseDesc = "main_rect/inner_img/lose_rect/lose_desc_tmpu";
   static constexpr const char* kLoseContent = "main_rect/inner_img/lose_rect/lose_content_rect";
@@ -107,6 +109,8 @@ class UIQuitLevelViewBinder : public UIDifficultyPopup {
   engine::UIImage* inner_img() { return Bind<engine::UIImage>(kInner); }
   engine::RectTransform* heart_rect() { return Bind<engine::RectTransform>(kHeart); }
   engine::RichText* desc_tmpu() { return Bind<engine::RichText>(kHeartDesc); }
+  engine::UIImage* heart_img() { return Bind<engine::UIImage>(kHeartImg); }
+  engine::RichText* heart_lose_tmpu() { return Bind<engine::RichText>(kHeartLose); }
   engine::RectTransform* lose_rect() { return Bind<engine::RectTransform>(kLose); }
   engine::RichText* lose_desc_tmpu() { return Bind<engine::RichText>(kLoseDesc); }
   engine::RectTransform* lose_content_rect() { return Bind<engine::RectTransform>(kLoseContent); }

@@ -5,18 +5,18 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/Window.h"
-#include "src/core/ViewId.h"
-#include "src/core/data/DataFileLoader.h"
 #include "src/board/BoardHost.h"
 #include "src/board/Goods.h"
 #include "src/board/GoodsView.h"
 #include "src/board/LevelRevivePortImpl.h"
+#include "src/core/ViewId.h"
+#include "src/core/data/DataFileLoader.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/res/names/PrefabName.h"
 #include "src/core/view/UIMgr.h"
@@ -27,6 +27,7 @@
 #include "src/ui/widgets/SharedWidgets.h"
 #include "tests/src/board/level/LevelTestSupport.h"
 #include "tests/src/items/PlayerTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SimulatedAds.h"
 
 namespace {
@@ -86,6 +87,47 @@ TEST_F(LevelCaptureTest, TheWandsRayRunsFromItsOriginToTheGoodsItPicked) {
       << "no beam at the midpoint";
   EXPECT_GT(int(p.r) + int(p.g) + int(p.b), 360) << "the beam is light";
   gc->ReleaseEffect(ray);
+}
+
+// A chained goods carries the chain over its picture and a hidden goods the hidden mark: both are
+// drawn from their templates (no empty stand-in object), and both change what the player sees.
+TEST_F(LevelCaptureTest, AChainedGoodsShowsTheChainAndAHiddenGoodsTheHiddenMark) {
+  LogCapture log;
+  Start(Level(4));
+  Goods* chained = gc->Boxes.front()->GetGoods(0, 0);
+  Goods* hidden = gc->Boxes.back()->GetGoods(0, 2);
+  ASSERT_TRUE(chained && hidden && chained->HasView() && hidden->HasView());
+  auto screenOf = [&](Goods* g) {
+    const glm::vec3 p = gc->GetCamera()->WorldToScreenPoint(g->GetCenterPosition());
+    return glm::ivec2(int(p.x), kHeight - 1 - int(p.y));
+  };
+  harness->Step(2);
+  const glm::ivec2 at[2] = {screenOf(chained), screenOf(hidden)};
+  // Around the centre: the chain's links and the mark's ring sit near it.
+  auto sum = [&](glm::ivec2 c) {
+    int total = 0;
+    for (int dy = -12; dy <= 12; dy += 4)
+      for (int dx = -12; dx <= 12; dx += 4) {
+        const glm::u8vec4 px = harness->ReadPixel(c.x + dx, c.y + dy);
+        total += px.r + px.g + px.b;
+      }
+    return total;
+  };
+  const int sumBefore[2] = {sum(at[0]), sum(at[1])};
+  chained->SetLockChain(true);
+  hidden->SetHidden(true);
+  harness->Step(3);
+  EXPECT_TRUE(harness->CapturePng(kArtifacts + "/goods_chain_and_hidden_mark.png"));
+  for (GoodsView* v : {chained->View, hidden->View}) ASSERT_NE(v, nullptr);
+  engine::GameObject* chain = chained->View->LockChainOverlay.GetAlive();
+  engine::GameObject* mark = hidden->View->HideSymbol.GetAlive();
+  ASSERT_TRUE(chain && mark);
+  EXPECT_EQ(chain->name, "goods_lock_chain");
+  EXPECT_EQ(mark->name, "hide_goods_symbol");
+  EXPECT_EQ(chain->GetComponentsInChildren<engine::SpriteRenderer>(false).size(), 2u);
+  EXPECT_EQ(mark->GetComponentsInChildren<engine::SpriteRenderer>(false).size(), 1u);
+  EXPECT_FALSE(log.Contains("no template"));
+  for (int i = 0; i < 2; ++i) EXPECT_GT(std::abs(sum(at[i]) - sumBefore[i]), 600) << (i ? "no hidden mark" : "no chain");
 }
 
 TEST_F(LevelCaptureTest, TheLevelScreenshotPhotographsEachFrontLayerAndWinsTheEmptiedBoard) {
