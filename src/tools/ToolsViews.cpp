@@ -8,27 +8,8 @@
 #include "src/tools/UIEditorBoxParamWidget.h"
 #include "src/tools/UIEditorDialogView.h"
 #include "src/tools/UIEditorSelectMapView.h"
+#include "src/tools/UILevelEditorView.h"
 #include "src/tools/UIMapEditorView.h"
-
-void UILevelEditorView::OnInit() {
-  StandInView::OnInit();
-  auto wire = [&](const char* path, std::function<void()> action) {
-    if (engine::GameObject* go = BindObject(path)) ZEventListener::Get(go)->OnClick = std::move(action);
-  };
-  wire("panel_rect/map_editor_btn", [] {
-    GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::LevelEditor);
-    UIMgr::Instance().OpenView(ViewId::MapEditor, engine::Args{1, ViewId::LevelEditor});
-  });
-  wire("panel_rect/select_map_btn", [] {
-    GameUtil::PlayButtonClick();
-    UIMgr::Instance().OpenView(ViewId::EditorSelectMap, engine::Args{1});
-  });
-  wire("panel_rect/back_btn", [] {
-    GameUtil::PlayButtonClick();
-    SceneSwitcher::SwitchScene(SceneId::Main, {});
-  });
-}
 
 void RegisterToolsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
@@ -47,7 +28,7 @@ void RegisterToolsViews(ComponentRegistry& registry) {
   RegisterStandIn<UIDebugInfoView, DebugInfoViewController>(registry, ViewId::DebugInfo, "UIDebugInfoView");
   RegisterStandIn<UIDebugView, DebugViewController>(registry, ViewId::Debug, "UIDebugView");
   RegisterStandIn<UIAdjustEntityView, AdjustEntityViewController>(registry, ViewId::AdjustEntity, "UIAdjustEntityView");
-  RegisterStandIn<UILevelEditorView, LevelEditorViewController>(registry, ViewId::LevelEditor, "UILevelEditorView");
+  RegisterLevelEditorViews(registry);
   RegisterStandIn<UIEditorEntitySelectView, EditorEntitySelectViewController>(registry, ViewId::EditorEntitySelect,
                                                                               "UIEditorEntitySelectView");
   RegisterStandIn<UIGoodsLayerParamView, GoodsLayerParamViewController>(registry, ViewId::GoodsLayerParam,
