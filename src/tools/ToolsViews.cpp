@@ -5,6 +5,7 @@
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/tools/UIDebugInfoView.h"
 #include "src/tools/UIEditorBoxParamWidget.h"
 #include "src/tools/UIEditorDialogView.h"
 #include "src/tools/UIEditorSelectMapView.h"
@@ -25,7 +26,7 @@ void RegisterToolsViews(ComponentRegistry& registry) {
   registry.Register<UIEditorMapPreview>("UIEditorMapPreview");
   registry.Register<UIEditorMapPreviewNode>("UIEditorMapPreviewNode");
   ViewRegistry::Register<EditorSelectMapViewController>(ViewId::EditorSelectMap);
-  RegisterStandIn<UIDebugInfoView, DebugInfoViewController>(registry, ViewId::DebugInfo, "UIDebugInfoView");
+  RegisterDebugInfoView(registry);
   RegisterStandIn<UIDebugView, DebugViewController>(registry, ViewId::Debug, "UIDebugView");
   RegisterStandIn<UIAdjustEntityView, AdjustEntityViewController>(registry, ViewId::AdjustEntity, "UIAdjustEntityView");
   RegisterLevelEditorViews(registry);
