@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <functional>
 #include <set>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -252,8 +252,7 @@ std::vector<std::string> ViewArtFaults(const std::filesystem::path& templates, c
     if (!info || !info->factory || info->standIn) continue;
     ++*checkedViews;
     const std::string file = fs::relative(entry.path(), templates).generic_string();
-    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
-                                                                              const std::string& path) {
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node, const std::string& path) {
       const std::string here = path.empty() ? node.value("name", std::string()) : path + "/" + node.value("name", std::string());
       if (node.contains("components") && node["components"].is_array())
         for (const auto& c : node["components"]) {
@@ -317,9 +316,8 @@ TEST_F(WiringTest, AViewNamingASpriteWithoutArtIsReported) {
   std::sort(faults.begin(), faults.end());
   EXPECT_EQ(views, 2);
   ASSERT_EQ(faults.size(), 2u);
-  EXPECT_EQ(faults[0],
-            "built.json: \"R/icon\" uses sprite ui_new_icon, which has no art yet (the packer draws a "
-            "placeholder): add assets/sprites/ui_new_icon.svg or a word of assets/sprites/words.json");
+  EXPECT_EQ(faults[0], "built.json: \"R/icon\" uses sprite ui_new_icon, which has no art yet (the packer draws a "
+                       "placeholder): add assets/sprites/ui_new_icon.svg or a word of assets/sprites/words.json");
   EXPECT_NE(faults[1].find("unlisted.json: \"R/icon\" names sprite ui_not_in_the_catalogue"), std::string::npos);
 }
 
