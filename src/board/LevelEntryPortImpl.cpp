@@ -12,6 +12,9 @@ class ControllerEntryPort final : public LevelEntryPort {
     return start.Kind == LevelKind::Round ? gc().CanEnterRoundLevel(start.RoundIndex) : gc().CanEnterLevel(start.LevelId);
   }
   bool Enter(const LevelStart& start, bool inGameScene) override { return gc().Enter(start, inGameScene); }
+  void EnterTryLevel(const levels::LevelData& level, int variant, bool assist) override {
+    gc().EnterTryLevel(level, variant, assist);
+  }
   LevelKind CurrentKind() const override { return gc().Kind; }
   void ChallengeDate(int& year, int& month, int& day) const override {
     year = gc().ChallengeKey1;

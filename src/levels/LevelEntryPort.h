@@ -12,6 +12,7 @@
 
 #include "platform/SDKInterface.h"
 #include "src/core/Port.h"
+#include "src/levels/LevelRecords.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"
 #include "src/player/records/LevelStart.h"
@@ -26,6 +27,9 @@ class LevelEntryPort {
   // level just played again (with the stored trial variant and the last entry's assist flag).
   // `inGameScene`: the game scene is up (a retry); else the entry switches to it.
   virtual bool Enter(const LevelStart& start, bool inGameScene) { return false; }
+  // Plays a level record as a Try level (the level editor's trial), as variant `variant`, from
+  // inside the game scene.
+  virtual void EnterTryLevel(const levels::LevelData& level, int variant, bool assist) {}
 
   // The level last entered.
   virtual LevelKind CurrentKind() const { return LevelKind::Normal; }

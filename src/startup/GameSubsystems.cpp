@@ -7,6 +7,7 @@
 #include "platform/FirebaseMgr.h"
 #include "platform/PlatformLog.h"
 #include "platform/SDKInterface.h"
+#include "src/board/FrameRateRecorder.h"
 #include "src/board/GameController.h"
 #include "src/board/GoodsBox.h"
 #include "src/board/GraduateRoundLevels.h"
@@ -17,6 +18,7 @@
 #include "src/monetisation/BannerGiftMgr.h"
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/tools/EditorBoxRegistry.h"
+#include "src/tools/FpsCounter.h"
 #include "src/ui/home/FestivalActivity.h"
 
 namespace {
@@ -49,6 +51,13 @@ class BoardBoxRegistry : public EditorBoxRegistry {
     if (!meta) return std::nullopt;
     return EditorBoxFacts{meta->TypeId, meta->EditorBoxType, meta->EditorBoxSp, meta->BoxName, meta->W, meta->H};
   }
+};
+
+// The board records a level's frame rates with the tools' counter.
+class CounterRecorder : public FrameRateRecorder {
+ public:
+  void StartRecording() override { FpsCounter::Instance().StartRecording(); }
+  std::array<int, 3> StopRecording() override { return FpsCounter::Instance().StopRecording(); }
 };
 
 // ---- slots of the lower layers that are not ports --------------------------------------------
@@ -84,6 +93,7 @@ void GameSubsystems::InstallAll(GameContext& game, const InstallOptions& options
   Port<FestivalOpen>::Install(&game.Get<Festival>());
   Port<GraduateRoundLevels>::Install(&game.Get<GraduateRounds>());
   Port<EditorBoxRegistry>::Install(&game.Get<BoardBoxRegistry>());
+  Port<FrameRateRecorder>::Install(&game.Get<CounterRecorder>());
   if (skipped) skipped->uninstall();
 }
 

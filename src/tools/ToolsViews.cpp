@@ -5,30 +5,12 @@
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/tools/UIDebugInfoView.h"
 #include "src/tools/UIEditorBoxParamWidget.h"
 #include "src/tools/UIEditorDialogView.h"
 #include "src/tools/UIEditorSelectMapView.h"
+#include "src/tools/UILevelEditorView.h"
 #include "src/tools/UIMapEditorView.h"
-
-void UILevelEditorView::OnInit() {
-  StandInView::OnInit();
-  auto wire = [&](const char* path, std::function<void()> action) {
-    if (engine::GameObject* go = BindObject(path)) ZEventListener::Get(go)->OnClick = std::move(action);
-  };
-  wire("panel_rect/map_editor_btn", [] {
-    GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::LevelEditor);
-    UIMgr::Instance().OpenView(ViewId::MapEditor, engine::Args{1, ViewId::LevelEditor});
-  });
-  wire("panel_rect/select_map_btn", [] {
-    GameUtil::PlayButtonClick();
-    UIMgr::Instance().OpenView(ViewId::EditorSelectMap, engine::Args{1});
-  });
-  wire("panel_rect/back_btn", [] {
-    GameUtil::PlayButtonClick();
-    SceneSwitcher::SwitchScene(SceneId::Main, {});
-  });
-}
 
 void RegisterToolsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
@@ -44,10 +26,10 @@ void RegisterToolsViews(ComponentRegistry& registry) {
   registry.Register<UIEditorMapPreview>("UIEditorMapPreview");
   registry.Register<UIEditorMapPreviewNode>("UIEditorMapPreviewNode");
   ViewRegistry::Register<EditorSelectMapViewController>(ViewId::EditorSelectMap);
-  RegisterStandIn<UIDebugInfoView, DebugInfoViewController>(registry, ViewId::DebugInfo, "UIDebugInfoView");
+  RegisterDebugInfoView(registry);
   RegisterStandIn<UIDebugView, DebugViewController>(registry, ViewId::Debug, "UIDebugView");
   RegisterStandIn<UIAdjustEntityView, AdjustEntityViewController>(registry, ViewId::AdjustEntity, "UIAdjustEntityView");
-  RegisterStandIn<UILevelEditorView, LevelEditorViewController>(registry, ViewId::LevelEditor, "UILevelEditorView");
+  RegisterLevelEditorViews(registry);
   RegisterStandIn<UIEditorEntitySelectView, EditorEntitySelectViewController>(registry, ViewId::EditorEntitySelect,
                                                                               "UIEditorEntitySelectView");
   RegisterStandIn<UIGoodsLayerParamView, GoodsLayerParamViewController>(registry, ViewId::GoodsLayerParam,

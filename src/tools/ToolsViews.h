@@ -1,22 +1,13 @@
 #pragma once
-// The views of the developer tools: the map editor, its dialog and map selection are real; the
-// others are stand-ins until they are built (same view class names in the templates, same ViewIds).
+// The views of the developer tools: the map editor, its dialog, map selection and the level editor
+// are real; the others are stand-ins until they are built (same view class names in the templates, same ViewIds).
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
 
-GAME_STAND_IN_VIEW(UIDebugInfoView)
-GAME_STAND_IN_CONTROLLER(DebugInfoViewController, UIDebugInfoView)
 GAME_STAND_IN_VIEW(UIDebugView)
 GAME_STAND_IN_CONTROLLER(DebugViewController, UIDebugView)
 GAME_STAND_IN_VIEW(UIAdjustEntityView)
 GAME_STAND_IN_CONTROLLER(AdjustEntityViewController, UIAdjustEntityView)
-// The level editor is not built yet: its stand-in leads to the map editor and the map selection,
-// and back to the main scene.
-class UILevelEditorView : public StandInView {
- public:
-  void OnInit() override;
-};
-GAME_STAND_IN_CONTROLLER(LevelEditorViewController, UILevelEditorView)
 GAME_STAND_IN_VIEW(UIEditorEntitySelectView)
 GAME_STAND_IN_CONTROLLER(EditorEntitySelectViewController, UIEditorEntitySelectView)
 GAME_STAND_IN_VIEW(UIGoodsLayerParamView)

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "src/core/GameContext.h"
+#include "src/core/config/DeveloperMode.h"
 #include "src/core/data/PackagedResources.h"
 
 namespace {
@@ -80,11 +81,29 @@ std::optional<std::filesystem::path> DataFileLoader::WorkingFilePath(std::string
   return dir / (std::string(name) + "." + std::string(ext));
 }
 
-std::optional<Bytes> DataFileLoader::LoadBytes(std::string_view folder, std::string_view name, std::string_view) {
+namespace {
+
+// In developer mode the makers' tools read back what they wrote: a working-folder file of that
+// folder, name and extension comes before the packaged resource. Players never have such files read.
+std::optional<Bytes> ReadDeveloperFile(std::string_view folder, std::string_view name, std::string_view ext) {
+  if (!DeveloperMode::IsOn() || ext.empty()) return std::nullopt;
+  std::optional<std::filesystem::path> file = DataFileLoader::WorkingFilePath(folder, name, ext);
+  std::error_code ec;
+  if (!file || !std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::optional<Bytes> DataFileLoader::LoadBytes(std::string_view folder, std::string_view name, std::string_view ext) {
+  if (std::optional<Bytes> own = ReadDeveloperFile(folder, name, ext)) return own;
   return PackagedResources::LoadBytes(CombinePath(folder, name, {}, false));
 }
 
-std::string DataFileLoader::LoadText(std::string_view folder, std::string_view name, std::string_view) {
+std::string DataFileLoader::LoadText(std::string_view folder, std::string_view name, std::string_view ext) {
+  if (std::optional<Bytes> own = ReadDeveloperFile(folder, name, ext)) return std::string(own->begin(), own->end());
   auto text = PackagedResources::LoadText(CombinePath(folder, name, {}, false));
   return text ? std::move(*text) : std::string();
 }

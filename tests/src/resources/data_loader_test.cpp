@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "src/core/config/DeveloperMode.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/core/data/PackagedResources.h"
 #include "src/core/util/GameUtilData.h"
@@ -155,6 +156,26 @@ TEST_F(DataFileLoaderTest, JsonAndTextRecords) {
   EXPECT_EQ(DataFileLoader::LoadText("Configs/", "DeleteEntity", "json"), "apple\npear");
   EXPECT_EQ(DataFileLoader::LoadText("Configs/", "Missing", "txt"), "");
   EXPECT_FALSE(DataFileLoader::LoadBytes("Configs/", "Missing", "bytes").has_value());
+}
+
+TEST_F(DataFileLoaderTest, DeveloperModeReadsBackWhatTheToolsWrote) {
+  StringValue packaged, edited;
+  packaged.set_value("packaged");
+  edited.set_value("edited");
+  ASSERT_TRUE(DataFileLoader::SaveProto(packaged, "Levels/", "4"));
+  Package("Levels/4.bytes", "Levels/4.bytes");
+  ASSERT_TRUE(DataFileLoader::SaveProto(edited, "Levels/", "4"));
+  ASSERT_TRUE(DataFileLoader::SaveText("Configs/", "Note", "mine", "txt"));
+  assets.WriteResource("Configs/Note.txt", "theirs");
+  // A player reads only the packaged resources; a maker reads the working file first.
+  for (bool developer : {false, true}) {
+    DeveloperMode::Set(developer);
+    EXPECT_EQ(DataFileLoader::LoadProto<StringValue>("Levels/", "4")->value(), developer ? "edited" : "packaged");
+    EXPECT_EQ(DataFileLoader::LoadText("Configs/", "Note", "txt"), developer ? "mine" : "theirs");
+    // Nothing written: the packaged resource either way.
+    EXPECT_FALSE(DataFileLoader::LoadBytes("Levels/", "5", "bytes").has_value());
+  }
+  DeveloperMode::Set(false);
 }
 
 TEST(PackagedResourcesTest, LookupOrderAndUnsafePaths) {

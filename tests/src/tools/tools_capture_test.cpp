@@ -1,4 +1,7 @@
 // Captures of the developer tools at 1080 x 1920 under build/.../test-artifacts, for a look by eye.
+#include "src/player/PlayerDataStore.h"
+#include "src/tools/FpsCounter.h"
+#include "src/tools/UILevelEditorView.h"
 #include "tests/src/tools/ToolsViewTestSupport.h"
 
 namespace {
@@ -53,6 +56,22 @@ TEST_F(ToolsCaptureTest, EditorScreens) {
   SettleView(ViewId::MapEditor);
   Open<UIEditorSelectMapView>(ViewId::EditorSelectMap, engine::Args{1});
   Shot("tools_select_map");
+}
+
+TEST_F(ToolsCaptureTest, LevelEditor) {
+  PlayerDataStore::SetInt(PlayerDataKey::EditorLevel, 2);
+  UILevelEditorView* v = Open<UILevelEditorView>(ViewId::LevelEditor);
+  ASSERT_NE(v, nullptr);
+  Tap(v->variantButtons()[0].GetAlive()->gameObject());  // a second variant button
+  ClickScreen(ScreenOfCell(1, 1));                       // a selected box shows its parameters
+  Shot("tools_level_editor");
+  // The frame-rate overlay over it.
+  FpsCounter::Create();
+  PlayerDataStore::SetBool(PlayerDataKey::ShowFpsState, true);
+  ASSERT_TRUE(mgr().OpenView(ViewId::DebugInfo, {}));
+  SettleView(ViewId::DebugInfo);
+  Step(40);
+  Shot("tools_debug_info_over_level_editor");
 }
 
 }  // namespace

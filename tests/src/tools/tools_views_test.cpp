@@ -104,7 +104,7 @@ TEST_F(ToolsViewsTest, MapEditorPlacesSelectsEditsAndDeletesByMouse) {
   SettleView(ViewId::MapEditor);
   EXPECT_FALSE(IsOpen(ViewId::MapEditor));
   EXPECT_TRUE(IsOpen(ViewId::LevelEditor));
-  EXPECT_FALSE(m.IsOpen());
+  EXPECT_FALSE(m.Editable());  // the level editor's own, read-only editing scene
 }
 
 TEST_F(ToolsViewsTest, SimilarMapQuestionAnsweredBothWays) {
