@@ -46,6 +46,12 @@ DateTime::duration TimeUntil(DateTime end, DateTime now) {
 }
 
 DateParts Parts(DateTime t) {
+  // The clock counts nanoseconds, so it spans the years 1677 to 2262; a time never set reads as
+  // the earliest instant, where rounding down to its day would overflow. Such times are held to
+  // the whole years inside that span.
+  static const DateTime kFirst = sys_days{year{1678} / 1 / 1};
+  static const DateTime kLast = sys_days{year{2262} / 1 / 1} - seconds{1};
+  t = std::clamp(t, kFirst, kLast);
   auto dp = floor<days>(t);
   year_month_day ymd{dp};
   hh_mm_ss<system_clock::duration> hms{t - dp};

@@ -23,6 +23,10 @@ TEST(VelmoraDefine, DateTextRoundTripsAndUnreadableTextGivesTheMinimum) {
   EXPECT_EQ(VelmoraData::Str2Dt("12/25/2026"), GameUtil::MakeDate(2026, 12, 25));
   for (const char* bad : {"", "tomorrow", "2/30/2026 1:00:00 PM", "13/1/2026", "12/25/2026 13:00:00 PM", "1/1/2026 x"})
     EXPECT_EQ(VelmoraData::Str2Dt(bad), GameUtil::MinDateTime()) << bad;
+  // A time never set (the earliest instant) and the latest one are written as the calendar's
+  // first and last whole years, without overflowing.
+  EXPECT_EQ(VelmoraData::Dt2Str(engine::DateTime::min()), "1/1/1678 12:00:00 AM");
+  EXPECT_EQ(VelmoraData::Dt2Str(engine::DateTime::max()), "12/31/2261 11:59:59 PM");
 }
 
 // Another player's record: bad members read as missing and the rest is kept.
