@@ -462,3 +462,18 @@ TEST_F(Services, TheCollectActivitysMirrorArrivesFieldByFieldInOrder) {
 
 }  // namespace
 }  // namespace services_test
+
+// The layer replaced while a login (and the save waiting on it) is on its way: the tasks it
+// started end with it, and the routines handed to callers finish without touching it.
+TEST_F(Services, ALayerDestroyedDuringALoginLeavesNoTaskTouchingIt) {
+  layer->Logout();
+  FrameTaskRef login = FrameTask::Start(layer->Login(VelmoraDefine::LoginType::Device, true), true);
+  FrameTaskRef waiting = FrameTask::Start(layer->Login(VelmoraDefine::LoginType::Device, true), true);
+  h.Step();
+  layer.reset();
+  EXPECT_TRUE(RunUntil([&] { return !login.IsRunning() && !waiting.IsRunning(); }));
+  Settle();
+  layer = MakeLayer();
+  EXPECT_TRUE(RunRoutine(layer->Login(VelmoraDefine::LoginType::Device, false)));
+  EXPECT_TRUE(layer->HasLogin()) << "a later layer logs in: no login lock was left behind";
+}
