@@ -481,8 +481,8 @@ TEST_F(ViewTest, FirstPauseAfterStartSendsNothing) {
 }
 
 TEST_F(ViewTest, ResizeReachesLoadedViewsAndTheGameController) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::LevelEditor, {}));
-  auto* main = mgr().GetView<UILevelEditorView>(ViewId::LevelEditor);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::PrivacyPolocy, {}));
+  auto* main = mgr().GetView<UIPrivacyPolocyView>(ViewId::PrivacyPolocy);
   const int before = main->resizeCount;
   root->LastRootWidth = 1.f;  // a size other than the current one
   Step();
