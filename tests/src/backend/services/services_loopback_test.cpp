@@ -206,7 +206,6 @@ TEST_F(Services, JoinWithTheClockOffFailsWithoutARequestAndWithItRightStoresTheG
   EXPECT_EQ(cache, layer->UserIdMD5() + "\n{\"CupCnt\":7,\"Name\":\"Me\\nline\"}\n");
 
 
-
   // After a restart the rows come from the cache, the player's row filled with local values.
   PlayerDataStore::SetInt(PlayerDataKey::CupCnt, 11);
   Restart();
@@ -460,9 +459,6 @@ TEST_F(Services, TheCollectActivitysMirrorArrivesFieldByFieldInOrder) {
   Port<PlayerBackend>::Install(nullptr);
 }
 
-}  // namespace
-}  // namespace services_test
-
 // The layer replaced while a login (and the save waiting on it) is on its way: the tasks it
 // started end with it, and the routines handed to callers finish without touching it.
 TEST_F(Services, ALayerDestroyedDuringALoginLeavesNoTaskTouchingIt) {
@@ -477,3 +473,6 @@ TEST_F(Services, ALayerDestroyedDuringALoginLeavesNoTaskTouchingIt) {
   EXPECT_TRUE(RunRoutine(layer->Login(VelmoraDefine::LoginType::Device, false)));
   EXPECT_TRUE(layer->HasLogin()) << "a later layer logs in: no login lock was left behind";
 }
+
+}  // namespace
+}  // namespace services_test
