@@ -175,9 +175,12 @@ engine::Routine VelmoraBase::_guard(engine::Routine body, TaskStatePtr state, st
 }
 
 engine::Routine VelmoraBase::_taskRunner(TaskStatePtr state, bool show) {
+  // The caller runs this routine, so it can outlive the layer: a layer replaced while it waits
+  // stops the body (which marks the state done), and then the layer must not be touched.
+  std::weak_ptr<bool> alive = _alive;
   if (show) showWaiting(true);
   while (state && !state->done) co_yield engine::NextFrame{};
-  if (show) showWaiting(false);
+  if (show && !alive.expired()) showWaiting(false);
   co_yield engine::NextFrame{};
 }
 

@@ -455,4 +455,6 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   StoredText _teamNameKey{VelmoraConfig::TeamNameKey};
   // Bodies still running, stopped when the layer goes (tests make and drop layers).
   std::vector<FrameTaskRef> _running;
+  // Lives as long as the layer: routines handed to callers hold it weakly.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

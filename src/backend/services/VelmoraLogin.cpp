@@ -62,8 +62,11 @@ engine::Routine VelmoraBase::_loginBody(LoginType loginType) {
   // later login or user-id check waits for it forever.
   struct Release {
     VelmoraBase* self;
-    ~Release() { self->_loginMutex = false; }
-  } release{this};
+    std::weak_ptr<bool> alive;
+    ~Release() {
+      if (!alive.expired()) self->_loginMutex = false;
+    }
+  } release{this, _alive};
 
   bool success = false;
   try {

@@ -50,8 +50,7 @@ bool GraduateMgr::IsExpired() const {
 }
 
 std::chrono::seconds GraduateMgr::GetTimeLeft() const {
-  return std::chrono::duration_cast<std::chrono::seconds>(PDS::GetDateTime(K::GraduateActivityEndTime) -
-                                                          engine::Time::UtcNow());
+  return engine::SecondsBetween(engine::Time::UtcNow(), PDS::GetDateTime(K::GraduateActivityEndTime));
 }
 
 void GraduateMgr::ShowTimeLeft(engine::RichText* label) const {

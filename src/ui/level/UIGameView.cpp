@@ -165,7 +165,6 @@ void UIGameView::OnInit() {
   comboFill_ = engine::Ref<engine::UIImage>(elements_.Get<engine::UIImage>(ComboPro));
   if (engine::RectTransform* bottom = elements_.Rect(BottomRect)) bottomBaseHeight_ = bottom->sizeDelta().y;
   // The level screenshot is a makers' tool (it takes the board apart layer by layer): developer mode only.
-  elements_.SetActive(CaptureBtn, ScreenUtil::IsDesktop() && DeveloperMode::IsOn());
 
   engine::Canvas* canvas = GetCanvas();
   if (engine::GameObject* comboText = elements_.Object(ComboTmpu))
@@ -295,6 +294,8 @@ void UIGameView::OnResize() {
 }
 
 void UIGameView::OnOpen() {
+  // The makers' screenshot button, on each opening: developer mode can be switched between levels.
+  elements_.SetActive(CaptureBtn, ScreenUtil::IsDesktop() && DeveloperMode::IsOn());
   LayoutBottom();
   Play().CreateScene();
   const int difficulty = static_cast<int>(Play().Difficulty());

@@ -228,11 +228,17 @@ struct SpriteArt {
     SpriteArt art;
     std::ifstream cat(assets / "catalogue.json");
     nlohmann::json doc = nlohmann::json::parse(cat, nullptr, false);
-    if (doc.is_object() && doc.contains("AllSprites"))
-      for (const auto& e : doc["AllSprites"]) art.names.insert(e.value("Name", std::string()));
+    // The interface sprites and the sprite lists of their own (team badges, editor sprites).
+    const char* kLists[] = {"AllSprites", "AllBadges", "AllEditorSprites"};
+    for (const char* list : kLists)
+      if (doc.is_object() && doc.contains(list) && doc[list].is_array())
+        for (const auto& e : doc[list])
+          if (e.is_object()) art.names.insert(e.value("Name", std::string()));
     std::ifstream ph(assets / "placeholders.txt");
     for (std::string line; std::getline(ph, line);)
-      if (line.rfind("AllSprites ", 0) == 0) art.placeholders.insert(line.substr(11));
+      for (const char* list : kLists)
+        if (const std::string prefix = std::string(list) + " "; line.rfind(prefix, 0) == 0)
+          art.placeholders.insert(line.substr(prefix.size()));
     return art;
   }
 };
@@ -262,7 +268,7 @@ std::vector<std::string> ViewArtFaults(const std::filesystem::path& templates, c
           const std::string sprite = f->get<std::string>();
           if (!art.names.count(sprite))
             faults.push_back(file + ": \"" + here + "\" names sprite " + sprite +
-                             ", which assets/sprites/catalogue.txt does not list");
+                             ", which no sprite catalogue lists");
           else if (art.placeholders.count(sprite))
             faults.push_back(file + ": \"" + here + "\" uses sprite " + sprite +
                              ", which has no art yet (the packer draws a placeholder): add assets/sprites/" + sprite +
