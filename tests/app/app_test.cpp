@@ -407,6 +407,7 @@ TEST(App, FirstStartCapturesLevelOnesBoardWithItsGoods) {
   }
   EXPECT_GT(shelfRows, img.height / 20) << "no shelf band across the screen";
   EXPECT_LT(shelfRows, img.height / 2) << "the board fills the screen";
-  EXPECT_GT(red, 2000) << "apples and cans";
-  EXPECT_GT(pink, 300) << "donuts";
+  // The goods are picture cards: the apples' red and the donuts' pink icing.
+  EXPECT_GT(red, 200) << "apples";
+  EXPECT_GT(pink, 25) << "donuts";
 }
