@@ -3,6 +3,7 @@
 #include "src/teams/TeamBadgeViews.h"
 #include "src/teams/UIJoinTeamHintView.h"
 #include "src/teams/UIMainTeamRankNode.h"
+#include "src/teams/UIMainTeamPageWidget.h"
 
 void RegisterTeamsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
@@ -22,5 +23,5 @@ void RegisterTeamsViews(ComponentRegistry& registry) {
   RegisterStandIn<UITeamTreasureView, TeamTreasureViewController>(registry, ViewId::TeamTreasure, "UITeamTreasureView");
   RegisterStandIn<UITeamTreasureRankView, TeamTreasureRankViewController>(registry, ViewId::TeamTreasureRank,
                                                                           "UITeamTreasureRankView");
-  RegisterStandInMainPage<UIMainTeamPageWidget>(registry, "UIMainTeamPageWidget");
+  RegisterTeamPage(registry);
 }

@@ -23,8 +23,6 @@ GAME_STAND_IN_VIEW(UITeamTreasureView)
 GAME_STAND_IN_CONTROLLER(TeamTreasureViewController, UITeamTreasureView)
 GAME_STAND_IN_VIEW(UITeamTreasureRankView)
 GAME_STAND_IN_CONTROLLER(TeamTreasureRankViewController, UITeamTreasureRankView)
-// Page 3 of the main view (template UI_MAIN_TEAM_RECT).
-GAME_STAND_IN_MAIN_PAGE(UIMainTeamPageWidget)
 
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
 void RegisterTeamsViews(ComponentRegistry& registry = ComponentRegistry::Instance());

@@ -121,7 +121,7 @@ TEST_F(TemplatesTest, EveryBinderPathIsInItsTemplateWithItsKind) {
        "UIMainRankingTabNode",
        {{UIMainRankingTabNodeBinder::kNormal, Kind::Object}, {UIMainRankingTabNodeBinder::kSelect, Kind::Object},
         {UIMainRankingTabNodeBinder::kShow, Kind::RichText}}},
-      {PrefabName::UI_MAIN_TEAM_RECT, "UIMainTeamPageWidget", {{"title_tmpu", Kind::RichText}}},
+      {PrefabName::UI_MAIN_TEAM_RECT, "UIMainTeamPageWidget", {{"team_tittle_tmpu", Kind::RichText}}},
       {PrefabName::UI_MAIN_SETTING_RECT,
        "UIMainSettingPageWidget",
        {{"setting_tittle_tmpu", Kind::RichText}, {"version_tmpu", Kind::RichText}, {"profile_pos_rect", Kind::Rect},

@@ -1,0 +1,528 @@
+#include "src/teams/TeamMessageList.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Format.h"
+#include "engine/core/Time.h"
+#include "engine/text/RichText.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/UITweenTargets.h"
+#include "src/backend/services/VelmoraHelper.h"
+#include "src/core/GameEvents.h"
+#include "src/core/Log.h"
+#include "src/core/PopParam.h"
+#include "src/core/ViewId.h"
+#include "src/core/gameutil/PopupAnim.h"
+#include "src/core/res/PrefabTemplate.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/NameFilter.h"
+#include "src/core/ui/UIUtil.h"
+#include "src/core/util/GameUtilData.h"
+#include "src/core/view/UIMgr.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/teams/TeamBadgeViews.h"
+#include "src/teams/TeamCreateSearch.h"
+#include "src/teams/UIMainTeamPageWidget.h"
+
+namespace {
+
+using Msg = VelmoraDefine::TeamMsg;
+using MsgType = VelmoraDefine::TeamMsgType;
+
+VelmoraBase* Services() { return VelmoraHelper::HasInstance() ? &VelmoraHelper::GetInstance() : nullptr; }
+
+void Show(engine::GameObject* go, bool on) {
+  if (go && go->activeSelf() != on) go->SetActive(on);
+}
+
+engine::RectTransform* RectOf(engine::Component* c) { return c ? dynamic_cast<engine::RectTransform*>(&c->transform()) : nullptr; }
+
+void Pop(const std::string& key, engine::Transform* anchor, engine::Args args = {}) {
+  PopParam pop;
+  pop.text = key;
+  pop.isKey = true;
+  pop.args = std::move(args);
+  if (anchor) pop.target = engine::Ref<engine::Transform>(anchor);
+  GameEvents::Send(GameEvents::OnMainPop{pop});
+}
+
+// Another player's text for a rich-text label: shown as typed.
+void SetPeerText(engine::RichText* label, const std::string& text) {
+  if (label) LanguageMgr::Instance().SetRawText(label, engine::EscapeRichText(text));
+}
+
+void Forward(const IMainPage::GetZel& getZel, engine::GameObject* go) {
+  if (getZel && go) getZel(go);
+}
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r\n");
+  return s.substr(first, last - first + 1);
+}
+
+constexpr const char* kInfoBtn = "has_internet_go/team_go/team_info_go/my_team_info_btn";
+constexpr const char* kTimeLeft =
+    "has_internet_go/team_go/team_func_rect/team_help_request_disable_btn/team_help_request_disable_btn_time_left_tmpu";
+
+}  // namespace
+
+// ---------------------------------------------------------------- rows
+
+float TeamMsgNodeBase::GetHeight() {
+  engine::RectTransform* r = GetRect();
+  return r ? r->sizeDelta().y : 0.f;
+}
+
+void TeamMsgNodeBase::SetY(float y) {
+  if (engine::RectTransform* r = GetRect()) r->SetAnchoredPosition({0.f, y});
+}
+
+void UIMainTeamChatNode::Bind(const IMainPage::GetZel& getZel) {
+  binder_.SetRoot(gameObject());
+  for (const char* p : {kBg, kName, kContent, kTime, kSync}) binder_.Object(p);
+  engine::RichText* content = content_tmpu();
+  fixedHeight_ = GetHeight() - (content ? content->rectTransform()->sizeDelta().y : 0.f);
+  Forward(getZel, gameObject());
+}
+
+void UIMainTeamChatNode::SetData(const Msg& msg) {
+  msg_ = msg;
+  SetPeerText(name_tmpu(), msg.SenderNickName);
+  RefreshTime();
+  float contentHeight = 0.f;
+  if (engine::RichText* t = content_tmpu()) {
+    engine::RectTransform* r = t->rectTransform();
+    r->SetSizeWithCurrentAnchors(1, 1000.f);
+    SetPeerText(t, msg.Content);
+    contentHeight = t->preferredHeight();
+    r->SetSizeWithCurrentAnchors(1, contentHeight);
+  }
+  if (engine::RectTransform* root = GetRect()) root->SetSizeWithCurrentAnchors(1, fixedHeight_ + contentHeight);
+  Show(sync_go(), msg.Id.empty());
+}
+
+std::string UIMainTeamChatNode::FormatElapsed(double seconds) {
+  const int64_t s = static_cast<int64_t>(std::floor(seconds));
+  if (s > 86399) {
+    const int64_t days = s / 86400;
+    return engine::FormatComposite("{0}d {1}h ", {std::any(days), std::any(s / 3600 - days * 24)});
+  }
+  if (const int64_t hours = s / 3600; hours > 0)
+    return engine::FormatComposite("{0}h {1}m ", {std::any(hours), std::any(s / 60 - hours * 60)});
+  return engine::FormatComposite("{0}m {1}s ", {std::any(s / 60), std::any(s % 60)});
+}
+
+void UIMainTeamChatNode::RefreshTime() {
+  engine::RichText* t = time_tmpu();
+  if (!t) return;
+  const double e = std::chrono::duration<double>(engine::Time::UtcNow() - msg_.SendTime).count();
+  if (e > 60.0) LanguageMgr::Instance().SetFormattedText(t, "TeamMsgTime", 0, {std::any(FormatElapsed(e))});
+  else t->SetText("");
+}
+
+void UIMainTeamHelpNode::Bind(const IMainPage::GetZel& getZel) {
+  binder_.SetRoot(gameObject());
+  for (const char* p : {kName, kRequest, kPro, kProText, kProDesc, kHelpBtn, kHelpText, kHelpedBtn, kHelpedText, kSync})
+    binder_.Object(p);
+  Forward(getZel, gameObject());
+  engine::Ref<UIMainTeamHelpNode> self(this);
+  auto hook = [&](engine::GameObject* go, void (UIMainTeamHelpNode::*fn)()) {
+    ZEventListener* l = go ? (getZel ? getZel(go) : ZEventListener::Get(go, true)) : nullptr;
+    if (l)
+      l->OnClick = [self, fn] {
+        if (auto* n = self.GetAlive()) (n->*fn)();
+      };
+  };
+  hook(help_btn(), &UIMainTeamHelpNode::OnGiveClick);
+  hook(help_disable_btn(), &UIMainTeamHelpNode::OnGivenClick);
+}
+
+void UIMainTeamHelpNode::SetData(const Msg& msg) {
+  msg_ = msg;
+  own_ = msg.IsMe;
+  RefreshTexts();
+  const int k = msg.HelpCur ? static_cast<int>(msg.HelpCur->size()) : 0;
+  if (engine::UIImage* pro = help_pro())
+    pro->SetFillAmount(msg.HelpMax <= 0 ? 1.f : static_cast<float>(k) / static_cast<float>(msg.HelpMax));
+  if (engine::RichText* t = help_pro_tmpu()) t->SetText(std::to_string(k) + "/" + std::to_string(msg.HelpMax));
+  Show(help_btn(), !own_ && !msg.HasHelped);
+  Show(help_disable_btn(), !own_ && msg.HasHelped);
+}
+
+void UIMainTeamHelpNode::RefreshTexts() {
+  engine::RichText* name = name_tmpu();
+  engine::RichText* request = request_desc_tmpu();
+  if (name) name->rectTransform()->SetSizeWithCurrentAnchors(0, 1000.f);
+  if (request) request->rectTransform()->SetSizeWithCurrentAnchors(0, 1000.f);
+  SetPeerText(name, msg_.SenderNickName);
+  if (request) LanguageMgr::Instance().SetRawText(request, LanguageMgr::Instance().GetText("TeamRequestLifeDesc"));
+  Show(sync_go(), msg_.Id.empty());
+  if (!name || !request) return;
+  const float nameWidth = name->preferredWidth();
+  name->rectTransform()->SetSizeWithCurrentAnchors(0, nameWidth);
+  engine::RectTransform* rr = request->rectTransform();
+  const float w = request->preferredWidth();
+  rr->SetSizeWithCurrentAnchors(0, w);
+  rr->SetSizeWithCurrentAnchors(1, request->preferredHeight());
+  const float scale = w > 0.f ? std::min((800.f - nameWidth) / w, 1.f) : 1.f;
+  rr->SetLocalScale(glm::vec3(std::max(scale, 0.f)));
+  const glm::vec2 namePos = name->rectTransform()->anchoredPosition();
+  rr->SetAnchoredPosition({namePos.x + nameWidth + 5.f, rr->anchoredPosition().y});
+}
+
+void UIMainTeamHelpNode::Refresh() {
+  RefreshTexts();
+  LanguageMgr& lm = LanguageMgr::Instance();
+  lm.SetText(binder_.Get<engine::RichText>(kProDesc), "TeamReceiveLifeDesc");
+  lm.SetText(binder_.Get<engine::RichText>(kHelpText), "TeamGiveLifeBtn");
+  lm.SetText(binder_.Get<engine::RichText>(kHelpedText), "TeamGiveLifeBtn");
+}
+
+void UIMainTeamHelpNode::OnGiveClick() {
+  GameUtil::PlayButtonClick();
+  const int k = msg_.HelpCur ? static_cast<int>(msg_.HelpCur->size()) : 0;
+  if (k >= msg_.HelpMax) {
+    Log::Error("已经达到上限");
+    return;
+  }
+  if (VelmoraBase* s = Services()) FrameTask::Start(s->GiveTeamHelp(msg_.Id, false));
+}
+
+void UIMainTeamHelpNode::OnGivenClick() {
+  GameUtil::PlayButtonClick();
+  Pop("TeamChatHelped", &transform());
+}
+
+void UIMainTeamNoticeNode::Bind(const IMainPage::GetZel& getZel) {
+  binder_.SetRoot(gameObject());
+  binder_.Object(kNotice);
+  Forward(getZel, gameObject());
+}
+
+void UIMainTeamNoticeNode::SetPosition(glm::vec2 position) {
+  if (engine::RectTransform* r = GetRect()) r->SetAnchoredPosition(position);
+}
+
+void UIMainTeamNoticeNode::SetData(const Msg& msg) {
+  msg_ = msg;
+  RefreshText();
+}
+
+void UIMainTeamNoticeNode::RefreshText() {
+  const char* key = nullptr;
+  const std::string* name = nullptr;
+  switch (msg_.MsgType) {
+    case MsgType::Join:
+      key = "TeamMsgJoin", name = &msg_.SenderNickName;
+      break;
+    case MsgType::Leave:
+      key = "TeamMsgLeave", name = &msg_.SenderNickName;
+      break;
+    case MsgType::Kick:
+      key = "TeamMsgKick", name = &msg_.KickMemberNickName;
+      break;
+    case MsgType::AddAdmin:
+      key = "TeamMsgAddAdmin", name = &msg_.AdminName;
+      break;
+    case MsgType::RemoveAdmin:
+      key = "TeamMsgRemoveAdmin", name = &msg_.AdminName;
+      break;
+    default:
+      return;
+  }
+  // The name is escaped before it goes into the format: the key's own markup stays markup.
+  LanguageMgr::Instance().SetFormattedText(notice_tmpu(), key, 0, {std::any(engine::EscapeRichText(*name))});
+}
+
+void UIMainTeamShowCoinAward::SetCount(int count) {
+  if (engine::RichText* t = cnt_tmpu()) t->SetText("+" + std::to_string(count));
+}
+
+// ---------------------------------------------------------------- page: team panel
+
+int UIMainTeamPageWidget::MessageKind(const Msg& m) {
+  switch (m.MsgType) {
+    case MsgType::Help:
+      return static_cast<int>(m.IsMe ? TeamMsgNodeKind::HelpSelf : TeamMsgNodeKind::Help);
+    case MsgType::Chat:
+      return static_cast<int>(m.IsMe ? TeamMsgNodeKind::ChatSelf : TeamMsgNodeKind::Chat);
+    case MsgType::Join:
+    case MsgType::Leave:
+    case MsgType::Kick:
+    case MsgType::AddAdmin:
+    case MsgType::RemoveAdmin:
+      return static_cast<int>(TeamMsgNodeKind::Notice);
+    default:
+      return -1;
+  }
+}
+
+void TeamPageParts::LocalizeTeam(UIMainTeamPageWidget& page) {
+  LanguageMgr& lm = LanguageMgr::Instance();
+  lm.SetText(page.T(std::string(kInfoBtn) + "/my_team_info_tmpu"), "TeamInfoBtn");
+  lm.SetText(page.T(std::string(UIMainTeamPageWidget::kChatInput) + "/team_chat_msg_tmpu"), "TeamMessageBtn");
+  lm.SetText(page.T(std::string(UIMainTeamPageWidget::kRequestBtn) + "/team_help_request_btn_tmpu"), "TeamRequestLifeBtn");
+  lm.SetText(page.T(std::string(UIMainTeamPageWidget::kRequestDisableBtn) + "/team_help_request_disable_btn_tmpu"),
+             "TeamRequestLifeDisableBtn");
+  page.msgList_.ForEachWidget([](engine::Component* w, const TeamVirtualList::Record&) {
+    if (auto* n = dynamic_cast<ITeamMsgNode*>(w)) n->Refresh();
+  });
+}
+
+engine::Component* UIMainTeamPageWidget::MakeMessageNode(int kind, engine::RectTransform* content) {
+  auto it = msgTemplates_.find(kind);
+  engine::GameObject* go = it != msgTemplates_.end() && it->second && content ? it->second->Instantiate(content->gameObject()) : nullptr;
+  ITeamMsgNode* node = go ? go->GetComponent<ITeamMsgNode>() : nullptr;
+  auto* c = dynamic_cast<engine::Component*>(node);
+  if (!c) {
+    if (go) engine::GameObject::Destroy(go);
+    return nullptr;
+  }
+  engine::Ref<UIMainTeamPageWidget> self(this);
+  node->Bind([self](engine::GameObject* g) -> ZEventListener* {
+    auto* page = self.GetAlive();
+    if (!page) return nullptr;
+    ZEventListener* l = page->ListenerOf(g);
+    page->ForwardDrags(l, true);
+    return l;
+  });
+  return c;
+}
+
+void UIMainTeamPageWidget::BindTeamPanel() {
+  if (engine::GameObject* go = O(kChatSr)) {
+    engine::ScrollRect* s = go->GetComponent<engine::ScrollRect>();
+    if (!s) s = go->AddComponent<engine::ScrollRect>();
+    s->horizontal = false;
+    s->vertical = true;
+    if (engine::RectTransform* c = chatContent()) s->content = engine::Ref<engine::RectTransform>(c);
+    if (engine::RectTransform* v = R(std::string(kChatSr) + "/viewport")) s->viewport = engine::Ref<engine::RectTransform>(v);
+    chatScroll_ = engine::Ref<engine::ScrollRect>(s);
+  }
+  if (engine::RectTransform* slot = R("has_internet_go/team_go/team_info_go/my_team_badge_pos_rect"))
+    if (UICommonTeamBadge* b = UICommonTeamBadge::Create(slot->gameObject())) ownBadge_ = engine::Ref<engine::Component>(b);
+  if (ResMgr* res = ResMgr::InstanceIfAlive()) {
+    msgTemplates_[static_cast<int>(TeamMsgNodeKind::Help)] = res->GetPrefab(PrefabName::UI_MAIN_TEAM_HELP_NODE);
+    msgTemplates_[static_cast<int>(TeamMsgNodeKind::HelpSelf)] = res->GetPrefab(PrefabName::UI_MAIN_TEAM_HELP_SELF_NODE);
+    msgTemplates_[static_cast<int>(TeamMsgNodeKind::Notice)] = res->GetPrefab(PrefabName::UI_MAIN_TEAM_NOTICE_NODE);
+    msgTemplates_[static_cast<int>(TeamMsgNodeKind::Chat)] = res->GetPrefab(PrefabName::UI_MAIN_TEAM_CHAT_NODE);
+    msgTemplates_[static_cast<int>(TeamMsgNodeKind::ChatSelf)] = res->GetPrefab(PrefabName::UI_MAIN_TEAM_CHAT_SELF_NODE);
+  }
+  for (auto& [kind, tpl] : msgTemplates_)
+    if (!tpl) Log::Error(engine::FormatComposite("UIMainTeamPageWidget: no template for message rows of kind {0}", {std::any(kind)}));
+  engine::Ref<UIMainTeamPageWidget> self(this);
+  msgList_.Init(
+      chatContent(),
+      [self](int kind, engine::RectTransform* content) -> engine::Component* {
+        auto* p = self.GetAlive();
+        return p ? p->MakeMessageNode(kind, content) : nullptr;
+      },
+      [self](engine::Component* w, const TeamVirtualList::Record& r) {
+        auto* p = self.GetAlive();
+        auto* node = dynamic_cast<ITeamMsgNode*>(w);
+        if (!p || !node || r.index >= p->shownMsgs_.size()) return;
+        node->SetData(p->shownMsgs_[r.index]);
+        node->Refresh();
+      });
+
+  Click(kInfoBtn, [](UIMainTeamPageWidget*) {
+    GameUtil::PlayButtonClick();
+    if (VelmoraBase* s = Services()) UIMgr::Instance().OpenView(ViewId::TeamInfo, {std::any(std::string(s->TeamId))});
+  });
+  Click(kRequestBtn, [](UIMainTeamPageWidget* p) { p->OnRequestLifeClick(); });
+  Click(kRequestDisableBtn, [](UIMainTeamPageWidget* p) {
+    GameUtil::PlayButtonClick();
+    p->ShowToast("LifeRequestCd", nullptr);
+  });
+  if (ZEventListener* l = ListenerOf(O(kChatInput))) l->OnClick = [] { GameUtil::PlayButtonClick(); };
+  if (engine::InputField* f = I(kChatInput)) f->characterLimit = kChatLimit;
+}
+
+void UIMainTeamPageWidget::RefreshMessages(bool scrollToEnd) {
+  VelmoraBase* s = Services();
+  RebuildMessageRows(s ? &s->GetTeamMsgList() : nullptr, scrollToEnd);
+}
+
+float UIMainTeamPageWidget::MeasureMessage(const Msg& m, int kind) {
+  const bool chat = kind == static_cast<int>(TeamMsgNodeKind::Chat) || kind == static_cast<int>(TeamMsgNodeKind::ChatSelf);
+  // Help and notice rows keep their template's height; a chat row's height follows its text, which
+  // does not change once the backend gave the message its id.
+  std::string key = std::to_string(kind);
+  if (chat) key = m.Id.empty() ? std::string() : std::to_string(LanguageMgr::Instance().currentLanguage()) + "|" + m.Id + "|" + key;
+  if (!key.empty())
+    if (auto it = heightCache_.find(key); it != heightCache_.end()) return it->second;
+  engine::Component* c = measureNodes_[kind].GetAlive();
+  if (!c) {
+    c = MakeMessageNode(kind, chatContent());
+    if (!c) return 0.f;
+    c->gameObject()->SetActive(false);
+    measureNodes_[kind] = engine::Ref<engine::Component>(c);
+  }
+  auto* node = dynamic_cast<ITeamMsgNode*>(c);
+  node->SetData(m);
+  node->Refresh();
+  const float h = node->GetHeight();
+  ++measured_;
+  if (!key.empty()) heightCache_[key] = h;
+  return h;
+}
+
+void UIMainTeamPageWidget::RebuildMessageRows(const std::vector<Msg>* list, bool scrollToEnd) {
+  shownMsgs_.clear();
+  std::vector<TeamVirtualList::Row> rows;
+  const size_t n = list ? list->size() : 0;
+  float y = TeamVirtualList::kTopMargin;
+  for (size_t i = n; i-- > 0;) {
+    const Msg& m = (*list)[i];
+    const int kind = MessageKind(m);
+    if (kind < 0) continue;  // welfare and unknown messages take no place
+    const float h = MeasureMessage(m, kind);
+    shownMsgs_.push_back(m);
+    rows.push_back({kind, h});
+    y += h + TeamVirtualList::kSpacing;
+  }
+  y += TeamVirtualList::kBottomMargin;
+  msgList_.SetRows(rows);
+  engine::RectTransform* func = R(kFuncRect);
+  if (engine::RectTransform* c = chatContent()) c->SetSizeWithCurrentAnchors(1, y + (func ? func->size().y : 0.f));
+  if (scrollToEnd) ScrollChatToBottom();
+  else UpdateVisibleMessageRows();
+}
+
+void UIMainTeamPageWidget::ScrollChatToBottom() {
+  engine::RectTransform* c = chatContent();
+  if (!c) return;
+  if (engine::ScrollRect* s = chatScroll()) s->StopMovement();
+  c->SetAnchoredPosition({c->anchoredPosition().x, std::max(0.f, c->size().y - chatView_.y)});
+  UpdateVisibleMessageRows();
+}
+
+void UIMainTeamPageWidget::UpdateVisibleMessageRows() { msgList_.Refresh(chatView_.y); }
+
+void UIMainTeamPageWidget::RefreshLifeRequestButton() {
+  const engine::DateTime last = PlayerDataStore::GetDateTime(PlayerDataKey::LastRequestLifeTime, true);
+  const auto since = std::chrono::duration_cast<std::chrono::seconds>(engine::Time::Now() - last).count();
+  const int64_t remaining = kRequestCooldown - since;
+  Show(O(kRequestBtn), remaining <= 0);
+  Show(O(kRequestDisableBtn), remaining > 0);
+  if (remaining > 0) GameUtil::SetCountdownText(T(kTimeLeft), static_cast<float>(remaining));
+}
+
+void UIMainTeamPageWidget::OnRequestLifeClick() {
+  GameUtil::PlayButtonClick();
+  VelmoraBase* s = Services();
+  if (!s) return;
+  if (s->GetEmailListByType(VelmoraDefine::EmailType::TeamGiveLife).size() >= static_cast<size_t>(kLifeBoxMax)) {
+    ShowToast("LifeBoxFull", nullptr, {std::any(kLifeBoxMax)});
+    return;
+  }
+  PlayerDataStore::SetDateTime(PlayerDataKey::LastRequestLifeTime, engine::Time::Now());
+  RefreshLifeRequestButton();
+  FrameTask::Start(s->RequestTeamHelp(kHelpLimit, false));
+}
+
+void UIMainTeamPageWidget::OnChatInputChanged(const std::string& text) { FilterInput(I(kChatInput), text, true); }
+
+void UIMainTeamPageWidget::OnChatInputEnd(const std::string& text) {
+  engine::InputField* input = I(kChatInput);
+  if (input) input->SetText("");
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty()) return;
+  bool allowed = true;
+  GameUtil::StripDisallowedChars(trimmed, allowed, true);
+  std::string masked;
+  if (!allowed || NameFilter::Instance().Check(trimmed, masked, 1, true, false, "*")) {
+    ShowToast("TeamDescHasBadWord", input ? &input->transform() : nullptr);
+    return;
+  }
+  if (VelmoraBase* s = Services()) FrameTask::Start(s->TeamChat(trimmed, false));
+}
+
+void UIMainTeamPageWidget::OnGiveTeamHelpOver(const std::string& messageId) {
+  UserDataMgr::AddItem(ItemId::Coin, kHelpCoins, ItemChangeReason::TeamHelp);
+  PlayHelpCoinAward(messageId);
+  RefreshMessages(false);
+}
+
+UIMainTeamShowCoinAward* UIMainTeamPageWidget::TakeCoinMark() {
+  for (auto& ref : coinMarks_)
+    if (UIMainTeamShowCoinAward* m = ref.GetAlive(); m && !m->gameObject()->activeSelf()) {
+      m->gameObject()->SetActive(true);
+      return m;
+    }
+  ResMgr* res = ResMgr::InstanceIfAlive();
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_MAIN_TEAM_SHOW_COIN_AWARD) : nullptr;
+  engine::RectTransform* layer = R("show_rect");
+  engine::GameObject* go = tpl && layer ? tpl->Instantiate(layer->gameObject()) : nullptr;
+  auto* mark = go ? go->GetComponent<UIMainTeamShowCoinAward>() : nullptr;
+  if (!mark) return nullptr;
+  mark->Bind();
+  coinMarks_.emplace_back(mark);
+  return mark;
+}
+
+std::vector<UIMainTeamShowCoinAward*> UIMainTeamPageWidget::ActiveCoinMarks() const {
+  std::vector<UIMainTeamShowCoinAward*> out;
+  for (auto& ref : coinMarks_)
+    if (UIMainTeamShowCoinAward* m = ref.GetAlive(); m && m->gameObject()->activeSelf()) out.push_back(m);
+  return out;
+}
+
+void UIMainTeamPageWidget::PlayHelpCoinAward(const std::string& messageId) {
+  UIMainTeamHelpNode* row = nullptr;
+  for (const TeamVirtualList::Record* r : msgList_.records()) {
+    if (r->index >= shownMsgs_.size() || shownMsgs_[r->index].Id != messageId) continue;
+    auto* node = dynamic_cast<UIMainTeamHelpNode*>(r->widget.GetAlive());
+    if (node && node->GetKind() == TeamMsgNodeKind::Help) {
+      row = node;
+      break;
+    }
+  }
+  engine::RectTransform* layer = R("show_rect");
+  engine::GameObject* btn = row ? row->help_btn() : nullptr;
+  if (!btn || !layer) return;
+  glm::vec3 local = layer->InverseTransformPoint(btn->transform().position());
+  const glm::vec2 point{local.x, local.y + 100.f};
+  UIMainTeamShowCoinAward* mark = TakeCoinMark();
+  if (!mark) return;
+  mark->SetCount(kHelpCoins);
+  engine::RectTransform* mr = RectOf(mark);
+  mr->SetAnchoredPosition(point);
+  mr->SetLocalScale(glm::vec3(1.f));
+  engine::UIImage* img = mark->coin_img();
+  engine::RichText* txt = mark->cnt_tmpu();
+  UIUtil::SetAlpha(img, 0.f);
+  UIUtil::SetAlpha(txt, 0.f);
+  engine::SequencePtr seq = engine::MakeSequence();
+  auto eased = [](auto t, engine::Ease e) {
+    t->SetEase(e);
+    return t;
+  };
+  if (img) seq->Insert(0.f, eased(engine::FadeTo(img, 1.f, 0.2f), engine::Ease::OutCubic));
+  if (txt) seq->Insert(0.f, eased(engine::FadeTo(txt, 1.f, 0.2f), engine::Ease::OutCubic));
+  seq->Insert(0.f, eased(engine::ScaleTo(mr, 1.18f, 0.2f), engine::Ease::OutSine));
+  seq->Insert(0.2f, eased(engine::ScaleTo(mr, 1.f, 0.15f), engine::Ease::InSine));
+  seq->Insert(0.55f, eased(engine::AnchorPosAxisTo(mr, engine::Axis::Y, point.y + 100.f, 1.f), engine::Ease::InQuart));
+  if (img) seq->Insert(0.65f, eased(engine::FadeTo(img, 0.f, 1.f), engine::Ease::InQuart));
+  if (txt) seq->Insert(0.65f, eased(engine::FadeTo(txt, 0.f, 1.f), engine::Ease::InQuart));
+  engine::Ref<UIMainTeamShowCoinAward> ref(mark);
+  seq->InsertCallback(1.55f, [ref] {
+    if (auto* m = ref.GetAlive()) m->gameObject()->SetActive(false);
+  });
+}
+
+void RegisterTeamMessageNodes(ComponentRegistry& registry) {
+  if (!registry.Has("UIMainTeamChatNode")) registry.Register<UIMainTeamChatNode>("UIMainTeamChatNode");
+  if (!registry.Has("UIMainTeamChatSelfNode")) registry.Register<UIMainTeamChatSelfNode>("UIMainTeamChatSelfNode");
+  if (!registry.Has("UIMainTeamHelpNode")) registry.Register<UIMainTeamHelpNode>("UIMainTeamHelpNode");
+  if (!registry.Has("UIMainTeamHelpSelfNode")) registry.Register<UIMainTeamHelpSelfNode>("UIMainTeamHelpSelfNode");
+  if (!registry.Has("UIMainTeamNoticeNode")) registry.Register<UIMainTeamNoticeNode>("UIMainTeamNoticeNode");
+  if (!registry.Has("UIMainTeamShowCoinAward")) registry.Register<UIMainTeamShowCoinAward>("UIMainTeamShowCoinAward");
+}
