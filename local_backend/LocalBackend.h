@@ -157,6 +157,12 @@ class LocalBackend {
   // Teams: the member count a new team allows, and direct state for tests.
   void SetTeamMaxMembers(int count) { teamMaxMembers_ = count; }
   std::vector<std::string> TeamMembers(const std::string& teamId) const;  // hashed user ids
+  // A team with `members` seeded players (the first leads it); its id. Status 1 open, 2 closed.
+  std::string SeedTeam(const std::string& name, const std::string& logo, int minLevel, int status = 1, int members = 1);
+  // The longest team name and description a new team may have (code points), as the client limits them.
+  static constexpr size_t kTeamNameLimit = 11, kTeamDescriptionLimit = 30;
+  // Replaces a known player's saved document (what a save would leave).
+  void SetUserDataDocument(const std::string& userId, const std::string& document);
   std::optional<std::string> GroupMemberData(const std::string& groupId, const std::string& md5) const;
   std::optional<std::string> UserData(const std::string& userId) const;
   std::optional<std::string> UserIdForUid(const std::string& category, const std::string& uid) const;

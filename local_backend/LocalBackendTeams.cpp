@@ -147,6 +147,19 @@ void LocalBackend::RegisterTeamHandlers() {
     return r.empty() ? std::nullopt : Sql::Text(r[0][0]);
   };
   auto removeMember = [this](const std::string& teamId, const std::string& userId) { LeaveTeam(teamId, userId); };
+  // The level the player last saved (0 without one).
+  auto playerLevel = [this](const std::string& userId) -> int64_t {
+    json record = json::parse(PublishedRecord(userId), nullptr, false);
+    return record.is_object() && record.contains("CurLevel") && record["CurLevel"].is_number_integer()
+               ? record["CurLevel"].get<int64_t>()
+               : 0;
+  };
+  // A team's name and description as the client's fields limit them (code points).
+  auto fitsLimit = [](const std::string& text, size_t limit) {
+    size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? 1 : 0;
+    return n <= limit;
+  };
   auto addMember = [this](const std::string& teamId, const std::string& userId) {
     db_->Query("INSERT INTO team_members VALUES(?, ?, ?, ?)", {teamId, userId, HashUserId(userId), Now()});
     db_->Query("UPDATE users SET team_id = ? WHERE user_id = ?", {teamId, userId});
@@ -159,6 +172,10 @@ void LocalBackend::RegisterTeamHandlers() {
     int64_t status = in.ReadInt64(), minLevel = in.ReadInt64();
     Str(in);  // free data
     if (!userExists(userId)) return noTeam(out, kUnknownUser);
+    // A team needs a name; the description may stay empty, as the create form allows.
+    if (name.empty() || !fitsLimit(name, kTeamNameLimit) ||
+        !fitsLimit(description, kTeamDescriptionLimit))
+      return noTeam(out, kBadArgument);
     if (auto current = TeamOf(userId)) {
       out.code = kNoTeam;  // already in a team: that team comes back
       WriteTeamValues(out.payload, *current, false, out.count);
@@ -188,12 +205,13 @@ void LocalBackend::RegisterTeamHandlers() {
     Str(in);
     std::string userId = Str(in), teamId = Str(in);
     if (!userExists(userId)) return noTeam(out, kUnknownUser);
-    auto rows = db_->Query("SELECT max_member, status FROM teams WHERE id = ?", {teamId});
+    auto rows = db_->Query("SELECT max_member, status, min_level FROM teams WHERE id = ?", {teamId});
     if (rows.empty()) return noTeam(out, kNoSuchTeam);
     auto current = TeamOf(userId);
     if (current == teamId) return noTeam(out, kAlreadyMember);
     if (current) return noTeam(out, kInAnotherTeam);
     if (Sql::Int(rows[0][1]) == 2) return noTeam(out, kNotPermitted);  // a closed team takes nobody
+    if (playerLevel(userId) < Sql::Int(rows[0][2])) return noTeam(out, kNotPermitted);  // below its minimum level
     auto n = db_->Query("SELECT COUNT(*) FROM team_members WHERE team_id = ?", {teamId});
     if (Sql::Int(n[0][0]) >= Sql::Int(rows[0][0])) return noTeam(out, kTeamFull);
     addMember(teamId, userId);
@@ -264,10 +282,10 @@ void LocalBackend::RegisterTeamHandlers() {
   Route("v2/queryTeam", [=, this](MsgCursor& in, ReplyOut& out) {
     Str(in);
     std::string userId = Str(in);
-    // Recommended: open teams with room, the fullest first.
-    writeTeamList(out, db_->Query(listSql + "WHERE t.status = 1 AND n < t.max_member ORDER BY n DESC, t.created "
-                                            "LIMIT 20"));
-    (void)userId;
+    // Recommended: open teams with room that the player's level may join, the fullest first.
+    writeTeamList(out, db_->Query(listSql + "WHERE t.status = 1 AND n < t.max_member AND t.min_level <= ? "
+                                            "ORDER BY n DESC, t.created LIMIT 20",
+                                  {playerLevel(userId)}));
   });
   Route("v2/searchTeam", [=, this](MsgCursor& in, ReplyOut& out) {
     Str(in);
@@ -458,6 +476,29 @@ int64_t LocalBackend::TeamRoundPoints(const std::string& kind, const std::string
   if (!round) return 0;
   auto rows = db_->Query("SELECT points FROM round_points WHERE round_id = ? AND user_id = ?", {*round, userId});
   return rows.empty() ? 0 : Sql::Int(rows[0][0]);
+}
+
+std::string LocalBackend::SeedTeam(const std::string& name, const std::string& logo, int minLevel, int status,
+                                  int members) {
+  std::lock_guard<std::mutex> lock(dbMutex_);
+  const std::string teamId = NewId("t");
+  const std::string leader = teamId + "-member-0";
+  db_->Query("INSERT INTO teams VALUES(?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)",
+             {teamId, logo, name, std::string("A seeded team"), int64_t{teamMaxMembers_}, int64_t{minLevel},
+              HashUserId(leader), int64_t{status == 2 ? 2 : 1}, Now()});
+  for (int i = 0; i < members; ++i) {
+    const std::string userId = teamId + "-member-" + std::to_string(i);
+    const json data = {{"Name", name + " " + std::to_string(i + 1)}, {"CurLevel", std::max(minLevel, 1) + i}};
+    db_->Query("INSERT INTO users(user_id, md5, data, team_id, created) VALUES(?, ?, ?, ?, ?)",
+               {userId, HashUserId(userId), data.dump(), teamId, Now()});
+    db_->Query("INSERT INTO team_members VALUES(?, ?, ?, ?)", {teamId, userId, HashUserId(userId), Now() + i});
+  }
+  return teamId;
+}
+
+void LocalBackend::SetUserDataDocument(const std::string& userId, const std::string& document) {
+  std::lock_guard<std::mutex> lock(dbMutex_);
+  db_->Query("UPDATE users SET data = ? WHERE user_id = ?", {document, userId});
 }
 
 }  // namespace local_backend

@@ -122,9 +122,10 @@ void TeamPageParts::LocalizeNoTeam(UIMainTeamPageWidget& page) {
   set(std::string(kCancelRect) + "/team_cancel_search_desc_tmpu", "TeamCancelSearchDesc");
   set(std::string(kCancelRect) + "/show_recommend_team_btn/show_recommend_team_tmpu", "TeamRecommendDesc");
   // The caption carries the coin as a sprite tag, so it is written as raw text.
-  lm.SetRawText(page.T(std::string(UIMainTeamPageWidget::kCreateBtn) + "/team_create_tmpu"),
-                lm.GetText("CreateTeamBtnDesc") + " <sprite=\"Coin\" index=0> " +
-                    std::to_string(UIMainTeamPageWidget::kCreatePrice));
+  GameUtil::RegisterInlineCoin();
+  lm.SetRawText(
+      page.T(std::string(UIMainTeamPageWidget::kCreateBtn) + "/team_create_tmpu"),
+      lm.GetText("CreateTeamBtnDesc") + " <sprite=\"Coin\" index=0> " + std::to_string(UIMainTeamPageWidget::kCreatePrice));
   if (TeamStatusOptions* s = page.statusOptions()) s->Localize();
   if (TeamMinLevelOptions* s = page.minLevelOptions()) s->Localize();
   page.teamList_.ForEachWidget([](engine::Component* w, const TeamVirtualList::Record&) {
@@ -142,7 +143,8 @@ void UIMainTeamPageWidget::BindNoTeamPanel() {
     s->horizontal = false;
     s->vertical = true;
     if (engine::RectTransform* c = recommendContent()) s->content = engine::Ref<engine::RectTransform>(c);
-    if (engine::RectTransform* v = R(std::string(kRecommendSr) + "/viewport")) s->viewport = engine::Ref<engine::RectTransform>(v);
+    if (engine::RectTransform* v = R(std::string(kRecommendSr) + "/viewport"))
+      s->viewport = engine::Ref<engine::RectTransform>(v);
     recommendScroll_ = engine::Ref<engine::ScrollRect>(s);
   }
   if (engine::RectTransform* slot = R(std::string(kBadgeRect) + "/team_badge_pos_rect"))
@@ -332,8 +334,7 @@ engine::Routine UIMainTeamPageWidget::CreateTeamTask() {
   const std::string logo = badge ? badge->BadgeName() : std::string();
   TeamStatusOptions* status = statusOptions();
   TeamMinLevelOptions* minLevel = minLevelOptions();
-  co_yield s->CreateTeam(logo, name, desc, status ? status->GetValue() : 1, minLevel ? minLevel->GetValue() : 0, "",
-                         true);
+  co_yield s->CreateTeam(logo, name, desc, status ? status->GetValue() : 1, minLevel ? minLevel->GetValue() : 0, "", true);
 }
 
 void UIMainTeamPageWidget::OnTeamCreateSuccess() {
@@ -343,7 +344,7 @@ void UIMainTeamPageWidget::OnTeamCreateSuccess() {
   const int take = std::min(have, kCreatePrice);
   if (take < kCreatePrice)
     Log::Error(engine::FormatComposite("UIMainTeamPageWidget: {0} coins left at team creation, {1} taken",
-                               {std::any(have), std::any(take)}));
+                                       {std::any(have), std::any(take)}));
   if (take > 0) UserDataMgr::AddItem(ItemId::Coin, -take, ItemChangeReason::CreateTeam);
 }
 

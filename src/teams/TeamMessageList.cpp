@@ -40,7 +40,9 @@ void Show(engine::GameObject* go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }
 
-engine::RectTransform* RectOf(engine::Component* c) { return c ? dynamic_cast<engine::RectTransform*>(&c->transform()) : nullptr; }
+engine::RectTransform* RectOf(engine::Component* c) {
+  return c ? dynamic_cast<engine::RectTransform*>(&c->transform()) : nullptr;
+}
 
 void Pop(const std::string& key, engine::Transform* anchor, engine::Args args = {}) {
   PopParam pop;
@@ -278,7 +280,8 @@ void TeamPageParts::LocalizeTeam(UIMainTeamPageWidget& page) {
 
 engine::Component* UIMainTeamPageWidget::MakeMessageNode(int kind, engine::RectTransform* content) {
   auto it = msgTemplates_.find(kind);
-  engine::GameObject* go = it != msgTemplates_.end() && it->second && content ? it->second->Instantiate(content->gameObject()) : nullptr;
+  engine::GameObject* go =
+      it != msgTemplates_.end() && it->second && content ? it->second->Instantiate(content->gameObject()) : nullptr;
   ITeamMsgNode* node = go ? go->GetComponent<ITeamMsgNode>() : nullptr;
   auto* c = dynamic_cast<engine::Component*>(node);
   if (!c) {
@@ -316,7 +319,8 @@ void UIMainTeamPageWidget::BindTeamPanel() {
     msgTemplates_[static_cast<int>(TeamMsgNodeKind::ChatSelf)] = res->GetPrefab(PrefabName::UI_MAIN_TEAM_CHAT_SELF_NODE);
   }
   for (auto& [kind, tpl] : msgTemplates_)
-    if (!tpl) Log::Error(engine::FormatComposite("UIMainTeamPageWidget: no template for message rows of kind {0}", {std::any(kind)}));
+    if (!tpl)
+      Log::Error(engine::FormatComposite("UIMainTeamPageWidget: no template for message rows of kind {0}", {std::any(kind)}));
   engine::Ref<UIMainTeamPageWidget> self(this);
   msgList_.Init(
       chatContent(),
@@ -355,7 +359,8 @@ float UIMainTeamPageWidget::MeasureMessage(const Msg& m, int kind) {
   // Help and notice rows keep their template's height; a chat row's height follows its text, which
   // does not change once the backend gave the message its id.
   std::string key = std::to_string(kind);
-  if (chat) key = m.Id.empty() ? std::string() : std::to_string(LanguageMgr::Instance().currentLanguage()) + "|" + m.Id + "|" + key;
+  if (chat)
+    key = m.Id.empty() ? std::string() : std::to_string(LanguageMgr::Instance().currentLanguage()) + "|" + m.Id + "|" + key;
   if (!key.empty())
     if (auto it = heightCache_.find(key); it != heightCache_.end()) return it->second;
   engine::Component* c = measureNodes_[kind].GetAlive();
@@ -431,9 +436,10 @@ void UIMainTeamPageWidget::OnRequestLifeClick() {
 void UIMainTeamPageWidget::OnChatInputChanged(const std::string& text) { FilterInput(I(kChatInput), text, true); }
 
 void UIMainTeamPageWidget::OnChatInputEnd(const std::string& text) {
+  // `text` may be the field's own text, which emptying the field clears: trimmed first.
+  const std::string trimmed = Trim(text);
   engine::InputField* input = I(kChatInput);
   if (input) input->SetText("");
-  const std::string trimmed = Trim(text);
   if (trimmed.empty()) return;
   bool allowed = true;
   GameUtil::StripDisallowedChars(trimmed, allowed, true);

@@ -10,12 +10,12 @@
 #include "src/core/Log.h"
 #include "src/core/PopParam.h"
 #include "src/core/ZEventSystem.h"
-#include "src/player/config/GlobalConfigMgr.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/teams/TeamBadgeViews.h"
 #include "src/teams/TeamCreateSearch.h"
@@ -74,14 +74,12 @@ const std::vector<UIMainTeamPageWidgetBinder::BoundPath>& UIMainTeamPageWidgetBi
       {"has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_join_tab_btn/no_team_join_tab_select_go", P::Object},
       {"has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_join_tab_btn/no_team_join_tab_tmpu", P::RichText},
       {"has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn", P::Object},
-      {"has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn/no_team_create_tab_select_go",
-       P::Object},
+      {"has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn/no_team_create_tab_select_go", P::Object},
       {"has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn/no_team_create_tab_tmpu", P::RichText},
       {"has_internet_go/no_team_go/team_create_go", P::Object},
       {"has_internet_go/no_team_go/team_create_go/bg/team_badge_rect/team_badge_pos_rect", P::Rect},
       {"has_internet_go/no_team_go/team_create_go/bg/team_badge_rect/team_badget_browse_btn", P::Object},
-      {"has_internet_go/no_team_go/team_create_go/bg/team_badge_rect/team_badget_browse_btn/team_badge_browse_tmpu",
-       P::RichText},
+      {"has_internet_go/no_team_go/team_create_go/bg/team_badge_rect/team_badget_browse_btn/team_badge_browse_tmpu", P::RichText},
       {"has_internet_go/no_team_go/team_create_go/bg/team_badge_rect/team_badge_desc_tmpu", P::RichText},
       {"has_internet_go/no_team_go/team_create_go/bg/team_create_name_tinput", P::Input},
       {"has_internet_go/no_team_go/team_create_go/bg/team_create_name_tinput/Text Area/team_create_name_input_desc_tmpu",
@@ -111,8 +109,7 @@ const std::vector<UIMainTeamPageWidgetBinder::BoundPath>& UIMainTeamPageWidgetBi
       {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/recommend_team_sr/recommend_team_drag_go", P::Object},
       {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/recommend_team_sr/viewport/recommend_team_content_rect",
        P::Rect},
-      {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/recommend_team_sr/recommend_team_show_sync_go",
-       P::Object},
+      {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/recommend_team_sr/recommend_team_show_sync_go", P::Object},
       {"has_internet_go/no_team_go/team_join_go/team_cancel_search_rect", P::Rect},
       {"has_internet_go/no_team_go/team_join_go/team_cancel_search_rect/team_cancel_search_desc_tmpu", P::RichText},
       {"has_internet_go/no_team_go/team_join_go/team_cancel_search_rect/show_recommend_team_btn", P::Object},
@@ -132,8 +129,7 @@ const std::vector<UIMainTeamPageWidgetBinder::BoundPath>& UIMainTeamPageWidgetBi
       {"has_internet_go/team_go/team_func_rect/team_help_request_btn", P::Object},
       {"has_internet_go/team_go/team_func_rect/team_help_request_btn/team_help_request_btn_tmpu", P::RichText},
       {"has_internet_go/team_go/team_func_rect/team_help_request_disable_btn", P::Object},
-      {"has_internet_go/team_go/team_func_rect/team_help_request_disable_btn/team_help_request_disable_btn_tmpu",
-       P::RichText},
+      {"has_internet_go/team_go/team_func_rect/team_help_request_disable_btn/team_help_request_disable_btn_tmpu", P::RichText},
       {"has_internet_go/team_go/team_func_rect/team_help_request_disable_btn/"
        "team_help_request_disable_btn_time_left_tmpu",
        P::RichText},
@@ -431,9 +427,8 @@ void UIMainTeamPageWidget::RefreshNetworkState() {
 void UIMainTeamPageWidget::RefreshOwnTeam() {
   VelmoraBase* s = Services();
   if (!s) return;
-  const std::string logo = s->TeamLogo;
-  if (!logo.empty())
-    if (UICommonTeamBadge* b = ownBadge()) b->SetBadge(logo);
+  // A team without a stored badge shows the default one rather than an empty frame.
+  if (UICommonTeamBadge* b = ownBadge()) b->SetBadge(s->TeamLogo);
   // The team name is the backend's text: shown as typed.
   if (engine::RichText* t = T("has_internet_go/team_go/team_info_go/my_team_name_tmpu"))
     LanguageMgr::Instance().SetRawText(t, engine::EscapeRichText(std::string(s->TeamName)));
@@ -469,9 +464,7 @@ engine::Routine UIMainTeamPageWidget::MessageQueryTask(bool sorted, bool forced)
 
 // ---------------------------------------------------------------- parts
 
-UICommonTeamBadge* UIMainTeamPageWidget::createBadge() const {
-  return dynamic_cast<UICommonTeamBadge*>(createBadge_.GetAlive());
-}
+UICommonTeamBadge* UIMainTeamPageWidget::createBadge() const { return dynamic_cast<UICommonTeamBadge*>(createBadge_.GetAlive()); }
 UICommonTeamBadge* UIMainTeamPageWidget::ownBadge() const { return dynamic_cast<UICommonTeamBadge*>(ownBadge_.GetAlive()); }
 TeamStatusOptions* UIMainTeamPageWidget::statusOptions() const { return dynamic_cast<TeamStatusOptions*>(status_.GetAlive()); }
 TeamMinLevelOptions* UIMainTeamPageWidget::minLevelOptions() const {
