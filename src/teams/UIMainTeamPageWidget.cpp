@@ -192,6 +192,8 @@ void UIMainTeamPageWidget::OnBind() {
   wire(kChatInput, "/text_tmpu", "/team_chat_msg_tmpu");
   BindNoTeamPanel();
   BindTeamPanel();
+  // A swipe that starts on the page's background moves the main view's pages.
+  if (getZel_) Listener(O("team_bg_rect"));
   ForwardDrags(ListenerOf(O(kRecommendDrag)), false);
   ForwardDrags(ListenerOf(O(kChatDrag)), true);
   online_ = GameUtil::IsNetworkReachable();
