@@ -25,6 +25,7 @@
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/tools/EditorGuard.h"
 #include "src/tools/MapEditorMgr.h"
 #include "src/tools/ToolsMode.h"
 
@@ -622,16 +623,7 @@ void UILevelEditorView::ShowInfo(bool visible, const std::string& text) {
   if (engine::RichText* t = editor_info_txt()) t->SetText(text);
 }
 
-bool UILevelEditorView::RunGuarded(const std::function<void()>& action) {
-  try {
-    action();
-    return true;
-  } catch (const std::exception& e) {
-    Toast(e.what());
-    Log::Error(std::string(e.what()) + "\n(no stack trace)");
-    return false;
-  }
-}
+bool UILevelEditorView::RunGuarded(const std::function<void()>& action) { return EditorGuard::Run(action); }
 
 void UILevelEditorView::TryLevel() {
   MapEditorMgr& m = MapEditorMgr::Instance();

@@ -21,6 +21,7 @@
 #include "src/levels/LevelRecords.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/tools/EditorBoxRegistry.h"
+#include "src/tools/EditorGuard.h"
 #include "src/tools/MapEditorMgr.h"
 #include "src/tools/ToolsMode.h"
 
@@ -320,16 +321,7 @@ void UIMapEditorView::OnClose_Click() {
   }
 }
 
-bool UIMapEditorView::RunGuarded(const std::function<void()>& action) {
-  try {
-    action();
-    return true;
-  } catch (const std::exception& e) {
-    Toast(e.what());
-    Log::Error(std::string(e.what()) + "\n(no stack trace)");
-    return false;
-  }
-}
+bool UIMapEditorView::RunGuarded(const std::function<void()>& action) { return EditorGuard::Run(action); }
 
 void UIMapEditorView::StartCapture() {
   if (Capturing()) return;

@@ -9,6 +9,7 @@
 #include "platform/NativePlugin.h"
 #include "platform/SDKInterface.h"
 #include "src/core/ViewId.h"
+#include "src/core/config/DeveloperMode.h"
 #include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/PlayerDataStore.h"
@@ -161,10 +162,17 @@ TEST_F(DialogsTest, LanguageChangeRefreshesEveryOpenView) {
   PlayerDataStore::SetInt(PlayerDataKey::CurrentLanguage, 0);
 }
 
-// Quick taps on the hidden area open the debug panel; spaced taps never do.
+// Quick taps on the hidden area open the debug panel in developer mode; spaced taps never do, and
+// a player's build never reaches it.
 TEST_F(DialogsTest, HiddenDebugEntrance) {
   auto* lang = Open<UILanguageView>(ViewId::Language);
   const MainScreenSettings& s = MainScreenSettings::Get();
+  DeveloperMode::Set(false);
+  for (int i = 0; i < s.debugTapCount; ++i) lang->OnDebugTap();
+  Step(3);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Debug));
+  EXPECT_EQ(lang->tapCount(), 0);
+  DeveloperMode::Set(true);
   for (int i = 0; i < s.debugTapCount - 1; ++i) {
     lang->OnDebugTap();
     Step(1, s.debugTapGap + 0.1f);
@@ -174,6 +182,7 @@ TEST_F(DialogsTest, HiddenDebugEntrance) {
   Step(3);
   EXPECT_TRUE(mgr().IsViewOpen(ViewId::Debug));
   EXPECT_FALSE(mgr().IsViewOpen(ViewId::Language));
+  DeveloperMode::Set(false);
 }
 
 // Only the settings' https address is opened.

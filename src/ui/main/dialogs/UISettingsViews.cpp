@@ -8,6 +8,7 @@
 #include "src/core/Log.h"
 #include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/config/DeveloperMode.h"
 #include "src/core/res/names/PrefabName.h"
 #include "src/player/config/OnlineParamSection.h"
 #include "src/core/res/ResMgr.h"
@@ -310,6 +311,8 @@ void UILanguageView::PickLanguage(int language) {
 }
 
 void UILanguageView::OnDebugTap() {
+  // The debug panel grants items and unlocks levels: only the makers' builds reach it.
+  if (!DeveloperMode::IsOn()) return;
   ++taps_;
   lastTap_ = engine::Time::time();
   if (taps_ >= MainScreenSettings::Get().debugTapCount) {
