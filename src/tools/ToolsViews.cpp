@@ -8,7 +8,9 @@
 #include "src/tools/UIDebugInfoView.h"
 #include "src/tools/UIEditorBoxParamWidget.h"
 #include "src/tools/UIEditorDialogView.h"
+#include "src/tools/UIEditorEntitySelectView.h"
 #include "src/tools/UIEditorSelectMapView.h"
+#include "src/tools/UIGoodsLayerParamView.h"
 #include "src/tools/UILevelEditorView.h"
 #include "src/tools/UIMapEditorView.h"
 
@@ -30,8 +32,6 @@ void RegisterToolsViews(ComponentRegistry& registry) {
   RegisterStandIn<UIDebugView, DebugViewController>(registry, ViewId::Debug, "UIDebugView");
   RegisterStandIn<UIAdjustEntityView, AdjustEntityViewController>(registry, ViewId::AdjustEntity, "UIAdjustEntityView");
   RegisterLevelEditorViews(registry);
-  RegisterStandIn<UIEditorEntitySelectView, EditorEntitySelectViewController>(registry, ViewId::EditorEntitySelect,
-                                                                              "UIEditorEntitySelectView");
-  RegisterStandIn<UIGoodsLayerParamView, GoodsLayerParamViewController>(registry, ViewId::GoodsLayerParam,
-                                                                        "UIGoodsLayerParamView");
+  RegisterEditorEntitySelectView(registry);
+  RegisterGoodsLayerParamView(registry);
 }

@@ -8,10 +8,6 @@ GAME_STAND_IN_VIEW(UIDebugView)
 GAME_STAND_IN_CONTROLLER(DebugViewController, UIDebugView)
 GAME_STAND_IN_VIEW(UIAdjustEntityView)
 GAME_STAND_IN_CONTROLLER(AdjustEntityViewController, UIAdjustEntityView)
-GAME_STAND_IN_VIEW(UIEditorEntitySelectView)
-GAME_STAND_IN_CONTROLLER(EditorEntitySelectViewController, UIEditorEntitySelectView)
-GAME_STAND_IN_VIEW(UIGoodsLayerParamView)
-GAME_STAND_IN_CONTROLLER(GoodsLayerParamViewController, UIGoodsLayerParamView)
 
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
 void RegisterToolsViews(ComponentRegistry& registry = ComponentRegistry::Instance());

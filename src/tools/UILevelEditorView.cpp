@@ -25,6 +25,8 @@
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/tools/EditorEntityPicture.h"
+#include "src/tools/EditorGrid.h"
 #include "src/tools/EditorGuard.h"
 #include "src/tools/MapEditorMgr.h"
 #include "src/tools/ToolsMode.h"
@@ -130,22 +132,7 @@ void UILevelEditorEntityNode::SetEntry(LevelGoodsEntry* entry) {
 void UILevelEditorEntityNode::Refresh() {
   if (!entry_) return;
   const std::string& name = entry_->Name;
-  std::shared_ptr<engine::Sprite> sprite;
-  ResMgr* res = ResMgr::InstanceIfAlive();
-  if (res && !name.empty() && name != "?" && name[0] != '!') sprite = res->GetEntitySprite(name);
-  if (engine::UIImage* img = entity_img()) {
-    img->gameObject()->SetActive(sprite != nullptr);
-    if (sprite) {
-      img->SetSprite(sprite);
-      const glm::vec2 size(sprite->rect().width, sprite->rect().height);
-      const float k = 110.f / std::max({size.x, size.y, 1.f});
-      img->rectTransform()->SetSizeDelta(size * k);
-    }
-  }
-  if (engine::RichText* t = entity_name_txt()) {
-    t->gameObject()->SetActive(sprite == nullptr);
-    t->SetText(name);
-  }
+  ShowEntityPicture(entity_img(), entity_name_txt(), name, 110.f);
   if (engine::InputField* in = entity_count_input()) in->SetTextWithoutNotify(std::to_string(entry_->Triples));
   // The "adjusted" mark waits for the entity-adjustment data.
   if (engine::GameObject* m = modified_go()) m->SetActive(false);
@@ -460,11 +447,9 @@ void UILevelEditorView::RefreshEntityList() {
   engine::RectTransform* content = entities_content_rect();
   if (!content) return;
   const float w = entities_rect() ? entities_rect()->size().x : 1080.f;
-  // At least one column however narrow the list.
-  const int c = std::max(1, static_cast<int>(std::floor((w - 2 * kMargin + kSpacing) / (kSpacing + kCellX))));
-  const float g = 2 * kMargin + kCellX * c + kSpacing * (c - 1);
-  const int r = (n + 1 + c - 1) / c;
-  content->SetSizeDelta({content->sizeDelta().x, 2 * kMargin + kCellY * r + kSpacing * (r - 1)});
+  EditorGrid grid{kCellX, kCellY, kSpacing, kSpacing, kMargin, kMargin, kMargin, kMargin};
+  grid.Fit(w);
+  content->SetSizeDelta({content->sizeDelta().x, grid.Height(n + 1)});
   ResMgr* res = ResMgr::InstanceIfAlive();
   auto tpl = res ? res->GetPrefab(PrefabName::UI_LEVEL_EDITOR_ENTITY_NODE) : nullptr;
   engine::Ref<UILevelEditorView> self(this);
@@ -480,10 +465,7 @@ void UILevelEditorView::RefreshEntityList() {
         [] { MapEditorMgr::Instance().SaveCurrentLevel(); });
     nodes_.emplace_back(node);
   }
-  auto cell = [&](int k) {
-    return glm::vec2(kCellX * 0.5f + kMargin + (kCellX + kSpacing) * static_cast<float>(k % c) - g * 0.5f,
-                     -kMargin - (kCellY + kSpacing) * static_cast<float>(k / c));
-  };
+  auto cell = [&](int k) { return grid.Cell(k); };
   for (size_t i = 0; i < nodes_.size(); ++i) {
     UILevelEditorEntityNode* node = nodes_[i].GetAlive();
     if (!node) continue;

@@ -5,34 +5,17 @@
 #include "src/levels/LevelEntryPort.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/tools/UILevelEditorView.h"
-#include "tests/src/tools/ToolsViewTestSupport.h"
+#include "tests/src/tools/LevelEditorTestSupport.h"
 
 using levels::BoxType;
 using levels::LevelRepository;
-using toolstest::ToolsViewsTest;
 
 namespace {
 
-class LevelEditorTest : public ToolsViewsTest {
+class LevelEditorTest : public toolstest::LevelEditorViewsTest {
  protected:
-  UILevelEditorView* OpenEditor(int level) {
-    PlayerDataStore::SetInt(PlayerDataKey::EditorLevel, level);
-    return Open<UILevelEditorView>(ViewId::LevelEditor);
-  }
-  // Types into an input as the player ends an edit.
-  void Edit(UILevelEditorView* v, const std::string& input, const std::string& text) {
-    engine::InputField* in = v->Input(input);
-    ASSERT_NE(in, nullptr) << input;
-    in->SetTextWithoutNotify(text);
-    in->onEndEdit.Invoke(text);
-    Step();
-  }
+  void Edit(UILevelEditorView* v, const std::string& input, const std::string& text) { Type(v->Input(input), text); }
   std::string Shown(UILevelEditorView* v, const std::string& input) { return v->Input(input)->text(); }
-  levels::LevelData Stored(int id, int variant = 0) {
-    std::optional<levels::LevelData> l = LevelRepository::LoadLevel(id, variant);
-    EXPECT_TRUE(l.has_value());
-    return l ? *l : levels::LevelData{};
-  }
 };
 
 TEST_F(LevelEditorTest, FieldEditsAreSavedAtOnceAndShownAsStored) {
