@@ -3,6 +3,7 @@
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
 #include "src/board/LevelEntryPortImpl.h"
+#include "src/board/LevelReportPortImpl.h"
 #include "src/board/LevelRevivePortImpl.h"
 
 namespace board {
@@ -11,6 +12,7 @@ void Install(GameContext& game) {
   GameController::InstallLinks(game);
   InstallLevelRevivePort(game);
   InstallLevelEntryPort(game);
+  InstallLevelReportPort(game);
   RegisterBoxComponents(game.components());
   game.Installed("src/board");
 }

@@ -261,9 +261,8 @@ void UILevelEditorView::OnInit() {
   on(MenuButton("difficulty_btn"), [](UILevelEditorView& v) { v.OnDifficultyTap(); });
   on(BindObject(std::string(kParam) + "layer_param_editor_btn"),
      [](UILevelEditorView&) { UIMgr::Instance().OpenView(ViewId::GoodsLayerParam, {}); });
-  // The level report is not built yet: its two buttons stay hidden rather than doing nothing.
-  for (const char* b : {"cal_layer_and_empty_btn", "capture_btn"})
-    if (engine::GameObject* go = MenuButton(b)) go->SetActive(false);
+  on(MenuButton("cal_layer_and_empty_btn"), [](UILevelEditorView& v) { v.StartReport(false); });
+  on(MenuButton("capture_btn"), [](UILevelEditorView& v) { v.StartReport(true); });
   if (engine::GameObject* info = editor_info_rect())
     ZEventListener::Get(info)->OnClick = [self] {
       if (UILevelEditorView* v = self.GetAlive()) v->ShowInfo(false, "");

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Texture.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "src/core/FrameTask.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/ViewController.h"
 #include "src/levels/LevelRecords.h"
@@ -114,6 +117,22 @@ class UILevelEditorView : public UILevelEditorViewBinder {
   void OnDifficultyTap();
   void TryLevel();
 
+  // ---- the level report (LevelReport.cpp) ----
+  // "cal_layer_and_empty_btn": the edited variant's empty slots per layer, shown in the info panel.
+  // "capture_btn": every level file from 1 to the first missing one built on the board, a picture
+  // of each in ScreenShot/ and the sheet LevelReport.xlsx, input blocked meanwhile.
+  void StartReport(bool allLevels);
+  bool Reporting() const { return report_.IsRunning(); }
+  // Builds the level (variant `variant` of its file), appends its empty slots per layer to the
+  // counts and, with a target, writes its picture; the board is torn down whatever happens, and
+  // a failure's message goes to `error` (the routine itself never throws).
+  static engine::Routine CountEmptySlots(std::optional<levels::LevelData> level, int variant, std::vector<int>* counts,
+                                         std::shared_ptr<engine::RenderTexture> target, std::string* error);
+  static engine::Routine ReportCurrentLevel(engine::Ref<UILevelEditorView> self);
+  static engine::Routine ReportAllLevels(engine::Ref<UILevelEditorView> self);
+  static std::string CurrentLevelText(const std::vector<int>& counts);
+  static std::vector<std::vector<std::string>> ReportRows(const std::vector<std::vector<int>>& levels);
+
   static std::vector<int32_t> ParseIntList(const std::string& text);
   static std::vector<levels::GoodsDropBoxLayerWeight> ParseDropLayerWeights(const std::string& text);
 
@@ -136,6 +155,7 @@ class UILevelEditorView : public UILevelEditorViewBinder {
   engine::Ref<UiLevelEditorEntityAddNode> addNode_;
   std::vector<engine::Ref<UILevelEditorEntityNode>> nodes_;
   std::vector<engine::Ref<UIEditorLevelVarient>> variants_;
+  FrameTaskRef report_;
 };
 
 class LevelEditorViewController : public ViewController<UILevelEditorView> {

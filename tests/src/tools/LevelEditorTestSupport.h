@@ -11,6 +11,7 @@ namespace toolstest {
 
 class LevelEditorViewsTest : public ToolsViewsTest {
  protected:
+  explicit LevelEditorViewsTest(engine::testing::HarnessOptions options = {}) : ToolsViewsTest(options) {}
   UILevelEditorView* OpenEditor(int level) {
     PlayerDataStore::SetInt(PlayerDataKey::EditorLevel, level);
     return Open<UILevelEditorView>(ViewId::LevelEditor);
