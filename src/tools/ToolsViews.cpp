@@ -6,6 +6,7 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/tools/UIDebugInfoView.h"
+#include "src/tools/UIDebugView.h"
 #include "src/tools/UIEditorBoxParamWidget.h"
 #include "src/tools/UIEditorDialogView.h"
 #include "src/tools/UIEditorEntitySelectView.h"
@@ -29,7 +30,7 @@ void RegisterToolsViews(ComponentRegistry& registry) {
   registry.Register<UIEditorMapPreviewNode>("UIEditorMapPreviewNode");
   ViewRegistry::Register<EditorSelectMapViewController>(ViewId::EditorSelectMap);
   RegisterDebugInfoView(registry);
-  RegisterStandIn<UIDebugView, DebugViewController>(registry, ViewId::Debug, "UIDebugView");
+  RegisterDebugView(registry);
   RegisterStandIn<UIAdjustEntityView, AdjustEntityViewController>(registry, ViewId::AdjustEntity, "UIAdjustEntityView");
   RegisterLevelEditorViews(registry);
   RegisterEditorEntitySelectView(registry);

@@ -4,8 +4,6 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
 
-GAME_STAND_IN_VIEW(UIDebugView)
-GAME_STAND_IN_CONTROLLER(DebugViewController, UIDebugView)
 GAME_STAND_IN_VIEW(UIAdjustEntityView)
 GAME_STAND_IN_CONTROLLER(AdjustEntityViewController, UIAdjustEntityView)
 

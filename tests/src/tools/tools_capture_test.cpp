@@ -1,6 +1,9 @@
 // Captures of the developer tools at 1080 x 1920 under build/.../test-artifacts, for a look by eye.
 #include "src/player/PlayerDataStore.h"
 #include "src/tools/FpsCounter.h"
+#include "src/tools/UIDebugView.h"
+#include "src/tools/UIEditorEntitySelectView.h"
+#include "src/tools/UIGoodsLayerParamView.h"
 #include "src/tools/UILevelEditorView.h"
 #include "tests/src/tools/ToolsViewTestSupport.h"
 
@@ -72,6 +75,39 @@ TEST_F(ToolsCaptureTest, LevelEditor) {
   SettleView(ViewId::DebugInfo);
   Step(40);
   Shot("tools_debug_info_over_level_editor");
+}
+
+TEST_F(ToolsCaptureTest, PickersAndPanel) {
+  PlayerDataStore::SetInt(PlayerDataKey::EditorLevel, 3);
+  UILevelEditorView* editor = Open<UILevelEditorView>(ViewId::LevelEditor);
+  ASSERT_NE(editor, nullptr);
+  auto* layers = Open<UIGoodsLayerParamView>(ViewId::GoodsLayerParam);
+  ASSERT_NE(layers, nullptr);
+  for (int i = 0; i < 3; ++i) layers->AddRow();
+  Shot("tools_goods_layer_param");
+  mgr().CloseView(ViewId::GoodsLayerParam);
+  SettleView(ViewId::GoodsLayerParam);
+  auto* picker = Open<UIEditorEntitySelectView>(ViewId::EditorEntitySelect);
+  ASSERT_NE(picker, nullptr);
+  picker->PickEntity(picker->entityNames()[1]);
+  picker->PickEntity(picker->entityNames()[2]);
+  Shot("tools_entity_select");
+  picker->SetTab(EditorEntitySelectTab::SelectedEntity);
+  Shot("tools_entity_select_goods");
+  mgr().CloseView(ViewId::EditorEntitySelect);
+  SettleView(ViewId::EditorEntitySelect);
+  editor->ShowInfo(true, UILevelEditorView::CurrentLevelText({3, 2, 2}));
+  Shot("tools_level_editor_info");
+  mgr().CloseView(ViewId::LevelEditor);
+  SettleView(ViewId::LevelEditor);
+  auto* panel = Open<UIDebugView>(ViewId::Debug);
+  ASSERT_NE(panel, nullptr);
+  Shot("tools_debug_panel");
+  Tap(panel->BindObject(std::string(UIDebugView::kInputs) + "add_prop_pos_rect/add_prop_rect"));
+  Shot("tools_debug_panel_item_list");
+  panel->HidePopList();
+  panel->SetTab(DebugTab::OnlineParam);
+  Shot("tools_debug_panel_online_params");
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+// The testers' debug panel on its real template: tabs, switches, level unlock, item grants, the
+// choosers and their list, the server choice and the online-parameter overrides, through taps.
+#include "engine/core/Engine.h"
+#include "engine/storage/KeyValueStore.h"
+#include "src/core/GameEventId.h"
+#include "src/core/Log.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/tools/UIDebugView.h"
+#include "tests/src/tools/LevelEditorTestSupport.h"
+
+namespace {
+
+class DebugPanelTest : public toolstest::LevelEditorViewsTest {
+ protected:
+  UIDebugView* OpenPanel() { return Open<UIDebugView>(ViewId::Debug); }
+  // Opens a chooser by tapping it and picks row i of its list.
+  void Choose(UIDebugView* v, const std::string& chooser, int i) {
+    Tap(v->BindObject(std::string(UIDebugView::kInputs) + chooser));
+    ASSERT_TRUE(v->pop_rect()->activeSelf());
+    ASSERT_GT(v->popRows().size(), static_cast<size_t>(i));
+    Tap(v->popRows()[static_cast<size_t>(i)].GetAlive()->gameObject());
+    EXPECT_FALSE(v->pop_rect()->activeSelf());
+  }
+  std::string Label(UIDebugView* v, const std::string& path) {
+    return v->TextAt(std::string(UIDebugView::kInputs) + path)->text();
+  }
+};
+
+TEST_F(DebugPanelTest, OpeningMarksTheTestDeviceAndShowsTheMainTab) {
+  UIDebugView* v = OpenPanel();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(PlayerDataStore::GetBool(PlayerDataKey::IsTestDevice));
+  EXPECT_EQ(v->TextAt("main_rect/tittle/tittle_txt")->text(), "调试界面");
+  EXPECT_TRUE(v->main_func_rect()->activeSelf());
+  EXPECT_FALSE(v->online_param_rect()->activeSelf());
+  Tap(v->online_param_tab_btn());
+  EXPECT_EQ(v->tab(), DebugTab::OnlineParam);
+  EXPECT_TRUE(v->online_param_rect()->activeSelf());
+  ASSERT_EQ(v->onlineRows().size(), 12u);
+  for (const auto& ref : v->onlineRows()) {
+    EXPECT_EQ(ref.GetAlive()->binder().missing(), std::vector<std::string>{});
+  }
+  // An override is stored at once; an empty one counts as none.
+  UIOnlineParamNodeWidget* row = v->onlineRows()[2].GetAlive();
+  const std::string key = row->name_txt()->text();
+  Type(row->test_input(), "{\"x\":1}");
+  EXPECT_EQ(UserDataMgr::GetOnlineParamTestValue(key), "{\"x\":1}");
+  Type(row->test_input(), "");
+  EXPECT_EQ(UserDataMgr::GetOnlineParamTestValue(key), "");
+  Tap(v->main_tab_btn());
+  EXPECT_EQ(v->tab(), DebugTab::Main);
+  // The device back key closes the panel.
+  PressBackKey();
+  SettleView(ViewId::Debug);
+  EXPECT_FALSE(IsOpen(ViewId::Debug));
+  // Outside developer mode the panel refuses to stay open.
+  DeveloperMode::Set(false);
+  mgr().OpenView(ViewId::Debug, {});
+  SettleView(ViewId::Debug);
+  Step(2);
+  EXPECT_FALSE(IsOpen(ViewId::Debug));
+}
+
+TEST_F(DebugPanelTest, SwitchesUnlockAndItems) {
+  UIDebugView* v = OpenPanel();
+  ASSERT_NE(v, nullptr);
+  // Switches flip their flag and their mark.
+  int fpsEvents = 0;
+  ZEventSystem::Register(GameEventId::OnFpsStateChange, this, ZeventHandler(this, [&](const engine::Args&) { ++fpsEvents; }));
+  for (const char* name : UIDebugView::kSwitches) {
+    const bool before = v->SwitchOn(name);
+    Tap(v->Switch(name));
+    EXPECT_NE(v->SwitchOn(name), before) << name;
+  }
+  EXPECT_EQ(fpsEvents, 1);
+  EXPECT_TRUE(PlayerDataStore::GetBool(PlayerDataKey::ShowFpsState));
+  EXPECT_FALSE(v->BindObject(std::string(UIDebugView::kFuncs) + "save_data_btn/bg/save_data_flag_go")->activeSelf());
+  ZEventSystem::Unregister(GameEventId::OnFpsStateChange, this);
+  Log::enabled() = false;
+  ScreenUtil::SetLowResolution(false);
+
+  // Unlock: below 2 or not a number changes nothing; 2 and above (past the last level too) is stored.
+  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 1);
+  for (const char* typed : {"1", "0", "-3", "abc"}) {
+    Type(v->InputAt("unlock_input"), typed);
+    EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), 1) << typed;
+  }
+  Type(v->InputAt("unlock_input"), "2");
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), 2);
+  EXPECT_TRUE(Toasted("解锁等级2成功"));
+  Type(v->InputAt("unlock_input"), "100000");
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), 100000);
+
+  // Items: "无" adds nothing; 5 coins open the awards; a spend below zero is refused.
+  const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
+  Type(v->InputAt("add_prop_pos_rect/add_prop_input"), "5");
+  Tap(v->BindObject(std::string(UIDebugView::kInputs) + "add_prop_pos_rect/add_prop_btn"));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins);
+  Choose(v, "add_prop_pos_rect/add_prop_rect", 1);
+  EXPECT_EQ(Label(v, "add_prop_pos_rect/add_prop_rect/add_prop_show_txt"), "Coin");
+  Tap(v->BindObject(std::string(UIDebugView::kInputs) + "add_prop_pos_rect/add_prop_btn"));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 5);
+  EXPECT_TRUE(IsOpen(ViewId::Awards));
+  mgr().CloseViewImmediate(ViewId::Awards);
+  Type(v->InputAt("add_prop_pos_rect/add_prop_input"), "-100000");
+  Tap(v->BindObject(std::string(UIDebugView::kInputs) + "add_prop_pos_rect/add_prop_btn"));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 5);
+  EXPECT_FALSE(IsOpen(ViewId::Awards));
+
+  // Game speed.
+  Choose(v, "time_scale_pos_rect", 2);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 10.f);
+  EXPECT_EQ(Label(v, "time_scale_pos_rect/time_scale_show_txt"), "Fast");
+  Choose(v, "time_scale_pos_rect", 1);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+
+  // A tap beside the list closes it; a list left open goes with the panel.
+  Tap(v->BindObject(std::string(UIDebugView::kInputs) + "time_scale_pos_rect"));
+  EXPECT_TRUE(v->pop_rect()->activeSelf());
+  Tap(v->close_btn());
+  EXPECT_FALSE(v->pop_rect()->activeSelf());
+  EXPECT_TRUE(IsOpen(ViewId::Debug));
+  Tap(v->BindObject(std::string(UIDebugView::kInputs) + "time_scale_pos_rect"));
+  mgr().CloseView(ViewId::Debug);
+  SettleView(ViewId::Debug);
+  EXPECT_FALSE(IsOpen(ViewId::Debug));
+  v = OpenPanel();
+  EXPECT_FALSE(v->pop_rect()->activeSelf());
+  EXPECT_EQ(v->itemChoice(), 1);
+}
+
+TEST_F(DebugPanelTest, ServerChoice) {
+  PlayerDataStore::SetInt(PlayerDataKey::VelmoraInitDataIndex, 0);
+  PlayerDataStore::Store().SetString("Velmora_UserId", "u-1");
+  UIDebugView* v = OpenPanel();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(Label(v, "sdk_init_data_rect/sdk_init_data_show_txt"), "默认");
+  // The chosen one again: only the label.
+  Choose(v, "sdk_init_data_rect", 0);
+  EXPECT_TRUE(PlayerDataStore::Store().HasKey("Velmora_UserId"));
+  EXPECT_FALSE(engine::Engine::Current().quitRequested());
+  // Another: stored, the user id forgotten, the app ends.
+  Choose(v, "sdk_init_data_rect", 2);
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::VelmoraInitDataIndex), 2);
+  EXPECT_FALSE(PlayerDataStore::Store().HasKey("Velmora_UserId"));
+  EXPECT_EQ(Label(v, "sdk_init_data_rect/sdk_init_data_show_txt"), v->ServerLabels()[2]);
+}
+
+}  // namespace
