@@ -57,7 +57,12 @@ class WatchedBoard final : public LevelReportPort {
 class LevelReportTest : public toolstest::LevelEditorViewsTest {
  protected:
   // With graphics: the walk renders each board into its picture.
-  LevelReportTest() : LevelEditorViewsTest(engine::testing::HarnessOptions{.graphics = true}) {}
+  LevelReportTest() : LevelEditorViewsTest(WithGraphics()) {}
+  static engine::testing::HarnessOptions WithGraphics() {
+    engine::testing::HarnessOptions o;
+    o.graphics = true;
+    return o;
+  }
   void SetUp() override {
     LevelEditorViewsTest::SetUp();
     RegisterFxComponents(ComponentRegistry::Instance());
