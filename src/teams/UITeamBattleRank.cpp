@@ -71,6 +71,17 @@ void ShowPlace(engine::UIImage* img, engine::RichText* number, int rank, const s
   }
 }
 
+void ShowAward(UICommonCoinGroup* group, const TeamBattleAward& a) {
+  if (!group) return;
+  group->gameObject()->SetActive(a.count > 0);
+  if (a.count <= 0) return;
+  const ItemId item = static_cast<ItemId>(a.item);
+  group->SetItem(a.reserved, item, a.count);
+  if (engine::UIImage* coin = group->coin_img(); coin && item == ItemId::Coin && !coin->sprite())
+    coin->SetSprite(GameUtil::GetItemIconSprite(ItemId::Coin));
+  if (engine::UIImage* icon = group->prop_img(); icon && item != ItemId::Coin) icon->rectTransform()->SetSizeDelta({60.f, 60.f});
+}
+
 bool GoldOn(const VelmoraDefine::VelmoraData& d) {
   return !d.GoldPortrait.empty() && engine::Time::Now() < VelmoraDefine::VelmoraData::Str2Dt(d.GoldPortrait);
 }
@@ -116,12 +127,7 @@ void TeamBattleRankRowBase::InitCommon() {
   for (auto* i : {bg_img(), rank_img(), shield_img(), shield_icon_img()}) (void)i;
 }
 
-void TeamBattleRankRowBase::ShowAward(const TeamBattleAward& a) {
-  UICommonCoinGroup* group = award();
-  if (!group) return;
-  group->gameObject()->SetActive(a.count > 0);
-  if (a.count > 0) group->SetItem(a.reserved, static_cast<ItemId>(a.item), a.count);
-}
+void TeamBattleRankRowBase::ShowAward(const TeamBattleAward& a) { teamrank::ShowAward(award(), a); }
 
 UICommonTeamBadge* UITeamBattleRankTeamNode::badge() const { return dynamic_cast<UICommonTeamBadge*>(badge_.GetAlive()); }
 

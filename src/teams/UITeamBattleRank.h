@@ -54,6 +54,9 @@ class MaskableSet {
 std::shared_ptr<engine::Sprite> SpriteOf(const std::string& name);
 // The place as a badge (1..badges) or as a number.
 void ShowPlace(engine::UIImage* img, engine::RichText* number, int rank, const std::vector<std::string>& badges);
+// An award in a coin group: coins as the coin icon and a number, other items as their icon (fitted
+// to the group's slot) and "x{0}".
+void ShowAward(UICommonCoinGroup* group, const TeamBattleAward& award);
 // Whether the gold portrait of a member's record is still on.
 bool GoldOn(const VelmoraDefine::VelmoraData& d);
 }  // namespace teamrank
@@ -240,6 +243,7 @@ class UITeamBattleRank : public engine::Component {
   TeamRankRows& rows() { return rows_; }
 
   engine::GameObject* ranks_sr() { return binder_.Object("ranks_sr"); }
+  engine::RectTransform* viewport() { return binder_.Rect("ranks_sr/viewport"); }
   engine::RectTransform* rank_content_rect() { return binder_.Rect("ranks_sr/viewport/rank_content_rect"); }
   engine::GameObject* battle_tab_go() { return binder_.Object("tabs_rect/battle_tab_go"); }
   engine::GameObject* battle_tab_normal_go() { return binder_.Object("tabs_rect/battle_tab_go/battle_tab_normal_go"); }

@@ -369,7 +369,7 @@ void UITeamBattleFinishView::RefreshResult() {
   SetActive(claim_btn(), shown);
   SetActive(no_award_desc_tmpu(), !shown);
   SetActive(continue_btn(), !shown);
-  if (UICommonCoinGroup* g = award(); g && shown) g->SetItem(a.reserved, static_cast<ItemId>(a.item), a.count);
+  if (shown) teamrank::ShowAward(award(), a);
 }
 
 void UITeamBattleFinishView::SetQueryResult(bool success) {
@@ -399,9 +399,11 @@ engine::Routine UITeamBattleFinishView::SyncTask(engine::Ref<UITeamBattleFinishV
   SetActive(v->rank(), false);
   SetActive(v->bottom_rect(), false);
   SetActive(v->sync_rect(), true);
-  auto timeOk = std::make_shared<bool>(false);
-  co_yield source.ValidateTime([timeOk](bool ok) { *timeOk = ok; });
-  bool ok = *timeOk;
+  // The check runs inside this task (and stops with it), so the flag can live in its frame.
+  bool timeOk = false;
+  engine::Routine check = source.ValidateTime([&timeOk](bool ok) { timeOk = ok; });
+  co_yield std::move(check);
+  bool ok = timeOk;
   if (ok) {
     const std::string battleId = source.BattleId();
     if (!(v = self.GetAlive())) co_return;

@@ -489,9 +489,11 @@ engine::Routine UITeamTreasureRankView::OpenTask(engine::Ref<UITeamTreasureRankV
   SetActive(v->rank_rect(), had);
   if (had) co_yield v->SlideInTask();
   TeamTreasureStatus status = TeamTreasureStatus::Unknown;
-  auto timeOk = std::make_shared<bool>(false);
-  co_yield source.ValidateTime([timeOk](bool ok) { *timeOk = ok; });
-  if (*timeOk) {
+  // The check runs inside this task (and stops with it), so the flag can live in its frame.
+  bool timeOk = false;
+  engine::Routine check = source.ValidateTime([&timeOk](bool ok) { timeOk = ok; });
+  co_yield std::move(check);
+  if (timeOk) {
     co_yield source.RefreshUserTeamData();
     status = mgr.GetTreasureStatus(false);
   }
@@ -634,7 +636,9 @@ engine::Routine UITeamTreasureRankView::SlideInTask() {
 
 void TeamTreasureViewController::SetArgs(const engine::Args& args) {
   ViewController::SetArgs(args);
-  const int mode = teamviews::IntArg(args, 0);
+  int mode = teamviews::IntArg(args, 0);
+  if (!args.empty())
+    if (const auto* m = std::any_cast<UITeamTreasureView::Mode>(&args[0])) mode = static_cast<int>(*m);
   if (UITeamTreasureView* v = view())
     v->SetArgs(mode >= 0 && mode <= 2 ? static_cast<UITeamTreasureView::Mode>(mode) : UITeamTreasureView::Mode::None,
                teamviews::IntArg(args, 1));
