@@ -497,6 +497,10 @@ TEST_F(TreasureViewsTest, ChestsStandAtTheirThresholdsAndAClaimPaysOnce) {
   EXPECT_EQ(v->data()[0].reward, PropConfig(ItemId::PreProp1, 1));
   EXPECT_EQ(v->data()[3].reward.Type, ItemId::None) << "no points, no reward";
   Capture("team_treasure_before_claim");
+  Tap(v->chest(2, true)->box_img()->gameObject());
+  EXPECT_TRUE(IsOpen(ViewId::ShowBubble)) << "a chest's tap shows its rewards";
+  mgr().CloseView(ViewId::ShowBubble);
+  Run(1.f);
 
   Tap(v->chest(0, true)->claim_btn());
   EXPECT_EQ(UserDataMgr::GetTeamTreasureClaimState(0), 1);
