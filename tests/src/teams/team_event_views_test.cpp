@@ -92,7 +92,8 @@ struct Source : TeamEventSource {
 
 class TeamEventViewsTest : public ViewTest {
  protected:
-  TeamEventViewsTest() : ViewTest({.graphics = true, .width = 1080, .height = 1920}) {}
+  explicit TeamEventViewsTest(engine::testing::HarnessOptions options = {.graphics = true, .width = 1080, .height = 1920})
+      : ViewTest(options) {}
   void SetUp() override {
     ViewTest::SetUp();
     auto s = std::make_unique<Source>();
@@ -190,10 +191,18 @@ class TeamEventViewsTest : public ViewTest {
     EXPECT_LT(inSight, 16u);
   }
 
+  void IntroModes(bool playing);
+
   Source* src = nullptr;
   AllLevels levels;
   std::vector<std::string> pops;
   int tabChanges = 0;
+};
+
+// The flows that take no captures run in a smaller window: frames are dear under the sanitizers.
+class TeamScreenFlowTest : public TeamEventViewsTest {
+ protected:
+  TeamScreenFlowTest() : TeamEventViewsTest({.graphics = true, .width = 540, .height = 960}) {}
 };
 
 // ---- battle ranking ----
@@ -272,7 +281,7 @@ TEST_F(TeamEventViewsTest, EmptyBattleListIsThirtyHighPlusTheInset) {
       << "no own row: the viewport keeps its offset";
 }
 
-TEST_F(TeamEventViewsTest, BattleScreenSaysWhyThePlayerCannotTakePartAndCloses) {
+TEST_F(TeamScreenFlowTest, BattleScreenSaysWhyThePlayerCannotTakePartAndCloses) {
   struct Case {
     std::string team;
     std::optional<VelmoraDefine::UserTeamData> flags;
@@ -301,7 +310,7 @@ TEST_F(TeamEventViewsTest, BattleScreenSaysWhyThePlayerCannotTakePartAndCloses) 
   EXPECT_EQ(src->battleRefreshes, 0);
 }
 
-TEST_F(TeamEventViewsTest, BattleScreenRefreshesAtMostEveryTenSeconds) {
+TEST_F(TeamScreenFlowTest, BattleScreenRefreshesAtMostEveryTenSeconds) {
   RunBattle();
   SeedBattle();
   ASSERT_NE(Open<UITeamBattleRankView>(ViewId::TeamBattleRank), nullptr);
@@ -314,10 +323,17 @@ TEST_F(TeamEventViewsTest, BattleScreenRefreshesAtMostEveryTenSeconds) {
   EXPECT_EQ(src->battleRefreshes, 1) << "within 10 s: the cache";
   mgr().CloseView(ViewId::TeamBattleRank);
   Idle(8.f);
-  auto* v = Open<UITeamBattleRankView>(ViewId::TeamBattleRank);
+  ASSERT_NE(Open<UITeamBattleRankView>(ViewId::TeamBattleRank), nullptr);
   Run(2.f);
   EXPECT_EQ(src->battleRefreshes, 2);
-  // The info button closes the screen and opens the rules, which reopen it on closing.
+}
+
+TEST_F(TeamScreenFlowTest, InfoButtonShowsTheRulesWhichReopenTheScreen) {
+  RunBattle();
+  SeedBattle();
+  auto* v = Open<UITeamBattleRankView>(ViewId::TeamBattleRank);
+  ASSERT_NE(v, nullptr);
+  Run(2.f);
   Tap(v->info_btn());
   SettleView(ViewId::TeamBattle);
   auto* intro = mgr().GetView<UITeamBattleView>(ViewId::TeamBattle);
@@ -333,7 +349,7 @@ TEST_F(TeamEventViewsTest, BattleScreenRefreshesAtMostEveryTenSeconds) {
 
 // ---- result ----
 
-TEST_F(TeamEventViewsTest, ResultKeepsTheBattleExpiredWhenTheClockCheckFails) {
+TEST_F(TeamScreenFlowTest, ResultKeepsTheBattleExpiredWhenTheClockCheckFails) {
   SeedBattle();
   RunBattle(-1);
   for (auto setup : {+[](Source& s) { s.timeOk = false; }, +[](Source& s) { s.historyOk = false; },
@@ -406,7 +422,8 @@ TEST_F(TeamEventViewsTest, ResultWithoutPointsOffersContinue) {
 
 // ---- intros ----
 
-TEST_F(TeamEventViewsTest, BattleIntroFindsItsModeFromTheTeam) {
+// Without a mode the intro asks the team's flags (with a team) and shows the matching button.
+void TeamEventViewsTest::IntroModes(bool playing) {
   RunBattle();
   struct Case {
     std::string team;
@@ -417,9 +434,10 @@ TEST_F(TeamEventViewsTest, BattleIntroFindsItsModeFromTheTeam) {
   } cases[] = {
       {"", false, UITeamBattleView::Mode::Join, 0, "team_battle_intro_join"},
       {"t1", true, UITeamBattleView::Mode::Continue, 1, "team_battle_intro_continue"},
-      {"t1", false, UITeamBattleView::Mode::Play, 2, "team_battle_intro_play"},
+      {"t1", false, UITeamBattleView::Mode::Play, 1, "team_battle_intro_play"},
   };
   for (const Case& c : cases) {
+    if ((c.mode == UITeamBattleView::Mode::Play) != playing) continue;
     SCOPED_TRACE(c.capture);
     src->team = c.team;
     src->flags = VelmoraDefine::UserTeamData{true, c.lessMin, false, true, false};
@@ -446,10 +464,16 @@ TEST_F(TeamEventViewsTest, BattleIntroFindsItsModeFromTheTeam) {
   }
 }
 
+TEST_F(TeamEventViewsTest, BattleIntroJoinsWithoutATeamAndWaitsForMembers) { IntroModes(false); }
+
+TEST_F(TeamEventViewsTest, BattleIntroPlayOpensTheLevelStart) { IntroModes(true); }
+
 // ---- treasure ----
 
 class TreasureViewsTest : public TeamEventViewsTest {
  protected:
+  explicit TreasureViewsTest(engine::testing::HarnessOptions options = {.graphics = true, .width = 1080, .height = 1920})
+      : TeamEventViewsTest(options) {}
   void SetUp() override {
     TeamEventViewsTest::SetUp();
     GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::team_treasure,
@@ -518,7 +542,12 @@ TEST_F(TreasureViewsTest, ChestsStandAtTheirThresholdsAndAClaimPaysOnce) {
   Capture("team_treasure_after_claim");
 }
 
-TEST_F(TreasureViewsTest, NoContributionBanAndTheEndOfTheWeek) {
+class TreasureFlowTest : public TreasureViewsTest {
+ protected:
+  TreasureFlowTest() : TreasureViewsTest({.graphics = true, .width = 540, .height = 960}) {}
+};
+
+TEST_F(TreasureFlowTest, NoContributionBanAndTheEndOfTheWeek) {
   RunTreasure(30, 90, 0);
   auto* v = Open<UITeamTreasureRankView>(ViewId::TeamTreasureRank);
   ASSERT_NE(v, nullptr);
