@@ -45,6 +45,32 @@ int TeamEventSource::GiveLifeMailCount() const {
 
 engine::Routine TeamEventSource::QueryEmail() { return Services().QueryEmail(false); }
 
+std::string TeamEventSource::TeamName() const { return Services().TeamName; }
+
+std::string TeamEventSource::TeamLogo() const { return Services().TeamLogo; }
+
+engine::Routine TeamEventSource::RefreshTeamBattle() {
+  return static_cast<VelmoraHelper&>(Services()).RefreshTeamBattle(false);
+}
+
+engine::Routine TeamEventSource::QueryHistoryTeamBattle(const std::string& battleId) {
+  return Services().QueryHistoryTeamBattle(battleId, false);
+}
+
+engine::Routine TeamEventSource::RefreshTeamTreasure() {
+  return static_cast<VelmoraHelper&>(Services()).RefreshTeamTreasure(false);
+}
+
+engine::Routine TeamEventSource::CompleteTeamTreasure(const std::string& treasureId) {
+  return Services().CompleteTeamTreasure(treasureId, false);
+}
+
+engine::Routine TeamEventSource::QueryUserTeamData() { return Services().QueryUserTeamData(false); }
+
+engine::Routine TeamEventSource::ValidateTime(std::function<void(bool)> callback) {
+  return Services().ValidateTime(false, std::move(callback));
+}
+
 TeamEventSource& TeamEventSource::Current() {
   TeamEventSourceSlot& slot = GameContext::Current().Get<TeamEventSourceSlot>();
   if (!slot.source) slot.source = std::make_unique<TeamEventSource>();

@@ -5,6 +5,7 @@
 //
 //   const TeamBattleInfo* info = TeamEventSource::Current().BattleInfo();
 //   TeamEventSource::Use(std::make_unique<ScriptedTeams>());   // tests
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,19 @@ class TeamEventSource {
   // The held mails that carry a teammate's life.
   virtual int GiveLifeMailCount() const;
   virtual engine::Routine QueryEmail();
+
+  // The team's name and badge as the player's own record keeps them.
+  virtual std::string TeamName() const;
+  virtual std::string TeamLogo() const;
+  // The backend's rounds (no waiting indicator): the running battle or treasure while no id is kept,
+  // else the kept one; a battle by its id; the chest claim; the user team flags (also without the
+  // cached team); the device clock against the server's (true when close or when not checked).
+  virtual engine::Routine RefreshTeamBattle();
+  virtual engine::Routine QueryHistoryTeamBattle(const std::string& battleId);
+  virtual engine::Routine RefreshTeamTreasure();
+  virtual engine::Routine CompleteTeamTreasure(const std::string& treasureId);
+  virtual engine::Routine QueryUserTeamData();
+  virtual engine::Routine ValidateTime(std::function<void(bool)> callback);
 
   // The current context's source (the online services' unless a test put another in place).
   static TeamEventSource& Current();

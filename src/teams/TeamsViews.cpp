@@ -4,6 +4,8 @@
 #include "src/teams/UIJoinTeamHintView.h"
 #include "src/teams/UIMainTeamRankNode.h"
 #include "src/teams/UIMainTeamPageWidget.h"
+#include "src/teams/UITeamBattleViews.h"
+#include "src/teams/UITeamTreasureViews.h"
 
 void RegisterTeamsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
@@ -16,12 +18,7 @@ void RegisterTeamsViews(ComponentRegistry& registry) {
   RegisterStandIn<UIChangeTeamConfirmView, ChangeTeamConfirmViewController>(registry, ViewId::ChangeTeamConfirm,
                                                                             "UIChangeTeamConfirmView");
   RegisterStandIn<UITeamEditView, TeamEditViewController>(registry, ViewId::TeamEdit, "UITeamEditView");
-  RegisterStandIn<UITeamBattleView, TeamBattleViewController>(registry, ViewId::TeamBattle, "UITeamBattleView");
-  RegisterStandIn<UITeamBattleFinishView, TeamBattleFinishViewController>(registry, ViewId::TeamBattleFinish,
-                                                                          "UITeamBattleFinishView");
-  RegisterStandIn<UITeamBattleRankView, TeamBattleRankViewController>(registry, ViewId::TeamBattleRank, "UITeamBattleRankView");
-  RegisterStandIn<UITeamTreasureView, TeamTreasureViewController>(registry, ViewId::TeamTreasure, "UITeamTreasureView");
-  RegisterStandIn<UITeamTreasureRankView, TeamTreasureRankViewController>(registry, ViewId::TeamTreasureRank,
-                                                                          "UITeamTreasureRankView");
+  RegisterTeamBattleViews(registry);
+  RegisterTeamTreasureViews(registry);
   RegisterTeamPage(registry);
 }

@@ -13,16 +13,6 @@ GAME_STAND_IN_VIEW(UIChangeTeamConfirmView)
 GAME_STAND_IN_CONTROLLER(ChangeTeamConfirmViewController, UIChangeTeamConfirmView)
 GAME_STAND_IN_VIEW(UITeamEditView)
 GAME_STAND_IN_CONTROLLER(TeamEditViewController, UITeamEditView)
-GAME_STAND_IN_VIEW(UITeamBattleView)
-GAME_STAND_IN_CONTROLLER(TeamBattleViewController, UITeamBattleView)
-GAME_STAND_IN_VIEW(UITeamBattleFinishView)
-GAME_STAND_IN_CONTROLLER(TeamBattleFinishViewController, UITeamBattleFinishView)
-GAME_STAND_IN_VIEW(UITeamBattleRankView)
-GAME_STAND_IN_CONTROLLER(TeamBattleRankViewController, UITeamBattleRankView)
-GAME_STAND_IN_VIEW(UITeamTreasureView)
-GAME_STAND_IN_CONTROLLER(TeamTreasureViewController, UITeamTreasureView)
-GAME_STAND_IN_VIEW(UITeamTreasureRankView)
-GAME_STAND_IN_CONTROLLER(TeamTreasureRankViewController, UITeamTreasureRankView)
 
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
 void RegisterTeamsViews(ComponentRegistry& registry = ComponentRegistry::Instance());
