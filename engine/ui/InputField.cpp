@@ -1,8 +1,14 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/text/Utf8.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -21,7 +27,65 @@ std::string InputField::Limit(const std::string& t) const {
 void InputField::Refresh() {
   if (TextGraphic* t = textComponent.Get()) t->SetText(EscapeRichText(text_));
   if (TextGraphic* p = placeholder.Get()) p->gameObject()->SetActive(text_.empty());
+  // A change shows the caret at once, where the text now ends.
+  blinkStart_ = Time::unscaledTimeAsDouble();
+  if (focused_) PlaceCaret();
 }
+
+glm::vec2 InputField::CaretPoint() {
+  TextGraphic* t = textComponent.Get();
+  RectTransform* rt = t ? t->rectTransform() : nullptr;
+  if (!rt) return {0, 0};
+  const TextLayoutResult& lr = t->layout();
+  const glm::vec2 box{rt->rect().width, rt->rect().height};
+  const float size = lr.fontSize > 0 ? lr.fontSize : t->fontSize();
+  const int col = static_cast<int>(t->alignment()) % 3;
+  const int row = static_cast<int>(t->alignment()) / 3;
+  const float last = lr.lineWidths.empty() ? 0.f : lr.lineWidths.back();
+  float x = last;
+  if (col == 1) x = (box.x + last) * 0.5f;
+  else if (col == 2) x = box.x;
+  // The text block as the layout places it; an empty text is one line of the font's height.
+  const int lines = std::max(1, lr.lineCount);
+  const float lineHeight = lr.lineCount > 0 && lr.height > 0 ? lr.height / lr.lineCount : size * 1.2f;
+  const float height = lineHeight * lines;
+  float top = box.y;
+  if (row == 1) top = (box.y + height) * 0.5f;
+  else if (row == 2) top = height;
+  return {std::clamp(x, 0.f, std::max(0.f, box.x)), top - height + lineHeight * 0.5f};
+}
+
+void InputField::PlaceCaret() {
+  TextGraphic* t = textComponent.Get();
+  if (!t) return;
+  UIImage* c = caret_.Get();
+  if (!c) {
+    GameObject* go = UISystem::CreateUIObject("Caret", t->gameObject());
+    c = go->AddComponent<UIImage>();
+    c->raycastTarget = false;
+    caret_ = Ref<UIImage>(c);
+  }
+  RectTransform* rt = c->rectTransform();
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({0, 0});
+  rt->SetPivot({0.5f, 0.5f});
+  const float size = t->layout().fontSize > 0 ? t->layout().fontSize : t->fontSize();
+  rt->SetSizeDelta({caretWidth, std::round(size * 1.1f)});
+  rt->SetAnchoredPosition(CaretPoint());
+  c->SetColor(t->color());
+}
+
+void InputField::ShowCaret(bool shown) {
+  if (UIImage* c = caret_.Get())
+    if (c->gameObject()->activeSelf() != shown) c->gameObject()->SetActive(shown);
+}
+
+bool InputField::caretShown() const {
+  const UIImage* c = caret_.Get();
+  return c && c->gameObject()->activeInHierarchy();
+}
+
+void InputField::OnDisable() { ShowCaret(false); }
 
 void InputField::SetTextWithoutNotify(const std::string& t) {
   text_ = Limit(t);
@@ -43,11 +107,15 @@ void InputField::SetText(const std::string& t) {
 void InputField::ActivateInputField() {
   if (readOnly) return;
   focused_ = true;
+  blinkStart_ = Time::unscaledTimeAsDouble();
+  PlaceCaret();
+  ShowCaret(true);
 }
 
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  ShowCaret(false);
   onEndEdit.Invoke(text_);
 }
 
@@ -66,7 +134,15 @@ void InputField::Update() {
     next = utf8::Encode(cps);
   }
   if (next != text_) SetText(next);
-  if (in.GetKeyDown(KeyCode::Return) && !multiLine) DeactivateInputField();
+  if (in.GetKeyDown(KeyCode::Return) && !multiLine) {
+    DeactivateInputField();
+    return;
+  }
+  // The label may have been laid out again (a resize, a new font size): the caret follows it.
+  PlaceCaret();
+  const double period = caretBlinkRate > 0 ? 1.0 / caretBlinkRate : 0.0;
+  const double since = Time::unscaledTimeAsDouble() - blinkStart_;
+  ShowCaret(period <= 0 || std::fmod(std::max(0.0, since), period) < period * 0.5);
 }
 
 }  // namespace engine

@@ -1,12 +1,17 @@
 #pragma once
 // A single-line (or multi-line) text entry: text, character limit, placeholder, value-changed and
 // end-edit listeners. Setting the text from inside a value-changed listener does not call it again.
+// While focused, a blinking caret stands at the insertion point (the end of the text, where typing
+// goes on and backspace takes away).
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -19,6 +24,10 @@ class InputField : public Component, public IPointerClickHandler {
   int characterLimit = 0;
   bool multiLine = false;
   bool readOnly = false;
+  // Blinks per second of the caret; it shows for the first half of each blink and again at once
+  // after each change of the text.
+  float caretBlinkRate = 0.85f;
+  float caretWidth = 3.f;
 
   const std::string& text() const { return text_; }
   // Cuts to the character limit, updates the label and fires onValueChanged when the text changed.
@@ -35,16 +44,28 @@ class InputField : public Component, public IPointerClickHandler {
 
   void OnPointerClick(PointerEventData& e) override;
 
+  // The caret's image (made at the first focus, under the text label) and whether it shows now.
+  UIImage* caret() const { return caret_.Get(); }
+  bool caretShown() const;
+  // The insertion point in the text label's rect: x of the caret and the centre of its line,
+  // from the label's bottom-left corner.
+  glm::vec2 CaretPoint();
+
  protected:
   void Update() override;
   void Start() override { Refresh(); }
+  void OnDisable() override;
 
  private:
   std::string Limit(const std::string& t) const;
   void Refresh();
+  void PlaceCaret();
+  void ShowCaret(bool shown);
   std::string text_;
   bool focused_ = false;
   bool notifying_ = false;
+  Ref<UIImage> caret_;
+  double blinkStart_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -410,4 +411,50 @@ TEST(App, FirstStartCapturesLevelOnesBoardWithItsGoods) {
   // The goods are picture cards: the apples' red and the donuts' pink icing.
   EXPECT_GT(red, 200) << "apples";
   EXPECT_GT(pink, 25) << "donuts";
+}
+
+// Closing the game (the window's close, or SIGTERM, which the platform layer turns into the same
+// quit) saves the player's store and its backup within half a second of the close, then ends
+// cleanly. The leak scan that the sanitized build runs at exit is the sanitizer's own work and is
+// left out (the other runs keep it).
+TEST(App, ClosingSavesWithinHalfASecondThenEnds) {
+  engine::testing::Harness h;
+  const std::string data = h.dataDir() + "/closing";
+  const std::string out = h.dataDir() + "/closing.out";
+  pid_t game = fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 1);
+    dup2(file, 2);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    execl(GOODS_SORT_EXE, GOODS_SORT_EXE, "--headless", "--log", "--frames", "100000000", "--data-dir", data.c_str(), nullptr);
+    _exit(127);
+  }
+  bool interactive = false;
+  for (int i = 0; i < 1200 && !interactive; ++i) {
+    interactive = ReadAll(out).find("[Boot] first interactive frame") != std::string::npos;
+    if (!interactive) usleep(50'000);
+  }
+  if (!interactive) kill(game, SIGKILL);
+  ASSERT_TRUE(interactive) << ReadAll(out);
+  usleep(500'000);  // the first level is under way
+
+  const fs::path backup = data + "/prefs.sqlite.bak";
+  const auto signalled = fs::file_time_type::clock::now();
+  kill(game, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 5000 && (ended = waitpid(game, &status, WNOHANG)) == 0; ++i) usleep(2'000);
+  if (ended == 0) kill(game, SIGKILL), waitpid(game, &status, 0);
+  ASSERT_EQ(ended, game) << "the game did not end within ten seconds";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(out);
+  // Saved on the way out: the store's backup was written after the close was asked for, and soon.
+  ASSERT_TRUE(fs::exists(backup));
+  const auto saved = fs::last_write_time(backup);
+  EXPECT_GE(saved, signalled);
+  EXPECT_LT(std::chrono::duration<double>(saved - signalled).count(), 0.5);
+  std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open(data + "/prefs.sqlite");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("HasInit"), 1);
 }

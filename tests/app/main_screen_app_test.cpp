@@ -3,15 +3,23 @@
 // and in the test process a window resize re-lays the main view.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/core/Window.h"
 #include "engine/input/Input.h"
@@ -21,6 +29,8 @@
 #include "engine/text/RichText.h"
 #include "engine/ui/UITesting.h"
 #include "platform/PlatformServices.h"
+#include "src/backend/client/HttpTools.h"
+#include "src/backend/services/VelmoraHelper.h"
 #include "src/core/GameContext.h"
 #include "src/core/ViewId.h"
 #include "src/core/res/ComponentRegistry.h"
@@ -29,10 +39,12 @@
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/startup/GameSubsystems.h"
+#include "src/startup/OnlineBackend.h"
 #include "src/startup/StartupScenes.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 #include "src/ui/main/UIMainView.h"
 #include "src/ui/main/dialogs/UIQuitView.h"
+#include "src/ui/main/rank/UIMainRankPage.h"
 #include "tests/app/KeptCapture.h"
 #include "tests/src/startup/startup_fixture.h"
 #include "tests/support/LogCapture.h"
@@ -100,9 +112,11 @@ TEST(MainScreenApp, LevelFivePlayerReachesTheMainScreenAtTwoWindowShapes) {
 }
 
 // The whole game booted in the test process for a level-5 player, up to the main screen at rest.
-UIMainView* BootToMainScreen(engine::testing::Harness& h) {
+// `beforeInstall` runs where the game chooses its backend.
+UIMainView* BootToMainScreen(engine::testing::Harness& h, const std::function<void()>& beforeInstall = {}) {
   PlatformServices::InstallLocal();
   GameContext& game = GameContext::Current().WithEngine(&h.engine());
+  if (beforeInstall) beforeInstall();
   GameSubsystems::InstallAll(game);
   StartupScenes::RegisterAll(h.scenes());
   engine::StoreOf(h.engine());
@@ -231,3 +245,110 @@ TEST(MainScreenApp, WindowResizeReLaysTheMainScreen) {
   EXPECT_NEAR(corners[2].x - corners[0].x, 1080.f * 540.f / 1920.f, 0.5f);
   EXPECT_FALSE(main->IsSwitching());
 }
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// bin/local_backend started on a free port, its output in a file; stopped by SIGTERM.
+struct LocalBackendProcess {
+  pid_t pid = -1;
+  int port = 0;
+  fs::path out;
+  explicit LocalBackendProcess(const fs::path& dir) : out(dir / "local_backend.out") {
+    const std::string bin = (fs::path(GOODS_SORT_EXE).parent_path() / "local_backend").string();
+    const std::string db = (dir / "outside.db").string();
+    pid = ::fork();
+    if (pid == 0) {
+      std::freopen(out.c_str(), "w", stdout);
+      std::freopen((dir / "local_backend.err").c_str(), "w", stderr);
+      ::execl(bin.c_str(), bin.c_str(), "--port", "0", "--db", db.c_str(), nullptr);
+      std::_Exit(127);
+    }
+    static const std::regex banner(R"(local backend on http://127\.0\.0\.1:(\d+)/velmoraServer/)");
+    for (int i = 0; i < 400 && port == 0; ++i) {
+      std::smatch m;
+      const std::string text = ReadText(out);
+      if (std::regex_search(text, m, banner)) port = std::stoi(m[1]);
+      else std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  }
+  ~LocalBackendProcess() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
+
+}  // namespace
+
+// A player new to the backend logs in at start, saves, and finds their own row on the rank page
+// reached by its tab: against the backend inside the game, or against bin/local_backend named by
+// --backend's address.
+void NewPlayerOnTheRankPage(bool external) {
+  {
+    StartupFixture fixture;
+    engine::testing::Harness h({.graphics = true, .width = 540, .height = 960});
+    ASSERT_TRUE(h.hasGraphics());
+    std::unique_ptr<LocalBackendProcess> process;
+    std::string url;
+    if (external) {
+      process = std::make_unique<LocalBackendProcess>(h.dataDir());
+      ASSERT_GT(process->port, 0) << ReadText(process->out);
+      url = "http://127.0.0.1:" + std::to_string(process->port);
+    }
+    OnlineBackend online;
+    UIMainView* main = BootToMainScreen(h, [&] { online.Choose(url, h.dataDir()); });
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(online.Embedded(), !external);
+    VelmoraBase& services = VelmoraHelper::GetInstance();
+    auto runUntil = [&](const std::function<bool()>& pred) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!pred() && std::chrono::steady_clock::now() < deadline) {
+        h.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return pred();
+    };
+    ASSERT_TRUE(runUntil([&] { return services.HasLogin(); }));
+
+    // A player who has chosen a name (the rank page asks a player without one first).
+    PlayerDataStore::SetBool(PlayerDataKey::HasInputName, true);
+    // The rank tab, tapped.
+    auto* tab = main->Bind<engine::RectTransform>(UIMainViewBinder::TabNodePath(IMainView::kRankPage));
+    ASSERT_NE(tab, nullptr);
+    const auto centre = engine::uitest::CenterOf(tab->gameObject());
+    ASSERT_TRUE(centre);
+    engine::uitest::MoveTo(*centre, [&] { h.Step(); });
+    engine::uitest::Tap(*centre, [&] { h.Step(); });
+    auto* page = dynamic_cast<UIMainRankPageWidget*>(main->GetPage(IMainView::kRankPage));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(runUntil([&] { return main->CurrentPage() == IMainView::kRankPage && page->ownPlayerSlot() != nullptr; }));
+    h.Step(30);
+    EXPECT_TRUE(page->ownPlayerSlot()->isMe);
+    // The board the backend sent lists the player.
+    const auto& rows = page->playerSlots();
+    EXPECT_TRUE(
+        std::any_of(rows.begin(), rows.end(), [&](const PlayerRankRow* r) { return r->encryptUserId == services.UserIdMD5(); }));
+    ASSERT_TRUE(h.CapturePng(ArtifactDir() + (external ? "/app_rank_page_outside.png" : "/app_rank_page_inside.png")));
+
+    if (external) {
+      // The start's saves reached the named backend; nothing was kept in the data folder.
+      ASSERT_TRUE(runUntil([&] { return ReadText(process->out).find("v2/userSaveData 100") != std::string::npos; }));
+      EXPECT_FALSE(fs::exists(h.dataDir() + "/local_backend.db"));
+    } else {
+      EXPECT_TRUE(fs::exists(h.dataDir() + "/local_backend.db"));
+    }
+    GameContext::Current().Clear();
+    velmora::HttpTools::CloseIdleConnections();
+  }
+}
+
+TEST(MainScreenApp, APlayerNewToTheBackendInsideTheGameIsOnTheRankPage) { NewPlayerOnTheRankPage(false); }
+
+TEST(MainScreenApp, APlayerNewToAnotherLocalBackendIsOnTheRankPage) { NewPlayerOnTheRankPage(true); }

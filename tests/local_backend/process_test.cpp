@@ -140,7 +140,7 @@ class Executable : public ::testing::Test {
   std::string db;
 };
 
-TEST_F(Executable, StopsOnASignalWithinASecondWithItsDatabaseIntact) {
+TEST_F(Executable, StopsOnASignalWithinHalfASecondWithItsDatabaseIntact) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig);
     Process p(dir, {"--port", "0", "--db", db, "--quiet"});
@@ -152,10 +152,28 @@ TEST_F(Executable, StopsOnASignalWithinASecondWithItsDatabaseIntact) {
     const std::string document = R"({"userData":{"CurLevel":)" + std::to_string(sig) + "}}";
     ASSERT_EQ(client.Save(id, document), 100);
 
+    // A client that keeps its connection open with nothing to ask, and one whose request has
+    // only begun, hold no worker past the stop.
+    auto connect = [&] {
+      int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_port = htons(static_cast<uint16_t>(port));
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+      return fd;
+    };
+    const int idle = connect(), begun = connect();
+    const std::string partial = "POST /velmoraServer/v1/userUidLogin HTTP/1.1\r\nHost: x\r\nContent-Length: 64\r\n\r\nab";
+    ASSERT_EQ(::send(begun, partial.data(), partial.size(), 0), static_cast<ssize_t>(partial.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
     auto t0 = Clock::now();
     p.Signal(sig);
-    EXPECT_EQ(p.Wait(1.0), 0) << "did not stop within a second";
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 1.0);
+    EXPECT_EQ(p.Wait(2.0), 0) << "did not stop";
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 0.5) << "took longer than half a second";
+    ::close(idle);
+    ::close(begun);
     EXPECT_EQ(Count(p.Out(), "\n"), 2) << p.Out();  // the banner and "stopping": --quiet logs no request
 
     sqlite3* handle = nullptr;

@@ -14,6 +14,7 @@
 // hooks. Everything runs on the main thread; backend replies arrive when the game pumps the
 // client (velmora::VelmoraSdk::Pump, once per frame).
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -436,6 +437,15 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   std::map<std::string, std::string> _cachePathTable;
   std::string _cachePath;
   bool _loginMutex = false;
+  // The logins waiting for `_loginMutex`, by their tickets in the order they came: the lock goes to
+  // the first, so the requests behind the logins (the saves of a fresh start) keep their order.
+  std::deque<uint64_t> _loginLine;
+  uint64_t _loginNextTicket = 0;
+  // The saves of the player's data by their tickets in the order they were made: each is sent when
+  // the ones before it have been answered, so the backend stores them in that order (a later value
+  // is never overwritten by an earlier one that arrived late).
+  std::deque<uint64_t> _saveLine;
+  uint64_t _saveNextTicket = 0;
   std::mutex _lockMutex;
   mutable std::mutex _fetchStrategyIdMutex;
   double _lastUpdateTime = 0;

@@ -56,17 +56,24 @@ engine::Routine VelmoraBase::Login(LoginType loginType, bool showWaiting) {
 }
 
 engine::Routine VelmoraBase::_loginBody(LoginType loginType) {
-  while (_loginMutex) co_yield engine::NextFrame{};
-  _loginMutex = true;
-  // Cleared however the login ends (its end, an exception, the routine stopped), so that no
-  // later login or user-id check waits for it forever.
+  // The line is left and the lock cleared however the login ends (its end, an exception, the
+  // routine stopped), so that no later login or user-id check waits for it forever.
   struct Release {
     VelmoraBase* self;
     std::weak_ptr<bool> alive;
+    uint64_t ticket;
+    bool holding = false;
     ~Release() {
-      if (!alive.expired()) self->_loginMutex = false;
+      if (alive.expired()) return;
+      std::erase(self->_loginLine, ticket);
+      if (holding) self->_loginMutex = false;
     }
-  } release{this, _alive};
+  } release{this, _alive, _loginNextTicket++};
+  _loginLine.push_back(release.ticket);
+  while (_loginMutex || _loginLine.front() != release.ticket) co_yield engine::NextFrame{};
+  _loginMutex = true;
+  release.holding = true;
+  std::erase(_loginLine, release.ticket);
 
   bool success = false;
   try {

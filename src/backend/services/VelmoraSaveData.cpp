@@ -76,8 +76,19 @@ engine::Routine VelmoraBase::_saveDataBody(VelmoraDataFields fields, bool withCa
   const std::string doc = BuildSaveDocument(fields);
   _log(kLogInfo, FormatComposite("保存数据:{0}", {doc}));
   bool success = false;
+  // Left however the save ends, so that the saves behind it go on.
+  struct Leave {
+    VelmoraBase* self;
+    std::weak_ptr<bool> alive;
+    uint64_t ticket;
+    ~Leave() {
+      if (!alive.expired()) std::erase(self->_saveLine, ticket);
+    }
+  } leave{this, _alive, _saveNextTicket++};
+  _saveLine.push_back(leave.ticket);
   auto ok = std::make_shared<bool>(false);
   co_yield _checkUserId(ok);
+  while (_saveLine.front() != leave.ticket) co_yield engine::NextFrame{};
   if (*ok) {
     auto reply = Reply<velmora::Res_UserSaveData>::Make();
     velmora::VelmoraSdk::UserSaveData(UserId(), doc, reply->Callback());

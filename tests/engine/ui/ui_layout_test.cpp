@@ -198,3 +198,83 @@ TEST(InputField, LimitsPlaceholderAndNoListenerLoop) {
   h.Step();
   EXPECT_EQ(field->text(), "xy!");
 }
+
+// The caret stands where typing goes on: after the last character, on the label's line, in the
+// label's colour; it follows typing and backspace, blinks while the field is focused, shows again
+// at once after a change, and goes when editing ends.
+TEST(InputField, BlinkingCaretAtTheInsertionPoint) {
+  engine::testing::Harness h;
+  GameObject* canvas = UISystem::CreateRootCanvas();
+  GameObject* fieldGo = UISystem::CreateUIObject("Field", canvas);
+  RT(fieldGo)->SetSizeDelta({600, 100});
+  fieldGo->AddComponent<UIImage>();
+  auto* field = fieldGo->AddComponent<InputField>();
+  GameObject* labelGo = UISystem::CreateUIObject("Text", fieldGo);
+  RT(labelGo)->SetAnchors({0, 0}, {1, 1});
+  RT(labelGo)->SetSizeDelta({0, 0});
+  auto* label = labelGo->AddComponent<RichText>();
+  label->SetFontSize(40);
+  label->SetColor(Color(0.2f, 0.1f, 0.4f, 1));
+  field->textComponent = Ref<TextGraphic>(label);
+  h.Step();
+  EXPECT_EQ(field->caret(), nullptr) << "no caret before the first focus";
+
+  struct Case {
+    TextAlignment alignment;
+    float emptyX;  // the caret of an empty field
+  };
+  for (const Case& c : {Case{TextAlignment::MiddleLeft, 0.f}, Case{TextAlignment::MiddleCenter, 300.f}}) {
+    SCOPED_TRACE(static_cast<int>(c.alignment));
+    label->SetAlignment(c.alignment);
+    field->SetTextWithoutNotify("");
+    uitest::Tap("Canvas/Field", [&] { h.Step(); });
+    ASSERT_TRUE(field->isFocused());
+    ASSERT_NE(field->caret(), nullptr);
+    EXPECT_TRUE(field->caretShown());
+    EXPECT_NEAR(field->CaretPoint().x, c.emptyX, 0.5f);
+    EXPECT_NEAR(field->CaretPoint().y, 50.f, 1.f) << "on the middle line of the label";
+
+    h.engine().Service<Input>().InjectText("Zed");
+    h.Step();
+    const float afterZed = field->CaretPoint().x;
+    EXPECT_NEAR(afterZed - c.emptyX, label->layout().lineWidths.back() / (c.emptyX > 0 ? 2.f : 1.f), 0.5f);
+    EXPECT_GT(afterZed, c.emptyX + 20.f);
+    // The caret's image sits at that point, as tall as the line, in the label's colour.
+    RectTransform* caretRect = field->caret()->rectTransform();
+    EXPECT_NEAR(caretRect->anchoredPosition().x, afterZed, 0.01f);
+    EXPECT_GE(caretRect->sizeDelta().y, 40.f);
+    EXPECT_EQ(field->caret()->color().b, label->color().b);
+    // Every glyph is left of it.
+    for (const GlyphQuad& g : label->layout().glyphs) EXPECT_LE(g.max.x, afterZed + 1.f);
+
+    h.engine().Service<Input>().InjectKey(KeyCode::Backspace, true);
+    h.Step();
+    h.engine().Service<Input>().InjectKey(KeyCode::Backspace, false);
+    h.Step();
+    EXPECT_EQ(field->text(), "Ze");
+    EXPECT_LT(field->CaretPoint().x, afterZed - 5.f);
+
+    // Blinking: shown for the first half of a blink, hidden for the second, shown again after.
+    const float period = 1.f / field->caretBlinkRate;
+    h.Step(1, period * 0.3f);
+    EXPECT_TRUE(field->caretShown());
+    h.Step(1, period * 0.4f);
+    EXPECT_FALSE(field->caretShown());
+    h.Step(1, period * 0.4f);
+    EXPECT_TRUE(field->caretShown());
+    h.Step(1, period * 0.5f);
+    EXPECT_FALSE(field->caretShown());
+    // Typing shows it at once.
+    h.engine().Service<Input>().InjectText("d");
+    h.Step();
+    EXPECT_TRUE(field->caretShown());
+
+    // Return ends the edit: no caret.
+    h.engine().Service<Input>().InjectKey(KeyCode::Return, true);
+    h.Step();
+    h.engine().Service<Input>().InjectKey(KeyCode::Return, false);
+    EXPECT_FALSE(field->isFocused());
+    h.Step(3, period * 0.5f);
+    EXPECT_FALSE(field->caretShown());
+  }
+}

@@ -60,6 +60,15 @@ TEST_F(RemoteServicesTest, APhoneFetchesActivatesAndTheNextStartKeepsTheActivate
   EXPECT_TRUE(Logged("FirebaseMgr: remote data loaded"));
   EXPECT_EQ(Mgr().GetRemoteConfigString("misc_config"), R"({"a":{"b":[1]}})");
   EXPECT_EQ(Mgr().GetRemoteConfigString("AdStrategy"), "packaged table") << "not served: the default";
+  // The activation kept the fetched set in the data folder, with the time it was fetched.
+  {
+    std::ifstream in(h.dataDir() + "/remote_config/activated.json");
+    ASSERT_TRUE(in.good());
+    const nlohmann::json kept = nlohmann::json::parse(in);
+    EXPECT_EQ(kept["values"]["misc_config"], R"({"a":{"b":[1]}})");
+    EXPECT_EQ(kept["values"]["AbTest"], "B");
+    EXPECT_GT(kept["fetch_time_ms"].get<int64_t>(), 0);
+  }
 
   // A desktop start afterwards does not fetch, but reads what an earlier start activated.
   Restart();

@@ -22,7 +22,7 @@ std::vector<json> SavedDocs(const local_backend::LocalBackend& server) {
   return out;
 }
 
-TEST_F(Services, FreshStoreLogsInOnceThenSavesGoOutInOrderAndTheNextStartReusesTheId) {
+TEST_F(Services, FreshStoreLogsInForEachWaitingSaveThenSavesArriveInOrderAndTheNextStartReusesTheId) {
   layer->deviceId = [] { return std::string("device-1"); };
   // The boot: a login nobody waits for, then saves before it has answered.
   engine::Routine ignored = layer->Login(LoginType::Device, false);
@@ -44,6 +44,8 @@ TEST_F(Services, FreshStoreLogsInOnceThenSavesGoOutInOrderAndTheNextStartReusesT
   EXPECT_EQ(docs[1]["userData"]["Coin"], 2);
   EXPECT_EQ(docs[2]["userData"]["BattleCnt"], 3);
   EXPECT_EQ(Paths().front(), "v1/userUidLogin");
+  // Each save found no user id and logged in itself once the logins before it had ended.
+  EXPECT_EQ(Count("v1/userUidLogin"), 4);
   for (const auto& r : server->Requests()) {
     if (r.path == "v2/userSaveData") { EXPECT_EQ(r.values[1], userId); }
     if (r.path == "v1/userUidLogin") { EXPECT_EQ(r.values[5], "device-1"); }

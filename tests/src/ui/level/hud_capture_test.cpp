@@ -155,6 +155,12 @@ TEST_F(HudTextFitTest, EveryHudTextFitsItsBoxInEveryLanguage) {
       const glm::vec2 box = text->rectTransform()->size();
       EXPECT_FALSE(l.overflow) << name << ": " << text->text();
       EXPECT_LE(l.width, box.x + 1.f) << name << ": " << text->text();
+      // The combo text pops to 1.7 times its size on each change: even then it stays on its tag.
+      if (text == view->elements().Get<engine::RichText>(E::ComboTmpu)) {
+        const glm::vec2 tag = view->elements().Rect(E::ComboRect)->size();
+        EXPECT_LE(l.width * 1.7f, tag.x) << name << ": " << text->text();
+        EXPECT_LE(l.height * 1.7f, tag.y) << name << ": " << text->text();
+      }
     }
   }
   LanguageMgr::currentLanguageSource() = {};
