@@ -1,0 +1,238 @@
+// The race screens end to end against the local backend over real HTTP, in the game booted from a
+// fresh data folder and driven through injected input:
+// - the sky race invitation's start button joins a group, the race view replaces it, and its poll
+//   asks the backend at most once per 30 s;
+// - a cup race: the scripted player wins a level, the home page's queue offers the start popup,
+//   the gift is granted once, the join lands among 29 seeded members; after the end a failed clock
+//   check keeps the result's buttons hidden and the race expired, then the claim pays once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/testing/Harness.h"
+#include "engine/ui/UITesting.h"
+#include "local_backend/LocalBackend.h"
+#include "src/backend/services/VelmoraHelper.h"
+#include "src/board/GameController.h"
+#include "src/core/ViewId.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/events/races/CupRaceMgr.h"
+#include "src/events/races/CupRaceViews.h"
+#include "src/events/races/RaceGroups.h"
+#include "src/events/races/SkyRaceMgr.h"
+#include "src/events/races/SkyRaceViews.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/items/UserDataMgr.h"
+#include "tests/app/GameBoot.h"
+#include "tests/src/startup/startup_fixture.h"
+#include "tests/support/ScriptedPlayer.h"
+
+namespace {
+
+using K = PlayerDataKey;
+using PDS = PlayerDataStore;
+
+engine::DateTime Utc(int y, unsigned m, unsigned d, int hh) {
+  using namespace std::chrono;
+  return sys_days(year(y) / month(m) / day(d)) + hours(hh);
+}
+
+int64_t Ms(engine::DateTime t) { return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count(); }
+
+// Taps the object's centre through injected mouse input.
+bool TapObject(engine::testing::Harness& h, engine::GameObject* go) {
+  if (!go) return false;
+  const auto c = engine::uitest::CenterOf(go);
+  if (!c) return false;
+  engine::uitest::Tap(*c, [&] { h.Step(); });
+  h.Step();
+  return true;
+}
+
+size_t Count(const local_backend::LocalBackend& server, const std::string& path) {
+  size_t n = 0;
+  for (const auto& r : server.Requests()) n += r.path == path;
+  return n;
+}
+
+class RaceViewsPlay : public ::testing::Test {
+ protected:
+  void Boot(engine::DateTime now) {
+    h = std::make_unique<engine::testing::Harness>(
+        engine::testing::HarnessOptions{.graphics = false, .width = 540, .height = 960});
+    h->clock().SetUtcNow(now);
+    server.SetServerTime(Ms(now));
+    const int port = server.Start("127.0.0.1", 0);
+    ASSERT_TRUE(testapp::BootAgainstLocalBackend(*h, port));
+    GameController& gc = GameController::Instance();
+    ASSERT_TRUE(h->StepUntil([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
+  }
+  void TearDown() override {
+    if (h) {
+      testapp::ShutDownBootedGame();
+      h.reset();
+    }
+    server.Stop();
+  }
+  UIMgr& ui() { return UIMgr::Instance(); }
+  bool WaitOpen(ViewId id, int frames = 600) {
+    return h->StepUntil([&] { return ui().IsViewOpen(id) && !ui().GetController(id)->IsBusy; }, frames);
+  }
+
+  StartupFixture fixture;
+  local_backend::LocalBackend server;
+  std::unique_ptr<engine::testing::Harness> h;
+};
+
+TEST_F(RaceViewsPlay, TheSkyInvitationJoinsOverHttpAndTheRaceViewPollsAtMostEveryThirtySeconds) {
+  const engine::DateTime friday = Utc(2024, 1, 12, 10);  // an even week's Friday
+  Boot(friday);
+  PDS::SetInt(K::SkyRaceActivityState, 1);
+  PDS::SetDateTime(K::SkyRaceActivityStartTime, Utc(2024, 1, 12, 8));
+  PDS::SetDateTime(K::SkyRaceActivityEndTime, Utc(2024, 1, 15, 8));
+
+  ASSERT_TRUE(ui().OpenView(ViewId::SkyRace, {}));
+  ASSERT_TRUE(WaitOpen(ViewId::SkyRace));
+  auto* invite = ui().GetView<UISkyRaceView>(ViewId::SkyRace);
+  ASSERT_NE(invite, nullptr);
+  ASSERT_TRUE(TapObject(*h, invite->start_btn()));
+  ASSERT_TRUE(WaitOpen(ViewId::SkyRaceRank, 60 * 20)) << "the join reached the local backend";
+  EXPECT_TRUE(SkyRaceMgr::Instance().HasGroupId());
+  EXPECT_FALSE(ui().IsViewOpen(ViewId::SkyRace));
+  EXPECT_EQ(Count(server, "v3/joinGroup"), 1u);
+  const std::string group = VelmoraHelper::GetInstance().GroupId[2];
+  ASSERT_FALSE(group.empty());
+
+  // A rival gains while the view is open: the poll's query brings the row in.
+  server.SeedGroupMember(group, "rival", nlohmann::json{{"Name", "rival"}, {"SkyRaceCnt", 4}}.dump());
+  server.ClearRequests();
+  // 95 s of the manual clock at four frames a second: the view polls every second.
+  for (int i = 0; i < 95 * 4; ++i) h->Step(1, 0.25f);
+  const size_t queries = Count(server, "v3/queryGroup");
+  EXPECT_GE(queries, 3u);
+  EXPECT_LE(queries, 4u) << "at most one query per 30 s";
+  auto* rank = ui().GetView<UISkyRaceRankView>(ViewId::SkyRaceRank);
+  ASSERT_NE(rank, nullptr);
+  bool rivalShown = false;
+  for (int i = 0; i < 5; ++i)
+    if (UISkyRaceRankNode* lane = rank->lane(i))
+      rivalShown |= lane->player_info_rect()->gameObject()->activeSelf() && lane->shownCount() == 4;
+  EXPECT_TRUE(rivalShown) << "the polled row reached a lane";
+  ASSERT_TRUE(TapObject(*h, rank->close_btn()));
+  EXPECT_TRUE(h->StepUntil([&] { return !ui().IsViewOpen(ViewId::SkyRaceRank); }, 120));
+  h->Step(30);
+  EXPECT_FALSE(ui().IsViewOpen(ViewId::SkyRace)) << "still in the group: no new invitation";
+}
+
+TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckInBetween) {
+  const engine::DateTime monday = Utc(2024, 1, 8, 10);
+  Boot(monday);
+  // A fresh race (the state TryStart writes).
+  PDS::SetInt(K::CupActivityState, 1);
+  PDS::SetDateTime(K::CupActivityStartTime, Utc(2024, 1, 8, 8));
+  PDS::SetDateTime(K::CupActivityEndTime, Utc(2024, 1, 10, 8));
+  PDS::SetInt(K::CupCnt, 0);
+  PDS::SetBool(K::HasTryJoinCupRace, false);
+  PDS::SetInt(K::CupMultipleIndex, 0);
+
+  GameController& gc = GameController::Instance();
+  testplay::ScriptedPlayer player(*h, gc);
+  const testplay::PlayResult r = player.PlayLevel();
+  ASSERT_TRUE(r.won) << r.log;
+  const int cups = PDS::GetInt(K::CupCnt);
+  ASSERT_GE(cups, 1) << "the won level earned cups";
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::ShowLogo); }, 600));
+  h->Step(30);
+  ui().CloseView(ViewId::ShowLogo);
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::Victory); }, 600));
+  h->Step(30);
+  ui().CloseView(ViewId::Victory);
+
+  // Home: the queue offers the start popup, which grants the gift and joins.
+  const float life = PDS::GetFloat(K::InfinityLife);
+  SceneSwitcher::SwitchScene(SceneId::Main, {});
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::CupRaceStart); }, 60 * 60)) << "the queue's start popup";
+  EXPECT_TRUE(PDS::GetBool(K::HasTryJoinCupRace));
+  EXPECT_NEAR(PDS::GetFloat(K::InfinityLife) - life, 1800.f, 1.f);
+  CupRaceMgr& cup = CupRaceMgr::Instance();
+  ASSERT_TRUE(h->StepUntil([&] { return cup.HasGroupId(); }, 60 * 20)) << "the join reached the local backend";
+  const std::string group = VelmoraHelper::GetInstance().GroupId[CupRaceMgr::kSlot];
+  // 29 members: two ahead, 27 behind, every fifth without a name.
+  for (int i = 1; i <= 29; ++i) {
+    nlohmann::json data{{"CupCnt", i <= 2 ? 500 - i : 0}, {"PortraitId", i % 8}, {"FrameId", 1}};
+    if (i % 5 != 0) data["Name"] = "Member " + std::to_string(i);
+    server.SeedGroupMember(group, "member-" + std::to_string(i), data.dump());
+  }
+  auto* start = ui().GetView<UICupStartView>(ViewId::CupRaceStart);
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(h->StepUntil(
+      [&] {
+        return start->continue_tmpu()->gameObject()->activeInHierarchy() && UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0;
+      },
+      600));
+  ASSERT_TRUE(TapObject(*h, start->continue_go()));
+  ASSERT_TRUE(WaitOpen(ViewId::CupRank, 600));
+  auto* rank = ui().GetView<UICupRankView>(ViewId::CupRank);
+  ASSERT_NE(rank, nullptr);
+  ASSERT_TRUE(h->StepUntil([&] { return rank->widget() && rank->widget()->entries().size() == 30; }, 60 * 20))
+      << "the player among the 29 members";
+  EXPECT_EQ(cup.GetMyRank(), 3);
+  EXPECT_EQ(Count(server, "v3/joinGroup"), 1u);
+
+  // A second opening of the start popup in this race grants nothing.
+  ui().CloseView(ViewId::CupRank);
+  h->Step(60);
+  const float granted = PDS::GetFloat(K::InfinityLife);
+  ui().OpenView(ViewId::CupRaceStart, {});
+  h->Step(10);
+  EXPECT_FLOAT_EQ(PDS::GetFloat(K::InfinityLife), granted) << "the gift is granted once";
+  ui().CloseView(ViewId::CupRaceStart);
+  h->Step(60);
+
+  // The server's clock past the end; the clock check fails: no buttons, the race stays expired.
+  const engine::DateTime after = Utc(2024, 1, 10, 9);
+  server.SetServerTime(Ms(after));
+  h->clock().SetUtcNow(after);
+  ASSERT_TRUE(cup.IsExpired());
+  server.SetFault("v1/queryServerTime", local_backend::Fault{.httpStatus = 500});
+  ASSERT_TRUE(ui().OpenView(ViewId::CupFinish, {}));
+  bool buttons = false;
+  ASSERT_TRUE(h->StepUntil(
+      [&] {
+        auto* v = ui().GetView<UICupFinishView>(ViewId::CupFinish);
+        if (v && ui().IsViewOpen(ViewId::CupFinish)) buttons |= v->bottom_rect()->gameObject()->activeSelf();
+        return !ui().IsViewOpen(ViewId::CupFinish);
+      },
+      60 * 30));
+  EXPECT_FALSE(buttons);
+  EXPECT_TRUE(cup.IsExpired());
+  EXPECT_EQ(Count(server, "v1/queryServerTime") > 0, true);
+
+  // The clock check passes: the query, the buttons, the claim, the place's rewards once.
+  server.ClearFaults();
+  h->Step(30);
+  ASSERT_TRUE(ui().OpenView(ViewId::CupFinish, {}));
+  UICupFinishView* finish = nullptr;
+  ASSERT_TRUE(h->StepUntil(
+      [&] {
+        finish = ui().GetView<UICupFinishView>(ViewId::CupFinish);
+        return finish && ui().IsViewOpen(ViewId::CupFinish) && finish->bottom_rect()->gameObject()->activeSelf() &&
+               UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0;
+      },
+      60 * 30));
+  EXPECT_EQ(finish->rank_tmpu()->text(), "#3");
+  const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
+  ASSERT_TRUE(TapObject(*h, finish->claim_btn()));
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::Awards); }, 300));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 100);
+  EXPECT_FALSE(cup.IsRunning());
+  cup.End(3);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 100) << "paid once";
+}
+
+}  // namespace
