@@ -4,7 +4,11 @@
 //   asks the backend at most once per 30 s;
 // - a cup race: the scripted player wins a level, the home page's queue offers the start popup,
 //   the gift is granted once, the join lands among 29 seeded members; after the end a failed clock
-//   check keeps the result's buttons hidden and the race expired, then the claim pays once.
+//   check keeps the result's buttons hidden and the race expired, then the claim pays once;
+// - a level-start round trip: the level-start popup's sky banner ranks the player, its racer opens
+//   the race view and closing it reopens the popup, whose play button starts the level; the
+//   scripted player wins it to the finish line, and back home the race view replays the step, the
+//   own victory panel claims, and the next race's invitation follows the rewards.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,17 +21,22 @@
 #include "local_backend/LocalBackend.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
+#include "src/core/FrameTask.h"
 #include "src/core/ViewId.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/events/races/CupRaceMgr.h"
 #include "src/events/races/CupRaceViews.h"
+#include "src/events/races/RaceBanners.h"
 #include "src/events/races/RaceGroups.h"
 #include "src/events/races/SkyRaceMgr.h"
 #include "src/events/races/SkyRaceViews.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
+#include "src/ui/home/UIMainHomePageWidget.h"
+#include "src/ui/level/popups/UILevelView.h"
+#include "src/ui/main/UIMainView.h"
 #include "tests/app/GameBoot.h"
 #include "tests/src/startup/startup_fixture.h"
 #include "tests/support/ScriptedPlayer.h"
@@ -80,6 +89,28 @@ class RaceViewsPlay : public ::testing::Test {
     server.Stop();
   }
   UIMgr& ui() { return UIMgr::Instance(); }
+  // Closes the level-end popups as a player would and goes home; true once the home page's popup
+  // queue has run and input is free.
+  bool GoHome() {
+    if (!h->StepUntil([&] { return ui().IsViewOpen(ViewId::ShowLogo); }, 600)) return false;
+    h->Step(30);
+    ui().CloseView(ViewId::ShowLogo);
+    if (!h->StepUntil([&] { return ui().IsViewOpen(ViewId::Victory); }, 600)) return false;
+    h->Step(30);
+    ui().CloseView(ViewId::Victory);
+    SceneSwitcher::SwitchScene(SceneId::Main, {});
+    return h->StepUntil(
+        [&] {
+          auto* main = ui().GetView<UIMainView>(ViewId::Main);
+          return main && ui().IsViewOpen(ViewId::Main) && dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2));
+        },
+        60 * 30);
+  }
+  UIMainHomePageWidget* Home() {
+    auto* main = ui().GetView<UIMainView>(ViewId::Main);
+    return main ? dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)) : nullptr;
+  }
+  bool InputFree() { return UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; }
   bool WaitOpen(ViewId id, int frames = 600) {
     return h->StepUntil([&] { return ui().IsViewOpen(id) && !ui().GetController(id)->IsBusy; }, frames);
   }
@@ -233,6 +264,117 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   EXPECT_FALSE(cup.IsRunning());
   cup.End(3);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 100) << "paid once";
+}
+
+TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
+  Boot(Utc(2024, 1, 12, 10));
+  SkyRaceMgr& sky = SkyRaceMgr::Instance();
+  PDS::SetInt(K::SkyRaceActivityState, 1);
+  PDS::SetDateTime(K::SkyRaceActivityStartTime, Utc(2024, 1, 12, 8));
+  PDS::SetDateTime(K::SkyRaceActivityEndTime, Utc(2024, 1, 15, 8));
+  PDS::SetInt(K::SkyRaceCnt, 13);  // level 1 brings 14, level 2 the finish line
+  FrameTask::Start(sky.JoinTask(false), true);
+  ASSERT_TRUE(h->StepUntil([&] { return sky.HasGroupId(); }, 60 * 20));
+  const std::string group = VelmoraHelper::GetInstance().GroupId[2];
+  auto rival = [&](const char* id, int count) {
+    server.SeedGroupMember(
+        group, id,
+        nlohmann::json{
+            {"Name", id}, {"SkyRaceCnt", count}, {"SkyRaceTime", VelmoraDefine::VelmoraData::Dt2Str(Utc(2024, 1, 12, 9))}}
+            .dump());
+  };
+  rival("first", 15);
+  rival("second", 11);
+  rival("third", 6);
+  rival("fourth", 0);
+
+  GameController& gc = GameController::Instance();
+  {
+    testplay::ScriptedPlayer player(*h, gc);
+    const testplay::PlayResult r = player.PlayLevel();
+    ASSERT_TRUE(r.won) << r.log;
+  }
+  ASSERT_EQ(PDS::GetInt(K::SkyRaceCnt), 14);
+  ASSERT_TRUE(GoHome());
+  ASSERT_TRUE(h->StepUntil([&] { return Home()->queueRun().enterFlags != nullptr && InputFree(); }, 60 * 30));
+  h->Step(30);
+  ASSERT_FALSE(ui().IsViewOpen(ViewId::SkyRaceRank)) << "no result yet";
+  // The rivals' rows come with the next query.
+  h->Step(5);
+  sky.RefreshRank(true);
+  ASSERT_TRUE(h->StepUntil([&] { return sky.GetRankRows().size() == 5; }, 60 * 20));
+
+  // The home page's play button: the level-start popup with the sky banner ranking the player.
+  ASSERT_TRUE(TapObject(*h, Home()->binder().Object(UIMainHomePageWidget::kPlayBtn)));
+  ASSERT_TRUE(WaitOpen(ViewId::Level, 600));
+  auto* level = ui().GetView<UILevelView>(ViewId::Level);
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(level->bannerHost(), nullptr);
+  auto* host = dynamic_cast<UILimitTimeActivityBanner*>(level->bannerHost());
+  ASSERT_NE(host, nullptr);
+  auto* banner = dynamic_cast<UISkyRaceBanner*>(host->current());
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->state(), UIRaceBannerBase::State::Rank);
+  EXPECT_EQ(banner->shownNodes(), 5);
+  EXPECT_GT(host->GetCurrentHeight(), 0.f);
+  h->Step(60);  // the banner's slide
+
+  // Its racer opens the race view for the popup; closing it reopens the popup.
+  ASSERT_TRUE(TapObject(*h, banner->node(0)->binder().Object("bg_img")));
+  ASSERT_TRUE(WaitOpen(ViewId::SkyRaceRank, 300));
+  EXPECT_FALSE(ui().IsViewOpen(ViewId::Level));
+  auto* rank = ui().GetView<UISkyRaceRankView>(ViewId::SkyRaceRank);
+  ASSERT_NE(rank, nullptr);
+  ASSERT_TRUE(h->StepUntil([&] { return !rank->animating(); }, 300));
+  ASSERT_TRUE(TapObject(*h, rank->close_btn()));
+  ASSERT_TRUE(WaitOpen(ViewId::Level, 600)) << "the level-start popup comes back";
+  const auto stored = sky.LoadLocalData();
+  ASSERT_TRUE(stored.has_value());
+  int mine = -1;
+  for (size_t i = 0; i < sky.GetRankRows().size(); ++i)
+    if (sky.GetRankRows()[i].first.IsMe) mine = static_cast<int>(i);
+  ASSERT_GE(mine, 0);
+  EXPECT_EQ((*stored)[static_cast<size_t>(mine)].Count, 14) << "the shown step is stored";
+
+  // Play: the scripted player wins level 2 to the finish line.
+  level = ui().GetView<UILevelView>(ViewId::Level);
+  ASSERT_TRUE(h->StepUntil([&] { return InputFree(); }, 300));
+  ASSERT_TRUE(TapObject(*h, level->play_btn()));
+  ASSERT_TRUE(h->StepUntil([&] { return gc.Level && gc.LevelId == 2 && gc.State == GameState::Play; }, 60 * 60));
+  {
+    testplay::ScriptedPlayer player(*h, gc);
+    const testplay::PlayResult r = player.PlayLevel();
+    ASSERT_TRUE(r.won) << r.log;
+  }
+  ASSERT_EQ(PDS::GetInt(K::SkyRaceCnt), 15);
+
+  // Home: the queue shows the race view, which flies the step and pops the own panel.
+  ASSERT_TRUE(GoHome());
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::SkyRaceRank); }, 60 * 30)) << "the result is queued";
+  rank = ui().GetView<UISkyRaceRankView>(ViewId::SkyRaceRank);
+  ASSERT_NE(rank, nullptr);
+  EXPECT_EQ(rank->opener(), 0);
+  UISkyRaceRankNode* lane = rank->lane(mine);
+  ASSERT_NE(lane, nullptr);
+  ASSERT_TRUE(h->StepUntil([&] { return rank->animating(); }, 120)) << "the step is replayed";
+  EXPECT_TRUE(lane->planeShown());
+  EXPECT_FALSE(rank->panel(mine)->shown());
+  ASSERT_TRUE(h->StepUntil([&] { return !rank->animating(); }, 300));
+  EXPECT_FALSE(lane->planeShown());
+  EXPECT_TRUE(rank->panel(mine)->shown());
+  EXPECT_EQ(sky.GetMyRank(), 2);
+  h->Step(40);  // the panel's pop
+
+  // The own panel claims; the rewards, then the next race's invitation.
+  const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
+  ASSERT_TRUE(h->StepUntil([&] { return InputFree(); }, 300));
+  ASSERT_TRUE(TapObject(*h, rank->panel(mine)->bg_img()->gameObject()));
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::Awards); }, 300));
+  EXPECT_GT(UserDataMgr::GetItemCount(ItemId::Coin), coins);
+  EXPECT_FALSE(sky.HasGroupId()) << "the race is settled";
+  h->Step(60);
+  ui().CloseView(ViewId::Awards);
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::SkyRace); }, 600)) << "the next race's invitation";
 }
 
 }  // namespace
