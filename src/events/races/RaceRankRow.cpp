@@ -6,8 +6,13 @@
 #include "src/player/gameutil/GameUtilItems.h"
 
 void UIRaceRankNodeBase::SetMaskable(bool maskable) {
-  for (engine::MaskableGraphic* g : gameObject()->GetComponentsInChildren<engine::MaskableGraphic>(true))
-    UIUtil::SetMaskable(g, maskable);
+  if (!graphicsFound_) {
+    graphicsFound_ = true;
+    for (engine::MaskableGraphic* g : gameObject()->GetComponentsInChildren<engine::MaskableGraphic>(true))
+      graphics_.emplace_back(g);
+  }
+  for (const engine::Ref<engine::MaskableGraphic>& g : graphics_)
+    if (engine::MaskableGraphic* alive = g.GetAlive()) UIUtil::SetMaskable(alive, maskable);
 }
 
 void UIRaceRankNodeBase::InitRow() {

@@ -49,4 +49,10 @@ class UIRaceRankNodeBase : public engine::Component, public IGroupRankNode {
   ChildBinder binder_;
   IPortraitWidget* portrait_ = nullptr;
   engine::Ref<engine::GameObject> portraitObject_;
+
+ private:
+  // The row's graphics, found on the first SetMaskable (the row is complete by then): a recycled
+  // row is switched without searching its children again.
+  std::vector<engine::Ref<engine::MaskableGraphic>> graphics_;
+  bool graphicsFound_ = false;
 };
