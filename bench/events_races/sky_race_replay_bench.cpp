@@ -2,7 +2,8 @@
 // the view opens on a group of five whose counts moved on since the stored snapshot, so every lane
 // flies (one to two seconds). Each iteration is one engine frame 1/60 s into a flight; once the
 // flights have landed the snapshot is put back and the replay started again, untimed. Reports our
-// code's main-thread time per frame and allocations per frame.
+// code's main-thread time per frame, allocations per frame and the share of frames that allocate
+// at all (the once-a-second time-left text is written then).
 //   BM_SkyRaceReplayFrame
 #include <benchmark/benchmark.h>
 
@@ -14,56 +15,23 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/FrameCounters.h"
+#include "bench/events_races/RaceBenchSupport.h"
 #include "engine/testing/Harness.h"
-#include "src/backend/services/VelmoraHelper.h"
-#include "src/board/GameController.h"
-#include "src/core/GameContext.h"
-#include "src/core/Log.h"
 #include "src/core/Singleton.h"
 #include "src/core/ViewId.h"
-#include "src/core/fx/FxComponents.h"
-#include "src/core/res/ComponentRegistry.h"
-#include "src/core/res/ResMgr.h"
 #include "src/core/view/UIMgr.h"
-#include "src/core/view/UIViewRoot.h"
-#include "src/core/view/ViewRegistry.h"
-#include "src/events/lava/LavaViews.h"
-#include "src/events/progress/ProgressViews.h"
 #include "src/events/races/RaceGroups.h"
-#include "src/events/races/RacesViews.h"
 #include "src/events/races/SkyRaceMgr.h"
 #include "src/events/races/SkyRaceViews.h"
 #include "src/events/races/SpaceMissionMgr.h"
-#include "src/monetisation/MonetisationViews.h"
 #include "src/player/PlayerDataStore.h"
-#include "src/teams/TeamsViews.h"
-#include "src/tools/ToolsViews.h"
-#include "src/ui/home/UiHomeViews.h"
-#include "src/ui/level/UiLevelViews.h"
-#include "src/ui/main/UiMainViews.h"
-#include "src/ui/widgets/SharedWidgets.h"
 
 namespace {
 
 constexpr int kSlot = 2;
 
-class BenchServices : public VelmoraHelper {
- public:
-  void onSetLocalDataOfGroup(int, VelmoraData*) override {}
-  void reSortGroup(int, std::vector<VelmoraDefine::RankField>&) override {}
-};
-
-// Groups that answer at once from the service layer's records (no network in a benchmark).
-struct LocalGroups : RaceGroups {
-  static engine::Routine Done() { co_return; }
-  engine::Routine Join(int, engine::DateTime, engine::DateTime, bool, int, bool, VelmoraDataFields) override { return Done(); }
-  engine::Routine Query(int) override { return Done(); }
-  engine::Routine ValidateTime(std::function<void(bool)> done) override {
-    done(true);
-    return Done();
-  }
-  void Save(int, const VelmoraDataFields&) override {}
-};
+using racebench::BenchServices;
+using racebench::LocalGroups;
 
 // The stored snapshot: every racer two to six wins behind the group's rows.
 void PutSnapshotBack() {
@@ -78,24 +46,7 @@ struct Fixture {
   UISkyRaceRankView* view = nullptr;
 
   Fixture() {
-    GameContext::Current().Clear();
-    Log::enabled() = false;
-    ViewRegistry::Clear();
-    ComponentRegistry& r = ComponentRegistry::Instance();
-    GameController::InstallLinks();
-    RegisterSharedWidgets(r);
-    RegisterFxComponents(r);
-    RegisterUiLevelViews(r);
-    RegisterMonetisationViews(r);
-    RegisterUiMainViews(r);
-    RegisterUiHomeViews(r);
-    RegisterTeamsViews(r);
-    RegisterRacesViews(r);
-    RegisterProgressViews(r);
-    RegisterLavaViews(r);
-    RegisterToolsViews(r);
-    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-    UIViewRoot::Build();
+    racebench::BuildViews();
 
     auto services = std::make_unique<BenchServices>();
     services->Init();
@@ -154,7 +105,7 @@ void BM_SkyRaceReplayFrame(benchmark::State& state) {
   timers.SetEnabled(true);
   timers.Reset();
   long long allocs = 0;
-  int frames = 0, flying = 0, frame = 0;
+  int frames = 0, flying = 0, frame = 0, allocating = 0;
   constexpr int kFlightFrames = 55;  // under the shortest flight (1 s)
   f.Replay();
   for (auto _ : state) {
@@ -167,13 +118,16 @@ void BM_SkyRaceReplayFrame(benchmark::State& state) {
     }
     const long long before = bench::Allocations();
     f.harness.Step(1);
-    allocs += bench::Allocations() - before;
+    const long long made = bench::Allocations() - before;
+    allocs += made;
+    allocating += made > 0;
     flying += f.view->animating();
     ++frames;
     ++frame;
   }
   benchsupport::ReportFrameTimers(state, timers);
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+  state.counters["allocating_frames"] = static_cast<double>(allocating) / static_cast<double>(frames);
   state.counters["replaying_frames"] = static_cast<double>(flying) / static_cast<double>(frames);
 }
 BENCHMARK(BM_SkyRaceReplayFrame)->Unit(benchmark::kMillisecond)->Iterations(550);
