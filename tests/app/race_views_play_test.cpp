@@ -8,9 +8,13 @@
 // - a level-start round trip: the level-start popup's sky banner ranks the player, its racer opens
 //   the race view and closing it reopens the popup, whose play button starts the level; the
 //   scripted player wins it to the finish line, and back home the race view replays the step, the
-//   own victory panel claims, and the next race's invitation follows the rewards.
+//   own victory panel claims, and the next race's invitation follows the rewards;
+// - the graduate rounds: the home page's graduate button, the invitation's update gate opening the
+//   update instead of joining, then a join, two completed rounds saved to the group, and after the
+//   cycle's end a result that keeps the cycle offline and pays the place once online.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -19,6 +23,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/ui/UITesting.h"
 #include "local_backend/LocalBackend.h"
+#include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/FrameTask.h"
@@ -28,11 +33,15 @@
 #include "src/core/view/UIViewRoot.h"
 #include "src/events/races/CupRaceMgr.h"
 #include "src/events/races/CupRaceViews.h"
+#include "src/events/races/GraduateMgr.h"
+#include "src/events/races/GraduateViews.h"
 #include "src/events/races/RaceBanners.h"
 #include "src/events/races/RaceGroups.h"
 #include "src/events/races/SkyRaceMgr.h"
 #include "src/events/races/SkyRaceViews.h"
+#include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 #include "src/ui/level/popups/UILevelView.h"
@@ -109,6 +118,39 @@ class RaceViewsPlay : public ::testing::Test {
   UIMainHomePageWidget* Home() {
     auto* main = ui().GetView<UIMainView>(ViewId::Main);
     return main ? dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)) : nullptr;
+  }
+  // Closes the first popup open above the base views (once it is done opening); false when none is.
+  bool CloseAPopup() {
+    for (int i = 0; i < kViewIdCount; ++i) {
+      const ViewId v = static_cast<ViewId>(i);
+      if (!ui().IsViewOpen(v) || std::find(UIMgr::BaseViews.begin(), UIMgr::BaseViews.end(), v) != UIMgr::BaseViews.end())
+        continue;
+      if (!ui().GetController(v)->IsBusy) ui().CloseView(v);
+      return true;
+    }
+    return false;
+  }
+  // Waits for the home page's queue to play its return, closing the popups it offers on the way
+  // (the update, the graduate invitation, the other events' popups).
+  bool SettleHome() {
+    const bool settled = h->StepUntil(
+        [&] {
+          return !CloseAPopup() && Home() && Home()->queueRun().enterFlags != nullptr && !Home()->queueRun().queue.IsRunning() &&
+                 InputFree();
+        },
+        60 * 30);
+    if (!settled)
+      ADD_FAILURE() << "home did not settle; open: " << OpenViews()
+                    << "blocks: " << UIViewRoot::InstanceIfAlive()->GetBlockCount()
+                    << " queue ran: " << (Home() && Home()->queueRun().enterFlags != nullptr);
+    h->Step(60);
+    return settled;
+  }
+  std::string OpenViews() {
+    std::string open;
+    for (int i = 0; i < kViewIdCount; ++i)
+      if (ui().IsViewOpen(static_cast<ViewId>(i))) open += std::string(ViewIdName(static_cast<ViewId>(i))) + " ";
+    return open;
   }
   bool InputFree() { return UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; }
   bool WaitOpen(ViewId id, int frames = 600) {
@@ -375,6 +417,100 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   h->Step(60);
   ui().CloseView(ViewId::Awards);
   ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::SkyRace); }, 600)) << "the next race's invitation";
+}
+
+TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
+  Boot(Utc(2024, 4, 20, 12));
+  GameController& gc = GameController::Instance();
+  {
+    testplay::ScriptedPlayer player(*h, gc);
+    const testplay::PlayResult r = player.PlayLevel();
+    ASSERT_TRUE(r.won) << r.log;
+  }
+  // Past the last level, with a first cycle ending on 1 May and a newer version out.
+  PDS::SetInt(K::CurLevel, levels::LevelRepository::GetMaxLevel() + 1);
+  const int code = SDKInterface::GetAppVersionCode();
+  nlohmann::json end;
+  end[std::to_string(code)] = {{"end_time", "2024-5-1"}, {"max_cycle", 3}};
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::graduate_activity_endtime, end.dump(), true);
+  auto versions = [&](bool check) {
+    GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::version,
+                                            nlohmann::json{{"graduate_check_update", check}, {"version", code + 1}}.dump(), true);
+  };
+  versions(true);
+  GraduateMgr& graduate = GraduateMgr::Instance();
+  ASSERT_TRUE(graduate.IsAvailable());
+  ASSERT_TRUE(GoHome());
+  ASSERT_TRUE(SettleHome());
+
+  // The home page's graduate button; Enter with an update out opens the update, no join.
+  engine::GameObject* button = Home()->binder().Object(UIMainHomePageWidget::kGraduateBtn);
+  ASSERT_TRUE(button && button->activeInHierarchy());
+  ASSERT_TRUE(TapObject(*h, button));
+  ASSERT_TRUE(WaitOpen(ViewId::Graduate)) << OpenViews();
+  auto* invite = ui().GetView<UIGraduateView>(ViewId::Graduate);
+  ASSERT_TRUE(TapObject(*h, invite->enter_btn()));
+  ASSERT_TRUE(WaitOpen(ViewId::Update, 300));
+  h->Step(30);
+  EXPECT_EQ(Count(server, "v1/joinSeniorGroup") + Count(server, "v3/joinGroup"), 0u);
+  EXPECT_FALSE(graduate.IsRunning());
+  ui().CloseView(ViewId::Update);
+  h->Step(60);
+  // Without the gate Enter joins over HTTP and the invitation closes.
+  versions(false);
+  ASSERT_TRUE(h->StepUntil([&] { return InputFree(); }, 300));
+  ASSERT_TRUE(TapObject(*h, invite->enter_btn()));
+  ASSERT_TRUE(h->StepUntil([&] { return graduate.IsRunning() && !ui().IsViewOpen(ViewId::Graduate); }, 60 * 20));
+  const std::string group = VelmoraHelper::GetInstance().GroupId[GraduateMgr::kSlot];
+  ASSERT_FALSE(group.empty());
+  // 29 members: two ahead of the player's two rounds, the rest behind.
+  for (int i = 1; i <= 29; ++i)
+    server.SeedGroupMember(group, "grad-" + std::to_string(i),
+                           nlohmann::json{{"Name", "Graduate " + std::to_string(i)}, {"RoundCompCnt", i <= 2 ? 9 : 0}}.dump());
+
+  // Two rounds completed, booked and saved to the group as a won round does.
+  PDS::SetInt(K::RoundCompCnt, 2);
+  RaceGroups::Current().Save(GraduateMgr::kSlot, {VelmoraDefine::IntDataField{"RoundCompCnt", 2}});
+  h->Step(30);
+  ASSERT_TRUE(SettleHome());
+
+  // After the cycle's end, offline: no buttons, the message, the cycle kept.
+  const engine::DateTime after = Utc(2024, 5, 2, 9);
+  server.SetServerTime(Ms(after));
+  h->clock().SetUtcNow(after);
+  ASSERT_TRUE(graduate.IsExpired());
+  const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
+  server.SetFault("", local_backend::Fault{.httpStatus = 503});
+  ASSERT_TRUE(ui().OpenView(ViewId::GraduateFinish, {}));
+  bool buttons = false;
+  ASSERT_TRUE(h->StepUntil(
+      [&] {
+        auto* v = ui().GetView<UIGraduateFinishView>(ViewId::GraduateFinish);
+        if (v && ui().IsViewOpen(ViewId::GraduateFinish)) buttons |= v->bottom_rect()->gameObject()->activeSelf();
+        return !ui().IsViewOpen(ViewId::GraduateFinish);
+      },
+      60 * 30));
+  EXPECT_FALSE(buttons);
+  EXPECT_TRUE(graduate.IsExpired()) << "the cycle stays";
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins);
+
+  // Online: the query, the place, the claim.
+  server.ClearFaults();
+  h->Step(30);
+  ASSERT_TRUE(ui().OpenView(ViewId::GraduateFinish, {}));
+  UIGraduateFinishView* finish = nullptr;
+  ASSERT_TRUE(h->StepUntil(
+      [&] {
+        finish = ui().GetView<UIGraduateFinishView>(ViewId::GraduateFinish);
+        return finish && ui().IsViewOpen(ViewId::GraduateFinish) && finish->bottom_rect()->gameObject()->activeSelf() &&
+               InputFree();
+      },
+      60 * 30));
+  EXPECT_EQ(finish->rank_tmpu()->text(), "#3");
+  ASSERT_TRUE(TapObject(*h, finish->claim_btn()));
+  ASSERT_TRUE(h->StepUntil([&] { return !ui().IsViewOpen(ViewId::GraduateFinish); }, 300));
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 200);
+  EXPECT_FALSE(graduate.IsRunning());
 }
 
 }  // namespace
