@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -47,13 +48,31 @@ void RectTransform::ChangeKeepingChildren(const std::function<void()>& change) {
   // Every rect below keeps its anchored position, not only the direct children: a grandchild's
   // anchor reference moves when its parent is stretched with us, so the whole subtree is read
   // before the change and placed again after it, parents first.
+  // Callers hand their change over by reference (a std::function holds that without allocating).
+  // The lists are kept between calls (one pair per nesting depth, a change may resize another
+  // rect), so dragging a long list allocates nothing once warm.
   struct Saved {
     RectTransform* rt;
     glm::vec2 anchored;
     glm::vec2 size;
   };
-  std::vector<Saved> saved;
-  std::vector<Transform*> stack(children().rbegin(), children().rend());
+  struct Scratch {
+    std::vector<Saved> saved;
+    std::vector<Transform*> stack;
+  };
+  static thread_local std::vector<std::unique_ptr<Scratch>> scratch;
+  static thread_local size_t depth = 0;
+  if (scratch.size() <= depth) scratch.push_back(std::make_unique<Scratch>());
+  Scratch& mine = *scratch[depth];
+  struct Nest {
+    size_t& d;
+    explicit Nest(size_t& x) : d(x) { ++d; }
+    ~Nest() { --d; }
+  } nest(depth);
+  std::vector<Saved>& saved = mine.saved;
+  std::vector<Transform*>& stack = mine.stack;
+  saved.clear();
+  stack.assign(children().rbegin(), children().rend());
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -75,27 +94,30 @@ void RectTransform::SetAnchorMax(glm::vec2 v) { SetAnchors(anchorMin_, v); }
 void RectTransform::SetAnchors(glm::vec2 mn, glm::vec2 mx) {
   if (mn == anchorMin_ && mx == anchorMax_) return;
   glm::vec2 a = anchoredPosition();
-  ChangeKeepingChildren([&] {
+  const auto change = [&] {
     anchorMin_ = mn;
     anchorMax_ = mx;
     PlaceAt(a);
-  });
+  };
+  ChangeKeepingChildren(std::ref(change));
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
   if (v == pivot_) return;
   // The anchored position keeps its value, so the rect moves around its new pivot.
   glm::vec2 a = anchoredPosition();
-  ChangeKeepingChildren([&] {
+  const auto change = [&] {
     pivot_ = v;
     PlaceAt(a);
-  });
+  };
+  ChangeKeepingChildren(std::ref(change));
   BumpRect();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
   if (v == sizeDelta_) return;
-  ChangeKeepingChildren([&] { sizeDelta_ = v; });
+  const auto change = [&] { sizeDelta_ = v; };
+  ChangeKeepingChildren(std::ref(change));
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) { PlaceAt(v); }
@@ -103,19 +125,21 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) { PlaceAt(v); }
 void RectTransform::SetOffsetMin(glm::vec2 v) {
   glm::vec2 d = v - offsetMin();
   glm::vec2 a = anchoredPosition();
-  ChangeKeepingChildren([&] {
+  const auto change = [&] {
     sizeDelta_ -= d;
     PlaceAt(a + d * (glm::vec2(1.f) - pivot_));
-  });
+  };
+  ChangeKeepingChildren(std::ref(change));
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
   glm::vec2 d = v - offsetMax();
   glm::vec2 a = anchoredPosition();
-  ChangeKeepingChildren([&] {
+  const auto change = [&] {
     sizeDelta_ += d;
     PlaceAt(a + d * pivot_);
-  });
+  };
+  ChangeKeepingChildren(std::ref(change));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {

@@ -153,16 +153,8 @@ UICupRankAward* UICupRankAward::Create(engine::GameObject* parent) {
 }
 
 void UICupRankNode::Init(UICommonGroupRankWidget* widget, engine::Canvas* canvas) {
-  binder_.SetRoot(gameObject());
+  InitRow();
   canvas_ = engine::Ref<engine::Canvas>(canvas);
-  if (IPortraitWidget* head = IPortraitWidget::Create(portrait_rect())) {
-    head->Init(false, false);
-    portrait_ = head;
-    if (auto* c = dynamic_cast<engine::Component*>(head)) {
-      portraitObject_ = c->gameObject()->ref();
-      if (engine::RectTransform* r = RectOf(c->gameObject())) r->SetLocalScale(glm::vec3(0.6f));
-    }
-  }
   if (engine::RectTransform* pos = award_pos_rect())
     if (UICupRankAward* a = UICupRankAward::Create(pos->gameObject())) {
       award_ = engine::Ref<UICupRankAward>(a);
@@ -170,42 +162,13 @@ void UICupRankNode::Init(UICommonGroupRankWidget* widget, engine::Canvas* canvas
     }
 }
 
-void UICupRankNode::SetMaskable(bool maskable) {
-  for (engine::MaskableGraphic* g : gameObject()->GetComponentsInChildren<engine::MaskableGraphic>(true))
-    UIUtil::SetMaskable(g, maskable);
-}
-
 void UICupRankNode::SetData(int rank, int portraitId, int frameId, const std::string& name, bool gold, int cups,
                             const std::optional<std::vector<PropConfig>>& rewards, bool own) {
   rank_ = rank;
-  racesui::SetSprite(bg_img(), own ? SelfBg : NormalBg);
-  racesui::SetSprite(cup_rect_img(), own ? SelfStarBg : NormalStarBg);
-  if (portrait_ && portraitObject_.GetAlive()) {
-    portrait_->SetPortrait(portraitId);
-    portrait_->SetFrame(frameId, gold);
-  }
-  const bool badge = rank - 1 >= 0 && rank - 1 < static_cast<int>(RankImgs.size());
-  if (engine::UIImage* img = rank_img()) {
-    racesui::SetSprite(img, badge ? RankImgs[rank - 1] : std::string(), true);
-    img->gameObject()->SetActive(badge);
-  }
-  if (engine::RichText* t = rank_tmpu()) {
-    t->SetText(std::to_string(rank));
-    t->gameObject()->SetActive(!badge);
-  }
-  const engine::Color color = GameUtil::ColorFromRgb(own ? kOwnRgb : kNameRgb);
-  if (engine::Text* t = name_txt()) {
-    t->SetColor(color);
-    t->SetText(name);
-    t->gameObject()->SetActive(!gold);
-  }
-  if (engine::RichText* t = gold_name_txt()) {
-    if (auto* g = t->gameObject()->GetComponent<GoldName>()) g->SetText(engine::EscapeRichText(name));
-    else t->SetText(engine::EscapeRichText(name));
-    t->gameObject()->SetActive(gold);
-  }
+  const int rgb = own ? kOwnRgb : kNameRgb;
+  FillRow(rank, portraitId, frameId, name, gold, own, cup_rect_img(), rgb);
   if (engine::RichText* t = cup_tmpu()) {
-    t->SetColor(color);
+    t->SetColor(GameUtil::ColorFromRgb(rgb));
     t->SetText(std::to_string(cups));
   }
   rewards_ = rewards ? *rewards : std::vector<PropConfig>();

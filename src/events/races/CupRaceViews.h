@@ -22,6 +22,7 @@
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewController.h"
 #include "src/events/races/RaceRankList.h"
+#include "src/events/races/RaceRankRow.h"
 #include "src/events/races/RaceViewSupport.h"
 #include "src/levels/GameConst.h"
 #include "src/ui/widgets/UICommonGroupRankWidget.h"
@@ -93,39 +94,20 @@ class UICupRankAward : public engine::Component {
   ChildBinder binder_;
 };
 
-class UICupRankNode : public engine::Component, public IGroupRankNode {
+class UICupRankNode : public UIRaceRankNodeBase {
  public:
-  std::string NormalBg, SelfBg, NormalStarBg, SelfStarBg;
-  std::vector<std::string> RankImgs;
-
-  ChildBinder& binder() { return binder_; }
-  engine::UIImage* bg_img() { return binder_.Get<engine::UIImage>("bg_img"); }
-  engine::GameObject* portrait_rect() { return binder_.Object("portrait_rect"); }
-  engine::RichText* rank_tmpu() { return binder_.Get<engine::RichText>("rank_tmpu"); }
-  engine::UIImage* rank_img() { return binder_.Get<engine::UIImage>("rank_img"); }
-  engine::Text* name_txt() { return binder_.Get<engine::Text>("name_txt"); }
-  engine::RichText* gold_name_txt() { return binder_.Get<engine::RichText>("gold_name_txt"); }
-  engine::RectTransform* award_pos_rect() { return binder_.Get<engine::RectTransform>("award_pos_rect"); }
   engine::UIImage* cup_rect_img() { return binder_.Get<engine::UIImage>("cup_rect_img"); }
   engine::UIImage* cup_icon_img() { return binder_.Get<engine::UIImage>("cup_rect_img/cup_icon_img"); }
   engine::RichText* cup_tmpu() { return binder_.Get<engine::RichText>("cup_rect_img/cup_tmpu"); }
   UICupRankAward* award() { return award_.GetAlive(); }
 
-  engine::RectTransform* GetRect() override { return dynamic_cast<engine::RectTransform*>(&transform()); }
-  void SetMaskable(bool maskable) override;
   void Init(UICommonGroupRankWidget* widget, engine::Canvas* canvas);
   void SetData(int rank, int portraitId, int frameId, const std::string& name, bool gold, int cups,
                const std::optional<std::vector<PropConfig>>& rewards, bool own);
   void ShowAwardBubble(int rank);
   int shownRank() const { return rank_; }
 
- protected:
-  void OnDestroy() override { binder_.Forget(); }
-
  private:
-  ChildBinder binder_;
-  IPortraitWidget* portrait_ = nullptr;
-  engine::Ref<engine::GameObject> portraitObject_;
   engine::Ref<UICupRankAward> award_;
   engine::Ref<engine::Canvas> canvas_;
   std::vector<PropConfig> rewards_;

@@ -68,51 +68,14 @@ UIGraduateRankAward* UIGraduateRankAward::Create(engine::GameObject* parent) {
 }
 
 void UIGraduateRankNode::Init() {
-  binder_.SetRoot(gameObject());
-  if (IPortraitWidget* head = IPortraitWidget::Create(portrait_rect())) {
-    head->Init(false, false);
-    portrait_ = head;
-    if (auto* c = dynamic_cast<engine::Component*>(head)) {
-      portraitObject_ = c->gameObject()->ref();
-      if (engine::RectTransform* r = RectOf(c->gameObject())) r->SetLocalScale(glm::vec3(0.6f));
-    }
-  }
+  InitRow();
   if (engine::RectTransform* pos = award_pos_rect())
     award_ = engine::Ref<UIGraduateRankAward>(UIGraduateRankAward::Create(pos->gameObject()));
 }
 
-void UIGraduateRankNode::SetMaskable(bool maskable) {
-  for (engine::MaskableGraphic* g : gameObject()->GetComponentsInChildren<engine::MaskableGraphic>(true))
-    UIUtil::SetMaskable(g, maskable);
-}
-
 void UIGraduateRankNode::Fill(int place, int portraitId, int frameId, const std::string& text, const std::string& name, bool gold,
                               int rounds, const PropConfig& reward, bool own) {
-  racesui::SetSprite(bg_img(), own ? SelfBg : NormalBg);
-  racesui::SetSprite(round_rect_img(), own ? SelfStarBg : NormalStarBg);
-  if (portrait_ && portraitObject_.GetAlive()) {
-    portrait_->SetPortrait(portraitId);
-    portrait_->SetFrame(frameId, gold);
-  }
-  const bool badge = place - 1 >= 0 && place - 1 < static_cast<int>(RankImgs.size());
-  if (engine::UIImage* img = rank_img()) {
-    racesui::SetSprite(img, badge ? RankImgs[place - 1] : std::string(), true);
-    img->gameObject()->SetActive(badge);
-  }
-  if (engine::RichText* t = rank_tmpu()) {
-    t->SetText(std::to_string(place));
-    t->gameObject()->SetActive(!badge);
-  }
-  if (engine::Text* t = name_txt()) {
-    t->SetColor(GameUtil::ColorFromRgb(own ? kOwnNameRgb : kNameRgb));
-    t->SetText(name);
-    t->gameObject()->SetActive(!gold);
-  }
-  if (engine::RichText* t = gold_name_txt()) {
-    if (auto* g = t->gameObject()->GetComponent<GoldName>()) g->SetText(engine::EscapeRichText(name));
-    else t->SetText(engine::EscapeRichText(name));
-    t->gameObject()->SetActive(gold);
-  }
+  FillRow(place, portraitId, frameId, name, gold, own, round_rect_img(), own ? kOwnNameRgb : kNameRgb);
   if (engine::RichText* t = round_tmpu()) {
     t->SetColor(GameUtil::ColorFromRgb(own ? kOwnRoundRgb : kRoundRgb));
     t->SetText(std::to_string(rounds));

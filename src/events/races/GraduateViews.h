@@ -16,6 +16,7 @@
 #include "src/core/view/IPortraitWidget.h"
 #include "src/core/view/ViewController.h"
 #include "src/events/races/RaceRankList.h"
+#include "src/events/races/RaceRankRow.h"
 #include "src/events/races/RaceViewSupport.h"
 #include "src/levels/GameConst.h"
 #include "src/ui/widgets/UICommonGroupRankWidget.h"
@@ -40,37 +41,18 @@ class UIGraduateRankAward : public engine::Component {
   ChildBinder binder_;
 };
 
-class UIGraduateRankNode : public engine::Component, public IGroupRankNode {
+class UIGraduateRankNode : public UIRaceRankNodeBase {
  public:
-  std::string NormalBg, SelfBg, NormalStarBg, SelfStarBg;
-  std::vector<std::string> RankImgs;
-
-  ChildBinder& binder() { return binder_; }
-  engine::UIImage* bg_img() { return binder_.Get<engine::UIImage>("bg_img"); }
-  engine::GameObject* portrait_rect() { return binder_.Object("portrait_rect"); }
-  engine::RichText* rank_tmpu() { return binder_.Get<engine::RichText>("rank_tmpu"); }
-  engine::UIImage* rank_img() { return binder_.Get<engine::UIImage>("rank_img"); }
-  engine::Text* name_txt() { return binder_.Get<engine::Text>("name_txt"); }
-  engine::RichText* gold_name_txt() { return binder_.Get<engine::RichText>("gold_name_txt"); }
-  engine::RectTransform* award_pos_rect() { return binder_.Get<engine::RectTransform>("award_pos_rect"); }
   engine::UIImage* round_rect_img() { return binder_.Get<engine::UIImage>("round_rect_img"); }
   engine::UIImage* crown_icon_img() { return binder_.Get<engine::UIImage>("round_rect_img/crown_icon_img"); }
   engine::RichText* round_tmpu() { return binder_.Get<engine::RichText>("round_rect_img/round_tmpu"); }
   UIGraduateRankAward* award() { return award_.GetAlive(); }
 
-  engine::RectTransform* GetRect() override { return dynamic_cast<engine::RectTransform*>(&transform()); }
-  void SetMaskable(bool maskable) override;
   void Init();
   void Fill(int place, int portraitId, int frameId, const std::string& text, const std::string& name, bool gold, int rounds,
             const PropConfig& reward, bool own);
 
- protected:
-  void OnDestroy() override { binder_.Forget(); }
-
  private:
-  ChildBinder binder_;
-  IPortraitWidget* portrait_ = nullptr;
-  engine::Ref<engine::GameObject> portraitObject_;
   engine::Ref<UIGraduateRankAward> award_;
   std::string text_;
 };

@@ -6,7 +6,7 @@
 // started them stops waiting; they run on the engine's task hosts, which go before the context that
 // owns the race). Each race adds its own rules: its counts, rewards and settlement.
 //
-//   class SkyRaceMgr : public GroupRace, public SkyRaceMgrPort { ... };
+//   class SkyRaceMgr : public GroupRaceOf<SkyRaceMgrPort>, public Singleton<SkyRaceMgr> { ... };
 //   FrameTask::Start(SkyRaceMgr::Instance().JoinTask(false));   // the view waits for the join
 #include <chrono>
 #include <functional>
@@ -51,9 +51,9 @@ class GroupRace {
 
   struct Setup {
     int slot = 0;
-    bool oddWeeks = false;            // the weeks the race starts in
-    const char* switchRow = "";       // the activity strategy's row that allows a start
-    const char* analyticsName = "";   // "sky_race": start_sky_race, join_sky_race, ...
+    bool oddWeeks = false;           // the weeks the race starts in
+    const char* switchRow = "";      // the activity strategy's row that allows a start
+    const char* analyticsName = "";  // "sky_race": start_sky_race, join_sky_race, ...
     PlayerDataKey state, startTime, endTime, count, time, claimed, localData, cycle, cycleDay;
     int32_t VelmoraDefine::VelmoraData::*countField = nullptr;
     std::string VelmoraDefine::VelmoraData::*timeField = nullptr;
@@ -124,4 +124,19 @@ class GroupRace {
   float nextQueryTime_ = 0.f;
   FrameTaskRef queryTask_;
   FrameTaskRef joinTask_;
+};
+
+// A race behind its manager port: the questions every race port asks, answered from the race.
+template <class Port>
+class GroupRaceOf : public GroupRace, public Port {
+ public:
+  explicit GroupRaceOf(const Setup& setup) : GroupRace(setup) {}
+  bool IsRunning() const override { return IsRunningState(); }
+  bool IsExpired() const override { return IsExpiredState(); }
+  bool CanJoin() const override { return CanJoinNow(); }
+  bool HasGroupId() const override { return HasGroup(); }
+  void ShowTimeLeft(engine::RichText* label) const override { WriteTimeLeft(label); }
+  int GetMyRank() const override { return MyRank(); }
+  void RebuildRank() override { Rebuild(); }
+  void RefreshRank(bool force) override { Refresh(force); }
 };

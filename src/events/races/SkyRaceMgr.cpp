@@ -2,11 +2,11 @@
 
 #include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/core/ViewId.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -40,7 +40,7 @@ GroupRace::Setup SkySetup() {
 
 }  // namespace
 
-SkyRaceMgr::SkyRaceMgr() : GroupRace(SkySetup()) {}
+SkyRaceMgr::SkyRaceMgr() : GroupRaceOf(SkySetup()) {}
 
 std::optional<std::vector<PropConfig>> SkyRaceMgr::GetRankReward(int rank) {
   using I = ItemId;
@@ -130,6 +130,5 @@ void SkyRaceMgr::CompleteRace() {
 
 void SkyRaceMgr::Settle(bool claimRequested) {
   if ((IsExpired() && HasReward()) || claimRequested) ClaimReward(GetMyRank());
-  if (HasGroupId() && (PDS::GetBool(K::SkyRaceClaimed) || (!HasReward() && (IsExpired() || IsRaceOver()))))
-    CompleteRace();
+  if (HasGroupId() && (PDS::GetBool(K::SkyRaceClaimed) || (!HasReward() && (IsExpired() || IsRaceOver())))) CompleteRace();
 }

@@ -13,7 +13,7 @@
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/items/ItemId.h"
 
-class SkyRaceMgr : public GroupRace, public SkyRaceMgrPort, public Singleton<SkyRaceMgr> {
+class SkyRaceMgr : public GroupRaceOf<SkyRaceMgrPort>, public Singleton<SkyRaceMgr> {
  public:
   static constexpr int kFinishLine = 15;
   static constexpr int kRewardedRanks = 3;
@@ -23,12 +23,6 @@ class SkyRaceMgr : public GroupRace, public SkyRaceMgrPort, public Singleton<Sky
   // The reward of a rank (1 to 3), none for any other.
   static std::optional<std::vector<PropConfig>> GetRankReward(int rank);
 
-  bool IsRunning() const override { return IsRunningState(); }
-  bool IsExpired() const override { return IsExpiredState(); }
-  bool CanJoin() const override { return CanJoinNow(); }
-  bool HasGroupId() const override { return HasGroup(); }
-  void ShowTimeLeft(engine::RichText* label) const override { WriteTimeLeft(label); }
-  int GetMyRank() const override { return MyRank(); }
   // "FinishFirstDesc" for a rank of 1 or less, "FinishSecondDesc", "FinishThirdDesc", else "".
   std::string GetFinishDescKey() const;
   // At least three racers with data reached the finish line.
@@ -41,8 +35,6 @@ class SkyRaceMgr : public GroupRace, public SkyRaceMgrPort, public Singleton<Sky
 
   void TryStart() override;
   void TryEnd() override;
-  void RebuildRank() override { Rebuild(); }
-  void RefreshRank(bool force) override { Refresh(force); }
   void ClaimReward(int rank);
   void CompleteRace();
   // What the rank view does after it closed: claims when asked (or when the run ended with a

@@ -7,24 +7,25 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/text/RichText.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/TweenService.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "platform/SDKInterface.h"
 #include "src/core/GameEventId.h"
-#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/Log.h"
+#include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
-#include "src/core/Log.h"
+#include "src/core/res/names/PrefabName.h"
+#include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"
-#include "src/core/ZEventSystem.h"
 #include "src/events/races/RaceViewSupport.h"
 #include "src/events/races/SkyRaceMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/widgets/BubbleParams.h"
-#include "src/core/res/names/PrefabName.h"
 
 using racesui::OnTap;
 using racesui::RectOf;
@@ -171,31 +172,36 @@ float UISkyRaceRankNode::AnimateCount(engine::Sequence* sequence, float at, int 
   return duration;
 }
 
+// The plane floats from its y to a new end 2 to 5 units on the other side of 0, at 2 to 5 units a
+// second (the default OutQuad ease over each stretch), then on to the next end, until StopSway.
+// It is stepped by the lane's own Update rather than a new tween per stretch, so a floating plane
+// allocates nothing.
 void UISkyRaceRankNode::StartSway() {
   engine::RectTransform* plane = plane_rect();
   if (!plane) return;
   swayRect_ = engine::Ref<engine::RectTransform>(plane);
-  const float y = plane->anchoredPosition().y;
-  const float amount = engine::Random::Range(2.f, 5.f);
-  const float end = y >= 0.f ? -amount : amount;
-  const float speed = engine::Random::Range(2.f, 5.f);
-  auto t = engine::AnchorPosAxisTo(plane, engine::Axis::Y, end, std::fabs(end - y) / speed);
-  engine::Ref<UISkyRaceRankNode> self(this);
-  t->OnComplete([self] {
-    if (UISkyRaceRankNode* n = self.GetAlive())
-      if (n->swayRect_.GetAlive()) n->StartSway();
-  });
-  engine::LinkTo(t.get(), this);
-  swayTween_ = t;
+  NextSwayStretch(plane->anchoredPosition().y);
 }
 
-void UISkyRaceRankNode::StopSway() {
-  swayRect_.Reset();
-  if (swayTween_) {
-    engine::TweenPtr t = std::move(swayTween_);
-    t->Kill(false);
-  }
+void UISkyRaceRankNode::NextSwayStretch(float from) {
+  const float amount = engine::Random::Range(2.f, 5.f);
+  swayFrom_ = from;
+  swayTo_ = from >= 0.f ? -amount : amount;
+  swaySeconds_ = std::fabs(swayTo_ - swayFrom_) / engine::Random::Range(2.f, 5.f);
+  swayElapsed_ = 0.f;
 }
+
+void UISkyRaceRankNode::Update() {
+  engine::RectTransform* plane = swayRect_.GetAlive();
+  if (!plane) return;
+  swayElapsed_ += engine::Time::deltaTime();
+  const float p = swaySeconds_ > 0.f ? std::min(swayElapsed_ / swaySeconds_, 1.f) : 1.f;
+  const float y = swayFrom_ + (swayTo_ - swayFrom_) * engine::EaseEvaluate(engine::Ease::OutQuad, p);
+  plane->SetAnchoredPosition({plane->anchoredPosition().x, y});
+  if (p >= 1.f) NextSwayStretch(swayTo_);
+}
+
+void UISkyRaceRankNode::StopSway() { swayRect_.Reset(); }
 
 // ---- victory panel ----
 
@@ -213,9 +219,8 @@ void UISkyRaceRankVictoryNode::Fill(int rank, bool own) {
     img->raycastTarget = !own;
   }
   if (own) {
-    OnTap<UISkyRaceRankVictoryNode>(gameObject(), this, [](UISkyRaceRankVictoryNode&) {
-      ZEventSystem::DispatchEvent(GameEventId::OnSkyRaceClaimAwards);
-    });
+    OnTap<UISkyRaceRankVictoryNode>(
+        gameObject(), this, [](UISkyRaceRankVictoryNode&) { ZEventSystem::DispatchEvent(GameEventId::OnSkyRaceClaimAwards); });
   } else {
     OnTap<UISkyRaceRankVictoryNode>(gameObject(), this, nullptr);
   }
@@ -226,9 +231,8 @@ void UISkyRaceRankVictoryNode::Fill(int rank, bool own) {
     });
   } else if (hasReward) {
     // On the own panel the box is part of the claim target.
-    OnTap<UISkyRaceRankVictoryNode>(box_rect(), this, [](UISkyRaceRankVictoryNode&) {
-      ZEventSystem::DispatchEvent(GameEventId::OnSkyRaceClaimAwards);
-    });
+    OnTap<UISkyRaceRankVictoryNode>(
+        box_rect(), this, [](UISkyRaceRankVictoryNode&) { ZEventSystem::DispatchEvent(GameEventId::OnSkyRaceClaimAwards); });
   } else {
     OnTap<UISkyRaceRankVictoryNode>(box_rect(), this, nullptr);
   }
@@ -267,11 +271,11 @@ void SkyRaceRankViewController::SetArgs(const engine::Args& args) {
 void SkyRaceRankViewController::OnVisibleChanged(bool visible) {
   if (visible) {
     ZEventSystem::Register(GameEventId::OnQuerySkyRaceOver, this, ZeventHandler(this, [this](const engine::Args&) {
-      if (UISkyRaceRankView* v = view()) v->PlayRankAnimation();
-    }));
+                             if (UISkyRaceRankView* v = view()) v->PlayRankAnimation();
+                           }));
     ZEventSystem::Register(GameEventId::OnSkyRaceClaimAwards, this, ZeventHandler(this, [this](const engine::Args&) {
-      if (UISkyRaceRankView* v = view()) v->RequestClaim();
-    }));
+                             if (UISkyRaceRankView* v = view()) v->RequestClaim();
+                           }));
   } else {
     ZEventSystem::Unregister(GameEventId::OnQuerySkyRaceOver, this);
     ZEventSystem::Unregister(GameEventId::OnSkyRaceClaimAwards, this);
@@ -383,9 +387,7 @@ void UISkyRaceRankView::OnClose() {
     if (UISkyRaceRankNode* n = l.GetAlive()) n->StopSway();
 }
 
-void UISkyRaceRankView::OnTick() {
-  TickRace(SkyRaceMgr::Instance(), time_left_tmpu(), SkyRaceMgr::Instance().HasReward());
-}
+void UISkyRaceRankView::OnTick() { TickRace(SkyRaceMgr::Instance(), time_left_tmpu(), SkyRaceMgr::Instance().HasReward()); }
 
 void UISkyRaceRankView::RefreshDescription() {
   SkyRaceMgr& mgr = SkyRaceMgr::Instance();

@@ -34,7 +34,9 @@ class UISkyRaceRankNodeBinder : public engine::Component {
   engine::GameObject* portrait_pos_rect() { return binder_.Object("player_info_rect/portrait_pos_rect"); }
   engine::RectTransform* player_name_rect() { return binder_.Get<engine::RectTransform>("player_info_rect/player_name_rect"); }
   engine::Text* player_name_txt() { return binder_.Get<engine::Text>("player_info_rect/player_name_rect/player_name_txt"); }
-  engine::Text* gold_player_name_txt() { return binder_.Get<engine::Text>("player_info_rect/player_name_rect/gold_player_name_txt"); }
+  engine::Text* gold_player_name_txt() {
+    return binder_.Get<engine::Text>("player_info_rect/player_name_rect/gold_player_name_txt");
+  }
   engine::RichText* team_name_tmpu() { return binder_.Get<engine::RichText>("player_info_rect/team_name_tmpu"); }
   engine::RectTransform* plane_race_rect() { return binder_.Get<engine::RectTransform>("plane_race_rect"); }
   engine::RectTransform* plane_pos_rect() { return binder_.Get<engine::RectTransform>("plane_race_rect/plane_pos_rect"); }
@@ -64,13 +66,15 @@ class UISkyRaceRankNode : public UISkyRaceRankNodeBinder {
   void Layout(float width, float height);
   float GetPlaneX(int count, int target);
   void SetVisible(bool visible);
-  void Fill(int portraitId, int frameId, const std::string& name, const std::string& teamName, bool gold, int count,
-            int target, bool finished, bool own);
+  void Fill(int portraitId, int frameId, const std::string& name, const std::string& teamName, bool gold, int count, int target,
+            bool finished, bool own);
   void SetRankBadge(int rank);
   // Inserts the flight from `from` to `to` into `sequence` at `at`; the flight's seconds.
   float AnimateCount(engine::Sequence* sequence, float at, int from, int to, int target, bool finished, int rank);
   void StartSway();
   void StopSway();
+  void Update() override;
+  bool swaying() { return swayRect_.GetAlive() != nullptr; }
 
   int shownCount() const { return shownCount_; }
   int target() const { return target_; }
@@ -86,8 +90,9 @@ class UISkyRaceRankNode : public UISkyRaceRankNodeBinder {
   int bubbleShown_ = -1;
   IPortraitWidget* portrait_ = nullptr;
   engine::Ref<engine::GameObject> portraitObject_;
+  void NextSwayStretch(float from);
   engine::Ref<engine::RectTransform> swayRect_;
-  engine::TweenPtr swayTween_;
+  float swayFrom_ = 0.f, swayTo_ = 0.f, swaySeconds_ = 0.f, swayElapsed_ = 0.f;
 };
 
 // ---- victory panel ----
@@ -151,7 +156,9 @@ class UISkyRaceRankViewBinder : public UIRaceRankViewBase {
   engine::RectTransform* rank_main_bg_rect() {
     return Bind<engine::RectTransform>("main_rect/rank_rect/rank_main_rect/rank_main_bg_rect");
   }
-  engine::RectTransform* rank_node_rect() { return Bind<engine::RectTransform>("main_rect/rank_rect/rank_main_rect/rank_node_rect"); }
+  engine::RectTransform* rank_node_rect() {
+    return Bind<engine::RectTransform>("main_rect/rank_rect/rank_main_rect/rank_node_rect");
+  }
   engine::RectTransform* victory_node_rect() {
     return Bind<engine::RectTransform>("main_rect/rank_rect/rank_main_rect/victory_node_rect");
   }

@@ -4,12 +4,12 @@
 
 #include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
+#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/VelmoraDefine.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/core/ViewId.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -59,13 +59,11 @@ constexpr Stage kStageTable[SpaceMissionMgr::kStages] = {
      TextureName::SPACEMISSIONTOPBG3},
 };
 
-const Stage* StageAt(int stage) {
-  return stage >= 0 && stage < SpaceMissionMgr::kStages ? &kStageTable[stage] : nullptr;
-}
+const Stage* StageAt(int stage) { return stage >= 0 && stage < SpaceMissionMgr::kStages ? &kStageTable[stage] : nullptr; }
 
 }  // namespace
 
-SpaceMissionMgr::SpaceMissionMgr() : GroupRace(SpaceSetup()) {}
+SpaceMissionMgr::SpaceMissionMgr() : GroupRaceOf(SpaceSetup()) {}
 
 int SpaceMissionMgr::GetStage() const { return PDS::GetInt(K::SpaceMissionStage); }
 

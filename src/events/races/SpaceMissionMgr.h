@@ -15,18 +15,12 @@
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/items/ItemId.h"
 
-class SpaceMissionMgr : public GroupRace, public SpaceMissionMgrPort, public Singleton<SpaceMissionMgr> {
+class SpaceMissionMgr : public GroupRaceOf<SpaceMissionMgrPort>, public Singleton<SpaceMissionMgr> {
  public:
   static constexpr int kStages = 3;
 
   SpaceMissionMgr();
 
-  bool IsRunning() const override { return IsRunningState(); }
-  bool IsExpired() const override { return IsExpiredState(); }
-  bool CanJoin() const override { return CanJoinNow(); }
-  bool HasGroupId() const override { return HasGroup(); }
-  void ShowTimeLeft(engine::RichText* label) const override { WriteTimeLeft(label); }
-  int GetMyRank() const override { return MyRank(); }
 
   int GetStage() const;
   // Of the stored stage: wins to take it (3 below the table, 7 above), racers shown (5 / 3), the
@@ -54,8 +48,6 @@ class SpaceMissionMgr : public GroupRace, public SpaceMissionMgrPort, public Sin
 
   void TryStart() override;
   void TryEnd() override;
-  void RebuildRank() override { Rebuild(); }
-  void RefreshRank(bool force) override { Refresh(force); }
   void ResetCount() override;
   void ClaimReward(int rank);
   void CompleteStage(bool won);

@@ -155,7 +155,8 @@ void UICommonGroupRankWidget::OnScroll() {
   if (engine::RectTransform* vp = GetViewport())
     vp->SetOffsetMin({vp->offsetMin().x, own_ && natural ? 0.f : extraHeight_ + kPinnedInsetExtra});
   // Views of slots leaving the view go back first, so the slots coming in reuse them.
-  std::vector<IGroupRankEntry*> incoming;
+  std::vector<IGroupRankEntry*>& incoming = incoming_;
+  incoming.clear();
   for (IGroupRankEntry* e : entries_) {
     const float y = e->GetPosition().y;
     const bool inSight = a + (y - h) < 0.f && -H < a + y;

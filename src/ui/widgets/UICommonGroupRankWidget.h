@@ -117,6 +117,7 @@ class UICommonGroupRankWidget : public UICommonGroupRankWidgetBinder {
   EntryRelease release_;
   NodeCreator creator_;
   std::vector<IGroupRankEntry*> entries_;
+  std::vector<IGroupRankEntry*> incoming_;  // OnScroll's list, kept so a drag allocates nothing
   std::deque<IdleNode> queue_;
   IGroupRankEntry* own_ = nullptr;
   float ownY_ = 0.f;
