@@ -130,7 +130,8 @@ void UIEndlessTreasureNode::OnPayClick() {
     pop.text = "EndlessLockDesc";
     pop.isKey = true;
     if (engine::RectTransform* r = payBtnRect_.GetAlive()) pop.target = engine::Ref<engine::Transform>(r);
-    GameEvents::Send(GameEvents::OnMainPop{pop});
+    // The view root's own pop: it draws above this popup (the main view's would sit below it).
+    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowCommonPop(pop);
     return;
   }
   GameUtil::PlayButtonClick();

@@ -9,6 +9,7 @@
 #include "src/core/GameEvents.h"
 #include "src/core/ViewId.h"
 #include "src/core/view/CommonPop.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/events/progress/EndlessTreasureMgr.h"
 #include "src/events/progress/Install.h"
 #include "src/events/progress/UIEndlessTreasure2View.h"
@@ -153,14 +154,10 @@ class EndlessRowsTest : public EndlessViewTest {
   void SetUp() override {
     EndlessViewTest::SetUp();
     PDS::SetInt(K::EndlessTreasureType, 1);
-    ZEventSystem::Register(GameEventId::OnMainPop, &pops, ZeventHandler(&pops, [this](const engine::Args& a) {
-                             pops.push_back(engine::ArgAt<PopParam>(a, 0).text);
-                           }));
     ZEventSystem::Register(GameEventId::OnRefreshMain, &mainRefreshes,
                            ZeventHandler(&mainRefreshes, [this](const engine::Args&) { ++mainRefreshes; }));
   }
   void TearDown() override {
-    ZEventSystem::Unregister(GameEventId::OnMainPop, &pops);
     ZEventSystem::Unregister(GameEventId::OnRefreshMain, &mainRefreshes);
     EndlessViewTest::TearDown();
   }
@@ -197,7 +194,6 @@ class EndlessRowsTest : public EndlessViewTest {
           if (const int64_t* i = std::get_if<int64_t>(val)) out.push_back(*i);
     return out;
   }
-  std::vector<std::string> pops;
   int mainRefreshes = 0;
 };
 
@@ -249,7 +245,12 @@ TEST_F(EndlessRowsTest, AFreeClaimGrantsTracksScrollsWithInputBlockedAndReusesIt
   UIEndlessTreasureView* v = OpenRows(0);
   // A locked row tells why, and grants nothing.
   Tap(Row(v, 1)->pay_btn());
-  EXPECT_EQ(pops, std::vector<std::string>{"EndlessLockDesc"});
+  ASSERT_NE(root->CommonPop.GetAlive(), nullptr);
+  EXPECT_TRUE(root->CommonPop.GetAlive()->gameObject()->activeInHierarchy());
+  bool told = false;
+  for (engine::RichText* t : root->CommonPop.GetAlive()->gameObject()->GetComponentsInChildren<engine::RichText>())
+    told |= t->text() == LanguageMgr::Instance().GetText("EndlessLockDesc");
+  EXPECT_TRUE(told);
   EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 0);
 
   Tap(Row(v, 0)->pay_btn());
