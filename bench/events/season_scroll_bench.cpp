@@ -1,12 +1,15 @@
 // The season pass track (31 stage rows, the bank box) dragged by the mouse, offscreen GL at
 // 1080 x 1920: each iteration is one engine frame in which the pointer moves 24 px along the track;
-// every 40 frames the button is released (the track coasts on) and pressed again, untimed, the
+// every 25 frames the button is released (the track coasts on) and pressed again, untimed, the
 // strokes going up and down the track in turn. Reports our code's main-thread time per frame and
 // allocations per frame once warm.
 //   BM_SeasonTrackDragScroll
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "bench/FrameCounters.h"
 #include "bench/events/EventsBenchViews.h"
@@ -41,11 +44,11 @@ void BM_SeasonTrackDragScroll(benchmark::State& state) {
   engine::RectTransform* content = view->R(UISeasonView::kContent);
   engine::Input& in = engine::Input::Current();
   const float x = 540.f, step = 24.f;
-  const int strokeFrames = 40;
+  const int strokeFrames = 25;
   float y = 0.f, dir = 1.f;
   int frame = 0;
   auto press = [&] {
-    y = dir > 0.f ? 700.f : 1660.f;
+    y = dir > 0.f ? 900.f : 1500.f;
     in.InjectMouseMove({x, y});
     in.InjectMouseButton(0, true);
     game.harness.Step(1);
@@ -72,6 +75,7 @@ void BM_SeasonTrackDragScroll(benchmark::State& state) {
   long long allocs = 0;
   int frames = 0;
   float travelled = 0.f;
+  float lowest = 1e9f, highest = -1e9f;
   press();
   for (auto _ : state) {
     if (frame == strokeFrames) {
@@ -88,6 +92,8 @@ void BM_SeasonTrackDragScroll(benchmark::State& state) {
     game.harness.Step(1);
     allocs += bench::Allocations() - allocBefore;
     travelled += std::abs(content->anchoredPosition().y - before);
+    lowest = std::min(lowest, content->anchoredPosition().y);
+    highest = std::max(highest, content->anchoredPosition().y);
     ++frames;
     ++frame;
   }
@@ -95,6 +101,7 @@ void BM_SeasonTrackDragScroll(benchmark::State& state) {
   benchsupport::ReportFrameTimers(state, timers);
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
   state.counters["px_per_frame"] = benchmark::Counter(travelled / static_cast<float>(frames));
+  state.counters["content_span_px"] = highest - lowest;
 }
 BENCHMARK(BM_SeasonTrackDragScroll)->Unit(benchmark::kMillisecond)->Iterations(600);
 
