@@ -28,6 +28,7 @@
 #include "src/events/progress/UIEndlessTreasure2View.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/ui/widgets/BubbleParams.h"
 #include "src/ui/widgets/OrderGrants.h"
 #include "src/ui/widgets/WidgetUtil.h"
 
@@ -126,12 +127,12 @@ void UIEndlessTreasureNode::SetLocked(bool locked) {
 
 void UIEndlessTreasureNode::OnPayClick() {
   if (locked_) {
-    PopParam pop;
-    pop.text = "EndlessLockDesc";
-    pop.isKey = true;
-    if (engine::RectTransform* r = payBtnRect_.GetAlive()) pop.target = engine::Ref<engine::Transform>(r);
-    // The view root's own pop: it draws above this popup (the main view's would sit below it).
-    if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowCommonPop(pop);
+    // A bubble at the button (the bubble view draws above this popup); no click sound.
+    ShowBubbleParam p;
+    p.target = payBtnRect_;
+    p.dir = ShowBubbleParam::BubbleDir::Up;
+    p.key = "EndlessLockDesc";
+    UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
     return;
   }
   GameUtil::PlayButtonClick();

@@ -245,12 +245,16 @@ TEST_F(EndlessRowsTest, AFreeClaimGrantsTracksScrollsWithInputBlockedAndReusesIt
   UIEndlessTreasureView* v = OpenRows(0);
   // A locked row tells why, and grants nothing.
   Tap(Row(v, 1)->pay_btn());
-  ASSERT_NE(root->CommonPop.GetAlive(), nullptr);
-  EXPECT_TRUE(root->CommonPop.GetAlive()->gameObject()->activeInHierarchy());
+  SettleView(ViewId::ShowBubble);
+  ASSERT_TRUE(mgr().IsViewOpen(ViewId::ShowBubble));
+  ASSERT_FALSE(LanguageMgr::Instance().GetText("EndlessLockDesc").empty());
   bool told = false;
-  for (engine::RichText* t : root->CommonPop.GetAlive()->gameObject()->GetComponentsInChildren<engine::RichText>())
-    told |= t->text() == LanguageMgr::Instance().GetText("EndlessLockDesc");
+  for (engine::RichText* t :
+       mgr().GetView<UIViewBase>(ViewId::ShowBubble)->gameObject()->GetComponentsInChildren<engine::RichText>())
+    told |= t->gameObject()->activeInHierarchy() && t->text() == LanguageMgr::Instance().GetText("EndlessLockDesc");
   EXPECT_TRUE(told);
+  mgr().CloseView(ViewId::ShowBubble);
+  SettleView(ViewId::ShowBubble);
   EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 0);
 
   Tap(Row(v, 0)->pay_btn());
