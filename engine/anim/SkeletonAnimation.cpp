@@ -114,10 +114,13 @@ void SkeletonAnimation::Update() { Advance(Time::deltaTime()); }
 
 void SkeletonAnimation::Advance(float dt) {
   if (dt < 0.f) dt = 0.f;
-  // Snapshot the track numbers: a complete handler may set or clear tracks.
-  std::vector<int> ids;
-  for (const auto& [id, t] : tracks_) ids.push_back(id);
-  for (int id : ids) {
+  // The tracks in number order, found again by number after each one: a complete handler may set
+  // or clear tracks. A track set during the pass past the last number waits for the next frame.
+  if (tracks_.empty()) return;
+  const int last = tracks_.rbegin()->first;
+  for (auto next = tracks_.begin(); next != tracks_.end() && next->first <= last;) {
+    const int id = next->first;
+    next = tracks_.upper_bound(id);
     auto found = tracks_.find(id);
     if (found == tracks_.end()) continue;
     float left = dt * timeScale;

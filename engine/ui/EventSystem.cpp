@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Engine.h"
 #include "engine/core/InlineList.h"
@@ -163,9 +164,18 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
     }
   }
   d.pointerEnter = newEnter->ref();
-  std::vector<GameObject*> entering;
-  for (Transform* t = &newEnter->transform(); t && t != common; t = t->parent()) entering.push_back(t->gameObject());
-  for (GameObject* g : entering) {
+  // The chain is taken before the first handler runs (a handler may move objects); it sits on the
+  // stack unless it is deeper than any interface tree, so a move over the rows allocates nothing.
+  constexpr size_t kStackDepth = 48;
+  std::array<GameObject*, kStackDepth> near{};
+  std::vector<GameObject*> far;
+  size_t count = 0;
+  for (Transform* t = &newEnter->transform(); t && t != common; t = t->parent(), ++count) {
+    if (count < kStackDepth) near[count] = t->gameObject();
+    else far.push_back(t->gameObject());
+  }
+  for (size_t i = 0; i < count; ++i) {
+    GameObject* g = i < kStackDepth ? near[i] : far[i - kStackDepth];
     ExecuteEvents::Execute(g, d, EventKind::PointerEnter);
     d.hovered.push_back(g->ref());
   }

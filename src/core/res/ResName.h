@@ -534,6 +534,9 @@ enum class SpriteName {
 	UI_LAVA_STONE,
 	UI_LAVA_TREASURE,
 	UI_LAVA_WAIT,
+	UI_ENDLESS_ROW_BG1,
+	UI_ENDLESS_ROW_BG2,
+	UI_ENDLESS_ROW_BG3,
 };
 
 enum class TextureName {

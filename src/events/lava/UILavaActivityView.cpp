@@ -1,5 +1,7 @@
 #include "src/events/lava/UILavaActivityView.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -228,7 +230,13 @@ void UILavaActivityView::OnRefresh() {
 }
 
 void UILavaActivityView::SetCounter(engine::RichText* t, int value, int max) {
-  LanguageMgr::Instance().SetRawText(t, engine::FormatComposite("{0}/{1}", {value, max}));
+  if (!t) return;
+  // Written on a change only, from a buffer on the stack: the count-up sets it every frame.
+  char buf[32];
+  const auto out = fmt::format_to_n(buf, sizeof buf, "{}/{}", value, max);
+  const std::string_view text(buf, std::min(out.size, sizeof buf));
+  if (t->text() == text) return;
+  LanguageMgr::Instance().SetRawText(t, std::string(text));
 }
 
 void UILavaActivityView::OnOpen() {

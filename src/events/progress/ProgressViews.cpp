@@ -1,9 +1,10 @@
 #include "src/events/progress/ProgressViews.h"
-#include "src/core/ViewId.h"
 
+#include "src/core/view/StandInView.h"
 #include "src/events/progress/UIBuyPassViews.h"
 #include "src/events/progress/UICollectActivityViews.h"
 #include "src/events/progress/UIEndlessTreasure2View.h"
+#include "src/events/progress/UIEndlessTreasureView.h"
 #include "src/events/progress/UISeasonPopups.h"
 #include "src/events/progress/UISeasonView.h"
 
@@ -13,7 +14,6 @@ void RegisterProgressViews(ComponentRegistry& registry) {
   RegisterBuyPassViews(registry);
   RegisterSeasonView(registry);
   RegisterSeasonPopups(registry);
-  RegisterStandIn<UIEndlessTreasureView, EndlessTreasureViewController>(registry, ViewId::EndlessTreasure,
-                                                                        "UIEndlessTreasureView");
+  RegisterEndlessTreasureView(registry);
   RegisterEndlessTreasure2View(registry);
 }

@@ -1,15 +1,19 @@
-// The six-node endless treasure view over its real templates: the window of offers from several
-// stages, the award grid, a free claim by tap and the window's move, a paid claim booked only for
-// this view's own purchase and only once, the chain's end, and captures at 1080×1920.
+// Both endless treasure views over their real templates: the window of offers from several stages,
+// the award layout, a free claim by tap and the window's move, a paid claim booked only for the
+// view's own purchase and only once, the chain's end, and captures at 1080×1920.
 #include <filesystem>
 #include <string>
 
 #include "engine/ui/UITesting.h"
+#include "platform/SDKInterface.h"
 #include "src/core/GameEvents.h"
 #include "src/core/ViewId.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/view/CommonPop.h"
 #include "src/events/progress/EndlessTreasureMgr.h"
 #include "src/events/progress/Install.h"
 #include "src/events/progress/UIEndlessTreasure2View.h"
+#include "src/events/progress/UIEndlessTreasureView.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 #include "tests/src/view/ViewTestSupport.h"
@@ -141,6 +145,187 @@ TEST_F(EndlessViewTest, APaidOfferIsGrantedForThisViewsPurchaseOnly) {
   Close();
   Step(2);
   EXPECT_EQ(root->GetBlockCount(), 0);
+}
+
+// ---- the three-row view (the 18-offer week)
+
+class EndlessRowsTest : public EndlessViewTest {
+ protected:
+  void SetUp() override {
+    EndlessViewTest::SetUp();
+    PDS::SetInt(K::EndlessTreasureType, 1);
+    ZEventSystem::Register(GameEventId::OnRefreshMain, &mainRefreshes,
+                           ZeventHandler(&mainRefreshes, [this](const engine::Args&) { ++mainRefreshes; }));
+  }
+  void TearDown() override {
+    ZEventSystem::Unregister(GameEventId::OnRefreshMain, &mainRefreshes);
+    EndlessViewTest::TearDown();
+  }
+  UIEndlessTreasureView* OpenRows(int stage) {
+    PDS::SetInt(K::EndlessTreasureStage, stage);
+    EXPECT_TRUE(mgr().OpenView(ViewId::EndlessTreasure));
+    SettleView(ViewId::EndlessTreasure);
+    Step();
+    return mgr().GetView<UIEndlessTreasureView>(ViewId::EndlessTreasure);
+  }
+  void CloseRows() {
+    mgr().CloseView(ViewId::EndlessTreasure);
+    SettleView(ViewId::EndlessTreasure);
+  }
+  static UIEndlessTreasureNode* Row(UIEndlessTreasureView* v, int i) { return v->rows()[static_cast<size_t>(i)].node.GetAlive(); }
+  static std::vector<int> Shown(UIEndlessTreasureView* v) {
+    std::vector<int> out;
+    for (const auto& r : v->rows()) out.push_back(r.offer ? r.index : -1);
+    return out;
+  }
+  // Taken: the check mark instead of the button.
+  static bool Taken(UIEndlessTreasureNode* n) {
+    return n->check_rect()->localScale().x > 0.99f && n->pay_btn()->transform().localScale().x < 0.01f;
+  }
+  void Settle(UIEndlessTreasureView* v) {
+    harness->StepUntil([&] { return !v->IsMoving(); }, 40, 0.1f);
+    Step(20, 0.1f);  // the award copies' flights end too
+  }
+  static std::vector<int64_t> Tracked(const std::string& name, const std::string& field) {
+    std::vector<int64_t> out;
+    for (const AnalyticsRecord& r : AnalyticsJournal::Records())
+      if (r.kind == AnalyticsRecord::Kind::Track && r.name == name)
+        if (const TaValue* val = r.properties.Find(field))
+          if (const int64_t* i = std::get_if<int64_t>(val)) out.push_back(*i);
+    return out;
+  }
+  int mainRefreshes = 0;
+};
+
+TEST(EndlessRowAwards, OneCentredRowThirtyApart) {
+  EXPECT_FLOAT_EQ(UIEndlessTreasureNode::AwardX(0, 1, 130.f), 0.f);
+  EXPECT_FLOAT_EQ(UIEndlessTreasureNode::AwardX(0, 2, 130.f), -80.f);
+  EXPECT_FLOAT_EQ(UIEndlessTreasureNode::AwardX(1, 2, 130.f), 80.f);
+  EXPECT_FLOAT_EQ(UIEndlessTreasureNode::AwardX(5, 6, 130.f), 2.5f * 160.f);
+}
+
+TEST_F(EndlessRowsTest, TheWindowFollowsTheStageUntilTheLastThreeRows) {
+  UIEndlessTreasureView* v = OpenRows(0);
+  ASSERT_NE(v, nullptr);
+  for (const std::string& p : UIEndlessTreasureView::Paths()) EXPECT_NE(v->BindObject(p), nullptr) << p;
+  EXPECT_TRUE(v->missingBindings().empty());
+  EXPECT_EQ(Shown(v), (std::vector<int>{0, 1, 2}));
+  EXPECT_FALSE(v->spare().node.GetAlive()->gameObject()->activeSelf());
+  EXPECT_FALSE(Row(v, 0)->lock_go()->activeSelf());
+  EXPECT_TRUE(Row(v, 0)->free_tmpu()->gameObject()->activeSelf());
+  EXPECT_TRUE(Row(v, 1)->lock_go()->activeSelf());
+  EXPECT_NE(Row(v, 0)->bg_img()->sprite(), Row(v, 1)->bg_img()->sprite());  // backgrounds by index mod 3
+  Capture("endless_rows_stage0.png");
+  CloseRows();
+
+  const int count = EndlessTreasureConfig::GetOfferCount();
+  ASSERT_EQ(count, 18);
+  struct Case {
+    int stage;
+    std::vector<int> rows;
+    int taken;  // rows shown as taken, from the top
+  };
+  for (const Case& c : {Case{3, {3, 4, 5}, 0}, Case{16, {15, 16, 17}, 1}, Case{18, {15, 16, 17}, 3}}) {
+    v = OpenRows(c.stage);
+    EXPECT_EQ(Shown(v), c.rows) << c.stage;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Taken(Row(v, i)), i < c.taken) << c.stage << " row " << i;
+    if (c.stage == 3) {
+      // A paid bundle shows its price, not the free text.
+      EXPECT_TRUE(Row(v, 0)->price_tmpu()->gameObject()->activeSelf());
+      EXPECT_FALSE(Row(v, 0)->free_tmpu()->gameObject()->activeSelf());
+      Capture("endless_rows_paid.png");
+    }
+    if (c.stage == 18) Capture("endless_rows_end.png");
+    CloseRows();
+  }
+}
+
+TEST_F(EndlessRowsTest, AFreeClaimGrantsTracksScrollsWithInputBlockedAndReusesItsCopies) {
+  const int props = UserDataMgr::GetItemCount(ItemId::Prop1);
+  UIEndlessTreasureView* v = OpenRows(0);
+  // A locked row tells why, and grants nothing.
+  Tap(Row(v, 1)->pay_btn());
+  SettleView(ViewId::ShowBubble);
+  ASSERT_TRUE(mgr().IsViewOpen(ViewId::ShowBubble));
+  ASSERT_FALSE(LanguageMgr::Instance().GetText("EndlessLockDesc").empty());
+  bool told = false;
+  for (engine::RichText* t :
+       mgr().GetView<UIViewBase>(ViewId::ShowBubble)->gameObject()->GetComponentsInChildren<engine::RichText>())
+    told |= t->gameObject()->activeInHierarchy() && t->text() == LanguageMgr::Instance().GetText("EndlessLockDesc");
+  EXPECT_TRUE(told);
+  mgr().CloseView(ViewId::ShowBubble);
+  SettleView(ViewId::ShowBubble);
+  EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 0);
+
+  Tap(Row(v, 0)->pay_btn());
+  EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 1);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), props + 1);
+  EXPECT_EQ(Tracked("endless_treasure", "collect_level"), std::vector<int64_t>{1});
+  EXPECT_TRUE(v->IsMoving());
+  EXPECT_GT(root->GetBlockCount(), 0);
+  Step(6, 0.1f);
+  Capture("endless_rows_claim.png");
+  Settle(v);
+  EXPECT_EQ(root->GetBlockCount(), 0);
+  EXPECT_EQ(Shown(v), (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(Row(v, 0)->lock_go()->activeSelf());  // the new current row
+  EXPECT_TRUE(Row(v, 1)->lock_go()->activeSelf());
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(Row(v, i)->rect()->anchoredPosition().y, v->RowY(i), 0.01f);
+  EXPECT_FALSE(v->spare().node.GetAlive()->gameObject()->activeSelf());
+  const size_t copies = v->BindObject(UIEndlessTreasureView::kFly)->transform().children().size();
+  EXPECT_GT(copies, 0u);
+
+  Tap(Row(v, 0)->pay_btn());  // offer 1, also one award
+  EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 2);
+  Settle(v);
+  EXPECT_EQ(v->BindObject(UIEndlessTreasureView::kFly)->transform().children().size(), copies);  // from the pool
+  EXPECT_EQ(mainRefreshes, 0);
+}
+
+TEST_F(EndlessRowsTest, APaidRowIsGrantedForThisViewsPurchaseOnly) {
+  UIEndlessTreasureView* v = OpenRows(3);
+  const IapProductId product = EndlessTreasureConfig::GetCurrentChain()[3].Product;
+  ASSERT_NE(product, IapProductId::None);
+  const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
+  Tap(Row(v, 0)->pay_btn());  // the purchase starts; nothing is granted before the store's success
+  EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 3);
+  GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(product), v->sellerId() + 1000});
+  GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(IapProductId::RemoveAds), v->sellerId()});
+  EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 3);
+  GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(product), v->sellerId()});
+  EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 4);
+  EXPECT_GT(UserDataMgr::GetItemCount(ItemId::Coin), coins);
+  const int after = UserDataMgr::GetItemCount(ItemId::Coin);
+  GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(product), v->sellerId()});  // the same order again
+  EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 4);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), after);
+  EXPECT_EQ(Tracked("endless_treasure", "collect_level"), std::vector<int64_t>{4});
+  // Closing mid-scroll releases the input block and leaves the rows in place for the next open.
+  CloseRows();
+  Step(2);
+  EXPECT_EQ(root->GetBlockCount(), 0);
+  v = OpenRows(4);
+  EXPECT_EQ(Shown(v), (std::vector<int>{4, 5, 6}));
+}
+
+TEST_F(EndlessRowsTest, TheLastRowsRestyleInPlaceAndTheLastOfferRefreshesTheMainScreen) {
+  UIEndlessTreasureView* v = OpenRows(15);
+  for (int stage = 15; stage < 18; ++stage) {
+    const IapProductId product = EndlessTreasureConfig::GetCurrentChain()[static_cast<size_t>(stage)].Product;
+    if (product == IapProductId::None) Tap(Row(v, stage - 15)->pay_btn());
+    else GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(product), v->sellerId()});
+    EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), stage + 1);
+    EXPECT_FALSE(v->IsMoving());
+    EXPECT_EQ(root->GetBlockCount(), 0);  // no scroll, no block
+    EXPECT_EQ(Shown(v), (std::vector<int>{15, 16, 17}));
+    EXPECT_TRUE(Taken(Row(v, stage - 15)));
+    if (stage < 17) {
+      EXPECT_FALSE(Row(v, stage - 14)->lock_go()->activeSelf());
+    }
+    EXPECT_EQ(mainRefreshes, stage == 17 ? 1 : 0);
+    Step(3, 0.1f);
+  }
+  Capture("endless_rows_taken.png");
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// The lava climb's replay of a won stage with 50 marks on the stone, offscreen GL at 1080 x 1920:
+// each iteration is one engine frame of the replay (the marks jump to the next stone, the fallers
+// drop into the lava, the counters step, the stones' animations and the effects run). When a replay
+// ends, the next one is built, untimed, from a refilled field. Reports our code's main-thread time
+// per frame and allocations per frame once warm (after one whole replay).
+//   BM_LavaClimbReplay50
+#include <benchmark/benchmark.h>
+
+#include "bench/support/AllocCounter.h"
+
+#include "bench/FrameCounters.h"
+#include "bench/events/EventsBenchViews.h"
+#include "src/core/ViewId.h"
+#include "src/events/lava/Install.h"
+#include "src/events/lava/UILavaActivityView.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/items/UserDataMgr.h"
+
+namespace {
+
+using K = PlayerDataKey;
+using PDS = PlayerDataStore;
+
+constexpr int kMarks = 50;
+
+void BM_LavaClimbReplay50(benchmark::State& state) {
+  eventsbench::Game game;
+  events_lava::Install(GameContext::Current());
+  PDS::SetBool(K::LavaActivityOpenState, true);
+  PDS::SetBool(K::LavaActivityGuideState, true);
+  PDS::SetInt(K::LavaActivityStage, 3);
+  PDS::SetDateTime(K::LavaActivityEndTime, engine::Time::UtcNow() + std::chrono::hours(20));
+  UserDataMgr::shownLavaStage() = 3;
+  UserDataMgr::GetLavaStageMembers() = {100, 80, 70, 60, 50, 40, 30, 20};
+  UserDataMgr::ResetLavaShowData();
+  UILavaActivityView* view = nullptr;
+  if (UIMgr::Instance().OpenViewImmediate(ViewId::LavaActivity, {static_cast<int>(UILavaActivityView::Mode::Normal)})) {
+    game.harness.Step(120);
+    view = UIMgr::Instance().GetView<UILavaActivityView>(ViewId::LavaActivity);
+  }
+  if (!game.harness.hasGraphics() || !view) {
+    state.SkipWithError("no GL or no lava climb");
+    return;
+  }
+  auto build = [&] {
+    UserDataMgr::shownLavaStage() = 2;
+    UserDataMgr::FillLavaShowData(kMarks);
+    view->PlacePlayers(2, kMarks);
+    view->BuildReplay(true);
+  };
+  // Warm: one whole replay.
+  build();
+  while (view->replaying()) game.harness.Step(1);
+  game.harness.Step(10);
+  engine::FrameTimers& timers = game.harness.engine().timers();
+  timers.SetEnabled(true);
+  timers.Reset();
+  long long allocs = 0;
+  int frames = 0, replays = 0;
+  double marksShown = 0;
+  build();
+  for (auto _ : state) {
+    if (!view->replaying()) {
+      state.PauseTiming();
+      game.harness.Step(1);
+      build();
+      ++replays;
+      state.ResumeTiming();
+    }
+    const long long before = bench::Allocations();
+    game.harness.Step(1);
+    allocs += bench::Allocations() - before;
+    ++frames;
+  }
+  for (const auto& m : view->marks())
+    if (UILavaPlayer* p = m.GetAlive(); p && p->gameObject()->activeSelf()) ++marksShown;
+  benchsupport::ReportFrameTimers(state, timers);
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+  state.counters["marks"] = static_cast<double>(view->marks().size());
+  state.counters["replays_built"] = replays;
+}
+BENCHMARK(BM_LavaClimbReplay50)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();
