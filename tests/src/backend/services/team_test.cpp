@@ -86,15 +86,23 @@ TEST_F(Teams, RolesDecideWhoEditsAndKicksAndANoTeamAnswerForgetsTheTeam) {
   ASSERT_TRUE(Run(layer->AddTeamAdmin(admin, false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"addAdmin:1"});
 
-  // The admin cannot edit: the backend refuses, the local change stays.
+  // The admin cannot change the description: the backend refuses and the own record keeps the
+  // stored values. The minimum level alone, with every other value as stored, is the admin's.
   LogInAs("dev-b");
   ASSERT_TRUE(Run(layer->QueryTeamInfo(team, false)));
   ASSERT_TRUE(layer->GetMyTeamData());
+  const velmora::Team stored = *layer->GetMyTeamData();
   ASSERT_TRUE(Run(layer->EditTeam("9", "new words", 2, 5, false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"edit:0"});
-  EXPECT_EQ(layer->GetMyTeamData()->description, "new words");
-  EXPECT_EQ(layer->GetMyTeamData()->minJoinLevel, 5);
+  EXPECT_EQ(layer->GetMyTeamData()->description, stored.description);
+  EXPECT_EQ(layer->GetMyTeamData()->minJoinLevel, stored.minJoinLevel);
   EXPECT_TRUE(log.Contains("VelmoraSdk.TeamEdit返回错误码:1010"));
+  ASSERT_TRUE(Run(layer->EditTeam(stored.logo.value_or(""), stored.description.value_or(""), stored.status, 50, false)));
+  EXPECT_EQ(layer->calls, std::vector<std::string>{"edit:1"});
+  EXPECT_EQ(layer->GetMyTeamData()->minJoinLevel, 50);
+  ASSERT_TRUE(Run(layer->QueryTeamInfo(team, false)));
+  EXPECT_EQ(layer->GetTempTeamData()->minJoinLevel, 50);
+  EXPECT_EQ(layer->GetTempTeamData()->description, stored.description);
   // Nobody kicks the leader; an admin kicks an ordinary member.
   ASSERT_TRUE(Run(layer->KickTeamMember(leader, false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"kick:0"});
