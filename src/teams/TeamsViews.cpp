@@ -4,18 +4,18 @@
 #include "src/teams/UIJoinTeamHintView.h"
 #include "src/teams/UIMainTeamRankNode.h"
 #include "src/teams/UIMainTeamPageWidget.h"
+#include "src/teams/UITeamConfirmViews.h"
+#include "src/teams/UITeamEditView.h"
+#include "src/teams/UITeamInfoView.h"
 
 void RegisterTeamsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   RegisterTeamBadgeViews(registry);
   RegisterJoinTeamHint(registry);
   RegisterTeamRankNode(registry);
-  RegisterStandIn<UITeamInfoView, TeamInfoViewController>(registry, ViewId::TeamInfo, "UITeamInfoView");
-  RegisterStandIn<UILeaveTeamConfirmView, LeaveTeamConfirmViewController>(registry, ViewId::LeaveTeamConfirm,
-                                                                          "UILeaveTeamConfirmView");
-  RegisterStandIn<UIChangeTeamConfirmView, ChangeTeamConfirmViewController>(registry, ViewId::ChangeTeamConfirm,
-                                                                            "UIChangeTeamConfirmView");
-  RegisterStandIn<UITeamEditView, TeamEditViewController>(registry, ViewId::TeamEdit, "UITeamEditView");
+  RegisterTeamInfoView(registry);
+  RegisterTeamEditView(registry);
+  RegisterTeamConfirmViews(registry);
   RegisterStandIn<UITeamBattleView, TeamBattleViewController>(registry, ViewId::TeamBattle, "UITeamBattleView");
   RegisterStandIn<UITeamBattleFinishView, TeamBattleFinishViewController>(registry, ViewId::TeamBattleFinish,
                                                                           "UITeamBattleFinishView");

@@ -5,14 +5,6 @@
 #include "src/core/view/StandInMainPage.h"
 #include "src/core/view/StandInView.h"
 
-GAME_STAND_IN_VIEW(UITeamInfoView)
-GAME_STAND_IN_CONTROLLER(TeamInfoViewController, UITeamInfoView)
-GAME_STAND_IN_VIEW(UILeaveTeamConfirmView)
-GAME_STAND_IN_CONTROLLER(LeaveTeamConfirmViewController, UILeaveTeamConfirmView)
-GAME_STAND_IN_VIEW(UIChangeTeamConfirmView)
-GAME_STAND_IN_CONTROLLER(ChangeTeamConfirmViewController, UIChangeTeamConfirmView)
-GAME_STAND_IN_VIEW(UITeamEditView)
-GAME_STAND_IN_CONTROLLER(TeamEditViewController, UITeamEditView)
 GAME_STAND_IN_VIEW(UITeamBattleView)
 GAME_STAND_IN_CONTROLLER(TeamBattleViewController, UITeamBattleView)
 GAME_STAND_IN_VIEW(UITeamBattleFinishView)
