@@ -47,10 +47,13 @@ void LayOutPair(engine::RichText* caption, engine::RichText* value) {
   engine::RectTransform* c = RectOf(caption);
   engine::RectTransform* v = RectOf(value);
   if (!c || !v) return;
+  // A few units over the measure, so that rounding never wraps the last glyph.
+  constexpr float kSlack = 4.f;
   c->SetSizeDelta({1000.f, c->sizeDelta().y});
-  const float cw = caption->preferredWidth();
+  const float cw = caption->preferredWidth() + kSlack;
   c->SetSizeDelta({cw, c->sizeDelta().y});
-  const float vw = value->preferredWidth();
+  v->SetSizeDelta({1000.f, v->sizeDelta().y});
+  const float vw = value->preferredWidth() + kSlack;
   v->SetSizeDelta({vw, v->sizeDelta().y});
   // Left edges from the pivots, so the pair reads left to right whatever the template's pivots.
   const float cRight = c->anchoredPosition().x + cw * (1.f - c->pivot().x);
