@@ -71,6 +71,7 @@ TEST_F(Social, ACoLeaderChangesTheMinimumLevelAloneAndAJoinMovesAMemberOfAnother
   ASSERT_TRUE(created.HasResponse() && created.response->team.id);
   const std::string teamId = *created.response->team.id;
   ASSERT_EQ(AWAIT(Res_TeamJoin, VelmoraSdk::TeamJoin(b, teamId, cb)).response->code, 200);
+  ASSERT_EQ(AWAIT(Res_TeamJoin, VelmoraSdk::TeamJoin(c, teamId, cb)).response->code, 200);
   ASSERT_EQ(AWAIT(Res_TeamAddAdmin, VelmoraSdk::TeamAddAdmin(a, Md5Hex(b), cb)).response->code, 200);
 
   // EditTeamParams: logo, description, minimum level, status.
@@ -92,7 +93,6 @@ TEST_F(Social, ACoLeaderChangesTheMinimumLevelAloneAndAJoinMovesAMemberOfAnother
   EXPECT_EQ(info.response->team.status, 1);
 
   // A plain member edits nothing.
-  ASSERT_EQ(AWAIT(Res_TeamJoin, VelmoraSdk::TeamJoin(c, teamId, cb)).response->code, 200);
   EXPECT_EQ(AWAIT(Res_TeamEdit, VelmoraSdk::TeamEdit(c, EditTeamParams{"L1", "words", 150, 1}, cb)).response->code, 1010);
 
   // Joining another team moves the member: gone from the old team, which sees a leave.
@@ -103,7 +103,7 @@ TEST_F(Social, ACoLeaderChangesTheMinimumLevelAloneAndAJoinMovesAMemberOfAnother
   auto moved = AWAIT(Res_TeamJoin, VelmoraSdk::TeamJoin(c, moor, cb));
   ASSERT_TRUE(moved.HasResponse());
   EXPECT_EQ(moved.response->code, 200);
-  EXPECT_EQ(server->TeamMembers(teamId).size(), 2u);
+  EXPECT_EQ(server->TeamMembers(teamId).size(), 2u);  // Ann and Bob
   EXPECT_EQ(server->TeamMembers(moor).size(), 2u);
 }
 

@@ -20,8 +20,8 @@ namespace teamviews {
 namespace {
 
 constexpr int kRussian = 2;
-const std::string kLongTeam = "Ночные Совы Северного Побережья";
-const std::string kOtherTeam = "Бесконечные Странники Океана";
+const std::string kLongTeam = "Ночные Совы";  // the longest a team name may be (11)
+const std::string kOtherTeam = "Лесные Лисы";
 
 class TeamInfoTest : public TeamViewsTest {
  protected:

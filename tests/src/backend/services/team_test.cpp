@@ -24,24 +24,24 @@ class Teams : public Services {
 TEST_F(Teams, CreateJoinAlreadyMemberFullAndLeave) {
   server->SetTeamMaxMembers(2);
   const std::string leader = LogInAs("dev-a");
-  const std::string team = Create("Alpha <b>x</b>");
+  const std::string team = Create("Al <b>x</b>");
   ASSERT_FALSE(team.empty());
   EXPECT_EQ(layer->calls, (std::vector<std::string>{"msgChange", "create:1"}));
   EXPECT_EQ(layer->shown, 1);  // a creation always shows the waiting overlay
-  EXPECT_EQ(std::string(layer->TeamName), "Alpha <b>x</b>");
+  EXPECT_EQ(std::string(layer->TeamName), "Al <b>x</b>");
   EXPECT_EQ(StoreText("Velmora_TeamId"), team);
   EXPECT_EQ(StoreText("Velmora_TeamLogo"), "7");
   ASSERT_TRUE(layer->GetMyTeamData());
   EXPECT_EQ(layer->GetMyTeamData()->leaderId, leader);
   // Backend names are plain text in a rich-text label.
-  EXPECT_EQ(VelmoraBase::DisplayText(layer->TeamName), engine::EscapeRichText("Alpha <b>x</b>"));
-  EXPECT_NE(VelmoraBase::DisplayText(layer->TeamName), "Alpha <b>x</b>");
+  EXPECT_EQ(VelmoraBase::DisplayText(layer->TeamName), engine::EscapeRichText("Al <b>x</b>"));
+  EXPECT_NE(VelmoraBase::DisplayText(layer->TeamName), "Al <b>x</b>");
 
   // Joining the own team is answered 1007 without team values: the own team and its keys stay.
   ASSERT_TRUE(Run(layer->JoinTeam(team, false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"join:1"});
   EXPECT_EQ(std::string(layer->TeamId), team);
-  EXPECT_EQ(std::string(layer->TeamName), "Alpha <b>x</b>");
+  EXPECT_EQ(std::string(layer->TeamName), "Al <b>x</b>");
   ASSERT_TRUE(layer->GetMyTeamData());
   EXPECT_EQ(layer->GetMyTeamData()->id, team);
 
