@@ -62,6 +62,7 @@ CREATE TABLE IF NOT EXISTS round_done(round_id TEXT, user_id TEXT, PRIMARY KEY(r
 CREATE TABLE IF NOT EXISTS round_points(round_id TEXT, user_id TEXT, points INTEGER, PRIMARY KEY(round_id, user_id));
 CREATE TABLE IF NOT EXISTS round_claims(round_id TEXT, user_id TEXT, chests INTEGER, PRIMARY KEY(round_id, user_id));
 CREATE TABLE IF NOT EXISTS team_changes(user_id TEXT, left_time INTEGER);
+CREATE TABLE IF NOT EXISTS help_requests(user_id TEXT PRIMARY KEY, asked INTEGER);
 CREATE TABLE IF NOT EXISTS tops(seq INTEGER PRIMARY KEY AUTOINCREMENT, category INTEGER, t1 TEXT, t2 TEXT,
   t3 TEXT, t4 TEXT, cur INTEGER, max INTEGER, score INTEGER);
 )sql";
@@ -206,6 +207,8 @@ Settings Settings::Load(const std::string& path) {
   count("teamBoardMessages", s.teamBoardMessages, 1);
   count("maxChatChars", s.maxChatChars, 1);
   bytes("maxMessageParamBytes", s.maxMessageParamBytes);
+  count("maxTeamHelps", s.maxTeamHelps, 1);
+  count("teamHelpCooldownSeconds", s.teamHelpCooldownSeconds, 0);
   return s;
 }
 

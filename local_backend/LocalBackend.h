@@ -55,6 +55,8 @@ struct Settings {
   int teamBoardMessages = 100;                // a team board keeps its newest messages, no more
   int maxChatChars = 150;                     // a chat line (the chat input's own limit); 1002
   size_t maxMessageParamBytes = 1024;         // a board message's parameter text; 1002
+  int maxTeamHelps = 5;                       // lives one request may collect (the client asks for 5)
+  int teamHelpCooldownSeconds = 14400;        // a member's next request after the last one; 1010
   // Team events: a team below this many members is too small for the battle; a saved battle or
   // treasure count (a delta) above this is refused with 1010; the treasure's team level is the
   // number of these member counts the team reaches (at least 1).

@@ -196,9 +196,18 @@ void LocalBackend::RegisterTeamHandlers() {
     int64_t status = in.ReadInt64(), minLevel = in.ReadInt64();
     auto team = TeamOf(userId);
     if (!team) return void(out.code = kNoTeam);
-    if (!isLeader(*team, userId)) return void(out.code = kNotPermitted);
+    const int64_t newStatus = status == 2 ? int64_t{2} : int64_t{1};
+    if (!isLeader(*team, userId)) {
+      // A co-leader changes the minimum level only: every other value must be the stored one.
+      auto cur = db_->Query("SELECT logo, description, status FROM teams WHERE id = ?", {*team});
+      const bool same = !cur.empty() && Sql::Text(cur[0][0]).value_or("") == logo &&
+                        Sql::Text(cur[0][1]).value_or("") == description && Sql::Int(cur[0][2]) == newStatus;
+      if (!isAdmin(*team, HashUserId(userId)) || !same) return void(out.code = kNotPermitted);
+      db_->Query("UPDATE teams SET min_level = ? WHERE id = ?", {minLevel, *team});
+      return;
+    }
     db_->Query("UPDATE teams SET logo = ?, description = ?, status = ?, min_level = ? WHERE id = ?",
-               {logo, description, status == 2 ? int64_t{2} : int64_t{1}, minLevel, *team});
+               {logo, description, newStatus, minLevel, *team});
   });
 
   Route("v2/joinTeam", [=, this](MsgCursor& in, ReplyOut& out) {
@@ -209,11 +218,16 @@ void LocalBackend::RegisterTeamHandlers() {
     if (rows.empty()) return noTeam(out, kNoSuchTeam);
     auto current = TeamOf(userId);
     if (current == teamId) return noTeam(out, kAlreadyMember);
-    if (current) return noTeam(out, kInAnotherTeam);
     if (Sql::Int(rows[0][1]) == 2) return noTeam(out, kNotPermitted);  // a closed team takes nobody
     if (playerLevel(userId) < Sql::Int(rows[0][2])) return noTeam(out, kNotPermitted);  // below its minimum level
     auto n = db_->Query("SELECT COUNT(*) FROM team_members WHERE team_id = ?", {teamId});
     if (Sql::Int(n[0][0]) >= Sql::Int(rows[0][0])) return noTeam(out, kTeamFull);
+    // A member of another team moves: the join is the only call a change of team makes, and the
+    // old team sees a leave as it would for one.
+    if (current) {
+      AddTeamMsg(*current, 2, userId, "{}");
+      removeMember(*current, userId);
+    }
     addMember(teamId, userId);
     AddTeamMsg(teamId, 1, userId, "{}");
     WriteTeamValues(out.payload, teamId, false, out.count);
@@ -333,7 +347,14 @@ void LocalBackend::RegisterTeamHandlers() {
     auto team = TeamOf(userId);
     if (!team) return noTeam(out);
     if (tooLong("", param)) return noTeam(out, kBadArgument);
-    json content = {{"sumProgress", std::max<int64_t>(limit, 0)}, {"curProgress", json::array()}, {"param", param}};
+    // One request per cooldown, for at most the lives a request may collect, whatever the client asks.
+    const int64_t now = Now();
+    auto last = db_->Query("SELECT asked FROM help_requests WHERE user_id = ?", {userId});
+    if (!last.empty() && now - Sql::Int(last[0][0]) < int64_t{settings_.teamHelpCooldownSeconds} * 1000)
+      return noTeam(out, kNotPermitted);
+    db_->Query("INSERT OR REPLACE INTO help_requests VALUES(?, ?)", {userId, now});
+    const int64_t helps = std::clamp<int64_t>(limit, 0, settings_.maxTeamHelps);
+    json content = {{"sumProgress", helps}, {"curProgress", json::array()}, {"param", param}};
     AddTeamMsg(*team, 4, userId, content.dump());
     WriteBoard(out, *team, false, "");
   });

@@ -6,18 +6,18 @@
 #include "src/teams/UIMainTeamPageWidget.h"
 #include "src/teams/UITeamBattleViews.h"
 #include "src/teams/UITeamTreasureViews.h"
+#include "src/teams/UITeamConfirmViews.h"
+#include "src/teams/UITeamEditView.h"
+#include "src/teams/UITeamInfoView.h"
 
 void RegisterTeamsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   RegisterTeamBadgeViews(registry);
   RegisterJoinTeamHint(registry);
   RegisterTeamRankNode(registry);
-  RegisterStandIn<UITeamInfoView, TeamInfoViewController>(registry, ViewId::TeamInfo, "UITeamInfoView");
-  RegisterStandIn<UILeaveTeamConfirmView, LeaveTeamConfirmViewController>(registry, ViewId::LeaveTeamConfirm,
-                                                                          "UILeaveTeamConfirmView");
-  RegisterStandIn<UIChangeTeamConfirmView, ChangeTeamConfirmViewController>(registry, ViewId::ChangeTeamConfirm,
-                                                                            "UIChangeTeamConfirmView");
-  RegisterStandIn<UITeamEditView, TeamEditViewController>(registry, ViewId::TeamEdit, "UITeamEditView");
+  RegisterTeamInfoView(registry);
+  RegisterTeamEditView(registry);
+  RegisterTeamConfirmViews(registry);
   RegisterTeamBattleViews(registry);
   RegisterTeamTreasureViews(registry);
   RegisterTeamPage(registry);

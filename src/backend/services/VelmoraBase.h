@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,7 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   std::optional<UserTeamData> _userTeamData;
   std::vector<TeamMsg> _teamMsgList;
   std::vector<velmora::TeamMsg> _teamRawMsgList;
+  std::set<std::string> _givingHelp;  // message ids of gives under way
   std::string _teamMsgMd5;
   std::optional<std::vector<std::string>> _msgClaimedList;
   std::map<std::string, std::string> _cachePathTable;

@@ -349,6 +349,8 @@ void VelmoraHelper::onGiveTeamHelpOver(const std::string& messageId) {
 
 void VelmoraHelper::onGiveTeamHelpResult(bool success, const std::string&) {
   if (success) TrackTeamMessage("help");
+  // A refused give changed nothing: the list redraws the row as it was, ready to be tapped again.
+  else GameEvents::Send(GameEvents::OnRefreshTeamMsg{});
 }
 
 void VelmoraHelper::onSendWelfareOver() { GameEvents::Send(GameEvents::OnRefreshTeamMsg{true}); }

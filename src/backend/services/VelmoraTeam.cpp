@@ -160,14 +160,6 @@ engine::Routine VelmoraBase::_createTeamBody(velmora::CreateTeamParams params) {
 engine::Routine VelmoraBase::_editTeamBody(velmora::EditTeamParams params) {
   _log(kLogInfo, FormatComposite("编辑社团，logo:{0} desc:{1} status:{2} minLevel:{3} ",
                                  {Or(params.logo), Or(params.description), params.status, params.minJoinLevel}));
-  // The local record changes first and keeps the change whatever the backend answers.
-  if (_myTeamData) {
-    _myTeamData->logo = params.logo;
-    _myTeamData->description = params.description;
-    _myTeamData->status = params.status;
-    _myTeamData->minJoinLevel = params.minJoinLevel;
-    _log(kLogInfo, "修改本地数据完成");
-  }
   bool success = false;
   auto ok = std::make_shared<bool>(false);
   co_yield _checkUserId(ok);
@@ -180,6 +172,20 @@ engine::Routine VelmoraBase::_editTeamBody(velmora::EditTeamParams params) {
       if (code == 200) {
         _log(kLogInfo, "编辑社团成功");
         success = true;
+        // The own record takes the values once the backend has them; a refusal keeps the stored ones.
+        if (_myTeamData) {
+          _myTeamData->logo = params.logo;
+          _myTeamData->description = params.description;
+          _myTeamData->status = params.status;
+          _myTeamData->minJoinLevel = params.minJoinLevel;
+          if (_tempTeamData && _tempTeamData->id == _myTeamData->id) {
+            _tempTeamData->logo = params.logo;
+            _tempTeamData->description = params.description;
+            _tempTeamData->status = params.status;
+            _tempTeamData->minJoinLevel = params.minJoinLevel;
+          }
+          _log(kLogInfo, "修改本地数据完成");
+        }
       } else if (code == 1005) {
         _log(kLogInfo, "未有所属社团");
         _onLoseTeam();

@@ -430,18 +430,8 @@ engine::Routine VelmoraBase::_requestTeamHelpBody(int32_t helpLimit) {
 
 engine::Routine VelmoraBase::_giveTeamHelpBody(std::string msgId) {
   _log(kLogInfo, "给予社团帮助");
-  auto it = std::find_if(_teamMsgList.begin(), _teamMsgList.end(), [&](const TeamMsg& m) { return m.Id == msgId; });
-  if (it != _teamMsgList.end()) {
-    const int helped = it->HelpCur ? static_cast<int>(it->HelpCur->size()) : 0;
-    if (helped + 1 >= it->HelpMax) {
-      _teamMsgList.erase(it);
-    } else {
-      if (it->HelpCur) it->HelpCur->push_back(UserIdMD5());
-      it->HasHelped = true;
-    }
-  }
-  _onTeamMsgChange();
-  onGiveTeamHelpOver(msgId);
+  // One give per request at a time: a second tap while the first is under way sends nothing.
+  if (!_givingHelp.insert(msgId).second) co_return;
   bool success = false;
   auto ok = std::make_shared<bool>(false);
   co_yield _checkUserId(ok);
@@ -461,6 +451,24 @@ engine::Routine VelmoraBase::_giveTeamHelpBody(std::string msgId) {
         _onHttpErr("VelmoraSdk.TeamGivingLife", code);
       }
     }
+  }
+  _givingHelp.erase(msgId);
+  // The row changes, and the giver's reward follows, only once the backend has taken the life: a
+  // refused give (already given, filled, not permitted) or no answer leaves the row as it was.
+  if (success) {
+    auto it = std::find_if(_teamMsgList.begin(), _teamMsgList.end(), [&](const TeamMsg& m) { return m.Id == msgId; });
+    if (it != _teamMsgList.end()) {
+      const int helped = it->HelpCur ? static_cast<int>(it->HelpCur->size()) : 0;
+      if (helped + 1 >= it->HelpMax) {
+        _teamMsgList.erase(it);
+      } else {
+        if (!it->HelpCur) it->HelpCur.emplace();
+        it->HelpCur->push_back(UserIdMD5());
+        it->HasHelped = true;
+      }
+    }
+    _onTeamMsgChange();
+    onGiveTeamHelpOver(msgId);
   }
   onGiveTeamHelpResult(success, msgId);
 }

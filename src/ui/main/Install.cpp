@@ -4,7 +4,7 @@
 #include "src/core/view/UIMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/ui/main/Portraits.h"
+#include "src/ui/widgets/Portraits.h"
 #include "src/ui/main/UiMainViews.h"
 
 namespace ui_main {

@@ -16,7 +16,7 @@
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/ITopWidget.h"
 #include "src/player/items/ItemId.h"
-#include "src/ui/main/Portraits.h"
+#include "src/ui/widgets/Portraits.h"
 #include "src/ui/widgets/UICoinDisplays.h"
 
 namespace GameEvents {

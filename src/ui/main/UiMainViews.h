@@ -4,7 +4,7 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInMainPage.h"
 #include "src/core/view/StandInView.h"
-#include "src/ui/main/Portraits.h"
+#include "src/ui/widgets/Portraits.h"
 #include "src/ui/main/UIBackgroundView.h"
 #include "src/ui/main/UIMainShopPageWidget.h"
 #include "src/ui/main/UIMainView.h"

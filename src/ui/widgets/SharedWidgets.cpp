@@ -4,6 +4,7 @@
 #include "src/ui/widgets/UICoinDisplays.h"
 #include "src/ui/widgets/UICommonGroupRankWidget.h"
 #include "src/ui/widgets/UIHorizonScrollWidget.h"
+#include "src/ui/widgets/Portraits.h"
 #include "src/ui/widgets/UISmallWidgets.h"
 
 void RegisterSharedWidgets(ComponentRegistry& registry) {
@@ -17,4 +18,5 @@ void RegisterSharedWidgets(ComponentRegistry& registry) {
   registry.Register<UICommonAdPreprop>("UICommonAdPreprop");
   registry.Register<UICommonShakeLockWidget>("UICommonShakeLockWidget");
   RegisterGroupRankWidget(registry);
+  RegisterPortraits(registry);
 }

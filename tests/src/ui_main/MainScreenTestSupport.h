@@ -12,7 +12,7 @@
 #include "src/core/ZEventSystem.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/ui/main/Portraits.h"
+#include "src/ui/widgets/Portraits.h"
 #include "src/ui/main/UIMainView.h"
 #include "src/ui/main/UITopWidget.h"
 #include "tests/src/items/PlayerTestSupport.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ChildBinder.h"
-#include "src/ui/main/Portraits.h"
+#include "src/ui/widgets/Portraits.h"
 #include "src/ui/main/dialogs/UISettingsViews.h"
 
 class UICommonProfileShortBinder : public engine::Component {

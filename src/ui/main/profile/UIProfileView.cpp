@@ -18,7 +18,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/ui/main/Portraits.h"
+#include "src/ui/widgets/Portraits.h"
 #include "src/ui/main/profile/UICommonProfileShort.h"
 #include "src/ui/widgets/BubbleParams.h"
 

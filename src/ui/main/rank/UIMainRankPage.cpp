@@ -31,7 +31,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/ui/main/Portraits.h"
+#include "src/ui/widgets/Portraits.h"
 #include "src/ui/widgets/BubbleParams.h"
 #include "src/ui/widgets/RankNames.h"
 
@@ -636,6 +636,13 @@ void UIMainRankPageWidget::LayoutTeamRows() {
         v->SetData(s->rank, f.Name, f.Logo, f.CurMember, f.MaxMember, f.Score, f.MyTeam);
         v->Localize();
       }
+      // A tap on a team row shows that team.
+      if (ZEventListener* l = getZel_ ? Listener(node->gameObject()) : ZEventListener::Get(node->gameObject(), true)) {
+        engine::Ref<UIMainRankPageWidget> self(this);
+        l->OnClick = [self, teamId = s->field.Id] {
+          if (auto* p = self.GetAlive(); p && !teamId.empty()) FrameTask::Start(p->OpenTeamInfo(teamId));
+        };
+      }
     }
     if (auto* v = dynamic_cast<ITeamRankRow*>(node))
       if (engine::RectTransform* r = v->RowRect()) r->SetAnchoredPosition(s->target);
@@ -676,7 +683,7 @@ engine::Component* UIMainRankPageWidget::TakeTeamNode() {
   auto* component = dynamic_cast<engine::Component*>(row);
   if (!component) return nullptr;
   row->Bind();
-  // Rows only forward drags to the page; a tap on a team row does nothing.
+  // Rows forward drags to the page; the tap is set with the row's team (LayoutTeamRows).
   ForwardPageDrags(getZel_ ? Listener(go) : ZEventListener::Get(go, true));
   return component;
 }

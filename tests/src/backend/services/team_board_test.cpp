@@ -1,6 +1,7 @@
 // The team board and the team events against the local backend over real HTTP.
 #include "ServicesFixture.h"
 
+#include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/GameEventId.h"
 
@@ -146,31 +147,25 @@ TEST_F(Board, LocalChangesOfHelpRequestsAndGivingHelp) {
   EXPECT_EQ(list.front().HelpMax, 4);
   EXPECT_TRUE(list.front().Id.empty());
 
-  // Giving help: the fifth helper finishes a request of 5, a fourth is appended.
-  struct Case {
-    int helped;
-    bool removed;
-  };
-  for (Case c : {Case{4, true}, Case{3, false}}) {
-    VelmoraDefine::TeamMsg m;
-    m.Id = "h" + std::to_string(c.helped);
-    m.MsgType = TeamMsgType::Help;
-    m.HelpMax = 5;
-    m.HelpCur = std::vector<std::string>(static_cast<size_t>(c.helped), "x");
-    list.insert(list.begin(), m);
-    ASSERT_TRUE(Run(*layer, layer->GiveTeamHelp(m.Id, false)));
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t.Id == m.Id; });
-    // The backend does not know the id: the merge is not run, so the local change stays.
-    EXPECT_EQ(layer->calls.back(), "give:0");
-    if (c.removed) {
-      EXPECT_EQ(it, list.end());
-    } else {
-      ASSERT_NE(it, list.end());
-      EXPECT_TRUE(it->HasHelped);
-      EXPECT_EQ(it->HelpCur->size(), 4u);
-      EXPECT_EQ(it->HelpCur->back(), layer->UserIdMD5());
-    }
-  }
+  // A give the backend refuses (it does not know the id) leaves the request as it was and tells
+  // nobody that a life went.
+  VelmoraDefine::TeamMsg m;
+  m.Id = "h4";
+  m.MsgType = TeamMsgType::Help;
+  m.HelpMax = 5;
+  m.HelpCur = std::vector<std::string>(4, "x");
+  list.insert(list.begin(), m);
+  int over = 0;
+  int owner = 0;
+  GameEvents::On<GameEvents::OnGiveTeamHelpOver>(&owner, [&](const GameEvents::OnGiveTeamHelpOver&) { ++over; });
+  ASSERT_TRUE(Run(*layer, layer->GiveTeamHelp(m.Id, false)));
+  ZEventSystem::Unregister(GameEventId::OnGiveTeamHelpOver, &owner);
+  EXPECT_EQ(layer->calls.back(), "give:0");
+  EXPECT_EQ(over, 0);
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t.Id == m.Id; });
+  ASSERT_NE(it, list.end());
+  EXPECT_FALSE(it->HasHelped);
+  EXPECT_EQ(it->HelpCur->size(), 4u);
 }
 
 TEST_F(Board, WelfareOffersNeedAKnownStrategyAreClaimedOnceAndExpire) {

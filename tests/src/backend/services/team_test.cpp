@@ -24,25 +24,24 @@ class Teams : public Services {
 TEST_F(Teams, CreateJoinAlreadyMemberFullAndLeave) {
   server->SetTeamMaxMembers(2);
   const std::string leader = LogInAs("dev-a");
-  // Within the backend's 11-character name limit.
-  const std::string team = Create("A<b>x</b>");
+  const std::string team = Create("Al <b>x</b>");
   ASSERT_FALSE(team.empty());
   EXPECT_EQ(layer->calls, (std::vector<std::string>{"msgChange", "create:1"}));
   EXPECT_EQ(layer->shown, 1);  // a creation always shows the waiting overlay
-  EXPECT_EQ(std::string(layer->TeamName), "A<b>x</b>");
+  EXPECT_EQ(std::string(layer->TeamName), "Al <b>x</b>");
   EXPECT_EQ(StoreText("Velmora_TeamId"), team);
   EXPECT_EQ(StoreText("Velmora_TeamLogo"), "7");
   ASSERT_TRUE(layer->GetMyTeamData());
   EXPECT_EQ(layer->GetMyTeamData()->leaderId, leader);
   // Backend names are plain text in a rich-text label.
-  EXPECT_EQ(VelmoraBase::DisplayText(layer->TeamName), engine::EscapeRichText("A<b>x</b>"));
-  EXPECT_NE(VelmoraBase::DisplayText(layer->TeamName), "A<b>x</b>");
+  EXPECT_EQ(VelmoraBase::DisplayText(layer->TeamName), engine::EscapeRichText("Al <b>x</b>"));
+  EXPECT_NE(VelmoraBase::DisplayText(layer->TeamName), "Al <b>x</b>");
 
   // Joining the own team is answered 1007 without team values: the own team and its keys stay.
   ASSERT_TRUE(Run(layer->JoinTeam(team, false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"join:1"});
   EXPECT_EQ(std::string(layer->TeamId), team);
-  EXPECT_EQ(std::string(layer->TeamName), "A<b>x</b>");
+  EXPECT_EQ(std::string(layer->TeamName), "Al <b>x</b>");
   ASSERT_TRUE(layer->GetMyTeamData());
   EXPECT_EQ(layer->GetMyTeamData()->id, team);
 
@@ -87,15 +86,23 @@ TEST_F(Teams, RolesDecideWhoEditsAndKicksAndANoTeamAnswerForgetsTheTeam) {
   ASSERT_TRUE(Run(layer->AddTeamAdmin(admin, false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"addAdmin:1"});
 
-  // The admin cannot edit: the backend refuses, the local change stays.
+  // The admin cannot change the description: the backend refuses and the own record keeps the
+  // stored values. The minimum level alone, with every other value as stored, is the admin's.
   LogInAs("dev-b");
   ASSERT_TRUE(Run(layer->QueryTeamInfo(team, false)));
   ASSERT_TRUE(layer->GetMyTeamData());
+  const velmora::Team stored = *layer->GetMyTeamData();
   ASSERT_TRUE(Run(layer->EditTeam("9", "new words", 2, 5, false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"edit:0"});
-  EXPECT_EQ(layer->GetMyTeamData()->description, "new words");
-  EXPECT_EQ(layer->GetMyTeamData()->minJoinLevel, 5);
+  EXPECT_EQ(layer->GetMyTeamData()->description, stored.description);
+  EXPECT_EQ(layer->GetMyTeamData()->minJoinLevel, stored.minJoinLevel);
   EXPECT_TRUE(log.Contains("VelmoraSdk.TeamEdit返回错误码:1010"));
+  ASSERT_TRUE(Run(layer->EditTeam(stored.logo.value_or(""), stored.description.value_or(""), stored.status, 50, false)));
+  EXPECT_EQ(layer->calls, std::vector<std::string>{"edit:1"});
+  EXPECT_EQ(layer->GetMyTeamData()->minJoinLevel, 50);
+  ASSERT_TRUE(Run(layer->QueryTeamInfo(team, false)));
+  EXPECT_EQ(layer->GetTempTeamData()->minJoinLevel, 50);
+  EXPECT_EQ(layer->GetTempTeamData()->description, stored.description);
   // Nobody kicks the leader; an admin kicks an ordinary member.
   ASSERT_TRUE(Run(layer->KickTeamMember(leader, false)));
   EXPECT_EQ(layer->calls, std::vector<std::string>{"kick:0"});

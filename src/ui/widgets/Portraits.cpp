@@ -1,4 +1,4 @@
-#include "src/ui/main/Portraits.h"
+#include "src/ui/widgets/Portraits.h"
 
 #include <algorithm>
 
