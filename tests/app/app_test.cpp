@@ -102,6 +102,10 @@ nlohmann::json ReadJson(const std::string& path) {
   return nlohmann::json::parse(in);
 }
 
+// For the runs whose logs, stores and backend a case reads, not their pictures: a quarter of the
+// default window halves a run's time on the software rasteriser.
+const std::string kSmallWindow = "--window 270x480 ";
+
 }  // namespace
 
 // Online play out of the box: a fresh data folder logs in to the backend inside the game, whose
@@ -113,7 +117,8 @@ TEST(App, AFreshStartPlaysOnlineAgainstTheBackendInsideTheGameOrTheOneNamed) {
     return store ? store->GetString("Velmora_UserId") : std::string();
   };
   const std::string inside = h.dataDir() + "/inside";
-  const GameRun run = RunGameOutput("--headless --log --frames 330 --data-dir " + inside, h.dataDir() + "/inside_run");
+  const GameRun run =
+      RunGameOutput("--headless --log " + kSmallWindow + "--frames 330 --data-dir " + inside, h.dataDir() + "/inside_run");
   ASSERT_EQ(run.rc, 0) << run.err;
   EXPECT_NE((run.out + run.err).find("online play against the backend inside the game on 127.0.0.1:"), std::string::npos);
   const std::string userId = userIdOf(inside);
@@ -128,7 +133,9 @@ TEST(App, AFreshStartPlaysOnlineAgainstTheBackendInsideTheGameOrTheOneNamed) {
   local_backend::LocalBackend server;
   const int port = server.Start("127.0.0.1", 0);
   const std::string outside = h.dataDir() + "/outside";
-  ASSERT_EQ(RunGame("--headless --frames 330 --data-dir " + outside + " --backend http://127.0.0.1:" + std::to_string(port)), 0);
+  ASSERT_EQ(RunGame("--headless " + kSmallWindow + "--frames 330 --data-dir " + outside +
+                    " --backend http://127.0.0.1:" + std::to_string(port)),
+            0);
   const std::string named = userIdOf(outside);
   ASSERT_FALSE(named.empty());
   EXPECT_TRUE(server.UserExists(named));
@@ -141,7 +148,7 @@ TEST(App, AFreshStartPlaysOnlineAgainstTheBackendInsideTheGameOrTheOneNamed) {
 TEST(App, HeadlessStartsKeepTheirAnalyticsInTheDataFolder) {
   engine::testing::Harness h;
   const std::string data = h.dataDir() + "/game";
-  ASSERT_EQ(RunGame("--headless --frames 300 --data-dir " + data), 0);
+  ASSERT_EQ(RunGame("--headless " + kSmallWindow + "--frames 300 --data-dir " + data), 0);
   const std::string log = data + "/analytics/analytics.log";
   const std::string props = data + "/analytics/user_properties.json";
 
@@ -180,7 +187,7 @@ TEST(App, HeadlessStartsKeepTheirAnalyticsInTheDataFolder) {
   ASSERT_TRUE(first.contains("first_login_time"));
 
   // A second start: the set properties move on, the launch is counted again.
-  ASSERT_EQ(RunGame("--headless --frames 300 --data-dir " + data), 0);
+  ASSERT_EQ(RunGame("--headless " + kSmallWindow + "--frames 300 --data-dir " + data), 0);
   const nlohmann::json second = ReadJson(props);
   EXPECT_EQ(second["u_open_times"], 2);
   EXPECT_EQ(second["first_login_time"], first["first_login_time"]);
@@ -191,7 +198,7 @@ TEST(App, HeadlessStartsKeepTheirAnalyticsInTheDataFolder) {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(data + "/prefs.sqlite" + suffix);
   };
   removeStore();
-  ASSERT_EQ(RunGame("--headless --frames 300 --data-dir " + data), 0);
+  ASSERT_EQ(RunGame("--headless " + kSmallWindow + "--frames 300 --data-dir " + data), 0);
   EXPECT_EQ(ReadJson(props)["u_open_times"], 3);
   EXPECT_EQ(launchEvent(ReadLines(log))["properties"]["playgame_count"], 3);
 
@@ -199,7 +206,7 @@ TEST(App, HeadlessStartsKeepTheirAnalyticsInTheDataFolder) {
   // again; the file keeps their first values while the set ones are overwritten.
   removeStore();
   for (const char* backup : {"/prefs.sqlite.bak", "/prefs.sqlite.bak.1"}) fs::remove(data + backup);
-  ASSERT_EQ(RunGame("--headless --frames 300 --data-dir " + data), 0);
+  ASSERT_EQ(RunGame("--headless " + kSmallWindow + "--frames 300 --data-dir " + data), 0);
   int setOnceFirstLogins = 0;
   for (const auto& l : ReadLines(log))
     if (l["kind"] == "user_set_once" && l["properties"].contains("first_login_time")) ++setOnceFirstLogins;

@@ -71,9 +71,11 @@ struct GameRun {
   std::string log;
 };
 
+// The game's runs draw a quarter of the default window: these cases read the log, the store and the
+// backend, and the frames' drawing on the software rasteriser was most of their time.
 GameRun RunGame(const std::string& dataDir, const std::string& capture, int frames) {
   const std::string logFile = dataDir + ".log";
-  std::string cmd = std::string(GOODS_SORT_EXE) + " --headless --log --frames " + std::to_string(frames) +
+  std::string cmd = std::string(GOODS_SORT_EXE) + " --headless --log --window 270x480 --frames " + std::to_string(frames) +
                     " --data-dir " + dataDir + " --capture " + capture + " > " + logFile + " 2>&1";
   GameRun r;
   int rc = std::system(cmd.c_str());
