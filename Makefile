@@ -23,19 +23,13 @@ run: deps build-release
 # whenever their turn came, leaving them alone at the end: tests/ctest_costs.txt (the cases of 5 s
 # or more, `make test-costs` writes it from the last run) seeds the timings so that they start first.
 COSTS = build/test/Testing/Temporary/CTestCostData.txt
-# The fuzz targets (a clang build of their own, see scripts/fuzz.sh) build and run beside the tests,
-# at a lower priority and with half the jobs (a sanitized test takes up to a gigabyte): they take
-# the cores that the tests' longest cases leave idle. Their output follows the tests' once both have
-# ended; either failing fails the target.
-FUZZ_JOBS ?= $(shell echo $$(( ($(JOBS) + 1) / 2 )))
+# Test cases at once: the sanitized whole-game cases take up to a gigabyte each and their software
+# rendering uses several threads, so more at once makes the longest ones slower, not the run shorter.
+CTEST_JOBS ?= 8
 test: deps build-test
 	@mkdir -p build $(dir $(COSTS))
 	@[ -f $(COSTS) ] || cp tests/ctest_costs.txt $(COSTS)
-	@JOBS=$(FUZZ_JOBS) nice -n 10 bash scripts/fuzz.sh > build/fuzz.log 2>&1 & fuzz=$$!; \
-	ctest --preset test -j $(JOBS); tests=$$?; \
-	wait $$fuzz; fuzzed=$$?; \
-	echo "== fuzz (build/fuzz.log)"; cat build/fuzz.log; \
-	[ $$tests -eq 0 ] && [ $$fuzzed -eq 0 ]
+	ctest --preset test -j $(CTEST_JOBS)
 
 # Keeps the last run's cases of 5 s or more, longest first, as the seed of a fresh build's timings.
 test-costs:
@@ -56,8 +50,9 @@ bench: deps build-release
 clean:
 	rm -rf build
 
-# The libFuzzer targets (fuzz/) on their own (`make test` runs them too): built with clang when it
-# is installed, each for FUZZ_SECONDS (10) at once; see scripts/fuzz.sh.
+# The libFuzzer targets (fuzz/) run as part of the tests: built with clang when it is installed,
+# each for FUZZ_SECONDS (10) at once; see scripts/fuzz.sh.
 .PHONY: fuzz
+test: fuzz
 fuzz: deps
 	JOBS=$(JOBS) bash scripts/fuzz.sh
