@@ -25,23 +25,39 @@ bool SkeletonAnimation::LoadDescription(const std::string& jsonText) {
 }
 
 bool SkeletonAnimation::LoadDescription(const nlohmann::json& doc) {
-  auto anims = doc.is_object() ? doc.find("animations") : doc.end();
-  if (!doc.is_object() || anims == doc.end() || !anims->is_object()) {
-    Logger::Write(LogLevel::Error, "SkeletonAnimation: description has no \"animations\" object");
+  auto fail = [](const std::string& why) {
+    Logger::Write(LogLevel::Error, "SkeletonAnimation: " + why);
     return false;
-  }
+  };
+  auto anims = doc.is_object() ? doc.find("animations") : doc.end();
+  if (!doc.is_object() || anims == doc.end() || !anims->is_object()) return fail("description has no \"animations\" object");
   std::map<std::string, AnimClip> clips;
   for (auto it = anims->begin(); it != anims->end(); ++it) {
-    auto clip = AnimClip::FromJson(it.key(), it.value());
-    if (!clip) {
-      Logger::Write(LogLevel::Error, "SkeletonAnimation: animation \"" + it.key() + "\" is malformed");
-      return false;
-    }
+    std::string why;
+    auto clip = AnimClip::FromJson(it.key(), it.value(), &why);
+    if (!clip) return fail("animation \"" + it.key() + "\" is malformed: " + why);
     clips.emplace(it.key(), std::move(*clip));
   }
+  float defMix = 0.f;
+  if (auto d = doc.find("defaultMix"); d != doc.end()) {
+    if (!d->is_number() || d->get<float>() < 0.f) return fail("\"defaultMix\" is not a time");
+    defMix = d->get<float>();
+  }
+  std::map<std::pair<std::string, std::string>, float> mixes;
+  if (auto m = doc.find("mix"); m != doc.end()) {
+    if (!m->is_array()) return fail("\"mix\" is not an array");
+    for (const auto& x : *m) {
+      if (!x.is_object() || !x.contains("from") || !x["from"].is_string() || !x.contains("to") || !x["to"].is_string() ||
+          !x.contains("duration") || !x["duration"].is_number() || x["duration"].get<float>() < 0.f)
+        return fail("a mix needs \"from\", \"to\" and a \"duration\"");
+      mixes[{x["from"].get<std::string>(), x["to"].get<std::string>()}] = x["duration"].get<float>();
+    }
+  }
   clips_ = std::move(clips);
+  mixes_ = std::move(mixes);
+  defaultMix = defMix;
   tracks_.clear();
-  lastSprite_.clear();
+  rig_.Reset();
   return true;
 }
 
@@ -54,6 +70,20 @@ std::vector<std::string> SkeletonAnimation::AnimationNames() const {
   std::vector<std::string> names;
   for (const auto& [n, c] : clips_) names.push_back(n);
   return names;
+}
+
+const AnimClip* SkeletonAnimation::FindAnimation(const std::string& name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : &it->second;
+}
+
+void SkeletonAnimation::SetMix(const std::string& from, const std::string& to, float duration) {
+  mixes_[{from, to}] = std::max(0.f, duration);
+}
+
+float SkeletonAnimation::GetMix(const std::string& from, const std::string& to) const {
+  auto it = mixes_.find({from, to});
+  return it != mixes_.end() ? it->second : defaultMix;
 }
 
 std::shared_ptr<TrackEntry> SkeletonAnimation::MakeEntry(int track, const std::string& name, bool loop) {
@@ -74,15 +104,14 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, const std
   auto e = MakeEntry(track, name, loop);
   if (!e) return nullptr;
   Track& t = tracks_[track];
-  t.current = e;
   t.queue.clear();
   t.waitBeforeFirst = 0.f;
+  Start(t, e);
   ApplyPose();
   return e;
 }
 
-std::shared_ptr<TrackEntry> SkeletonAnimation::AddAnimation(int track, const std::string& name, bool loop,
-                                                            float delay) {
+std::shared_ptr<TrackEntry> SkeletonAnimation::AddAnimation(int track, const std::string& name, bool loop, float delay) {
   auto e = MakeEntry(track, name, loop);
   if (!e) return nullptr;
   Track& t = tracks_[track];
@@ -91,7 +120,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::AddAnimation(int track, const std
       t.waitBeforeFirst = delay;
       t.queue.push_back(e);
     } else {
-      t.current = e;
+      Start(t, e);
       ApplyPose();
     }
     return e;
@@ -112,9 +141,75 @@ void SkeletonAnimation::ClearTracks() { tracks_.clear(); }
 
 void SkeletonAnimation::Update() { Advance(Time::deltaTime()); }
 
+void SkeletonAnimation::Start(Track& t, std::shared_ptr<TrackEntry> next) {
+  std::shared_ptr<TrackEntry> prev = t.current;
+  if (prev && next && prev != next) {
+    const float mix = GetMix(prev->animation, next->animation);
+    if (mix > 0.f) {
+      prev->mixingFrom.reset();  // a fade already under way ends here
+      next->mixingFrom = prev;
+      next->mixDuration = mix;
+      next->mixTime = 0.f;
+    }
+  }
+  t.current = std::move(next);
+}
+
+void SkeletonAnimation::Move(TrackEntry& e, float step, bool fire) {
+  const float before = e.trackTime;
+  const float after = before + std::max(0.f, step);
+  e.trackTime = after;
+  if (!fire) return;
+  const AnimClip* clip = FindAnimation(e.animation);
+  // Keyed events: each fires once for every time the entry's time passes it. They are copied first:
+  // a handler may load another description.
+  std::vector<AnimEvent> due;
+  if (clip && !clip->events.empty() && after > before) {
+    const float d = clip->duration;
+    auto collect = [&](float from, float to, bool includeFrom) {
+      clip->ForEventsBetween(from, to, includeFrom, [&](const AnimEvent& ev) { due.push_back(ev); });
+    };
+    if (!e.loop || d <= 0.f) {
+      collect(before, std::min(after, d), before <= 0.f);
+    } else {
+      const int first = static_cast<int>(std::floor(before / d));
+      const int last = std::min(static_cast<int>(std::floor(after / d)), first + 1000);
+      for (int k = first; k <= last; ++k) {
+        const float base = static_cast<float>(k) * d;
+        const float from = std::max(0.f, before - base);
+        const float to = std::min(d, after - base);
+        if (to < from) continue;
+        collect(from, to, from <= 0.f && (base > before || before <= 0.f));
+      }
+    }
+  }
+  for (const AnimEvent& ev : due) {
+    e.event.Invoke(e, ev);
+    onEvent.Invoke(e, ev);
+  }
+  // Completion events for every end of the animation crossed in (before, after].
+  if (e.duration > 0.f) {
+    int endsBefore = static_cast<int>(std::floor(before / e.duration + 1e-6f));
+    int endsAfter = static_cast<int>(std::floor(after / e.duration + 1e-6f));
+    if (!e.loop) {
+      endsBefore = before >= e.duration ? 1 : 0;
+      endsAfter = after >= e.duration ? 1 : 0;
+    }
+    for (int k = endsBefore; k < endsAfter; ++k) {
+      ++e.completedLoops;
+      e.complete.Invoke(e);
+      onComplete.Invoke(e);
+    }
+  } else if (e.completedLoops == 0 && !e.loop) {
+    ++e.completedLoops;
+    e.complete.Invoke(e);
+    onComplete.Invoke(e);
+  }
+}
+
 void SkeletonAnimation::Advance(float dt) {
   if (dt < 0.f) dt = 0.f;
-  // Snapshot the track numbers: a complete handler may set or clear tracks.
+  // Snapshot the track numbers: a handler may set or clear tracks.
   std::vector<int> ids;
   for (const auto& [id, t] : tracks_) ids.push_back(id);
   for (int id : ids) {
@@ -128,8 +223,9 @@ void SkeletonAnimation::Advance(float dt) {
       if (t.waitBeforeFirst > 0.f) continue;
       left = -t.waitBeforeFirst;
       t.waitBeforeFirst = 0.f;
-      t.current = t.queue.front();
+      std::shared_ptr<TrackEntry> first = t.queue.front();
       t.queue.erase(t.queue.begin());
+      Start(t, first);
     }
     // Move forward, switching to queued entries as their start comes, carrying the leftover.
     for (int guard = 0; guard < 64; ++guard) {
@@ -137,40 +233,30 @@ void SkeletonAnimation::Advance(float dt) {
       if (it == tracks_.end() || !it->second.current) break;
       std::shared_ptr<TrackEntry> cur = it->second.current;
       std::shared_ptr<TrackEntry> next = it->second.queue.empty() ? nullptr : it->second.queue.front();
-      const float step = left * cur->timeScale;
       const float before = cur->trackTime;
-      float after = before + step;
-      float switchAt = next ? next->delay : -1.f;
-      bool switching = next && after >= switchAt;
-      if (switching) after = std::max(before, switchAt);
-      cur->trackTime = after;
-      // Completion events for every end of the animation crossed in (before, after].
-      if (cur->duration > 0.f) {
-        int endsBefore = static_cast<int>(std::floor(before / cur->duration + 1e-6f));
-        int endsAfter = static_cast<int>(std::floor(after / cur->duration + 1e-6f));
-        if (!cur->loop) {
-          endsBefore = before >= cur->duration ? 1 : 0;
-          endsAfter = after >= cur->duration ? 1 : 0;
-        }
-        for (int k = endsBefore; k < endsAfter; ++k) {
-          ++cur->completedLoops;
-          cur->complete.Invoke(*cur);
-          onComplete.Invoke(*cur);
-        }
-      } else if (cur->completedLoops == 0 && (!cur->loop)) {
-        ++cur->completedLoops;
-        cur->complete.Invoke(*cur);
-        onComplete.Invoke(*cur);
+      float step = left * cur->timeScale;
+      const float switchAt = next ? next->delay : -1.f;
+      const bool switching = next && before + step >= switchAt;
+      if (switching) step = std::max(0.f, switchAt - before);
+      const float used = cur->timeScale > 0.f ? step / cur->timeScale : left;
+      // The entry fading out keeps its own clock (its events are not fired any more).
+      if (std::shared_ptr<TrackEntry> from = cur->mixingFrom) {
+        Move(*from, used * from->timeScale, false);
+        cur->mixTime += used;
+        if (cur->mixTime >= cur->mixDuration) cur->mixingFrom.reset();
       }
+      Move(*cur, step, true);
       if (!switching) break;
       auto again = tracks_.find(id);
       if (again == tracks_.end() || again->second.current != cur || again->second.queue.empty() ||
           again->second.queue.front() != next)
         break;  // a handler changed the track
-      const float used = cur->timeScale > 0.f ? (after - before) / cur->timeScale : left;
       left = std::max(0.f, left - used);
-      again->second.current = next;
+      ApplyPose();  // the ending entry's last pose holds where the next one does not animate
+      again = tracks_.find(id);
+      if (again == tracks_.end() || again->second.queue.empty() || again->second.queue.front() != next) break;
       again->second.queue.erase(again->second.queue.begin());
+      Start(again->second, next);
       if (left <= 0.f) break;
     }
   }
@@ -178,14 +264,18 @@ void SkeletonAnimation::Advance(float dt) {
 }
 
 void SkeletonAnimation::ApplyPose() {
-  // The highest track with an entry decides the pose.
-  for (auto it = tracks_.rbegin(); it != tracks_.rend(); ++it) {
-    if (!it->second.current) continue;
-    auto clip = clips_.find(it->second.current->animation);
-    if (clip == clips_.end()) continue;
-    ApplyClipPose(*gameObject(), clip->second, it->second.current->AnimationTime(), spriteResolver, &lastSprite_);
-    return;
+  GameObject* go = gameObject();
+  if (!go) return;
+  // Tracks from the lowest up; within a track the entry fading out, then the one fading in.
+  rig_.Begin();
+  for (const auto& [id, t] : tracks_) {
+    const TrackEntry* cur = t.current.get();
+    if (!cur) continue;
+    if (const TrackEntry* from = cur->mixingFrom.get())
+      if (const AnimClip* c = FindAnimation(from->animation)) rig_.Mix(*go, *c, from->AnimationTime(), cur->alpha);
+    if (const AnimClip* c = FindAnimation(cur->animation)) rig_.Mix(*go, *c, cur->AnimationTime(), cur->alpha * cur->MixAlpha());
   }
+  rig_.Apply(*go, spriteResolver);
 }
 
 }  // namespace engine
