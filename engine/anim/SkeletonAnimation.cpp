@@ -1,6 +1,8 @@
 #include "engine/anim/SkeletonAnimation.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonText.h"
@@ -24,41 +26,79 @@ bool SkeletonAnimation::LoadDescription(const std::string& jsonText) {
   return LoadDescription(doc);
 }
 
-bool SkeletonAnimation::LoadDescription(const nlohmann::json& doc) {
-  auto fail = [](const std::string& why) {
-    Logger::Write(LogLevel::Error, "SkeletonAnimation: " + why);
-    return false;
-  };
-  auto anims = doc.is_object() ? doc.find("animations") : doc.end();
-  if (!doc.is_object() || anims == doc.end() || !anims->is_object()) return fail("description has no \"animations\" object");
+namespace {
+
+struct Description {
   std::map<std::string, AnimClip> clips;
-  for (auto it = anims->begin(); it != anims->end(); ++it) {
-    std::string why;
-    auto clip = AnimClip::FromJson(it.key(), it.value(), &why);
-    if (!clip) return fail("animation \"" + it.key() + "\" is malformed: " + why);
-    clips.emplace(it.key(), std::move(*clip));
-  }
-  float defMix = 0.f;
-  if (auto d = doc.find("defaultMix"); d != doc.end()) {
-    if (!d->is_number() || d->get<float>() < 0.f) return fail("\"defaultMix\" is not a time");
-    defMix = d->get<float>();
-  }
   std::map<std::pair<std::string, std::string>, float> mixes;
+  float defaultMix = 0.f;
+};
+
+// Reads a description; false with the reason in `why`.
+bool ReadDescription(const nlohmann::json& doc, Description& out, std::string& why) {
+  auto anims = doc.is_object() ? doc.find("animations") : doc.end();
+  if (!doc.is_object() || anims == doc.end() || !anims->is_object())
+    return why = "description has no \"animations\" object", false;
+  for (auto it = anims->begin(); it != anims->end(); ++it) {
+    std::string reason;
+    auto clip = AnimClip::FromJson(it.key(), it.value(), &reason);
+    if (!clip) return why = "animation \"" + it.key() + "\" is malformed: " + reason, false;
+    out.clips.emplace(it.key(), std::move(*clip));
+  }
+  if (auto d = doc.find("defaultMix"); d != doc.end()) {
+    if (!d->is_number() || d->get<float>() < 0.f) return why = "\"defaultMix\" is not a time", false;
+    out.defaultMix = d->get<float>();
+  }
   if (auto m = doc.find("mix"); m != doc.end()) {
-    if (!m->is_array()) return fail("\"mix\" is not an array");
+    if (!m->is_array()) return why = "\"mix\" is not an array", false;
     for (const auto& x : *m) {
       if (!x.is_object() || !x.contains("from") || !x["from"].is_string() || !x.contains("to") || !x["to"].is_string() ||
           !x.contains("duration") || !x["duration"].is_number() || x["duration"].get<float>() < 0.f)
-        return fail("a mix needs \"from\", \"to\" and a \"duration\"");
-      mixes[{x["from"].get<std::string>(), x["to"].get<std::string>()}] = x["duration"].get<float>();
+        return why = "a mix needs \"from\", \"to\" and a \"duration\"", false;
+      out.mixes[{x["from"].get<std::string>(), x["to"].get<std::string>()}] = x["duration"].get<float>();
     }
   }
-  clips_ = std::move(clips);
-  mixes_ = std::move(mixes);
-  defaultMix = defMix;
+  return true;
+}
+
+}  // namespace
+
+bool SkeletonAnimation::CheckDescription(const nlohmann::json& doc, std::string* why) {
+  Description d;
+  std::string reason;
+  if (ReadDescription(doc, d, reason)) return true;
+  if (why) *why = reason;
+  return false;
+}
+
+bool SkeletonAnimation::LoadDescription(const nlohmann::json& doc) {
+  Description d;
+  std::string why;
+  if (!ReadDescription(doc, d, why)) {
+    Logger::Write(LogLevel::Error, "SkeletonAnimation: " + why);
+    return false;
+  }
+  clips_ = std::move(d.clips);
+  mixes_ = std::move(d.mixes);
+  defaultMix = d.defaultMix;
   tracks_.clear();
   rig_.Reset();
   return true;
+}
+
+bool SkeletonAnimation::LoadDescriptionFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Logger::Write(LogLevel::Error, "SkeletonAnimation: no description at " + file.string());
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  nlohmann::json doc = ParseJson(text, false);
+  if (doc.is_discarded()) {
+    Logger::Write(LogLevel::Error, "SkeletonAnimation: " + file.string() + " is not JSON");
+    return false;
+  }
+  return LoadDescription(doc);
 }
 
 float SkeletonAnimation::AnimationDuration(const std::string& name) const {

@@ -16,6 +16,7 @@
 //   anim->AddAnimation(0, "idle", true, 0.f);        // after "win" ends
 //   anim->onComplete += [](engine::TrackEntry& e) { ... };
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,10 @@ class SkeletonAnimation : public Component {
   // Replaces the animations; false (and a log line, the old set kept) when the text is not valid.
   bool LoadDescription(const std::string& jsonText);
   bool LoadDescription(const nlohmann::json& doc);
+  // Reads a description file (assets/anim/<name>.json once packed); false and a log line on a fault.
+  bool LoadDescriptionFile(const std::filesystem::path& file);
+  // Whether a description is valid, without loading it (the packer checks the authored files).
+  static bool CheckDescription(const nlohmann::json& doc, std::string* why = nullptr);
   bool HasAnimation(const std::string& name) const { return clips_.count(name) != 0; }
   // Duration of a named animation; 0 when unknown.
   float AnimationDuration(const std::string& name) const;
