@@ -101,16 +101,20 @@ class AnimStripTest : public ::testing::Test {
   int rows_ = 0;
 };
 
-// The level-complete banner and the star of the victory view: appearing (then idling), and leaving.
+// The level-complete banner shown as a level is won, then the title and the star of the victory
+// view: appearing (then idling), and leaving.
 TEST_F(AnimStripTest, VictoryBannerAndStar) {
-  Open(4);
+  Open(6);
   struct Piece {
     std::string anim, sprite;
     glm::vec2 size;
   };
   const Piece banner{"victory_banner", "ui_common_word_level_complete", {960, 320}};
   const Piece star{"victory_star", "ui_common_star_single", {320, 320}};
+  const Piece logo{"level_complete_banner", "ui_common_word_level_complete", {960, 320}};
   const std::vector<std::pair<Piece, Row>> rows = {
+      {logo, {"appear", "idle", {0.f, 0.12f, 0.25f, 0.35f, 0.5f, 1.3f}}},
+      {logo, {"end", "", {0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.48f}}},
       {banner, {"appear", "idle", {0.f, 0.1f, 0.2f, 0.3f, 0.45f, 1.4f}}},
       {star, {"appear", "idle", {0.f, 0.15f, 0.3f, 0.45f, 0.6f, 1.6f}}},
       {banner, {"end", "", {0.f, 0.08f, 0.15f, 0.25f, 0.33f, 0.4f}}},
@@ -133,7 +137,8 @@ TEST_F(AnimStripTest, VictoryBannerAndStar) {
   }
   harness->Step();
   ASSERT_TRUE(harness->CapturePng(kArtifacts + "/anim_strip_victory.png"));
-  for (int r = 0; r < 4; ++r) ExpectMotion(r, rows[size_t(r)].first.anim + " " + rows[size_t(r)].second.animation);
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    ExpectMotion(r, rows[size_t(r)].first.anim + " " + rows[size_t(r)].second.animation);
   // Nothing of the banner shows before it appears: its first cell is the background.
   EXPECT_EQ(harness->ReadPixel(kCell / 2, kRowHeight / 2), harness->ReadPixel(2, 2));
 }
