@@ -8,6 +8,7 @@
 #include "app/packer/PackContext.h"
 #include "app/packer/Placeholders.h"
 #include "app/packer/SpritePack.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/render/Texture.h"
 #include "src/core/data/AesCrypto.h"
 #include "src/core/data/CipherSettings.h"
@@ -78,6 +79,25 @@ bool PackData(PackContext& ctx) {
   for (const fs::path& f : ListFiles(plain)) {
     if (f.filename().string().front() == '.') continue;
     ctx.CopyIfChanged(f, ctx.out / "Resources" / fs::relative(f, plain));
+  }
+  return true;
+}
+
+// Animations: assets/anim/<name>.json, checked and copied to anim/<name>.json; templates name them
+// by <name> in a SkeletonAnimation's "description".
+bool PackAnimations(PackContext& ctx) {
+  const fs::path dir = ctx.source / "anim";
+  for (const fs::path& f : ListFiles(dir)) {
+    if (f.extension() != ".json") continue;
+    const std::string rel = "anim/" + fs::relative(f, dir).generic_string();
+    const std::string text = ReadText(f);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    std::string why = "not valid JSON";
+    if (doc.is_discarded() || !engine::SkeletonAnimation::CheckDescription(doc, &why)) {
+      ctx.Error(rel + ": " + why);
+      continue;
+    }
+    ctx.WriteIfChanged(ctx.out / "anim" / f.filename(), text);
   }
   return true;
 }
@@ -210,6 +230,7 @@ std::vector<PackStep> DefaultPackSteps() {
       {"settings", PackSettings},
       {"data", PackData},
       {"levels", PackLevelRecords},
+      {"anim", PackAnimations},
       {"templates", PackTemplates},
       {"sprites", PackSprites},
       {"textures", PackTextures},

@@ -28,8 +28,9 @@ bool Animator::LoadDescription(const nlohmann::json& doc) {
   if (st == doc.end() || !st->is_object() || st->empty()) return fail("description has no states");
   std::map<std::string, State> states;
   for (auto it = st->begin(); it != st->end(); ++it) {
-    auto clip = AnimClip::FromJson(it.key(), it.value());
-    if (!clip) return fail("state \"" + it.key() + "\" is malformed");
+    std::string why;
+    auto clip = AnimClip::FromJson(it.key(), it.value(), &why);
+    if (!clip) return fail("state \"" + it.key() + "\" is malformed: " + why);
     State s;
     s.clip = std::move(*clip);
     if (auto l = it.value().find("loop"); l != it.value().end() && l->is_boolean()) s.loop = l->get<bool>();
@@ -57,7 +58,7 @@ bool Animator::LoadDescription(const nlohmann::json& doc) {
     def = d->get<std::string>();
   states_ = std::move(states);
   transitions_ = std::move(transitions);
-  lastSprite_.clear();
+  rig_.Reset();
   Enter(def, 0.f);
   return true;
 }
@@ -130,7 +131,7 @@ void Animator::ApplyPose() {
   const State& s = it->second;
   float t = time_;
   if (s.clip.duration > 0.f) t = s.loop ? std::fmod(time_, s.clip.duration) : std::min(time_, s.clip.duration);
-  ApplyClipPose(*gameObject(), s.clip, t, spriteResolver, &lastSprite_);
+  if (GameObject* go = gameObject()) ApplyClipPose(*go, s.clip, t, spriteResolver, rig_);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for a state-machine animator: states by name, each a keyframed clip (AnimClip) that moves
-// the object and swaps its sprite; bool parameters drive the transitions; disabling the component
+// A state-machine animator: states by name, each a keyframed clip (AnimClip) that poses the object
+// and its parts; bool parameters drive the transitions; disabling the component
 // freezes it.
 //
 // Description (JSON):
@@ -61,7 +61,7 @@ class Animator : public Component {
   std::map<std::string, bool> bools_;
   std::string current_;
   float time_ = 0.f;
-  std::string lastSprite_;
+  AnimRig rig_;
 };
 
 }  // namespace engine

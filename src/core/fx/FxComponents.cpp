@@ -1,10 +1,14 @@
 #include "src/core/fx/FxComponents.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/Logger.h"
 #include "engine/render/SortingLayer.h"
+#include "src/core/data/PackagedResources.h"
 #include "src/core/fx/UVMove.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
@@ -99,7 +103,20 @@ void RegisterFxComponents(ComponentRegistry& registry) {
 
   registry.Register<engine::SkeletonAnimation>("SkeletonAnimation")
       .Field("timeScale", &engine::SkeletonAnimation::timeScale)
-      .Setter("description", [](engine::SkeletonAnimation& a, const nlohmann::json& j) { return a.LoadDescription(j); })
+      .Setter("description",
+              [](engine::SkeletonAnimation& a, const nlohmann::json& j) {
+                if (!j.is_string()) return a.LoadDescription(j);
+                // A name: the description file packed from assets/anim/.
+                const std::string name = j.get<std::string>();
+                const bool plain = !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+                  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+                });
+                if (!plain) {
+                  engine::Logger::Write(engine::LogLevel::Error, "SkeletonAnimation: \"" + name + "\" is not an animation name");
+                  return false;
+                }
+                return a.LoadDescriptionFile(PackagedResources::AssetsDir() / "anim" / (name + ".json"));
+              })
       .Setter("animation", [](engine::SkeletonAnimation& a, const nlohmann::json& j) {
         if (!j.is_string()) return false;
         return a.SetAnimation(0, j.get<std::string>(), true) != nullptr;

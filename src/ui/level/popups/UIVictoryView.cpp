@@ -171,6 +171,12 @@ void UIVictoryView::OnOpen() {
   for (engine::Transform* t : {static_cast<engine::Transform*>(tittle_rect()), static_cast<engine::Transform*>(victory_star_rect()),
                                static_cast<engine::Transform*>(ads_rect()), static_cast<engine::Transform*>(continueRect_.GetAlive())})
     if (t) t->SetLocalScale(glm::vec3(1.f));
+  // The banner and the star wait in the first pose of their entrance until the open animation plays it.
+  for (engine::SkeletonAnimation* sg : {tittle_sg(), victory_star_sg()}) {
+    if (!sg || !sg->HasAnimation("appear")) continue;
+    sg->SetAnimation(0, "appear", false);
+    sg->ClearTracks();
+  }
   if (engine::Canvas* c = frontCanvas_.GetAlive()) c->SetEnabled(true);
   if (engine::GameObject* fx = idleEffect_ ? idleEffect_->EffectRoot() : nullptr) fx->SetActive(true);
 
