@@ -83,6 +83,7 @@ Engine::~Engine() {
   }
   DestroyAllObjects();
   scenes_.reset();
+  ReleaseFrameFences();
   window_.reset();
   g_current = previous_;
   detail::g_currentRegistry = previousRegistry_;
@@ -234,6 +235,26 @@ void Engine::EndOfFrameCaptures() {
   FrameTimers::Scope driver(&timers_, TimedPhase::Driver);
   window_->SwapBuffers();
   if (options_.finishGpuEachFrame) glFinish();
+  else if (options_.throttleFrames) ThrottleFrames();
+}
+
+void Engine::ThrottleFrames() {
+  auto& slot = frameFences_[nextFence_];
+  if (slot) {
+    GLsync fence = static_cast<GLsync>(slot);
+    // A second at most: a lost context or a stuck driver must not hang the game.
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+    glDeleteSync(fence);
+  }
+  slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  nextFence_ = 1 - nextFence_;
+}
+
+void Engine::ReleaseFrameFences() {
+  for (auto& slot : frameFences_) {
+    if (slot && window_) glDeleteSync(static_cast<GLsync>(slot));
+    slot = nullptr;
+  }
 }
 
 void Engine::PollEvents() {

@@ -68,6 +68,10 @@ struct EngineOptions {
   // Waits for the GPU to finish every frame after the swap, as part of the Driver phase
   // (benchmarks: the frame's time then includes the rasteriser's).
   bool finishGpuEachFrame = false;
+  // Otherwise each frame waits for the GPU to finish the frame before the last, so the driver's
+  // queue (and its memory) stays bounded when nothing else waits: headless frames, a swap that
+  // does not block. Off only to measure what it prevents.
+  bool throttleFrames = true;
 };
 
 class Engine {
@@ -188,6 +192,12 @@ class Engine {
   SteppedClock* stepped_ = nullptr;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Window> window_;
+  // Frame throttle: a fence after each frame's swap; ending a frame waits for the one set two
+  // frames before, so the driver never queues more than two frames (GLsync handles).
+  void ThrottleFrames();
+  void ReleaseFrameFences();
+  void* frameFences_[2] = {nullptr, nullptr};
+  int nextFence_ = 0;
   std::mt19937 random_;
   PhaseList phases_[kFramePhaseCount];
   int nextSystemId_ = 0;

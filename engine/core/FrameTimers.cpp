@@ -1,5 +1,7 @@
 #include "engine/core/FrameTimers.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -20,8 +22,19 @@ int64_t FrameTimers::SteadyNow() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
+int64_t FrameTimers::ThreadCpuNow() {
+  timespec ts{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0) return 0;
+  return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
 void FrameTimers::SetTimeSource(TimeSource source) {
   now_ = source ? source : &SteadyNow;
+  inFrame_ = false;
+}
+
+void FrameTimers::SetCpuTimeSource(TimeSource source) {
+  cpuNow_ = source ? source : &ThreadCpuNow;
   inFrame_ = false;
 }
 
@@ -35,8 +48,10 @@ void FrameTimers::SetEnabled(bool on) {
 void FrameTimers::BeginFrame() {
   if (!enabled_) return;
   current_.fill(0);
+  cpuCurrent_.fill(0);
   running_ = TimedPhase::Input;
   mark_ = now_();
+  cpuMark_ = cpuNow_();
   inFrame_ = true;
 }
 
@@ -45,8 +60,11 @@ TimedPhase FrameTimers::Switch(TimedPhase phase) {
   if (!enabled_) return previous;
   if (inFrame_) {
     const int64_t now = now_();
+    const int64_t cpu = cpuNow_();
     current_[static_cast<int>(running_)] += now - mark_;
+    cpuCurrent_[static_cast<int>(running_)] += cpu - cpuMark_;
     mark_ = now;
+    cpuMark_ = cpu;
   }
   running_ = phase;
   return previous;
@@ -57,6 +75,9 @@ void FrameTimers::EndFrame() {
   Switch(TimedPhase::Input);
   inFrame_ = false;
   ring_[ringNext_] = current_;
+  cpuRing_[ringNext_] = cpuCurrent_;
+  for (int i = 0; i < kTimedPhaseCount; ++i)
+    if (IsOurs(i)) cpuOursTotal_ += cpuCurrent_[i];
   ringNext_ = (ringNext_ + 1) % kRingSize;
   ringCount_ = std::min(ringCount_ + 1, kRingSize);
   for (int i = 0; i < kTimedPhaseCount; ++i) totals_[i] += current_[i];
@@ -94,21 +115,28 @@ FrameTimers::Summary FrameTimers::Summarise() const {
   Summary s;
   s.frames = ringCount_;
   std::array<Accumulator, kTimedPhaseCount> phases{};
-  Accumulator ours, driver, frame;
+  Accumulator ours, driver, frame, oursCpu;
+  std::array<int64_t, kTimedPhaseCount> cpuSums{};
   for (int f = 0; f < ringCount_; ++f) {
     const auto& rec = ring_[f];
-    int64_t our = 0, all = 0;
+    const auto& cpu = cpuRing_[f];
+    int64_t our = 0, all = 0, ourCpu = 0;
     for (int i = 0; i < kTimedPhaseCount; ++i) {
       phases[i].Add(rec[i]);
-      if (IsOurs(i)) our += rec[i];
+      cpuSums[i] += cpu[i];
+      if (IsOurs(i)) our += rec[i], ourCpu += cpu[i];
       if (i != static_cast<int>(TimedPhase::Idle)) all += rec[i];
     }
     ours.Add(our);
+    oursCpu.Add(ourCpu);
     driver.Add(rec[static_cast<int>(TimedPhase::Driver)]);
     frame.Add(all);
   }
   for (int i = 0; i < kTimedPhaseCount; ++i) s.phases[i] = phases[i].Stat(ringCount_);
   s.ourCode = ours.Stat(ringCount_);
+  s.ourCodeCpu = oursCpu.Stat(ringCount_);
+  if (ringCount_ > 0)
+    for (int i = 0; i < kTimedPhaseCount; ++i) s.cpuMeanMs[i] = double(cpuSums[i]) / ringCount_ / kNsPerMs;
   s.driver = driver.Stat(ringCount_);
   s.frame = frame.Stat(ringCount_);
   return s;
@@ -125,6 +153,10 @@ double FrameTimers::ourCodeTotalMs() const {
 
 double FrameTimers::OurCodePerFrameMs() const { return totalFrames_ > 0 ? ourCodeTotalMs() / double(totalFrames_) : 0.0; }
 
+double FrameTimers::OurCodeCpuPerFrameMs() const {
+  return totalFrames_ > 0 ? double(cpuOursTotal_) / kNsPerMs / double(totalFrames_) : 0.0;
+}
+
 double FrameTimers::DriverPerFrameMs() const { return totalFrames_ > 0 ? driverTotalMs() / double(totalFrames_) : 0.0; }
 
 double FrameTimers::LastFrameMs(TimedPhase p) const {
@@ -137,18 +169,19 @@ void FrameTimers::Reset() {
   ringNext_ = 0;
   ringCount_ = 0;
   totals_.fill(0);
+  cpuOursTotal_ = 0;
   totalFrames_ = 0;
 }
 
 std::string FrameTimers::FormatSummary(const Summary& s) {
-  std::string line = fmt::format("[Frame] {} frames, ms mean/max:", s.frames);
+  std::string line = fmt::format("[Frame] {} frames, ms wall mean/max (cpu mean):", s.frames);
   for (int i = 0; i < kTimedPhaseCount; ++i) {
     if (i == static_cast<int>(TimedPhase::Driver) || i == static_cast<int>(TimedPhase::Idle)) continue;
-    line += fmt::format(" {} {:.2f}/{:.2f}", TimedPhaseName(static_cast<TimedPhase>(i)), s.phases[i].meanMs,
-                        s.phases[i].maxMs);
+    line += fmt::format(" {} {:.2f}/{:.2f} ({:.2f})", TimedPhaseName(static_cast<TimedPhase>(i)), s.phases[i].meanMs,
+                        s.phases[i].maxMs, s.cpuMeanMs[i]);
   }
-  line += fmt::format(" | our code {:.2f}/{:.2f} | driver {:.2f}/{:.2f} | idle {:.2f}", s.ourCode.meanMs,
-                      s.ourCode.maxMs, s.driver.meanMs, s.driver.maxMs,
+  line += fmt::format(" | our code {:.2f}/{:.2f}, cpu {:.2f} | driver {:.2f}/{:.2f} | idle {:.2f}", s.ourCode.meanMs,
+                      s.ourCode.maxMs, s.ourCodeCpu.meanMs, s.driver.meanMs, s.driver.maxMs,
                       s.phases[static_cast<int>(TimedPhase::Idle)].meanMs);
   return line;
 }

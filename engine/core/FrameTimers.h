@@ -8,6 +8,9 @@
 // is allocated once the engine runs; switched off, a switch is one branch.
 //
 // "Our code" is every phase but Driver (buffer swap and waits on the GPU) and Idle (frame pacing).
+// Beside each phase's wall time the timers keep this thread's CPU time in it: a phase that waits
+// inside a GL call (the rasteriser finishing a pass the frame needs) shows wall time without CPU
+// time, so `ourCodeCpu` is the main thread's own work and `frame` minus it is waiting.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -43,6 +46,8 @@ class FrameTimers {
     int frames = 0;  // frames in the ring
     std::array<Stat, kTimedPhaseCount> phases{};
     Stat ourCode, driver, frame;
+    std::array<double, kTimedPhaseCount> cpuMeanMs{};  // this thread's CPU time per phase
+    Stat ourCodeCpu;                                   // CPU time of our phases
   };
 
   bool enabled() const { return enabled_; }
@@ -50,6 +55,8 @@ class FrameTimers {
   // Nanoseconds of a monotonic clock; the steady clock unless a test gives its own.
   using TimeSource = int64_t (*)();
   void SetTimeSource(TimeSource source);
+  // This thread's CPU time in nanoseconds; the thread CPU clock unless a test gives its own.
+  void SetCpuTimeSource(TimeSource source);
 
   // Frame bracket (the engine calls these from RunFrame).
   void BeginFrame();
@@ -86,6 +93,8 @@ class FrameTimers {
   // Means per frame since the last Reset (0 before any frame).
   double OurCodePerFrameMs() const;
   double DriverPerFrameMs() const;
+  // Mean CPU time of this thread in our phases per frame since the last Reset.
+  double OurCodeCpuPerFrameMs() const;
   // Milliseconds charged to each phase in the last finished frame.
   double LastFrameMs(TimedPhase p) const;
   // Forgets the ring and the totals (benchmarks call it after their warm-up).
@@ -106,10 +115,16 @@ class FrameTimers {
   bool inFrame_ = false;
   TimedPhase running_ = TimedPhase::Input;
   static int64_t SteadyNow();
+  static int64_t ThreadCpuNow();
   TimeSource now_ = &SteadyNow;
+  TimeSource cpuNow_ = &ThreadCpuNow;
   int64_t mark_ = 0;
+  int64_t cpuMark_ = 0;
   std::array<int64_t, kTimedPhaseCount> current_{};
+  std::array<int64_t, kTimedPhaseCount> cpuCurrent_{};
   std::array<std::array<int64_t, kTimedPhaseCount>, kRingSize> ring_{};
+  std::array<std::array<int64_t, kTimedPhaseCount>, kRingSize> cpuRing_{};
+  int64_t cpuOursTotal_ = 0;
   int ringNext_ = 0;
   int ringCount_ = 0;
   std::array<int64_t, kTimedPhaseCount> totals_{};

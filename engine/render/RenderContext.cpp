@@ -432,7 +432,7 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
     }
     if (p->uShadowMap >= 0) {
       glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-      glBindTexture(GL_TEXTURE_2D, shadowTex_.valid() ? shadowTex_.get() : 0);
+      glBindTexture(GL_TEXTURE_2D, shadowTex_ && shadowTex_->valid() ? shadowTex_->get() : 0);
       glActiveTexture(GL_TEXTURE0);
     }
     if (&m != currentMaterial_ || c.texture != currentTexture_) {
@@ -547,7 +547,8 @@ void RenderContext::DisableShadows() {
   ++viewVersion_;
 }
 
-void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lightDir, const ShadowSettings& settings) {
+void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lightDir, const ShadowSettings& settings,
+                                    ShadowPass pass) {
   if (!settings.enabled) {
     DisableShadows();
     return;
@@ -573,6 +574,55 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
     DisableShadows();
     return;
   }
+  // Casters of one mesh draw as one instanced draw; their order within it does not change the
+  // depth map (std::sort: no buffer, unlike std::stable_sort). Ties keep no order, so the key
+  // below does not depend on the order within a mesh either.
+  std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
+    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+    return a.submesh < b.submesh;
+  });
+  int size = std::max(64, settings.resolution);
+
+  // What the map is drawn from: the casters (mesh, its version, submesh, model), the light and the
+  // settings. FNV-1a over the bytes; the casters of one mesh are summed so that their order
+  // within the mesh does not matter.
+  auto mix = [](uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+  };
+  uint64_t key = 1469598103934665603ull;
+  key = mix(key, &lightDir, sizeof lightDir);
+  key = mix(key, &settings.strength, sizeof settings.strength);
+  key = mix(key, &settings.bias, sizeof settings.bias);
+  key = mix(key, &size, sizeof size);
+  for (size_t i = 0; i < casters_.size();) {
+    size_t j = i;
+    uint64_t group = 0;
+    while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh && casters_[j].submesh == casters_[i].submesh) {
+      group += mix(1469598103934665603ull, glm::value_ptr(casters_[j].model), 16 * sizeof(float));
+      ++j;
+    }
+    const Mesh* mesh = casters_[i].mesh;
+    uint64_t version = mesh->version();
+    key = mix(key, &mesh, sizeof mesh);
+    key = mix(key, &version, sizeof version);
+    key = mix(key, &casters_[i].submesh, sizeof casters_[i].submesh);
+    uint64_t count = j - i;
+    key = mix(key, &count, sizeof count);
+    key = mix(key, &group, sizeof group);
+    i = j;
+  }
+  if (key == 0) key = 1;
+
+  bool deferred = pass == ShadowPass::Deferred && deferredFrame_ != frameIndex_;
+  if (deferred) deferredFrame_ = frameIndex_;
+  ShadowMap& front = shadowMaps_[deferred ? deferredFront_ : 2];
+  if (front.key == key) {  // nothing moved: the kept map holds
+    SampleShadowMap(front);
+    return;
+  }
+
   // The light's frame: an orthographic box around the casters' bounds, seen along the light.
   glm::vec3 d = glm::normalize(lightDir);
   glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
@@ -587,12 +637,44 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
   glm::mat4 proj = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 0.5f, -lo.z + 0.5f);
   glm::mat4 lightVP = proj * view;
 
-  int size = std::max(64, settings.resolution);
+  ShadowMap& target = deferred ? shadowMaps_[1 - deferredFront_] : front;
+  if (!DrawShadowMap(target, size, lightVP)) {
+    target.key = 0;
+    DisableShadows();
+    return;
+  }
+  target.key = key;
+  // World to shadow-map coordinates (0..1 in x, y and depth).
+  const glm::mat4 bias(0.5f, 0.f, 0.f, 0.f, 0.f, 0.5f, 0.f, 0.f, 0.f, 0.f, 0.5f, 0.f, 0.5f, 0.5f, 0.5f, 1.f);
+  target.matrix = bias * lightVP;
+  // The bias is given in world units along the light; in depth units of the light's box.
+  float depthRange = std::max(1e-3f, (-lo.z + 0.5f) - (-hi.z - 0.5f));
+  float depthBias = settings.bias * 0.02f / depthRange;
+  target.params = glm::vec4(std::clamp(settings.strength, 0.f, 1.f), depthBias, 1.f / float(size), 0.f);
+
+  if (deferred) {
+    // This frame samples the map the last one drew (when there is one); the new map is the front
+    // from the next frame on.
+    SampleShadowMap(front.key != 0 ? front : target);
+    deferredFront_ = 1 - deferredFront_;
+  } else {
+    SampleShadowMap(target);
+  }
+}
+
+void RenderContext::SampleShadowMap(const ShadowMap& map) {
+  shadowTex_ = &map.tex;
+  shadowMatrix_ = map.matrix;
+  shadowParams_ = map.params;
+  ++viewVersion_;
+}
+
+bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lightVP) {
   GLint prevFbo = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
-  if (!shadowTex_.valid() || shadowSize_ != size) {
-    shadowTex_ = gl::MakeTexture();
-    glBindTexture(GL_TEXTURE_2D, shadowTex_.get());
+  if (!map.tex.valid() || map.size != size) {
+    map.tex = gl::MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, map.tex.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -601,24 +683,23 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, 0);
-    shadowFbo_ = gl::MakeFramebuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_.get(), 0);
+    map.fbo = gl::MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.tex.get(), 0);
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       Logger::Write(LogLevel::Error, "[Render] shadow map framebuffer is incomplete; shadows are off");
-      shadowTex_ = gl::Texture();
-      shadowFbo_ = gl::Framebuffer();
-      shadowSize_ = 0;
+      map.tex = gl::Texture();
+      map.fbo = gl::Framebuffer();
+      map.size = 0;
       glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
-      DisableShadows();
-      return;
+      return false;
     }
-    shadowSize_ = size;
+    map.size = size;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
+  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo.get());
   glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -635,12 +716,6 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
   currentProgram_ = nullptr;
   currentMaterial_ = nullptr;
 
-  // Casters of one mesh draw as one instanced draw; their order within it does not change the
-  // depth map (std::sort: no buffer, unlike std::stable_sort).
-  std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
-    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
-    return a.submesh < b.submesh;
-  });
   Program* p = Use(Shader::Find(BuiltinShaders::ShadowDepthInstanced), 0);
   if (p) {
     glUseProgram(p->program.get());
@@ -684,15 +759,8 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
   glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
   currentProgram_ = nullptr;
   blend_ = zWrite_ = zTest_ = cull_ = -1;
-
-  // World to shadow-map coordinates (0..1 in x, y and depth).
-  const glm::mat4 bias(0.5f, 0.f, 0.f, 0.f, 0.f, 0.5f, 0.f, 0.f, 0.f, 0.f, 0.5f, 0.f, 0.5f, 0.5f, 0.5f, 1.f);
-  shadowMatrix_ = bias * lightVP;
-  // The bias is given in world units along the light; in depth units of the light's box.
-  float depthRange = std::max(1e-3f, (-lo.z + 0.5f) - (-hi.z - 0.5f));
-  float depthBias = settings.bias * 0.02f / depthRange;
-  shadowParams_ = glm::vec4(std::clamp(settings.strength, 0.f, 1.f), depthBias, 1.f / float(size), 0.f);
-  ++viewVersion_;
+  stats_.shadowMapsDrawn++;
+  return true;
 }
 
 }  // namespace engine

@@ -30,10 +30,11 @@ struct RenderStats {
   int culled = 0;     // renderers left out by frustum culling
   int instancedDraws = 0;   // draw calls that drew several instances of one mesh
   int shadowDrawCalls = 0;  // draw calls of the shadow pass (also in drawCalls)
+  int shadowMapsDrawn = 0;  // shadow maps drawn (a kept map is not drawn again)
   void Add(const RenderStats& o) {
     cameras += o.cameras, commands += o.commands, drawCalls += o.drawCalls, quads += o.quads,
         triangles += o.triangles, culled += o.culled, instancedDraws += o.instancedDraws,
-        shadowDrawCalls += o.shadowDrawCalls;
+        shadowDrawCalls += o.shadowDrawCalls, shadowMapsDrawn += o.shadowMapsDrawn;
   }
 };
 
@@ -68,10 +69,21 @@ class RenderContext {
     int resolution = 2048;
   };
   // Draws the shadow casters of a sorted or unsorted list (meshes whose shader is lit and casts
-  // shadows) into the shadow map from a light travelling along `lightDir`, fitted to the casters'
+  // shadows) into a shadow map from a light travelling along `lightDir`, fitted to the casters'
   // bounds; later lit draws sample it. With shadows off, later draws read no shadow. Restores the
   // current target.
-  void RenderShadowMap(const RenderCommandList& list, glm::vec3 lightDir, const ShadowSettings& settings);
+  //
+  // A map is kept between frames with the casters, light and settings it was drawn from: when none
+  // of them changed, nothing is drawn. `Deferred` (the screen's lit camera) keeps two maps: a frame
+  // that draws a new map samples the previous frame's, so the rasteriser never has to finish the
+  // depth pass in the middle of the frame that issued it (the shadow trails a moving caster by one
+  // frame); the first map is drawn and sampled at once. Only one deferred pass runs per frame; a
+  // second one, and `Immediate` passes (cameras into textures), draw and sample their own map.
+  enum class ShadowPass : uint8_t { Immediate, Deferred };
+  void RenderShadowMap(const RenderCommandList& list, glm::vec3 lightDir, const ShadowSettings& settings,
+                       ShadowPass pass = ShadowPass::Immediate);
+  // Starts a frame: the deferred maps turn over here.
+  void BeginFrame() { ++frameIndex_; }
   void DisableShadows();
   bool shadowsActive() const { return shadowParams_.x > 0.f; }
   const glm::mat4& shadowMatrix() const { return shadowMatrix_; }
@@ -140,12 +152,24 @@ class RenderContext {
   void DrawInstanced(Program& p, const RenderCommand* first, size_t count);
   gl::Buffer instanceVbo_;
   std::vector<float> instanceData_;
-  // Shadow map.
-  gl::Texture shadowTex_;
-  gl::Framebuffer shadowFbo_;
-  int shadowSize_ = 0;
+  // Shadow maps: [0] and [1] the deferred pair (front by `deferredFront_`), [2] the immediate one.
+  struct ShadowMap {
+    gl::Texture tex;
+    gl::Framebuffer fbo;
+    int size = 0;
+    uint64_t key = 0;  // what it was drawn from; 0: nothing yet
+    glm::mat4 matrix{1.f};
+    glm::vec4 params{0.f};
+  };
+  ShadowMap shadowMaps_[3];
+  int deferredFront_ = 0;
+  uint64_t frameIndex_ = 0;
+  uint64_t deferredFrame_ = ~uint64_t(0);  // the frame of the last deferred pass
+  const gl::Texture* shadowTex_ = nullptr;  // the map lit draws sample
   glm::mat4 shadowMatrix_{1.f};
   glm::vec4 shadowParams_{0.f};
+  bool DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lightVP);
+  void SampleShadowMap(const ShadowMap& map);
   struct Caster {
     Mesh* mesh;
     int submesh;

@@ -265,7 +265,8 @@ void RenderSystem::DrawCamera(Camera& cam) {
     // camera's own draws sample it.
     RenderContext::ShadowSettings shadow = shadow_;
     shadow.enabled = shadow.enabled && shadowsEnabled;
-    ctx.RenderShadowMap(list_, lightDir_, shadow);
+    ctx.RenderShadowMap(list_, lightDir_, shadow,
+                        fbo == 0 ? RenderContext::ShadowPass::Deferred : RenderContext::ShadowPass::Immediate);
     ctx.Draw(list_, false);
   }
   ctx.stats().cameras++;
@@ -291,6 +292,7 @@ void RenderSystem::RenderFrame() {
   if (!hasGraphics()) return;
   RenderContext& ctx = *context_;
   ctx.stats() = RenderStats{};
+  ctx.BeginFrame();
   ctx.InvalidateState();
   ctx.SetTime(Time::time());
   glm::ivec2 screen = ScreenSize();

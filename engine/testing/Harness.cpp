@@ -37,6 +37,7 @@ Harness::Harness(HarnessOptions options) : dataDir_(MakeTempDir()) {
   eo.storeKeptKey = options.storeKeptKey;
   eo.keepLastFrame = options.graphics && options.keepLastFrame;
   eo.finishGpuEachFrame = options.finishGpuEachFrame;
+  eo.throttleFrames = options.throttleFrames;
   eo.launch.headless = true;
   eo.launch.width = options.width;
   eo.launch.height = options.height;

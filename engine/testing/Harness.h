@@ -36,6 +36,8 @@ struct HarnessOptions {
   bool keepLastFrame = true;
   // Waits for the GPU at the end of each frame, so its work is timed as the driver's.
   bool finishGpuEachFrame = false;
+  // EngineOptions::throttleFrames.
+  bool throttleFrames = true;
 };
 
 class Harness {

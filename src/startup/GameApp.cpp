@@ -176,9 +176,10 @@ int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions
     const int rc = engine.Run();
     if (engine.timers().enabled() && engine.timers().totalFrames() > 0)
       engine::Logger::Write(engine::LogLevel::Info,
-                            fmt::format("[Frame] whole run: {} frames, our code {:.3f} ms per frame, driver {:.3f} ms per frame",
+                            fmt::format("[Frame] whole run: {} frames, our code {:.3f} ms per frame ({:.3f} ms of CPU), "
+                                        "driver {:.3f} ms per frame",
                                         engine.timers().totalFrames(), engine.timers().OurCodePerFrameMs(),
-                                        engine.timers().DriverPerFrameMs()));
+                                        engine.timers().OurCodeCpuPerFrameMs(), engine.timers().DriverPerFrameMs()));
     return rc;
   } catch (const std::exception& e) {
     engine::Logger::Write(engine::LogLevel::Error, std::string("goods_sort: ") + e.what());

@@ -107,6 +107,40 @@ TEST(FrameTimers, NestedSectionIsTakenOutOfTheEnclosingPhase) {
   EXPECT_DOUBLE_EQ(t.OurCodePerFrameMs(), 5.0);
 }
 
+// A phase that waits (wall time passes, this thread's CPU time does not) is shown as wall time
+// without CPU time: the Collect section of the stepped component stands for a wait inside GL.
+namespace {
+int64_t g_fakeCpuNs = 0;
+int64_t FakeCpu() { return g_fakeCpuNs; }
+class WaitingUpdate : public engine::Component {
+ public:
+  void Update() override {
+    g_fakeNs += 1'000'000;
+    g_fakeCpuNs += 1'000'000;  // 1 ms of work
+    engine::FrameTimers::Scope wait(&engine::Engine::Current().timers(), TimedPhase::Collect);
+    g_fakeNs += 4'000'000;  // 4 ms blocked
+  }
+};
+}  // namespace
+
+TEST(FrameTimers, WaitsShowAsWallTimeWithoutCpuTime) {
+  Harness h;
+  FrameTimers& t = h.engine().timers();
+  t.SetTimeSource(&FakeNow);
+  t.SetCpuTimeSource(&FakeCpu);
+  t.SetEnabled(true);
+  engine::GameObject::Create("Waiting")->AddComponent<WaitingUpdate>();
+  h.Step(4);
+  const FrameTimers::Summary s = t.Summarise();
+  EXPECT_DOUBLE_EQ(s.ourCode.meanMs, 5.0);
+  EXPECT_DOUBLE_EQ(s.ourCodeCpu.meanMs, 1.0);
+  EXPECT_DOUBLE_EQ(s.cpuMeanMs[static_cast<int>(TimedPhase::Update)], 1.0);
+  EXPECT_DOUBLE_EQ(s.cpuMeanMs[static_cast<int>(TimedPhase::Collect)], 0.0);
+  EXPECT_DOUBLE_EQ(t.OurCodeCpuPerFrameMs(), 1.0);
+  EXPECT_NE(FrameTimers::FormatSummary(s).find("cpu 1.00"), std::string::npos) << FrameTimers::FormatSummary(s);
+  t.SetCpuTimeSource(nullptr);
+}
+
 TEST(FrameTimers, RingKeepsRecentFramesAndTotalsKeepAll) {
   Harness h;
   FrameTimers& t = h.engine().timers();

@@ -5,7 +5,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -460,4 +466,100 @@ TEST_F(RenderScene, ShaderBuildFailuresAreLoggedAndGiveNoProgram) {
   const std::string noMain = "#version 330 core\nvoid Helper() {}\n";
   EXPECT_FALSE(engine::gl::BuildProgram("Unlinked", noMain, fragment).valid());
   EXPECT_TRUE(logs.Contains("[Render] shader Unlinked does not link: "));
+}
+
+// The shadow map is kept while nothing moves; a moved caster's new map is sampled from the next
+// frame on, so the frame that draws it never waits for its own depth pass.
+TEST_F(RenderScene, ShadowMapIsKeptUntilACasterMovesAndTrailsItByOneFrame) {
+  Camera* cam = MakeCamera();
+  RenderSystem::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1.f);
+  auto* lightGo = GameObject::Create("Sun");
+  // Travels along (0.5, 0, 0.87): a caster's shadow lands 1.15 units to the right, 2 units behind.
+  lightGo->transform().SetRotation(glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0)));
+  auto* light = lightGo->AddComponent<Light>();
+  light->color = Color(0.8f, 0.8f, 0.8f);
+  light->shadows = LightShadows::Hard;
+  MeshRenderer* caster = MakeQuad("Caster", {0, 0, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
+  MakeQuad("Wall", {0, 0, 2}, {12, 8}, Solid(BuiltinShaders::Diffuse, Color::white()));
+  auto shade = [&](const Texture2D& shot, float x) { return int(At(shot, cam->WorldToScreenPoint({x, 0, 2})).r); };
+  const RenderStats& st = RenderSystem::Get().lastFrameStats();
+
+  auto first = Frame();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(st.shadowMapsDrawn, 1);
+  EXPECT_LT(shade(*first, 1.15f), 100) << "the shadow falls right of the caster";
+  EXPECT_GT(shade(*first, -1.15f), 180);
+
+  auto still = Frame();
+  EXPECT_EQ(st.shadowMapsDrawn, 0) << "nothing moved: the map is kept";
+  EXPECT_LT(shade(*still, 1.15f), 100);
+
+  caster->transform().SetPosition({-2, 0, 0});
+  auto moved = Frame();
+  EXPECT_EQ(st.shadowMapsDrawn, 1);
+  EXPECT_LT(shade(*moved, 1.15f), 100) << "the moving frame samples the previous map";
+
+  auto settled = Frame();
+  EXPECT_EQ(st.shadowMapsDrawn, 0);
+  EXPECT_LT(shade(*settled, -0.85f), 100) << "the new map from the next frame on";
+  EXPECT_GT(shade(*settled, 1.15f), 180);
+
+  RenderSystem::Get().shadowsEnabled = false;
+  auto off = Frame();
+  EXPECT_GT(shade(*off, -0.85f), 180);
+  RenderSystem::Get().shadowsEnabled = true;
+}
+
+namespace {
+// Live heap bytes under AddressSanitizer (its quarantine of freed blocks would otherwise read as
+// growth), resident bytes otherwise.
+size_t ResidentBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#endif
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long pages = 0, resident = 0;
+  int n = std::fscanf(f, "%lu %lu", &pages, &resident);
+  std::fclose(f);
+  return n == 2 ? resident * size_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+}  // namespace
+
+// Frames that nothing waits for (headless, no read-back) must not pile up in the driver: memory
+// stays flat over hundreds of frames of a lit scene whose shadow is redrawn every frame.
+TEST(RenderThrottle, HeadlessFramesKeepMemoryFlat) {
+  engine::testing::Harness h(
+      engine::testing::HarnessOptions{.graphics = true, .width = 540, .height = 960, .keepLastFrame = false});
+  ASSERT_TRUE(h.hasGraphics());
+  auto* camGo = GameObject::Create("Main Camera");
+  camGo->transform().SetPosition({0, 0, -10});
+  camGo->AddComponent<Camera>()->fieldOfView = 60.f;
+  auto* lightGo = GameObject::Create("Sun");
+  lightGo->transform().SetRotation(glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0)));
+  auto* light = lightGo->AddComponent<Light>();
+  light->shadows = LightShadows::Soft;
+  auto lit = Material::Create(BuiltinShaders::Diffuse);
+  auto quad = [&](glm::vec3 pos, glm::vec2 size) {
+    auto* go = GameObject::Create("Quad");
+    go->transform().SetPosition(pos);
+    go->AddComponent<MeshFilter>()->SetMesh(Mesh::Quad(size.x, size.y));
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(lit);
+    return go;
+  };
+  quad({0, 0, 2}, {20, 20});
+  GameObject* caster = quad({0, 0, 0}, {2, 2});
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      caster->transform().SetPosition({std::sin(float(i) * 0.05f), 0, 0});
+      h.Step();
+    }
+  };
+  run(30);
+  size_t before = ResidentBytes();
+  run(150);
+  size_t after = ResidentBytes();
+  ASSERT_GT(before, 0u);
+  EXPECT_LT(double(after) - double(before), 24.0 * 1024 * 1024)
+      << "resident " << before / (1 << 20) << " MB -> " << after / (1 << 20) << " MB";
 }
