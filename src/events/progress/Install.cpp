@@ -5,6 +5,7 @@
 #include "src/events/progress/EndlessTreasureMgr.h"
 #include "src/events/progress/ProgressViews.h"
 #include "src/events/progress/SeasonPassMgr.h"
+#include "src/events/progress/UIBuyPassScrollNode.h"
 #include "src/player/counters/ActivityTicker.h"
 
 namespace events_progress {
@@ -43,6 +44,7 @@ void Install(GameContext& game) {
   Port<EndlessTreasureSource>::Install(&game.Get<EndlessTreasureTicks>());
   Port<CollectActivityMgrPort>::Install(&game.Get<CollectActivityMgrBinding>());
   game.Get<SeasonPassBooking>();
+  Port<PassOfferPages>::Install(&game.Get<PassPageMaker>());
   RegisterProgressViews(game.components());
   game.Installed("src/events/progress");
 }

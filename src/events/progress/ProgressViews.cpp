@@ -1,6 +1,7 @@
 #include "src/events/progress/ProgressViews.h"
 
 #include "src/core/view/StandInView.h"
+#include "src/events/progress/UIBuyPassScrollNode.h"
 #include "src/events/progress/UIBuyPassViews.h"
 #include "src/events/progress/UICollectActivityViews.h"
 #include "src/events/progress/UIEndlessTreasure2View.h"
@@ -12,6 +13,7 @@ void RegisterProgressViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   RegisterCollectActivityViews(registry);
   RegisterBuyPassViews(registry);
+  RegisterBuyPassScrollNode(registry);
   RegisterSeasonView(registry);
   RegisterSeasonPopups(registry);
   RegisterEndlessTreasureView(registry);

@@ -33,6 +33,7 @@ class RecordingController : public ViewController<UIViewBase> {
 
 class StoreScreenTest : public MainScreenTest {
  protected:
+  using MainScreenTest::MainScreenTest;
   void SetUp() override {
     MainScreenTest::SetUp();
     PDS::SetInt(K::HasInit, 1);

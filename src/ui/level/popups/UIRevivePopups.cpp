@@ -170,14 +170,19 @@ void UILostLevelPopup::OnOpen() {
     const std::string placement = Placement();
     SDKInterface::TrackTA("ad_show_button", [placement](TaProperties& p) { p.Add("view_reason", placement); });
   }
-  // The offer carousel: a gift offer in each of its two slots while its strategy row holds (the
-  // season-pass page, which would take a slot, is not built yet). With offers the bottom banner hides.
+  // The offer carousel while its strategy row holds: the season pass page first (while the season
+  // runs and the pass is not bought), then gift offers in the two slots, of which the pass page takes
+  // one. With offers the bottom banner hides.
   std::vector<IHorizonScrollNode*> offers;
   if (UIHorizonScrollWidget* c = carousel_.GetAlive()) {
-    if (OffersShown() && main_rect())
-      for (int slot = 0; slot < 2; ++slot)
-        if (IHorizonScrollNode* page = Port<GiftOfferPages>::Get().MakeGiftPage(main_rect()->gameObject(), PaySource::BottomBannerSlotFull))
+    if (OffersShown() && main_rect()) {
+      engine::GameObject* parent = main_rect()->gameObject();
+      if (IHorizonScrollNode* pass = Port<PassOfferPages>::Get().MakePassPage(parent, PaySource::BottomBannerSlotFull, SweepLook()))
+        offers.push_back(pass);
+      for (int slot = static_cast<int>(offers.size()); slot < 2; ++slot)
+        if (IHorizonScrollNode* page = Port<GiftOfferPages>::Get().MakeGiftPage(parent, PaySource::BottomBannerSlotFull))
           offers.push_back(page);
+    }
     c->SetNodes(offers);
     if (!offers.empty()) c->Localize();
     c->gameObject()->SetActive(!offers.empty());

@@ -114,6 +114,8 @@ class UILostLevelPopup : public UILostLevelPopupBinder {
   virtual PaySource ShopSource() const = 0;
   virtual ReviveWay CoinWay() const = 0;
   virtual ReviveWay VideoWay() const = 0;
+  // The season pass page's look: the shuffle look in the no-move popup, the time look otherwise.
+  virtual bool SweepLook() const { return false; }
 
   LevelRevivePort& level() const { return Port<LevelRevivePort>::Get(); }
   void RefreshLoseNodes();
@@ -224,6 +226,7 @@ class UINoMoveView : public UINoMoveViewBinder {
   PaySource ShopSource() const override { return PaySource::ReviveShuffle; }
   ReviveWay CoinWay() const override { return ReviveWay::CoinShuffle; }
   ReviveWay VideoWay() const override { return ReviveWay::VideoShuffle; }
+  bool SweepLook() const override { return true; }
 };
 
 class NoMoveViewController : public ViewController<UINoMoveView> {
