@@ -2,8 +2,8 @@
 // notice; newest at the bottom), offscreen GL at 1080 x 1920.
 //   BM_TeamMessagesDrag: dragged by the mouse, 24 px per engine frame, strokes of 40 frames going
 //     up and down the list in turn (release and press untimed). Reports allocations per frame, our
-//     code's main-thread time per frame (the frame timers), the main thread's CPU time per timed
-//     frame (driver included) and the row widgets made.
+//     code's main-thread wall and CPU time per frame (the frame timers), the main thread's whole CPU
+//     time per timed frame (driver included) and the row widgets made.
 //   BM_TeamMessagesRefreshOneMore: each iteration one message arrives and the list is refreshed
 //     (the panel's answer to a message query): a chat line, the kind measured by its text. Reports
 //     the rows measured per refresh and the refresh's allocations.

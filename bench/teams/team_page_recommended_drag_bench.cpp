@@ -2,8 +2,8 @@
 // mouse, offscreen GL at 1080 x 1920: each iteration is one engine frame in which the pointer moves
 // 24 px along the list; every 40 frames the button is released (the list coasts on) and pressed
 // again, untimed, the strokes going down and up the list in turn. Reports allocations per frame,
-// our code's main-thread time per frame (the frame timers), the main thread's CPU time per timed
-// frame (driver included, so an upper bound of ours), and the row widgets made.
+// our code's main-thread wall and CPU time per frame (the frame timers), the main thread's whole
+// CPU time per timed frame (driver included), and the row widgets made.
 //   BM_TeamPageRecommendedDrag
 #include <benchmark/benchmark.h>
 
