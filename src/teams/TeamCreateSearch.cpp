@@ -79,6 +79,7 @@ void UIMainTeamNodeWidget::Bind(const IMainPage::GetZel& getZel) {
 UICommonTeamBadge* UIMainTeamNodeWidget::badge() const { return dynamic_cast<UICommonTeamBadge*>(badge_.GetAlive()); }
 
 void UIMainTeamNodeWidget::Localize() {
+  language_ = LanguageMgr::Instance().currentLanguage();
   LanguageMgr::Instance().SetText(capacity_desc_tmpu(), "TeamCapacityDesc");
   LanguageMgr::Instance().SetText(view_tmpu(), "TeamViewBtn");
 }
@@ -212,7 +213,8 @@ void UIMainTeamPageWidget::BindNoTeamPanel() {
         auto* row = dynamic_cast<UIMainTeamNodeWidget*>(w);
         if (!p || !row || r.index >= p->shownTeams_.size()) return;
         row->SetData(&p->shownTeams_[r.index]);
-        row->Localize();
+        // A row taken from the pool keeps its fixed texts unless the language changed meanwhile.
+        if (row->language() != LanguageMgr::Instance().currentLanguage()) row->Localize();
       });
 
   Click(kJoinTab, [](UIMainTeamPageWidget* p) { p->OnJoinTabClick(); });

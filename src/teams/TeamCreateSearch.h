@@ -43,7 +43,9 @@ class UIMainTeamNodeWidgetBinder : public engine::Component {
 class UIMainTeamNodeWidget : public UIMainTeamNodeWidgetBinder {
  public:
   void Bind(const IMainPage::GetZel& getZel);
+  // The fixed texts, in the current language (remembered, see language()).
   void Localize();
+  int language() const { return language_; }
   // The team's name comes from the backend: shown as typed, never read as markup.
   void SetData(const velmora::TeamBaseInfo* team);
   void OnViewClick();
@@ -53,6 +55,7 @@ class UIMainTeamNodeWidget : public UIMainTeamNodeWidgetBinder {
  private:
   std::optional<velmora::TeamBaseInfo> team_;
   engine::Ref<engine::Component> badge_;
+  int language_ = -1;  // the language of the fixed texts; -1: not written yet
 };
 
 // The page's panel texts, written by its Localize.

@@ -1,0 +1,156 @@
+#pragma once
+// The main view opened on its team page at 1080 x 1920 (offscreen GL) for the team page's
+// benchmarks: every view registered, the platform answering as a device that is online, and the
+// service layer held here without its client set up, so no request leaves the program (each one
+// completes at once without an answer). The lists are fed through the service layer's held state.
+#include <time.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/input/Input.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/testing/Harness.h"
+#include "platform/PlatformServices.h"
+#include "platform/PlatformSettings.h"
+#include "src/backend/services/VelmoraConfig.h"
+#include "src/backend/services/VelmoraHelper.h"
+#include "src/board/GameController.h"
+#include "src/core/GameContext.h"
+#include "src/core/Log.h"
+#include "src/core/Singleton.h"
+#include "src/core/ViewId.h"
+#include "src/core/fx/FxComponents.h"
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/events/lava/LavaViews.h"
+#include "src/events/progress/ProgressViews.h"
+#include "src/events/races/RacesViews.h"
+#include "src/monetisation/MonetisationViews.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/teams/TeamsViews.h"
+#include "src/teams/UIMainTeamPageWidget.h"
+#include "src/tools/ToolsViews.h"
+#include "src/ui/home/UiHomeViews.h"
+#include "src/ui/level/UiLevelViews.h"
+#include "src/ui/main/UIMainView.h"
+#include "src/ui/main/UiMainViews.h"
+#include "src/ui/widgets/SharedWidgets.h"
+
+namespace teambench {
+
+inline double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct TeamPageFixture {
+  engine::testing::Harness harness{
+      {.graphics = true, .width = 1080, .height = 1920, .keepLastFrame = false, .finishGpuEachFrame = true}};
+  UIMainView* main = nullptr;
+  UIMainTeamPageWidget* page = nullptr;
+
+  // `teamId` empty: the no-team panel; else the player's team of that id.
+  explicit TeamPageFixture(const std::string& teamId) {
+    GameContext::Current().Clear();
+    Log::enabled() = false;
+    ViewRegistry::Clear();
+    ComponentRegistry& r = ComponentRegistry::Instance();
+    GameController::InstallLinks();
+    RegisterSharedWidgets(r);
+    RegisterFxComponents(r);
+    RegisterUiLevelViews(r);
+    RegisterMonetisationViews(r);
+    RegisterUiMainViews(r);
+    RegisterUiHomeViews(r);
+    RegisterTeamsViews(r);
+    RegisterRacesViews(r);
+    RegisterProgressViews(r);
+    RegisterLavaViews(r);
+    RegisterToolsViews(r);
+    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    UIViewRoot::Build();
+
+    PlatformSettings settings = PlatformSettings::Get();
+    settings.device.networkReachable = true;
+    PlatformSettings::Set(settings);
+    PlatformServices::InstallLocal();
+    GameContext::Current().Add<VelmoraInstance>(std::make_unique<VelmoraHelper>());
+    PlayerDataStore::SetBool(PlayerDataKey::HasInputName, true);
+    PlayerDataStore::SetString(PlayerDataKey::Name, "Me");
+    PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 120);
+    PlayerDataStore::SetBool(PlayerDataKey::UnlockTeam, true);
+    PlayerDataStore::Store().SetString(VelmoraConfig::TeamIdKey, teamId);
+    PlayerDataStore::Store().SetString(VelmoraConfig::TeamNameKey, teamId.empty() ? "" : "Night Owls");
+    PlayerDataStore::Store().SetString(VelmoraConfig::TeamLogoKey, "");
+
+    UIMgr::Instance();
+    harness.Step(2);
+    if (!UIMgr::Instance().OpenViewImmediate(ViewId::Main, {})) return;
+    harness.Step(2);
+    main = UIMgr::Instance().GetView<UIMainView>(ViewId::Main);
+    if (!main) return;
+    main->SwitchPage(IMainView::kTeamPage, true);
+    harness.Step(30);
+    page = dynamic_cast<UIMainTeamPageWidget*>(main->GetPage(IMainView::kTeamPage));
+  }
+  ~TeamPageFixture() {
+    GameContext::Current().Destroy<VelmoraInstance>();
+    PlatformServices::UninstallLocal();
+  }
+  static VelmoraBase& services() { return VelmoraHelper::GetInstance(); }
+};
+
+// Strokes of a held mouse button over a list, centred on `center`: each timed iteration is one
+// engine frame in which the pointer moves `step` px; after `strokeFrames` frames the button is
+// released (the list coasts on) and pressed again, untimed. With `alternate` the strokes go up and
+// down in turn, so a long list stays inside its ends.
+struct DragStrokes {
+  TeamPageFixture& f;
+  glm::vec2 center;
+  float step;
+  int strokeFrames;
+  bool alternate;
+  float dir = 1.f, y = 0.f;
+  int frame = 0;
+
+  void Press() {
+    y = center.y - dir * step * float(strokeFrames) * 0.5f;
+    engine::Input::Current().InjectMouseMove({center.x, y});
+    engine::Input::Current().InjectMouseButton(0, true);
+    f.harness.Step(1);
+    frame = 0;
+  }
+  void Release() {
+    engine::Input::Current().InjectMouseButton(0, false);
+    f.harness.Step(1);
+    if (alternate) dir = -dir;
+  }
+  bool StrokeOver() const { return frame == strokeFrames; }
+  void Move() {
+    y += dir * step;
+    engine::Input::Current().InjectMouseMove({center.x, y});
+    ++frame;
+  }
+  void Warm(int strokes) {
+    for (int k = 0; k < strokes; ++k) {
+      Press();
+      while (!StrokeOver()) {
+        Move();
+        f.harness.Step(1);
+      }
+      Release();
+      f.harness.Step(30);
+    }
+  }
+};
+
+}  // namespace teambench
