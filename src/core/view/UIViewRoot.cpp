@@ -71,11 +71,14 @@ UIViewRoot* UIViewRoot::Build(const std::string& name) {
   root->BackCanvas = RectOf(backGo);
   root->MiddleCanvas = RectOf(middleGo);
 
-  // The mask: a full-screen raw image on its own canvas, placed below the top masked view.
-  GameObject* bgGo = Child("ui_bg", rootGo);
-  root->BgCanvas = OverlayCanvas(bgGo, 0);
-  bgGo->GetComponent<engine::Canvas>()->SetSortingLayerName("UI9");
-  auto* bg = bgGo->AddComponent<engine::RawImage>();
+  // The mask: a full-screen raw image on its own canvas, placed below the top masked view. A root
+  // canvas of its own, not fitted: it dims the whole window, the bars beside the fitted design
+  // rectangle of a wide window included.
+  GameObject* bgGo = engine::UISystem::CreateRootCanvas("ui_bg", 0);
+  root->BgCanvas = bgGo->GetComponent<engine::Canvas>();
+  root->BgCanvas->SetSortingLayerName("UI9");
+  auto* bg = engine::UISystem::CreateUIObject("ui_bg_image", bgGo)->AddComponent<engine::RawImage>();
+  if (RectTransform* r = RectOf(bg->gameObject())) r->StretchToParent();
   bg->SetColor(ClearedMaskColor());
   bg->raycastTarget = false;
   root->ui_bg = bg;
@@ -131,7 +134,8 @@ UIViewRoot* UIViewRoot::Build(const std::string& name) {
 void UIViewRoot::Awake() {
   Adopt(this);
   for (GameObject* go : {gameObject(), BackCanvas ? BackCanvas->gameObject() : nullptr,
-                         MiddleCanvas ? MiddleCanvas->gameObject() : nullptr, LoadingBackdrop.GetAlive()})
+                         MiddleCanvas ? MiddleCanvas->gameObject() : nullptr, LoadingBackdrop.GetAlive(),
+                         BgCanvas ? BgCanvas->gameObject() : nullptr})
     if (go && !go->transform().parent()) GameObject::DontDestroyOnLoad(go);
   RootRect = RectOf(gameObject());
   engine::Engine& engine = engine::Engine::Current();
@@ -175,6 +179,7 @@ void UIViewRoot::OnDestroy() {
   for (ToastItem& t : Toasts)
     if (t.sequence) t.sequence->Kill();
   if (GameObject* b = LoadingBackdrop.GetAlive()) GameObject::Destroy(b);
+  if (engine::Canvas* c = BgCanvas.GetAlive()) GameObject::Destroy(c->gameObject());
   if (engine::Engine* engine = &engine::Engine::Current()) {
     if (beforeRenderSystem_ >= 0) engine->RemoveSystem(beforeRenderSystem_);
     if (pauseListener_ >= 0) engine->onApplicationPause.Remove(pauseListener_);

@@ -75,3 +75,24 @@ TEST_F(MaskCaptureTest, ClosedViewIsNotDrawn) {
   EXPECT_EQ(closed, before);
   EXPECT_FALSE(engine::UISystem::Current().eventSystem().IsPointOverUI({135.f, 240.f}));
 }
+
+// A wide window shows the design rectangle fitted in the middle with bars beside it: the mask dims
+// the bars too, not only the design rectangle.
+class WideMaskCaptureTest : public ViewTest {
+ protected:
+  WideMaskCaptureTest() : ViewTest({.graphics = true, .width = 480, .height = 270}) {}
+};
+
+TEST_F(WideMaskCaptureTest, TheMaskDimsTheBarsBesideTheDesignRectangle) {
+  ASSERT_TRUE(harness->hasGraphics());
+  harness->engine().clearColor = glm::vec4(1.f);  // the bars show the clear colour
+  Step(2);
+  ExpectPixel(harness->ReadPixel(20, 135), 255, 255, 255);
+  ExpectPixel(harness->ReadPixel(460, 135), 255, 255, 255);
+  root->ShowMask(UIBgMode::Normal, true);
+  Step(2);
+  harness->CapturePng(std::string(GAME_BINARY_DIR) + "/view_wide_mask.png");  // for a look by eye
+  const int dimmed = static_cast<int>(255 * (1.f - UIViewRoot::ShowBgAlpha) + 0.5f);
+  ExpectPixel(harness->ReadPixel(20, 135), dimmed, dimmed, dimmed);
+  ExpectPixel(harness->ReadPixel(460, 135), dimmed, dimmed, dimmed);
+}
