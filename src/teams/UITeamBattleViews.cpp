@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <any>
+#include <functional>
+#include <memory>
 
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
@@ -399,11 +401,13 @@ engine::Routine UITeamBattleFinishView::SyncTask(engine::Ref<UITeamBattleFinishV
   SetActive(v->rank(), false);
   SetActive(v->bottom_rect(), false);
   SetActive(v->sync_rect(), true);
-  // The check runs inside this task (and stops with it), so the flag can live in its frame.
-  bool timeOk = false;
-  engine::Routine check = source.ValidateTime([&timeOk](bool ok) { timeOk = ok; });
+  // The check's answer can come after this task has stopped (the view closed meanwhile): the flag
+  // is shared with the callback, which is made outside the co_yield expression.
+  auto timeOk = std::make_shared<bool>(false);
+  std::function<void(bool)> onTime = [timeOk](bool ok) { *timeOk = ok; };
+  engine::Routine check = source.ValidateTime(onTime);
   co_yield std::move(check);
-  bool ok = timeOk;
+  bool ok = *timeOk;
   if (ok) {
     const std::string battleId = source.BattleId();
     if (!(v = self.GetAlive())) co_return;

@@ -1,6 +1,8 @@
 #include "src/teams/UITeamTreasureViews.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <any>
 #include <cmath>
 
@@ -489,11 +491,13 @@ engine::Routine UITeamTreasureRankView::OpenTask(engine::Ref<UITeamTreasureRankV
   SetActive(v->rank_rect(), had);
   if (had) co_yield v->SlideInTask();
   TeamTreasureStatus status = TeamTreasureStatus::Unknown;
-  // The check runs inside this task (and stops with it), so the flag can live in its frame.
-  bool timeOk = false;
-  engine::Routine check = source.ValidateTime([&timeOk](bool ok) { timeOk = ok; });
+  // The check's answer can come after this task has stopped (the view closed meanwhile): the flag
+  // is shared with the callback, which is made outside the co_yield expression.
+  auto timeOk = std::make_shared<bool>(false);
+  std::function<void(bool)> onTime = [timeOk](bool ok) { *timeOk = ok; };
+  engine::Routine check = source.ValidateTime(onTime);
   co_yield std::move(check);
-  if (timeOk) {
+  if (*timeOk) {
     co_yield source.RefreshUserTeamData();
     status = mgr.GetTreasureStatus(false);
   }
