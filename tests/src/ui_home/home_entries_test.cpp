@@ -316,16 +316,24 @@ TEST_F(HomeEntriesTest, EntryTapsOpenTheirViews) {
   tapOpens(P::kSkyRace, ViewId::SkyRaceRank);
   sources.status = {{E::TeamBattle, 1}};
   tapOpens(P::kTeamBattle, ViewId::TeamBattle);
-  sources.status = {{E::TeamBattle, 0}};
-  tapOpens(P::kTeamBattle, ViewId::TeamBattleRank);
-
-  // An expired cup race needs the backend: offline, the no-network message instead of its view.
   int pops = 0;
   std::string popText;
   ZEventSystem::Register(GameEventId::OnMainPop, this, ZeventHandler(this, [&](const engine::Args& a) {
                            ++pops;
                            popText = engine::ArgAt<PopParam>(a, 0, PopParam{}).text;
                          }));
+  // The battle screen itself: the backend has no open battle for this player, so it says so and
+  // closes at once.
+  sources.status = {{E::TeamBattle, 0}};
+  ASSERT_TRUE(TapOn(home, P::kTeamBattle));
+  harness->StepUntil([&] { return pops > 0 && !mgr().IsViewOpen(ViewId::TeamBattleRank); }, 240);
+  EXPECT_EQ(pops, 1);
+  EXPECT_EQ(popText, "TeamBattleNotOpenDesc");
+  EXPECT_FALSE(mgr().IsViewOpen(ViewId::TeamBattleRank));
+
+  // An expired cup race needs the backend: offline, the no-network message instead of its view.
+  pops = 0;
+  popText.clear();
   sources.expired = {E::CupRace};
   sources.joined = {E::CupRace};
   PlatformSettings::Device offline;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
@@ -37,12 +38,20 @@ TEST_F(ViewTest, EveryRegisteredViewOpensAndClosesById) {
   DeveloperMode::Set(true);  // the developer tools' views close themselves outside it
   const std::vector<int>& sortingIds = SortingLayers::GetUILayerIds();
   ASSERT_EQ(mgr().Controllers().size(), 89u);
+  // Views that show a message and close at once when the player cannot take part (here: no team,
+  // no battle data): they must close by themselves.
+  const std::set<ViewId> closeWithoutTheirData = {ViewId::TeamBattleRank};
   for (ViewId id : ViewRegistry::ControllerOrder()) {
     SCOPED_TRACE(std::string(ViewIdName(id)));
     const UIConfig* config = UIConfigTable::Get(id);
     ASSERT_NE(config, nullptr);
     ASSERT_TRUE(mgr().OpenView(id, {}));
     ViewControllerBase* c = mgr().GetController(id);
+    if (closeWithoutTheirData.count(id)) {
+      harness->StepUntil([&] { return !c->IsOpen && !c->IsBusy; }, 240);
+      EXPECT_FALSE(c->IsOpen);
+      continue;
+    }
     UIViewBase* view = c->GetView();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(c->IsOpen);
