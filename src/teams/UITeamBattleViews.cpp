@@ -53,6 +53,11 @@ engine::Routine CloseWhenIdle(ViewId view) {
 
 void CloseSoon(ViewId view) { FrameTask::Start(CloseWhenIdle(view), true); }
 
+engine::Routine ValidateTimeInto(std::shared_ptr<bool> ok) {
+  std::function<void(bool)> onTime = [ok](bool answer) { *ok = answer; };
+  return TeamEventSource::Current().ValidateTime(onTime);
+}
+
 engine::Routine CloseAndOpenNextTask(ViewId view, int next) {
   co_yield CloseWhenIdle(view);
   if (next == 0) co_return;
@@ -401,11 +406,8 @@ engine::Routine UITeamBattleFinishView::SyncTask(engine::Ref<UITeamBattleFinishV
   SetActive(v->rank(), false);
   SetActive(v->bottom_rect(), false);
   SetActive(v->sync_rect(), true);
-  // The check's answer can come after this task has stopped (the view closed meanwhile): the flag
-  // is shared with the callback, which is made outside the co_yield expression.
   auto timeOk = std::make_shared<bool>(false);
-  std::function<void(bool)> onTime = [timeOk](bool ok) { *timeOk = ok; };
-  engine::Routine check = source.ValidateTime(onTime);
+  engine::Routine check = teamviews::ValidateTimeInto(timeOk);
   co_yield std::move(check);
   bool ok = *timeOk;
   if (ok) {

@@ -5,6 +5,8 @@
 // modes. The two screens hold the ranking widget of UITeamBattleRank.h.
 //
 //   UIMgr::Instance().OpenView(ViewId::TeamBattle, {UITeamBattleView::Mode::Play, ViewId::TeamBattleRank});
+#include <memory>
+
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
@@ -26,6 +28,9 @@ void CloseSoon(ViewId view);
 engine::Routine CloseAndOpenNextTask(ViewId view, int next);
 // Closes the view, waits until it has closed, then shows the main view's team page.
 engine::Routine JoinTask(ViewId view);
+// Runs the backend's clock check; `ok` holds its answer once the routine has ended. The flag is
+// shared with the check's callback, whose answer can come after the caller's task has stopped.
+engine::Routine ValidateTimeInto(std::shared_ptr<bool> ok);
 // The argument at i as an int, whether it was passed as an int or as an enumeration value.
 int IntArg(const engine::Args& args, size_t i);
 // The ranking widget from its template under `parent`, initialised; none when it cannot be made.

@@ -491,11 +491,8 @@ engine::Routine UITeamTreasureRankView::OpenTask(engine::Ref<UITeamTreasureRankV
   SetActive(v->rank_rect(), had);
   if (had) co_yield v->SlideInTask();
   TeamTreasureStatus status = TeamTreasureStatus::Unknown;
-  // The check's answer can come after this task has stopped (the view closed meanwhile): the flag
-  // is shared with the callback, which is made outside the co_yield expression.
   auto timeOk = std::make_shared<bool>(false);
-  std::function<void(bool)> onTime = [timeOk](bool ok) { *timeOk = ok; };
-  engine::Routine check = source.ValidateTime(onTime);
+  engine::Routine check = teamviews::ValidateTimeInto(timeOk);
   co_yield std::move(check);
   if (*timeOk) {
     co_yield source.RefreshUserTeamData();
