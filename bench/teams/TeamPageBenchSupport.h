@@ -7,11 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
+// The allocation counter of the one source file of each program that includes this fixture.
+#include "bench/support/AllocCounter.h"
+
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "bench/FrameCounters.h"
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
@@ -139,6 +144,41 @@ struct DragStrokes {
     y += dir * step;
     engine::Input::Current().InjectMouseMove({center.x, y});
     ++frame;
+  }
+  // The timed strokes: one frame per iteration, then the frame timers, allocations and thread CPU
+  // per frame and how far `content` moved (counter "scroll_span").
+  void Measure(benchmark::State& state, engine::RectTransform* content) {
+    engine::FrameTimers& timers = f.harness.engine().timers();
+    timers.SetEnabled(true);
+    timers.Reset();
+    long long allocs = 0;
+    double cpuMs = 0;
+    int frames = 0;
+    float lo = 1e9f, hi = -1e9f;
+    Press();
+    for (auto _ : state) {
+      if (StrokeOver()) {
+        state.PauseTiming();
+        Release();
+        Press();
+        state.ResumeTiming();
+      }
+      Move();
+      const long long before = bench::Allocations();
+      const double cpu = ThreadCpuMs();
+      f.harness.Step(1);
+      cpuMs += ThreadCpuMs() - cpu;
+      allocs += bench::Allocations() - before;
+      ++frames;
+      const float pos = content->anchoredPosition().y;
+      lo = std::min(lo, pos);
+      hi = std::max(hi, pos);
+    }
+    Release();
+    benchsupport::ReportFrameTimers(state, timers);
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+    state.counters["thread_cpu_ms"] = cpuMs / frames;
+    state.counters["scroll_span"] = hi - lo;
   }
   void Warm(int strokes) {
     for (int k = 0; k < strokes; ++k) {

@@ -7,8 +7,6 @@
 //   BM_TeamPageRecommendedDrag
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocCounter.h"
-
 #include <algorithm>
 #include <string>
 
@@ -50,37 +48,7 @@ void BM_TeamPageRecommendedDrag(benchmark::State& state) {
   teambench::DragStrokes drag{f, *center, 24.f, 40, true};
   // Warm: strokes down the list and back, so the rows' glyphs and the pools are made.
   drag.Warm(4);
-  engine::FrameTimers& timers = f.harness.engine().timers();
-  timers.SetEnabled(true);
-  timers.Reset();
-  long long allocs = 0;
-  double cpuMs = 0;
-  int frames = 0;
-  float lo = 1e9f, hi = -1e9f;
-  drag.Press();
-  for (auto _ : state) {
-    if (drag.StrokeOver()) {
-      state.PauseTiming();
-      drag.Release();
-      drag.Press();
-      state.ResumeTiming();
-    }
-    drag.Move();
-    const long long before = bench::Allocations();
-    const double cpu = teambench::ThreadCpuMs();
-    f.harness.Step(1);
-    cpuMs += teambench::ThreadCpuMs() - cpu;
-    allocs += bench::Allocations() - before;
-    ++frames;
-    const float pos = f.page->recommendContent()->anchoredPosition().y;
-    lo = std::min(lo, pos);
-    hi = std::max(hi, pos);
-  }
-  drag.Release();
-  benchsupport::ReportFrameTimers(state, timers);
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
-  state.counters["thread_cpu_ms"] = cpuMs / frames;
-  state.counters["scroll_span"] = hi - lo;
+  drag.Measure(state, f.page->recommendContent());
   state.counters["rows_bound"] = static_cast<double>(f.page->teamRows().boundCount());
   state.counters["row_widgets"] = static_cast<double>(f.page->recommendContent()->children().size());
 }
