@@ -1,6 +1,6 @@
 #pragma once
 // This subsystem's wiring: remote configuration into the platform facade, and its view classes and
-// controllers (stand-ins until they are built).
+// controllers.
 #include "src/core/GameContext.h"
 
 namespace monetisation {

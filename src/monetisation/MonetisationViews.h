@@ -1,6 +1,7 @@
 #pragma once
-// The views and controllers of this subsystem: the real ones, and stand-ins (so that each view
-// opens by id) for the views not built yet (same view class names in the templates, same ViewIds).
+// The views and controllers of this subsystem. The privacy view is a stand-in (same class name in
+// its template, same ViewId): no path of the game opens it, the settings' privacy row opens the
+// privacy address instead.
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/StandInView.h"
 #include "src/monetisation/UIAdOverlayView.h"

@@ -1,7 +1,6 @@
 #pragma once
 // This subsystem's wiring: the lava manager behind its port, the ticker's source and the daily
-// flag reset; the awards popup; and the other view classes and controllers (stand-ins until they
-// are built).
+// flag reset; the awards popup; and the other view classes and controllers.
 #include "src/core/GameContext.h"
 
 namespace events_lava {

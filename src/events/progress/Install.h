@@ -1,7 +1,6 @@
 #pragma once
 // This subsystem's wiring: the season pass, endless treasure and collect activity managers behind
-// their ports and the ticker's sources, and its view classes and controllers (the views are stand-ins
-// until they are built).
+// their ports and the ticker's sources, and its view classes and controllers.
 #include "src/core/GameContext.h"
 
 namespace events_progress {

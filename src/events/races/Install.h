@@ -1,5 +1,5 @@
 #pragma once
-// This subsystem's wiring: the race managers behind their ports, and the views (stand-ins until built).
+// This subsystem's wiring: the race managers behind their ports, and the views.
 #include "src/core/GameContext.h"
 
 namespace events_races {

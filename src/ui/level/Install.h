@@ -1,5 +1,5 @@
 #pragma once
-// This subsystem's wiring: its view classes and controllers (stand-ins until it is built).
+// This subsystem's wiring: its view classes and controllers.
 #include "src/core/GameContext.h"
 
 namespace ui_level {
