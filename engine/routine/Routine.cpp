@@ -4,7 +4,7 @@ namespace engine {
 
 void Routine::YieldAwaiter::await_resume() const {
   if (auto* w = std::get_if<WaitRoutine>(&promise->wait)) {
-    if (w->routine) {
+    if (w->routine && w->routine->owner_ == promise) {
       if (std::exception_ptr e = w->routine->error()) std::rethrow_exception(e);
     }
   }

@@ -17,9 +17,12 @@
 // Every wait except a nested routine resumes no earlier than the next frame (a WaitEndOfFrame
 // yielded before the EndOfFrame phase resumes in this frame's). A nested routine starts at once;
 // when it ends the outer one goes on in the same pass. An exception escaping a nested routine is
-// rethrown from the outer routine's co_yield; one escaping the outermost routine is logged and ends
-// that routine only. Coroutine parameters are copied into the frame: pass Refs and values, not
-// references or raw pointers, and keep lambdas that are coroutines capture-free.
+// rethrown from the co_yield of the routine that yielded it (its owner), also when a stepping
+// wrapper re-yields that wait (the wrapper's own co_yield does not throw: the exception reaches the
+// wrapped routine in its next step, and escapes from Step when it is not caught there); one
+// escaping the outermost routine is logged and ends that routine only. Coroutine parameters are
+// copied into the frame: pass Refs and values, not references or raw pointers, and keep lambdas
+// that are coroutines capture-free.
 //
 // Stepping API, for wrapper routines that run an inner one and re-yield its waits unchanged:
 //   engine::Routine Wrap(engine::Routine inner) {
@@ -86,6 +89,10 @@ class Routine {
     void unhandled_exception() noexcept { error = std::current_exception(); }
     YieldAwaiter yield_value(Wait w) {
       wait = std::move(w);
+      // A nested routine yielded by hand belongs to this routine; one re-yielded from another
+      // routine's wait keeps its owner.
+      if (auto* nested = std::get_if<WaitRoutine>(&wait); nested && nested->routine && !nested->routine->owner_)
+        nested->routine->owner_ = this;
       armed = Armed{};
       return YieldAwaiter{this};
     }
@@ -94,12 +101,13 @@ class Routine {
   };
 
   Routine() = default;  // an empty routine: already done
-  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})), started_(o.started_) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})), started_(o.started_), owner_(std::exchange(o.owner_, nullptr)) {}
   Routine& operator=(Routine&& o) noexcept {
     if (this != &o) {
       Reset();
       h_ = std::exchange(o.h_, {});
       started_ = o.started_;
+      owner_ = std::exchange(o.owner_, nullptr);
     }
     return *this;
   }
@@ -131,10 +139,15 @@ class Routine {
   explicit Routine(Handle h) : h_(h) {}
   Handle h_{};
   bool started_ = false;
+  // The routine whose co_yield waits for this one as a nested routine: the one its exception is
+  // rethrown in.
+  const promise_type* owner_ = nullptr;
 };
 
 inline Routine::YieldAwaiter Routine::promise_type::yield_value(Routine&& nested) {
-  return yield_value(Wait{WaitRoutine{std::make_shared<Routine>(std::move(nested))}});
+  auto routine = std::make_shared<Routine>(std::move(nested));
+  routine->owner_ = this;
+  return yield_value(Wait{WaitRoutine{std::move(routine)}});
 }
 
 }  // namespace engine

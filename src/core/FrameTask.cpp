@@ -77,9 +77,17 @@ engine::Routine FrameTask::Wrapper(FrameTask* task, uint32_t gen, engine::Routin
   };
   while (task->generation_ == gen && task->running) {
     bool more;
-    {
+    try {
       StepMark mark(task, gen);
       more = routine.Step();
+    } catch (...) {
+      // The routine ended with an exception: the task is over (back in the pool), and the host
+      // logs the exception as this routine's end.
+      if (task->generation_ == gen && task->running) {
+        task->handle = {};
+        task->Stop();
+      }
+      throw;
     }
     if (task->generation_ != gen || !task->running) co_return;  // stopped from inside the routine
     if (!more) {

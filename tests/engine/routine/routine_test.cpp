@@ -274,3 +274,47 @@ TEST_F(RoutineTest, WrapperSeesInnerException) {
   EXPECT_EQ(w, (Trace{"w"}));
   EXPECT_TRUE(logs.Contains("routine broke"));
 }
+
+// A stepping wrapper (the way a task pool runs its routines) between the host and a routine whose
+// nested routine throws: the exception belongs to the wrapped routine, at its own co_yield.
+TEST_F(RoutineTest, NestedExceptionThroughAWrapperReachesTheWrappedRoutine) {
+  LogCapture logs;
+  Trace w;
+  RoutineHandle r = host->StartRoutine(Wrapper(Catching(&t), &w));
+  h.Step();
+  EXPECT_EQ(t, (Trace{"f0", "caught:routine broke", "after"}));
+  EXPECT_EQ(w, (Trace{"w", "w-end"}));
+  EXPECT_FALSE(host->IsRunning(r));
+  EXPECT_FALSE(logs.Contains("routine broke"));
+
+  // Not caught there: the wrapped routine ends with it, and the wrapper meets it at Step, where
+  // it can clean up before the host logs it.
+  Trace w2;
+  bool sawAtStep = false;
+  auto uncaught = [](Trace* t) -> Routine {
+    co_yield Failing(t);
+    t->push_back("not reached");
+  };
+  auto guard = [](Routine inner, Trace* w, bool* saw) -> Routine {
+    for (;;) {
+      bool more = false;
+      try {
+        more = inner.Step();
+      } catch (...) {
+        *saw = true;
+        throw;
+      }
+      if (!more) co_return;
+      w->push_back("w");
+      co_yield inner.CurrentWait();
+    }
+  };
+  Trace t2;
+  r = host->StartRoutine(guard(uncaught(&t2), &w2, &sawAtStep));
+  h.Step(2);
+  EXPECT_EQ(t2, (Trace{"f0"}));
+  EXPECT_EQ(w2, (Trace{"w"}));
+  EXPECT_TRUE(sawAtStep);
+  EXPECT_FALSE(host->IsRunning(r));
+  EXPECT_TRUE(logs.Contains("routine broke"));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/testing/Harness.h"
 #include "src/core/FrameTask.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -183,4 +185,40 @@ TEST_F(FrameTaskTest, AWaiterSeesAFlagSetByItsDisposedOwner) {
   engine::Args args{std::any(w)};
   engine::ArgAt<ActionWrapper>(args, 0).action();
   EXPECT_EQ(called, 1);
+}
+
+namespace {
+engine::Routine Throws() {
+  gTrace->push_back("throw");
+  co_yield nullptr;
+  throw std::runtime_error("task broke");
+}
+engine::Routine YieldsThrowing(bool catchIt) {
+  try {
+    co_yield Throws();
+  } catch (const std::exception& e) {
+    if (!catchIt) throw;
+    gTrace->push_back(std::string("caught:") + e.what());
+  }
+  co_yield nullptr;
+  gTrace->push_back("went on");
+}
+}  // namespace
+
+TEST_F(FrameTaskTest, AnExceptionInANestedRoutineReachesTheTasksRoutineOrEndsTheTask) {
+  FrameTaskRef caught = FrameTask::Start(YieldsThrowing(true));
+  h.Step(3);
+  EXPECT_EQ(trace, (Names{"throw", "caught:task broke", "went on"}));
+  EXPECT_FALSE(caught.IsRunning());
+
+  trace.clear();
+  LogCapture logs;
+  FrameTaskRef uncaught = FrameTask::Start(YieldsThrowing(false));
+  const auto idle = TypePool::IdleCount<FrameTask>();
+  h.Step(3);
+  EXPECT_EQ(trace, Names{"throw"});
+  EXPECT_FALSE(uncaught.IsRunning());
+  EXPECT_EQ(TypePool::IdleCount<FrameTask>(), idle + 1);
+  EXPECT_EQ(SceneTaskHost::Instance().runningCount(), 0);
+  EXPECT_TRUE(logs.Contains("task broke"));
 }
