@@ -27,6 +27,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/config/OnlineParamSection.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/ItemChangeReason.h"
 #include "src/player/items/UserDataMgr.h"
@@ -397,8 +398,10 @@ const std::vector<DebugItemChoice>& UIDebugView::ItemChoices() {
           ItemId::InfinityPreProp3, ItemId::InfinityProp1, ItemId::InfinityProp2, ItemId::InfinityProp3, ItemId::InfinityProp4})
       c.push_back({DebugItemKind::Prop, static_cast<int>(id), std::string(ItemIdName(id))});
     const std::pair<DebugSpecialItem, const char*> special[] = {
-        {DebugSpecialItem::Star, "Star"}, {DebugSpecialItem::Key, "Key"},     {DebugSpecialItem::Ticket, "Ticket"},
-        {DebugSpecialItem::Cup, "Cup"},   {DebugSpecialItem::Shild, "Shild"}, {DebugSpecialItem::Lollipop, "Lollipop"}};
+        {DebugSpecialItem::Star, "Star"},       {DebugSpecialItem::Key, "Key"},
+        {DebugSpecialItem::Ticket, "Ticket"},   {DebugSpecialItem::Cup, "Cup"},
+        {DebugSpecialItem::Shild, "Shild"},     {DebugSpecialItem::Lollipop, "Lollipop"},
+        {DebugSpecialItem::SkyRace, "SkyRace"}, {DebugSpecialItem::SpaceMission, "SpaceMission"}};
     for (auto [item, label] : special) c.push_back({DebugItemKind::SpeicalProp, static_cast<int>(item), label});
     return c;
   }();
@@ -429,13 +432,15 @@ void UIDebugView::AddItem() {
     return;
   }
   if (choice.Kind != DebugItemKind::SpeicalProp || n <= 0) return;
-  AddSpecialItem(static_cast<DebugSpecialItem>(choice.Value), n);
+  // The races stop at their caps and leave the panel open.
+  if (!AddSpecialItem(static_cast<DebugSpecialItem>(choice.Value), n)) return;
   UIMgr::Instance().CloseView(ViewId::Debug);
   UIMgr::Instance().CloseView(ViewId::Setting);
   ZEventSystem::DispatchEvent(GameEventId::OnDebugCollect);
 }
 
-void UIDebugView::AddSpecialItem(DebugSpecialItem item, int n) {
+bool UIDebugView::AddSpecialItem(DebugSpecialItem item, int n) {
+  using VelmoraDefine::DataTimeDataField;
   using VelmoraDefine::IntDataField;
   PlayerBackend& backend = Port<PlayerBackend>::Get();
   auto add = [](K key, int n) {
@@ -465,7 +470,34 @@ void UIDebugView::AddSpecialItem(DebugSpecialItem item, int n) {
       backend.SaveData({IntDataField{"TeamTreasureCnt", n}});
       add(K::TotalTeamTreasureCnt, n);
       break;
+    case DebugSpecialItem::SkyRace: {
+      const int c = PlayerDataStore::GetInt(K::SkyRaceCnt);
+      if (c > 14) return false;
+      const int count = std::min(c + n, 15);
+      const engine::DateTime now = engine::Time::UtcNow();
+      PlayerDataStore::SetInt(K::SkyRaceCnt, count);
+      PlayerDataStore::SetDateTime(K::SkyRaceTime, now);
+      SkyRaceMgrPort& race = Port<SkyRaceMgrPort>::Get();
+      backend.SaveGroupData(race.GetGroupSlot(), {IntDataField{"SkyRaceCnt", count}, DataTimeDataField{"SkyRaceTime", now}});
+      race.RefreshRank(true);
+      break;
+    }
+    case DebugSpecialItem::SpaceMission: {
+      SpaceMissionMgrPort& mission = Port<SpaceMissionMgrPort>::Get();
+      const int c = PlayerDataStore::GetInt(K::SpaceMissionCnt);
+      const int target = mission.GetStageTarget();
+      if (c >= target) return false;
+      const int count = std::min(c + n, target);
+      const engine::DateTime now = engine::Time::UtcNow();
+      PlayerDataStore::SetInt(K::SpaceMissionCnt, count);
+      PlayerDataStore::SetDateTime(K::SpaceMissionTime, now);
+      backend.SaveGroupData(mission.GetGroupSlot(),
+                            {IntDataField{"SpaceMissionCnt", count}, DataTimeDataField{"SpaceMissionTime", now}});
+      mission.RefreshRank(true);
+      break;
+    }
   }
+  return true;
 }
 
 void UIDebugView::SelectServer(int index) {

@@ -21,7 +21,7 @@ enum class DebugTab { Main = 0, OnlineParam = 1 };
 enum class DebugTimeScale { Slow = 0, Normal = 1, Fast = 2 };
 enum class DebugItemKind { None = 0, Prop = 1, SpeicalProp = 2 };
 // The event counters the panel can raise.
-enum class DebugSpecialItem { Star = 0, Key = 1, Ticket = 2, Cup = 3, Shild = 4, Lollipop = 5 };
+enum class DebugSpecialItem { Star = 0, Key = 1, Ticket = 2, Cup = 3, Shild = 4, Lollipop = 5, SkyRace = 6, SpaceMission = 7 };
 
 struct DebugItemChoice {
   DebugItemKind Kind = DebugItemKind::None;
@@ -120,7 +120,8 @@ class UIDebugView : public UIDebugViewBinder {
   void RefreshSwitches();
   void RefreshTabs();
   void RefreshLabels();
-  void AddSpecialItem(DebugSpecialItem item, int n);
+  // False when the item stopped at its cap (the races), so nothing was granted.
+  bool AddSpecialItem(DebugSpecialItem item, int n);
 
   DebugTab tab_ = DebugTab::Main;
   int itemChoice_ = 0;

@@ -139,4 +139,5 @@ class GroupRaceOf : public GroupRace, public Port {
   int GetMyRank() const override { return MyRank(); }
   void RebuildRank() override { Rebuild(); }
   void RefreshRank(bool force) override { Refresh(force); }
+  int GetGroupSlot() const override { return GroupRace::GetGroupSlot(); }
 };

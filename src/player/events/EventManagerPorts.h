@@ -79,6 +79,8 @@ class GroupRaceMgrPort : public TimedEventPort {
   virtual void RebuildRank() {}
   // Re-queries the group ranking as a task, at most every 30 s unless forced.
   virtual void RefreshRank(bool force) {}
+  // The backend group slot the race saves its count and time in (sky race 2, space mission 3).
+  virtual int GetGroupSlot() const { return 0; }
 };
 class SkyRaceMgrPort : public GroupRaceMgrPort {
  public:

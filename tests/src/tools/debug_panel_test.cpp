@@ -7,6 +7,8 @@
 #include "src/core/ZEventSystem.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/backend/PlayerBackend.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/tools/UIDebugView.h"
 #include "tests/src/tools/LevelEditorTestSupport.h"
@@ -130,6 +132,106 @@ TEST_F(DebugPanelTest, SwitchesUnlockAndItems) {
   v = OpenPanel();
   EXPECT_FALSE(v->pop_rect()->activeSelf());
   EXPECT_EQ(v->itemChoice(), 1);
+}
+
+namespace {
+struct Race : SkyRaceMgrPort {
+  int refreshed = 0;
+  void RefreshRank(bool force) override { refreshed += force ? 1 : 100; }
+  int GetGroupSlot() const override { return 2; }
+};
+struct Mission : SpaceMissionMgrPort {
+  int refreshed = 0;
+  void RefreshRank(bool force) override { refreshed += force ? 1 : 100; }
+  int GetStageTarget() const override { return 5; }
+  int GetGroupSlot() const override { return 3; }
+};
+struct GroupSaves : PlayerBackend {
+  std::vector<std::pair<int, std::vector<std::string>>> saves;
+  void SaveGroupData(int slot, const VelmoraDataFields& fields) override {
+    std::vector<std::string> names;
+    for (const auto& f : fields) names.push_back(VelmoraDefine::FieldName(f));
+    saves.emplace_back(slot, names);
+  }
+};
+}  // namespace
+
+// The two races: the count grows to its cap (the sky race's finish line, the mission's stage
+// target), is saved to the race's group with its time and refreshes the rank; at the cap nothing
+// happens and the panel stays open.
+TEST_F(DebugPanelTest, RaceCountsStopAtTheirCaps) {
+  Race race;
+  Mission mission;
+  GroupSaves backend;
+  Port<SkyRaceMgrPort>::Install(&race);
+  Port<SpaceMissionMgrPort>::Install(&mission);
+  Port<PlayerBackend>::Install(&backend);
+  auto indexOf = [](const std::string& label) {
+    const auto& c = UIDebugView::ItemChoices();
+    for (size_t i = 0; i < c.size(); ++i)
+      if (c[i].Label == label) return static_cast<int>(i);
+    return -1;
+  };
+  struct Case {
+    const char* label;
+    PlayerDataKey count, time;
+    int before, typed, after;
+    bool granted;
+    std::vector<std::string> fields;
+    int slot;
+  };
+  const std::vector<Case> cases = {
+      {"SkyRace", PlayerDataKey::SkyRaceCnt, PlayerDataKey::SkyRaceTime, 14, 3, 15, true, {"SkyRaceCnt", "SkyRaceTime"}, 2},
+      {"SkyRace", PlayerDataKey::SkyRaceCnt, PlayerDataKey::SkyRaceTime, 15, 3, 15, false, {}, 0},
+      {"SpaceMission",
+       PlayerDataKey::SpaceMissionCnt,
+       PlayerDataKey::SpaceMissionTime,
+       1,
+       2,
+       3,
+       true,
+       {"SpaceMissionCnt", "SpaceMissionTime"},
+       3},
+      {"SpaceMission",
+       PlayerDataKey::SpaceMissionCnt,
+       PlayerDataKey::SpaceMissionTime,
+       3,
+       9,
+       5,
+       true,
+       {"SpaceMissionCnt", "SpaceMissionTime"},
+       3},
+      {"SpaceMission", PlayerDataKey::SpaceMissionCnt, PlayerDataKey::SpaceMissionTime, 5, 1, 5, false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " from " + std::to_string(c.before));
+    UIDebugView* v = OpenPanel();
+    ASSERT_NE(v, nullptr);
+    const int index = indexOf(c.label);
+    ASSERT_GT(index, 0);
+    // The races sit at the end of the long item list, below its fold: chosen directly.
+    v->SetItemChoice(index);
+    EXPECT_EQ(Label(v, "add_prop_pos_rect/add_prop_rect/add_prop_show_txt"), c.label);
+    PlayerDataStore::SetInt(c.count, c.before);
+    PlayerDataStore::Store().DeleteKey(PlayerDataStore::KeyName(c.time));
+    backend.saves.clear();
+    const int refreshed = race.refreshed + mission.refreshed;
+    Type(v->InputAt("add_prop_pos_rect/add_prop_input"), std::to_string(c.typed));
+    Tap(v->BindObject(std::string(UIDebugView::kInputs) + "add_prop_pos_rect/add_prop_btn"));
+    SettleView(ViewId::Debug);
+    EXPECT_EQ(PlayerDataStore::GetInt(c.count), c.after);
+    EXPECT_EQ(PlayerDataStore::Store().HasKey(PlayerDataStore::KeyName(c.time)), c.granted);
+    EXPECT_EQ(IsOpen(ViewId::Debug), !c.granted);
+    EXPECT_EQ(race.refreshed + mission.refreshed, refreshed + (c.granted ? 1 : 0));
+    if (c.granted) {
+      ASSERT_EQ(backend.saves.size(), 1u);
+      EXPECT_EQ(backend.saves[0].first, c.slot);
+      EXPECT_EQ(backend.saves[0].second, c.fields);
+    } else {
+      EXPECT_TRUE(backend.saves.empty());
+      mgr().CloseViewImmediate(ViewId::Debug);
+    }
+  }
 }
 
 TEST_F(DebugPanelTest, ServerChoice) {
