@@ -211,6 +211,12 @@ struct OnEditorSelectEntity {
   GAME_EVENT_FIELDS(OnEditorSelectEntity, entityName)
 };
 
+// The entity tool wrote a picture of the entity.
+struct OnCaptureEntityOver {
+  std::string entityName;
+  GAME_EVENT_FIELDS(OnCaptureEntityOver, entityName)
+};
+
 struct OnShowCombo {
   int count = 0;
   glm::vec3 boardPoint{0.f};

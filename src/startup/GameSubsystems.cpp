@@ -10,7 +10,9 @@
 #include "src/board/FrameRateRecorder.h"
 #include "src/board/GameController.h"
 #include "src/board/GoodsBox.h"
+#include "src/board/GoodsView.h"
 #include "src/board/GraduateRoundLevels.h"
+#include "src/core/Pools.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/view/UIConfigTable.h"
 #include "src/core/view/ViewRegistry.h"
@@ -18,6 +20,7 @@
 #include "src/monetisation/BannerGiftMgr.h"
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/tools/EditorBoxRegistry.h"
+#include "src/tools/EntityPreviewGoods.h"
 #include "src/tools/FpsCounter.h"
 #include "src/ui/home/FestivalActivity.h"
 
@@ -51,6 +54,31 @@ class BoardBoxRegistry : public EditorBoxRegistry {
     if (!meta) return std::nullopt;
     return EditorBoxFacts{meta->TypeId, meta->EditorBoxType, meta->EditorBoxSp, meta->BoxName, meta->W, meta->H};
   }
+};
+
+// The entity tool shows the hidden-goods symbol through one of the board's pooled goods views.
+class BoardPreviewGoods : public EntityPreviewGoods {
+ public:
+  std::unique_ptr<PreviewGoodsView> Take(engine::GameObject* root, const std::string& entityName) override {
+    if (!root) return nullptr;
+    GoodsView* view = Pool<GoodsView>::Get();
+    view->Bind(root, entityName);
+    view->GetMaterials();
+    return std::make_unique<Lent>(view);
+  }
+
+ private:
+  class Lent : public PreviewGoodsView {
+   public:
+    explicit Lent(GoodsView* view) : view_(view) {}
+    ~Lent() override { Pool<GoodsView>::Release(view_); }
+    void SetHideSymbol(bool shown) override { view_->SetHideSymbol(shown); }
+    void SetHideSymbolOffset(float x, float y) override { view_->SetHideSymbolOffset(x, y); }
+    void SetHideSymbolScale(float s) override { view_->SetHideSymbolScale(s); }
+
+   private:
+    GoodsView* view_;
+  };
 };
 
 // The board records a level's frame rates with the tools' counter.
@@ -93,6 +121,7 @@ void GameSubsystems::InstallAll(GameContext& game, const InstallOptions& options
   Port<FestivalOpen>::Install(&game.Get<Festival>());
   Port<GraduateRoundLevels>::Install(&game.Get<GraduateRounds>());
   Port<EditorBoxRegistry>::Install(&game.Get<BoardBoxRegistry>());
+  Port<EntityPreviewGoods>::Install(&game.Get<BoardPreviewGoods>());
   Port<FrameRateRecorder>::Install(&game.Get<CounterRecorder>());
   if (skipped) skipped->uninstall();
 }

@@ -2,9 +2,11 @@
 #include "src/core/ViewId.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/ZEventListener.h"
+#include "src/core/view/StandInView.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/tools/UIAdjustEntityView.h"
 #include "src/tools/UIDebugInfoView.h"
 #include "src/tools/UIDebugView.h"
 #include "src/tools/UIEditorBoxParamWidget.h"
@@ -31,7 +33,7 @@ void RegisterToolsViews(ComponentRegistry& registry) {
   ViewRegistry::Register<EditorSelectMapViewController>(ViewId::EditorSelectMap);
   RegisterDebugInfoView(registry);
   RegisterDebugView(registry);
-  RegisterStandIn<UIAdjustEntityView, AdjustEntityViewController>(registry, ViewId::AdjustEntity, "UIAdjustEntityView");
+  RegisterAdjustEntityView(registry);
   RegisterLevelEditorViews(registry);
   RegisterEditorEntitySelectView(registry);
   RegisterGoodsLayerParamView(registry);

@@ -15,6 +15,7 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/levels/EntityCatalog.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/tools/AdjustEntityMgr.h"
 #include "src/tools/EditorEntityPicture.h"
 #include "src/tools/EditorGuard.h"
 #include "src/tools/MapEditorMgr.h"
@@ -63,8 +64,7 @@ void OnTap(engine::GameObject* go, std::function<void()> action) {
 void UIEditorSelectEntityNode::SetEntity(const std::string& name) {
   EntityName = name;
   ShowEntityPicture(entity_img(), entity_name_txt(), name, kPictureLimit);
-  // The "adjusted" mark waits for the entity-adjustment data.
-  if (engine::GameObject* m = modified_go()) m->SetActive(false);
+  if (engine::GameObject* m = modified_go()) m->SetActive(HasAdjustment(name));
 }
 
 void UIEditorSelectEntityNode::SetSelected(bool selected) {

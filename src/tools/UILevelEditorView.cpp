@@ -25,6 +25,7 @@
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/tools/AdjustEntityMgr.h"
 #include "src/tools/EditorEntityPicture.h"
 #include "src/tools/EditorGrid.h"
 #include "src/tools/EditorGuard.h"
@@ -134,8 +135,7 @@ void UILevelEditorEntityNode::Refresh() {
   const std::string& name = entry_->Name;
   ShowEntityPicture(entity_img(), entity_name_txt(), name, 110.f);
   if (engine::InputField* in = entity_count_input()) in->SetTextWithoutNotify(std::to_string(entry_->Triples));
-  // The "adjusted" mark waits for the entity-adjustment data.
-  if (engine::GameObject* m = modified_go()) m->SetActive(false);
+  if (engine::GameObject* m = modified_go()) m->SetActive(HasAdjustment(name));
 }
 
 void UILevelEditorEntityNode::OnCountEdit(const std::string& text) {

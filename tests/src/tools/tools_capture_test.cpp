@@ -1,6 +1,8 @@
 // Captures of the developer tools at 1080 x 1920 under build/.../test-artifacts, for a look by eye.
 #include "src/player/PlayerDataStore.h"
+#include "src/tools/AdjustEntityMgr.h"
 #include "src/tools/FpsCounter.h"
+#include "src/tools/UIAdjustEntityView.h"
 #include "src/tools/UIDebugView.h"
 #include "src/tools/UIEditorEntitySelectView.h"
 #include "src/tools/UIGoodsLayerParamView.h"
@@ -108,6 +110,27 @@ TEST_F(ToolsCaptureTest, PickersAndPanel) {
   panel->HidePopList();
   panel->SetTab(DebugTab::OnlineParam);
   Shot("tools_debug_panel_online_params");
+}
+
+TEST_F(ToolsCaptureTest, EntityAdjustment) {
+  auto* v = Open<UIAdjustEntityView>(ViewId::AdjustEntity);
+  ASSERT_NE(v, nullptr);
+  Step(2);
+  Shot("tools_adjust_entity");
+  AdjustEntityMgr& m = AdjustEntityMgr::Instance();
+  m.SetRotation(0, 30.f);
+  m.SetRotation(1, 40.f);
+  m.SetScale(0.8f);
+  m.SetHasHideAdjust(true);
+  m.Save();
+  v->RefreshRotationAndScale();
+  v->RefreshHide();
+  v->RefreshModifiedMarks();
+  Step(2);
+  Shot("tools_adjust_entity_edited");
+  v->SetFilter(AdjustEntityFilter::Modified);
+  Step(2);
+  Shot("tools_adjust_entity_modified_tab");
 }
 
 }  // namespace
