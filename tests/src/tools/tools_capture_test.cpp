@@ -1,4 +1,7 @@
 // Captures of the developer tools at 1080 x 1920 under build/.../test-artifacts, for a look by eye.
+#include "src/board/BoardArt.h"
+#include "src/board/BoxComponents.h"
+#include "src/core/res/ComponentRegistry.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/tools/AdjustEntityMgr.h"
 #include "src/tools/FpsCounter.h"
@@ -113,6 +116,9 @@ TEST_F(ToolsCaptureTest, PickersAndPanel) {
 }
 
 TEST_F(ToolsCaptureTest, EntityAdjustment) {
+  // The goods and box models, as the game registers them, so the previews draw.
+  RegisterBoardArt(ComponentRegistry::Instance());
+  RegisterBoxComponents(ComponentRegistry::Instance());
   auto* v = Open<UIAdjustEntityView>(ViewId::AdjustEntity);
   ASSERT_NE(v, nullptr);
   Step(2);
