@@ -1,6 +1,7 @@
 #include "engine/anim/AnimClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/common.hpp>
 
@@ -290,6 +291,27 @@ void AnimRig::Apply(GameObject& root, const SpriteResolver& resolver) {
         sr->SetSprite(std::move(sprite));
       }
     }
+  }
+}
+
+void AnimClip::EventsCrossed(float before, float after, bool loop, std::vector<AnimEvent>& out) const {
+  if (events.empty() || after <= before) return;
+  auto collect = [&](float from, float to, bool includeFrom) {
+    ForEventsBetween(from, to, includeFrom, [&](const AnimEvent& ev) { out.push_back(ev); });
+  };
+  const float d = duration;
+  if (!loop || d <= 0.f) {
+    collect(before, std::min(after, d), before <= 0.f);
+    return;
+  }
+  const int first = static_cast<int>(std::floor(before / d));
+  const int last = std::min(static_cast<int>(std::floor(after / d)), first + 1000);
+  for (int k = first; k <= last; ++k) {
+    const float base = static_cast<float>(k) * d;
+    const float from = std::max(0.f, before - base);
+    const float to = std::min(d, after - base);
+    if (to < from) continue;
+    collect(from, to, from <= 0.f && (base > before || before <= 0.f));
   }
 }
 

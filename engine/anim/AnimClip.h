@@ -101,6 +101,10 @@ struct AnimClip {
       if (e.time > from || (includeFrom && e.time == from)) fn(e);
     }
   }
+  // The events passed when a play head moves from `before` to `after` seconds (not wrapped), in the
+  // order they are passed: a looping clip passes each of its events once per loop. Events at time 0
+  // count at the start (before <= 0) and at every loop's wrap.
+  void EventsCrossed(float before, float after, bool loop, std::vector<AnimEvent>& out) const;
 };
 
 // Finds sprites by the names used in descriptions. The default resolver gives none; the game sets

@@ -204,25 +204,7 @@ void SkeletonAnimation::Move(TrackEntry& e, float step, bool fire) {
   // Keyed events: each fires once for every time the entry's time passes it. They are copied first:
   // a handler may load another description.
   std::vector<AnimEvent> due;
-  if (clip && !clip->events.empty() && after > before) {
-    const float d = clip->duration;
-    auto collect = [&](float from, float to, bool includeFrom) {
-      clip->ForEventsBetween(from, to, includeFrom, [&](const AnimEvent& ev) { due.push_back(ev); });
-    };
-    if (!e.loop || d <= 0.f) {
-      collect(before, std::min(after, d), before <= 0.f);
-    } else {
-      const int first = static_cast<int>(std::floor(before / d));
-      const int last = std::min(static_cast<int>(std::floor(after / d)), first + 1000);
-      for (int k = first; k <= last; ++k) {
-        const float base = static_cast<float>(k) * d;
-        const float from = std::max(0.f, before - base);
-        const float to = std::min(d, after - base);
-        if (to < from) continue;
-        collect(from, to, from <= 0.f && (base > before || before <= 0.f));
-      }
-    }
-  }
+  if (clip) clip->EventsCrossed(before, after, e.loop, due);
   for (const AnimEvent& ev : due) {
     e.event.Invoke(e, ev);
     onEvent.Invoke(e, ev);

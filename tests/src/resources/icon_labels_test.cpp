@@ -3,7 +3,6 @@
 // interface draws its icons as sprites (the SVG set, or the Material Icons glyphs of words.json).
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,31 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/text/Utf8.h"
+#include "tests/support/IconLabelRule.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool IsLetterOrDigit(char32_t c) {
-  if (c < 0x80) return std::isalnum(int(c)) != 0;
-  // Everything from the Latin supplements up, except the symbol and punctuation blocks, is text.
-  const bool symbolBlock = (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x1F000 && c <= 0x1FAFF) ||
-                           (c >= 0xA0 && c <= 0xBF) || c == 0xD7 || c == 0xF7;
-  return !symbolBlock;
-}
-
-bool StandsForAnIcon(const std::string& text) {
-  std::u32string t = engine::utf8::Decode(text);
-  while (!t.empty() && t.front() == U' ') t.erase(t.begin());
-  while (!t.empty() && t.back() == U' ') t.pop_back();
-  if (t.empty()) return false;
-  if (t == U"Aa" || t == U"i" || t == U"X" || t == U"x" || t == U"?" || t == U"!") return true;
-  if (t.size() > 2) return false;
-  for (char32_t c : t)
-    if (IsLetterOrDigit(c)) return false;
-  return true;
-}
+using icon_labels::StandsForAnIcon;
 
 void Walk(const nlohmann::json& node, const std::string& path, std::vector<std::string>& found) {
   if (!node.is_object()) return;
