@@ -2,16 +2,22 @@
 // The backend's operations, one row each: the facade name, the name its refusal lines use, the
 // path it posts to, its request and reply messages, and the result codes the backend answers for it
 // besides success (200, and 100 for a save). The facade makes every call from its row
-// (VelmoraSdk::Call); a new backend call is a row here, its two messages and a facade method that
+// (Call, below); a new backend call is a row here, its two messages and a facade method that
 // checks the arguments and fills the request.
 #include <array>
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "src/backend/client/AccountMessages.h"
 #include "src/backend/client/GroupMessages.h"
 #include "src/backend/client/LaunchMessages.h"
 #include "src/backend/client/ServiceMessages.h"
 #include "src/backend/client/TeamMessages.h"
+#include "src/backend/client/VelmoraSdk.h"
 
 namespace velmora {
 
@@ -126,5 +132,52 @@ struct OperationRow {
 #define VELMORA_OPERATION(Name, ...) OperationRow{op::Name.name, op::Name.path, op::Name.codes},
 inline constexpr OperationRow kOperationRows[] = {VELMORA_OPERATIONS(VELMORA_OPERATION)};
 #undef VELMORA_OPERATION
+
+// --- making a call from its row
+
+// One argument check of a call. With `arg`, a failing check logs
+// "### <label> <arg> could not to be null or empty string"; without, its own `line`.
+struct CallCheck {
+  bool failed = false;
+  const char* arg = nullptr;
+  const char* line = nullptr;
+};
+inline CallCheck Required(const Text& text, const char* arg) { return {IsNullOrEmpty(text), arg, nullptr}; }
+inline CallCheck Rule(bool failed, const char* line) { return {failed, nullptr, line}; }
+// Logs the line of the first failing check; true when one failed.
+bool Refused(const char* label, std::initializer_list<CallCheck> checks);
+// The request's address: the configured request URL and the row's path.
+std::string RequestUrl(const char* path);
+
+// Makes the call of an operation's row: when a check fails, the call completes with no response
+// and sends nothing; else `fill` writes the request, which is posted to the row's path (no
+// response when the library is not initialised, an error when the request cannot be written).
+template <typename Op, typename Fill>
+void Call(const Op& op, Callback<typename Op::Reply> done, std::initializer_list<CallCheck> checks, Fill&& fill) {
+  using Res = typename Op::Reply;
+  if (Refused(op.label, checks)) {
+    Complete(done, Result<Res>::None());
+    return;
+  }
+  typename Op::Request request;
+  fill(request);
+  if (!VelmoraSdk::IsInit()) {
+    VelmoraSdk::Log(HttpTools::kNotInit);
+    Complete(done, Result<Res>::None());
+    return;
+  }
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = CustomFormatter::Serialize(request);
+  } catch (const std::exception& e) {
+    Complete(done, Result<Res>::Error(e.what()));
+    return;
+  }
+  HttpTools::SendPost<Res>(RequestUrl(op.path), std::move(bytes), std::move(done));
+}
+template <typename Op>
+void Call(const Op& op, Callback<typename Op::Reply> done) {
+  Call(op, std::move(done), {}, [](typename Op::Request&) {});
+}
 
 }  // namespace velmora

@@ -103,18 +103,20 @@ void VelmoraSdk::RegisterLogEventHandleFunc(LogEventHandle callback) {
 
 size_t VelmoraSdk::Pump() { return CompletionQueue::Drain(); }
 
-std::string VelmoraSdk::Url(const char* path) {
-  auto c = GetSDKConfig();
-  return (c ? c->requestUrl.value_or("") : std::string()) + path;
-}
+std::string VelmoraSdk::Url(const char* path) { return RequestUrl(path); }
 
-bool VelmoraSdk::Refused(const char* label, std::initializer_list<Check> checks) {
+bool Refused(const char* label, std::initializer_list<CallCheck> checks) {
   for (const auto& c : checks) {
     if (!c.failed) continue;
-    Log(c.arg ? std::string("### ") + label + " " + c.arg + " could not to be null or empty string" : c.line);
+    VelmoraSdk::Log(c.arg ? std::string("### ") + label + " " + c.arg + " could not to be null or empty string" : c.line);
     return true;
   }
   return false;
+}
+
+std::string RequestUrl(const char* path) {
+  auto c = VelmoraSdk::GetSDKConfig();
+  return (c ? c->requestUrl.value_or("") : std::string()) + path;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 // thread) is the current game context's, so a new context starts uninitialised with the log on.
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -151,27 +150,6 @@ class VelmoraSdk {
  private:
   template <typename Res, typename Req>
   static void Post(const char* path, const Req& request, Callback<Res> done);
-
-  // One argument check of a call. With `arg`, a failing check logs
-  // "### <label> <arg> could not to be null or empty string"; without, its own `line`.
-  struct Check {
-    bool failed = false;
-    const char* arg = nullptr;
-    const char* line = nullptr;
-  };
-  static Check Required(const Text& text, const char* arg) { return {IsNullOrEmpty(text), arg, nullptr}; }
-  static Check Rule(bool failed, const char* line) { return {failed, nullptr, line}; }
-  // Logs the line of the first failing check; true when one failed.
-  static bool Refused(const char* label, std::initializer_list<Check> checks);
-
-  // Makes the call of an operation's row (Operations.h): when a check fails, the call completes
-  // with no response and sends nothing; else `fill` writes the request, which goes to the row's path.
-  template <typename Op, typename Fill>
-  static void Call(const Op& op, Callback<typename Op::Reply> done, std::initializer_list<Check> checks, Fill&& fill);
-  template <typename Op>
-  static void Call(const Op& op, Callback<typename Op::Reply> done) {
-    Call(op, std::move(done), {}, [](typename Op::Request&) {});
-  }
   static std::string Url(const char* path);
   static void InitDataStructureReceiver() {}
 };
@@ -191,18 +169,6 @@ void VelmoraSdk::Post(const char* path, const Req& request, Callback<Res> done) 
     return;
   }
   HttpTools::SendPost<Res>(Url(path), std::move(bytes), std::move(done));
-}
-
-template <typename Op, typename Fill>
-void VelmoraSdk::Call(const Op& op, Callback<typename Op::Reply> done, std::initializer_list<Check> checks,
-                      Fill&& fill) {
-  if (Refused(op.label, checks)) {
-    Complete(done, Result<typename Op::Reply>::None());
-    return;
-  }
-  typename Op::Request request;
-  fill(request);
-  Post<typename Op::Reply>(op.path, request, std::move(done));
 }
 
 }  // namespace velmora
