@@ -45,7 +45,7 @@ constexpr float kDt = 0.1f;
 
 class LavaPlayTest : public ViewTest {
  protected:
-  LavaPlayTest() : ViewTest({.graphics = true, .width = 540, .height = 960}) {}
+  LavaPlayTest() : ViewTest({.graphics = true, .width = 360, .height = 640}) {}
   void SetUp() override {
     ViewTest::SetUp();
     GameContext& game = GameContext::Current();

@@ -43,7 +43,7 @@ using playertest::Utc;
 
 class TeamTreasurePlayTest : public ViewTest {
  protected:
-  TeamTreasurePlayTest() : ViewTest({.graphics = true, .width = 540, .height = 960}) {}
+  TeamTreasurePlayTest() : ViewTest({.graphics = true, .width = 360, .height = 640}) {}
 
   void SetUp() override {
     ViewTest::SetUp();
