@@ -120,6 +120,9 @@ void TeamPageParts::LocalizeNoTeam(UIMainTeamPageWidget& page) {
   set(std::string(kSearchRect) + "/team_search_btn/team_search_tmpu", "TeamSearchBtn");
   set(std::string(UIMainTeamPageWidget::kSearchInput) + "/Text Area/team_search_input_desc_tmpu", "TeamSearchInputDesc");
   set(kRecommendDesc, "TeamRecommendDesc");
+  set(std::string(UIMainTeamPageWidget::kRecommendEmpty) + "/team_recommend_empty_tmpu", "TeamRecommendEmpty");
+  set(std::string(UIMainTeamPageWidget::kRecommendEmpty) + "/team_recommend_empty_btn/team_recommend_empty_btn_tmpu",
+      "TeamRecommendEmptyBtn");
   set(std::string(kCancelRect) + "/team_cancel_search_desc_tmpu", "TeamCancelSearchDesc");
   set(std::string(kCancelRect) + "/show_recommend_team_btn/show_recommend_team_tmpu", "TeamRecommendDesc");
   // The caption carries the coin as a sprite tag, so it is written as raw text.
@@ -219,6 +222,7 @@ void UIMainTeamPageWidget::BindNoTeamPanel() {
 
   Click(kJoinTab, [](UIMainTeamPageWidget* p) { p->OnJoinTabClick(); });
   Click(kCreateTab, [](UIMainTeamPageWidget* p) { p->OnCreateTabClick(); });
+  Click(std::string(kRecommendEmpty) + "/team_recommend_empty_btn", [](UIMainTeamPageWidget* p) { p->OnCreateTabClick(); });
   Click(std::string(kBadgeRect) + "/team_badget_browse_btn", [](UIMainTeamPageWidget* p) { p->OnBrowseBadgeClick(); });
   Click(kCreateBtn, [](UIMainTeamPageWidget* p) { p->OnCreateClick(); });
   Click(std::string(kSearchRect) + "/team_search_btn", [](UIMainTeamPageWidget* p) { p->OnSearchClick(); });
@@ -434,6 +438,9 @@ void UIMainTeamPageWidget::BuildTeamRows(bool search, const std::vector<velmora:
   Show(O(kRecommendLine), !search);
   LayoutRecommendList();
   shownTeams_ = teams ? *teams : std::vector<velmora::TeamBaseInfo>();
+  // An answered query without a team (an empty search has its own message) says so and points at
+  // the create tab; while the list loads it says nothing.
+  Show(O(kRecommendEmpty), !search && teams && teams->empty());
   std::vector<TeamVirtualList::Row> rows(shownTeams_.size(), TeamVirtualList::Row{0, teamRowHeight_});
   if (engine::RectTransform* c = recommendContent()) c->SetAnchoredPosition({c->anchoredPosition().x, 0.f});
   teamList_.SetRows(rows);

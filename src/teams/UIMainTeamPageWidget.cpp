@@ -106,6 +106,13 @@ const std::vector<UIMainTeamPageWidgetBinder::BoundPath>& UIMainTeamPageWidgetBi
       {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/team_recommend_desc_tmpu", P::RichText},
       {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/recommend_team_line_go", P::Object},
       {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/recommend_team_sr", P::Scroll},
+      {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/team_recommend_empty_go", P::Object},
+      {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/team_recommend_empty_go/team_recommend_empty_tmpu",
+       P::RichText},
+      {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/team_recommend_empty_go/team_recommend_empty_btn", P::Object},
+      {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/team_recommend_empty_go/team_recommend_empty_btn/"
+       "team_recommend_empty_btn_tmpu",
+       P::RichText},
       {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/recommend_team_sr/recommend_team_drag_go", P::Object},
       {"has_internet_go/no_team_go/team_join_go/team_recommend_rect/recommend_team_sr/viewport/recommend_team_content_rect",
        P::Rect},

@@ -143,6 +143,9 @@ class UIMainTeamPageWidget : public UIMainTeamPageWidgetBinder {
   static constexpr const char* kTeamGo = "has_internet_go/team_go";
   static constexpr const char* kRecommendRect = "has_internet_go/no_team_go/team_join_go/team_recommend_rect";
   static constexpr const char* kRecommendSr = "has_internet_go/no_team_go/team_join_go/team_recommend_rect/recommend_team_sr";
+  // Shown when the backend recommends no team at all: the text and a button to the create tab.
+  static constexpr const char* kRecommendEmpty =
+      "has_internet_go/no_team_go/team_join_go/team_recommend_rect/team_recommend_empty_go";
   static constexpr const char* kRecommendContent =
       "has_internet_go/no_team_go/team_join_go/team_recommend_rect/recommend_team_sr/viewport/recommend_team_content_rect";
   static constexpr const char* kChatSr = "has_internet_go/team_go/team_chat_sr";

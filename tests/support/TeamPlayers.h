@@ -74,7 +74,7 @@ class TeamPlayers {
     std::unique_ptr<engine::KeyValueStore> store;
     std::unique_ptr<TeamPlayer> layer;
   };
-  // The team managers read the player in use.
+  // The team managers and the team screens read the player in use.
   struct Source : TeamEventSource {
     TeamPlayer* layer = nullptr;
     std::string TeamId() const override { return layer->TeamId; }
@@ -91,6 +91,16 @@ class TeamPlayers {
     engine::Routine RefreshUserTeamData() override { return layer->RefreshUserTeamData(false); }
     int GiveLifeMailCount() const override { return layer->GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife); }
     engine::Routine QueryEmail() override { return layer->QueryEmail(false); }
+    std::string TeamName() const override { return layer->TeamName; }
+    std::string TeamLogo() const override { return layer->TeamLogo; }
+    engine::Routine RefreshTeamBattle() override { return layer->RefreshTeamBattle(false); }
+    engine::Routine QueryHistoryTeamBattle(const std::string& id) override { return layer->QueryHistoryTeamBattle(id, false); }
+    engine::Routine RefreshTeamTreasure() override { return layer->RefreshTeamTreasure(false); }
+    engine::Routine CompleteTeamTreasure(const std::string& id) override { return layer->CompleteTeamTreasure(id, false); }
+    engine::Routine QueryUserTeamData() override { return layer->QueryUserTeamData(false); }
+    engine::Routine ValidateTime(std::function<void(bool)> callback) override {
+      return layer->ValidateTime(false, std::move(callback));
+    }
   };
 
   std::string root_;

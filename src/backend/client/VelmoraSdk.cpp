@@ -5,6 +5,7 @@
 
 #include "engine/core/Logger.h"
 #include "src/backend/client/ClientState.h"
+#include "src/backend/client/Operations.h"
 #include "src/backend/client/WireConfig.h"
 #include "src/core/GameContext.h"
 
@@ -102,175 +103,134 @@ void VelmoraSdk::RegisterLogEventHandleFunc(LogEventHandle callback) {
 
 size_t VelmoraSdk::Pump() { return CompletionQueue::Drain(); }
 
-std::string VelmoraSdk::Url(const char* path) {
-  auto c = GetSDKConfig();
+std::string VelmoraSdk::Url(const char* path) { return RequestUrl(path); }
+
+bool Refused(const char* label, std::initializer_list<CallCheck> checks) {
+  for (const auto& c : checks) {
+    if (!c.failed) continue;
+    VelmoraSdk::Log(c.arg ? std::string("### ") + label + " " + c.arg + " could not to be null or empty string" : c.line);
+    return true;
+  }
+  return false;
+}
+
+std::string RequestUrl(const char* path) {
+  auto c = VelmoraSdk::GetSDKConfig();
   return (c ? c->requestUrl.value_or("") : std::string()) + path;
 }
 
 // ---------------------------------------------------------------------------------------------
 // account
 
-namespace {
-template <typename Res>
-bool Refuse(const char* line, const Callback<Res>& done) {
-  VelmoraSdk::Log(line);
-  Complete(done, Result<Res>::None());
-  return true;
-}
-}  // namespace
-
-void VelmoraSdk::UserUidRegister(Callback<Res_UserRegister> done) {
-  Post<Res_UserRegister>("v1/userRegister", Req_UserRegister(), std::move(done));
-}
+void VelmoraSdk::UserUidRegister(Callback<Res_UserRegister> done) { Call(op::UserUidRegister, std::move(done)); }
 
 void VelmoraSdk::UserUidLogin(const Text& uid, const Text& uidCategory, Callback<Res_UserUidLogin> done) {
-  if (IsNullOrEmpty(uid)) {
-    Refuse("### UserUidLogin device could not to be null or empty string", done);
-    return;
-  }
-  Req_UserUidLogin req;
-  req.uid = uid;
-  req.uidCategory = uidCategory;
-  Post<Res_UserUidLogin>("v1/userUidLogin", req, std::move(done));
+  Call(op::UserUidLogin, std::move(done), {Required(uid, "device")}, [&](auto& req) {
+    req.uid = uid;
+    req.uidCategory = uidCategory;
+  });
 }
 
 void VelmoraSdk::UserLogin(const Text& userId, Callback<Res_UserLogin> done) {
-  if (IsNullOrEmpty(userId)) {
-    Refuse("### UserLogin userId could not to be null or empty string", done);
-    return;
-  }
-  Req_UserLogin req;
-  req.userId = userId;
-  Post<Res_UserLogin>("v2/userLogin", req, std::move(done));
+  Call(op::UserLogin, std::move(done), {Required(userId, "userId")}, [&](auto& req) { req.userId = userId; });
 }
 
 void VelmoraSdk::UserSaveData(const Text& userId, const Text& data, Callback<Res_UserSaveData> done) {
-  if (IsNullOrEmpty(userId) || IsNullOrEmpty(data)) {
-    Refuse("### UserSaveData userId, userData could not to be null or empty string", done);
-    return;
-  }
-  Req_UserSaveData req;
-  req.userId = userId;
-  req.data = data;
-  Post<Res_UserSaveData>("v2/userSaveData", req, std::move(done));
+  Call(op::UserSaveData, std::move(done),
+       {Rule(IsNullOrEmpty(userId) || IsNullOrEmpty(data),
+             "### UserSaveData userId, userData could not to be null or empty string")},
+       [&](auto& req) {
+         req.userId = userId;
+         req.data = data;
+       });
 }
 
 void VelmoraSdk::UserOverrideData(const Text& userId, const Text& data, Callback<Res_UserOverrideData> done) {
-  if (IsNullOrEmpty(userId) || IsNullOrEmpty(data)) {
-    Refuse("### UserOverrideData userId, userData could not to be null or empty string", done);
-    return;
-  }
-  Req_UserOverrideData req;
-  req.userId = userId;
-  req.data = data;
-  Post<Res_UserOverrideData>("v1/userOverrideData", req, std::move(done));
+  Call(op::UserOverrideData, std::move(done),
+       {Rule(IsNullOrEmpty(userId) || IsNullOrEmpty(data),
+             "### UserOverrideData userId, userData could not to be null or empty string")},
+       [&](auto& req) {
+         req.userId = userId;
+         req.data = data;
+       });
 }
 
 void VelmoraSdk::QueryUserData(const Text& userId, Callback<Res_QueryUserData> done) {
-  if (IsNullOrEmpty(userId)) {
-    Refuse("### QueryUserData userId could not to be null or empty string", done);
-    return;
-  }
-  Req_QueryUserData req;
-  req.userId = userId;
-  Post<Res_QueryUserData>("v2/queryUserData", req, std::move(done));
+  Call(op::QueryUserData, std::move(done), {Required(userId, "userId")}, [&](auto& req) { req.userId = userId; });
 }
 
-void VelmoraSdk::UserUidBind(const Text& userId, const Text& uidCategory, const Text& uid,
-                             Callback<Res_UserUidBind> done) {
-  if (IsNullOrEmpty(userId) || IsNullOrEmpty(uidCategory) || IsNullOrEmpty(uid)) {
-    Refuse("### UserBind userId ,uidCategory or uid could not to be null or empty string", done);
-    return;
-  }
-  Req_UserUidBind req;
-  req.userId = userId;
-  req.uid = uid;
-  req.uidCategory = uidCategory;
-  Post<Res_UserUidBind>("v1/userBind", req, std::move(done));
+void VelmoraSdk::UserUidBind(const Text& userId, const Text& uidCategory, const Text& uid, Callback<Res_UserUidBind> done) {
+  Call(op::UserUidBind, std::move(done),
+       {Rule(IsNullOrEmpty(userId) || IsNullOrEmpty(uidCategory) || IsNullOrEmpty(uid),
+             "### UserBind userId ,uidCategory or uid could not to be null or empty string")},
+       [&](auto& req) {
+         req.userId = userId;
+         req.uid = uid;
+         req.uidCategory = uidCategory;
+       });
 }
 
 void VelmoraSdk::DeleteUser(const Text& userId, Callback<Res_UserDelete> done) {
-  if (IsNullOrEmpty(userId)) {
-    Refuse("### DeleteUser userId could not to be null or empty string", done);
-    return;
-  }
-  Req_UserDelete req;
-  req.userId = userId;
-  Post<Res_UserDelete>("v2/deleteUser", req, std::move(done));
+  Call(op::DeleteUser, std::move(done), {Required(userId, "userId")}, [&](auto& req) { req.userId = userId; });
 }
 
 // ---------------------------------------------------------------------------------------------
 // launch
 
-void VelmoraSdk::Launch(const Text& userId, const std::optional<LaunchParams>& launchParams,
-                        Callback<Res_Launch> done) {
-  if (IsNullOrEmpty(userId)) {
-    Refuse("### launch userId could not to be null or empty string", done);
-    return;
-  }
-  if (!launchParams) {
-    Refuse("### launchParams could not to be null", done);
-    return;
-  }
-  Req_Launch req;
-  req.userId = userId;
-  req.launchParams = launchParams;
-  Post<Res_Launch>("v6/launch", req, std::move(done));
+void VelmoraSdk::Launch(const Text& userId, const std::optional<LaunchParams>& launchParams, Callback<Res_Launch> done) {
+  Call(op::Launch, std::move(done), {Required(userId, "userId"), Rule(!launchParams, "### launchParams could not to be null")},
+       [&](auto& req) {
+         req.userId = userId;
+         req.launchParams = launchParams;
+       });
 }
 
 // ---------------------------------------------------------------------------------------------
 // service
 
-void VelmoraSdk::QueryServerTime(Callback<Res_QueryServerTime> done) {
-  Post<Res_QueryServerTime>("v1/queryServerTime", Req_QueryServerTime(), std::move(done));
-}
+void VelmoraSdk::QueryServerTime(Callback<Res_QueryServerTime> done) { Call(op::QueryServerTime, std::move(done)); }
 
 void VelmoraSdk::QueryConfigInfo(const Text& userId, const std::map<int32_t, Text>& configMd5Dict,
                                  Callback<Res_QueryConfigInfo> done) {
-  Req_QueryConfigInfo req;
-  req.userId = userId;
-  req.configMd5Dict = configMd5Dict;
-  Post<Res_QueryConfigInfo>("v1/queryConfigInfo", req, std::move(done));
+  Call(op::QueryConfigInfo, std::move(done), {}, [&](auto& req) {
+    req.userId = userId;
+    req.configMd5Dict = configMd5Dict;
+  });
 }
 
 void VelmoraSdk::QueryVersionUpdateInfo(const Text& userId, Callback<Res_QueryVersionUpdateInfo> done) {
-  Req_QueryVersionUpdateInfo req;
-  req.userId = userId;
-  Post<Res_QueryVersionUpdateInfo>("v1/queryVersionUpdateInfo", req, std::move(done));
+  Call(op::QueryVersionUpdateInfo, std::move(done), {}, [&](auto& req) { req.userId = userId; });
 }
 
 // ---------------------------------------------------------------------------------------------
 // transactions and WeChat sign-in
 
 void VelmoraSdk::QueryWeChatOpenId(const Text& code, Callback<Res_WeChatQuerySession> done) {
-  Req_WeChatQuerySession req;
-  req.code = code;
-  Post<Res_WeChatQuerySession>("v1/weChatQuerySession", req, std::move(done));
+  Call(op::QueryWeChatOpenId, std::move(done), {}, [&](auto& req) { req.code = code; });
 }
 
 void VelmoraSdk::CreateTransaction(const Text& userId, const Text& productId, int32_t payType,
                                    Callback<Res_CreateTransaction> done) {
-  Req_CreateTransaction req;
-  req.userId = userId;
-  req.productId = productId;
-  req.payType = payType;
-  Post<Res_CreateTransaction>("v1/createTransaction", req, std::move(done));
+  Call(op::CreateTransaction, std::move(done), {}, [&](auto& req) {
+    req.userId = userId;
+    req.productId = productId;
+    req.payType = payType;
+  });
 }
 
-void VelmoraSdk::QueryTransaction(const Text& userId, const Text& transactionId,
-                                  Callback<Res_QueryTransaction> done) {
-  Req_QueryTransaction req;
-  req.userId = userId;
-  req.transactionId = transactionId;
-  Post<Res_QueryTransaction>("v1/queryTransaction", req, std::move(done));
+void VelmoraSdk::QueryTransaction(const Text& userId, const Text& transactionId, Callback<Res_QueryTransaction> done) {
+  Call(op::QueryTransaction, std::move(done), {}, [&](auto& req) {
+    req.userId = userId;
+    req.transactionId = transactionId;
+  });
 }
 
 void VelmoraSdk::QueryMultiTransaction(const Text& userId, const std::optional<std::vector<Text>>& transactionIdList,
                                        Callback<Res_QueryMultiTransaction> done) {
-  Req_QueryMultiTransaction req;
-  req.userId = userId;
-  req.transactionIdList = transactionIdList;
-  Post<Res_QueryMultiTransaction>("v1/queryMultiTransaction", req, std::move(done));
+  Call(op::QueryMultiTransaction, std::move(done), {}, [&](auto& req) {
+    req.userId = userId;
+    req.transactionIdList = transactionIdList;
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,7 +259,7 @@ void VelmoraSdk::AddDataEvent(const Text& userId, const Text& eventData, bool is
 }
 
 void VelmoraSdk::SendDataEvent(const Req_DataEvent& reqDataEvent, Callback<Res_DataEvent> done) {
-  Post<Res_DataEvent>("v1/dataEvent", reqDataEvent, std::move(done));
+  Call(op::SendDataEvent, std::move(done), {}, [&](auto& req) { req = reqDataEvent; });
 }
 
 size_t VelmoraSdk::PendingDataEventCount() {

@@ -16,6 +16,7 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/teams/TeamCreateSearch.h"
 #include "src/teams/UIMainTeamPageWidget.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
@@ -169,6 +170,30 @@ TEST_F(TeamPageBackendTest, RecommendedAndSearchedTeamsFromSixtySeededOnes) {
   ASSERT_TRUE(RunUntil([&] { return !page->listTask().IsRunning() && page->teamRows().records().size() == 20u; }));
   Step(3);
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/team_page_recommended.png"));
+}
+
+TEST_F(TeamPageBackendTest, AFreshBackendWithNoTeamSaysSoAndPointsAtTheCreateTab) {
+  Login(1);
+  OpenTeamPage();
+  engine::GameObject* empty = page->O(UIMainTeamPageWidget::kRecommendEmpty);
+  ASSERT_NE(empty, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return !page->listTask().IsRunning(); }));
+  Step(3);
+  EXPECT_TRUE(page->teamRows().records().empty());
+  ASSERT_TRUE(empty->activeInHierarchy());
+  auto* text = page->T(std::string(UIMainTeamPageWidget::kRecommendEmpty) + "/team_recommend_empty_tmpu");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), LanguageMgr::Instance().GetText("TeamRecommendEmpty"));
+  ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/team_page_recommended_empty.png"));
+
+  // The button opens the create tab; back on the join tab, a team that opened meanwhile is listed.
+  TapOn(page->O(std::string(UIMainTeamPageWidget::kRecommendEmpty) + "/team_recommend_empty_btn"));
+  EXPECT_TRUE(page->O("has_internet_go/no_team_go/team_create_go")->activeInHierarchy());
+  EXPECT_FALSE(page->O("has_internet_go/no_team_go/team_join_go")->activeInHierarchy());
+  server->SeedTeam("First", "ui_icon_badge_1", 0);
+  TapOn(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_join_tab_btn"));
+  ASSERT_TRUE(RunUntil([&] { return !page->listTask().IsRunning() && page->teamRows().records().size() == 1u; }));
+  EXPECT_FALSE(empty->activeInHierarchy());
 }
 
 TEST_F(TeamPageBackendTest, TheBackendRefusesJoinsBelowTheMinimumAndBadNames) {

@@ -1,0 +1,225 @@
+// The lava climb through the real path: the entry view's join asks the local backend's clock over
+// real HTTP (v1/queryServerTime) and joins only when the backend answers with a time close to the
+// device's; and the last stage won by the scripted player through injected input, replayed in the
+// climb, which opens the complete view with the share paid.
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/UITesting.h"
+#include "local_backend/LocalBackend.h"
+#include "src/backend/client/HttpTools.h"
+#include "src/backend/client/VelmoraConfig.h"
+#include "src/backend/client/VelmoraSdk.h"
+#include "src/backend/services/VelmoraHelper.h"
+#include "src/board/BoardHost.h"
+#include "src/board/GameController.h"
+#include "src/board/Install.h"
+#include "src/board/fill/FillRandom.h"
+#include "src/core/GameEventId.h"
+#include "src/core/ViewId.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/config/DeveloperMode.h"
+#include "src/core/ui/ScreenUtil.h"
+#include "src/events/lava/Install.h"
+#include "src/events/lava/LavaActivityMgr.h"
+#include "src/events/lava/UILavaActivityView.h"
+#include "src/events/lava/UILavaViews.h"
+#include "src/levels/Install.h"
+#include "src/levels/LevelRepository.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/items/UserDataMgr.h"
+#include "src/startup/StrategyVariables.h"
+#include "tests/src/view/ViewTestSupport.h"
+#include "tests/support/ScriptedPlayer.h"
+
+namespace {
+
+using PDS = PlayerDataStore;
+using K = PlayerDataKey;
+using Mode = UILavaActivityView::Mode;
+constexpr float kDt = 0.1f;
+
+class LavaPlayTest : public ViewTest {
+ protected:
+  LavaPlayTest() : ViewTest({.graphics = true, .width = 360, .height = 640}) {}
+  void SetUp() override {
+    ViewTest::SetUp();
+    GameContext& game = GameContext::Current();
+    board::Install(game);
+    events_lava::Install(game);
+    UserSegmentCounters::Init();
+    levels::InstallLookup();
+    StrategyVariables::Register();
+    ScreenUtil::ScreenWidth() = GameController::ScreenSize().x;
+    ScreenUtil::ScreenHeight() = GameController::ScreenSize().y;
+    gc = &GameController::Instance();
+    BoardHost::SetCurrent(gc);
+    PDS::SetInt(K::Life, 5);
+    PDS::SetBool(K::LavaActivityGuideState, true);
+    LavaClockCheckHook() = nullptr;  // the online services' check, against the local backend
+    ZEventSystem::Register(GameEventId::OnMainPop, this, ZeventHandler(this, [this](const engine::Args& a) {
+                             pops.push_back(engine::ArgAt<PopParam>(a, 0, PopParam{}).text);
+                           }));
+  }
+  void TearDown() override {
+    ZEventSystem::Unregister(GameEventId::OnMainPop, this);
+    gc->DestroyScene();
+    BoardHost::SetCurrent(nullptr);
+    ScreenUtil::ScreenWidth() = ScreenUtil::ScreenHeight() = 0;
+    if (server) {
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (velmora::HttpTools::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      velmora::VelmoraSdk::Pump();
+      GameContext::Current().Destroy<VelmoraInstance>();
+      velmora::HttpTools::CloseIdleConnections();
+      server->Stop();
+      velmora::VelmoraConfig::LoadFrom(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json");
+      DeveloperMode::Set(false);
+    }
+    ViewTest::TearDown();
+  }
+  // The local backend on a loopback port and the game's service layer pointed at it.
+  void StartBackend() {
+    server = std::make_unique<local_backend::LocalBackend>();
+    const int port = server->Start("127.0.0.1", 0);
+    nlohmann::json settings;
+    std::ifstream(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json") >> settings;
+    settings["testHostName"] = "127.0.0.1";
+    settings["testPort"] = port;
+    const std::string path = harness->dataDir() + "/backend.json";
+    std::ofstream(path) << settings.dump();
+    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(path));
+    DeveloperMode::Set(true);
+    velmora::VelmoraSdk::SetLogStatus(false);
+    PDS::SetInt(K::VelmoraInitDataIndex, 2);
+    harness->engine().AddSystem(
+        engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
+    auto layer = std::make_unique<VelmoraHelper>();
+    layer->Init();
+    GameContext::Current().Add<VelmoraInstance>(std::move(layer));
+  }
+  void ServerClock(std::chrono::seconds offset) {
+    const auto t = harness->clock().UtcNow() + offset;
+    server->SetServerTime(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+  }
+  // Frames until `done`, with real time for the HTTP exchanges in between.
+  bool RunUntil(const std::function<bool()>& done, double seconds = 10.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Step(1, kDt);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  bool Tap(engine::GameObject* go) {
+    auto c = go ? engine::uitest::CenterOf(go) : std::nullopt;
+    if (!c) return false;
+    engine::uitest::Tap(*c, [this] { Step(1, kDt); });
+    Step(1, kDt);
+    return true;
+  }
+  template <class V>
+  V* Open(ViewId id, const engine::Args& args = {}) {
+    EXPECT_TRUE(mgr().OpenView(id, args));
+    harness->StepUntil([&] { return !mgr().GetController(id)->IsBusy; }, 240, kDt);
+    return mgr().GetView<V>(id);
+  }
+  bool Closed(ViewId id) {
+    return RunUntil([&] { return !mgr().IsViewOpen(id) && !mgr().GetController(id)->IsBusy; });
+  }
+  size_t TimeChecks() const {
+    size_t n = 0;
+    for (const auto& r : server->Requests()) n += r.path == "v1/queryServerTime" ? 1 : 0;
+    return n;
+  }
+  // The scripted player plays the level through injected input.
+  testplay::PlayResult Play(int level) {
+    PDS::SetInt(K::CurLevel, level);
+    FillRandom::Seed(11);
+    gc->Level = *levels::LevelRepository::LoadLevel(level);
+    gc->LevelId = level;
+    gc->Kind = LevelKind::Normal;
+    gc->CreateScene();
+    gc->SetBoardViewport({0.f, 0.f, 1.f, 1.f});
+    gc->StartLevel();
+    testplay::ScriptedPlayer player(*harness, *gc);
+    testplay::PlayResult r = player.PlayLevel();
+    gc->DestroyScene();
+    return r;
+  }
+
+  GameController* gc = nullptr;
+  std::unique_ptr<local_backend::LocalBackend> server;
+  std::vector<std::string> pops;
+};
+
+TEST_F(LavaPlayTest, TheJoinWaitsForTheBackendsClockAndJoinsOnlyWhenItAgrees) {
+  StartBackend();
+  struct Case {
+    const char* name;
+    local_backend::Fault fault;
+    std::chrono::seconds serverOffset;
+    bool joins;
+  };
+  const Case cases[] = {
+      {"the backend answers HTTP 500", local_backend::Fault{.httpStatus = 500}, std::chrono::seconds(0), false},
+      {"the backend's clock is an hour ahead", local_backend::Fault{}, std::chrono::hours(1), false},
+      {"the clocks agree", local_backend::Fault{}, std::chrono::seconds(30), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pops.clear();
+    server->ClearFaults();
+    if (c.fault.httpStatus) server->SetFault("v1/queryServerTime", c.fault);
+    ServerClock(c.serverOffset);
+    const size_t asked = TimeChecks();
+    auto* v = Open<UILavaView>(ViewId::Lava);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(Tap(v->BindObject(UILavaView::kStart)));
+    EXPECT_TRUE(v->joining()) << "the check is under way";
+    EXPECT_TRUE(Closed(ViewId::Lava));
+    EXPECT_EQ(TimeChecks(), asked + 1);
+    EXPECT_EQ(LavaActivityMgr::Instance().IsRunning(), c.joins);
+    EXPECT_EQ(pops, c.joins ? std::vector<std::string>{} : std::vector<std::string>{"NoInternetPop"});
+  }
+  EXPECT_TRUE(RunUntil([&] { return mgr().IsViewOpen(ViewId::LavaStart); }));
+}
+
+TEST_F(LavaPlayTest, AWinAtTheLastStageOpensTheCompleteViewWithTheSharePaid) {
+  ASSERT_TRUE(LavaActivityMgr::Instance().Join());
+  // Six stages already climbed; the scripted player wins the seventh through injected input.
+  PDS::SetInt(K::LavaActivityStage, 6);
+  UserDataMgr::shownLavaStage() = 6;
+  UserDataMgr::GetLavaStageMembers() = {100, 58, 54, 37, 30, 24, 20, 12};
+  UserDataMgr::ResetLavaShowData();
+  const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
+  const testplay::PlayResult r = Play(1);  // any won level climbs a stage
+  ASSERT_TRUE(r.won) << r.log;
+  ASSERT_EQ(PDS::GetInt(K::LavaActivityStage), 7);
+
+  auto* v = Open<UILavaActivityView>(ViewId::LavaActivity, {int(Mode::Win)});
+  ASSERT_NE(v, nullptr);
+  for (const auto& f : v->falling()) EXPECT_NE(f.GetAlive(), v->marks()[0].GetAlive()) << "the own mark never falls";
+  // The player taps the background: the replay ends at once, and at the top the complete view comes first.
+  ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kBgClose)));
+  EXPECT_FALSE(v->replaying());
+  EXPECT_EQ(v->Bind<engine::RichText>(UILavaActivityView::kLevelsCount)->text(), "7/7");
+  ASSERT_TRUE(RunUntil([&] { return mgr().IsViewOpen(ViewId::LavaComplete); }));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewId::LavaActivity)) << "the climb waits for the complete view";
+  harness->StepUntil([&] { return !mgr().GetController(ViewId::LavaComplete)->IsBusy; }, 240, kDt);
+  auto* done = mgr().GetView<UILavaCompleteView>(ViewId::LavaComplete);
+  ASSERT_NE(done, nullptr);
+  const int share = LavaActivityMgr::Instance().GetCoinShare();
+  ASSERT_GT(share, 0);
+  EXPECT_TRUE(
+      RunUntil([&] { return done->Bind<engine::RichText>(UILavaCompleteView::kWinCoin)->text() == std::to_string(share); }));
+  EXPECT_GE(UserDataMgr::GetItemCount(ItemId::Coin) - coins, share) << "the share is paid";
+}
+
+}  // namespace
