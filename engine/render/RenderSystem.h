@@ -121,7 +121,7 @@ class RenderSystem {
   int renderSystemId_ = -1, endOfFrameId_ = -1;
   RenderStats lastStats_;
   RenderCommandList list_;
-  // Scene visit results of the current frame.
+  // This frame's renderers and cameras (copied from the engine's lists in hierarchy order).
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
   glm::vec3 lightDir_{0.f, 0.f, 1.f};
