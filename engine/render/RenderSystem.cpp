@@ -258,7 +258,17 @@ void RenderSystem::DrawCamera(Camera& cam) {
       Logger::Write(LogLevel::Error, std::string("[Render] camera emitter failed: ") + e.what());
     }
   }
-  SortRenderCommands(list_.commands());
+  {
+    // Each camera's last order is tried first: a frame whose commands kept their keys is not sorted.
+    KeptOrder* kept = nullptr;
+    for (KeptOrder& k : keptOrders_)
+      if (k.camera == &cam) kept = &k;
+    if (!kept) {
+      if (keptOrders_.size() >= 8) keptOrders_.clear();
+      kept = &keptOrders_.emplace_back(KeptOrder{&cam, {}});
+    }
+    SortRenderCommandsLikeLast(list_.commands(), kept->order, sortScratch_);
+  }
   {
     FrameTimers::Scope submit(&engine_.timers(), TimedPhase::Submit);
     // The shadow pass: the casters this camera draws, into the light's depth map, before the

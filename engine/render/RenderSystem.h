@@ -121,6 +121,14 @@ class RenderSystem {
   int renderSystemId_ = -1, endOfFrameId_ = -1;
   RenderStats lastStats_;
   RenderCommandList list_;
+  // The last drawing order of each camera's commands (a camera's address only picks which order is
+  // tried first; a stale one costs one failed check).
+  struct KeptOrder {
+    const Camera* camera;
+    std::vector<uint32_t> order;
+  };
+  std::vector<KeptOrder> keptOrders_;
+  std::vector<RenderCommand> sortScratch_;
   // This frame's renderers and cameras (copied from the engine's lists in hierarchy order).
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
