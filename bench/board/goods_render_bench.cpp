@@ -124,6 +124,11 @@ struct Board {
   }
 };
 
+// One measured frame, apart so that a profiler can count it alone:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' goods_render_bench --benchmark_filter=shadows:1
+// counts the instructions of the measured frames only (one under callgrind's slowness), warm-up excluded.
+[[gnu::noinline]] void MeasuredFrame(engine::Engine& engine) { engine.RunFrame(); }
+
 void BM_GoodsBoardFrame(benchmark::State& state) {
   auto engine = MakeEngine();
   if (!engine->window()) {
@@ -137,7 +142,7 @@ void BM_GoodsBoardFrame(benchmark::State& state) {
     double totalMs = 0;
     for (auto _ : state) {
       auto t0 = std::chrono::steady_clock::now();
-      engine->RunFrame();
+      MeasuredFrame(*engine);
       totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     benchsupport::ReportFrameTimers(state, engine->timers());

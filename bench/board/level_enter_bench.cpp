@@ -8,6 +8,8 @@
 #include "bench/support/AllocCounter.h"
 #include "bench/board/BoardWorld.h"
 
+#include <chrono>
+#include <ctime>
 #include <optional>
 
 #include "engine/testing/Harness.h"
@@ -30,7 +32,14 @@ struct Fixture {
   engine::testing::Harness harness;
   levels::LevelData level;
   int goods = 0;
-  Fixture() {
+  // With GL: an offscreen 1080x1920 window whose frames wait for the GPU, so the first frame's
+  // shader builds and uploads are in the entry's wall time.
+  explicit Fixture(bool gl = false)
+      : harness(engine::testing::HarnessOptions{.graphics = gl,
+                                                 .width = gl ? 1080 : 540,
+                                                 .height = gl ? 1920 : 960,
+                                                 .keepLastFrame = false,
+                                                 .finishGpuEachFrame = gl}) {
     PrepareBoardWorld();
     for (int id = 1; id <= 50; ++id) {
       std::optional<levels::LevelData> l = levels::LevelRepository::LoadLevel(id);
@@ -74,6 +83,50 @@ void BM_EnterLargestLevel(benchmark::State& state) {
   state.counters["goods"] = f.goods;
 }
 BENCHMARK(BM_EnterLargestLevel)->Unit(benchmark::kMillisecond);
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The first entry on a fresh engine with GL (programs built, textures and meshes uploaded on the
+// way), then a warm one: this thread's CPU (ours and the driver's calls), wall time and allocations.
+void BM_EnterLargestLevelWithGL(benchmark::State& state) {
+  const bool first = state.range(0) != 0;
+  double cpuMs = 0, wallMs = 0;
+  long long allocs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<Fixture> f;
+    f.emplace(true);
+    if (!f->harness.hasGraphics()) {
+      state.SkipWithError("no offscreen GL context");
+      return;
+    }
+    if (!first) {
+      f->Enter();
+      f->Leave();
+    }
+    state.ResumeTiming();
+    const double cpu0 = ThreadCpuMs();
+    const auto t0 = std::chrono::steady_clock::now();
+    const long long before = bench::Allocations();
+    f->Enter();
+    allocs += bench::Allocations() - before;
+    wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    cpuMs += ThreadCpuMs() - cpu0;
+    state.PauseTiming();
+    f->Leave();
+    f.reset();
+    state.ResumeTiming();
+  }
+  const double n = double(state.iterations());
+  state.counters["cpu_ms"] = cpuMs / n;
+  state.counters["wall_ms"] = wallMs / n;
+  state.counters["allocs_per_call"] = double(allocs) / n;
+}
+BENCHMARK(BM_EnterLargestLevelWithGL)->Arg(1)->Arg(0)->ArgName("first")->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

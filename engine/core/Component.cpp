@@ -2,13 +2,17 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Internal.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -33,7 +37,83 @@ void CallSafely(Component* c, const char* what, void (Component::*fn)()) {
 }  // namespace detail
 
 Component::Component() = default;
-Component::~Component() = default;
+Component::~Component() {
+  if (trackedIn_) trackedIn_->Remove(this);
+}
+
+void Component::SetEnabledCalled(bool value) {
+  enabledCalled_ = value;
+  if (trackedKind_ == TrackedKind::None) return;
+  if (value && !trackedIn_) {
+    if (Engine* e = Engine::CurrentOrNull()) e->tracked().Add(this);
+  } else if (!value && trackedIn_) {
+    trackedIn_->Remove(this);
+  }
+}
+
+void TrackedComponents::Add(Component* c) {
+  auto& list = lists_[static_cast<int>(c->trackedKind_)];
+  c->trackedIndex_ = static_cast<int>(list.size());
+  c->trackedIn_ = this;
+  list.push_back(c);
+  ++version_;
+}
+
+const std::vector<Component*>& TrackedComponents::InOrder(TrackedKind kind, SceneManager& scenes) {
+  if (orderedVersion_ != version_) {
+    Order(scenes);
+    orderedVersion_ = version_;
+  }
+  return ordered_[static_cast<int>(kind)];
+}
+
+void TrackedComponents::Order(SceneManager& sm) {
+  scenes_.clear();
+  for (int i = 0; i < sm.sceneCount(); ++i) scenes_.push_back(sm.GetSceneAt(i));
+  scenes_.push_back(sm.dontDestroyOnLoadScene());
+  for (int k = 1; k < kTrackedKindCount; ++k) {
+    keys_.clear();
+    paths_.clear();
+    for (Component* c : lists_[k]) {
+      // The path from the root, reversed at the end: the component's place on its object after a
+      // 0 (so an object's components come before its children's), each level's sibling index + 1,
+      // then the scene's place.
+      const auto first = static_cast<uint32_t>(paths_.size());
+      GameObject* go = c->gameObject();
+      uint32_t index = 0;
+      for (const auto& owned : go->components()) {
+        if (owned.get() == c) break;
+        ++index;
+      }
+      paths_.push_back(index);
+      paths_.push_back(0);
+      for (Transform* t = &go->transform(); t; t = t->parent()) paths_.push_back(static_cast<uint32_t>(t->GetSiblingIndex()) + 1);
+      const auto scene = std::find(scenes_.begin(), scenes_.end(), go->scene());
+      paths_.push_back(static_cast<uint32_t>(scene - scenes_.begin()));
+      std::reverse(paths_.begin() + first, paths_.end());
+      keys_.push_back({c, first, static_cast<uint32_t>(paths_.size()) - first});
+    }
+    const uint32_t* data = paths_.data();
+    std::sort(keys_.begin(), keys_.end(), [data](const Key& a, const Key& b) {
+      return std::lexicographical_compare(data + a.first, data + a.first + a.count, data + b.first, data + b.first + b.count);
+    });
+    ordered_[k].clear();
+    for (const Key& key : keys_) ordered_[k].push_back(key.c);
+  }
+}
+
+void TrackedComponents::Remove(Component* c) {
+  auto& list = lists_[static_cast<int>(c->trackedKind_)];
+  const int i = c->trackedIndex_;
+  if (i >= 0 && i < static_cast<int>(list.size()) && list[static_cast<size_t>(i)] == c) {
+    list[static_cast<size_t>(i)] = list.back();
+    list[static_cast<size_t>(i)]->trackedIndex_ = i;
+    list.pop_back();
+  }
+  c->trackedIndex_ = -1;
+  c->trackedIn_ = nullptr;
+  ++version_;
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
@@ -57,11 +137,11 @@ void Component::SetEnabled(bool value) {
       if (IsDestroyed() || !enabled_) return;
     }
     if (!enabledCalled_) {
-      enabledCalled_ = true;
+      SetEnabledCalled(true);
       detail::CallSafely(this, "OnEnable", &Component::OnEnable);
     }
   } else if (enabledCalled_) {
-    enabledCalled_ = false;
+    SetEnabledCalled(false);
     detail::CallSafely(this, "OnDisable", &Component::OnDisable);
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/core/TrackedComponents.h"
 
 namespace engine {
 
@@ -55,18 +56,25 @@ class Component : public Object {
 
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
+  // The engine keeps a list of the enabled components of this kind (None: not listed).
+  TrackedKind trackedKind() const { return trackedKind_; }
 
  protected:
   Component();
   // Components that never need Update/LateUpdate (transforms, plain data holders) can say so
   // from their constructor; they are then left out of the per-frame pass.
   void SetReceivesUpdates(bool value) { receivesUpdates_ = value; }
+  // Kinds the engine lists while enabled (renderers, cameras, lights) say so from their constructor.
+  void SetTrackedKind(TrackedKind kind) { trackedKind_ = kind; }
 
  private:
   friend class GameObject;
   friend class Engine;
   friend class Transform;
   friend struct ComponentAccess;
+  friend class TrackedComponents;
+  // Sets whether OnEnable ran (and OnDisable has not), listing or unlisting a tracked kind.
+  void SetEnabledCalled(bool value);
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -74,6 +82,9 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool receivesUpdates_ = true;
   bool inUpdateList_ = false;
+  TrackedKind trackedKind_ = TrackedKind::None;
+  int trackedIndex_ = -1;  // place in its list, -1 when not listed
+  TrackedComponents* trackedIn_ = nullptr;
 };
 
 }  // namespace engine

@@ -34,6 +34,10 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return g_current; }
 
+void detail::NoteHierarchyChange() {
+  if (g_current) g_current->tracked().NoteHierarchyChange();
+}
+
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   previous_ = g_current;
   g_current = this;

@@ -32,6 +32,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TrackedComponents.h"
 #include "engine/core/Window.h"
 
 union SDL_Event;
@@ -105,6 +106,8 @@ class Engine {
   SteppedClock* steppedClock() { return stepped_; }
   SceneManager& scenes() { return *scenes_; }
   ObjectRegistry& objects() { return registry_; }
+  // The enabled renderers, cameras and lights, and the version of the hierarchy's order.
+  TrackedComponents& tracked() { return tracked_; }
   // nullptr when graphics are off.
   Window* window() { return window_.get(); }
   const LaunchOptions& args() const { return options_.launch; }
@@ -187,6 +190,8 @@ class Engine {
   Engine* previous_ = nullptr;
   ObjectRegistry registry_;
   ObjectRegistry* previousRegistry_ = nullptr;
+  // Before the scenes: components leave their lists as the scenes' objects are freed.
+  TrackedComponents tracked_;
   std::unique_ptr<Clock> clock_;
   ManualClock* manual_ = nullptr;
   SteppedClock* stepped_ = nullptr;

@@ -74,11 +74,11 @@ void GameObject::RefreshActiveTree(GameObject* root) {
           detail::CallSafely(c, "Awake", &Component::Awake);
         }
         if (c->enabled_ && !c->enabledCalled_ && !c->IsDestroyed() && go->activeInHierarchy()) {
-          c->enabledCalled_ = true;
+          c->SetEnabledCalled(true);
           detail::CallSafely(c, "OnEnable", &Component::OnEnable);
         }
       } else if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
+        c->SetEnabledCalled(false);
         detail::CallSafely(c, "OnDisable", &Component::OnDisable);
       }
     }
@@ -125,7 +125,7 @@ GameObject* GameObject::CreateRaw(std::string name, GameObject* parent, std::uni
     t->awoken_ = true;
     detail::CallSafely(t, "Awake", &Component::Awake);
     if (!t->enabledCalled_ && !t->IsDestroyed()) {
-      t->enabledCalled_ = true;
+      t->SetEnabledCalled(true);
       detail::CallSafely(t, "OnEnable", &Component::OnEnable);
     }
   }
@@ -146,7 +146,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> owned) {
   c->awoken_ = true;
   detail::CallSafely(c, "Awake", &Component::Awake);
   if (!ref || c->IsDestroyed() || !c->enabled_ || !activeInHierarchy_ || c->enabledCalled_) return;
-  c->enabledCalled_ = true;
+  c->SetEnabledCalled(true);
   detail::CallSafely(c, "OnEnable", &Component::OnEnable);
 }
 
@@ -160,7 +160,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     if (c.get() == old) {
       // Run the old transform's disable without its OnDestroy: it is replaced, not destroyed.
       if (old->enabledCalled_) {
-        old->enabledCalled_ = false;
+        old->SetEnabledCalled(false);
         detail::CallSafely(old, "OnDisable", &Component::OnDisable);
       }
       c = std::move(t);
@@ -177,7 +177,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     nt->awoken_ = true;
     detail::CallSafely(nt, "Awake", &Component::Awake);
     if (!nt->IsDestroyed() && !nt->enabledCalled_) {
-      nt->enabledCalled_ = true;
+      nt->SetEnabledCalled(true);
       detail::CallSafely(nt, "OnEnable", &Component::OnEnable);
     }
   }
@@ -218,7 +218,7 @@ void GameObject::Destroy(GameObject* go) {
     for (auto& cr : comps) {
       Component* c = cr.Get();
       if (c && c->enabledCalled_) {
-        c->enabledCalled_ = false;
+        c->SetEnabledCalled(false);
         detail::CallSafely(c, "OnDisable", &Component::OnDisable);
       }
     }
@@ -235,7 +235,7 @@ void GameObject::Destroy(Component* c) {
   c->destroyed_ = true;
   Engine::Current().QueueDestroy(c);
   if (c->enabledCalled_) {
-    c->enabledCalled_ = false;
+    c->SetEnabledCalled(false);
     detail::CallSafely(c, "OnDisable", &Component::OnDisable);
   }
 }
@@ -253,6 +253,7 @@ void GameObject::DontDestroyOnLoad(GameObject* go) {
     roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
   }
   ddol->roots_.push_back(go);
+  detail::NoteHierarchyChange();
   std::vector<GameObject*> nodes;
   CollectSubtree(go, nodes);
   for (GameObject* n : nodes) n->scene_ = ddol;

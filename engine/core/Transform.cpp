@@ -8,6 +8,7 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Internal.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
 
@@ -110,6 +111,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localScale_ = ws;
     }
   }
+  detail::NoteHierarchyChange();
   MarkDirty();
   OnTransformParentChanged();
   if (oldParent) oldParent->OnTransformChildrenChanged();
@@ -144,6 +146,7 @@ void MoveTo(std::vector<T>& v, T item, int index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(int index) {
+  detail::NoteHierarchyChange();
   if (parent_) {
     MoveTo(parent_->children_, this, index);
     parent_->OnTransformChildrenChanged();

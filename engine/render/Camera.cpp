@@ -10,11 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SceneVisit.h"
 
 namespace engine {
 
-Camera::Camera() { SetReceivesUpdates(false); }
+Camera::Camera() {
+  SetReceivesUpdates(false);
+  SetTrackedKind(TrackedKind::Camera);
+}
 
 void Camera::OnEnable() {
   // Make sure the render system of this engine exists and draws.
@@ -103,10 +105,7 @@ std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   Engine* e = Engine::CurrentOrNull();
   if (!e) return out;
-  VisitActiveObjects(*e, [&](GameObject* go) {
-    for (Camera* c : go->GetComponents<Camera>())
-      if (c->enabled()) out.push_back(c);
-  });
+  for (Component* c : e->tracked().InOrder(TrackedKind::Camera, e->scenes())) out.push_back(static_cast<Camera*>(c));
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }

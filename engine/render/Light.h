@@ -12,7 +12,10 @@ enum class LightShadows { None, Hard, Soft };
 
 class Light : public Component {
  public:
-  Light() { SetReceivesUpdates(false); }
+  Light() {
+    SetReceivesUpdates(false);
+    SetTrackedKind(TrackedKind::Light);
+  }
   LightType type = LightType::Directional;
   Color color = Color::white();
   float intensity = 1.f;

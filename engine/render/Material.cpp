@@ -133,6 +133,26 @@ uint32_t Material::keywordMask() const {
   return mask;
 }
 
+const glm::vec4* Material::InstanceValues(const Shader& shader, const std::vector<glm::vec4>& fallbacks) const {
+  if (instanceValuesShader_ == &shader && instanceValuesVersion_ == version_) return instanceValues_;
+  const std::vector<int>& ids = shader.instancePropertyIds();
+  for (size_t q = 0; q < size_t(kInstanceSlots); ++q) {
+    glm::vec4 v(0.f);
+    if (q < ids.size()) {
+      if (q < fallbacks.size()) v = fallbacks[q];
+      if (auto it = vectors_.find(ids[q]); it != vectors_.end()) {
+        v = it->second;
+      } else if (auto f = floats_.find(ids[q]); f != floats_.end()) {
+        v = glm::vec4(f->second, 0.f, 0.f, 0.f);
+      }
+    }
+    instanceValues_[q] = v;
+  }
+  instanceValuesShader_ = &shader;
+  instanceValuesVersion_ = version_;
+  return instanceValues_;
+}
+
 void Material::CopyPropertiesFromMaterial(const Material& other) {
   ++version_;
   renderQueue_ = other.renderQueue_;

@@ -120,6 +120,12 @@ class Material {
   static int MainTexId();
   static int MainColorId();
 
+  // The shader's per-instance properties as an instanced draw reads them: each property's vector
+  // (a float as (v, 0, 0, 0)), or its fallback when unset. Kept in flat slots until a property or
+  // the shader changes, so a draw of many instances looks nothing up. At most kInstanceSlots.
+  static constexpr int kInstanceSlots = 8;
+  const glm::vec4* InstanceValues(const Shader& shader, const std::vector<glm::vec4>& fallbacks) const;
+
  private:
   static uint64_t NextId();
   const Shader* shader_ = nullptr;
@@ -130,6 +136,9 @@ class Material {
   mutable uint64_t hash_ = 0;
   mutable uint64_t instanceKeyVersion_ = 0;
   mutable uint64_t instanceKey_ = 0;
+  mutable const Shader* instanceValuesShader_ = nullptr;
+  mutable uint64_t instanceValuesVersion_ = 0;
+  mutable glm::vec4 instanceValues_[kInstanceSlots]{};
   std::unordered_map<int, float> floats_;
   std::unordered_map<int, glm::vec4> vectors_;
   std::unordered_map<int, TextureSlot> textures_;

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
+
 #include <epoxy/gl.h>
 
 #include <glm/geometric.hpp>
@@ -7,6 +9,11 @@
 #include "engine/core/Logger.h"
 
 namespace engine {
+
+uint64_t Mesh::NextVersion() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void SetupGpuVertexLayout() {
   using V = Mesh::GpuVertex;

@@ -64,7 +64,8 @@ class Mesh {
     uint32_t first = 0, count = 0;
   };
   Range SubmeshRange(int submesh) const;
-  // Number of CPU-side changes so far (lets caches notice edits).
+  // Changes with every CPU-side edit; never the same for two meshes, so a cache keyed on it does not
+  // mistake a new mesh made where a freed one lived for the old one.
   uint64_t version() const { return version_; }
 
   // Interleaved vertex as stored on the GPU.
@@ -83,7 +84,11 @@ class Mesh {
   static std::shared_ptr<Mesh> Cube(float size = 1.f);
 
  private:
-  void Touch() { ++version_; gpuDirty_ = true; }
+  static uint64_t NextVersion();
+  void Touch() {
+    version_ = NextVersion();
+    gpuDirty_ = true;
+  }
   std::vector<glm::vec3> vertices_;
   std::vector<glm::vec3> normals_;
   std::vector<glm::vec2> uv_;
@@ -92,7 +97,7 @@ class Mesh {
   Bounds bounds_;
   bool dynamic_ = false;
   bool gpuDirty_ = true;
-  uint64_t version_ = 0;
+  uint64_t version_ = NextVersion();
   std::vector<Range> ranges_;
   gl::VertexArray vao_;
   gl::Buffer vbo_;

@@ -151,6 +151,32 @@ bool Less(const RenderCommand& a, const RenderCommand& b) {
 // gives what a stable sort would without its buffer.
 void SortRenderCommands(std::vector<RenderCommand>& commands) { std::sort(commands.begin(), commands.end(), Less); }
 
+void SortRenderCommandsLikeLast(std::vector<RenderCommand>& commands, std::vector<uint32_t>& order,
+                                std::vector<RenderCommand>& scratch) {
+  const size_t n = commands.size();
+  if (order.size() == n) {
+    scratch.clear();
+    bool fits = true;
+    for (uint32_t at : order) {
+      if (at >= n) {
+        fits = false;
+        break;
+      }
+      scratch.push_back(commands[at]);
+    }
+    // Less is a total order, so a list it finds sorted is the one sort would give.
+    if (fits && std::is_sorted(scratch.begin(), scratch.end(), Less)) {
+      commands.swap(scratch);
+      return;
+    }
+  }
+  // Submission places are the commands' sequence numbers; keep where each one went.
+  for (size_t i = 0; i < n; ++i) commands[i].sequence = uint32_t(i);
+  SortRenderCommands(commands);
+  order.clear();
+  for (const RenderCommand& c : commands) order.push_back(c.sequence);
+}
+
 bool CanInstance(const RenderCommand& a, const RenderCommand& b) {
   if (!a.instanced() || !b.instanced() || a.bucket != b.bucket || a.queue != b.queue) return false;
   if (a.scissor != b.scissor) return false;

@@ -85,6 +85,11 @@ class RenderCommandList {
 
 // Sorts one camera's commands into drawing order (pure; see RenderBucket for the rules).
 void SortRenderCommands(std::vector<RenderCommand>& commands);
+// The same order, tried first as the order of the last list sorted with the same `order` (the
+// commands' submission places, kept between calls): when the set and its keys did not change, that
+// costs one comparison per command instead of a sort. `scratch` keeps its buffer between calls.
+void SortRenderCommandsLikeLast(std::vector<RenderCommand>& commands, std::vector<uint32_t>& order,
+                                std::vector<RenderCommand>& scratch);
 // Meshes up to this many vertices may be merged into one draw with others of the same material.
 inline constexpr int kMaxBatchedMeshVertices = 300;
 // True when two consecutive commands can share one draw call: quads with the same material (or

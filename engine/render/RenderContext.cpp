@@ -7,10 +7,10 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Logger.h"
 #include "engine/render/Material.h"
@@ -315,51 +315,75 @@ void RenderContext::EnsureQuadBuffers(size_t quads) {
   }
 }
 
+void RenderContext::BeginFrame() {
+  ++frameIndex_;
+  // Merged meshes no frame drew for a while (a board left, shelves moved) give their buffers back.
+  std::erase_if(meshBatches_, [this](const MeshBatch& b) { return b.usedFrame + 120 < frameIndex_; });
+}
+
 void RenderContext::DrawMeshBatch(const RenderCommand* first, size_t count) {
-  batchVerts_.clear();
-  batchIdx_.clear();
-  for (size_t k = 0; k < count; ++k) {
-    const RenderCommand& c = first[k];
-    const Mesh& mesh = *c.mesh;
-    const auto& pos = mesh.vertices();
-    const auto& nrm = mesh.normals();
-    const auto& uv = mesh.uv();
-    const auto& col = mesh.colors();
-    bool hasN = nrm.size() == pos.size(), hasUV = uv.size() == pos.size(), hasC = col.size() == pos.size();
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
-    uint32_t base = uint32_t(batchVerts_.size());
-    for (size_t v = 0; v < pos.size(); ++v) {
-      Mesh::GpuVertex g;
-      g.position = glm::vec3(c.model * glm::vec4(pos[v], 1.f));
-      glm::vec3 n = nm * (hasN ? nrm[v] : glm::vec3(0.f, 0.f, -1.f));
-      float len = glm::length(n);
-      g.normal = len > 0.f ? n / len : n;
-      g.uv = hasUV ? uv[v] : glm::vec2(0.f);
-      g.color = hasC ? col[v] : Color32(255, 255, 255, 255);
-      batchVerts_.push_back(g);
+  batchParts_.clear();
+  for (size_t k = 0; k < count; ++k)
+    batchParts_.push_back({first[k].mesh, first[k].mesh->version(), first[k].submesh, first[k].model});
+  MeshBatch* batch = nullptr;
+  for (MeshBatch& b : meshBatches_)
+    if (b.parts == batchParts_) {
+      batch = &b;
+      break;
     }
-    for (uint32_t idx : mesh.GetTriangles(c.submesh)) batchIdx_.push_back(base + idx);
+  if (!batch) {
+    // A set not kept: merge it into the buffers of a set no draw of this frame used, or new ones.
+    for (MeshBatch& b : meshBatches_)
+      if (b.usedFrame != frameIndex_ && (!batch || b.usedFrame < batch->usedFrame)) batch = &b;
+    if (!batch) batch = &meshBatches_.emplace_back();
+    batchVerts_.clear();
+    batchIdx_.clear();
+    for (size_t k = 0; k < count; ++k) {
+      const RenderCommand& c = first[k];
+      const Mesh& mesh = *c.mesh;
+      const auto& pos = mesh.vertices();
+      const auto& nrm = mesh.normals();
+      const auto& uv = mesh.uv();
+      const auto& col = mesh.colors();
+      bool hasN = nrm.size() == pos.size(), hasUV = uv.size() == pos.size(), hasC = col.size() == pos.size();
+      glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
+      uint32_t base = uint32_t(batchVerts_.size());
+      for (size_t v = 0; v < pos.size(); ++v) {
+        Mesh::GpuVertex g;
+        g.position = glm::vec3(c.model * glm::vec4(pos[v], 1.f));
+        glm::vec3 n = nm * (hasN ? nrm[v] : glm::vec3(0.f, 0.f, -1.f));
+        float len = glm::length(n);
+        g.normal = len > 0.f ? n / len : n;
+        g.uv = hasUV ? uv[v] : glm::vec2(0.f);
+        g.color = hasC ? col[v] : Color32(255, 255, 255, 255);
+        batchVerts_.push_back(g);
+      }
+      for (uint32_t idx : mesh.GetTriangles(c.submesh)) batchIdx_.push_back(base + idx);
+    }
+    if (!batch->vao.valid()) {
+      batch->vao = gl::MakeVertexArray();
+      batch->vbo = gl::MakeBuffer();
+      batch->ibo = gl::MakeBuffer();
+      glBindVertexArray(batch->vao.get());
+      glBindBuffer(GL_ARRAY_BUFFER, batch->vbo.get());
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->ibo.get());
+      SetupGpuVertexLayout();
+    }
+    glBindVertexArray(batch->vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, batch->vbo.get());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts_.size() * sizeof(Mesh::GpuVertex)), batchVerts_.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->ibo.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx_.size() * sizeof(uint32_t)), batchIdx_.data(), GL_STATIC_DRAW);
+    batch->parts = batchParts_;
+    batch->indexCount = uint32_t(batchIdx_.size());
+  } else {
+    glBindVertexArray(batch->vao.get());
   }
-  if (!batchVao_.valid()) {
-    batchVao_ = gl::MakeVertexArray();
-    batchVbo_ = gl::MakeBuffer();
-    batchIbo_ = gl::MakeBuffer();
-    glBindVertexArray(batchVao_.get());
-    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_.get());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_.get());
-    SetupGpuVertexLayout();
-  }
-  glBindVertexArray(batchVao_.get());
-  glBindBuffer(GL_ARRAY_BUFFER, batchVbo_.get());
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts_.size() * sizeof(Mesh::GpuVertex)), batchVerts_.data(),
-               GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_.get());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx_.size() * sizeof(uint32_t)), batchIdx_.data(),
-               GL_STREAM_DRAW);
-  if (!batchIdx_.empty()) {
-    glDrawElements(GL_TRIANGLES, GLsizei(batchIdx_.size()), GL_UNSIGNED_INT, nullptr);
+  batch->usedFrame = frameIndex_;
+  if (batch->indexCount > 0) {
+    glDrawElements(GL_TRIANGLES, GLsizei(batch->indexCount), GL_UNSIGNED_INT, nullptr);
     stats_.drawCalls++;
-    stats_.triangles += int(batchIdx_.size() / 3);
+    stats_.triangles += int(batch->indexCount / 3);
   }
   stats_.commands += int(count);
 }
@@ -499,26 +523,13 @@ void RenderContext::DrawInstanced(Program& p, const RenderCommand* first, size_t
   Mesh::Range r = mesh->SubmeshRange(first->submesh);
   if (r.count == 0) return;
   const Shader* shader = first->drawShader();
-  const std::vector<int>& ids = shader->instancePropertyIds();
+  static_assert(kInstanceProperties <= Material::kInstanceSlots);
   instanceData_.resize(count * kInstanceFloats);
   float* out = instanceData_.data();
   for (size_t k = 0; k < count; ++k, out += kInstanceFloats) {
     const RenderCommand& c = first[k];
     std::memcpy(out, glm::value_ptr(c.model), 16 * sizeof(float));
-    const auto& floats = c.material->floats();
-    const auto& vectors = c.material->vectors();
-    for (size_t q = 0; q < size_t(kInstanceProperties); ++q) {
-      glm::vec4 v(0.f);
-      if (q < ids.size()) {
-        v = q < p.instanceFallbacks.size() ? p.instanceFallbacks[q] : glm::vec4(0.f);
-        if (auto it = vectors.find(ids[q]); it != vectors.end()) {
-          v = it->second;
-        } else if (auto f = floats.find(ids[q]); f != floats.end()) {
-          v = glm::vec4(f->second, 0.f, 0.f, 0.f);
-        }
-      }
-      std::memcpy(out + 16 + q * 4, glm::value_ptr(v), 4 * sizeof(float));
-    }
+    std::memcpy(out + 16, c.material->InstanceValues(*shader, p.instanceFallbacks), kInstanceProperties * 4 * sizeof(float));
   }
   if (!instanceVbo_.valid()) instanceVbo_ = gl::MakeBuffer();
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());

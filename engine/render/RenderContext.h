@@ -83,7 +83,7 @@ class RenderContext {
   void RenderShadowMap(const RenderCommandList& list, glm::vec3 lightDir, const ShadowSettings& settings,
                        ShadowPass pass = ShadowPass::Immediate);
   // Starts a frame: the deferred maps turn over here.
-  void BeginFrame() { ++frameIndex_; }
+  void BeginFrame();
   void DisableShadows();
   bool shadowsActive() const { return shadowParams_.x > 0.f; }
   const glm::mat4& shadowMatrix() const { return shadowMatrix_; }
@@ -176,11 +176,26 @@ class RenderContext {
     glm::mat4 model;
   };
   std::vector<Caster> casters_;
-  // Merged small meshes (pre-transformed).
+  // Merged small meshes of one material (pre-transformed), each merged set kept in buffers of its
+  // own while its meshes and their places stay the same (the shelves are merged and uploaded once).
   void DrawMeshBatch(const RenderCommand* first, size_t count);
-  gl::VertexArray batchVao_;
-  gl::Buffer batchVbo_;
-  gl::Buffer batchIbo_;
+  struct BatchPart {
+    const Mesh* mesh;
+    uint64_t version;
+    int submesh;
+    glm::mat4 model;
+    bool operator==(const BatchPart&) const = default;
+  };
+  struct MeshBatch {
+    gl::VertexArray vao;
+    gl::Buffer vbo;
+    gl::Buffer ibo;
+    std::vector<BatchPart> parts;
+    uint32_t indexCount = 0;
+    uint64_t usedFrame = 0;
+  };
+  std::vector<MeshBatch> meshBatches_;
+  std::vector<BatchPart> batchParts_;
   std::vector<Mesh::GpuVertex> batchVerts_;
   std::vector<uint32_t> batchIdx_;
 };

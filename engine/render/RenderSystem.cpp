@@ -17,7 +17,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SceneVisit.h"
 
 namespace engine {
 
@@ -155,22 +154,23 @@ void RenderSystem::EndOfFrame() {
 }
 
 void RenderSystem::CollectScene() {
+  // The engine keeps the enabled renderers, cameras and lights, and their hierarchy order, as they
+  // come and go: no walk over the scene. The lists are copied, so a renderer that makes or removes
+  // objects while it emits leaves this frame's lists as they are.
+  TrackedComponents& tracked = engine_.tracked();
+  SceneManager& scenes = engine_.scenes();
   renderers_.clear();
   cameras_.clear();
+  for (Component* c : tracked.InOrder(TrackedKind::Renderer, scenes)) renderers_.push_back(static_cast<Renderer*>(c));
+  for (Component* c : tracked.InOrder(TrackedKind::Camera, scenes)) cameras_.push_back(static_cast<Camera*>(c));
   Light* light = nullptr;
-  VisitActiveObjects(engine_, [&](GameObject* go) {
-    for (auto& c : go->components()) {
-      Component* comp = c.get();
-      if (comp->IsDestroyed() || !comp->enabled()) continue;
-      if (auto* r = dynamic_cast<Renderer*>(comp)) {
-        renderers_.push_back(r);
-      } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-        cameras_.push_back(cam);
-      } else if (auto* l = dynamic_cast<Light*>(comp)) {
-        if (!light && l->type == LightType::Directional) light = l;
-      }
+  for (Component* c : tracked.InOrder(TrackedKind::Light, scenes)) {
+    auto* l = static_cast<Light*>(c);
+    if (l->type == LightType::Directional) {
+      light = l;
+      break;
     }
-  });
+  }
   // By depth, cameras of one depth in scene order: an insertion sort (a handful of cameras) that,
   // unlike std::stable_sort, needs no buffer.
   for (size_t i = 1; i < cameras_.size(); ++i)
@@ -258,7 +258,17 @@ void RenderSystem::DrawCamera(Camera& cam) {
       Logger::Write(LogLevel::Error, std::string("[Render] camera emitter failed: ") + e.what());
     }
   }
-  SortRenderCommands(list_.commands());
+  {
+    // Each camera's last order is tried first: a frame whose commands kept their keys is not sorted.
+    KeptOrder* kept = nullptr;
+    for (KeptOrder& k : keptOrders_)
+      if (k.camera == &cam) kept = &k;
+    if (!kept) {
+      if (keptOrders_.size() >= 8) keptOrders_.clear();
+      kept = &keptOrders_.emplace_back(KeptOrder{&cam, {}});
+    }
+    SortRenderCommandsLikeLast(list_.commands(), kept->order, sortScratch_);
+  }
   {
     FrameTimers::Scope submit(&engine_.timers(), TimedPhase::Submit);
     // The shadow pass: the casters this camera draws, into the light's depth map, before the

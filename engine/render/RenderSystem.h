@@ -121,7 +121,15 @@ class RenderSystem {
   int renderSystemId_ = -1, endOfFrameId_ = -1;
   RenderStats lastStats_;
   RenderCommandList list_;
-  // Scene visit results of the current frame.
+  // The last drawing order of each camera's commands (a camera's address only picks which order is
+  // tried first; a stale one costs one failed check).
+  struct KeptOrder {
+    const Camera* camera;
+    std::vector<uint32_t> order;
+  };
+  std::vector<KeptOrder> keptOrders_;
+  std::vector<RenderCommand> sortScratch_;
+  // This frame's renderers and cameras (copied from the engine's lists in hierarchy order).
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
   glm::vec3 lightDir_{0.f, 0.f, 1.f};

@@ -22,7 +22,10 @@ class Camera;
 
 class Renderer : public Component {
  public:
-  Renderer() { SetReceivesUpdates(false); }
+  Renderer() {
+    SetReceivesUpdates(false);
+    SetTrackedKind(TrackedKind::Renderer);
+  }
 
   // Shared materials: changing one changes every renderer that uses it.
   const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }

@@ -116,42 +116,81 @@ void Texture2D::Reinitialize(int width, int height, Color32 fill) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   pixels_.assign(size_t(width_) * size_t(height_), fill);
+  pixelsReleased_ = false;
+  encoded_.clear();
   pixelsDirty_ = true;
   destroyed_ = false;
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string name) {
+namespace {
+// RGBA rows bottom first; false (and a log line) when the bytes are not a readable image.
+bool DecodeImage(std::span<const uint8_t> bytes, const std::string& name, int& width, int& height, std::vector<Color32>& out) {
   if (bytes.empty()) {
     LogError("empty image data" + (name.empty() ? std::string() : " for " + name));
-    return nullptr;
+    return false;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!raw) {
     LogError("cannot decode image " + name + ": " + SDL_GetError());
-    return nullptr;
+    return false;
   }
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
   if (!s) {
     LogError("cannot convert image " + name + ": " + SDL_GetError());
-    return nullptr;
+    return false;
   }
-  if (s->w > kMaxSize || s->h > kMaxSize) {
+  if (s->w > Texture2D::kMaxSize || s->h > Texture2D::kMaxSize) {
     LogError("image " + name + " is too large: " + std::to_string(s->w) + "x" + std::to_string(s->h));
     SDL_FreeSurface(s);
-    return nullptr;
+    return false;
   }
-  auto tex = Create(s->w, s->h);
-  tex->name = std::move(name);
+  width = s->w;
+  height = s->h;
+  out.resize(size_t(s->w) * size_t(s->h));
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
     const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(s->pitch) * size_t(s->h - 1 - y);
-    std::memcpy(tex->pixels_.data() + size_t(y) * size_t(s->w), row, size_t(s->w) * 4);
+    std::memcpy(out.data() + size_t(y) * size_t(s->w), row, size_t(s->w) * 4);
   }
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
+  return true;
+}
+}  // namespace
+
+std::shared_ptr<Texture2D> Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string name) {
+  int w = 0, h = 0;
+  std::vector<Color32> pixels;
+  if (!DecodeImage(bytes, name, w, h, pixels)) return nullptr;
+  auto tex = Create(1, 1);
+  tex->width_ = w;
+  tex->height_ = h;
+  tex->pixels_ = std::move(pixels);
+  tex->name = std::move(name);
+  // The decoded pixels go once uploaded; the file's bytes (a fraction of their size) bring them
+  // back when read again or when a new GL context needs the texture.
+  tex->encoded_.assign(bytes.begin(), bytes.end());
   return tex;
+}
+
+void Texture2D::EnsurePixels() const {
+  if (!pixelsReleased_) return;
+  int w = 0, h = 0;
+  std::vector<Color32> pixels;
+  if (DecodeImage(encoded_, name, w, h, pixels) && w == width_ && h == height_) {
+    pixels_ = std::move(pixels);
+  } else {
+    pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
+  }
+  pixelsReleased_ = false;
+}
+
+void Texture2D::ForgetSource() {
+  EnsurePixels();
+  encoded_.clear();
+  encoded_.shrink_to_fit();
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& path) {
@@ -165,11 +204,13 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& path
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
+  EnsurePixels();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return Color32(0, 0, 0, 0);
   return pixels_[size_t(y) * size_t(width_) + size_t(x)];
 }
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
+  ForgetSource();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
   pixels_[size_t(y) * size_t(width_) + size_t(x)] = c;
   pixelsDirty_ = true;
@@ -185,6 +226,7 @@ std::vector<Color32> Texture2D::GetPixels32(int x, int y, int w, int h) const {
 }
 
 void Texture2D::SetPixels32(std::span<const Color32> pixels) {
+  ForgetSource();
   if (pixels.size() != pixels_.size()) {
     LogError("SetPixels32: " + std::to_string(pixels.size()) + " pixels for a " + std::to_string(width_) +
              "x" + std::to_string(height_) + " texture");
@@ -199,6 +241,7 @@ void Texture2D::SetPixels32(int x, int y, int w, int h, std::span<const Color32>
     if (w > 0 && h > 0) LogError("SetPixels32: too few pixels for the block");
     return;
   }
+  ForgetSource();
   for (int j = 0; j < h; ++j) {
     int ty = y + j;
     if (ty < 0 || ty >= height_) continue;
@@ -221,16 +264,20 @@ uint32_t Texture2D::BindableName() {
     gpu_ = gl::MakeTexture();
     pixelsDirty_ = samplingDirty_ = true;
     if (!gpu_.valid()) return 0;
+    EnsurePixels();
     glBindTexture(GL_TEXTURE_2D, gpu_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     pixelsDirty_ = false;
+    ReleasePixelsWhenKept();
   }
   if (pixelsDirty_) {
+    EnsurePixels();
     glBindTexture(GL_TEXTURE_2D, gpu_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     pixelsDirty_ = false;
+    ReleasePixelsWhenKept();
   }
   if (samplingDirty_) {
     ApplySampling(gpu_.get());
@@ -239,8 +286,15 @@ uint32_t Texture2D::BindableName() {
   return gpu_.get();
 }
 
+void Texture2D::ReleasePixelsWhenKept() {
+  if (encoded_.empty() || pixelsReleased_) return;
+  std::vector<Color32>().swap(pixels_);
+  pixelsReleased_ = true;
+}
+
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
   if (!IsValid() || !gl::HasContext()) return;
+  ForgetSource();
   int sx = int(source.x), sy = int(source.y), w = int(source.width), h = int(source.height);
   if (w <= 0 || h <= 0) return;
   std::vector<Color32> buf(size_t(w) * size_t(h));
@@ -251,6 +305,7 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   if (!IsValid()) return {};
+  EnsurePixels();
   return EncodePng(width_, height_, pixels_);
 }
 
@@ -273,6 +328,9 @@ bool Texture2D::SavePNG(const std::filesystem::path& path) const {
 
 void Texture2D::Destroy() {
   gpu_.Reset();
+  encoded_.clear();
+  encoded_.shrink_to_fit();
+  pixelsReleased_ = false;
   pixels_.clear();
   pixels_.shrink_to_fit();
   destroyed_ = true;

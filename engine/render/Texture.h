@@ -67,7 +67,10 @@ class Texture2D : public Texture {
   Color32 GetPixel32(int x, int y) const;
   Color GetPixel(int x, int y) const { return Color(GetPixel32(x, y)); }
   void SetPixel(int x, int y, Color32 c);
-  const std::vector<Color32>& GetPixels32() const { return pixels_; }
+  const std::vector<Color32>& GetPixels32() const {
+    EnsurePixels();
+    return pixels_;
+  }
   // Block of w x h pixels starting at (x, y), rows bottom first; parts outside read transparent.
   std::vector<Color32> GetPixels32(int x, int y, int w, int h) const;
   // Replaces every pixel; ignored (with a log line) when the count does not match.
@@ -88,11 +91,22 @@ class Texture2D : public Texture {
   // Writes the PNG encoding, replacing any file; false (and a log line) on failure.
   bool SavePNG(const std::filesystem::path& path) const;
 
+  // Bytes of decoded pixels held on the CPU (0 for a decoded image once uploaded).
+  size_t cpuPixelBytes() const { return pixels_.capacity() * sizeof(Color32); }
+
   // Frees the GPU texture and the pixels; the object stays, reading as not valid.
   void Destroy();
 
  private:
-  std::vector<Color32> pixels_;
+  // A texture decoded from an image file keeps the file's bytes and lets its decoded pixels go
+  // once they are uploaded; reading them, or a new GL context, decodes them again. Writing pixels
+  // makes the texture its own source from then on.
+  void EnsurePixels() const;
+  void ForgetSource();
+  void ReleasePixelsWhenKept();
+  mutable std::vector<Color32> pixels_;
+  mutable bool pixelsReleased_ = false;
+  std::vector<uint8_t> encoded_;
   gl::Texture gpu_;
   bool pixelsDirty_ = true;
   bool destroyed_ = false;

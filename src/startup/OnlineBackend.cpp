@@ -8,6 +8,11 @@
 #include "src/core/GameContext.h"
 #include "src/core/Log.h"
 
+namespace {
+// Connection workers of the backend inside the game (each kept-alive connection holds one).
+constexpr int kEmbeddedWorkers = 16;
+}  // namespace
+
 OnlineBackend::OnlineBackend() = default;
 OnlineBackend::~OnlineBackend() { Stop(); }
 
@@ -62,7 +67,11 @@ void OnlineBackend::Choose(const std::string& url, const std::string& dataDir) {
   }
   try {
     const std::string db = (std::filesystem::path(dataDir) / "local_backend.db").string();
-    auto server = std::make_unique<local_backend::LocalBackend>(db, local_backend::Settings::LoadDefault());
+    // One client, this game: the smallest pool a standalone server takes, not four workers per
+    // core (sixty threads here to start, and to wake and join on the way out).
+    local_backend::Settings settings = local_backend::Settings::LoadDefault();
+    if (settings.workers <= 0) settings.workers = kEmbeddedWorkers;
+    auto server = std::make_unique<local_backend::LocalBackend>(db, settings);
     server->SetRecording(0);
     const int port = server->Start("127.0.0.1", 0);
     server_ = std::move(server);

@@ -107,3 +107,54 @@ TEST_F(SceneTest, UnknownSceneIsRefused) {
   EXPECT_EQ(sm.LoadScene("Nope"), nullptr);
   EXPECT_EQ(sm.GetActiveScene(), before);
 }
+
+namespace {
+// A component the engine lists as it lists renderers.
+class Listed : public engine::Component {
+ public:
+  Listed() { SetTrackedKind(engine::TrackedKind::Renderer); }
+};
+
+std::vector<std::string> ListedNames(Harness& h) {
+  std::vector<std::string> names;
+  for (engine::Component* c : h.engine().tracked().InOrder(engine::TrackedKind::Renderer, h.scenes())) names.push_back(c->name());
+  return names;
+}
+}  // namespace
+
+TEST_F(SceneTest, ListedComponentsFollowEnablingAndHierarchyOrder) {
+  using Names = std::vector<std::string>;
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  GameObject* child = GameObject::Create("Child", a);
+  GameObject* keep = GameObject::Create("Keep");
+  keep->AddComponent<Listed>();
+  GameObject::DontDestroyOnLoad(keep);
+  child->AddComponent<Listed>();
+  b->AddComponent<Listed>();
+  a->AddComponent<Listed>();
+  // Parents before children, siblings in order, surviving objects last, whatever the order of adding.
+  EXPECT_EQ(ListedNames(h), (Names{"A", "Child", "B", "Keep"}));
+
+  b->transform().SetSiblingIndex(0);
+  EXPECT_EQ(ListedNames(h), (Names{"B", "A", "Child", "Keep"}));
+  child->transform().SetParent(&b->transform(), false);
+  EXPECT_EQ(ListedNames(h), (Names{"B", "Child", "A", "Keep"}));
+
+  // Inactive objects, disabled and destroyed components leave the list at once and come back in place.
+  b->SetActive(false);
+  EXPECT_EQ(ListedNames(h), (Names{"A", "Keep"}));
+  b->SetActive(true);
+  a->GetComponent<Listed>()->SetEnabled(false);
+  EXPECT_EQ(ListedNames(h), (Names{"B", "Child", "Keep"}));
+  a->GetComponent<Listed>()->SetEnabled(true);
+  GameObject::Destroy(child);
+  EXPECT_EQ(ListedNames(h), (Names{"B", "A", "Keep"}));
+  h.Step();
+  EXPECT_EQ(ListedNames(h), (Names{"B", "A", "Keep"}));
+
+  // A scene load takes its objects with it; the surviving one stays.
+  h.scenes().LoadScene(0);
+  h.Step();
+  EXPECT_EQ(ListedNames(h), (Names{"Keep"}));
+}

@@ -97,6 +97,43 @@ TEST(RenderSort, OpaqueGroupsMaterialsWithinAQueueAndSpritesStayStable) {
   EXPECT_EQ(sprites, (std::vector<std::string>{"s0", "s1", "s2"}));
 }
 
+TEST(RenderSort, KeptOrderGivesWhatASortGivesAsTheListChanges) {
+  Material a(BuiltinShaders::UnlitColor), b(BuiltinShaders::UnlitColor);
+  b.SetColor(Color::green());
+  using B = RenderBucket;
+  std::vector<Cmd> in = {{B::Sorted2D, 3000, 1.f, 1, 0, &a, "s1"},      {B::Transparent, 3000, 5.f, 0, 0, &a, "t5"},
+                         {B::Opaque, 2000, 9.f, 0, 0, &b, "o9"},        {B::Sorted2D, 3000, 9.f, 0, 7, &a, "s0"},
+                         {B::Transparent, 3000, 20.f, 0, 0, &a, "t20"}, {B::Opaque, 2000, 1.f, 0, 0, &b, "o1"}};
+  std::vector<uint32_t> order;
+  std::vector<RenderCommand> scratch;
+  auto keptSort = [&](const std::vector<Cmd>& cmds) {
+    std::vector<RenderCommand> list;
+    for (size_t i = 0; i < cmds.size(); ++i) {
+      RenderCommand c;
+      c.bucket = cmds[i].bucket, c.queue = cmds[i].queue, c.distance = cmds[i].distance;
+      c.sortingLayerValue = cmds[i].layer, c.sortingOrder = cmds[i].order, c.material = cmds[i].mat;
+      c.sequence = c.firstVertex = uint32_t(i);
+      list.push_back(c);
+    }
+    SortRenderCommandsLikeLast(list, order, scratch);
+    std::vector<std::string> out;
+    for (auto& c : list) out.push_back(cmds[c.firstVertex].tag);
+    return out;
+  };
+  // The first sort, the same list again (the kept order), a key that moves one command, one more
+  // command, one fewer, and a command swapped for another in the same place.
+  EXPECT_EQ(keptSort(in), SortedTags(in));
+  EXPECT_EQ(keptSort(in), SortedTags(in));
+  in[4].distance = 2.f;
+  EXPECT_EQ(keptSort(in), SortedTags(in));
+  in.push_back({B::Opaque, 2000, 3.f, 0, 0, &a, "o3"});
+  EXPECT_EQ(keptSort(in), SortedTags(in));
+  in.erase(in.begin());
+  EXPECT_EQ(keptSort(in), SortedTags(in));
+  in[0] = {B::Sorted2D, 3000, 0.f, 0, -3, &a, "s-3"};
+  EXPECT_EQ(keptSort(in), SortedTags(in));
+}
+
 TEST(RenderSort, ListAssignsBucketsFromTheQueueAndBatchesQuads) {
   auto opaque = Material::Create(BuiltinShaders::UnlitTexture);
   auto trans = Material::Create(BuiltinShaders::UnlitTransparent);

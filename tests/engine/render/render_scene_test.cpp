@@ -366,7 +366,7 @@ TEST_F(RenderScene, SmallMeshesSharingAMaterialDrawInOneCall) {
   RenderSystem::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1.f);
   GameObject::Create("Sun")->AddComponent<Light>()->color = Color(0.8f, 0.8f, 0.8f);  // along +z
   auto lit = Material::Create(BuiltinShaders::Diffuse);
-  MakeQuad("Facing", {-2, 0, 0}, {2, 2}, lit);
+  MeshRenderer* facing = MakeQuad("Facing", {-2, 0, 0}, {2, 2}, lit);
   // Turned 45 degrees: its normal gets cos 45 of the light, so merged normals must be transformed.
   auto* turned = MakeQuad("Turned", {2, 1, 0}, {2, 2}, lit);
   turned->transform().SetRotation(glm::angleAxis(glm::radians(45.f), glm::vec3(0, 1, 0)));
@@ -381,6 +381,39 @@ TEST_F(RenderScene, SmallMeshesSharingAMaterialDrawInOneCall) {
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 2.5f, 0})), 0, 0, 0);
   EXPECT_EQ(RenderSystem::Get().lastFrameStats().drawCalls, 1);
   EXPECT_EQ(RenderSystem::Get().lastFrameStats().commands, 2);
+
+  // The merged meshes are kept between frames; a mesh that moves or leaves is merged again.
+  shot = Frame();
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, 0, 0})), 255, 255, 255);
+  facing->transform().SetPosition({-2, -2, 0});
+  shot = Frame();
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, -2.5f, 0})), 255, 255, 255);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, 0.5f, 0})), 0, 0, 0);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 1, 0})), turnedLight, turnedLight, turnedLight);
+  facing->SetEnabled(false);
+  shot = Frame();
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, -2.5f, 0})), 0, 0, 0);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 1, 0})), turnedLight, turnedLight, turnedLight);
+  EXPECT_EQ(RenderSystem::Get().lastFrameStats().commands, 1);
+}
+
+TEST_F(RenderScene, DecodedImageDropsItsPixelsOnceUploadedAndReadsThemBack) {
+  auto source = Texture2D::Create(4, 2, Color32(10, 20, 30, 255));
+  source->SetPixel(3, 1, Color32(200, 100, 50, 255));
+  auto tex = Texture2D::LoadImage(source->EncodeToPNG(), "decoded");
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->cpuPixelBytes(), 8 * sizeof(Color32));
+  EXPECT_NE(tex->BindableName(), 0u);
+  EXPECT_EQ(tex->cpuPixelBytes(), 0u);
+  EXPECT_EQ(tex->width(), 4);
+  // Reading decodes the file again; writing keeps the pixels from then on, and uploads them.
+  EXPECT_EQ(tex->GetPixel32(3, 1), Color32(200, 100, 50, 255));
+  tex->SetPixel(0, 0, Color32(1, 2, 3, 255));
+  tex->Apply();
+  EXPECT_EQ(tex->cpuPixelBytes(), 8 * sizeof(Color32));
+  EXPECT_EQ(tex->GetPixel32(0, 0), Color32(1, 2, 3, 255));
+  EXPECT_EQ(tex->GetPixel32(3, 1), Color32(200, 100, 50, 255));
+  EXPECT_EQ(tex->GetPixels32().size(), 8u);
 }
 
 TEST_F(RenderScene, MeshRendererDrawsEachSubmeshWithItsMaterial) {
