@@ -8,6 +8,7 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/Random.h"
+#include "engine/core/Window.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +36,10 @@ Harness::Harness(HarnessOptions options) : dataDir_(MakeTempDir()) {
   eo.dataDir = dataDir_;
   eo.storeFile = options.storeFile;
   eo.storeKeptKey = options.storeKeptKey;
-  eo.keepLastFrame = options.graphics && options.keepLastFrame;
+  // Read back per frame by the engine, every frame costs a wait for the rasteriser and a copy of
+  // the screen; lastFrame() reads only the frames a test looks at.
+  keepLastFrame_ = options.graphics && options.keepLastFrame;
+  eo.keepLastFrame = false;
   eo.finishGpuEachFrame = options.finishGpuEachFrame;
   eo.throttleFrames = options.throttleFrames;
   eo.launch.headless = true;
@@ -65,14 +69,26 @@ bool Harness::StepUntil(const std::function<bool()>& pred, int maxFrames, float 
   return pred();
 }
 
+const Image& Harness::lastFrame() const {
+  Window* window = engine_->window();
+  const int frame = engine_->clock().frameCount();
+  if (keepLastFrame_ && window && frame != lastFrameNumber_ && !engine_->inFrame()) {
+    window->MakeCurrent();
+    lastFrame_ = window->ReadPixels();
+    lastFrameNumber_ = frame;
+  }
+  return lastFrame_;
+}
+
 bool Harness::CapturePng(const std::string& path) const {
-  if (engine_->lastFrame().empty()) {
+  const Image& frame = lastFrame();
+  if (frame.empty()) {
     Logger::Write(LogLevel::Error, "Harness: no frame to capture (graphics off or no frame run yet)");
     return false;
   }
-  return engine_->lastFrame().SavePng(path);
+  return frame.SavePng(path);
 }
 
-glm::u8vec4 Harness::ReadPixel(int x, int y) const { return engine_->lastFrame().At(x, y); }
+glm::u8vec4 Harness::ReadPixel(int x, int y) const { return lastFrame().At(x, y); }
 
 }  // namespace engine::testing

@@ -31,8 +31,9 @@ struct HarnessOptions {
   // EngineOptions::storeKeptKey.
   std::string storeKeptKey;
   uint32_t randomSeed = 12345;
-  // With graphics: each frame's pixels are read back for lastFrame(), ReadPixel and CapturePng.
-  // Benchmarks turn it off: the read-back is a test's cost, not the game's.
+  // With graphics: the last frame's pixels for lastFrame(), ReadPixel and CapturePng, read back
+  // from the window when first asked for after a frame (a headless window keeps its picture after
+  // the swap until the next frame draws). Benchmarks turn it off.
   bool keepLastFrame = true;
   // Waits for the GPU at the end of each frame, so its work is timed as the driver's.
   bool finishGpuEachFrame = false;
@@ -61,11 +62,15 @@ class Harness {
   // The last frame's picture (graphics only).
   bool CapturePng(const std::string& path) const;
   glm::u8vec4 ReadPixel(int x, int y) const;
-  const Image& lastFrame() const { return engine_->lastFrame(); }
+  const Image& lastFrame() const;
 
  private:
   std::string dataDir_;
   std::unique_ptr<Engine> engine_;
+  bool keepLastFrame_ = false;
+  // The picture of frame lastFrameNumber_, read on demand.
+  mutable Image lastFrame_;
+  mutable int lastFrameNumber_ = 0;
 };
 
 using TestEngine = Harness;

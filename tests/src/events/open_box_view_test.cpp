@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/Window.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/GameEvents.h"
 #include "src/core/ViewId.h"
@@ -26,7 +27,8 @@ using mainscreen::MainScreenTest;
 
 class OpenBoxViewTest : public MainScreenTest {
  protected:
-  explicit OpenBoxViewTest(engine::testing::HarnessOptions o = {.graphics = true, .width = 540, .height = 960})
+  // Only OpenBoxCaptureTest reads pixels; the other cases draw a quarter of the screen.
+  explicit OpenBoxViewTest(engine::testing::HarnessOptions o = {.graphics = true, .width = 270, .height = 480})
       : MainScreenTest(o) {}
 
   void SetUp() override {
@@ -49,7 +51,12 @@ class OpenBoxViewTest : public MainScreenTest {
   bool WaitPhase(UIOpenBoxView* v, OpenBoxPhase p, float dt = 1.f / 60.f) {
     return harness->StepUntil([&] { return v->phase() == p && !v->IsBusy(); }, 400, dt);
   }
-  void TapScreen(glm::vec2 at = {270.f, 880.f}) {
+  // A tap on the lower middle of the screen, whatever the window's size.
+  void TapScreen() {
+    const glm::vec2 size = harness->engine().window()->size();
+    TapScreen({size.x * 0.5f, size.y * (880.f / 960.f)});
+  }
+  void TapScreen(glm::vec2 at) {
     engine::uitest::Tap(at, [&] { Step(); });
     Step();
   }

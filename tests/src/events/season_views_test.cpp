@@ -29,7 +29,8 @@ const std::string kArtifacts = std::string(GAME_BINARY_DIR) + "/test-artifacts";
 
 class SeasonViewTest : public ViewTest {
  protected:
-  SeasonViewTest() : ViewTest({.graphics = true, .width = 1080, .height = 1920}) {}
+  explicit SeasonViewTest(engine::testing::HarnessOptions o = {.graphics = true, .width = 1080, .height = 1920})
+      : ViewTest(o) {}
   void SetUp() override {
     ViewTest::SetUp();
     events_progress::Install(GameContext::Current());
@@ -84,6 +85,12 @@ class SeasonViewTest : public ViewTest {
     std::filesystem::create_directories(kArtifacts);
     ASSERT_TRUE(harness->CapturePng(kArtifacts + "/" + name));
   }
+};
+
+// The cases that read no pixels: the same views at a quarter of the screen, drawn in less time.
+class SeasonPlayTest : public SeasonViewTest {
+ protected:
+  SeasonPlayTest() : SeasonViewTest({.graphics = true, .width = 270, .height = 480}) {}
 };
 
 TEST_F(SeasonViewTest, EveryPathIsThereAndAnOpenWithoutNewProgressPlaysNothing) {
@@ -175,7 +182,7 @@ TEST_F(SeasonViewTest, TheBankFillsUnitByUnitAndItsCoinsLandInTheBox) {
   Capture("season_bank.png");
 }
 
-TEST_F(SeasonViewTest, ClosingMidRunReleasesTheInputBlockAndTheNextOpenResumes) {
+TEST_F(SeasonPlayTest, ClosingMidRunReleasesTheInputBlockAndTheNextOpenResumes) {
   Progress(1, 0, 0, 5, 0, 0);
   UISeasonView* v = Open();
   ASSERT_NE(v, nullptr);
@@ -193,7 +200,7 @@ TEST_F(SeasonViewTest, ClosingMidRunReleasesTheInputBlockAndTheNextOpenResumes) 
   EXPECT_EQ(root->GetBlockCount(), 0);
 }
 
-TEST_F(SeasonViewTest, EachCaseOfTheClaimRoutineByTaps) {
+TEST_F(SeasonPlayTest, EachCaseOfTheClaimRoutineByTaps) {
   Progress(6, 0, 0, 6, 0, 0);
   UISeasonView* v = Open();
   ASSERT_NE(v, nullptr);
@@ -284,7 +291,7 @@ TEST_F(SeasonViewTest, StageZerosPaidAwardOpensTheOfferAndTheOfferBooksItsOwnPur
   EXPECT_FALSE(Port<SeasonPassBookingPort>::Get().BookPass());
 }
 
-TEST_F(SeasonViewTest, APurchaseCompletedWithNoOfferShownIsBookedOnceByTheAppHandler) {
+TEST_F(SeasonPlayTest, APurchaseCompletedWithNoOfferShownIsBookedOnceByTheAppHandler) {
   int bought = 0;
   ZEventSystem::Register(GameEventId::OnBuySeasonPass, &bought, ZeventHandler(&bought, [&](const engine::Args&) { ++bought; }));
   GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(IapProductId::SeasonPass), 12345});
@@ -294,7 +301,7 @@ TEST_F(SeasonViewTest, APurchaseCompletedWithNoOfferShownIsBookedOnceByTheAppHan
   EXPECT_EQ(bought, 1);
 }
 
-TEST_F(SeasonViewTest, BuyingAfterTheSeasonsEndSetsTheStateButNoPrivilege) {
+TEST_F(SeasonPlayTest, BuyingAfterTheSeasonsEndSetsTheStateButNoPrivilege) {
   PDS::SetDateTime(K::SeasonEndTime, harness->clock().UtcNow() - std::chrono::hours(1));
   EXPECT_TRUE(SeasonPassMgr::Instance().BookPass());
   EXPECT_TRUE(PDS::GetBool(K::SeasonPassState));

@@ -161,6 +161,8 @@ struct FakeSources {
 
 class HomeTest : public MainScreenTest {
  protected:
+  explicit HomeTest(engine::testing::HarnessOptions options = {.graphics = true, .width = 540, .height = 960})
+      : MainScreenTest(options) {}
   void SetUp() override {
     MainScreenTest::SetUp();
     PDS::SetInt(K::HasInit, 1);

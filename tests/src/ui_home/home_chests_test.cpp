@@ -60,6 +60,8 @@ struct SaveLog : playertest::RecordingBackend {
 
 class HomeChestsTest : public HomeTest {
  protected:
+  // These cases read no pixels: a quarter of the screen draws the same layout in less time.
+  HomeChestsTest() : HomeTest({.graphics = true, .width = 270, .height = 480}) {}
   void SetUp() override {
     HomeTest::SetUp();
     OpenLog().clear();

@@ -29,6 +29,8 @@ struct StartingTeamEvent : TeamBattleManagerPort {
 
 class PopupQueueTest : public MainScreenTest {
  protected:
+  // These cases read no pixels: a quarter of the screen draws the same layout in less time.
+  PopupQueueTest() : MainScreenTest({.graphics = true, .width = 270, .height = 480}) {}
   void SetUp() override {
     MainScreenTest::SetUp();
     PDS::SetInt(K::HasInit, 1);

@@ -65,6 +65,8 @@ inline void ExpectPathsInTemplate(PrefabName prefab, const std::vector<BindPath>
 
 class PopupTest : public mainscreen::MainScreenTest {
  protected:
+  explicit PopupTest(engine::testing::HarnessOptions options = {.graphics = true, .width = 540, .height = 960})
+      : MainScreenTest(options) {}
   void SetUp() override {
     MainScreenTest::SetUp();
     Port<LevelRevivePort>::Install(&level);

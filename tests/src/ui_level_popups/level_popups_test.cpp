@@ -121,6 +121,8 @@ struct RoundDifficulty : GraduateMgrPort {
 
 class LevelPopupTest : public popuptest::PopupTest {
  protected:
+  // These cases read no pixels: a quarter of the screen draws the same layout in less time.
+  LevelPopupTest() : PopupTest({.graphics = true, .width = 270, .height = 480}) {}
   void SetUp() override {
     PopupTest::SetUp();
     StrategyVariables::Register();

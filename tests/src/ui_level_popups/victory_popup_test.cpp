@@ -49,6 +49,8 @@ class LavaRecorder : public ViewController<UILavaActivityView> {
 
 class VictoryPopupTest : public MainScreenTest {
  protected:
+  // These cases read no pixels: a quarter of the screen draws the same layout in less time.
+  VictoryPopupTest() : MainScreenTest({.graphics = true, .width = 270, .height = 480}) {}
   void SetUp() override {
     MainScreenTest::SetUp();
     Port<LevelPlay>::Install(&play);
