@@ -161,6 +161,7 @@ void BM_TeamBattleMembersDrag(benchmark::State& state) {
     }
     y += step;
     in.InjectMouseMove({x, y});
+    bench::TracedAllocs traced;
     const long long before = bench::Allocations();
     f.harness.Step(1);
     allocs += bench::Allocations() - before;
