@@ -51,15 +51,17 @@ inline bool TraceWanted() {
   return wanted;
 }
 inline thread_local bool tArmed = false;
+inline std::atomic<bool> gArmed{false};  // some thread's measured frame is running
 inline thread_local bool tInTrace = false;
 
 inline void TraceOne(std::size_t bytes) {
-  if (!tArmed || tInTrace) return;
+  // Another thread's allocation during a measured frame counts too: its stack is written as well.
+  if ((!tArmed && !gArmed.load(std::memory_order_relaxed)) || tInTrace) return;
   tInTrace = true;
   void* frames[28];
   const int n = backtrace(frames, 28);
   char line[28 * 20 + 32];
-  int len = std::snprintf(line, sizeof line, "alloc %zu", bytes);
+  int len = std::snprintf(line, sizeof line, tArmed ? "alloc %zu" : "alloc %zu other-thread", bytes);
   for (int i = 1; i < n && len < int(sizeof line) - 20; ++i)
     len += std::snprintf(line + len, sizeof line - size_t(len), " %#lx", reinterpret_cast<unsigned long>(frames[i]));
   line[len++] = '\n';
@@ -70,8 +72,14 @@ inline void TraceOne(std::size_t bytes) {
 
 // Arms the stack dump (when BENCH_ALLOC_STACKS is set) for its lifetime.
 struct TracedAllocs {
-  TracedAllocs() { detail::tArmed = detail::TraceWanted(); }
-  ~TracedAllocs() { detail::tArmed = false; }
+  TracedAllocs() {
+    detail::tArmed = detail::TraceWanted();
+    detail::gArmed = detail::tArmed;
+  }
+  ~TracedAllocs() {
+    detail::tArmed = false;
+    detail::gArmed = false;
+  }
   TracedAllocs(const TracedAllocs&) = delete;
   TracedAllocs& operator=(const TracedAllocs&) = delete;
 };

@@ -27,9 +27,11 @@ def main():
                 base = int(line.split()[1], 16)
             elif line.startswith("alloc "):
                 parts = line.split()
-                counts[tuple(parts[2:2 + args.depth])] += 1
+                frames = [p for p in parts[2:] if p.startswith("0x")]
+                tag = ("(another thread)",) if "other-thread" in parts else ()
+                counts[tag + tuple(frames[:args.depth])] += 1
 
-    addrs = sorted({a for stack in counts for a in stack})
+    addrs = sorted({a for stack in counts for a in stack if a.startswith("0x")})
     rel = [hex(int(a, 16) - base - 1) for a in addrs]  # the call instruction, not the return address
     names = {}
     if addrs:
@@ -51,7 +53,7 @@ def main():
     for stack, n in counts.most_common(args.top):
         print(f"\n{n}x")
         for a in stack:
-            name = names.get(a, "??")
+            name = names.get(a, a if not a.startswith("0x") else "??")
             if name.startswith("??"):
                 name = a
             print("   ", name[:200])

@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweenTargets.h"
 #include "src/backend/services/VelmoraHelper.h"
+#include "src/core/GameContext.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/PopParam.h"
@@ -57,21 +58,29 @@ void Pop(const std::string& key, engine::Transform* anchor, engine::Args args = 
   GameEvents::Send(GameEvents::OnMainPop{pop});
 }
 
+// The patterns SetFilledText has read, per key, for the language and language table they came from;
+// kept with the game's other per-run state.
+struct FilledPatterns {
+  struct Pattern {
+    const LanguageMgr* owner = nullptr;
+    int language = -1;
+    std::string text;
+  };
+  std::map<std::string, Pattern, std::less<>> byKey;
+};
+
 // A one-argument text ("{0}" and no other field): its pattern is read once per language and filled
 // in a kept buffer, so rows that write it on every bind allocate nothing; any other pattern is
 // formatted as LanguageMgr formats it.
 void SetFilledText(engine::RichText* label, std::string_view key, std::string_view arg) {
   if (!label) return;
-  struct Pattern {
-    int language = -1;
-    std::string text;
-  };
-  static std::map<std::string, Pattern, std::less<>> patterns;
   LanguageMgr& lm = LanguageMgr::Instance();
+  auto& patterns = GameContext::Current().Get<FilledPatterns>().byKey;
   auto it = patterns.find(key);
-  if (it == patterns.end()) it = patterns.emplace(std::string(key), Pattern{}).first;
-  Pattern& p = it->second;
-  if (p.language != lm.currentLanguage()) {
+  if (it == patterns.end()) it = patterns.emplace(std::string(key), FilledPatterns::Pattern{}).first;
+  FilledPatterns::Pattern& p = it->second;
+  if (p.language != lm.currentLanguage() || p.owner != &lm) {
+    p.owner = &lm;
     p.text = lm.GetText(std::string(key));
     p.language = lm.currentLanguage();
   }
