@@ -14,9 +14,15 @@
 namespace {
 
 // The plug-in's answer, or none when no call is made or the call fails.
+// The plug-in's class name, made once: some calls (the network check) run every second.
+const std::string& PluginClass() {
+  static const std::string name(NativeBridge::pluginClass);
+  return name;
+}
+
 std::optional<NativeResult> Call(std::string_view method, const std::vector<NativeArg>& args) {
   if (!NativeBridge::State().enabled) return std::nullopt;
-  std::shared_ptr<NativePlugin> plugin = NativeClasses::Find(NativeBridge::pluginClass);
+  std::shared_ptr<NativePlugin> plugin = NativeClasses::Find(PluginClass());
   if (!plugin) return std::nullopt;
   try {
     return plugin->CallStatic(method, args);
@@ -39,7 +45,7 @@ std::string Lower(std::string s) {
 
 NativeBridgeState& NativeBridge::State() { return PlatformContext::Current().Get<NativeBridgeState>(); }
 
-bool NativeBridge::IsAvailable() { return State().enabled && NativeClasses::Find(pluginClass) != nullptr; }
+bool NativeBridge::IsAvailable() { return State().enabled && NativeClasses::Find(PluginClass()) != nullptr; }
 
 void NativeBridge::CallPlugin(std::string_view method, const std::vector<NativeArg>& args) { Call(method, args); }
 

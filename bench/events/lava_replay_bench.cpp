@@ -67,6 +67,7 @@ void BM_LavaClimbReplay50(benchmark::State& state) {
       ++replays;
       state.ResumeTiming();
     }
+    bench::TracedAllocs traced;
     const long long before = bench::Allocations();
     game.harness.Step(1);
     allocs += bench::Allocations() - before;

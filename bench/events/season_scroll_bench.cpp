@@ -88,6 +88,7 @@ void BM_SeasonTrackDragScroll(benchmark::State& state) {
     y += dir * step;
     in.InjectMouseMove({x, y});
     const float before = content->anchoredPosition().y;
+    bench::TracedAllocs traced;
     const long long allocBefore = bench::Allocations();
     game.harness.Step(1);
     allocs += bench::Allocations() - allocBefore;

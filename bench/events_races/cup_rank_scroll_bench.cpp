@@ -117,6 +117,7 @@ void BM_CupRankDragScroll(benchmark::State& state) {
     }
     y += step;
     in.InjectMouseMove({x, y});
+    bench::TracedAllocs traced;
     const long long before = bench::Allocations();
     f.harness.Step(1);
     allocs += bench::Allocations() - before;

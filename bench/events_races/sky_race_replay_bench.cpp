@@ -116,6 +116,7 @@ void BM_SkyRaceReplayFrame(benchmark::State& state) {
       frame = 0;
       state.ResumeTiming();
     }
+    bench::TracedAllocs traced;
     const long long before = bench::Allocations();
     f.harness.Step(1);
     const long long made = bench::Allocations() - before;

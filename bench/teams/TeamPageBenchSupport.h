@@ -164,6 +164,7 @@ struct DragStrokes {
         state.ResumeTiming();
       }
       Move();
+      bench::TracedAllocs traced;
       const long long before = bench::Allocations();
       const double cpu = ThreadCpuMs();
       f.harness.Step(1);

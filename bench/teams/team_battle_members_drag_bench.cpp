@@ -133,8 +133,9 @@ void BM_TeamBattleMembersDrag(benchmark::State& state) {
     in.InjectMouseButton(0, true);
     f.harness.Step(1);
   };
-  // Warm: strokes down the list and back, so the rows' glyphs and the pools are made.
-  for (int k = 0; k < 3; ++k) {
+  // Warm: as many strokes as the measured frames hold, so every row the measurement reaches (the
+  // list's far end, its separator) has been shown once: its glyphs, sprites and pooled nodes made.
+  for (int k = 0; k < 600 / strokeFrames + 1; ++k) {
     press();
     for (int i = 0; i < strokeFrames; ++i) {
       y += step;
@@ -161,6 +162,7 @@ void BM_TeamBattleMembersDrag(benchmark::State& state) {
     }
     y += step;
     in.InjectMouseMove({x, y});
+    bench::TracedAllocs traced;
     const long long before = bench::Allocations();
     f.harness.Step(1);
     allocs += bench::Allocations() - before;

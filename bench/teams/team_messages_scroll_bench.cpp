@@ -115,6 +115,7 @@ void BM_TeamMessagesRefreshOneMore(benchmark::State& state) {
     list.insert(list.begin(), std::move(m));
     ++next;
     state.ResumeTiming();
+    bench::TracedAllocs traced;
     const long long before = bench::Allocations();
     f.page->RefreshMessages(true);
     allocs += bench::Allocations() - before;

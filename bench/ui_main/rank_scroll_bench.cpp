@@ -202,6 +202,7 @@ void BM_RankListDragScroll(benchmark::State& state) {
     }
     y += step;
     in.InjectMouseMove({x, y});
+    bench::TracedAllocs traced;
     const long long before = bench::Allocations();
     f.harness.Step(1);
     allocs += bench::Allocations() - before;
@@ -236,6 +237,7 @@ void BM_RankListStill(benchmark::State& state) {
   CanvasWork work;
   work.Start();
   for (auto _ : state) {
+    bench::TracedAllocs traced;
     const long long before = bench::Allocations();
     f.harness.Step(1);
     allocs += bench::Allocations() - before;

@@ -520,6 +520,17 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view def)
   return v ? *v : std::string(def);
 }
 
+bool KeyValueStore::ReadString(std::string_view key, std::string& out) const {
+  auto it = cache_.find(key);
+  const std::string* v = it == cache_.end() ? nullptr : std::get_if<std::string>(&it->second);
+  if (!v) {
+    out.clear();
+    return false;
+  }
+  out.assign(*v);
+  return true;
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
 KeyValueStore::Type KeyValueStore::TypeOf(std::string_view key) const {

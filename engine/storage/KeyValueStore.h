@@ -52,6 +52,9 @@ class KeyValueStore {
   float GetFloat(std::string_view key, float def = 0.f) const;
   void SetString(std::string_view key, std::string_view value);
   std::string GetString(std::string_view key, std::string_view def = "") const;
+  // The string under `key` copied into `out` (its storage reused: a reader called every frame
+  // allocates nothing); false, with `out` cleared, when the key holds no string.
+  bool ReadString(std::string_view key, std::string& out) const;
 
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);

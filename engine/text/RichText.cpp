@@ -1,5 +1,7 @@
 #include "engine/text/RichText.h"
 
+#include "engine/text/EscapeText.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -148,18 +150,39 @@ std::vector<RichSpan> ParseRichText(std::string_view text, bool richText) {
 }
 
 void ParseRichText(std::string_view text, bool richText, std::vector<RichSpan>& spans) {
-  spans.clear();
+  // The spans already in `spans` are written over (their strings keep their storage), so a label
+  // parsed again, or a kept scratch list, allocates nothing for text it has held before.
+  size_t used = 0;
+  auto next = [&]() -> RichSpan& {
+    if (used == spans.size()) spans.emplace_back();
+    RichSpan& s = spans[used++];
+    s.kind = RichSpan::Kind::Text;
+    s.text.clear();
+    s.color.reset();
+    s.alpha.reset();
+    s.size = -1.f;
+    s.sizeScale = 1.f;
+    s.font.clear();
+    s.material.clear();
+    s.bold = s.italic = s.underline = s.strike = false;
+    s.spriteAsset.clear();
+    s.spriteName.clear();
+    s.spriteIndex = -1;
+    s.spriteTint = false;
+    return s;
+  };
   std::vector<std::optional<glm::vec4>> colors;
   std::vector<std::optional<float>> alphas;
   std::vector<std::pair<float, float>> sizes;
   std::vector<std::pair<std::string, std::string>> fonts;
-  std::string pending;
+  static thread_local std::string pending;  // not re-entered: nothing here calls out
+  pending.clear();
   Style cur;
 
   auto flush = [&] {
     if (pending.empty()) return;
-    RichSpan s;
-    s.text = std::move(pending);
+    RichSpan& s = next();
+    s.text.assign(pending);
     pending.clear();
     s.color = cur.color;
     s.alpha = cur.alpha;
@@ -171,16 +194,14 @@ void ParseRichText(std::string_view text, bool richText, std::vector<RichSpan>& 
     s.italic = cur.italic > 0;
     s.underline = cur.underline > 0;
     s.strike = cur.strike > 0;
-    spans.push_back(std::move(s));
   };
   auto lineBreak = [&] {
     flush();
-    RichSpan s;
+    RichSpan& s = next();
     s.kind = RichSpan::Kind::LineBreak;
     s.size = cur.size;
     s.sizeScale = cur.sizeScale;
     s.font = cur.font;
-    spans.push_back(std::move(s));
   };
 
   bool noparse = false;
@@ -263,7 +284,7 @@ void ParseRichText(std::string_view text, bool richText, std::vector<RichSpan>& 
             s.alpha = cur.alpha;
             s.size = cur.size;
             s.sizeScale = cur.sizeScale;
-            spans.push_back(std::move(s));
+            next() = std::move(s);
             handled = true;
           }
         } else if ((n == "b" || n == "i" || n == "u" || n == "s") && !tag.hasValue && tag.attrs.empty()) {
@@ -299,17 +320,36 @@ void ParseRichText(std::string_view text, bool richText, std::vector<RichSpan>& 
     else { pending += c; ++i; }
   }
   flush();
+  spans.resize(used);
 }
 
-std::string EscapeRichText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
+void EscapeRichTextInto(std::string_view text, std::string& out) {
+  size_t size = text.size();
+  for (char c : text) size += c == '<' || c == '>' ? 3 : c == '&' ? 4 : 0;
+  out.clear();
+  if (size == text.size()) {
+    out.assign(text);
+    return;
+  }
+  out.reserve(size);
   for (char c : text) {
     if (c == '<') out += "&lt;";
     else if (c == '>') out += "&gt;";
     else if (c == '&') out += "&amp;";
     else out += c;
   }
+}
+
+const std::string& EscapeRichTextScratch(std::string_view text) {
+  static thread_local std::string kept;
+  EscapeRichTextInto(text, kept);
+  return kept;
+}
+
+std::string EscapeRichText(std::string_view text) {
+  // Sized exactly: a short name stays in the string's own storage.
+  std::string out;
+  EscapeRichTextInto(text, out);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -377,6 +378,8 @@ void LayoutText(std::string_view text, const TextSettings& st, TextLayoutResult&
   const float inv = 1.f / AtlasPage::kSize;
   float baseline = top;
   r.lineWidths.clear();
+  // Grown in large steps: a pooled label that shows one text after another stops allocating soon.
+  if (r.glyphs.capacity() < b.items.size()) r.glyphs.reserve(std::bit_ceil(std::max<size_t>(b.items.size(), 16)));
   size_t glyphCount = 0, spriteCount = 0;
   for (size_t li = 0; li < m.lines.size(); ++li) {
     const Line& ln = m.lines[li];

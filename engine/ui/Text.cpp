@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 #include <glm/common.hpp>
@@ -141,6 +142,16 @@ void TextGraphic::OnPopulateMesh(VertexHelper& vh) {
     glm::vec3 g = glm::mix(glm::vec3(0.80f, 0.52f, 0.10f), glm::vec3(1.0f, 0.92f, 0.45f), f);
     return glm::vec4(g, c.a);
   };
+  if (!lr.glyphs.empty()) {
+    // Room for every glyph in large steps (most labels draw from one atlas page), so a pooled
+    // label given a longer text rarely grows its mesh.
+    UITextureKey first;
+    first.atlasPage = lr.glyphs.front().page;
+    VertexHelper::Part& p = vh.PartFor(first);
+    const size_t quads = std::bit_ceil(std::max<size_t>(lr.glyphs.size(), 8));
+    if (p.vertices.capacity() < lr.glyphs.size() * 4) p.vertices.reserve(quads * 4);
+    if (p.indices.capacity() < lr.glyphs.size() * 6) p.indices.reserve(quads * 6);
+  }
   for (const GlyphQuad& g : lr.glyphs) {
     const glm::vec4 gc = TintLaidOutColor(g.color, g.baseRgb, base);
     UITextureKey key;

@@ -344,14 +344,23 @@ void UISystem::PlaceRenderers() {
       }
     r->ClaimForCanvas(frame);
   }
-  std::stable_sort(canvasRenderers_.begin(), canvasRenderers_.end(), [](const CanvasRenderer& a, const CanvasRenderer& b) {
+  auto before = [](const CanvasRenderer& a, const CanvasRenderer& b) {
     if (a.beforeScene != b.beforeScene) return a.beforeScene;
     if (a.at != b.at) return a.at < b.at;
     const int la = SortingLayer::GetLayerValueFromID(a.renderer->sortingLayerID());
     const int lb = SortingLayer::GetLayerValueFromID(b.renderer->sortingLayerID());
     if (la != lb) return la < lb;
     return a.renderer->sortingOrder() < b.renderer->sortingOrder();
-  });
+  };
+  // A stable insertion sort: the order rarely changes between frames, so this is one pass, and unlike
+  // std::stable_sort it takes no buffer from the heap every frame.
+  for (size_t i = 1; i < canvasRenderers_.size(); ++i) {
+    if (!before(canvasRenderers_[i], canvasRenderers_[i - 1])) continue;
+    CanvasRenderer moving = canvasRenderers_[i];
+    size_t j = i;
+    for (; j > 0 && before(moving, canvasRenderers_[j - 1]); --j) canvasRenderers_[j] = canvasRenderers_[j - 1];
+    canvasRenderers_[j] = moving;
+  }
 }
 
 const std::vector<DrawEntry>& UISystem::drawList() {

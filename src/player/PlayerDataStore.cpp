@@ -131,7 +131,9 @@ void PlayerDataStore::SetDateTime(PlayerDataKey key, engine::DateTime value) {
 engine::DateTime PlayerDataStore::GetDateTime(PlayerDataKey key, bool fallback) {
   engine::KeyValueStore& store = Store();
   if (store.HasKey(KeyView(key))) {
-    const std::string text = store.GetString(KeyView(key), "");
+    // Read every frame by the countdowns: the text goes into one kept buffer.
+    static thread_local std::string text;
+    store.ReadString(KeyView(key), text);
     int64_t ticks = engine::strings::ParseInt64(text, engine::strings::Blanks::Trim).value_or(0);
     if (ticks < 0 || ticks > kMaxTicks) {
       Log::WarningFormat("PlayerDataStore: {0} holds the date-time \"{1}\" out of range, read as the smallest date-time",

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <string_view>
 
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
+#include "engine/text/EscapeText.h"
 #include "engine/text/RichText.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweenTargets.h"
 #include "src/backend/services/VelmoraHelper.h"
+#include "src/core/GameContext.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/PopParam.h"
@@ -53,9 +58,47 @@ void Pop(const std::string& key, engine::Transform* anchor, engine::Args args = 
   GameEvents::Send(GameEvents::OnMainPop{pop});
 }
 
+// The patterns SetFilledText has read, per key, for the language and language table they came from;
+// kept with the game's other per-run state.
+struct FilledPatterns {
+  struct Pattern {
+    const LanguageMgr* owner = nullptr;
+    int language = -1;
+    std::string text;
+  };
+  std::map<std::string, Pattern, std::less<>> byKey;
+};
+
+// A one-argument text ("{0}" and no other field): its pattern is read once per language and filled
+// in a kept buffer, so rows that write it on every bind allocate nothing; any other pattern is
+// formatted as LanguageMgr formats it.
+void SetFilledText(engine::RichText* label, std::string_view key, std::string_view arg) {
+  if (!label) return;
+  LanguageMgr& lm = LanguageMgr::Instance();
+  auto& patterns = GameContext::Current().Get<FilledPatterns>().byKey;
+  auto it = patterns.find(key);
+  if (it == patterns.end()) it = patterns.emplace(std::string(key), FilledPatterns::Pattern{}).first;
+  FilledPatterns::Pattern& p = it->second;
+  if (p.language != lm.currentLanguage() || p.owner != &lm) {
+    p.owner = &lm;
+    p.text = lm.GetText(std::string(key));
+    p.language = lm.currentLanguage();
+  }
+  const size_t at = p.text.find("{0}");
+  if (at == std::string::npos || p.text.find_first_of("{}") != at || p.text.find_first_of("{}", at + 3) != std::string::npos) {
+    lm.SetFormattedText(label, std::string(key), 0, {std::any(std::string(arg))});
+    return;
+  }
+  static std::string filled;
+  filled.assign(p.text, 0, at);
+  filled.append(arg);
+  filled.append(p.text, at + 3);
+  lm.SetRawText(label, filled);
+}
+
 // Another player's text for a rich-text label: shown as typed.
 void SetPeerText(engine::RichText* label, const std::string& text) {
-  if (label) LanguageMgr::Instance().SetRawText(label, engine::EscapeRichText(text));
+  if (label) LanguageMgr::Instance().SetRawText(label, engine::EscapeRichTextScratch(text));
 }
 
 void Forward(const IMainPage::GetZel& getZel, engine::GameObject* go) {
@@ -69,6 +112,7 @@ std::string Trim(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 
+constexpr const char* kMsgTimeKey = "TeamMsgTime";
 constexpr const char* kInfoBtn = "has_internet_go/team_go/team_info_go/my_team_info_btn";
 constexpr const char* kTimeLeft =
     "has_internet_go/team_go/team_func_rect/team_help_request_disable_btn/team_help_request_disable_btn_time_left_tmpu";
@@ -112,20 +156,25 @@ void UIMainTeamChatNode::SetData(const Msg& msg) {
 
 std::string UIMainTeamChatNode::FormatElapsed(double seconds) {
   const int64_t s = static_cast<int64_t>(std::floor(seconds));
+  // At most 15 characters for any age below 27,000 years: the text stays in the string's own storage.
+  char buf[48];
+  int n;
   if (s > 86399) {
     const int64_t days = s / 86400;
-    return engine::FormatComposite("{0}d {1}h ", {std::any(days), std::any(s / 3600 - days * 24)});
+    n = std::snprintf(buf, sizeof buf, "%lldd %lldh ", (long long)days, (long long)(s / 3600 - days * 24));
+  } else if (const int64_t hours = s / 3600; hours > 0) {
+    n = std::snprintf(buf, sizeof buf, "%lldh %lldm ", (long long)hours, (long long)(s / 60 - hours * 60));
+  } else {
+    n = std::snprintf(buf, sizeof buf, "%lldm %llds ", (long long)(s / 60), (long long)(s % 60));
   }
-  if (const int64_t hours = s / 3600; hours > 0)
-    return engine::FormatComposite("{0}h {1}m ", {std::any(hours), std::any(s / 60 - hours * 60)});
-  return engine::FormatComposite("{0}m {1}s ", {std::any(s / 60), std::any(s % 60)});
+  return std::string(buf, static_cast<size_t>(std::clamp(n, 0, int(sizeof buf) - 1)));
 }
 
 void UIMainTeamChatNode::RefreshTime() {
   engine::RichText* t = time_tmpu();
   if (!t) return;
   const double e = std::chrono::duration<double>(engine::Time::UtcNow() - msg_.SendTime).count();
-  if (e > 60.0) LanguageMgr::Instance().SetFormattedText(t, "TeamMsgTime", 0, {std::any(FormatElapsed(e))});
+  if (e > 60.0) SetFilledText(t, kMsgTimeKey, FormatElapsed(e));
   else t->SetText("");
 }
 
@@ -164,7 +213,8 @@ void UIMainTeamHelpNode::RefreshTexts() {
   if (name) name->rectTransform()->SetSizeWithCurrentAnchors(0, 1000.f);
   if (request) request->rectTransform()->SetSizeWithCurrentAnchors(0, 1000.f);
   SetPeerText(name, msg_.SenderNickName);
-  if (request) LanguageMgr::Instance().SetRawText(request, LanguageMgr::Instance().GetText("TeamRequestLifeDesc"));
+  static const std::string kRequestKey = "TeamRequestLifeDesc";
+  if (request) LanguageMgr::Instance().SetText(request, kRequestKey);
   Show(sync_go(), msg_.Id.empty());
   if (!name || !request) return;
   const float nameWidth = name->preferredWidth();
@@ -182,7 +232,8 @@ void UIMainTeamHelpNode::RefreshTexts() {
 void UIMainTeamHelpNode::Refresh() {
   RefreshTexts();
   LanguageMgr& lm = LanguageMgr::Instance();
-  lm.SetText(binder_.Get<engine::RichText>(kProDesc), "TeamReceiveLifeDesc");
+  static const std::string kReceiveKey = "TeamReceiveLifeDesc";
+  lm.SetText(binder_.Get<engine::RichText>(kProDesc), kReceiveKey);
   lm.SetText(binder_.Get<engine::RichText>(kHelpText), "TeamGiveLifeBtn");
   lm.SetText(binder_.Get<engine::RichText>(kHelpedText), "TeamGiveLifeBtn");
 }
@@ -240,7 +291,7 @@ void UIMainTeamNoticeNode::RefreshText() {
       return;
   }
   // The name is escaped before it goes into the format: the key's own markup stays markup.
-  LanguageMgr::Instance().SetFormattedText(notice_tmpu(), key, 0, {std::any(engine::EscapeRichText(*name))});
+  SetFilledText(notice_tmpu(), key, engine::EscapeRichTextScratch(*name));
 }
 
 void UIMainTeamShowCoinAward::SetCount(int count) {
@@ -358,11 +409,17 @@ float UIMainTeamPageWidget::MeasureMessage(const Msg& m, int kind) {
   const bool chat = kind == static_cast<int>(TeamMsgNodeKind::Chat) || kind == static_cast<int>(TeamMsgNodeKind::ChatSelf);
   // Help and notice rows keep their template's height; a chat row's height follows its text, which
   // does not change once the backend gave the message its id.
-  std::string key = std::to_string(kind);
-  if (chat)
-    key = m.Id.empty() ? std::string() : std::to_string(LanguageMgr::Instance().currentLanguage()) + "|" + m.Id + "|" + key;
-  if (!key.empty())
-    if (auto it = heightCache_.find(key); it != heightCache_.end()) return it->second;
+  if (const int lang = LanguageMgr::Instance().currentLanguage(); lang != heightsLanguage_) {
+    chatHeights_.clear();
+    heightsLanguage_ = lang;
+  }
+  std::unordered_map<std::string, float>* byId = chat ? &chatHeights_[kind] : nullptr;
+  const bool keep = !chat || !m.Id.empty();
+  if (byId) {
+    if (auto it = byId->find(m.Id); keep && it != byId->end()) return it->second;
+  } else if (auto it = kindHeights_.find(kind); it != kindHeights_.end()) {
+    return it->second;
+  }
   engine::Component* c = measureNodes_[kind].GetAlive();
   if (!c) {
     c = MakeMessageNode(kind, chatContent());
@@ -375,13 +432,17 @@ float UIMainTeamPageWidget::MeasureMessage(const Msg& m, int kind) {
   node->Refresh();
   const float h = node->GetHeight();
   ++measured_;
-  if (!key.empty()) heightCache_[key] = h;
+  if (byId && keep) (*byId)[m.Id] = h;
+  else if (!byId) kindHeights_[kind] = h;
   return h;
 }
 
 void UIMainTeamPageWidget::RebuildMessageRows(const std::vector<Msg>* list, bool scrollToEnd) {
-  shownMsgs_.clear();
-  std::vector<TeamVirtualList::Row> rows;
+  // The shown messages are copied over the last rebuild's in place: a message that keeps its place
+  // (all of them, when new ones arrive at the bottom) is copied into the storage it had.
+  std::vector<TeamVirtualList::Row>& rows = msgRows_;
+  rows.clear();
+  size_t shown = 0;
   const size_t n = list ? list->size() : 0;
   float y = TeamVirtualList::kTopMargin;
   for (size_t i = n; i-- > 0;) {
@@ -389,10 +450,13 @@ void UIMainTeamPageWidget::RebuildMessageRows(const std::vector<Msg>* list, bool
     const int kind = MessageKind(m);
     if (kind < 0) continue;  // welfare and unknown messages take no place
     const float h = MeasureMessage(m, kind);
-    shownMsgs_.push_back(m);
+    if (shown < shownMsgs_.size()) shownMsgs_[shown] = m;
+    else shownMsgs_.push_back(m);
+    ++shown;
     rows.push_back({kind, h});
     y += h + TeamVirtualList::kSpacing;
   }
+  shownMsgs_.erase(shownMsgs_.begin() + static_cast<std::ptrdiff_t>(shown), shownMsgs_.end());
   y += TeamVirtualList::kBottomMargin;
   msgList_.SetRows(rows);
   engine::RectTransform* func = R(kFuncRect);

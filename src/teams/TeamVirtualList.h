@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/PoolQueue.h"
 #include "engine/ui/RectTransform.h"
 
 class TeamVirtualList {
@@ -68,6 +69,6 @@ class TeamVirtualList {
   Make make_;
   Fill fill_;
   std::vector<Record*> records_;
-  std::map<int, std::deque<engine::Ref<engine::Component>>> free_;
+  std::map<int, engine::PoolQueue<engine::Ref<engine::Component>>> free_;
   float contentHeight_ = 0.f;
 };

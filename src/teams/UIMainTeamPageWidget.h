@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -195,8 +196,13 @@ class UIMainTeamPageWidget : public UIMainTeamPageWidgetBinder {
   // Message rows: the messages that show a row, top to bottom (oldest first), and their rows.
   std::map<int, std::shared_ptr<PrefabTemplate>> msgTemplates_;
   std::map<int, engine::Ref<engine::Component>> measureNodes_;
-  std::map<std::string, float> heightCache_;  // by language, message id and kind
-  std::vector<VelmoraDefine::TeamMsg> shownMsgs_;
+  // Measured heights: a fixed kind's once; a chat row's by message id (per chat kind), for the
+  // language they were measured in (another language empties them).
+  std::map<int, float> kindHeights_;
+  std::map<int, std::unordered_map<std::string, float>> chatHeights_;
+  int heightsLanguage_ = -1;
+  std::vector<VelmoraDefine::TeamMsg> shownMsgs_;  // written over in place on each rebuild
+  std::vector<TeamVirtualList::Row> msgRows_;
   TeamVirtualList msgList_;
   size_t measured_ = 0;
   std::vector<engine::Ref<UIMainTeamShowCoinAward>> coinMarks_;

@@ -1,5 +1,6 @@
 #include "src/teams/UIMainTeamRankNode.h"
 
+#include "engine/text/EscapeText.h"
 #include "engine/text/RichText.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -54,7 +55,7 @@ void UIMainTeamRankNode::SetData(int rank, const std::string& name, const std::s
   }
   if (engine::RichText* t = name_txt()) {
     // A team name is the backend's text: shown as typed, never read as markup.
-    t->SetText(engine::EscapeRichText(name));
+    t->SetText(engine::EscapeRichTextScratch(name));
     t->SetColor(NameColor(myTeam));
   }
   if (engine::UIImage* img = capacity_img()) img->SetSprite(SpriteOf(myTeam ? SelfStarBg : NormalStarBg));

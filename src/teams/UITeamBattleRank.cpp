@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "engine/text/EscapeText.h"
 #include "engine/text/RichText.h"
 #include "engine/tween/TweenService.h"
 #include "engine/tween/UITweenTargets.h"
@@ -145,7 +146,7 @@ void UITeamBattleRankTeamNode::SetData(int rank, const std::string& logo, const 
   if (UICommonTeamBadge* b = badge()) b->SetBadge(logo);
   if (engine::RichText* t = name_txt()) {
     // A team name is the backend's text: shown as typed, never read as markup.
-    t->SetText(engine::EscapeRichText(name));
+    t->SetText(engine::EscapeRichTextScratch(name));
     t->SetColor(TeamNameColor(own));
   }
   ShowAward(a);

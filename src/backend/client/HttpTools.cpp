@@ -214,8 +214,11 @@ class IoThread {
   }
 
   void Run() {
+    // Kept across turns (an empty deque allocates when made): an idle thread waking to poll allocates
+    // nothing.
+    std::deque<std::unique_ptr<Job>> fresh;
     for (;;) {
-      std::deque<std::unique_ptr<Job>> fresh;
+      fresh.clear();
       {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stop_) return;

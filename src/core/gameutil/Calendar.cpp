@@ -93,14 +93,17 @@ CountdownText BuildCountdownText(float secondsIn) {
   if (s >= 86400 && hrs == 0) {
     out.key = s > 172799 ? "CommonTimeDaysDesc" : "CommonTimeDayDesc";
     out.days = static_cast<int>(days);
-  } else if (s >= 86400) {
-    out.text = engine::FormatComposite("{0}d {1}h", {days, hrs});
-  } else if (hrs >= 1) {
-    out.text = engine::FormatComposite("{0:D2}:{1:D2}:{2:D2}", {hrs, mins, secs});
-  } else if (s < 3600 && mins < 1) {
-    out.text = engine::FormatComposite("00:{0:D2}", {secs});
   } else {
-    out.text = engine::FormatComposite("00:{0:D2}:{1:D2}", {mins, secs});
+    // Every plain form is at most 15 characters below a million days: it fits a short string's own
+    // storage, so a ticking countdown formats without touching the heap.
+    char buf[32];
+    int n = 0;
+    if (s >= 86400) n = std::snprintf(buf, sizeof buf, "%lldd %lldh", (long long)days, (long long)hrs);
+    else if (hrs >= 1)
+      n = std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", (long long)hrs, (long long)mins, (long long)secs);
+    else if (mins < 1) n = std::snprintf(buf, sizeof buf, "00:%02lld", (long long)secs);
+    else n = std::snprintf(buf, sizeof buf, "00:%02lld:%02lld", (long long)mins, (long long)secs);
+    out.text.assign(buf, static_cast<size_t>(std::clamp(n, 0, int(sizeof buf) - 1)));
   }
   return out;
 }

@@ -109,14 +109,23 @@ void LanguageMgr::EnsureLoaded() {
   }
 }
 
+namespace {
+const std::string& NoText() {
+  static const std::string none;
+  return none;
+}
+// The table's own text of `key` in language `index` (no copy).
+const std::string& TextIn(const std::map<std::string, std::vector<std::string>>& table, const std::string& key, int index) {
+  auto it = table.find(key);
+  if (it == table.end() || index < 0 || index >= static_cast<int>(it->second.size())) return NoText();
+  return it->second[static_cast<size_t>(index)];
+}
+}  // namespace
+
 std::string LanguageMgr::GetText(const std::string& key) {
   if (key.empty()) return {};
   EnsureLoaded();
-  auto it = table_.find(key);
-  if (it == table_.end()) return {};
-  int index = currentLanguage();
-  if (index < 0 || index >= static_cast<int>(it->second.size())) return {};
-  return it->second[index];
+  return TextIn(table_, key, currentLanguage());
 }
 
 void LanguageMgr::WriteRich(engine::RichText* label, const std::string& text, bool fit) {
@@ -135,7 +144,12 @@ void LanguageMgr::WritePlain(engine::Text* label, const std::string& text, int f
   if (auto* fitter = label->GetComponent<TextAutoSize>()) fitter->Fit();
 }
 
-void LanguageMgr::SetText(engine::RichText* label, const std::string& key, int) { WriteRich(label, GetText(key), true); }
+// The setters write from the table's own string: a label refreshed every second copies no text.
+void LanguageMgr::SetText(engine::RichText* label, const std::string& key, int) {
+  if (key.empty()) return WriteRich(label, NoText(), true);
+  EnsureLoaded();
+  WriteRich(label, TextIn(table_, key, currentLanguage()), true);
+}
 
 void LanguageMgr::SetFormattedText(engine::RichText* label, const std::string& key, int, const engine::Args& args) {
   WriteRich(label, engine::FormatComposite(GetText(key), args), true);
@@ -144,7 +158,9 @@ void LanguageMgr::SetFormattedText(engine::RichText* label, const std::string& k
 void LanguageMgr::SetRawText(engine::RichText* label, const std::string& text, int, bool fit) { WriteRich(label, text, fit); }
 
 void LanguageMgr::SetTextLegacy(engine::Text* label, const std::string& key, int fontKind) {
-  WritePlain(label, GetText(key), fontKind, true);
+  if (key.empty()) return WritePlain(label, NoText(), fontKind, true);
+  EnsureLoaded();
+  WritePlain(label, TextIn(table_, key, currentLanguage()), fontKind, true);
 }
 
 void LanguageMgr::SetFormattedTextLegacy(engine::Text* label, const std::string& key, int fontKind, const engine::Args& args) {

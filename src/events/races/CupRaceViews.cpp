@@ -200,7 +200,7 @@ void UICupRankNode::ShowAwardBubble(int rank) {
 void CupRankItem::Refresh() {
   UICupRankNode* row = node();
   if (!row) return;
-  const std::string name = RankNames::DisplayName(data, encryptUserId);
+  const std::string& name = RankNames::DisplayName(data, encryptUserId);
   const bool gold = engine::Time::Now() < VelmoraDefine::VelmoraData::Str2Dt(data.GoldPortrait);
   std::optional<std::vector<PropConfig>> rewards;
   if (place >= 1 && place <= static_cast<int>(CupRaceMgr::RankRewards().size()))

@@ -91,7 +91,7 @@ void UIGraduateRankNode::Fill(int place, int portraitId, int frameId, const std:
 void GraduateRankItem::Refresh() {
   UIGraduateRankNode* row = node();
   if (!row) return;
-  const std::string name = RankNames::DisplayName(data, encryptUserId);
+  const std::string& name = RankNames::DisplayName(data, encryptUserId);
   const bool gold = engine::Time::Now() < VelmoraDefine::VelmoraData::Str2Dt(data.GoldPortrait);
   const PropConfig reward = place >= 1 && place <= 10 ? GraduateMgr::Instance().GetRankReward(place) : PropConfig{};
   row->Fill(place, data.PortraitId, data.FrameId, std::string(), name, gold, data.RoundCompCnt, reward, isMe);

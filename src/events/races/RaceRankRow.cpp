@@ -1,5 +1,6 @@
 #include "src/events/races/RaceRankRow.h"
 
+#include "engine/text/EscapeText.h"
 #include "src/core/ui/GoldName.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/events/races/RaceViewSupport.h"
@@ -50,8 +51,8 @@ void UIRaceRankNodeBase::FillRow(int place, int portraitId, int frameId, const s
     t->gameObject()->SetActive(!gold);
   }
   if (engine::RichText* t = gold_name_txt()) {
-    if (auto* g = t->gameObject()->GetComponent<GoldName>()) g->SetText(engine::EscapeRichText(name));
-    else t->SetText(engine::EscapeRichText(name));
+    if (auto* g = t->gameObject()->GetComponent<GoldName>()) g->SetText(engine::EscapeRichTextScratch(name));
+    else t->SetText(engine::EscapeRichTextScratch(name));
     t->gameObject()->SetActive(gold);
   }
 }

@@ -487,6 +487,14 @@ void UIMainHomePageWidget::RefreshCupRaceMultiplierVisibility() {
 
 // Timer pattern A: the time left while not expired; once expired, an event the player never joined
 // ends quietly (its refresh event hides the entry), a joined one reads "finished".
+namespace {
+// The ended-event key, made once: the entry timers write it every second.
+const std::string& FinishedKey() {
+  static const std::string key = "ActivityFinishDesc";
+  return key;
+}
+}  // namespace
+
 void UIMainHomePageWidget::RefreshJoinedTimer(int event, const char* label) {
   const auto e = static_cast<E>(event);
   const Events s = Src();
@@ -499,7 +507,7 @@ void UIMainHomePageWidget::RefreshJoinedTimer(int event, const char* label) {
     s.End(e);
     return;
   }
-  LanguageMgr::Instance().SetText(Label(label), "ActivityFinishDesc");
+  LanguageMgr::Instance().SetText(Label(label), FinishedKey());
 }
 
 // Timer pattern B: the time left while running and not expired, else "finished".
@@ -507,7 +515,7 @@ void UIMainHomePageWidget::RefreshRaceTimer(int event, const char* label) {
   const auto e = static_cast<E>(event);
   const Events s = Src();
   if (s.IsRunning(e) && !s.IsExpired(e)) s.ShowTimeLeft(e, Label(label));
-  else LanguageMgr::Instance().SetText(Label(label), "ActivityFinishDesc");
+  else LanguageMgr::Instance().SetText(Label(label), FinishedKey());
 }
 
 void UIMainHomePageWidget::RefreshCupRaceTimer() { RefreshJoinedTimer(static_cast<int>(E::CupRace), P::kCupRaceText); }
@@ -529,7 +537,7 @@ void UIMainHomePageWidget::RefreshWinStreakTimer() {
   const Events s = Src();
   if (!s.IsRunning(E::WinStreak)) return;
   if (!s.IsExpired(E::WinStreak)) s.ShowTimeLeft(E::WinStreak, Label(P::kWinStreakText));
-  else LanguageMgr::Instance().SetText(Label(P::kWinStreakText), "ActivityFinishDesc");
+  else LanguageMgr::Instance().SetText(Label(P::kWinStreakText), FinishedKey());
 }
 
 void UIMainHomePageWidget::RefreshSkyRaceEntry() { Show(P::kSkyRace, Src().CanJoin(E::SkyRace)); }

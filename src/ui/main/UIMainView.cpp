@@ -365,6 +365,9 @@ void UIMainView::OnDrag(engine::PointerEventData& e) {
 }
 
 void UIMainView::OnStopDrag(engine::PointerEventData& e) {
+  // A list's vertical drag ends here too: when it never moved the pages and they rest on the
+  // current one, there is nothing to snap (no switch, no input block, the page is not shown again).
+  if (!dragging_ && position_ == static_cast<float>(current_)) return;
   dragging_ = false;
   const float speed = (e.position.x - originPoint_.x) / std::max(engine::Time::time() - originTime_, kShortestDragSeconds);
   const float base = std::floor(position_);

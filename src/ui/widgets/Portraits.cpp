@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/PoolQueue.h"
 #include "src/core/GameContext.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName.h"
@@ -35,13 +36,15 @@ const std::array<FrameInfo, 6> kFrames = {{
 // Idle border nodes per kind, as weak handles (a node destroyed with its scene is dropped), kept
 // in the game context.
 struct BorderPools {
-  std::array<std::deque<engine::Ref<engine::Component>>, 2> byKind;
+  std::array<engine::PoolQueue<engine::Ref<engine::Component>>, 2> byKind;
 };
-std::array<std::deque<engine::Ref<engine::Component>>, 2>& Pools() { return GameContext::Current().Get<BorderPools>().byKind; }
+std::array<engine::PoolQueue<engine::Ref<engine::Component>>, 2>& Pools() {
+  return GameContext::Current().Get<BorderPools>().byKind;
+}
 
 engine::Component* AsComponent(IPortraitBorder* b) { return dynamic_cast<engine::Component*>(b); }
 
-void Prune(std::deque<engine::Ref<engine::Component>>& pool) {
+void Prune(engine::PoolQueue<engine::Ref<engine::Component>>& pool) {
   pool.erase(std::remove_if(pool.begin(), pool.end(), [](const auto& r) { return !r.GetAlive(); }), pool.end());
 }
 

@@ -18,18 +18,19 @@ std::unordered_map<std::string, std::string>& NameCache() { return GameContext::
 
 namespace RankNames {
 
-std::string DisplayName(const VelmoraDefine::VelmoraData& data, const std::string& encryptUserId) {
+const std::string& DisplayName(const VelmoraDefine::VelmoraData& data, const std::string& encryptUserId) {
   if (!data.Name.empty()) return data.Name;
-  std::string name = UserDataMgr::GetRankFakeName(encryptUserId);
-  if (!name.empty()) return name;
+  // Every made-up name is kept here once looked up (the stored ones too), so a row that shows the
+  // member again copies nothing.
   auto& cache = NameCache();
   if (auto it = cache.find(encryptUserId); it != cache.end()) return it->second;
+  std::string name = UserDataMgr::GetRankFakeName(encryptUserId);
+  if (!name.empty()) return cache[encryptUserId] = std::move(name);
   name = PlayerNameGenerator::Generate();
   // The stored list separates its entries with commas.
   name.erase(std::remove(name.begin(), name.end(), ','), name.end());
-  cache[encryptUserId] = name;
   UserDataMgr::AddRankFakeName(encryptUserId, name);
-  return name;
+  return cache[encryptUserId] = std::move(name);
 }
 
 }  // namespace RankNames

@@ -10,5 +10,6 @@
 #include "src/backend/services/VelmoraDefine.h"
 
 namespace RankNames {
-std::string DisplayName(const VelmoraDefine::VelmoraData& data, const std::string& encryptUserId);
+// The reference lives as long as `data` (its own name) or the run's name cache (a made-up one).
+const std::string& DisplayName(const VelmoraDefine::VelmoraData& data, const std::string& encryptUserId);
 }

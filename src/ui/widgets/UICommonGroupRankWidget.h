@@ -24,6 +24,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/PoolQueue.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "src/backend/services/VelmoraDefine.h"
@@ -118,7 +119,7 @@ class UICommonGroupRankWidget : public UICommonGroupRankWidgetBinder {
   NodeCreator creator_;
   std::vector<IGroupRankEntry*> entries_;
   std::vector<IGroupRankEntry*> incoming_;  // OnScroll's list, kept so a drag allocates nothing
-  std::deque<IdleNode> queue_;
+  engine::PoolQueue<IdleNode> queue_;
   IGroupRankEntry* own_ = nullptr;
   float ownY_ = 0.f;
   glm::vec2 rowSize_{0.f};

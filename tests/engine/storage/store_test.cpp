@@ -57,6 +57,10 @@ TEST_F(StoreTest, TypedValuesAndMismatchGivesDefault) {
     EXPECT_EQ(s->GetInt(c.key, 7), c.i);
     EXPECT_FLOAT_EQ(s->GetFloat(c.key, 7.5f), c.f);
     EXPECT_EQ(s->GetString(c.key, "d"), c.str);
+    // ReadString gives the stored string alone, over whatever the buffer held.
+    std::string read = "left over";
+    EXPECT_EQ(s->ReadString(c.key, read), std::string(c.str) != "d");
+    EXPECT_EQ(read, std::string(c.str) != "d" ? c.str : "");
   }
   EXPECT_EQ(s->GetInt("missing"), 0);
   EXPECT_EQ(s->GetString("missing"), "");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/text/EscapeText.h"
 #include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
 
@@ -55,6 +56,43 @@ TEST(RichText, EscapedOutsideTextShowsExactlyAsTypedAndInjectsNothing) {
     EXPECT_FLOAT_EQ(spans[0].color->g, 1.f);
     EXPECT_FLOAT_EQ(spans[0].size, -1.f);
   }
+}
+
+// A kept span list is written over in place: whatever the last text left in it (tags, sprites,
+// longer texts, more spans) never shows in the next parse.
+TEST(RichText, ParsingIntoAKeptListGivesWhatAFreshParseGives) {
+  const char* texts[] = {
+      "<color=#FF0000>a long red text that is well past a short string</color><sprite=\"Coin\" index=2>"
+      "<font=\"f\" material=\"Gold\"><b>bold</b></font>\nline two<size=150%>big</size>",
+      "plain",
+      "",
+      "<sprite name=\"Star\" tint=1>x<alpha=#80>faded</alpha>",
+      "one\ntwo\nthree",
+  };
+  auto same = [](const RichSpan& a, const RichSpan& b) {
+    return a.kind == b.kind && a.text == b.text && a.color == b.color && a.alpha == b.alpha && a.size == b.size &&
+           a.sizeScale == b.sizeScale && a.font == b.font && a.material == b.material && a.bold == b.bold &&
+           a.italic == b.italic && a.underline == b.underline && a.strike == b.strike && a.spriteAsset == b.spriteAsset &&
+           a.spriteName == b.spriteName && a.spriteIndex == b.spriteIndex && a.spriteTint == b.spriteTint;
+  };
+  std::vector<RichSpan> kept;
+  for (int round = 0; round < 2; ++round)
+    for (const char* t : texts) {
+      ParseRichText(t, true, kept);
+      const std::vector<RichSpan> fresh = ParseRichText(t);
+      ASSERT_EQ(kept.size(), fresh.size()) << t;
+      for (size_t i = 0; i < fresh.size(); ++i) EXPECT_TRUE(same(kept[i], fresh[i])) << t << " span " << i;
+    }
+}
+
+TEST(RichText, EscapingIntoAKeptBufferMatchesEscaping) {
+  std::string kept = "left over from a much longer text than any of these";
+  for (const char* t : {"<b>&</b>", "", "Crew 7", "a&lt;b", "<<>>&&"}) {
+    EscapeRichTextInto(t, kept);
+    EXPECT_EQ(kept, EscapeRichText(t)) << t;
+    EXPECT_EQ(EscapeRichTextScratch(t), EscapeRichText(t)) << t;
+  }
+  EXPECT_EQ(EscapeRichText("<b>&"), "&lt;b&gt;&amp;");
 }
 
 TEST(TextLayout, WrapsAtSpacesWithinTheBoxAndKeepsShortTextOnOneLine) {

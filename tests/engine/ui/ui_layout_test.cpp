@@ -1,11 +1,15 @@
 // Rect transforms, canvas scaling, layout groups, scroll rects and input fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/input/Input.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PoolQueue.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -277,4 +281,32 @@ TEST(InputField, BlinkingCaretAtTheInsertionPoint) {
     h.Step(3, period * 0.5f);
     EXPECT_FALSE(field->caretShown());
   }
+}
+
+// A pool's queue stays first in, first out through the slides that keep its storage, and erasing
+// (pruning dead entries) keeps the order of the rest.
+TEST(PoolQueue, FirstInFirstOutAcrossReuse) {
+  PoolQueue<int> q;
+  std::vector<int> expected;
+  int next = 0;
+  for (int round = 0; round < 50; ++round) {
+    for (int k = 0; k < 1 + round % 4; ++k) {
+      q.push_back(next);
+      expected.push_back(next++);
+    }
+    for (int k = 0; k < 1 + (round + 1) % 3 && !q.empty(); ++k) {
+      ASSERT_EQ(q.front(), expected.front()) << "round " << round;
+      q.pop_front();
+      expected.erase(expected.begin());
+    }
+    ASSERT_EQ(q.size(), expected.size());
+    ASSERT_TRUE(std::equal(q.begin(), q.end(), expected.begin(), expected.end()));
+  }
+  q.erase(std::remove_if(q.begin(), q.end(), [](int v) { return v % 2 == 0; }), q.end());
+  expected.erase(std::remove_if(expected.begin(), expected.end(), [](int v) { return v % 2 == 0; }), expected.end());
+  EXPECT_TRUE(std::equal(q.begin(), q.end(), expected.begin(), expected.end()));
+  while (!q.empty()) q.pop_front();
+  q.push_back(7);
+  EXPECT_EQ(q.front(), 7);
+  EXPECT_EQ(q.size(), 1u);
 }

@@ -3,11 +3,13 @@
 // message list's rows, heights and escaping, the life request, and captures of every panel.
 #include <algorithm>
 
+#include "engine/core/Format.h"
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
 #include "src/backend/services/VelmoraConfig.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/GameEvents.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/NameFilter.h"
 #include "src/teams/TeamBadgeViews.h"
 #include "src/teams/TeamCreateSearch.h"
@@ -250,7 +252,7 @@ TEST_F(TeamPageTest, MessageRowsNewestAtTheBottomWithoutWelfareEscapedAndMeasure
       Message("m2", MsgType::Chat, true, "Me",
               "A long line that wraps over several lines of the chat row, so that its row is taller than one line.",
               now - seconds(300)),
-      Message("m1", MsgType::Join, false, "Zoe", "", now - seconds(400)),
+      Message("m1", MsgType::Join, false, "Zoe <b>", "", now - seconds(400)),
   };
   Open();
   ASSERT_EQ(page->CurrentPanel(), Panel::Team);
@@ -278,6 +280,30 @@ TEST_F(TeamPageTest, MessageRowsNewestAtTheBottomWithoutWelfareEscapedAndMeasure
   EXPECT_EQ(newest->content_tmpu()->text(), engine::EscapeRichText("<color=red>hi</color> & more"));
   EXPECT_EQ(newest->name_tmpu()->text(), engine::EscapeRichText("Eve <i>"));
   EXPECT_EQ(page->T("has_internet_go/team_go/team_info_go/my_team_name_tmpu")->text(), engine::EscapeRichText("A <b>crew</b>"));
+  // The one-argument texts (a notice's name, a chat's age) read as the formatted texts, the name
+  // escaped; the rows hold them again after scrolling away and back.
+  LanguageMgr& lm = LanguageMgr::Instance();
+  auto filled = [&](const char* key, const std::string& arg) {
+    return engine::FormatComposite(lm.GetText(key), {std::any(arg)});
+  };
+  auto checkTexts = [&] {
+    int seen = 0;
+    for (auto* r : recs) {
+      if (auto* n = dynamic_cast<UIMainTeamNoticeNode*>(r->widget.GetAlive())) {
+        EXPECT_EQ(n->notice_tmpu()->text(), filled("TeamMsgJoin", engine::EscapeRichText("Zoe <b>")));
+        ++seen;
+      } else if (auto* c = dynamic_cast<UIMainTeamChatNode*>(r->widget.GetAlive()); c && r->index == 1) {
+        EXPECT_EQ(c->time_tmpu()->text(), filled("TeamMsgTime", UIMainTeamChatNode::FormatElapsed(300)));
+        ++seen;
+      }
+    }
+    EXPECT_GT(seen, 0) << "a notice or the older chat row is in sight";
+  };
+  checkTexts();
+  page->chatContent()->SetAnchoredPosition({0.f, 0.f});
+  page->UpdateVisibleMessageRows();
+  checkTexts();
+  page->ScrollChatToBottom();
   // A refresh measures only messages it has not measured before.
   const size_t measured = page->measuredRows();
   page->RefreshMessages(false);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/text/EscapeText.h"
 #include "engine/text/RichText.h"
 #include "engine/tween/Tween.h"
 #include "src/backend/services/VelmoraBase.h"
@@ -31,8 +32,8 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/ui/widgets/Portraits.h"
 #include "src/ui/widgets/BubbleParams.h"
+#include "src/ui/widgets/Portraits.h"
 #include "src/ui/widgets/RankNames.h"
 
 using RankType = VelmoraDefine::RankType;
@@ -98,7 +99,10 @@ UIPortraitNode* UIMainRankNodeWidget::portrait() const {
   return go ? go->GetComponent<UIPortraitNode>() : nullptr;
 }
 
-void UIMainRankNodeWidget::Localize() { LanguageMgr::Instance().SetText(level_desc_tmpu(), "MainRankNodeLevel"); }
+void UIMainRankNodeWidget::Localize() {
+  static const std::string key = "MainRankNodeLevel";  // made once: every bound row writes it
+  LanguageMgr::Instance().SetText(level_desc_tmpu(), key);
+}
 
 void UIMainRankNodeWidget::SetData(int rank, int rankMax, int portraitId, int frameId, const std::string& name, bool gold,
                                    const std::string& teamName, int level, int roundCount, bool isMe, bool showRound) {
@@ -126,15 +130,15 @@ void UIMainRankNodeWidget::SetData(int rank, int rankMax, int portraitId, int fr
   if (engine::RectTransform* r = name_rect()) r->SetAnchoredPosition({r->anchoredPosition().x, teamName.empty() ? 3.9f : 23.9f});
   if (engine::RichText* t = name_txt()) {
     t->SetColor(nameColor);
-    t->SetText(engine::EscapeRichText(name));
+    t->SetText(engine::EscapeRichTextScratch(name));
     Show(t->gameObject(), !gold);
   }
   if (engine::GameObject* g = gold_name_txt()) {
-    if (auto* gn = g->GetComponent<GoldName>()) gn->SetText(engine::EscapeRichText(name));
+    if (auto* gn = g->GetComponent<GoldName>()) gn->SetText(engine::EscapeRichTextScratch(name));
     Show(g, gold);
   }
   if (engine::RichText* t = team_name_tmpu()) {
-    t->SetText(engine::EscapeRichText(teamName));
+    t->SetText(engine::EscapeRichTextScratch(teamName));
     t->SetColor(teamColor);
   }
   if (engine::RichText* t = level_desc_tmpu()) t->SetColor(levelColor);
@@ -150,7 +154,7 @@ void UIMainRankNodeWidget::SetData(int rank, int rankMax, int portraitId, int fr
 void PlayerRankRow::Apply() {
   UIMainRankNodeWidget* view = node.GetAlive();
   if (!view) return;
-  const std::string name = RankNames::DisplayName(data, encryptUserId);
+  const std::string& name = RankNames::DisplayName(data, encryptUserId);
   const bool gold = engine::Time::Now() < VelmoraDefine::VelmoraData::Str2Dt(data.GoldPortrait);
   view->SetData(rank, rankMax, data.PortraitId, data.FrameId, name, gold, teamName, data.CurLevel, data.RoundCompCnt, isMe,
                 showRound);

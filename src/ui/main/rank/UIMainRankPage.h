@@ -15,6 +15,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PoolQueue.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "src/backend/services/VelmoraDefine.h"
@@ -246,11 +247,11 @@ class UIMainRankPageWidget : public UIMainRankPageWidgetBinder {
   int dragState_ = 0;  // 0 undecided, 1 vertical, 2 horizontal
   glm::vec2 dragStart_{0.f};
   std::vector<PlayerRankRow*> playerSlots_;
-  std::deque<engine::Ref<UIMainRankNodeWidget>> playerQueue_;
+  engine::PoolQueue<engine::Ref<UIMainRankNodeWidget>> playerQueue_;
   PlayerRankRow* ownPlayer_ = nullptr;
   float ownPlayerY_ = 0.f;
   std::vector<TeamRankRow*> teamSlots_;
-  std::deque<engine::Ref<engine::Component>> teamQueue_;
+  engine::PoolQueue<engine::Ref<engine::Component>> teamQueue_;
   std::shared_ptr<PrefabTemplate> teamRowTemplate_;
   TeamRankRow* ownTeam_ = nullptr;
   float ownTeamY_ = 0.f;
