@@ -1,114 +1,31 @@
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 
+#include <algorithm>
 #include <iterator>
+#include <utility>
+
+// ids table: written by the ids script from the headers under src/core/ids/view/.
+// end of the ids table
 
 namespace {
-constexpr std::string_view kNames[] = {
-    "None",
-    "Debug",
-    "DebugInfo",
-    "Main",
-    "MapEditor",
-    "AdjustEntity",
-    "LevelEditor",
-    "EditorEntitySelect",
-    "EditorSelectMap",
-    "EditorDialog",
-    "Background",
-    "Game",
-    "Pause",
-    "Victory",
-    "NoMove",
-    "TimeUp",
-    "Fail",
-    "QuitLevel",
-    "Level",
-    "CrownLv",
-    "Awards",
-    "CollectActivity",
-    "CollectActivityClaim",
-    "BuyLives",
-    "StarChest",
-    "LevelChest",
-    "OpenBox",
-    "LevelGift",
-    "JoinTeamHint",
-    "Profile",
-    "ProfileQuit",
-    "ChangeName",
-    "SelectBadge",
-    "LeaveTeamConfirm",
-    "TeamInfo",
-    "TeamEdit",
-    "ShowFuncBubble",
-    "ChangeTeamConfirm",
-    "SeasonStart",
-    "SeasonEnd",
-    "BuyPass",
-    "PassIntro",
-    "Season",
-    "ShowBubble",
-    "CollectActivityInfo",
-    "Quit",
-    "BuyProp",
-    "Shop",
-    "Update",
-    "FreeLives",
-    "Rate",
-    "CheckOrders",
-    "Language",
-    "RemoveAds",
-    "EndlessTreasure",
-    "EndlessTreasure2",
-    "CupFinish",
-    "CupRank",
-    "CupRace",
-    "CupRaceStart",
-    "TeamBattle",
-    "TeamBattleRank",
-    "TeamBattleFinish",
-    "TeamTreasure",
-    "TeamTreasureRank",
-    "SkyRace",
-    "SkyRaceRank",
-    "SpaceMission",
-    "SpaceMissionRank",
-    "SpaceMIssionInfo",
-    "NewbieGift",
-    "ShowEntryBubble",
-    "GuideEntity",
-    "GuideTime",
-    "GuideProp",
-    "GuidePreProp",
-    "ShowFly",
-    "UnlockProp",
-    "Graduate",
-    "GraduateRank",
-    "GraduateFinish",
-    "Wheel",
-    "PrivacyPolocy",
-    "Sign",
-    "VideoCoin",
-    "WeekendGift",
-    "Lava",
-    "LavaStart",
-    "LavaActivity",
-    "LavaIntro",
-    "LavaComplete",
-    "FestvalGift",
-    "WinStreak",
-    "ChristmasGift",
-    "Setting",
-    "Fb",
-    "GoodsLayerParam",
-    "BuyPassOver",
-    "ShowLogo",
+constexpr std::pair<ViewId, std::string_view> kNames[] = {
+#define VIEW_ID_ROW(name) {ViewIds::name, #name},
+    ID_ROWS(VIEW_ID_ROW)
+#undef VIEW_ID_ROW
 };
+
+constexpr bool InNumberOrder() {
+  for (std::size_t i = 1; i < std::size(kNames); ++i)
+    if (static_cast<int>(kNames[i - 1].first) >= static_cast<int>(kNames[i].first)) return false;
+  return true;
+}
+static_assert(InNumberOrder(), "the view ids' rows go in number order, each number once");
 }  // namespace
 
-static_assert(std::size(kNames) == kViewIdCount, "one name per ViewId value");
-
 std::string_view ViewIdName(ViewId id) {
-  const int v = static_cast<int>(id);
-  return v >= 0 && v < kViewIdCount ? kNames[v] : std::string_view();
+  const auto* row = std::lower_bound(std::begin(kNames), std::end(kNames), id,
+                                     [](const auto& r, ViewId v) { return static_cast<int>(r.first) < static_cast<int>(v); });
+  return row != std::end(kNames) && row->first == id ? row->second : std::string_view();
 }
+
+int ViewIdCount() { return static_cast<int>(std::end(kNames)[-1].first) + 1; }
