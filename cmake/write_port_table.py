@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-VIEW_OPEN = re.compile(r"\bOpenView\s*\(\s*ViewId\s*::\s*([A-Za-z_]\w*)")
+VIEW_OPEN = re.compile(r"\bOpenView\s*\(\s*ViewIds\s*::\s*([A-Za-z_]\w*)")
 PORT_USE = re.compile(r"\bPort\s*<\s*((?:::)?[A-Za-z_]\w*(?:\s*::\s*[A-Za-z_]\w*)*)\s*>")
 TEMPLATE_PARAM = re.compile(r"\btemplate\s*<([^<>]*)>")
 PARAM_NAME = re.compile(r"\b(?:class|typename)\s+([A-Za-z_]\w*)")
@@ -154,8 +154,11 @@ def render(rows, opened=None):
         "#include <string_view>",
         "",
         '#include "src/core/Port.h"',
-        '#include "src/core/ViewId.h"',
+        '#include "src/core/ViewIdFwd.h"',
     ]
+    # Each opened view's id from its own header (src/core/ids/view/<Name>.h), so that a new view
+    # rebuilds this table only when the code opens it.
+    includes = sorted(set(includes) | {f"src/core/ids/view/{v}.h" for v in (opened or {}) if v != "None"})
     lines += [f'#include "{h}"' for h in includes]
     lines += [
         "",
@@ -187,12 +190,12 @@ def render(rows, opened=None):
     ]
     lines += [f'      Row<{q}>("{q}", "{h}"),' for q, h in rows]
     lines += ["  };", "  return ports;", "}", ""]
-    # Every view the code opens by a fixed id (OpenView(ViewId::X, ...)), with the first file that does.
+    # Every view the code opens by a fixed id (OpenView(ViewIds::X, ...)), with the first file that does.
     lines += [
         "const std::vector<GameSubsystems::OpenedView>& GameSubsystems::OpenedViews() {",
         "  static const std::vector<OpenedView> views = {",
     ]
-    lines += [f'      {{ViewId::{v}, "{w}"}},' for v, w in sorted((opened or {}).items())]
+    lines += [f'      {{ViewIds::{v}, "{w}"}},' for v, w in sorted((opened or {}).items())]
     lines += ["  };", "  return views;", "}", ""]
     return "\n".join(lines)
 

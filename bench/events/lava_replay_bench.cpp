@@ -10,7 +10,7 @@
 
 #include "bench/FrameCounters.h"
 #include "bench/events/EventsBenchViews.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/LavaActivity.h"
 #include "src/events/lava/Install.h"
 #include "src/events/lava/UILavaActivityView.h"
 #include "src/player/PlayerDataStore.h"
@@ -34,9 +34,9 @@ void BM_LavaClimbReplay50(benchmark::State& state) {
   UserDataMgr::GetLavaStageMembers() = {100, 80, 70, 60, 50, 40, 30, 20};
   UserDataMgr::ResetLavaShowData();
   UILavaActivityView* view = nullptr;
-  if (UIMgr::Instance().OpenViewImmediate(ViewId::LavaActivity, {static_cast<int>(UILavaActivityView::Mode::Normal)})) {
+  if (UIMgr::Instance().OpenViewImmediate(ViewIds::LavaActivity, {static_cast<int>(UILavaActivityView::Mode::Normal)})) {
     game.harness.Step(120);
-    view = UIMgr::Instance().GetView<UILavaActivityView>(ViewId::LavaActivity);
+    view = UIMgr::Instance().GetView<UILavaActivityView>(ViewIds::LavaActivity);
   }
   if (!game.harness.hasGraphics() || !view) {
     state.SkipWithError("no GL or no lava climb");

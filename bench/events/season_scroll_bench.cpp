@@ -14,7 +14,7 @@
 #include "bench/FrameCounters.h"
 #include "bench/events/EventsBenchViews.h"
 #include "engine/input/Input.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Season.h"
 #include "src/events/progress/Install.h"
 #include "src/events/progress/UISeasonView.h"
 #include "src/player/PlayerDataStore.h"
@@ -33,9 +33,9 @@ void BM_SeasonTrackDragScroll(benchmark::State& state) {
   for (K k : {K::SeasonStage, K::SeasonShowStage}) PDS::SetInt(k, 12);
   for (K k : {K::SeasonCollect, K::SeasonShowCollect}) PDS::SetInt(k, 3);
   UISeasonView* view = nullptr;
-  if (UIMgr::Instance().OpenViewImmediate(ViewId::Season, {})) {
+  if (UIMgr::Instance().OpenViewImmediate(ViewIds::Season, {})) {
     game.harness.Step(120);
-    view = UIMgr::Instance().GetView<UISeasonView>(ViewId::Season);
+    view = UIMgr::Instance().GetView<UISeasonView>(ViewIds::Season);
   }
   if (!game.harness.hasGraphics() || !view || view->nodes().size() != UISeasonView::kNodeCount) {
     state.SkipWithError("no GL or no season track");

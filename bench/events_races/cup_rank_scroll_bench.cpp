@@ -17,7 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/testing/Harness.h"
 #include "src/core/Singleton.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/CupRank.h"
 #include "src/core/view/UIMgr.h"
 #include "src/events/races/CupRaceMgr.h"
 #include "src/events/races/CupRaceViews.h"
@@ -65,9 +65,9 @@ struct Fixture {
 
     UIMgr::Instance();
     harness.Step(2);
-    if (!UIMgr::Instance().OpenViewImmediate(ViewId::CupRank, {})) return;
+    if (!UIMgr::Instance().OpenViewImmediate(ViewIds::CupRank, {})) return;
     harness.Step(120);
-    view = UIMgr::Instance().GetView<UICupRankView>(ViewId::CupRank);
+    view = UIMgr::Instance().GetView<UICupRankView>(ViewIds::CupRank);
   }
   ~Fixture() { GameContext::Current().Destroy<VelmoraInstance>(); }
 };

@@ -18,7 +18,7 @@
 #include "bench/events_races/RaceBenchSupport.h"
 #include "engine/testing/Harness.h"
 #include "src/core/Singleton.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/SkyRaceRank.h"
 #include "src/core/view/UIMgr.h"
 #include "src/events/races/RaceGroups.h"
 #include "src/events/races/SkyRaceMgr.h"
@@ -78,9 +78,9 @@ struct Fixture {
 
     UIMgr::Instance();
     harness.Step(2);
-    if (!UIMgr::Instance().OpenViewImmediate(ViewId::SkyRaceRank, {})) return;
+    if (!UIMgr::Instance().OpenViewImmediate(ViewIds::SkyRaceRank, {})) return;
     harness.Step(150);  // the open and the first replay
-    view = UIMgr::Instance().GetView<UISkyRaceRankView>(ViewId::SkyRaceRank);
+    view = UIMgr::Instance().GetView<UISkyRaceRankView>(ViewIds::SkyRaceRank);
   }
   ~Fixture() { GameContext::Current().Destroy<VelmoraInstance>(); }
 

@@ -15,9 +15,10 @@
 
 #include "engine/testing/Harness.h"
 #include "src/core/FrameTask.h"
-#include "src/core/GameEventId.h"
 #include "src/core/UpdateMgr.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnRefreshMain.h"
 
 
 namespace {
@@ -70,11 +71,11 @@ BENCHMARK(BM_UpdateMgrPass50WithChurn);
 void BM_Dispatch20(benchmark::State& state) {
   GameContext::Current().Clear();
   std::vector<Listener> listeners(20);
-  for (auto& l : listeners) ZEventSystem::Register(GameEventId::OnAddProp, &l, ZeventHandler(&l, &Listener::OnEvent));
+  for (auto& l : listeners) ZEventSystem::Register(GameEventIds::OnAddProp, &l, ZeventHandler(&l, &Listener::OnEvent));
   const engine::Args args{std::any(1), std::any(5)};
-  for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventId::OnAddProp, args);
+  for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventIds::OnAddProp, args);
   const long long before = bench::Allocations();
-  for (auto _ : state) ZEventSystem::DispatchEvent(GameEventId::OnAddProp, args);
+  for (auto _ : state) ZEventSystem::DispatchEvent(GameEventIds::OnAddProp, args);
   bench::ReportAllocs(state, before);
   benchmark::DoNotOptimize(listeners[0].n);
   GameContext::Current().Clear();
@@ -84,11 +85,10 @@ BENCHMARK(BM_Dispatch20);
 void BM_Dispatch20NoArgs(benchmark::State& state) {
   GameContext::Current().Clear();
   std::vector<Listener> listeners(20);
-  for (auto& l : listeners)
-    ZEventSystem::Register(GameEventId::OnRefreshMain, &l, ZeventHandler(&l, &Listener::OnEvent));
-  for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  for (auto& l : listeners) ZEventSystem::Register(GameEventIds::OnRefreshMain, &l, ZeventHandler(&l, &Listener::OnEvent));
+  for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
   const long long before = bench::Allocations();
-  for (auto _ : state) ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  for (auto _ : state) ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
   bench::ReportAllocs(state, before);
   GameContext::Current().Clear();
 }

@@ -28,8 +28,8 @@
 #include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
-#include "src/core/ViewId.h"
 #include "src/core/fx/FxComponents.h"
+#include "src/core/ids/view/Main.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/view/UIMgr.h"
@@ -99,9 +99,9 @@ struct TeamPageFixture {
 
     UIMgr::Instance();
     harness.Step(2);
-    if (!UIMgr::Instance().OpenViewImmediate(ViewId::Main, {})) return;
+    if (!UIMgr::Instance().OpenViewImmediate(ViewIds::Main, {})) return;
     harness.Step(2);
-    main = UIMgr::Instance().GetView<UIMainView>(ViewId::Main);
+    main = UIMgr::Instance().GetView<UIMainView>(ViewIds::Main);
     if (!main) return;
     main->SwitchPage(IMainView::kTeamPage, true);
     harness.Step(30);

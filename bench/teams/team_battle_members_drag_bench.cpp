@@ -19,8 +19,8 @@
 #include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
-#include "src/core/ViewId.h"
 #include "src/core/fx/FxComponents.h"
+#include "src/core/ids/view/TeamBattleRank.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/view/UIMgr.h"
@@ -108,9 +108,9 @@ struct Fixture {
 
     UIMgr::Instance();
     harness.Step(2);
-    if (!UIMgr::Instance().OpenViewImmediate(ViewId::TeamBattleRank, {})) return;
+    if (!UIMgr::Instance().OpenViewImmediate(ViewIds::TeamBattleRank, {})) return;
     harness.Step(120);
-    view = UIMgr::Instance().GetView<UITeamBattleRankView>(ViewId::TeamBattleRank);
+    view = UIMgr::Instance().GetView<UITeamBattleRankView>(ViewIds::TeamBattleRank);
     if (view && view->rank()) view->rank()->SelectTab(true);
     harness.Step(30);
   }

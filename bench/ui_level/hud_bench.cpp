@@ -18,12 +18,13 @@
 #include "engine/testing/Harness.h"
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/fx/FxComponents.h"
+#include "src/core/ids/event/OnGameComboChange.h"
+#include "src/core/ids/event/OnShowCombo.h"
+#include "src/core/ids/view/Game.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/Layers.h"
@@ -83,14 +84,14 @@ struct Fixture {
     in.InjectMouseButton(0, false);
     harness.Step(1);
   }
-  UIGameView* hud() { return UIMgr::Instance().GetView<UIGameView>(ViewId::Game); }
+  UIGameView* hud() { return UIMgr::Instance().GetView<UIGameView>(ViewIds::Game); }
   // A combo on the bar and its text flying up from the board's first box.
   void StartComboFlyIn() {
     gc->Combo = 4;
     gc->ComboTimer = {2.f, 2.f};
-    ZEventSystem::DispatchEvent(GameEventId::OnGameComboChange);
+    ZEventSystem::DispatchEvent(GameEventIds::OnGameComboChange);
     const glm::vec3 at = gc->Boxes.empty() ? glm::vec3(0.f) : gc->Boxes.front()->GetRoot()->position();
-    ZEventSystem::DispatchEvent(GameEventId::OnShowCombo, engine::Args{4, at});
+    ZEventSystem::DispatchEvent(GameEventIds::OnShowCombo, engine::Args{4, at});
   }
 };
 

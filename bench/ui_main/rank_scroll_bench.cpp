@@ -22,12 +22,12 @@
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/GameContext.h"
 #include "src/board/GameController.h"
+#include "src/core/GameContext.h"
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
-#include "src/core/ViewId.h"
 #include "src/core/fx/FxComponents.h"
+#include "src/core/ids/view/Main.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/Layers.h"
@@ -108,9 +108,9 @@ struct Fixture {
 
     UIMgr::Instance();
     harness.Step(2);
-    if (!UIMgr::Instance().OpenViewImmediate(ViewId::Main, {})) return;
+    if (!UIMgr::Instance().OpenViewImmediate(ViewIds::Main, {})) return;
     harness.Step(2);
-    main = UIMgr::Instance().GetView<UIMainView>(ViewId::Main);
+    main = UIMgr::Instance().GetView<UIMainView>(ViewIds::Main);
     if (!main) return;
     main->SwitchPage(IMainView::kRankPage, true);
     harness.Step(2);

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "src/board/GameController.h"
-#include "src/levels/LevelPlay.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnGameComboChange.h"
+#include "src/core/ids/event/OnShowAddStar.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/levels/GameConst.h"
+#include "src/levels/LevelPlay.h"
 
 using levels::GameConst;
 
@@ -30,7 +31,7 @@ void GameController::AddCombo() {
   MaxCombo = std::max(MaxCombo, Combo);
   ComboTimer = glm::vec2(window, window);
   Log::InfoFormat("连击{0}次！", Combo);
-  ZEventSystem::DispatchEvent(GameEventId::OnGameComboChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGameComboChange);
 }
 
 void GameController::PlayComboSound() {
@@ -45,7 +46,7 @@ void GameController::ShowCombo(glm::vec3 position, int count) {
 void GameController::AddStars(int count) {
   Stars += count;
   Log::InfoFormat("当前星星{0}", Stars);
-  ZEventSystem::DispatchEvent(GameEventId::OnShowAddStar);
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowAddStar);
 }
 
 void GameController::AddCollectPickup(glm::vec3 screenPoint) {

@@ -7,9 +7,9 @@
 #include "src/board/GameController.h"
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
-#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/AudioName/SOUND_BEGIN_DRAG.h"
+#include "src/core/res/names/AudioName/SOUND_END_DRAG.h"
 #include "src/core/sound/SoundMgr.h"
 
 DragHost::~DragHost() = default;
@@ -56,7 +56,7 @@ void BoardDrag::BeginDrag(glm::vec3 point) {
   DragFromBox = box;
   DragFromSlot = slot->Index;
   goods->Lift();
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_BEGIN_DRAG, 0.01f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_BEGIN_DRAG, 0.01f, 1.f);
 }
 
 void BoardDrag::MoveDrag(glm::vec3 point) {
@@ -74,7 +74,7 @@ void BoardDrag::EndDrag(glm::vec3 point, bool cancel) {
 
   host_.ShowHint(false);
   goods->Drop();
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_END_DRAG, 0.01f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_END_DRAG, 0.01f, 1.f);
 
   GoodsSlotCollider* slot = cancel ? nullptr : PickSlotAt(point);
   GoodsBox* box = slot ? host_.FindBox(slot->BoxSerial) : nullptr;

@@ -7,11 +7,13 @@
 #include "src/board/BoxKinds.h"
 #include "src/board/GameController.h"
 #include "src/board/GoodsBox.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnGameComboChange.h"
+#include "src/core/ids/event/OnGuideUseShuffle.h"
+#include "src/core/ids/view/NoMove.h"
+#include "src/core/ids/view/TimeUp.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/UIMgr.h"
 #include "src/levels/GameConst.h"
@@ -27,8 +29,7 @@ void GameController::Tick() {
       Log::Error("死局！！！！！！！！！！！！！！");
       if (PlayerDataStore::GetInt(PlayerDataKey::CurLevel) < levels::GameConst::PropUnlockLevel(ItemId::Prop3))
         OpenNoMove();
-      else
-        ZEventSystem::DispatchEvent(GameEventId::OnGuideUseShuffle);
+      else ZEventSystem::DispatchEvent(GameEventIds::OnGuideUseShuffle);
     }
   }
   if (State != GameState::Play || PauseCount > 0 || GuideActive) return;
@@ -60,7 +61,7 @@ bool GameController::CheckDeadEnd() const {
 
 void GameController::OpenNoMove() {
   LoseLevel();
-  UIMgr::Instance().OpenView(ViewId::NoMove);
+  UIMgr::Instance().OpenView(ViewIds::NoMove);
 }
 
 void GameController::TickFreeze() {
@@ -74,7 +75,7 @@ void GameController::TickCountdown() {
   TimeLeft = left;
   if (TimeLeft <= 0.f) {
     LoseLevel();
-    UIMgr::Instance().OpenView(ViewId::TimeUp);
+    UIMgr::Instance().OpenView(ViewIds::TimeUp);
   }
 }
 
@@ -84,7 +85,7 @@ void GameController::TickComboTimer() {
   if (ComboTimer.x > 0.f) return;
   Combo = 0;
   Log::Info("连击中断");
-  ZEventSystem::DispatchEvent(GameEventId::OnGameComboChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGameComboChange);
 }
 
 void GameController::TickHint() {

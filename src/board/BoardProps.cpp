@@ -18,14 +18,14 @@
 #include "src/board/fill/FillPlan.h"
 #include "src/board/fill/LayeredGoodsFiller.h"
 #include "src/board/fill/LegacyGoodsFiller.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/gameutil/RandomPicks.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/event/OnGoodsEliminate.h"
+#include "src/core/res/names/PrefabName/EFFECT_BOTTOM_PROP2_SHEXIAN_2.h"
 
 // ---------------------------------------------------------------- groups
 
@@ -137,7 +137,7 @@ void GameController::FinishPropRemoval() {
     }
   UpdateGoodsLeft();
   CheckWin();
-  ZEventSystem::DispatchEvent(GameEventId::OnGoodsEliminate);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGoodsEliminate);
 }
 
 void GameController::ReleaseGoodsLists(std::vector<GoodsLayer*>& layers) {
@@ -273,7 +273,7 @@ void GameController::StopFreeze() {
 
 ParticleObject* GameController::CreateRayEffect(glm::vec3 from, glm::vec3 to, engine::TweenPtr& tween) {
   tween.reset();
-  ParticleObject* effect = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_BOTTOM_PROP2_SHEXIAN_2, from, 0.f, true, nullptr);
+  ParticleObject* effect = ParticleMgr::Instance().Spawn(PrefabNames::EFFECT_BOTTOM_PROP2_SHEXIAN_2, from, 0.f, true, nullptr);
   if (!effect || !effect->EffectRoot()) return effect;
   std::vector<engine::Ref<engine::LineRenderer>> lines;
   for (engine::LineRenderer* line : effect->EffectRoot()->GetComponentsInChildren<engine::LineRenderer>(true)) {

@@ -13,7 +13,9 @@
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/AN_SUOLIAN.h"
+#include "src/core/res/names/PrefabName/EFFECT_SUOLIAN_PODUI.h"
+#include "src/core/res/names/PrefabName/SINGLE_BOX_PRO_NODE.h"
 
 namespace {
 
@@ -55,7 +57,8 @@ void LockBoxChain::Init() {
     if (!root) continue;
     engine::GameObject* go = nullptr;
     if (ResMgr::InstanceIfAlive())
-      if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::AN_SUOLIAN)) go = prefab->Instantiate(root->gameObject());
+      if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::AN_SUOLIAN))
+        go = prefab->Instantiate(root->gameObject());
     if (!go) continue;
     go->transform().SetLocalPosition(glm::vec3(0.f));
     if (auto* anim = go->GetComponentInChildren<engine::Animator>(true)) Chains.emplace_back(anim);
@@ -78,7 +81,7 @@ void LockBoxChain::PlayBreak() {
   glm::vec3 at = transform().position();
   if (engine::GameObject* ad = AdGo.GetAlive()) at = ad->transform().position();
   glm::vec3 p = BoardHost::Current().WorldToBoardPoint(std::nullopt, at);
-  if (ParticleObject* fx = ParticleMgr::Instance().PlayAtPos(p, PrefabName::EFFECT_SUOLIAN_PODUI, 0.f))
+  if (ParticleObject* fx = ParticleMgr::Instance().PlayAtPos(p, PrefabNames::EFFECT_SUOLIAN_PODUI, 0.f))
     if (engine::GameObject* root = fx->effectRoot.GetAlive()) root->transform().SetLocalScale(glm::vec3(0.5f));
 }
 
@@ -135,7 +138,8 @@ void SingleBoxPro::Show(int count, int total) {
   while (parent && static_cast<int>(Segments.size()) < m) {
     engine::GameObject* go = nullptr;
     if (ResMgr::InstanceIfAlive())
-      if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::SINGLE_BOX_PRO_NODE)) go = prefab->Instantiate(parent->gameObject());
+      if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::SINGLE_BOX_PRO_NODE))
+        go = prefab->Instantiate(parent->gameObject());
     if (!go) go = engine::GameObject::Create("single_box_pro_node", parent->gameObject());
     Segments.emplace_back(&go->transform(), go->GetComponentInChildren<engine::SpriteRenderer>(true));
   }

@@ -9,7 +9,15 @@
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/gameutil/RandomPicks.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_MOVE.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_MOVE_LIGHT.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_NORMAL.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_SCROLL.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_SINGLE.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_SINGLE_2.h"
+#include "src/core/res/names/PrefabName/ROUND_BOX_COMP.h"
+#include "src/core/res/names/PrefabName/SINGLE_BOX_PRO.h"
+#include "src/core/res/names/PrefabName/SWITCH_BOX_COMP.h"
 #include "src/core/view/UIViewRoot.h"
 
 namespace {
@@ -48,7 +56,7 @@ const std::vector<GoodsBoxClass>& GoodsBox::BoxClasses() {
 // ---- NormalBox ----
 
 void NormalBox::BuildView(engine::Transform* parent) {
-  TakeAnchors(InstantiateUnderRoot(PrefabName::GOODS_BOX_NORMAL, parent), 2, 3);
+  TakeAnchors(InstantiateUnderRoot(PrefabNames::GOODS_BOX_NORMAL, parent), 2, 3);
 }
 
 int NormalBox::GetLayerLimit() const { return ParamOr(Params, 0, 0); }
@@ -72,7 +80,7 @@ void LockBox::SetParams(const std::vector<int>& list) {
 
 void RoundBox::BuildView(engine::Transform* parent) {
   NormalBox::BuildView(parent);
-  if (engine::GameObject* go = InstantiateUnderRoot(PrefabName::ROUND_BOX_COMP, parent))
+  if (engine::GameObject* go = InstantiateUnderRoot(PrefabNames::ROUND_BOX_COMP, parent))
     RoundView = go->GetComponent<RoundBoxComp>();
 }
 
@@ -151,7 +159,7 @@ void RoundBox::DistributeLayers() {
 
 void SwitchBox::BuildView(engine::Transform* parent) {
   NormalBox::BuildView(parent);
-  if (engine::GameObject* go = InstantiateUnderRoot(PrefabName::SWITCH_BOX_COMP, parent))
+  if (engine::GameObject* go = InstantiateUnderRoot(PrefabNames::SWITCH_BOX_COMP, parent))
     SwitchView = go->GetComponent<SwitchBoxComp>();
 }
 
@@ -244,7 +252,7 @@ void DropBox::OnEmptied() {
 // ---- ScrollBox ----
 
 void ScrollBox::BuildView(engine::Transform* parent) {
-  TakeAnchors(InstantiateUnderRoot(PrefabName::GOODS_BOX_SCROLL, parent), 2, 3);
+  TakeAnchors(InstantiateUnderRoot(PrefabNames::GOODS_BOX_SCROLL, parent), 2, 3);
 }
 
 int ScrollBox::GetLayerLimit() const { return ParamOr(Params, 0, 0); }
@@ -252,12 +260,12 @@ int ScrollBox::GetLayerLimit() const { return ParamOr(Params, 0, 0); }
 // ---- MoveBox ----
 
 void MoveBox::BuildView(engine::Transform* parent) {
-  engine::GameObject* view = InstantiateUnderRoot(PrefabName::GOODS_BOX_MOVE, parent);
+  engine::GameObject* view = InstantiateUnderRoot(PrefabNames::GOODS_BOX_MOVE, parent);
   LightsOff.clear();
   LightsOn.clear();
   if (view) {
     for (int i = 0; i < LightCount; ++i) {
-      engine::GameObject* light = InstantiateUnderRoot(PrefabName::GOODS_BOX_MOVE_LIGHT, &view->transform());
+      engine::GameObject* light = InstantiateUnderRoot(PrefabNames::GOODS_BOX_MOVE_LIGHT, &view->transform());
       if (!light) break;
       light->transform().SetLocalPosition({LightSpacing * static_cast<float>(i) - 0.72f, 0.065f, -0.764f});
       light->transform().SetLocalEulerAngles({0.f, 180.f, 0.f});
@@ -306,15 +314,15 @@ void MoveBox::Clear() {
 
 void SingleBox::BuildSingleView(engine::Transform* parent, PrefabName name, int rows) {
   TakeAnchors(InstantiateUnderRoot(name, parent), rows, 1);
-  if (engine::GameObject* go = InstantiateUnderRoot(PrefabName::SINGLE_BOX_PRO, parent)) {
+  if (engine::GameObject* go = InstantiateUnderRoot(PrefabNames::SINGLE_BOX_PRO, parent)) {
     ProgressView = go->GetComponent<SingleBoxPro>();
     if (SingleBoxPro* p = ProgressView.GetAlive()) p->SetTilt(10.f);
   }
 }
 
-void SingleBox::BuildView(engine::Transform* parent) { BuildSingleView(parent, PrefabName::GOODS_BOX_SINGLE, 1); }
+void SingleBox::BuildView(engine::Transform* parent) { BuildSingleView(parent, PrefabNames::GOODS_BOX_SINGLE, 1); }
 
-void SingleBox2::BuildView(engine::Transform* parent) { BuildSingleView(parent, PrefabName::GOODS_BOX_SINGLE_2, 2); }
+void SingleBox2::BuildView(engine::Transform* parent) { BuildSingleView(parent, PrefabNames::GOODS_BOX_SINGLE_2, 2); }
 
 int SingleBox::GetFixedGoodsCount() const { return ParamOr(Params, 0, 0); }
 

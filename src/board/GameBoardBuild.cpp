@@ -18,11 +18,11 @@
 #include "src/board/fill/FillPlan.h"
 #include "src/board/fill/LayeredGoodsFiller.h"
 #include "src/board/fill/LegacyGoodsFiller.h"
-#include "src/core/Pools.h"
 #include "src/core/Log.h"
+#include "src/core/Pools.h"
 #include "src/core/gameutil/RandomPicks.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/BGWALL.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/GameConst.h"
 #include "src/levels/LevelRepository.h"
@@ -455,7 +455,7 @@ void GameController::FitCamera(float fieldOfView, float pitch, engine::Rect boun
 void GameController::FitBackground() {
   engine::Transform* root = GetGameRoot();
   if (!Background.GetAlive() && root && ResMgr::InstanceIfAlive())
-    if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::BGWALL)) {
+    if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::BGWALL)) {
       engine::GameObject* bg = prefab->Instantiate(root->gameObject());
       if (bg) {
         bg->transform().SetLocalPosition(glm::vec3(0.f));

@@ -10,22 +10,25 @@
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
 #include "src/board/BoardTouchInput.h"
+#include "src/board/FrameRateRecorder.h"
 #include "src/board/GameControllerPlay.h"
 #include "src/board/GoodsBox.h"
 #include "src/board/GoodsView.h"
-#include "src/board/FrameRateRecorder.h"
 #include "src/board/GraduateRoundLevels.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/UpdateMgr.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/fx/ParticleMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/ids/event/OnGameProChange.h"
+#include "src/core/ids/event/OnRefreshDuration.h"
+#include "src/core/ids/event/OnStartGame.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/Level.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/AudioName/SOUND_GAME_BG.h"
+#include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/ScreenUtil.h"
@@ -310,7 +313,7 @@ bool GameController::RefuseUnbuildable(const std::optional<levels::LevelData>& r
                                      {levelId, why}));
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast("LevelCannotStart", true);
   UIMgr& ui = UIMgr::Instance();
-  if (ui.IsViewOpen(ViewId::Level)) ui.CloseView(ViewId::Level);
+  if (ui.IsViewOpen(ViewIds::Level)) ui.CloseView(ViewIds::Level);
   if (SceneSwitcher::GetCurrentScene() == SceneId::Game) SceneSwitcher::SwitchScene(SceneId::Main, {});
   return true;
 }
@@ -318,7 +321,7 @@ bool GameController::RefuseUnbuildable(const std::optional<levels::LevelData>& r
 void GameController::EnterBoard(bool openGameView, bool assist) {
   AssistEntry = assist;
   if (openGameView) {
-    if (!UIMgr::Instance().IsViewOpen(ViewId::Game)) UIMgr::Instance().OpenView(ViewId::Game, {});
+    if (!UIMgr::Instance().IsViewOpen(ViewIds::Game)) UIMgr::Instance().OpenView(ViewIds::Game, {});
     GameEvents::Send(GameEvents::OnStartGame{});
   } else {
     SceneSwitcher::SwitchScene(SceneId::Game, {});
@@ -338,7 +341,7 @@ void GameController::StartLevel() {
     Log::Error("获取关卡数据失败");
     return;
   }
-  if (!SoundMgr::Instance().GetCurrentMusic()) SoundMgr::Instance().PlayMusic(AudioName::SOUND_GAME_BG);
+  if (!SoundMgr::Instance().GetCurrentMusic()) SoundMgr::Instance().PlayMusic(AudioNames::SOUND_GAME_BG);
   UserDataMgr::CaptureShownProgress();
   UserDataMgr::LastLevelResult() = 0;
   if (Kind == LevelKind::Normal) {
@@ -356,7 +359,7 @@ void GameController::StartLevel() {
   std::vector<int> links(static_cast<size_t>(std::max(0, level.LockBoxCount)), level.LockBoxParam);
   BuildAndFill(std::move(links), -1, [this, &level, id = LevelId, kind = Kind] { FillGoods(level, id, kind); });
   GoodsLeft = GoodsTotal = CountGoods();
-  ZEventSystem::DispatchEvent(GameEventId::OnGameProChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGameProChange);
   for (GoodsBox* box : Boxes) box->OnFilled();
   RequestDeadEndCheck();
 
@@ -418,7 +421,7 @@ engine::Routine GameController::CreateStartRoutine() {
 
 void GameController::AddTime(float seconds) {
   TimeLeft += seconds;
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshDuration);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshDuration);
 }
 
 void GameController::Revive() {
@@ -652,7 +655,7 @@ void GameController::InstallLinks(GameContext& game) {
   Port<ParticleRootSource>::Install(&game.Get<BoardParticleRoot>());
   InstallLevelPlay(game);
   GameController& gc = GameController::Instance();
-  ZEventSystem::Unregister(GameEventId::OnStartGame, &gc);
+  ZEventSystem::Unregister(GameEventIds::OnStartGame, &gc);
   GameEvents::On<GameEvents::OnStartGame>(
       &gc, [](const GameEvents::OnStartGame&) { GameController::Instance().OnStartGameStandIn(); });
 }

@@ -14,9 +14,10 @@
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/fx/ParticleMgr.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/player/events/EventManagerPorts.h"
+#include "src/core/res/names/PrefabName/EFFECT_BOTTOM_PROP2_END.h"
+#include "src/core/res/names/PrefabName/EFFECT_BOTTOM_PROP2_LOOP.h"
 #include "src/core/sound/SoundMgr.h"
+#include "src/player/events/EventManagerPorts.h"
 
 namespace {
 
@@ -277,14 +278,14 @@ engine::Routine GameControllerPlay::MagicWandRoutine(glm::vec3 origin) {
     effects.push_back(g.CreateRayEffect(origin, target, tween));
     if (!tween) continue;
     tween->OnComplete([loops, target] {
-      if (ParticleObject* loop = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_BOTTOM_PROP2_LOOP, target, 0.f, true, nullptr))
+      if (ParticleObject* loop = ParticleMgr::Instance().Spawn(PrefabNames::EFFECT_BOTTOM_PROP2_LOOP, target, 0.f, true, nullptr))
         loops->push_back(loop);
     });
     seq->Insert(static_cast<float>(i) * 0.05f, tween);
   }
   co_yield engine::WaitForTween(seq);
   co_yield engine::WaitSeconds{0.5f};
-  for (const glm::vec3& t : targets) ParticleMgr::Instance().PlayAtPos(t, PrefabName::EFFECT_BOTTOM_PROP2_END, 1.5f);
+  for (const glm::vec3& t : targets) ParticleMgr::Instance().PlayAtPos(t, PrefabNames::EFFECT_BOTTOM_PROP2_END, 1.5f);
   for (ParticleObject* fx : effects) g.ReleaseEffect(fx);
   for (ParticleObject* fx : *loops) g.ReleaseEffect(fx);
   for (const MagicWandEntry& e : entries)

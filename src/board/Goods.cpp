@@ -11,8 +11,10 @@
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/fx/ParticleMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_GOLD_DROP.h"
+#include "src/core/res/names/PrefabName/EFFECT_BOX_POSUI.h"
+#include "src/core/res/names/PrefabName/EFFECT_JINSE_POSUI.h"
+#include "src/core/res/names/PrefabName/EFFECT_XIAOCHU.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/levels/LevelRepository.h"
 
@@ -318,7 +320,7 @@ engine::TweenPtr Goods::TweenMoveTo(int layer, engine::Transform* parent, glm::v
 void Goods::PlayEliminateEffect() {
   if (!View) return;
   glm::vec3 p = BoardHost::Current().WorldToBoardPoint(std::nullopt, GetCenterPosition());
-  ScaleEffect(ParticleMgr::Instance().PlayAtPos(p, IsGift ? PrefabName::EFFECT_BOX_POSUI : PrefabName::EFFECT_XIAOCHU, 0.f));
+  ScaleEffect(ParticleMgr::Instance().PlayAtPos(p, IsGift ? PrefabNames::EFFECT_BOX_POSUI : PrefabNames::EFFECT_XIAOCHU, 0.f));
   GameEvents::Send(GameEvents::RequestGameBusyTime{0.6f});
 }
 
@@ -333,9 +335,9 @@ void Goods::PeelGold(const std::vector<Goods*>* eliminated, bool byProp) {
   if (byProp || GoldGuard || GoldCoat <= 0 || IsCovered()) return;
   if (eliminated && std::find(eliminated->begin(), eliminated->end(), this) != eliminated->end()) return;
   SetGoldCoat(GoldCoat - 1);
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_GOLD_DROP, 0.01f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_GOLD_DROP, 0.01f, 1.f);
   glm::vec3 p = BoardHost::Current().WorldToBoardPoint(std::nullopt, GetCenterPosition());
-  if (View) ScaleEffect(ParticleMgr::Instance().PlayAtPos(p, PrefabName::EFFECT_JINSE_POSUI, 0.f));
+  if (View) ScaleEffect(ParticleMgr::Instance().PlayAtPos(p, PrefabNames::EFFECT_JINSE_POSUI, 0.f));
 }
 
 // ---- gold guard ----

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
 #include "engine/routine/RoutineHost.h"
 #include "platform/SDKInterface.h"
 #include "src/board/BoxComponents.h"
@@ -11,11 +12,10 @@
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/ui/ScreenUtil.h"
-#include "engine/render/Renderer.h"
+#include "src/core/res/names/AudioName/SOUND_CHAIN_BREAK.h"
+#include "src/core/res/names/PrefabName/LOCK_BOX_CHAIN.h"
 #include "src/core/sound/SoundMgr.h"
+#include "src/core/ui/ScreenUtil.h"
 
 GoodsBox::GoodsBox() = default;
 
@@ -348,7 +348,7 @@ void GoodsBox::RemoveLock(bool blocking) {
 // ---- lock chain ----
 
 void GoodsBox::AttachLockChain(int links) {
-  if (engine::GameObject* go = InstantiateUnderRoot(PrefabName::LOCK_BOX_CHAIN, GetRoot())) {
+  if (engine::GameObject* go = InstantiateUnderRoot(PrefabNames::LOCK_BOX_CHAIN, GetRoot())) {
     if (LockBoxChain* chain = go->GetComponent<LockBoxChain>()) {
       chain->Init();
       ChainView = chain;
@@ -369,7 +369,7 @@ void GoodsBox::UnblockChain() {
 }
 
 void GoodsBox::RefreshChain() {
-  if (ChainLinks == 0) SoundMgr::Instance().PlaySound(AudioName::SOUND_CHAIN_BREAK, 0.01f, 1.f);
+  if (ChainLinks == 0) SoundMgr::Instance().PlaySound(AudioNames::SOUND_CHAIN_BREAK, 0.01f, 1.f);
   if (LockBoxChain* chain = ChainView.GetAlive()) {
     chain->SetCount(ChainLinks);
     if (ChainLinks <= 0) chain->PlayBreak();

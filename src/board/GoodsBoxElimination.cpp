@@ -9,11 +9,11 @@
 #include "platform/SDKInterface.h"
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnGoodsEliminate.h"
 
 struct GoodsBoxRoutines {
   // Runs a routine of the board and keeps any exception inside it (logged; the routine ends).
@@ -256,7 +256,7 @@ bool GoodsBox::TryEliminate(GoodsBox* sourceBox) {
   std::shared_ptr<uint32_t> still = life.lock();
   if (!still || *still != gen || GetLayer(0) != front) return false;
   StartRoutine(GoodsBoxRoutines::Eliminate(this, sourceBox, front, host.GetCombo(), centre));
-  ZEventSystem::DispatchEvent(GameEventId::OnGoodsEliminate);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGoodsEliminate);
   return true;
 }
 

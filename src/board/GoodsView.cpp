@@ -12,8 +12,13 @@
 #include "src/core/Log.h"
 #include "src/core/fx/UVMove.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/TextureName.h"
+#include "src/core/res/names/PrefabName/GOODS_LADY_BUG.h"
+#include "src/core/res/names/PrefabName/GOODS_LOCK_CHAIN.h"
+#include "src/core/res/names/PrefabName/HIDE_GOODS_SYMBOL.h"
+#include "src/core/res/names/TextureName/GOLDMASK1.h"
+#include "src/core/res/names/TextureName/GOLDMASK2.h"
+#include "src/core/res/names/TextureName/GOLDMASK3.h"
+#include "src/core/res/names/TextureName/GOLDMASK4.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/EntityCatalog.h"
 
@@ -232,8 +237,8 @@ void GoodsView::SetGoldLevel(int level) {
   SetKeyword("GOLD_ON", GoldLevel > 0);
   if (GoldLevel == 0) return;
   ApplyGoldBounds();
-  static const TextureName kMasks[] = {TextureName::GOLDMASK1, TextureName::GOLDMASK2, TextureName::GOLDMASK3,
-                                       TextureName::GOLDMASK4};
+  static const TextureName kMasks[] = {TextureNames::GOLDMASK1, TextureNames::GOLDMASK2, TextureNames::GOLDMASK3,
+                                       TextureNames::GOLDMASK4};
   std::shared_ptr<engine::Texture2D> mask =
       ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetTexture(kMasks[GoldLevel - 1]) : nullptr;
   const int id = Ids().goldTex;
@@ -268,7 +273,7 @@ void GoodsView::ApplyGoldBounds() {
 void GoodsView::SetHideSymbol(bool on) {
   if (on && !HideSymbol.GetAlive()) {
     if (engine::Transform* center = CenterTransform()) {
-      engine::GameObject* symbol = InstantiateOrPlain(PrefabName::HIDE_GOODS_SYMBOL, "hide_symbol", center->gameObject());
+      engine::GameObject* symbol = InstantiateOrPlain(PrefabNames::HIDE_GOODS_SYMBOL, "hide_symbol", center->gameObject());
       symbol->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
       HideSymbol = symbol;
       if (engine::Renderer* r = OverlayRenderer(symbol)) {
@@ -342,7 +347,7 @@ void GoodsView::ApplyHideSymbolScale() {
 void GoodsView::ShowLockChain(bool on) {
   if (on && !LockChainOverlay.GetAlive()) {
     if (engine::GameObject* root = Root.GetAlive()) {
-      engine::GameObject* o = InstantiateOrPlain(PrefabName::GOODS_LOCK_CHAIN, "goods_lock_chain", root);
+      engine::GameObject* o = InstantiateOrPlain(PrefabNames::GOODS_LOCK_CHAIN, "goods_lock_chain", root);
       o->transform().SetLocalPosition({0.f, 0.13f, -0.4f});
       o->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
       o->transform().SetLocalScale(glm::vec3(1.f));
@@ -362,7 +367,7 @@ void GoodsView::ShowLockChain(bool on) {
 void GoodsView::ShowLadyBug(bool on) {
   if (on && !LadyBug.GetAlive()) {
     if (engine::Transform* center = CenterTransform()) {
-      engine::GameObject* go = InstantiateOrPlain(PrefabName::GOODS_LADY_BUG, "goods_lady_bug", center->gameObject());
+      engine::GameObject* go = InstantiateOrPlain(PrefabNames::GOODS_LADY_BUG, "goods_lady_bug", center->gameObject());
       GoodsLadyBug* bug = go->GetComponent<GoodsLadyBug>();
       if (!bug) bug = go->AddComponent<GoodsLadyBug>();
       bug->Init();

@@ -8,7 +8,15 @@
 #include "src/board/CollectShowData.h"
 #include "src/board/GameController.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COLLECT_ACTIVITY_ITEM.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_ICON_CUP.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_ICON_SEASON_TICKET.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_STAR_SINGLE.h"
+#include "src/core/res/names/SpriteName/UI_CROWN_LV_CROWN_1.h"
+#include "src/core/res/names/SpriteName/UI_CROWN_LV_CROWN_2.h"
+#include "src/core/res/names/SpriteName/UI_CROWN_LV_CROWN_3.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_SHIELD.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_TEAM_TREASURE_BATTERY.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
@@ -84,19 +92,31 @@ void FillPlayTail(const GameController& gc, TaProperties& p) {
 
 CollectShowData::CollectShowData(CollectShowKind kind, int count) : Kind(kind), Count(count) {
   switch (kind) {
-    case CollectShowKind::Star: Sprite = SpriteOf(SpriteName::UI_COMMON_STAR_SINGLE); break;
-    case CollectShowKind::Collect: Sprite = SpriteOf(SpriteName::UI_COMMON_COLLECT_ACTIVITY_ITEM); break;
-    case CollectShowKind::Season: Sprite = SpriteOf(SpriteName::UI_COMMON_ICON_SEASON_TICKET); break;
+    case CollectShowKind::Star:
+      Sprite = SpriteOf(SpriteNames::UI_COMMON_STAR_SINGLE);
+      break;
+    case CollectShowKind::Collect:
+      Sprite = SpriteOf(SpriteNames::UI_COMMON_COLLECT_ACTIVITY_ITEM);
+      break;
+    case CollectShowKind::Season:
+      Sprite = SpriteOf(SpriteNames::UI_COMMON_ICON_SEASON_TICKET);
+      break;
     case CollectShowKind::Graduate:
-    case CollectShowKind::Cup: Sprite = SpriteOf(SpriteName::UI_COMMON_ICON_CUP); break;
+    case CollectShowKind::Cup:
+      Sprite = SpriteOf(SpriteNames::UI_COMMON_ICON_CUP);
+      break;
     case CollectShowKind::Crown:
-      Sprite = SpriteOf(count <= 1   ? SpriteName::UI_CROWN_LV_CROWN_1
-                        : count == 2 ? SpriteName::UI_CROWN_LV_CROWN_2
-                                     : SpriteName::UI_CROWN_LV_CROWN_3);
+      Sprite = SpriteOf(count <= 1   ? SpriteNames::UI_CROWN_LV_CROWN_1
+                        : count == 2 ? SpriteNames::UI_CROWN_LV_CROWN_2
+                                     : SpriteNames::UI_CROWN_LV_CROWN_3);
       Count = 0;
       break;
-    case CollectShowKind::BattleCnt: Sprite = SpriteOf(SpriteName::UI_ICON_COMMON_SHIELD); break;
-    case CollectShowKind::TreasureCnt: Sprite = SpriteOf(SpriteName::UI_ICON_COMMON_TEAM_TREASURE_BATTERY); break;
+    case CollectShowKind::BattleCnt:
+      Sprite = SpriteOf(SpriteNames::UI_ICON_COMMON_SHIELD);
+      break;
+    case CollectShowKind::TreasureCnt:
+      Sprite = SpriteOf(SpriteNames::UI_ICON_COMMON_TEAM_TREASURE_BATTERY);
+      break;
     default: Count = 0; break;
   }
 }

@@ -9,14 +9,19 @@
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
-#include "src/board/GameController.h"
 #include "src/board/FrameRateRecorder.h"
-#include "src/core/GameEventId.h"
+#include "src/board/GameController.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Waits.h"
-#include "src/core/res/names/AudioName.h"
+#include "src/core/ids/event/OnGameProChange.h"
+#include "src/core/ids/view/Fail.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/LavaActivity.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/ids/view/Victory.h"
+#include "src/core/res/names/AudioName/SOUND_GAME_BG.h"
+#include "src/core/res/names/AudioName/SOUND_LOSE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/UIMgr.h"
@@ -82,7 +87,7 @@ void GameController::UpdateGoodsLeft() {
   const int n = CountGoods();
   if (n == GoodsLeft) return;
   GoodsLeft = n;
-  ZEventSystem::DispatchEvent(GameEventId::OnGameProChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGameProChange);
 }
 
 void GameController::CheckWin() {
@@ -139,7 +144,7 @@ void GameController::EndLevel(std::optional<bool> won) {
   PDS::SetBool(K::IsInGame, false);
   StopFreeze();
   FpsStats = Port<FrameRateRecorder>::Get().StopRecording();
-  SoundMgr::Instance().StopSound(AudioName::SOUND_GAME_BG);
+  SoundMgr::Instance().StopSound(AudioNames::SOUND_GAME_BG);
   const bool w = won.value_or(false);
   UserDataMgr::LastLevelResult() = w ? 1 : 2;
   UserDataMgr::AddGlobalLevelResult(Kind, w);
@@ -307,7 +312,7 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
 }
 
 void GameController::BookLoss(bool quit, bool& lavaFailed) {
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_LOSE, 0.01f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_LOSE, 0.01f, 1.f);
   if (!quit) {
     UserDataMgr::AddLevelFailTimes(Kind);
     AddTo(K::FailCount, 1);
@@ -334,11 +339,11 @@ void GameController::BookLoss(bool quit, bool& lavaFailed) {
 engine::Routine GameController::LevelWonRoutine(bool lavaWon, bool cupCounted) {
   while (!AreAllBoxesIdle()) co_yield engine::NextFrame{};
   UIMgr& ui = UIMgr::Instance();
-  if (ui.IsViewOpen(ViewId::Game)) {
+  if (ui.IsViewOpen(ViewIds::Game)) {
     co_yield engine::NextFrame{};
     while (Port<LevelHudGate>::Get().IsBusy()) co_yield engine::NextFrame{};
   }
-  ui.OpenView(ViewId::ShowLogo, {});
+  ui.OpenView(ViewIds::ShowLogo, {});
   ui.HoldMask = true;
   // The mask hold ends with the routine, also when a reset cuts it short.
   struct DropHold {
@@ -346,8 +351,8 @@ engine::Routine GameController::LevelWonRoutine(bool lavaWon, bool cupCounted) {
       if (UIMgr::HasInstance()) UIMgr::Instance().HoldMask = false;
     }
   } dropHold;
-  co_yield GameUtil::WaitViewClosed(ViewId::ShowLogo);
-  ui.OpenView(ViewId::Victory, engine::Args{lavaWon, Stars});
+  co_yield GameUtil::WaitViewClosed(ViewIds::ShowLogo);
+  ui.OpenView(ViewIds::Victory, engine::Args{lavaWon, Stars});
   ui.HoldMask = false;
   if (cupCounted) Port<CupRaceMgrPort>::Get().StepMultiplier();
 }
@@ -356,8 +361,8 @@ engine::Routine GameController::LevelLostRoutine(bool lavaFailed) {
   UIMgr& ui = UIMgr::Instance();
   if (lavaFailed) {
     // The lava view's open modes: Normal 0, Win 1, Fail 2.
-    ui.OpenView(ViewId::LavaActivity, engine::Args{2});
-    co_yield GameUtil::WaitViewClosed(ViewId::LavaActivity);
+    ui.OpenView(ViewIds::LavaActivity, engine::Args{2});
+    co_yield GameUtil::WaitViewClosed(ViewIds::LavaActivity);
   }
-  ui.OpenView(ViewId::Fail, {});
+  ui.OpenView(ViewIds::Fail, {});
 }

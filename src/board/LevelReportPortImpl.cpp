@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "src/board/GameController.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Game.h"
 #include "src/core/view/UIMgr.h"
 
 namespace {
@@ -43,7 +43,7 @@ class ControllerReportPort final : public LevelReportPort {
   void TearDown() override {
     if (GameController* gc = GameController::InstanceIfMade()) gc->DestroyScene();
     if (UIMgr* ui = UIMgr::InstanceIfMade())
-      if (ui->IsViewOpen(ViewId::Game)) ui->CloseView(ViewId::Game);
+      if (ui->IsViewOpen(ViewIds::Game)) ui->CloseView(ViewIds::Game);
   }
 };
 

@@ -13,13 +13,15 @@
 #include "engine/render/Texture.h"
 #include "src/board/GameController.h"
 #include "src/board/LevelHold.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
-#include "src/core/ViewId.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/view/GuideEntity.h"
+#include "src/core/ids/view/GuideProp.h"
+#include "src/core/ids/view/GuideTime.h"
+#include "src/core/ids/view/UnlockProp.h"
 #include "src/core/util/GameUtilTextures.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
@@ -106,12 +108,12 @@ engine::Routine GameController::CreateGuideShow() {
   switch (Guide) {
     case GuideKind::BaseGuide:
       // The goods in front slot 1 of box 1 goes to front slot 2 of box 0.
-      ui.OpenView(ViewId::GuideEntity, engine::Args{1, 1, 0, 2});
-      co_yield GameUtil::WaitViewClosed(ViewId::GuideEntity);
+      ui.OpenView(ViewIds::GuideEntity, engine::Args{1, 1, 0, 2});
+      co_yield GameUtil::WaitViewClosed(ViewIds::GuideEntity);
       break;
     case GuideKind::GuideTime:
-      ui.OpenView(ViewId::GuideTime, {});
-      co_yield GameUtil::WaitViewClosed(ViewId::GuideTime);
+      ui.OpenView(ViewIds::GuideTime, {});
+      co_yield GameUtil::WaitViewClosed(ViewIds::GuideTime);
       break;
     case GuideKind::GuideProp1:
     case GuideKind::GuideProp2:
@@ -120,8 +122,8 @@ engine::Routine GameController::CreateGuideShow() {
       const ItemId item =
           static_cast<ItemId>(static_cast<int>(ItemId::Prop1) + static_cast<int>(Guide) - static_cast<int>(GuideKind::GuideProp1));
       co_yield CreateUnlockPropShow(item);
-      ui.OpenView(ViewId::GuideProp, engine::Args{item});
-      co_yield GameUtil::WaitViewClosed(ViewId::GuideProp);
+      ui.OpenView(ViewIds::GuideProp, engine::Args{item});
+      co_yield GameUtil::WaitViewClosed(ViewIds::GuideProp);
       break;
     }
     default:
@@ -137,14 +139,14 @@ engine::Routine GameController::CreateUnlockPropShow(ItemId item) {
   auto done = std::make_shared<bool>(false);
   std::function<void()> callback = [done] { *done = true; };
   UIMgr& ui = UIMgr::Instance();
-  ui.OpenView(ViewId::UnlockProp, engine::Args{item, 3, callback});
+  ui.OpenView(ViewIds::UnlockProp, engine::Args{item, 3, callback});
   PDS::SetBool(key, true);
   // A popup that could not open never answers: the level does not wait for it.
-  if (!ui.IsViewOpen(ViewId::UnlockProp)) {
+  if (!ui.IsViewOpen(ViewIds::UnlockProp)) {
     Log::ErrorFormat("GameController: the unlock popup of {0} did not open", static_cast<int>(item));
     co_return;
   }
-  co_yield GameUtil::WaitViewClosed(ViewId::UnlockProp);
+  co_yield GameUtil::WaitViewClosed(ViewIds::UnlockProp);
   while (!*done) co_yield engine::NextFrame{};
 }
 

@@ -7,9 +7,9 @@
 //   GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(product), seller});
 //   GameEvents::On<GameEvents::OnPaySuccess>(this, [this](const GameEvents::OnPaySuccess& e) { Grant(e.product); });
 //   GameEvents::On<GameEvents::OnAddProp>(this, &UITopWidget::OnAddProp);  // void OnAddProp(const GameEvents::OnAddProp&)
-//   ZEventSystem::Unregister(GameEventId::OnPaySuccess, this);             // unregistering stays by id
+//   ZEventSystem::Unregister(GameEventIds::OnPaySuccess, this);             // unregistering stays by id
 //
-// Events without values keep the hub's plain calls (ZEventSystem::DispatchEvent(GameEventId::
+// Events without values keep the hub's plain calls (ZEventSystem::DispatchEvent(GameEventIds::
 // OnRefreshMain), a ZeventHandler that ignores the array).
 //
 // The hub still carries the untyped array, so a raw dispatch reaches typed handlers too. Unpacking
@@ -37,19 +37,51 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Args.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ZEventSystem.h"
 #include "src/core/PopParam.h"
+#include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/FlyGameStar.h"
+#include "src/core/ids/event/OnActivityCollectShowAward.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnBuyFreeEndlessTreasure.h"
+#include "src/core/ids/event/OnCaptureEntityOver.h"
+#include "src/core/ids/event/OnClaimTeamWelfareOver.h"
+#include "src/core/ids/event/OnEditorSelectEntity.h"
+#include "src/core/ids/event/OnEnterGame.h"
+#include "src/core/ids/event/OnFbLogin.h"
+#include "src/core/ids/event/OnGiveTeamHelpOver.h"
+#include "src/core/ids/event/OnGroupDataResponse.h"
+#include "src/core/ids/event/OnGuideGoodsEliminateOver.h"
+#include "src/core/ids/event/OnHandlePreProp.h"
+#include "src/core/ids/event/OnHorizonScrollEmpty.h"
+#include "src/core/ids/event/OnMainPop.h"
+#include "src/core/ids/event/OnMainShopCoin.h"
+#include "src/core/ids/event/OnPauseMainLoop.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnQueryTeamBattleResponse.h"
+#include "src/core/ids/event/OnQueryTeamInfoResult.h"
+#include "src/core/ids/event/OnQueryUserTeamDataResult.h"
+#include "src/core/ids/event/OnRefreshTeamMsg.h"
+#include "src/core/ids/event/OnSaveMapSuccess.h"
+#include "src/core/ids/event/OnShowCombo.h"
+#include "src/core/ids/event/OnShowFreezeTime.h"
+#include "src/core/ids/event/OnShowGameCollectActivity.h"
+#include "src/core/ids/event/OnShowMain.h"
+#include "src/core/ids/event/OnStartGame.h"
+#include "src/core/ids/event/OnVideoAdCancel.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/event/RequestGameBusyCount.h"
+#include "src/core/ids/event/RequestGameBusyTime.h"
+#include "src/core/ids/event/ShowSpaceMissionRank.h"
 
 enum class ItemId : int32_t;
 struct PropRecord;
 class UIHorizonScrollWidget;
 
 // Names the event's id and its fields in array order; goes inside the struct named after the id.
-#define GAME_EVENT_FIELDS(Name, ...)                    \
-  static constexpr GameEventId kId = GameEventId::Name; \
-  using Self = Name;                                    \
-  auto Fields() { return std::tie(__VA_ARGS__); }       \
+#define GAME_EVENT_FIELDS(Name, ...)                     \
+  static constexpr GameEventId kId = GameEventIds::Name; \
+  using Self = Name;                                     \
+  auto Fields() { return std::tie(__VA_ARGS__); }        \
   auto Fields() const { return std::tie(__VA_ARGS__); }
 
 namespace GameEvents {

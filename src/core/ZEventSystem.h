@@ -2,9 +2,9 @@
 // The game's publish-and-subscribe hub. Senders name an event by its GameEventId and pass an
 // argument array; receivers register handlers bound to themselves and unregister by owner.
 //
-//   ZEventSystem::Register(GameEventId::OnRefreshMain, this, ZeventHandler(this, &MyView::OnRefreshMain));
-//   ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);     // shared empty array
-//   ZEventSystem::Unregister(GameEventId::OnRefreshMain, this);
+//   ZEventSystem::Register(GameEventIds::OnRefreshMain, this, ZeventHandler(this, &MyView::OnRefreshMain));
+//   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);     // shared empty array
+//   ZEventSystem::Unregister(GameEventIds::OnRefreshMain, this);
 //
 // Game code sends and receives events that carry values through the typed helpers of
 // src/core/GameEvents.h, which pack and unpack the array; the raw calls here are for events

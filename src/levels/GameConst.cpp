@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
-#include "src/core/res/names/AudioName.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_1.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_10.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_11.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_2.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_3.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_4.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_5.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_6.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_7.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_8.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_9.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 
 namespace levels {
@@ -36,10 +46,10 @@ const std::array<int32_t, 4>& GameConst::PropUnlockLevels() {
 }
 
 const std::array<AudioName, 11>& GameConst::ComboSounds() {
-  static const std::array<AudioName, 11> v = {
-      AudioName::SOUND_COMBO_1, AudioName::SOUND_COMBO_2, AudioName::SOUND_COMBO_3, AudioName::SOUND_COMBO_4,
-      AudioName::SOUND_COMBO_5, AudioName::SOUND_COMBO_6, AudioName::SOUND_COMBO_7, AudioName::SOUND_COMBO_8,
-      AudioName::SOUND_COMBO_9, AudioName::SOUND_COMBO_10, AudioName::SOUND_COMBO_11};
+  static const std::array<AudioName, 11> v = {AudioNames::SOUND_COMBO_1,  AudioNames::SOUND_COMBO_2, AudioNames::SOUND_COMBO_3,
+                                              AudioNames::SOUND_COMBO_4,  AudioNames::SOUND_COMBO_5, AudioNames::SOUND_COMBO_6,
+                                              AudioNames::SOUND_COMBO_7,  AudioNames::SOUND_COMBO_8, AudioNames::SOUND_COMBO_9,
+                                              AudioNames::SOUND_COMBO_10, AudioNames::SOUND_COMBO_11};
   return v;
 }
 

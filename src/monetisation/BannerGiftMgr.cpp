@@ -6,11 +6,11 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Time.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnRefreshWeekEndGift.h"
 #include "src/monetisation/ShopCatalog.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
@@ -141,13 +141,13 @@ void WeekendGiftMgr::TryStart() {
   PDS::SetInt(K::WeekendGiftState, 1);
   PDS::SetDateTime(K::WeekendGiftEndTime, friday + std::chrono::days(3));
   PDS::SetInt(K::WeekendGiftType, gift == &WeekendGiftOffer::Paid() ? 1 : 0);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshWeekEndGift);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshWeekEndGift);
 }
 
 void WeekendGiftMgr::CheckEnd() {
   if (Port<FestivalOpen>::Get().IsOpen() || engine::Time::Now() >= PDS::GetDateTime(K::WeekendGiftEndTime)) {
     PDS::SetInt(K::WeekendGiftState, 0);
-    ZEventSystem::DispatchEvent(GameEventId::OnRefreshWeekEndGift);
+    ZEventSystem::DispatchEvent(GameEventIds::OnRefreshWeekEndGift);
   }
 }
 

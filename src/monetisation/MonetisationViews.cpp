@@ -1,6 +1,7 @@
 #include "src/monetisation/MonetisationViews.h"
 
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/PrivacyPolocy.h"
+#include "src/core/ids/view/Shop.h"
 
 void RegisterMonetisationViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
@@ -9,9 +10,9 @@ void RegisterMonetisationViews(ComponentRegistry& registry) {
   UIStoreConfirmView::Register(registry);
   RegisterShopWidget(registry);
   if (!registry.Has("UIShopView")) registry.Register<UIShopView>("UIShopView");
-  ViewRegistry::Register<ShopViewController>(ViewId::Shop);
+  ViewRegistry::Register<ShopViewController>(ViewIds::Shop);
   RegisterLivesViews(registry);
   RegisterGiftViews(registry);
   RegisterGiftPageViews(registry);
-  RegisterStandIn<UIPrivacyPolocyView, PrivacyPolocyViewController>(registry, ViewId::PrivacyPolocy, "UIPrivacyPolocyView");
+  RegisterStandIn<UIPrivacyPolocyView, PrivacyPolocyViewController>(registry, ViewIds::PrivacyPolocy, "UIPrivacyPolocyView");
 }

@@ -1,7 +1,7 @@
 #include "src/monetisation/OrderRestore.h"
 
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnRefreshNewbieGiftShowState.h"
 #include "src/levels/GameConst.h"
 #include "src/monetisation/CommodityInfoMgr.h"
 #include "src/monetisation/ShopCatalog.h"
@@ -23,7 +23,7 @@ void ShopOrderGrants::AddProductGrants(IapProductId product, std::vector<PropCon
   if (shopRow) {
     if (product == P::NewbieGift) {
       PlayerDataStore::SetBool(PlayerDataKey::HasBuyNewbieGift, true);
-      ZEventSystem::DispatchEvent(GameEventId::OnRefreshNewbieGiftShowState);
+      ZEventSystem::DispatchEvent(GameEventIds::OnRefreshNewbieGiftShowState);
     }
     for (const PropConfig& p : ShopCatalog::AwardList(ShopCatalog::GetProductConfig(product))) items.push_back(p);
     return;

@@ -12,10 +12,10 @@
 #include "engine/core/Time.h"
 #include "engine/storage/KeyValueStore.h"
 #include "platform/NativeBridge.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnRefreshNewbieGiftShowState.h"
 #include "src/monetisation/CommodityInfoMgr.h"
 #include "src/monetisation/OrderRestore.h"
 #include "src/monetisation/ShopCatalog.h"
@@ -221,7 +221,7 @@ void PurchaseMgr::Book(const PurchaseRecord& purchase) {
     SetTa("u_ad_state", 1);
   } else if (p == IapProductId::NewbieGift) {
     PDS::SetBool(K::HasBuyNewbieGift, true);
-    ZEventSystem::DispatchEvent(GameEventId::OnRefreshNewbieGiftShowState);
+    ZEventSystem::DispatchEvent(GameEventIds::OnRefreshNewbieGiftShowState);
   }
 
   // 16. an ad-free player sees no banner from now on

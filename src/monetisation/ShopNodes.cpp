@@ -9,14 +9,14 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/SDKInterface.h"
 #include "src/core/GameContext.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnRefreshShopHint.h"
+#include "src/core/ids/view/BuyPass.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/names/AudioName/SOUND_COMMON_BTN.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_CLOCK.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -36,7 +36,7 @@ namespace {
 using K = PlayerDataKey;
 using PDS = PlayerDataStore;
 
-void PlayButtonSound() { SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f); }
+void PlayButtonSound() { SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f); }
 
 void SetKey(engine::RichText* label, const std::string& key) {
   if (label) LanguageMgr::Instance().SetText(label, key);
@@ -176,7 +176,7 @@ void UIShopGiftNodeWidget::SetConfig(const ProductConfig& config) {
   SetIcon(binder.Get<engine::UIImage>("bg/coins_bg/coin_go/coin_icon_img"), ItemId::Coin);
   SetIcon(binder.Get<engine::UIImage>("bg/awards_bg_rect/life_rect/life_icon_img"), ItemId::InfinityLife);
   if (auto* clock = binder.Get<engine::UIImage>(kClock); clock && ResMgr::InstanceIfAlive())
-    clock->SetSprite(ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_ICON_COMMON_PROP_CLOCK));
+    clock->SetSprite(ResMgr::InstanceIfAlive()->GetSprite(SpriteNames::UI_ICON_COMMON_PROP_CLOCK));
   Localize();
 
   // 1-3. the duration line under the timed items
@@ -309,7 +309,7 @@ void UIShopBuyPassNodeWidget::Init(const ShopDragHandlers& drags) {
     UIShopBuyPassNodeWidget* n = self.GetAlive();
     if (!n) return;
     PlayButtonSound();
-    if (!PDS::GetBool(K::SeasonPassState)) UIMgr::Instance().OpenView(ViewId::BuyPass, engine::Args{n->paySource});
+    if (!PDS::GetBool(K::SeasonPassState)) UIMgr::Instance().OpenView(ViewIds::BuyPass, engine::Args{n->paySource});
   }, drags);
 }
 
@@ -380,7 +380,7 @@ void UIShopFreeCoinNodeWidget::Claim() {
   UserDataMgr::AddItem(ItemId::Coin, kCoins, ItemChangeReason::Shop, false, true);
   ShopCatalog::RecordFreeCoinClaim();
   if (UIShopWidget* w = widget_.GetAlive()) w->FlyCoins(kCoins);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshShopHint);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshShopHint);
   Refresh();
 }
 

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "platform/SDKInterface.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Awards.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_COMMON_BTN.h"
+#include "src/core/res/names/PrefabName/UI_GIFT_PACKAGE_SCROLL_AWARD.h"
+#include "src/core/res/names/PrefabName/UI_GIFT_PACKAGE_SCROLL_NODE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -86,7 +87,7 @@ void UIGiftPackageScrollNode::Refresh() {
   const int n = static_cast<int>(list.size());
   engine::GameObject* box = binder.Object(kAwards);
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_GIFT_PACKAGE_SCROLL_AWARD) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_GIFT_PACKAGE_SCROLL_AWARD) : nullptr;
   while (static_cast<int>(awards_.size()) < n && box && tpl) {
     engine::GameObject* go = tpl->Instantiate(box);
     auto* w = go ? go->GetComponent<UIGiftPackageScrollAward>() : nullptr;
@@ -111,7 +112,7 @@ void UIGiftPackageScrollNode::Refresh() {
   if (ZEventListener* l = ZEventListener::Get(binder.Object(kPay))) {
     engine::Ref<UIGiftPackageScrollNode> self = ref<UIGiftPackageScrollNode>();
     l->OnClick = [self] {
-      SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f);
+      SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f);
       if (UIGiftPackageScrollNode* n = self.GetAlive()) SDKInterface::BuyProduct(n->offer_.product, n->source_, n->seller_);
     };
   }
@@ -149,7 +150,7 @@ void UIGiftPackageScrollNode::OnPaySuccess(int iapProductId, int seller) {
   list.insert(list.end(), offer_.awards.begin(), offer_.awards.end());
   list.insert(list.end(), offer_.lives.begin(), offer_.lives.end());
   for (const PropConfig& p : list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::BottomBannerGift);
-  UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{list});
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list});
   const IapProductId sold = offer_.product;
   BannerGiftMgr::Instance().OnGiftBought(sold);
   UIHorizonScrollWidget* carousel = carousel_.GetAlive();
@@ -166,7 +167,7 @@ void UIGiftPackageScrollNode::OnPaySuccess(int iapProductId, int seller) {
 
 IHorizonScrollNode* GiftPageMaker::MakeGiftPage(engine::GameObject* parent, PaySource source) {
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res && parent ? res->GetPrefab(PrefabName::UI_GIFT_PACKAGE_SCROLL_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res && parent ? res->GetPrefab(PrefabNames::UI_GIFT_PACKAGE_SCROLL_NODE) : nullptr;
   if (!tpl) return nullptr;
   std::optional<BannerGiftOffer> offer = BannerGiftMgr::Instance().PopNextGift();
   if (!offer) return nullptr;

@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
-#include "src/core/res/names/AudioName.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/NewbieGift.h"
+#include "src/core/ids/view/RemoveAds.h"
+#include "src/core/res/names/AudioName/SOUND_COMMON_BTN.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-void ButtonSound() { SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f); }
+void ButtonSound() { SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f); }
 
 void OnClick(engine::GameObject* go, std::function<void()> fn) {
   if (ZEventListener* l = ZEventListener::Get(go)) l->OnClick = std::move(fn);
@@ -33,7 +35,7 @@ engine::RectTransform* RectOf(engine::GameObject* go) { return go ? go->GetCompo
 // Listens to OnPaySuccess for `owner` while on; `react` gets the product and the seller.
 template <class T>
 void ListenToPurchases(T* owner, bool on, std::function<void(IapProductId, int)> react) {
-  ZEventSystem::Unregister(GameEventId::OnPaySuccess, owner);
+  ZEventSystem::Unregister(GameEventIds::OnPaySuccess, owner);
   if (!on) return;
   GameEvents::On<GameEvents::OnPaySuccess>(
       owner, [react](const GameEvents::OnPaySuccess& e) { react(static_cast<IapProductId>(e.product), e.seller); });
@@ -59,10 +61,10 @@ void UINewbieGiftView::OnInit() {
   grid(kTimed, timed, timed_);
   if (auto* d = Bind<engine::RichText>(kDuration))
     d->SetText(timed.empty() ? std::string() : levels::PropConfig(timed.back().Type, timed.back().Count).GetAmountText());
-  OnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewId::NewbieGift); });
+  OnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewIds::NewbieGift); });
   OnClick(BindObject(kClose), [] {
     ButtonSound();
-    UIMgr::Instance().CloseView(ViewId::NewbieGift);
+    UIMgr::Instance().CloseView(ViewIds::NewbieGift);
   });
   engine::Ref<UINewbieGiftView> self = ref<UINewbieGiftView>();
   OnClick(BindObject(kPay), [self] {
@@ -91,11 +93,11 @@ void UINewbieGiftView::OnPaySuccess(IapProductId product, int seller) {
   if (product != IapProductId::NewbieGift || seller != seller_) return;
   const std::vector<PropConfig> awards = ShopCatalog::AwardList(row_);
   for (const PropConfig& a : awards) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::Shop);
-  UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{awards});
-  UIMgr::Instance().CloseView(ViewId::NewbieGift);
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{awards});
+  UIMgr::Instance().CloseView(ViewIds::NewbieGift);
 }
 
-NewbieGiftViewController::~NewbieGiftViewController() { ZEventSystem::Unregister(GameEventId::OnPaySuccess, this); }
+NewbieGiftViewController::~NewbieGiftViewController() { ZEventSystem::Unregister(GameEventIds::OnPaySuccess, this); }
 
 void NewbieGiftViewController::OnVisibleChanged(bool visible) {
   ListenToPurchases(this, visible, [this](IapProductId p, int seller) {
@@ -113,10 +115,10 @@ void UIRemoveAdsAward::SetAward(const PropConfig& award) {
 
 void UIRemoveAdsView::OnInit() {
   seller_ = SDKInterface::NewSellerId();
-  OnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewId::RemoveAds); });
+  OnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewIds::RemoveAds); });
   OnClick(BindObject(kClose), [] {
     ButtonSound();
-    UIMgr::Instance().CloseView(ViewId::RemoveAds);
+    UIMgr::Instance().CloseView(ViewIds::RemoveAds);
   });
   engine::Ref<UIRemoveAdsView> self = ref<UIRemoveAdsView>();
   OnClick(BindObject(kPay), [self] {
@@ -146,11 +148,11 @@ void UIRemoveAdsView::OnRefresh() {
 }
 
 void UIRemoveAdsView::OnPurchased() {
-  UIMgr::Instance().CloseView(ViewId::RemoveAds);
-  UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{ShopCatalog::RemoveAdsAwards()});
+  UIMgr::Instance().CloseView(ViewIds::RemoveAds);
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{ShopCatalog::RemoveAdsAwards()});
 }
 
-RemoveAdsViewController::~RemoveAdsViewController() { ZEventSystem::Unregister(GameEventId::OnPaySuccess, this); }
+RemoveAdsViewController::~RemoveAdsViewController() { ZEventSystem::Unregister(GameEventIds::OnPaySuccess, this); }
 
 void RemoveAdsViewController::OnVisibleChanged(bool visible) {
   ListenToPurchases(this, visible, [this](IapProductId p, int seller) {
@@ -165,6 +167,6 @@ void RegisterGiftViews(ComponentRegistry& registry) {
     registry.Register<UIRemoveAdsView>("UIRemoveAdsView");
     registry.Register<UIRemoveAdsAward>("UIRemoveAdsAward");
   }
-  ViewRegistry::Register<NewbieGiftViewController>(ViewId::NewbieGift);
-  ViewRegistry::Register<RemoveAdsViewController>(ViewId::RemoveAds);
+  ViewRegistry::Register<NewbieGiftViewController>(ViewIds::NewbieGift);
+  ViewRegistry::Register<RemoveAdsViewController>(ViewIds::RemoveAds);
 }

@@ -13,19 +13,30 @@
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/BezierMove.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnHorizonScrollEmpty.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/ids/view/FreeLives.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/Shop.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_COMMON_BTN.h"
+#include "src/core/res/names/PrefabName/UI_FREE_LIFE_NODE.h"
+#include "src/core/res/names/PrefabName/UI_FREE_LIVES_FLY_HEART.h"
+#include "src/core/res/names/PrefabName/UI_HORIZON_SCROLL_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_PAY_LIFE_SCROLL_NODE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -50,7 +61,7 @@ using K = PlayerDataKey;
 using PDS = PlayerDataStore;
 using EmailType = VelmoraDefine::EmailType;
 
-void ButtonSound() { SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f); }
+void ButtonSound() { SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f); }
 
 void OnClick(engine::GameObject* go, std::function<void()> fn) {
   if (ZEventListener* l = ZEventListener::Get(go)) l->OnClick = std::move(fn);
@@ -136,7 +147,7 @@ void UIPayLifeScrollNode::OnPaySuccess(int iapProductId, int seller) {
   if (iapProductId != static_cast<int>(product_) || product_ == IapProductId::None || seller != seller_) return;
   const std::vector<PropConfig> list = Contents();
   for (const PropConfig& p : list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::BottomBannerLife);
-  UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{list});
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list});
   if (UIHorizonScrollWidget* c = carousel_.GetAlive()) c->RemoveNode(this);
 }
 
@@ -150,7 +161,7 @@ void UIBuyLivesView::OnInit() {
     buyPosition_ = buy->anchoredPosition();
   }
   if (engine::GameObject* panel = BindObject(kPanel))
-    if (auto* w = Instantiate<UIHorizonScrollWidget>(PrefabName::UI_HORIZON_SCROLL_WIDGET, panel)) {
+    if (auto* w = Instantiate<UIHorizonScrollWidget>(PrefabNames::UI_HORIZON_SCROLL_WIDGET, panel)) {
       w->Init(GetCanvas());
       // The carousel hangs below the panel.
       if (engine::RectTransform* r = RectOf(w)) {
@@ -221,7 +232,7 @@ void UIBuyLivesView::OnOpen() {
   lifePack_.Reset();
   nodes_.clear();
   if (c && IsLifePackDue())
-    if (auto* node = Instantiate<UIPayLifeScrollNode>(PrefabName::UI_PAY_LIFE_SCROLL_NODE, BindObject(kPanel))) {
+    if (auto* node = Instantiate<UIPayLifeScrollNode>(PrefabNames::UI_PAY_LIFE_SCROLL_NODE, BindObject(kPanel))) {
       node->SetSeller(seller_);
       node->SetProduct(LifePackFor(PDS::GetFloat(K::TotalPay)));
       lifePack_ = node->ref<UIPayLifeScrollNode>();
@@ -273,8 +284,8 @@ void UIBuyLivesView::SetReturn(ViewId view, engine::Args args) {
 }
 
 void UIBuyLivesView::CloseAndReturn() {
-  UIMgr::Instance().CloseView(ViewId::BuyLives);
-  if (returnView_ != ViewId::None) UIMgr::Instance().OpenView(returnView_, returnArgs_);
+  UIMgr::Instance().CloseView(ViewIds::BuyLives);
+  if (returnView_ != ViewIds::None) UIMgr::Instance().OpenView(returnView_, returnArgs_);
 }
 
 void UIBuyLivesView::OnBuyClick() {
@@ -286,7 +297,7 @@ void UIBuyLivesView::OnBuyClick() {
     UserDataMgr::AddItem(ItemId::Life, max - lives, ItemChangeReason::AddLife);
     CloseAndReturn();
   } else {
-    UIMgr::Instance().OpenView(ViewId::Shop, engine::Args{PaySource::AddLife});
+    UIMgr::Instance().OpenView(ViewIds::Shop, engine::Args{PaySource::AddLife});
   }
 }
 
@@ -304,8 +315,8 @@ engine::Routine UIBuyLivesView::FreeLifeTask() {
   // The shared mask stays up between the two popups.
   UIMgr::Instance().HoldMask = true;
   CloseAndReturn();
-  co_yield GameUtil::WaitViewClosed(ViewId::BuyLives);
-  UIMgr::Instance().OpenView(ViewId::FreeLives);
+  co_yield GameUtil::WaitViewClosed(ViewIds::BuyLives);
+  UIMgr::Instance().OpenView(ViewIds::FreeLives);
   UIMgr::Instance().HoldMask = false;
 }
 
@@ -334,21 +345,23 @@ void UIBuyLivesView::OnScrollEmpty(UIHorizonScrollWidget* carousel) {
 }
 
 BuyLivesViewController::~BuyLivesViewController() {
-  for (GameEventId id : {GameEventId::OnVideoAdOver, GameEventId::OnAddProp, GameEventId::OnPaySuccess, GameEventId::OnHorizonScrollEmpty})
+  for (GameEventId id :
+       {GameEventIds::OnVideoAdOver, GameEventIds::OnAddProp, GameEventIds::OnPaySuccess, GameEventIds::OnHorizonScrollEmpty})
     ZEventSystem::Unregister(id, this);
 }
 
 void BuyLivesViewController::SetArgs(const engine::Args& args) {
   UIBuyLivesView* v = view();
   if (!v) return;
-  const ViewId back = engine::ArgAt<ViewId>(args, 0, ViewId::None);
+  const ViewId back = engine::ArgAt<ViewId>(args, 0, ViewIds::None);
   engine::Args rest;
   if (args.size() >= 2) rest.assign(args.begin() + 1, args.end());
   v->SetReturn(back, std::move(rest));
 }
 
 void BuyLivesViewController::OnVisibleChanged(bool visible) {
-  for (GameEventId id : {GameEventId::OnVideoAdOver, GameEventId::OnAddProp, GameEventId::OnPaySuccess, GameEventId::OnHorizonScrollEmpty})
+  for (GameEventId id :
+       {GameEventIds::OnVideoAdOver, GameEventIds::OnAddProp, GameEventIds::OnPaySuccess, GameEventIds::OnHorizonScrollEmpty})
     ZEventSystem::Unregister(id, this);
   if (!visible) return;
   GameEvents::On<GameEvents::OnVideoAdOver>(this, [this](const GameEvents::OnVideoAdOver& e) {
@@ -375,7 +388,7 @@ void UIFreeLifeNode::Localize() {
 
 void UIFreeLivesView::OnInit() {
   ResMgr* res = ResMgr::InstanceIfAlive();
-  if (std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_FREE_LIFE_NODE) : nullptr)
+  if (std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_FREE_LIFE_NODE) : nullptr)
     rowSize_ = TemplateSize(*tpl);
   if (engine::GameObject* sr = BindObject(kScroll)) {
     auto* scroll = UIUtil::GetOrAddComponent<engine::ScrollRect>(sr);
@@ -385,10 +398,10 @@ void UIFreeLivesView::OnInit() {
     scroll->viewport = engine::Ref<engine::RectTransform>(RectOf(BindObject(kViewport)));
   }
   if (engine::GameObject* viewport = BindObject(kViewport)) UIUtil::GetOrAddComponent<engine::RectMask2D>(viewport);
-  OnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewId::FreeLives); });
+  OnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewIds::FreeLives); });
   OnClick(BindObject(kClose), [] {
     ButtonSound();
-    UIMgr::Instance().CloseView(ViewId::FreeLives);
+    UIMgr::Instance().CloseView(ViewIds::FreeLives);
   });
   GameUtil::AdjustPopupPanel(RectOf(BindObject(kFestival)));
   for (const char* p : {kTitle, kTotalDesc, kTotal}) Bind<engine::RichText>(p);
@@ -415,7 +428,7 @@ void UIFreeLivesView::RefreshRows() {
   engine::GameObject* content = BindObject(kContent);
   auto* scroll = BindObject(kScroll) ? BindObject(kScroll)->GetComponent<engine::ScrollRect>() : nullptr;
   while (static_cast<int>(rows_.size()) < n && content) {
-    auto* row = Instantiate<UIFreeLifeNode>(PrefabName::UI_FREE_LIFE_NODE, content);
+    auto* row = Instantiate<UIFreeLifeNode>(PrefabNames::UI_FREE_LIFE_NODE, content);
     if (!row) break;
     row->Bind();
     row->Localize();
@@ -468,8 +481,8 @@ engine::Routine UIFreeLivesView::ClaimTask(std::string mailId, engine::Ref<UIFre
 
 std::optional<UIFreeLivesView::LifeTarget> UIFreeLivesView::_getLifePosAndScale() {
   try {
-    auto* main = UIMgr::Instance().GetView<IMainView>(ViewId::Main);
-    if (!main || !UIMgr::Instance().IsViewOpen(ViewId::Main)) return std::nullopt;
+    auto* main = UIMgr::Instance().GetView<IMainView>(ViewIds::Main);
+    if (!main || !UIMgr::Instance().IsViewOpen(ViewIds::Main)) return std::nullopt;
     IMainPage* home = main->GetPage(IMainView::kHomePage);
     ITopWidget* bar = home ? home->GetTopWidget() : nullptr;
     engine::GameObject* icon = bar ? bar->GetLifeIcon() : nullptr;
@@ -495,7 +508,7 @@ engine::GameObject* UIFreeLivesView::TakeHeart() {
     }
   }
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_FREE_LIVES_FLY_HEART) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_FREE_LIVES_FLY_HEART) : nullptr;
   engine::GameObject* layer = BindObject(kFlyLayer);
   return tpl && layer ? tpl->Instantiate(layer) : nullptr;
 }
@@ -572,6 +585,6 @@ void RegisterLivesViews(ComponentRegistry& registry) {
     registry.Register<UIFreeLifeNode>("UIFreeLifeNode");
     registry.Register<UIPayLifeScrollNode>("UIPayLifeScrollNode");
   }
-  ViewRegistry::Register<BuyLivesViewController>(ViewId::BuyLives);
-  ViewRegistry::Register<FreeLivesViewController>(ViewId::FreeLives);
+  ViewRegistry::Register<BuyLivesViewController>(ViewIds::BuyLives);
+  ViewRegistry::Register<FreeLivesViewController>(ViewIds::FreeLives);
 }

@@ -2,13 +2,15 @@
 
 #include "engine/ui/Mask.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnRefreshSeason.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/Shop.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_COMMON_BTN.h"
+#include "src/core/res/names/PrefabName/UI_SHOP_WIDGET.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -31,8 +33,8 @@ void UIShopView::OnInit() {
   if (engine::GameObject* close = BindObject(kClose))
     if (ZEventListener* l = ZEventListener::Get(close))
       l->OnClick = [] {
-        SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f);
-        UIMgr::Instance().CloseView(ViewId::Shop);
+        SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f);
+        UIMgr::Instance().CloseView(ViewIds::Shop);
       };
   Bind<engine::RichText>(kTitle);
   // The main screen's top bar, coins only.
@@ -45,7 +47,7 @@ void UIShopView::OnInit() {
       if (engine::RectTransform* life = bar->GetLifeRect()) life->gameObject()->SetActive(false);
     }
   engine::GameObject* mask = BindObject(kMask);
-  engine::GameObject* go = mask ? Make(PrefabName::UI_SHOP_WIDGET, mask) : nullptr;
+  engine::GameObject* go = mask ? Make(PrefabNames::UI_SHOP_WIDGET, mask) : nullptr;
   UIShopWidget* w = go ? go->GetComponent<UIShopWidget>() : nullptr;
   if (!w) return;
   widget_ = w->ref<UIShopWidget>();
@@ -123,7 +125,7 @@ void ShopViewController::Listen(bool on) {
   if (on == listening_) return;
   listening_ = on;
   if (!on) {
-    for (GameEventId id : {GameEventId::OnPaySuccess, GameEventId::OnRefreshSeason, GameEventId::OnVideoAdOver})
+    for (GameEventId id : {GameEventIds::OnPaySuccess, GameEventIds::OnRefreshSeason, GameEventIds::OnVideoAdOver})
       ZEventSystem::Unregister(id, this);
     return;
   }
@@ -134,7 +136,7 @@ void ShopViewController::Listen(bool on) {
     w->OnPurchaseSuccess(static_cast<IapProductId>(e.product), e.seller);
     w->LayoutNodes();
   });
-  ZEventSystem::Register(GameEventId::OnRefreshSeason, this, ZeventHandler(this, [this](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnRefreshSeason, this, ZeventHandler(this, [this](const engine::Args&) {
                            UIShopView* v = view();
                            if (UIShopWidget* w = v ? v->widget() : nullptr) w->LayoutNodes();
                          }));

@@ -12,10 +12,15 @@
 #include "platform/SDKInterface.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Awards.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_COMMON_BTN.h"
+#include "src/core/res/names/PrefabName/UI_SHOP_BUY_PASS_NODE_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_SHOP_COIN_NODE_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_SHOP_FREE_COIN_NODE_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_SHOP_GIFT_NODE_PURPLE.h"
+#include "src/core/res/names/PrefabName/UI_SHOP_GIFT_NODE_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_SHOP_REMOVE_AD_NODE_WIDGET.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/ScreenUtil.h"
@@ -24,8 +29,8 @@
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
-#include "src/player/items/UserDataMgr.h"
 #include "src/player/events/EventManagerPorts.h"
+#include "src/player/items/UserDataMgr.h"
 
 namespace {
 
@@ -111,9 +116,9 @@ void UIShopWidget::BuildNodes() {
   for (const ProductConfig& row : ShopCatalog::Products()) {
     const int v = static_cast<int>(row.product);
     const bool coins = v >= static_cast<int>(IapProductId::BuyCoin1) && v <= static_cast<int>(IapProductId::BuyCoin6);
-    const PrefabName prefab = coins ? PrefabName::UI_SHOP_COIN_NODE_WIDGET
-                              : row.product == IapProductId::NewbieGift ? PrefabName::UI_SHOP_GIFT_NODE_PURPLE
-                                                                        : PrefabName::UI_SHOP_GIFT_NODE_WIDGET;
+    const PrefabName prefab = coins                                     ? PrefabNames::UI_SHOP_COIN_NODE_WIDGET
+                              : row.product == IapProductId::NewbieGift ? PrefabNames::UI_SHOP_GIFT_NODE_PURPLE
+                                                                        : PrefabNames::UI_SHOP_GIFT_NODE_WIDGET;
     engine::GameObject* go = Make(prefab, content);
     engine::Component* comp = nullptr;
     if (go) {
@@ -133,22 +138,22 @@ void UIShopWidget::BuildNodes() {
     ShopButton(node->GetBuyButton(), [self, product] {
       UIShopWidget* w = self.GetAlive();
       if (!w) return;
-      SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f);
+      SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f);
       SDKInterface::BuyProduct(product, w->paySource_, w->sellerId_);
     }, drags);
     products_.push_back(comp->ref());
   }
-  if (engine::GameObject* go = Make(PrefabName::UI_SHOP_REMOVE_AD_NODE_WIDGET, content))
+  if (engine::GameObject* go = Make(PrefabNames::UI_SHOP_REMOVE_AD_NODE_WIDGET, content))
     if (auto* n = go->GetComponent<UIShopRemoveAdNodeWidget>()) {
       n->Init(drags, sellerId_);
       removeAds_ = n->ref<UIShopRemoveAdNodeWidget>();
     }
-  if (engine::GameObject* go = Make(PrefabName::UI_SHOP_FREE_COIN_NODE_WIDGET, content))
+  if (engine::GameObject* go = Make(PrefabNames::UI_SHOP_FREE_COIN_NODE_WIDGET, content))
     if (auto* n = go->GetComponent<UIShopFreeCoinNodeWidget>()) {
       n->Init(this, drags);
       freeCoins_ = n->ref<UIShopFreeCoinNodeWidget>();
     }
-  if (engine::GameObject* go = Make(PrefabName::UI_SHOP_BUY_PASS_NODE_WIDGET, content))
+  if (engine::GameObject* go = Make(PrefabNames::UI_SHOP_BUY_PASS_NODE_WIDGET, content))
     if (auto* n = go->GetComponent<UIShopBuyPassNodeWidget>()) {
       n->Init(drags);
       buyPass_ = n->ref<UIShopBuyPassNodeWidget>();
@@ -273,10 +278,11 @@ void UIShopWidget::OnPurchaseSuccess(IapProductId product, int seller) {
     Log::InfoFormat("购买成功 {0}", row.nameKey.value_or(std::string()));
     const std::vector<PropConfig> awards = ShopCatalog::AwardList(row);
     for (const PropConfig& a : awards) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::Shop);
-    UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{awards});
+    UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{awards});
     break;
   }
-  if (product == IapProductId::RemoveAdsAward) UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{ShopCatalog::RemoveAdsAwards()});
+  if (product == IapProductId::RemoveAdsAward)
+    UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{ShopCatalog::RemoveAdsAwards()});
 }
 
 void UIShopWidget::OnPurchaseSuccess(int productId, int seller) {

@@ -41,7 +41,7 @@ class GameSubsystems {
   };
   // Every port the code names, by name.
   static const std::vector<PortEntry>& Ports();
-  // Every view the code opens by a fixed id (OpenView(ViewId::X, ...)), with the first file that
+  // Every view the code opens by a fixed id (OpenView(ViewIds::X, ...)), with the first file that
   // opens it; written into the same table. One without a registry row or controller is a fault.
   struct OpenedView {
     ViewId id;

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -15,7 +15,9 @@
 #include "platform/FBSDKManager.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/names/SpriteName/UI_SPLASH_BG.h"
+#include "src/core/res/names/SpriteName/UI_SPLASH_MAKER.h"
+#include "src/core/res/names/SpriteName/UI_SPLASH_TITLE.h"
 #include "src/core/scene/SceneId.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/LoadingScreen.h"
@@ -51,15 +53,15 @@ void BuildInit(engine::Scene&) {
   engine::GameObject* bg = engine::UISystem::CreateUIObject("bg_normal", root);
   RectOf(bg)->SetSizeDelta({1080.f, 1920.f});
   auto* bgImage = bg->AddComponent<engine::UIImage>();
-  bgImage->SetSprite(Art(SpriteName::UI_SPLASH_BG));
+  bgImage->SetSprite(Art(SpriteNames::UI_SPLASH_BG));
   if (!bgImage->sprite()) bgImage->SetColor(engine::Color(0.98f, 0.80f, 0.36f, 1.f));
-  ScreenImage("title", root, Art(SpriteName::UI_SPLASH_TITLE), {0.5f, 0.5f}, {0.f, 200.f});
+  ScreenImage("title", root, Art(SpriteNames::UI_SPLASH_TITLE), {0.5f, 0.5f}, {0.f, 200.f});
   // Three goods of the board under the name.
   const char* goods[] = {"apple", "rubber_duck", "cola_can"};
   for (int i = 0; i < 3; ++i)
     ScreenImage(goods[i], root, ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetEntitySprite(goods[i]) : nullptr, {0.5f, 0.5f},
                 {(i - 1) * 230.f, i == 1 ? -150.f : -120.f}, 210.f);
-  ScreenImage("maker_mark", root, Art(SpriteName::UI_SPLASH_MAKER), {0.5f, 0.f}, {0.f, 230.f}, 150.f);
+  ScreenImage("maker_mark", root, Art(SpriteNames::UI_SPLASH_MAKER), {0.5f, 0.f}, {0.f, 230.f}, 150.f);
   ScreenLabel("maker_name", root, {0.5f, 0.f}, {0.f, 110.f}, {800.f, 70.f}, 44.f, engine::Color(0.23f, 0.15f, 0.28f, 1.f),
               "Boxlight Games");
   auto* screen = root->AddComponent<InitScreen>();

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/view/SelectBadge.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_BADGE_SELECT_NODE.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_TEAM_BADGE.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
@@ -49,7 +50,7 @@ void UICommonTeamBadge::SetMaskable(bool maskable) {
 
 UICommonTeamBadge* UICommonTeamBadge::Create(engine::GameObject* parent) {
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_COMMON_TEAM_BADGE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_COMMON_TEAM_BADGE) : nullptr;
   engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent) : nullptr;
   UICommonTeamBadge* badge = go ? go->GetComponent<UICommonTeamBadge>() : nullptr;
   if (!badge) return nullptr;
@@ -140,8 +141,8 @@ void UISelectBadgetView::OnInit() {
   ResMgr* res = ResMgr::InstanceIfAlive();
   engine::RectTransform* content = badge_content_rect();
   if (!res || !content) return;
-  std::shared_ptr<PrefabTemplate> cellTpl = res->GetPrefab(PrefabName::UI_BADGE_SELECT_NODE);
-  std::shared_ptr<PrefabTemplate> badgeTpl = res->GetPrefab(PrefabName::UI_COMMON_TEAM_BADGE);
+  std::shared_ptr<PrefabTemplate> cellTpl = res->GetPrefab(PrefabNames::UI_BADGE_SELECT_NODE);
+  std::shared_ptr<PrefabTemplate> badgeTpl = res->GetPrefab(PrefabNames::UI_COMMON_TEAM_BADGE);
   if (!cellTpl) return;
   for (const BadgeInfo& info : res->AllBadges) {
     engine::GameObject* go = cellTpl->Instantiate(content->gameObject());
@@ -222,7 +223,7 @@ void UISelectBadgetView::OnCellClick(UIBadgeSelectNode* cell) {
   Close();
 }
 
-void UISelectBadgetView::Close() { UIMgr::Instance().CloseView(ViewId::SelectBadge); }
+void UISelectBadgetView::Close() { UIMgr::Instance().CloseView(ViewIds::SelectBadge); }
 
 void SelectBadgeViewController::SetArgs(const engine::Args& args) {
   SelectBadgeParam param;
@@ -235,5 +236,5 @@ void RegisterTeamBadgeViews(ComponentRegistry& registry) {
   registry.Register<UIBadgeSelectNode>("UIBadgeSelectNode");
   registry.Register<UISelectBadgetView>("UISelectBadgetView");
   registry.Register<HorizonSelectorBinder>("HorizonSelectorBinder");
-  ViewRegistry::Register<SelectBadgeViewController>(ViewId::SelectBadge);
+  ViewRegistry::Register<SelectBadgeViewController>(ViewIds::SelectBadge);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Team badges: the badge widget every team view shows (UI_COMMON_TEAM_BADGE) and the badge picker
-// (ViewId::SelectBadge, template UI_SELECT_BADGE) with its cells (UI_BADGE_SELECT_NODE).
+// (ViewIds::SelectBadge, template UI_SELECT_BADGE) with its cells (UI_BADGE_SELECT_NODE).
 //
 // A badge is named by its sprite's name in the badge catalogue (ResMgr::AllBadges); the backend
 // stores that name as a team's logo. A name from the backend is only ever a key of the catalogue.

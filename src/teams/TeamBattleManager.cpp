@@ -2,12 +2,12 @@
 
 #include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnRefreshTeamBattle.h"
+#include "src/core/ids/view/Awards.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
@@ -149,7 +149,7 @@ void TeamBattleManager::TryStart() {
   PDS::SetInt(K::TotalBattleCnt, 0);
   PDS::SetInt(K::TeamBattleStartLv, PDS::GetInt(K::CurLevel));
   SDKInterface::TrackTA("start_team_battle", [](TaProperties& p) { p.Add("level_id", PDS::GetInt(K::CurLevel)); });
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshTeamBattle);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshTeamBattle);
 }
 
 void TeamBattleManager::End(int teamRank, int memberRank) {
@@ -163,7 +163,7 @@ void TeamBattleManager::End(int teamRank, int memberRank) {
     p.Add("pass_level_count", level - PDS::GetInt(K::TeamBattleStartLv));
   });
   PDS::SetInt(K::TeamBattleState, 0);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshTeamBattle);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshTeamBattle);
   if (!HasTakenPart()) return;
   std::vector<PropConfig> list;
   if (teamRank > 0)
@@ -172,5 +172,5 @@ void TeamBattleManager::End(int teamRank, int memberRank) {
     if (const TeamBattleAward a = GetRankAward(memberRank, 1); a.count > 0) AddAward(list, a);
   if (list.empty()) return;
   for (const PropConfig& p : list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::TeamBattle);
-  UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{list});
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list});
 }

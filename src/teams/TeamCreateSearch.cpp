@@ -4,10 +4,13 @@
 #include "engine/text/RichText.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/SelectBadge.h"
+#include "src/core/ids/view/TeamInfo.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_HORIZON_SELECTOR.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_TEAM_NODE.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/NameFilter.h"
 #include "src/core/util/GameUtilData.h"
@@ -99,7 +102,7 @@ void UIMainTeamNodeWidget::SetData(const velmora::TeamBaseInfo* team) {
 void UIMainTeamNodeWidget::OnViewClick() {
   GameUtil::PlayButtonClick();
   if (!team_) return;
-  UIMgr::Instance().OpenView(ViewId::TeamInfo, {std::any(team_->id.value_or(""))});
+  UIMgr::Instance().OpenView(ViewIds::TeamInfo, {std::any(team_->id.value_or(""))});
 }
 
 // ---------------------------------------------------------------- texts
@@ -155,7 +158,7 @@ void UIMainTeamPageWidget::BindNoTeamPanel() {
     if (UICommonTeamBadge* b = UICommonTeamBadge::Create(slot->gameObject())) createBadge_ = engine::Ref<engine::Component>(b);
   auto selector = [&](const char* slotPath, bool status) -> engine::Component* {
     engine::RectTransform* slot = R(slotPath);
-    std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_COMMON_HORIZON_SELECTOR) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_COMMON_HORIZON_SELECTOR) : nullptr;
     engine::GameObject* go = tpl && slot ? tpl->Instantiate(slot->gameObject()) : nullptr;
     if (!go) return nullptr;
     if (status) {
@@ -186,7 +189,7 @@ void UIMainTeamPageWidget::BindNoTeamPanel() {
     arrow(s->GetLeftButton(), [](UIMainTeamPageWidget* p) { p->minLevelOptions()->Prev(); });
   }
 
-  teamRowTemplate_ = res ? res->GetPrefab(PrefabName::UI_MAIN_TEAM_NODE) : nullptr;
+  teamRowTemplate_ = res ? res->GetPrefab(PrefabNames::UI_MAIN_TEAM_NODE) : nullptr;
   if (teamRowTemplate_) {
     if (engine::GameObject* probe = teamRowTemplate_->Instantiate(nullptr)) {
       if (auto* r = dynamic_cast<engine::RectTransform*>(&probe->transform())) teamRowHeight_ = r->sizeDelta().y;
@@ -282,7 +285,7 @@ void UIMainTeamPageWidget::OnBrowseBadgeClick() {
     if (!p || !info) return;
     if (UICommonTeamBadge* w = p->createBadge()) w->SetBadgeSprite(info->Name, info->Asset);
   };
-  UIMgr::Instance().OpenView(ViewId::SelectBadge, {std::any(param)});
+  UIMgr::Instance().OpenView(ViewIds::SelectBadge, {std::any(param)});
 }
 
 void UIMainTeamPageWidget::OnMinLevelNextClick() {
@@ -331,7 +334,7 @@ engine::Routine UIMainTeamPageWidget::CreateTeamTask() {
     co_return;
   }
   if (UserDataMgr::GetItemCount(ItemId::Coin) < kCreatePrice) {
-    if (auto* main = UIMgr::Instance().GetView<IMainView>(ViewId::Main)) main->SwitchPage(IMainView::kShopPage, false);
+    if (auto* main = UIMgr::Instance().GetView<IMainView>(ViewIds::Main)) main->SwitchPage(IMainView::kShopPage, false);
     co_return;
   }
   VelmoraBase* s = Services();

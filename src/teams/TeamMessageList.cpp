@@ -17,11 +17,16 @@
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/PopParam.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/view/TeamInfo.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_TEAM_CHAT_NODE.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_TEAM_CHAT_SELF_NODE.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_TEAM_HELP_NODE.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_TEAM_HELP_SELF_NODE.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_TEAM_NOTICE_NODE.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_TEAM_SHOW_COIN_AWARD.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/NameFilter.h"
 #include "src/core/ui/UIUtil.h"
@@ -363,11 +368,11 @@ void UIMainTeamPageWidget::BindTeamPanel() {
   if (engine::RectTransform* slot = R("has_internet_go/team_go/team_info_go/my_team_badge_pos_rect"))
     if (UICommonTeamBadge* b = UICommonTeamBadge::Create(slot->gameObject())) ownBadge_ = engine::Ref<engine::Component>(b);
   if (ResMgr* res = ResMgr::InstanceIfAlive()) {
-    msgTemplates_[static_cast<int>(TeamMsgNodeKind::Help)] = res->GetPrefab(PrefabName::UI_MAIN_TEAM_HELP_NODE);
-    msgTemplates_[static_cast<int>(TeamMsgNodeKind::HelpSelf)] = res->GetPrefab(PrefabName::UI_MAIN_TEAM_HELP_SELF_NODE);
-    msgTemplates_[static_cast<int>(TeamMsgNodeKind::Notice)] = res->GetPrefab(PrefabName::UI_MAIN_TEAM_NOTICE_NODE);
-    msgTemplates_[static_cast<int>(TeamMsgNodeKind::Chat)] = res->GetPrefab(PrefabName::UI_MAIN_TEAM_CHAT_NODE);
-    msgTemplates_[static_cast<int>(TeamMsgNodeKind::ChatSelf)] = res->GetPrefab(PrefabName::UI_MAIN_TEAM_CHAT_SELF_NODE);
+    msgTemplates_[static_cast<int>(TeamMsgNodeKind::Help)] = res->GetPrefab(PrefabNames::UI_MAIN_TEAM_HELP_NODE);
+    msgTemplates_[static_cast<int>(TeamMsgNodeKind::HelpSelf)] = res->GetPrefab(PrefabNames::UI_MAIN_TEAM_HELP_SELF_NODE);
+    msgTemplates_[static_cast<int>(TeamMsgNodeKind::Notice)] = res->GetPrefab(PrefabNames::UI_MAIN_TEAM_NOTICE_NODE);
+    msgTemplates_[static_cast<int>(TeamMsgNodeKind::Chat)] = res->GetPrefab(PrefabNames::UI_MAIN_TEAM_CHAT_NODE);
+    msgTemplates_[static_cast<int>(TeamMsgNodeKind::ChatSelf)] = res->GetPrefab(PrefabNames::UI_MAIN_TEAM_CHAT_SELF_NODE);
   }
   for (auto& [kind, tpl] : msgTemplates_)
     if (!tpl)
@@ -389,7 +394,7 @@ void UIMainTeamPageWidget::BindTeamPanel() {
 
   Click(kInfoBtn, [](UIMainTeamPageWidget*) {
     GameUtil::PlayButtonClick();
-    if (VelmoraBase* s = Services()) UIMgr::Instance().OpenView(ViewId::TeamInfo, {std::any(std::string(s->TeamId))});
+    if (VelmoraBase* s = Services()) UIMgr::Instance().OpenView(ViewIds::TeamInfo, {std::any(std::string(s->TeamId))});
   });
   Click(kRequestBtn, [](UIMainTeamPageWidget* p) { p->OnRequestLifeClick(); });
   Click(kRequestDisableBtn, [](UIMainTeamPageWidget* p) {
@@ -528,7 +533,7 @@ UIMainTeamShowCoinAward* UIMainTeamPageWidget::TakeCoinMark() {
       return m;
     }
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_MAIN_TEAM_SHOW_COIN_AWARD) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_MAIN_TEAM_SHOW_COIN_AWARD) : nullptr;
   engine::RectTransform* layer = R("show_rect");
   engine::GameObject* go = tpl && layer ? tpl->Instantiate(layer->gameObject()) : nullptr;
   auto* mark = go ? go->GetComponent<UIMainTeamShowCoinAward>() : nullptr;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnRefreshTeamTreasure.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/items/UserDataMgr.h"
@@ -209,7 +209,7 @@ void TeamTreasureManager::TryStart() {
   PDS::SetInt(K::TotalTeamTreasureCnt, 0);
   UserDataMgr::ResetTeamTreasureClaims();
   PDS::SetInt(K::TeamTreasureStartLv, PDS::GetInt(K::CurLevel));
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshTeamTreasure);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshTeamTreasure);
 }
 
 void TeamTreasureManager::End() {
@@ -227,5 +227,5 @@ void TeamTreasureManager::End() {
     p.Add("rank_num", rank);
   });
   PDS::SetInt(K::TeamTreasureActivityState, 0);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshTeamTreasure);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshTeamTreasure);
 }

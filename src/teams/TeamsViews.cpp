@@ -1,5 +1,4 @@
 #include "src/teams/TeamsViews.h"
-#include "src/core/ViewId.h"
 #include "src/teams/TeamBadgeViews.h"
 #include "src/teams/UIJoinTeamHintView.h"
 #include "src/teams/UIMainTeamRankNode.h"

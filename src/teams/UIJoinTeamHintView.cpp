@@ -1,7 +1,8 @@
 #include "src/teams/UIJoinTeamHintView.h"
 
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/view/JoinTeamHint.h"
+#include "src/core/ids/view/Main.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/IMainPage.h"
@@ -42,7 +43,7 @@ engine::Routine UIJoinTeamHintView::CloseAnimation() {
 void UIJoinTeamHintView::OnGoClick() {
   GameUtil::PlayButtonClick();
   Close();
-  if (auto* main = UIMgr::Instance().GetView<IMainView>(ViewId::Main)) main->SwitchPage(IMainView::kTeamPage, false);
+  if (auto* main = UIMgr::Instance().GetView<IMainView>(ViewIds::Main)) main->SwitchPage(IMainView::kTeamPage, false);
 }
 
 void UIJoinTeamHintView::OnCloseClick() {
@@ -50,9 +51,9 @@ void UIJoinTeamHintView::OnCloseClick() {
   Close();
 }
 
-void UIJoinTeamHintView::Close() { UIMgr::Instance().CloseView(ViewId::JoinTeamHint); }
+void UIJoinTeamHintView::Close() { UIMgr::Instance().CloseView(ViewIds::JoinTeamHint); }
 
 void RegisterJoinTeamHint(ComponentRegistry& registry) {
   registry.Register<UIJoinTeamHintView>("UIJoinTeamHintView");
-  ViewRegistry::Register<JoinTeamHintViewController>(ViewId::JoinTeamHint);
+  ViewRegistry::Register<JoinTeamHintViewController>(ViewIds::JoinTeamHint);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The join-team hint (ViewId::JoinTeamHint, template UI_JOIN_TEAM_HINT), queued by the home page
+// The join-team hint (ViewIds::JoinTeamHint, template UI_JOIN_TEAM_HINT), queued by the home page
 // once teams are unlocked: a title, a line of text, a button to the team page, and close.
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"

@@ -5,13 +5,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/PopParam.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnGiveTeamHelpOver.h"
+#include "src/core/ids/event/OnJoinTeamSuccess.h"
+#include "src/core/ids/event/OnLeaveTeamSuccess.h"
+#include "src/core/ids/event/OnRefreshTeamMsg.h"
+#include "src/core/ids/event/OnSearchTeamEmpty.h"
+#include "src/core/ids/event/OnTeamCreateSuccess.h"
+#include "src/core/ids/event/OnTeamStateChange.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/player/PlayerDataStore.h"
@@ -332,13 +337,13 @@ void UIMainTeamPageWidget::SetVisible(bool visible) {
 }
 
 void UIMainTeamPageWidget::SetHooks(bool on) {
-  ZEventSystem::Unregister(GameEventId::OnTeamStateChange, this);
-  ZEventSystem::Unregister(GameEventId::OnJoinTeamSuccess, this);
-  ZEventSystem::Unregister(GameEventId::OnLeaveTeamSuccess, this);
-  ZEventSystem::Unregister(GameEventId::OnSearchTeamEmpty, this);
-  ZEventSystem::Unregister(GameEventId::OnTeamCreateSuccess, this);
-  ZEventSystem::Unregister(GameEventId::OnRefreshTeamMsg, this);
-  ZEventSystem::Unregister(GameEventId::OnGiveTeamHelpOver, this);
+  ZEventSystem::Unregister(GameEventIds::OnTeamStateChange, this);
+  ZEventSystem::Unregister(GameEventIds::OnJoinTeamSuccess, this);
+  ZEventSystem::Unregister(GameEventIds::OnLeaveTeamSuccess, this);
+  ZEventSystem::Unregister(GameEventIds::OnSearchTeamEmpty, this);
+  ZEventSystem::Unregister(GameEventIds::OnTeamCreateSuccess, this);
+  ZEventSystem::Unregister(GameEventIds::OnRefreshTeamMsg, this);
+  ZEventSystem::Unregister(GameEventIds::OnGiveTeamHelpOver, this);
   auto unhook = [](auto* event, int& id) {
     if (event && id) event->Remove(id);
     id = 0;
@@ -362,14 +367,14 @@ void UIMainTeamPageWidget::SetHooks(bool on) {
                              if (auto* p = self.GetAlive()) fn(p);
                            }));
   };
-  on0(GameEventId::OnTeamStateChange, [](UIMainTeamPageWidget* p) { p->RefreshTeamState(); });
-  on0(GameEventId::OnJoinTeamSuccess, [](UIMainTeamPageWidget* p) {
+  on0(GameEventIds::OnTeamStateChange, [](UIMainTeamPageWidget* p) { p->RefreshTeamState(); });
+  on0(GameEventIds::OnJoinTeamSuccess, [](UIMainTeamPageWidget* p) {
     p->QueryMessages(true, true);
     p->RefreshOwnTeam();
   });
-  on0(GameEventId::OnLeaveTeamSuccess, [](UIMainTeamPageWidget* p) { p->LoadRecommendedTeams(); });
-  on0(GameEventId::OnSearchTeamEmpty, [](UIMainTeamPageWidget* p) { p->OnSearchTeamEmpty(); });
-  on0(GameEventId::OnTeamCreateSuccess, [](UIMainTeamPageWidget* p) { p->OnTeamCreateSuccess(); });
+  on0(GameEventIds::OnLeaveTeamSuccess, [](UIMainTeamPageWidget* p) { p->LoadRecommendedTeams(); });
+  on0(GameEventIds::OnSearchTeamEmpty, [](UIMainTeamPageWidget* p) { p->OnSearchTeamEmpty(); });
+  on0(GameEventIds::OnTeamCreateSuccess, [](UIMainTeamPageWidget* p) { p->OnTeamCreateSuccess(); });
   GameEvents::On<GameEvents::OnRefreshTeamMsg>(this, [self](const GameEvents::OnRefreshTeamMsg& e) {
     if (auto* p = self.GetAlive()) {
       p->nextQueryTime_ = engine::Time::time() + MessageRefreshInterval;

@@ -7,12 +7,16 @@
 #include "engine/text/RichText.h"
 #include "engine/tween/TweenService.h"
 #include "engine/tween/UITweenTargets.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnTeamBattleTabChange.h"
+#include "src/core/ids/view/ShowFuncBubble.h"
+#include "src/core/ids/view/TeamInfo.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_COIN_GROUP.h"
+#include "src/core/res/names/PrefabName/UI_TEAM_BATTLE_RANK_MEMBER_NODE.h"
+#include "src/core/res/names/PrefabName/UI_TEAM_BATTLE_RANK_SEPERATE_NODE.h"
+#include "src/core/res/names/PrefabName/UI_TEAM_BATTLE_RANK_TEAM_NODE.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/GoldName.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -116,7 +120,7 @@ UICommonCoinGroup* TeamBattleRankRowBase::award() const { return dynamic_cast<UI
 void TeamBattleRankRowBase::InitCommon() {
   binder_.SetRoot(gameObject());
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_COMMON_COIN_GROUP) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_COMMON_COIN_GROUP) : nullptr;
   if (engine::RectTransform* slot = coin_group_pos_rect(); slot && tpl)
     if (engine::GameObject* go = tpl->Instantiate(slot->gameObject()))
       if (auto* group = go->GetComponent<UICommonCoinGroup>()) {
@@ -316,9 +320,9 @@ void TeamRankRows::KillSlideIn(bool complete) {
 
 void UITeamBattleRank::Init() {
   binder_.SetRoot(gameObject());
-  teamH_ = teamrank::TemplateHeight(PrefabName::UI_TEAM_BATTLE_RANK_TEAM_NODE);
-  memberH_ = teamrank::TemplateHeight(PrefabName::UI_TEAM_BATTLE_RANK_MEMBER_NODE);
-  sepH_ = teamrank::TemplateHeight(PrefabName::UI_TEAM_BATTLE_RANK_SEPERATE_NODE);
+  teamH_ = teamrank::TemplateHeight(PrefabNames::UI_TEAM_BATTLE_RANK_TEAM_NODE);
+  memberH_ = teamrank::TemplateHeight(PrefabNames::UI_TEAM_BATTLE_RANK_MEMBER_NODE);
+  sepH_ = teamrank::TemplateHeight(PrefabNames::UI_TEAM_BATTLE_RANK_SEPERATE_NODE);
   TeamRankRows::Binding b;
   if (engine::GameObject* sr = ranks_sr()) {
     engine::ScrollRect* scroll = UIUtil::GetOrAddComponent<engine::ScrollRect>(sr);
@@ -405,7 +409,7 @@ void UITeamBattleRank::SelectTab(bool member) {
   memberTab_ = member;
   RefreshTabs();
   Rebuild();
-  ZEventSystem::DispatchEvent(GameEventId::OnTeamBattleTabChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnTeamBattleTabChange);
 }
 
 void UITeamBattleRank::RefreshTabs() {
@@ -518,9 +522,9 @@ void UITeamBattleRank::LayoutRows() {
 
 engine::Component* UITeamBattleRank::MakeNode(RowKind kind, engine::RectTransform* content) {
   ResMgr* res = ResMgr::InstanceIfAlive();
-  const PrefabName name = kind == RowKind::Team     ? PrefabName::UI_TEAM_BATTLE_RANK_TEAM_NODE
-                          : kind == RowKind::Member ? PrefabName::UI_TEAM_BATTLE_RANK_MEMBER_NODE
-                                                    : PrefabName::UI_TEAM_BATTLE_RANK_SEPERATE_NODE;
+  const PrefabName name = kind == RowKind::Team     ? PrefabNames::UI_TEAM_BATTLE_RANK_TEAM_NODE
+                          : kind == RowKind::Member ? PrefabNames::UI_TEAM_BATTLE_RANK_MEMBER_NODE
+                                                    : PrefabNames::UI_TEAM_BATTLE_RANK_SEPERATE_NODE;
   std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(name) : nullptr;
   engine::GameObject* go = tpl && content ? tpl->Instantiate(content->gameObject()) : nullptr;
   if (!go) return nullptr;
@@ -566,10 +570,10 @@ void UITeamBattleRank::OnTeamRowClick(size_t index) {
       if (auto* t = dynamic_cast<UITeamBattleRankTeamNode*>(r->widget.GetAlive()))
         p.target = engine::Ref<engine::RectTransform>(t->logo_rect());
   p.funcs.push_back(
-      BubbleFuncParam{2, "ViewTeamBtn", [teamId] { UIMgr::Instance().OpenView(ViewId::TeamInfo, {std::any(teamId)}); }});
+      BubbleFuncParam{2, "ViewTeamBtn", [teamId] { UIMgr::Instance().OpenView(ViewIds::TeamInfo, {std::any(teamId)}); }});
   p.isDown = false;
   p.offset = {0.f, 40.f};
-  UIMgr::Instance().OpenView(ViewId::ShowFuncBubble, {std::any(p)});
+  UIMgr::Instance().OpenView(ViewIds::ShowFuncBubble, {std::any(p)});
 }
 
 engine::Routine UITeamBattleRank::SlideInTask() {

@@ -7,16 +7,22 @@
 
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/OnQueryTeamBattleResponse.h"
+#include "src/core/ids/event/OnQueryUserTeamDataResult.h"
+#include "src/core/ids/event/OnTeamBattleTabChange.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/TeamBattle.h"
+#include "src/core/ids/view/TeamBattleFinish.h"
+#include "src/core/ids/view/TeamBattleRank.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_COIN_GROUP.h"
+#include "src/core/res/names/PrefabName/UI_TEAM_BATTLE_RANK_WIDGET.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
@@ -68,7 +74,7 @@ engine::Routine CloseAndOpenNextTask(ViewId view, int next) {
 engine::Routine JoinTask(ViewId view) {
   UIMgr::Instance().CloseView(view);
   co_yield GameUtil::WaitViewClosed(view);
-  if (auto* main = UIMgr::Instance().GetView<IMainView>(ViewId::Main)) main->SwitchPage(IMainView::kTeamPage, false);
+  if (auto* main = UIMgr::Instance().GetView<IMainView>(ViewIds::Main)) main->SwitchPage(IMainView::kTeamPage, false);
 }
 
 int IntArg(const engine::Args& args, size_t i) {
@@ -82,7 +88,7 @@ int IntArg(const engine::Args& args, size_t i) {
 
 UITeamBattleRank* MakeRankWidget(engine::RectTransform* parent) {
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_TEAM_BATTLE_RANK_WIDGET) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_TEAM_BATTLE_RANK_WIDGET) : nullptr;
   engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent->gameObject()) : nullptr;
   UITeamBattleRank* w = go ? go->GetComponent<UITeamBattleRank>() : nullptr;
   if (!w) {
@@ -194,13 +200,13 @@ void UITeamBattleRankView::Layout() {
 
 void UITeamBattleRankView::OnCloseClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().CloseView(ViewId::TeamBattleRank);
+  UIMgr::Instance().CloseView(ViewIds::TeamBattleRank);
 }
 
 void UITeamBattleRankView::OnInfoClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().CloseView(ViewId::TeamBattleRank);
-  UIMgr::Instance().OpenView(ViewId::TeamBattle, {std::any(UITeamBattleView::Mode::Play), std::any(ViewId::TeamBattleRank)});
+  UIMgr::Instance().CloseView(ViewIds::TeamBattleRank);
+  UIMgr::Instance().OpenView(ViewIds::TeamBattle, {std::any(UITeamBattleView::Mode::Play), std::any(ViewIds::TeamBattleRank)});
 }
 
 void UITeamBattleRankView::StartSyncTask() {
@@ -251,7 +257,7 @@ engine::Routine UITeamBattleRankView::SyncTask(engine::Ref<UITeamBattleRankView>
         break;
     }
     SetActive(v->sync_rect(), false);
-    teamviews::CloseSoon(ViewId::TeamBattleRank);
+    teamviews::CloseSoon(ViewIds::TeamBattleRank);
     co_return;
   }
   while (true) {
@@ -267,10 +273,10 @@ engine::Routine UITeamBattleRankView::SyncTask(engine::Ref<UITeamBattleRankView>
 // ---- result ----
 
 void TeamBattleFinishViewController::OnVisibleChanged(bool visible) {
-  ZEventSystem::Unregister(GameEventId::OnTeamBattleTabChange, this);
-  ZEventSystem::Unregister(GameEventId::OnQueryTeamBattleResponse, this);
+  ZEventSystem::Unregister(GameEventIds::OnTeamBattleTabChange, this);
+  ZEventSystem::Unregister(GameEventIds::OnQueryTeamBattleResponse, this);
   if (!visible) return;
-  ZEventSystem::Register(GameEventId::OnTeamBattleTabChange, this, ZeventHandler(this, [this](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnTeamBattleTabChange, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (UITeamBattleFinishView* v = view()) v->RefreshResult();
                          }));
   GameEvents::On<GameEvents::OnQueryTeamBattleResponse>(this, [this](const GameEvents::OnQueryTeamBattleResponse& e) {
@@ -287,7 +293,7 @@ void UITeamBattleFinishView::OnInit() {
     if (engine::RectTransform* r = rank_rect()) w->SetSize(r->sizeDelta().x, r->sizeDelta().y, GetBottomInset());
   }
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_COMMON_COIN_GROUP) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_COMMON_COIN_GROUP) : nullptr;
   if (engine::RectTransform* pos = award_pos_rect(); pos && tpl)
     if (engine::GameObject* go = tpl->Instantiate(pos->gameObject()))
       if (auto* g = go->GetComponent<UICommonCoinGroup>()) {
@@ -395,7 +401,7 @@ void UITeamBattleFinishView::OnContinueClick() {
 
 void UITeamBattleFinishView::Finish() {
   TeamBattleManager::Instance().End(teamRank_, memberRank_);
-  UIMgr::Instance().CloseView(ViewId::TeamBattleFinish);
+  UIMgr::Instance().CloseView(ViewIds::TeamBattleFinish);
 }
 
 engine::Routine UITeamBattleFinishView::SyncTask(engine::Ref<UITeamBattleFinishView> self) {
@@ -432,7 +438,7 @@ engine::Routine UITeamBattleFinishView::SyncTask(engine::Ref<UITeamBattleFinishV
   if (!(v = self.GetAlive())) co_return;
   if (!ok) {
     ShowMessage("NoInternetPop");
-    teamviews::CloseSoon(ViewId::TeamBattleFinish);
+    teamviews::CloseSoon(ViewIds::TeamBattleFinish);
     co_return;
   }
   UITeamBattleRank* w = v->rank();
@@ -455,7 +461,7 @@ void TeamBattleViewController::SetArgs(const engine::Args& args) {
 }
 
 void TeamBattleViewController::OnVisibleChanged(bool visible) {
-  ZEventSystem::Unregister(GameEventId::OnQueryUserTeamDataResult, this);
+  ZEventSystem::Unregister(GameEventIds::OnQueryUserTeamDataResult, this);
   if (!visible) return;
   GameEvents::On<GameEvents::OnQueryUserTeamDataResult>(this, [this](const GameEvents::OnQueryUserTeamDataResult& e) {
     if (UITeamBattleView* v = view()) v->SetQueryResult(e.success);
@@ -561,7 +567,7 @@ engine::Routine UITeamBattleView::SyncTask(engine::Ref<UITeamBattleView> self) {
   v->sync_.Reset();
 }
 
-void UITeamBattleView::CloseAndOpenNext() { FrameTask::Start(teamviews::CloseAndOpenNextTask(ViewId::TeamBattle, next_), true); }
+void UITeamBattleView::CloseAndOpenNext() { FrameTask::Start(teamviews::CloseAndOpenNextTask(ViewIds::TeamBattle, next_), true); }
 
 void UITeamBattleView::OnCloseClick() {
   GameUtil::PlayButtonClick();
@@ -575,12 +581,12 @@ void UITeamBattleView::OnContinueClick() {
 
 void UITeamBattleView::OnPlayClick() {
   GameUtil::PlayButtonClick();
-  GameUtil::CloseViewThenOpenLevelStart(ViewId::TeamBattle);
+  GameUtil::CloseViewThenOpenLevelStart(ViewIds::TeamBattle);
 }
 
 void UITeamBattleView::OnJoinClick() {
   GameUtil::PlayButtonClick();
-  FrameTask::Start(teamviews::JoinTask(ViewId::TeamBattle), true);
+  FrameTask::Start(teamviews::JoinTask(ViewIds::TeamBattle), true);
 }
 
 void RegisterTeamBattleViews(ComponentRegistry& registry) {
@@ -588,7 +594,7 @@ void RegisterTeamBattleViews(ComponentRegistry& registry) {
   registry.Register<UITeamBattleRankView>("UITeamBattleRankView");
   registry.Register<UITeamBattleFinishView>("UITeamBattleFinishView");
   registry.Register<UITeamBattleView>("UITeamBattleView");
-  ViewRegistry::Register<TeamBattleRankViewController>(ViewId::TeamBattleRank);
-  ViewRegistry::Register<TeamBattleFinishViewController>(ViewId::TeamBattleFinish);
-  ViewRegistry::Register<TeamBattleViewController>(ViewId::TeamBattle);
+  ViewRegistry::Register<TeamBattleRankViewController>(ViewIds::TeamBattleRank);
+  ViewRegistry::Register<TeamBattleFinishViewController>(ViewIds::TeamBattleFinish);
+  ViewRegistry::Register<TeamBattleViewController>(ViewIds::TeamBattle);
 }

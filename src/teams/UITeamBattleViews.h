@@ -1,10 +1,10 @@
 #pragma once
-// The team battle's screens: the running battle (ViewId::TeamBattleRank, template
-// UI_TEAM_BATTLE_RANK), the result of an expired battle (ViewId::TeamBattleFinish,
-// UI_TEAM_BATTLE_FINISH) and the intro popup (ViewId::TeamBattle, UI_TEAM_BATTLE) with its three
+// The team battle's screens: the running battle (ViewIds::TeamBattleRank, template
+// UI_TEAM_BATTLE_RANK), the result of an expired battle (ViewIds::TeamBattleFinish,
+// UI_TEAM_BATTLE_FINISH) and the intro popup (ViewIds::TeamBattle, UI_TEAM_BATTLE) with its three
 // modes. The two screens hold the ranking widget of UITeamBattleRank.h.
 //
-//   UIMgr::Instance().OpenView(ViewId::TeamBattle, {UITeamBattleView::Mode::Play, ViewId::TeamBattleRank});
+//   UIMgr::Instance().OpenView(ViewIds::TeamBattle, {UITeamBattleView::Mode::Play, ViewIds::TeamBattleRank});
 #include <memory>
 
 #include "engine/core/Ref.h"

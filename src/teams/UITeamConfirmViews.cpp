@@ -4,8 +4,9 @@
 
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/view/ChangeTeamConfirm.h"
+#include "src/core/ids/view/LeaveTeamConfirm.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
@@ -114,7 +115,7 @@ void UIChangeTeamConfirmView::OnCancelClick() {
   Close();
 }
 
-void UIChangeTeamConfirmView::Close() { UIMgr::Instance().CloseView(ViewId::ChangeTeamConfirm); }
+void UIChangeTeamConfirmView::Close() { UIMgr::Instance().CloseView(ViewIds::ChangeTeamConfirm); }
 
 void ChangeTeamConfirmViewController::SetArgs(const engine::Args& args) {
   auto teamAt = [&](size_t i) -> std::optional<velmora::Team> {
@@ -154,11 +155,11 @@ void UILeaveTeamConfirmView::OnRefuseClick() {
   Close();
 }
 
-void UILeaveTeamConfirmView::Close() { UIMgr::Instance().CloseView(ViewId::LeaveTeamConfirm); }
+void UILeaveTeamConfirmView::Close() { UIMgr::Instance().CloseView(ViewIds::LeaveTeamConfirm); }
 
 void RegisterTeamConfirmViews(ComponentRegistry& registry) {
   registry.Register<UIChangeTeamConfirmView>("UIChangeTeamConfirmView");
   registry.Register<UILeaveTeamConfirmView>("UILeaveTeamConfirmView");
-  ViewRegistry::Register<ChangeTeamConfirmViewController>(ViewId::ChangeTeamConfirm);
-  ViewRegistry::Register<LeaveTeamConfirmViewController>(ViewId::LeaveTeamConfirm);
+  ViewRegistry::Register<ChangeTeamConfirmViewController>(ViewIds::ChangeTeamConfirm);
+  ViewRegistry::Register<LeaveTeamConfirmViewController>(ViewIds::LeaveTeamConfirm);
 }

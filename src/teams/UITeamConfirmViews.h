@@ -1,9 +1,9 @@
 #pragma once
 // The two confirmations of leaving a team, both opened from the team info view:
-// - change team (ViewId::ChangeTeamConfirm, UI_CHANGE_TEAM_CONFIRM; arguments: the current and the
+// - change team (ViewIds::ChangeTeamConfirm, UI_CHANGE_TEAM_CONFIRM; arguments: the current and the
 //   new team as velmora::Team): both badges and names side by side; confirming sends only the join
 //   of the new team, the move itself is the backend's;
-// - leave team (ViewId::LeaveTeamConfirm, UI_LEAVE_TEAM_CONFIRM): agreeing closes the popup and
+// - leave team (ViewIds::LeaveTeamConfirm, UI_LEAVE_TEAM_CONFIRM): agreeing closes the popup and
 //   sends the leave.
 #include <optional>
 

@@ -1,14 +1,14 @@
 #include "src/teams/UITeamEditView.h"
 
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnTeamEditSuccess.h"
+#include "src/core/ids/view/TeamEdit.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_HORIZON_SELECTOR_LIGHT.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/NameFilter.h"
 #include "src/core/ui/ZEventListener.h"
@@ -27,7 +27,7 @@ std::string Or(const velmora::Text& t) { return t.value_or(std::string()); }
 template <class TSelector>
 TSelector* MakeSelector(engine::RectTransform* slot, bool loop) {
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_COMMON_HORIZON_SELECTOR_LIGHT) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_COMMON_HORIZON_SELECTOR_LIGHT) : nullptr;
   engine::GameObject* go = tpl && slot ? tpl->Instantiate(slot->gameObject()) : nullptr;
   if (!go) return nullptr;
   auto* s = go->AddComponent<TSelector>();
@@ -203,12 +203,12 @@ engine::Routine UITeamEditView::SaveTask(std::string logo, std::string descripti
   engine::Ref<UITeamEditView> self(this);
   saving_ = true;
   auto taken = std::make_shared<bool>(false);
-  ZEventSystem::Register(GameEventId::OnTeamEditSuccess, this,
+  ZEventSystem::Register(GameEventIds::OnTeamEditSuccess, this,
                          ZeventHandler(this, [taken](const engine::Args&) { *taken = true; }));
   co_yield VelmoraHelper::GetInstance().EditTeam(logo, description, status, minLevel, true);
   UITeamEditView* v = self.GetAlive();
   if (!v) co_return;
-  ZEventSystem::Unregister(GameEventId::OnTeamEditSuccess, v);
+  ZEventSystem::Unregister(GameEventIds::OnTeamEditSuccess, v);
   v->saving_ = false;
   // Taken, or the team is gone: nothing left to edit here.
   if (*taken || !VelmoraHelper::GetInstance().GetMyTeamData()) {
@@ -233,9 +233,9 @@ void UITeamEditView::OnCloseClick() {
   Close();
 }
 
-void UITeamEditView::Close() { UIMgr::Instance().CloseView(ViewId::TeamEdit); }
+void UITeamEditView::Close() { UIMgr::Instance().CloseView(ViewIds::TeamEdit); }
 
 void RegisterTeamEditView(ComponentRegistry& registry) {
   registry.Register<UITeamEditView>("UITeamEditView");
-  ViewRegistry::Register<TeamEditViewController>(ViewId::TeamEdit);
+  ViewRegistry::Register<TeamEditViewController>(ViewIds::TeamEdit);
 }

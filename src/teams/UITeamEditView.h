@@ -1,5 +1,5 @@
 #pragma once
-// The team edit popup (ViewId::TeamEdit, template UI_TEAM_EDIT): the player's own team's badge and
+// The team edit popup (ViewIds::TeamEdit, template UI_TEAM_EDIT): the player's own team's badge and
 // name, its description and status (the leader's to change) and its minimum join level (the
 // leader's and the co-leaders'). Saving sends only a change; the view closes when the backend has
 // taken it and stays open with a message when it refused.

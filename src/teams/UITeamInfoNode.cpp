@@ -3,7 +3,7 @@
 #include "engine/text/RichText.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_NODE.h"
 #include "src/core/ui/GoldName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -38,7 +38,7 @@ void UITeamInfoNode::Bind() {
   BindRoot();
   engine::RectTransform* pos = portrait_pos_rect();
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_PORTRAIT_NODE) : nullptr;
   if (engine::GameObject* go = tpl && pos ? tpl->Instantiate(pos->gameObject()) : nullptr) {
     portrait_ = go->ref();
     if (UIPortraitNode* p = portrait()) p->Init(false, false);

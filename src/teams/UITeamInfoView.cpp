@@ -9,15 +9,21 @@
 #include "engine/tween/UITweenTargets.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/OnLeaveTeamSuccess.h"
+#include "src/core/ids/event/OnQueryTeamInfoResult.h"
+#include "src/core/ids/event/OnTeamEditSuccess.h"
+#include "src/core/ids/view/ChangeTeamConfirm.h"
+#include "src/core/ids/view/LeaveTeamConfirm.h"
+#include "src/core/ids/view/ShowFuncBubble.h"
+#include "src/core/ids/view/TeamEdit.h"
+#include "src/core/ids/view/TeamInfo.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_TEAM_INFO_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -138,7 +144,7 @@ void UITeamInfoView::OnInit() {
   if (engine::RectTransform* slot = badget_pos_rect())
     if (UICommonTeamBadge* b = UICommonTeamBadge::Create(slot->gameObject())) badge_ = engine::Ref<engine::Component>(b);
   ResMgr* res = ResMgr::InstanceIfAlive();
-  rowTemplate_ = res ? res->GetPrefab(PrefabName::UI_TEAM_INFO_NODE) : nullptr;
+  rowTemplate_ = res ? res->GetPrefab(PrefabNames::UI_TEAM_INFO_NODE) : nullptr;
   // The row height is the template's: measured on the first node, which then waits in the queue.
   if (UITeamInfoNode* first = TakeNode()) {
     if (engine::RectTransform* r = first->rect()) rowSize_ = r->size();
@@ -202,7 +208,7 @@ void UITeamInfoView::OnResize() {
 
 // ---------------------------------------------------------------- buttons
 
-void UITeamInfoView::Close() { UIMgr::Instance().CloseView(ViewId::TeamInfo); }
+void UITeamInfoView::Close() { UIMgr::Instance().CloseView(ViewIds::TeamInfo); }
 
 void UITeamInfoView::OnCloseClick() {
   GameUtil::PlayButtonClick();
@@ -211,12 +217,12 @@ void UITeamInfoView::OnCloseClick() {
 
 void UITeamInfoView::OnEditClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewId::TeamEdit, {});
+  UIMgr::Instance().OpenView(ViewIds::TeamEdit, {});
 }
 
 void UITeamInfoView::OnLeaveClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewId::LeaveTeamConfirm, {});
+  UIMgr::Instance().OpenView(ViewIds::LeaveTeamConfirm, {});
 }
 
 void UITeamInfoView::OnJoinClick() {
@@ -348,8 +354,8 @@ engine::Routine UITeamInfoView::JoinTask() {
     co_return;
   }
   if (UITeamInfoView* v = self.GetAlive()) v->Close();
-  co_yield GameUtil::WaitViewClosed(ViewId::TeamInfo);
-  UIMgr::Instance().OpenView(ViewId::ChangeTeamConfirm, {std::any(own), std::any(t)});
+  co_yield GameUtil::WaitViewClosed(ViewIds::TeamInfo);
+  UIMgr::Instance().OpenView(ViewIds::ChangeTeamConfirm, {std::any(own), std::any(t)});
 }
 
 // ---------------------------------------------------------------- content
@@ -539,7 +545,7 @@ void UITeamInfoView::ShowMemberActions(size_t rowIndex) {
   param.target = engine::Ref<engine::RectTransform>(target);
   param.isDown = GameUtil::IsInUpperHalf(GetCanvas(), target);
   param.offset = {0.f, 32.f};
-  UIMgr::Instance().OpenView(ViewId::ShowFuncBubble, {std::any(param)});
+  UIMgr::Instance().OpenView(ViewIds::ShowFuncBubble, {std::any(param)});
 }
 
 // ---------------------------------------------------------------- controller
@@ -549,17 +555,17 @@ void TeamInfoViewController::SetArgs(const engine::Args& args) {
 }
 
 void TeamInfoViewController::OnVisibleChanged(bool visible) {
-  ZEventSystem::Unregister(GameEventId::OnQueryTeamInfoResult, this);
-  ZEventSystem::Unregister(GameEventId::OnTeamEditSuccess, this);
-  ZEventSystem::Unregister(GameEventId::OnLeaveTeamSuccess, this);
+  ZEventSystem::Unregister(GameEventIds::OnQueryTeamInfoResult, this);
+  ZEventSystem::Unregister(GameEventIds::OnTeamEditSuccess, this);
+  ZEventSystem::Unregister(GameEventIds::OnLeaveTeamSuccess, this);
   if (!visible) return;
   GameEvents::On<GameEvents::OnQueryTeamInfoResult>(this, [this](const GameEvents::OnQueryTeamInfoResult& e) {
     if (UITeamInfoView* v = view()) v->SetQueryResult(e.success);
   });
-  ZEventSystem::Register(GameEventId::OnTeamEditSuccess, this, ZeventHandler(this, [this](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnTeamEditSuccess, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (UITeamInfoView* v = view()) v->ApplyEdit();
                          }));
-  ZEventSystem::Register(GameEventId::OnLeaveTeamSuccess, this, ZeventHandler(this, [this](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnLeaveTeamSuccess, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (UITeamInfoView* v = view()) v->ReloadTeam();
                          }));
 }
@@ -567,5 +573,5 @@ void TeamInfoViewController::OnVisibleChanged(bool visible) {
 void RegisterTeamInfoView(ComponentRegistry& registry) {
   registry.Register<UITeamInfoView>("UITeamInfoView");
   RegisterTeamInfoNode(registry);
-  ViewRegistry::Register<TeamInfoViewController>(ViewId::TeamInfo);
+  ViewRegistry::Register<TeamInfoViewController>(ViewIds::TeamInfo);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The team info view (ViewId::TeamInfo, template UI_TEAM_INFO; argument: the team id). Everything
+// The team info view (ViewIds::TeamInfo, template UI_TEAM_INFO; argument: the team id). Everything
 // it shows comes from a fresh team query: badge, name, description, score, minimum level, weekly
 // helps, status and the member list, virtualised over pooled UI_TEAM_INFO_NODE rows. The buttons
 // and row actions follow the player's role: outsiders join, members leave, the leader and the

@@ -10,15 +10,21 @@
 #include "engine/text/RichText.h"
 #include "engine/tween/TweenService.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnQueryUserTeamDataResult.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/ids/view/TeamTreasure.h"
+#include "src/core/ids/view/TeamTreasureRank.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_TEAM_BATTLE_RANK_SEPERATE_NODE.h"
+#include "src/core/res/names/PrefabName/UI_TEAM_TREASURE_BOX.h"
+#include "src/core/res/names/PrefabName/UI_TEAM_TREASURE_RANK_AWARD.h"
+#include "src/core/res/names/PrefabName/UI_TEAM_TREASURE_RANK_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/GoldName.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -145,7 +151,7 @@ void UITeamTreasureRankNode::Init() {
       }
     }
   if (engine::RectTransform* slot = award_pos_rect())
-    if (engine::GameObject* go = Instantiate(PrefabName::UI_TEAM_TREASURE_RANK_AWARD, slot->gameObject()))
+    if (engine::GameObject* go = Instantiate(PrefabNames::UI_TEAM_TREASURE_RANK_AWARD, slot->gameObject()))
       if (auto* a = go->GetComponent<UITeamTreasureRankAward>()) {
         a->Init();
         if (auto* r = dynamic_cast<engine::RectTransform*>(&a->transform())) r->SetAnchoredPosition({0.f, 0.f});
@@ -200,14 +206,14 @@ void UITeamTreasureRankView::OnInit() {
     if (go) ZEventListener::Get(go)->OnClick = std::move(fn);
   };
   if (engine::RectTransform* bar = battery_pro_valid_rect()) barWidth_ = bar->sizeDelta().x;
-  memberH_ = teamrank::TemplateHeight(PrefabName::UI_TEAM_TREASURE_RANK_NODE);
-  sepH_ = teamrank::TemplateHeight(PrefabName::UI_TEAM_BATTLE_RANK_SEPERATE_NODE);
+  memberH_ = teamrank::TemplateHeight(PrefabNames::UI_TEAM_TREASURE_RANK_NODE);
+  sepH_ = teamrank::TemplateHeight(PrefabNames::UI_TEAM_BATTLE_RANK_SEPERATE_NODE);
   if (engine::RectTransform* slot = logo_rect())
     if (UICommonTeamBadge* b = UICommonTeamBadge::Create(slot->gameObject())) badge_ = engine::Ref<engine::Component>(b);
   for (int i = 0; i < TeamTreasureManager::kChestCount; ++i) {
     for (bool valid : {true, false}) {
       engine::RectTransform* parent = valid ? battery_pro_valid_rect() : battery_pro_invalid_rect();
-      engine::GameObject* go = parent ? Instantiate(PrefabName::UI_TEAM_TREASURE_BOX, parent->gameObject()) : nullptr;
+      engine::GameObject* go = parent ? Instantiate(PrefabNames::UI_TEAM_TREASURE_BOX, parent->gameObject()) : nullptr;
       auto* box = go ? go->GetComponent<UITeamTreasureBox>() : nullptr;
       (valid ? valid_ : invalid_).emplace_back(box);
       if (!box) continue;
@@ -413,14 +419,14 @@ void UITeamTreasureRankView::TweenProgress(const std::vector<int>& thresholds, f
 
 void UITeamTreasureRankView::OnCloseClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().CloseView(ViewId::TeamTreasureRank);
+  UIMgr::Instance().CloseView(ViewIds::TeamTreasureRank);
 }
 
 void UITeamTreasureRankView::OnInfoClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().CloseView(ViewId::TeamTreasureRank);
-  UIMgr::Instance().OpenView(ViewId::TeamTreasure,
-                             {std::any(UITeamTreasureView::Mode::Play), std::any(ViewId::TeamTreasureRank)});
+  UIMgr::Instance().CloseView(ViewIds::TeamTreasureRank);
+  UIMgr::Instance().OpenView(ViewIds::TeamTreasure,
+                             {std::any(UITeamTreasureView::Mode::Play), std::any(ViewIds::TeamTreasureRank)});
 }
 
 void UITeamTreasureRankView::OnChestClick(int i) {
@@ -432,7 +438,7 @@ void UITeamTreasureRankView::OnChestClick(int i) {
   p.dir = ShowBubbleParam::BubbleDir::Up;
   p.props = TeamTreasureManager::GetChestRewards(i, info_->Level).value_or(std::vector<PropConfig>{});
   p.offset = {0.f, 50.f};
-  UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
 }
 
 void UITeamTreasureRankView::OnClaimClick(int i) {
@@ -461,7 +467,7 @@ void UITeamTreasureRankView::OnClaimClick(int i) {
   std::optional<std::vector<PropConfig>> list = CollectEndRewards(TeamTreasureManager::GetChestRewards(i, level));
   if (!list) return;
   for (const PropConfig& p : *list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::TeamTreasure);
-  UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{*list});
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
 }
 
 std::optional<std::vector<PropConfig>> UITeamTreasureRankView::CollectEndRewards(std::optional<std::vector<PropConfig>> list) {
@@ -507,7 +513,7 @@ engine::Routine UITeamTreasureRankView::OpenTask(engine::Ref<UITeamTreasureRankV
     teamviews::ShowMessage(status == TeamTreasureStatus::NoTeam    ? "TeamTreasureNoTeamDesc"
                            : status == TeamTreasureStatus::NotOpen ? "TeamTreasureNotOpenDesc"
                                                                    : "NoInternetPop");
-    teamviews::CloseSoon(ViewId::TeamTreasureRank);
+    teamviews::CloseSoon(ViewIds::TeamTreasureRank);
   }
   if (refresh) {
     v->nextRefresh_ = now + kRefreshGap;
@@ -519,7 +525,7 @@ engine::Routine UITeamTreasureRankView::OpenTask(engine::Ref<UITeamTreasureRankV
     }
     if (std::optional<std::vector<PropConfig>> list = CollectEndRewards(std::nullopt); list && !list->empty()) {
       for (const PropConfig& p : *list) UserDataMgr::AddReward(p, ItemChangeReason::None);
-      UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{*list});
+      UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
     }
   }
   SetActive(v->rank_rect(), true);
@@ -603,7 +609,7 @@ void UITeamTreasureRankView::BuildRows() {
 
 engine::Component* UITeamTreasureRankView::MakeNode(RowKind kind, engine::RectTransform* content) {
   const PrefabName name =
-      kind == RowKind::Seperate ? PrefabName::UI_TEAM_BATTLE_RANK_SEPERATE_NODE : PrefabName::UI_TEAM_TREASURE_RANK_NODE;
+      kind == RowKind::Seperate ? PrefabNames::UI_TEAM_BATTLE_RANK_SEPERATE_NODE : PrefabNames::UI_TEAM_TREASURE_RANK_NODE;
   engine::GameObject* go = content ? Instantiate(name, content->gameObject()) : nullptr;
   if (!go) return nullptr;
   if (auto* m = go->GetComponent<UITeamTreasureRankNode>()) {
@@ -646,7 +652,7 @@ void TeamTreasureViewController::SetArgs(const engine::Args& args) {
 }
 
 void TeamTreasureViewController::OnVisibleChanged(bool visible) {
-  ZEventSystem::Unregister(GameEventId::OnQueryUserTeamDataResult, this);
+  ZEventSystem::Unregister(GameEventIds::OnQueryUserTeamDataResult, this);
   if (!visible) return;
   GameEvents::On<GameEvents::OnQueryUserTeamDataResult>(this, [this](const GameEvents::OnQueryUserTeamDataResult& e) {
     if (UITeamTreasureView* v = view()) v->SetQueryResult(e.success);
@@ -740,17 +746,17 @@ engine::Routine UITeamTreasureView::SyncTask(engine::Ref<UITeamTreasureView> sel
 }
 
 void UITeamTreasureView::CloseAndOpenNext() {
-  FrameTask::Start(teamviews::CloseAndOpenNextTask(ViewId::TeamTreasure, next_), true);
+  FrameTask::Start(teamviews::CloseAndOpenNextTask(ViewIds::TeamTreasure, next_), true);
 }
 
 void UITeamTreasureView::OnPlayClick() {
   GameUtil::PlayButtonClick();
-  GameUtil::CloseViewThenOpenLevelStart(ViewId::TeamTreasure);
+  GameUtil::CloseViewThenOpenLevelStart(ViewIds::TeamTreasure);
 }
 
 void UITeamTreasureView::OnJoinClick() {
   GameUtil::PlayButtonClick();
-  FrameTask::Start(teamviews::JoinTask(ViewId::TeamTreasure), true);
+  FrameTask::Start(teamviews::JoinTask(ViewIds::TeamTreasure), true);
 }
 
 void RegisterTeamTreasureViews(ComponentRegistry& registry) {
@@ -770,6 +776,6 @@ void RegisterTeamTreasureViews(ComponentRegistry& registry) {
       .Field("RankImgs", &UITeamTreasureRankNode::RankImgs);
   registry.Register<UITeamTreasureRankView>("UITeamTreasureRankView");
   registry.Register<UITeamTreasureView>("UITeamTreasureView");
-  ViewRegistry::Register<TeamTreasureRankViewController>(ViewId::TeamTreasureRank);
-  ViewRegistry::Register<TeamTreasureViewController>(ViewId::TeamTreasure);
+  ViewRegistry::Register<TeamTreasureRankViewController>(ViewIds::TeamTreasureRank);
+  ViewRegistry::Register<TeamTreasureViewController>(ViewIds::TeamTreasure);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The team treasure's screens: the event screen (ViewId::TeamTreasureRank, template
+// The team treasure's screens: the event screen (ViewIds::TeamTreasureRank, template
 // UI_TEAM_TREASURE_RANK) with the team's score bar and its three chests (UI_TEAM_TREASURE_BOX) over
 // the ranking of the team's members (rows UI_TEAM_TREASURE_RANK_NODE with their reward widget
 // UI_TEAM_TREASURE_RANK_AWARD, separators of the battle ranking), and the intro popup
-// (ViewId::TeamTreasure, UI_TEAM_TREASURE) in Play or Join mode.
+// (ViewIds::TeamTreasure, UI_TEAM_TREASURE) in Play or Join mode.
 #include <optional>
 #include <string>
 #include <vector>

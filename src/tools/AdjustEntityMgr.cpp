@@ -17,7 +17,7 @@
 #include "src/core/Log.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_NORMAL.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/view/UIViewRoot.h"
@@ -249,7 +249,7 @@ void AdjustEntityMgr::Init(std::shared_ptr<engine::RenderTexture> boxTexture,
   singleRoot_ = singleRoot->ref();
 
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> boxTpl = res ? res->GetPrefab(PrefabName::GOODS_BOX_NORMAL) : nullptr;
+  std::shared_ptr<PrefabTemplate> boxTpl = res ? res->GetPrefab(PrefabNames::GOODS_BOX_NORMAL) : nullptr;
   engine::GameObject* box = boxTpl ? boxTpl->Instantiate(boxRoot) : nullptr;
   if (!box) Log::Error("AdjustEntityMgr: no normal box template");
   if (box) {

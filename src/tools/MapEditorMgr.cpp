@@ -11,12 +11,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/data/DataFileLoader.h"
+#include "src/core/ids/event/OnMapEditorBoxTypeChange.h"
+#include "src/core/ids/event/OnMapEditorCameraChange.h"
+#include "src/core/ids/event/OnMapEditorSelectBox.h"
+#include "src/core/ids/view/EditorDialog.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/util/GameUtilTextures.h"
@@ -312,7 +314,7 @@ void MapEditorMgr::SetBoxType(int type, ParamProvider provider) {
     RecycleView(std::move(preview_));
     preview_.reset();
   }
-  ZEventSystem::DispatchEvent(GameEventId::OnMapEditorBoxTypeChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnMapEditorBoxTypeChange);
 }
 
 BoxPlacement* MapEditorMgr::SelectedBox() {
@@ -325,7 +327,7 @@ BoxPlacement* MapEditorMgr::SelectedBox() {
 void MapEditorMgr::SelectBox(const BoxPlacement* placement) {
   if (!placement || (selectedSerial_ && *selectedSerial_ == placement->Serial)) selectedSerial_.reset();
   else selectedSerial_ = placement->Serial;
-  ZEventSystem::DispatchEvent(GameEventId::OnMapEditorSelectBox);
+  ZEventSystem::DispatchEvent(GameEventIds::OnMapEditorSelectBox);
   RefreshMarks();
 }
 
@@ -460,7 +462,7 @@ void MapEditorMgr::MovePreview(MapCell cell) {
 void MapEditorMgr::ApplyZoom() {
   if (engine::Camera* cam = camera()) cam->orthographicSize = zoomMin_ + (zoomMax_ - zoomMin_) * zoom_;
   RebuildTiles();
-  ZEventSystem::DispatchEvent(GameEventId::OnMapEditorCameraChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnMapEditorCameraChange);
 }
 
 void MapEditorMgr::OnTick() {
@@ -497,7 +499,7 @@ void MapEditorMgr::OnTick() {
       t.SetPosition(t.position() + (ScreenToWorld(dragAnchor_) - ScreenToWorld(now)));
       dragAnchor_ = now;
       RebuildTiles();
-      ZEventSystem::DispatchEvent(GameEventId::OnMapEditorCameraChange);
+      ZEventSystem::DispatchEvent(GameEventIds::OnMapEditorCameraChange);
     }
   }
 }
@@ -573,7 +575,7 @@ void MapEditorMgr::SaveMap() {
         if (MapEditorMgr* m = MapEditorMgr::InstanceIfMade()) m->SaveMapConfirmed();
       },
       "确定", "取消");
-  UIMgr::Instance().OpenView(ViewId::EditorDialog, engine::Args{param});
+  UIMgr::Instance().OpenView(ViewIds::EditorDialog, engine::Args{param});
 }
 
 bool MapEditorMgr::TryWriteMap(std::string& message, glm::ivec2& shift) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/view/UIMgr.h"
 

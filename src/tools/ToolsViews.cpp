@@ -1,5 +1,7 @@
 #include "src/tools/ToolsViews.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/EditorDialog.h"
+#include "src/core/ids/view/EditorSelectMap.h"
+#include "src/core/ids/view/MapEditor.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/StandInView.h"
@@ -21,16 +23,16 @@ void RegisterToolsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   RegisterBoxParamWidget(registry);
   registry.Register<UIEditorDialogView>("UIEditorDialogView");
-  ViewRegistry::Register<EditorDialogViewController>(ViewId::EditorDialog);
+  ViewRegistry::Register<EditorDialogViewController>(ViewIds::EditorDialog);
   registry.Register<UIMapEditorView>("UIMapEditorView");
   registry.Register<UIMapEditorBoxNode>("UIMapEditorBoxNode");
-  ViewRegistry::Register<MapEditorViewController>(ViewId::MapEditor);
+  ViewRegistry::Register<MapEditorViewController>(ViewIds::MapEditor);
   registry.Register<UIEditorSelectMapView>("UIEditorSelectMapView");
   registry.Register<UIEditorSelectMapNode>("UIEditorSelectMapNode");
   registry.Register<UIEditorSelectMapRefNode>("UIEditorSelectMapRefNode");
   registry.Register<UIEditorMapPreview>("UIEditorMapPreview");
   registry.Register<UIEditorMapPreviewNode>("UIEditorMapPreviewNode");
-  ViewRegistry::Register<EditorSelectMapViewController>(ViewId::EditorSelectMap);
+  ViewRegistry::Register<EditorSelectMapViewController>(ViewIds::EditorSelectMap);
   RegisterDebugInfoView(registry);
   RegisterDebugView(registry);
   RegisterAdjustEntityView(registry);

@@ -9,12 +9,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnCaptureEntityOver.h"
+#include "src/core/ids/view/AdjustEntity.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_ADJUST_ENTITY_NODE.h"
+#include "src/core/res/names/PrefabName/UI_ADJUST_ENTITY_TAB_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/ZEventListener.h"
@@ -140,7 +141,7 @@ void UIAdjustEntityView::OnInit() {
   ResMgr* res = ResMgr::InstanceIfAlive();
   engine::Ref<UIAdjustEntityView> self(this);
   // Tabs.
-  if (auto tpl = res && tabs_rect() ? res->GetPrefab(PrefabName::UI_ADJUST_ENTITY_TAB_NODE) : nullptr) {
+  if (auto tpl = res && tabs_rect() ? res->GetPrefab(PrefabNames::UI_ADJUST_ENTITY_TAB_NODE) : nullptr) {
     for (AdjustEntityFilter f :
          {AdjustEntityFilter::All, AdjustEntityFilter::NotModified, AdjustEntityFilter::Modified, AdjustEntityFilter::Deleted}) {
       engine::GameObject* go = tpl->Instantiate(tabs_rect()->gameObject());
@@ -158,7 +159,7 @@ void UIAdjustEntityView::OnInit() {
     }
   }
   // Rows, one per entity template, by name.
-  auto rowTpl = res ? res->GetPrefab(PrefabName::UI_ADJUST_ENTITY_NODE) : nullptr;
+  auto rowTpl = res ? res->GetPrefab(PrefabNames::UI_ADJUST_ENTITY_NODE) : nullptr;
   if (rowTpl) {
     const nlohmann::json size = rowTpl->document().value(nlohmann::json::json_pointer("/root/rect/sizeDelta"), nlohmann::json());
     if (size.is_array() && size.size() == 2 && size[0].is_number() && size[1].is_number())
@@ -244,7 +245,7 @@ void UIAdjustEntityView::BindControls() {
   });
   button(Button("save_default_btn"), [](UIAdjustEntityView&) { Mgr().SaveDefault(); });
   button(Button("close_btn"), [](UIAdjustEntityView&) {
-    UIMgr::Instance().CloseView(ViewId::AdjustEntity);
+    UIMgr::Instance().CloseView(ViewIds::AdjustEntity);
     SceneSwitcher::SwitchScene(SceneId::Main, {});
   });
   button(HideButton("enable_hide_adjust_btn"), [](UIAdjustEntityView& v) {
@@ -354,8 +355,8 @@ void UIAdjustEntityView::BindControls() {
 }
 
 void UIAdjustEntityView::OnOpen() {
-  if (ToolsMode::CloseOutsideDeveloperMode(ViewId::AdjustEntity)) return;
-  ZEventSystem::Register(GameEventId::OnCaptureEntityOver, this, ZeventHandler(this, [](const engine::Args&) {}));
+  if (ToolsMode::CloseOutsideDeveloperMode(ViewIds::AdjustEntity)) return;
+  ZEventSystem::Register(GameEventIds::OnCaptureEntityOver, this, ZeventHandler(this, [](const engine::Args&) {}));
   Mgr().Init(boxTexture_, singleTexture_);
   RefreshModifiedMarks();
   if (engine::InputField* in = search_input()) in->SetTextWithoutNotify("");
@@ -366,7 +367,7 @@ void UIAdjustEntityView::OnOpen() {
 }
 
 void UIAdjustEntityView::OnClose() {
-  ZEventSystem::Unregister(GameEventId::OnCaptureEntityOver, this);
+  ZEventSystem::Unregister(GameEventIds::OnCaptureEntityOver, this);
   if (AdjustEntityMgr* m = AdjustEntityMgr::InstanceIfMade()) m->Dispose();
 }
 
@@ -519,5 +520,5 @@ void RegisterAdjustEntityView(ComponentRegistry& registry) {
   registry.Register<UIAdjustEntityView>("UIAdjustEntityView");
   registry.Register<UIAdjustEntityNode>("UIAdjustEntityNode");
   registry.Register<UIAdjustEntityTabNode>("UIAdjustEntityTabNode");
-  ViewRegistry::Register<AdjustEntityViewController>(ViewId::AdjustEntity);
+  ViewRegistry::Register<AdjustEntityViewController>(ViewIds::AdjustEntity);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The entity-adjustment tool's screen (ViewId::AdjustEntity, no args; opened by the scene switch
+// The entity-adjustment tool's screen (ViewIds::AdjustEntity, no args; opened by the scene switch
 // into the game scene in tools mode): every goods entity template in a list with four filter tabs
 // and a search field on the left; on the right the two previews of AdjustEntityMgr (the entity in
 // every slot of a box, and alone, where a drag turns it) and under them the rotation, scale and

@@ -2,10 +2,10 @@
 
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/event/OnFpsStateChange.h"
+#include "src/core/ids/view/DebugInfo.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/PlayerDataStore.h"
@@ -43,15 +43,15 @@ void UIDebugInfoView::RefreshVisibility(bool force) {
 
 void DebugInfoViewController::OnVisibleChanged(bool visible) {
   if (!visible) {
-    ZEventSystem::Unregister(GameEventId::OnFpsStateChange, this);
+    ZEventSystem::Unregister(GameEventIds::OnFpsStateChange, this);
     return;
   }
-  ZEventSystem::Register(GameEventId::OnFpsStateChange, this, ZeventHandler(this, [this](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnFpsStateChange, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (UIDebugInfoView* v = view()) v->RefreshVisibility(false);
                          }));
 }
 
 void RegisterDebugInfoView(ComponentRegistry& registry) {
   registry.Register<UIDebugInfoView>("UIDebugInfoView");
-  ViewRegistry::Register<DebugInfoViewController>(ViewId::DebugInfo);
+  ViewRegistry::Register<DebugInfoViewController>(ViewIds::DebugInfo);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The frame-rate overlay (ViewId::DebugInfo, open on every scene above all views): the rounded rate
+// The frame-rate overlay (ViewIds::DebugInfo, open on every scene above all views): the rounded rate
 // of FpsCounter in a corner while the stored switch ShowFpsState is on, at most ten updates a
 // second. Outside developer mode it shows nothing. Template ui_debug_info.json.
 #include "engine/ui/Text.h"

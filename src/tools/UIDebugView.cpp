@@ -9,14 +9,19 @@
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraConfig.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnDebugCollect.h"
+#include "src/core/ids/event/OnFpsStateChange.h"
+#include "src/core/ids/event/OnLevelChange.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/Debug.h"
+#include "src/core/ids/view/Setting.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_DEBUG_SERVER_POP_NODE.h"
+#include "src/core/res/names/PrefabName/UI_ONLINE_PARAM_NODE.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/ui/ZEventListener.h"
@@ -208,7 +213,7 @@ void UIDebugView::OnInit() {
       }
     };
   };
-  OnTap(close_btn(), with([](UIDebugView&) { UIMgr::Instance().CloseView(ViewId::Debug); }));
+  OnTap(close_btn(), with([](UIDebugView&) { UIMgr::Instance().CloseView(ViewIds::Debug); }));
   OnTap(main_tab_btn(), with([](UIDebugView& v) { v.SetTab(DebugTab::Main); }));
   OnTap(online_param_tab_btn(), with([](UIDebugView& v) { v.SetTab(DebugTab::OnlineParam); }));
   for (const SwitchDef& d : kSwitchDefs) {
@@ -270,7 +275,7 @@ engine::Routine UIDebugView::OpenAnimation() { return GameUtil::PlayOpenAnimatio
 engine::Routine UIDebugView::CloseAnimation() { return GameUtil::PlayCloseAnimation(main_rect()); }
 
 void UIDebugView::OnOpen() {
-  if (ToolsMode::CloseOutsideDeveloperMode(ViewId::Debug)) return;
+  if (ToolsMode::CloseOutsideDeveloperMode(ViewIds::Debug)) return;
   if (engine::RectTransform* r = main_rect())
     r->SetOffsetMin(mainOffsetMin_ + glm::vec2(0.f, SDKInterface::State().bottomBannerHeight));
   RefreshSwitches();
@@ -337,7 +342,7 @@ void UIDebugView::FlipSwitch(const std::string& name) {
   PlayerDataStore::SetBool(d->key, value);
   switch (d->key) {
     case K::ShowFpsState:
-      ZEventSystem::DispatchEvent(GameEventId::OnFpsStateChange);
+      ZEventSystem::DispatchEvent(GameEventIds::OnFpsStateChange);
       break;
     case K::EnableLog:
       Log::enabled() = value;
@@ -366,7 +371,7 @@ void UIDebugView::UnlockLevel(const std::string& text) {
     SDKInterface::SetTa([gap](TaProperties& p) { p.Add("c_iap_gap_lv", gap); });
   }
   UserDataMgr::shownLevel() = level;
-  ZEventSystem::DispatchEvent(GameEventId::OnLevelChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnLevelChange);
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive())
     root->ShowToast(engine::FormatComposite("解锁等级{0}成功", engine::Args{level}), false);
 }
@@ -428,15 +433,15 @@ void UIDebugView::AddItem() {
   if (choice.Kind == DebugItemKind::Prop) {
     const ItemId item = static_cast<ItemId>(choice.Value);
     UserDataMgr::AddItem(item, n, ItemChangeReason::None);
-    if (n > 0) UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{std::vector<PropConfig>{PropConfig(item, n)}});
+    if (n > 0) UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{std::vector<PropConfig>{PropConfig(item, n)}});
     return;
   }
   if (choice.Kind != DebugItemKind::SpeicalProp || n <= 0) return;
   // The races stop at their caps and leave the panel open.
   if (!AddSpecialItem(static_cast<DebugSpecialItem>(choice.Value), n)) return;
-  UIMgr::Instance().CloseView(ViewId::Debug);
-  UIMgr::Instance().CloseView(ViewId::Setting);
-  ZEventSystem::DispatchEvent(GameEventId::OnDebugCollect);
+  UIMgr::Instance().CloseView(ViewIds::Debug);
+  UIMgr::Instance().CloseView(ViewIds::Setting);
+  ZEventSystem::DispatchEvent(GameEventIds::OnDebugCollect);
 }
 
 bool UIDebugView::AddSpecialItem(DebugSpecialItem item, int n) {
@@ -526,7 +531,7 @@ void UIDebugView::ShowPopList(engine::GameObject* anchor, const std::vector<std:
   const float width = anchorRect->size().x;
   // Rows.
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto tpl = res ? res->GetPrefab(PrefabName::UI_DEBUG_SERVER_POP_NODE) : nullptr;
+  auto tpl = res ? res->GetPrefab(PrefabNames::UI_DEBUG_SERVER_POP_NODE) : nullptr;
   while (tpl && popRows_.size() < labels.size()) {
     engine::GameObject* go = tpl->Instantiate(content->gameObject());
     auto* row = go ? go->GetComponent<UIDebugServerPopNode>() : nullptr;
@@ -585,7 +590,7 @@ void UIDebugView::RefreshOnlineParams() {
   engine::RectTransform* content = online_param_content_rect();
   if (!content) return;
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto tpl = res ? res->GetPrefab(PrefabName::UI_ONLINE_PARAM_NODE) : nullptr;
+  auto tpl = res ? res->GetPrefab(PrefabNames::UI_ONLINE_PARAM_NODE) : nullptr;
   while (tpl && rows_.size() < keys.size()) {
     engine::GameObject* go = tpl->Instantiate(content->gameObject());
     auto* row = go ? go->GetComponent<UIOnlineParamNodeWidget>() : nullptr;
@@ -619,5 +624,5 @@ void RegisterDebugView(ComponentRegistry& registry) {
   registry.Register<UIDebugView>("UIDebugView");
   registry.Register<UIDebugServerPopNode>("UIDebugServerPopNode");
   registry.Register<UIOnlineParamNodeWidget>("UIOnlineParamNodeWidget");
-  ViewRegistry::Register<DebugViewController>(ViewId::Debug);
+  ViewRegistry::Register<DebugViewController>(ViewIds::Debug);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The testers' control panel (ViewId::Debug, no args), reached in developer mode only through the
+// The testers' control panel (ViewIds::Debug, no args), reached in developer mode only through the
 // language view's hidden taps. Tab "主功能": level unlock and trial, item grants, switches, the
 // backend server, the game speed, the ad debugger and a wipe of the stored data. Tab "在线参数":
 // overrides of the remote configuration, applied at once and at every start. Templates

@@ -5,7 +5,8 @@
 #include "engine/core/Strings.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_MAP_EDITOR_PARAM_CHECK_NODE.h"
+#include "src/core/res/names/PrefabName/UI_MAP_EDITOR_PARAM_INPUT_NODE.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/player/gameutil/GameUtilItems.h"
 
@@ -113,10 +114,10 @@ IMapEditorParamUI* UIEditorBoxParamWidget::TakeField(MapEditorParamUIType type) 
   PrefabName prefab;
   const char* prefabText = "";
   if (type == MapEditorParamUIType::Input) {
-    prefab = PrefabName::UI_MAP_EDITOR_PARAM_INPUT_NODE;
+    prefab = PrefabNames::UI_MAP_EDITOR_PARAM_INPUT_NODE;
     prefabText = "UI_MAP_EDITOR_PARAM_INPUT_NODE";
   } else if (type == MapEditorParamUIType::CheckBox) {
-    prefab = PrefabName::UI_MAP_EDITOR_PARAM_CHECK_NODE;
+    prefab = PrefabNames::UI_MAP_EDITOR_PARAM_CHECK_NODE;
     prefabText = "UI_MAP_EDITOR_PARAM_CHECK_NODE";
   } else {
     Log::ErrorFormat("Invalid MapEditorParamUIType:{0}", static_cast<int>(type));

@@ -1,7 +1,7 @@
 #include "src/tools/UIEditorDialogView.h"
 
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/view/EditorDialog.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -24,7 +24,7 @@ void UIEditorDialogView::OnInit() {
     };
 }
 
-void UIEditorDialogView::OnOpen() { ToolsMode::CloseOutsideDeveloperMode(ViewId::EditorDialog); }
+void UIEditorDialogView::OnOpen() { ToolsMode::CloseOutsideDeveloperMode(ViewIds::EditorDialog); }
 
 engine::Routine UIEditorDialogView::OpenAnimation() { return GameUtil::PlayOpenAnimation(main_rect()); }
 engine::Routine UIEditorDialogView::CloseAnimation() { return GameUtil::PlayCloseAnimation(main_rect()); }
@@ -44,12 +44,12 @@ void UIEditorDialogView::OnConfirm() {
     std::function<void()> action = yesAction_;  // the action may reopen the dialog
     action();
   }
-  UIMgr::Instance().CloseView(ViewId::EditorDialog);
+  UIMgr::Instance().CloseView(ViewIds::EditorDialog);
 }
 
 void UIEditorDialogView::OnCancel() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().CloseView(ViewId::EditorDialog);
+  UIMgr::Instance().CloseView(ViewIds::EditorDialog);
 }
 
 void EditorDialogViewController::SetArgs(const engine::Args& args) {

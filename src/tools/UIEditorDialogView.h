@@ -1,5 +1,5 @@
 #pragma once
-// The developer tools' message box (ViewId::EditorDialog): a title, a text, a confirm button and,
+// The developer tools' message box (ViewIds::EditorDialog): a title, a text, a confirm button and,
 // for questions, a cancel button. Opened with one EditorDialogParam; template ui_editor_dialog.json.
 #include "engine/ui/Text.h"
 #include "src/core/view/ViewController.h"

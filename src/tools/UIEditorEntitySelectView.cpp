@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <exception>
 
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnEditorSelectEntity.h"
+#include "src/core/ids/view/EditorEntitySelect.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_EDITOR_CATEGORY_NODE.h"
+#include "src/core/res/names/PrefabName/UI_EDITOR_ENTITY_SELECT_TAB_NODE.h"
+#include "src/core/res/names/PrefabName/UI_EDITOR_SELECT_ENTITY_NODE.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
@@ -86,7 +88,7 @@ void UIEditorEntitySelectView::OnInit() {
 
   engine::Ref<UIEditorEntitySelectView> self(this);
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto tpl = res && func_tab_rect() ? res->GetPrefab(PrefabName::UI_EDITOR_ENTITY_SELECT_TAB_NODE) : nullptr;
+  auto tpl = res && func_tab_rect() ? res->GetPrefab(PrefabNames::UI_EDITOR_ENTITY_SELECT_TAB_NODE) : nullptr;
   const std::pair<EditorEntitySelectTab, const char*> kTabs[] = {{EditorEntitySelectTab::Category, "分类"},
                                                                  {EditorEntitySelectTab::SelectedEntity, "商品"}};
   for (auto [value, label] : kTabs) {
@@ -109,7 +111,7 @@ void UIEditorEntitySelectView::OnInit() {
 
   OnTap(close_btn(), [] {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::EditorEntitySelect);
+    UIMgr::Instance().CloseView(ViewIds::EditorEntitySelect);
   });
   OnTap(import_category_btn(), [self] {
     if (UIEditorEntitySelectView* v = self.GetAlive()) v->Exchange(true);
@@ -141,7 +143,7 @@ void UIEditorEntitySelectView::LayOut() {
 }
 
 void UIEditorEntitySelectView::OnOpen() {
-  if (ToolsMode::CloseOutsideDeveloperMode(ViewId::EditorEntitySelect)) return;
+  if (ToolsMode::CloseOutsideDeveloperMode(ViewIds::EditorEntitySelect)) return;
   RefreshCategories();
   RefreshEntities();
   RefreshTabs();
@@ -186,7 +188,7 @@ void UIEditorEntitySelectView::RefreshCategories() {
   std::vector<std::string> list{""};
   const std::vector<std::string>& cats = EntityCatalog::GetConfig().Categories;
   list.insert(list.end(), cats.begin(), cats.end());
-  Grow(categoryNodes_, list.size(), static_cast<int>(PrefabName::UI_EDITOR_CATEGORY_NODE), category_rect(), category_sr(), 1.f);
+  Grow(categoryNodes_, list.size(), static_cast<int>(PrefabNames::UI_EDITOR_CATEGORY_NODE), category_rect(), category_sr(), 1.f);
   const EditorGrid grid = FitContent(kCategoryGrid, category_rect(), static_cast<int>(list.size()));
   engine::Ref<UIEditorEntitySelectView> self(this);
   for (size_t i = 0; i < categoryNodes_.size(); ++i) {
@@ -228,7 +230,7 @@ void UIEditorEntitySelectView::RefreshEntities() {
   for (size_t i = 0; i < selected_.size(); ++i)
     names.insert(names.begin() + static_cast<std::ptrdiff_t>(i + 1), "!" + selected_[i]);
   names_ = names;
-  Grow(entityNodes_, names.size(), static_cast<int>(PrefabName::UI_EDITOR_SELECT_ENTITY_NODE), entities_rect(), entities_sr(),
+  Grow(entityNodes_, names.size(), static_cast<int>(PrefabNames::UI_EDITOR_SELECT_ENTITY_NODE), entities_rect(), entities_sr(),
        1.f);
   const EditorGrid grid = FitContent(kEntityGrid, entities_rect(), static_cast<int>(names.size()));
   ShowNames(entityNodes_, names, grid);
@@ -245,14 +247,14 @@ void UIEditorEntitySelectView::RefreshSelectedGoods() {
   std::vector<std::string> names;
   if (const auto* goods = CurrentGoods())
     for (const levels::LevelGoodsEntry& e : *goods) names.push_back(e.Name);
-  Grow(goodsNodes_, names.size(), static_cast<int>(PrefabName::UI_EDITOR_SELECT_ENTITY_NODE), selected_entity_rect(),
+  Grow(goodsNodes_, names.size(), static_cast<int>(PrefabNames::UI_EDITOR_SELECT_ENTITY_NODE), selected_entity_rect(),
        selected_entity_sr(), kGoodsScale);
   const EditorGrid grid = FitContent(kGoodsGrid, selected_entity_rect(), static_cast<int>(names.size()));
   ShowNames(goodsNodes_, names, grid);
 }
 
 void UIEditorEntitySelectView::PickEntity(const std::string& name) {
-  ZEventSystem::DispatchEvent(GameEventId::OnEditorSelectEntity, engine::Args{name});
+  ZEventSystem::DispatchEvent(GameEventIds::OnEditorSelectEntity, engine::Args{name});
   RefreshMarks();
   RefreshSelectedGoods();
 }
@@ -293,5 +295,5 @@ void RegisterEditorEntitySelectView(ComponentRegistry& registry) {
   registry.Register<UIEditorEntitySelectTabNode>("UIEditorEntitySelectTabNode");
   registry.Register<UIEditorCategoryNode>("UIEditorCategoryNode");
   registry.Register<UIEditorSelectEntityNode>("UIEditorSelectEntityNode");
-  ViewRegistry::Register<EditorEntitySelectViewController>(ViewId::EditorEntitySelect);
+  ViewRegistry::Register<EditorEntitySelectViewController>(ViewIds::EditorEntitySelect);
 }

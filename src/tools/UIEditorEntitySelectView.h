@@ -1,5 +1,5 @@
 #pragma once
-// The level editor's goods picker (ViewId::EditorEntitySelect, no args): the catalogue's
+// The level editor's goods picker (ViewIds::EditorEntitySelect, no args): the catalogue's
 // categories, the entities of the chosen ones and the edited variant's goods. A tap on an entity
 // dispatches OnEditorSelectEntity with its name; the level editor adds it to the goods list, or
 // removes it when it is there. The two top buttons exchange the categories with a spreadsheet.

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/EditorSelectMap.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_EDITOR_MAP_PREVIEW.h"
+#include "src/core/res/names/PrefabName/UI_EDITOR_MAP_PREVIEW_NODE.h"
+#include "src/core/res/names/PrefabName/UI_EDITOR_SELECT_MAP_NODE.h"
+#include "src/core/res/names/PrefabName/UI_EDITOR_SELECT_MAP_REF_NODE.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
@@ -96,7 +99,7 @@ bool UIEditorMapPreview::Show(const levels::MapData* map) {
   if (content) {
     content->SetSizeDelta({W, H});
     while (nodes_.size() < count) {
-      engine::GameObject* go = Make(PrefabName::UI_EDITOR_MAP_PREVIEW_NODE, content);
+      engine::GameObject* go = Make(PrefabNames::UI_EDITOR_MAP_PREVIEW_NODE, content);
       auto* n = go ? go->GetComponent<UIEditorMapPreviewNode>() : nullptr;
       if (!n) break;
       nodes_.emplace_back(n);
@@ -153,7 +156,7 @@ void UIEditorSelectMapView::OnInit() {
     sr->content = engine::Ref<engine::RectTransform>(map_ref_content_rect());
     sr->horizontal = false;
   }
-  if (engine::GameObject* go = Make(PrefabName::UI_EDITOR_MAP_PREVIEW, preview_rect()))
+  if (engine::GameObject* go = Make(PrefabNames::UI_EDITOR_MAP_PREVIEW, preview_rect()))
     if (auto* p = go->GetComponent<UIEditorMapPreview>()) {
       p->Init(nullptr);
       preview_ = engine::Ref<UIEditorMapPreview>(p);
@@ -180,12 +183,12 @@ void UIEditorSelectMapView::OnInit() {
   if (engine::GameObject* close = close_btn())
     ZEventListener::Get(close)->OnClick = [] {
       GameUtil::PlayButtonClick();
-      UIMgr::Instance().CloseView(ViewId::EditorSelectMap);
+      UIMgr::Instance().CloseView(ViewIds::EditorSelectMap);
     };
 }
 
 void UIEditorSelectMapView::OnOpen() {
-  if (ToolsMode::CloseOutsideDeveloperMode(ViewId::EditorSelectMap)) return;
+  if (ToolsMode::CloseOutsideDeveloperMode(ViewIds::EditorSelectMap)) return;
   Refresh();
 }
 
@@ -197,7 +200,7 @@ void UIEditorSelectMapView::Refresh() {
     hasInitial = hasInitial || id == initialMapId_;
   }
   while (mapNodes_.size() < mapIds_.size()) {
-    engine::GameObject* go = Make(PrefabName::UI_EDITOR_SELECT_MAP_NODE, map_node_rect());
+    engine::GameObject* go = Make(PrefabNames::UI_EDITOR_SELECT_MAP_NODE, map_node_rect());
     auto* n = go ? go->GetComponent<UIEditorSelectMapNode>() : nullptr;
     if (!n) break;
     n->Bind();
@@ -266,7 +269,7 @@ void UIEditorSelectMapView::ShowReferences() {
   const int r = (n + c - 1) / c;
   if (auto* content = map_ref_content_rect()) content->SetSizeDelta({A, 10.f + 10.f + 100.f * r + 10.f * std::max(0, r - 1)});
   while (refNodes_.size() < refIds_.size()) {
-    engine::GameObject* go = Make(PrefabName::UI_EDITOR_SELECT_MAP_REF_NODE, map_ref_content_rect());
+    engine::GameObject* go = Make(PrefabNames::UI_EDITOR_SELECT_MAP_REF_NODE, map_ref_content_rect());
     auto* node = go ? go->GetComponent<UIEditorSelectMapRefNode>() : nullptr;
     if (!node) break;
     node->Bind();

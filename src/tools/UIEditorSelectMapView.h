@@ -1,5 +1,5 @@
 #pragma once
-// The map browser of the level designers (ViewId::EditorSelectMap, args [map id]): every stored map
+// The map browser of the level designers (ViewIds::EditorSelectMap, args [map id]): every stored map
 // id from 1 up to the first missing one, a miniature of the chosen map (UIEditorMapPreview, 50 UI
 // units per editor cell) and the levels whose base variant uses it. It changes nothing.
 // Templates ui_editor_select_map.json, ui_editor_select_map_node.json,

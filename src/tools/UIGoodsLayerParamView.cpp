@@ -4,10 +4,10 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Strings.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/GoodsLayerParam.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_GOODS_LAYER_PARAM_WIDGET.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/util/GameUtilData.h"
@@ -210,7 +210,7 @@ void UIGoodsLayerParamView::OnInit() {
   if (engine::GameObject* b = close_btn())
     ZEventListener::Get(b)->OnClick = [] {
       GameUtil::PlayButtonClick();
-      UIMgr::Instance().CloseView(ViewId::GoodsLayerParam);
+      UIMgr::Instance().CloseView(ViewIds::GoodsLayerParam);
     };
   if (engine::GameObject* b = add_param_btn())
     ZEventListener::Get(b)->OnClick = [self] {
@@ -222,7 +222,7 @@ void UIGoodsLayerParamView::OnInit() {
 }
 
 void UIGoodsLayerParamView::OnOpen() {
-  if (ToolsMode::CloseOutsideDeveloperMode(ViewId::GoodsLayerParam)) return;
+  if (ToolsMode::CloseOutsideDeveloperMode(ViewIds::GoodsLayerParam)) return;
   Refresh();
 }
 
@@ -232,7 +232,7 @@ void UIGoodsLayerParamView::Refresh() {
   engine::RectTransform* content = layer_param_content_rect();
   if (!content) return;
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto tpl = res ? res->GetPrefab(PrefabName::UI_GOODS_LAYER_PARAM_WIDGET) : nullptr;
+  auto tpl = res ? res->GetPrefab(PrefabNames::UI_GOODS_LAYER_PARAM_WIDGET) : nullptr;
   engine::Ref<UIGoodsLayerParamView> self(this);
   while (tpl && static_cast<int>(rows_.size()) < n) {
     engine::GameObject* go = tpl->Instantiate(content->gameObject());
@@ -304,5 +304,5 @@ bool UIGoodsLayerParamView::HasLayer(int layer) const {
 void RegisterGoodsLayerParamView(ComponentRegistry& registry) {
   registry.Register<UIGoodsLayerParamView>("UIGoodsLayerParamView");
   registry.Register<UIGoodsLayerParamWidget>("UIGoodsLayerParamWidget");
-  ViewRegistry::Register<GoodsLayerParamViewController>(ViewId::GoodsLayerParam);
+  ViewRegistry::Register<GoodsLayerParamViewController>(ViewIds::GoodsLayerParam);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The goods-layer rows of the level variant open in the level editor (ViewId::GoodsLayerParam, no
+// The goods-layer rows of the level variant open in the level editor (ViewIds::GoodsLayerParam, no
 // args): one row per layer index plus an optional default row (a negative layer), eight fields and
 // a delete button each. Every change is saved at once. Templates ui_goods_layer_param.json and
 // ui_goods_layer_param_widget.json.

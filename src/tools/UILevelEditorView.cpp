@@ -7,13 +7,23 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Strings.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnEditorSelectEntity.h"
+#include "src/core/ids/event/OnMapEditorSelectBox.h"
+#include "src/core/ids/event/OnSaveMapSuccess.h"
+#include "src/core/ids/view/EditorEntitySelect.h"
+#include "src/core/ids/view/EditorSelectMap.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/GoodsLayerParam.h"
+#include "src/core/ids/view/LevelEditor.h"
+#include "src/core/ids/view/MapEditor.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_EDITOR_BOX_PARAM_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_EDITOR_LEVEL_VARIENT.h"
+#include "src/core/res/names/PrefabName/UI_LEVEL_EDITOR_ENTITY_ADD_NODE.h"
+#include "src/core/res/names/PrefabName/UI_LEVEL_EDITOR_ENTITY_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/ZEventListener.h"
@@ -113,7 +123,7 @@ void UILevelEditorEntityNode::Init(engine::ScrollRect* scroll, std::function<voi
     if (go) GameUtil::ForwardDragToScroll(ZEventListener::Get(go), scroll);
   if (engine::InputField* in = entity_count_input()) GameUtil::ForwardDragToScroll(ZEventListener::Get(in->gameObject()), scroll);
   if (engine::GameObject* go = click_go())
-    ZEventListener::Get(go)->OnClick = [] { UIMgr::Instance().OpenView(ViewId::EditorEntitySelect, {}); };
+    ZEventListener::Get(go)->OnClick = [] { UIMgr::Instance().OpenView(ViewIds::EditorEntitySelect, {}); };
   if (engine::GameObject* go = close_go())
     ZEventListener::Get(go)->OnClick = [self] {
       if (UILevelEditorEntityNode* n = self.GetAlive())
@@ -151,7 +161,7 @@ void UiLevelEditorEntityAddNode::Init(engine::ScrollRect* scroll) {
   if (engine::GameObject* go = click_go()) {
     ZEventListener* l = ZEventListener::Get(go);
     GameUtil::ForwardDragToScroll(l, scroll);
-    l->OnClick = [] { UIMgr::Instance().OpenView(ViewId::EditorEntitySelect, {}); };
+    l->OnClick = [] { UIMgr::Instance().OpenView(ViewIds::EditorEntitySelect, {}); };
   }
 }
 
@@ -205,14 +215,14 @@ void UILevelEditorView::OnInit() {
   }
 
   ResMgr* res = ResMgr::InstanceIfAlive();
-  if (auto tpl = res && entities_content_rect() ? res->GetPrefab(PrefabName::UI_LEVEL_EDITOR_ENTITY_ADD_NODE) : nullptr)
+  if (auto tpl = res && entities_content_rect() ? res->GetPrefab(PrefabNames::UI_LEVEL_EDITOR_ENTITY_ADD_NODE) : nullptr)
     if (engine::GameObject* go = tpl->Instantiate(entities_content_rect()->gameObject()))
       if (auto* add = go->GetComponent<UiLevelEditorEntityAddNode>()) {
         add->Init(entities_sr());
         addNode_ = engine::Ref<UiLevelEditorEntityAddNode>(add);
       }
   LayOut();
-  if (auto tpl = res && box_param_rect() ? res->GetPrefab(PrefabName::UI_EDITOR_BOX_PARAM_WIDGET) : nullptr)
+  if (auto tpl = res && box_param_rect() ? res->GetPrefab(PrefabNames::UI_EDITOR_BOX_PARAM_WIDGET) : nullptr)
     if (engine::GameObject* go = tpl->Instantiate(box_param_rect()->gameObject()))
       if (auto* w = go->GetComponent<UIEditorBoxParamWidget>()) {
         w->Init([self] {
@@ -240,13 +250,13 @@ void UILevelEditorView::OnInit() {
   on(MenuButton("close_btn"), [](UILevelEditorView&) { SceneSwitcher::SwitchScene(SceneId::Main, {}); });
   on(MenuButton("select_map_btn"), [](UILevelEditorView&) {
     if (LevelData* l = MapEditorMgr::Instance().GetCurrentLevel())
-      UIMgr::Instance().OpenView(ViewId::EditorSelectMap, engine::Args{static_cast<int>(l->MapId)});
+      UIMgr::Instance().OpenView(ViewIds::EditorSelectMap, engine::Args{static_cast<int>(l->MapId)});
   });
   on(MenuButton("edit_map_btn"), [](UILevelEditorView&) {
     LevelData* l = MapEditorMgr::Instance().GetCurrentLevel();
     const int mapId = l ? l->MapId : 0;
-    UIMgr::Instance().CloseView(ViewId::LevelEditor);
-    UIMgr::Instance().OpenView(ViewId::MapEditor, engine::Args{mapId, ViewId::LevelEditor});
+    UIMgr::Instance().CloseView(ViewIds::LevelEditor);
+    UIMgr::Instance().OpenView(ViewIds::MapEditor, engine::Args{mapId, ViewIds::LevelEditor});
   });
   on(MenuButton("try_btn"), [](UILevelEditorView& v) { v.TryLevel(); });
   on(MenuButton("import_btn"), [](UILevelEditorView& v) {
@@ -260,7 +270,7 @@ void UILevelEditorView::OnInit() {
   });
   on(MenuButton("difficulty_btn"), [](UILevelEditorView& v) { v.OnDifficultyTap(); });
   on(BindObject(std::string(kParam) + "layer_param_editor_btn"),
-     [](UILevelEditorView&) { UIMgr::Instance().OpenView(ViewId::GoodsLayerParam, {}); });
+     [](UILevelEditorView&) { UIMgr::Instance().OpenView(ViewIds::GoodsLayerParam, {}); });
   on(MenuButton("cal_layer_and_empty_btn"), [](UILevelEditorView& v) { v.StartReport(false); });
   on(MenuButton("capture_btn"), [](UILevelEditorView& v) { v.StartReport(true); });
   if (engine::GameObject* info = editor_info_rect())
@@ -295,7 +305,7 @@ void UILevelEditorView::LayOut() {
 }
 
 void UILevelEditorView::OnOpen() {
-  if (ToolsMode::CloseOutsideDeveloperMode(ViewId::LevelEditor)) return;
+  if (ToolsMode::CloseOutsideDeveloperMode(ViewIds::LevelEditor)) return;
   MapEditorMgr& m = MapEditorMgr::Instance();
   m.Open(false);
   engine::Canvas* canvas = GetCanvas();
@@ -450,7 +460,7 @@ void UILevelEditorView::RefreshEntityList() {
   grid.Fit(w);
   content->SetSizeDelta({content->sizeDelta().x, grid.Height(n + 1)});
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto tpl = res ? res->GetPrefab(PrefabName::UI_LEVEL_EDITOR_ENTITY_NODE) : nullptr;
+  auto tpl = res ? res->GetPrefab(PrefabNames::UI_LEVEL_EDITOR_ENTITY_NODE) : nullptr;
   engine::Ref<UILevelEditorView> self(this);
   while (tpl && static_cast<int>(nodes_.size()) < n) {
     engine::GameObject* go = tpl->Instantiate(content->gameObject());
@@ -513,7 +523,7 @@ void UILevelEditorView::RemoveGoodsEntry(const LevelGoodsEntry* entry) {
 void UILevelEditorView::RefreshVariants() {
   engine::RectTransform* parent = level_varient_rect();
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto tpl = res && parent ? res->GetPrefab(PrefabName::UI_EDITOR_LEVEL_VARIENT) : nullptr;
+  auto tpl = res && parent ? res->GetPrefab(PrefabNames::UI_EDITOR_LEVEL_VARIENT) : nullptr;
   const int v = static_cast<int>(MapEditorMgr::Instance().Variants().size());
   engine::Ref<UILevelEditorView> self(this);
   while (tpl && static_cast<int>(variants_.size()) < v + 1) {
@@ -613,27 +623,27 @@ void UILevelEditorView::TryLevel() {
   // The record and its own variant index, both taken before the close resets the selection.
   const LevelData record = *current;
   const int variant = m.SelectedVariantIndex();
-  UIMgr::Instance().CloseView(ViewId::LevelEditor);
-  UIMgr::Instance().OpenView(ViewId::Game, {});
+  UIMgr::Instance().CloseView(ViewIds::LevelEditor);
+  UIMgr::Instance().OpenView(ViewIds::Game, {});
   Port<LevelEntryPort>::Get().EnterTryLevel(record, variant, false);
 }
 
 // ---- controller ------------------------------------------------------------------------------
 
 void LevelEditorViewController::OnVisibleChanged(bool visible) {
-  constexpr GameEventId kEvents[] = {GameEventId::OnSaveMapSuccess, GameEventId::OnMapEditorSelectBox,
-                                     GameEventId::OnEditorSelectEntity};
+  constexpr GameEventId kEvents[] = {GameEventIds::OnSaveMapSuccess, GameEventIds::OnMapEditorSelectBox,
+                                     GameEventIds::OnEditorSelectEntity};
   if (!visible) {
     for (GameEventId id : kEvents) ZEventSystem::Unregister(id, this);
     return;
   }
-  ZEventSystem::Register(GameEventId::OnSaveMapSuccess, this, ZeventHandler(this, [this](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnSaveMapSuccess, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (UILevelEditorView* v = view()) v->OnMapSaved();
                          }));
-  ZEventSystem::Register(GameEventId::OnMapEditorSelectBox, this, ZeventHandler(this, [this](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnMapEditorSelectBox, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (UILevelEditorView* v = view()) v->ShowSelectedBoxParams();
                          }));
-  ZEventSystem::Register(GameEventId::OnEditorSelectEntity, this, ZeventHandler(this, [this](const engine::Args& a) {
+  ZEventSystem::Register(GameEventIds::OnEditorSelectEntity, this, ZeventHandler(this, [this](const engine::Args& a) {
                            if (UILevelEditorView* v = view()) v->ToggleGoodsEntry(engine::ArgAt<std::string>(a, 0, ""));
                          }));
 }
@@ -643,5 +653,5 @@ void RegisterLevelEditorViews(ComponentRegistry& registry) {
   registry.Register<UILevelEditorEntityNode>("UILevelEditorEntityNode");
   registry.Register<UiLevelEditorEntityAddNode>("UiLevelEditorEntityAddNode");
   registry.Register<UIEditorLevelVarient>("UIEditorLevelVarient");
-  ViewRegistry::Register<LevelEditorViewController>(ViewId::LevelEditor);
+  ViewRegistry::Register<LevelEditorViewController>(ViewIds::LevelEditor);
 }

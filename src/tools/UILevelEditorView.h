@@ -1,5 +1,5 @@
 #pragma once
-// The level editor (ViewId::LevelEditor, no args): the edited level's board in the upper part, and
+// The level editor (ViewIds::LevelEditor, no args): the edited level's board in the upper part, and
 // below a menu row, the numeric level fields, the selected box's parameters and the goods list.
 // Every edit is written to the level file at once (MapEditorMgr::SaveCurrentLevel); there is no undo.
 // Templates ui_level_editor.json, ui_level_editor_entity_node.json,

@@ -7,12 +7,16 @@
 #include "engine/core/Strings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnMapEditorBoxTypeChange.h"
+#include "src/core/ids/event/OnMapEditorCameraChange.h"
+#include "src/core/ids/event/OnMapEditorSelectBox.h"
+#include "src/core/ids/view/MapEditor.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_EDITOR_BOX_PARAM_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_MAP_EDITOR_BOX_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/ZEventListener.h"
@@ -89,7 +93,7 @@ void UIMapEditorView::OnInit() {
   if (engine::InputField* in = map_id_input())
     if (engine::RichText* t = map_id_value_txt()) in->textComponent = engine::Ref<engine::TextGraphic>(t);
   ResMgr* res = ResMgr::InstanceIfAlive();
-  if (auto tpl = res && param_rect() ? res->GetPrefab(PrefabName::UI_EDITOR_BOX_PARAM_WIDGET) : nullptr)
+  if (auto tpl = res && param_rect() ? res->GetPrefab(PrefabNames::UI_EDITOR_BOX_PARAM_WIDGET) : nullptr)
     if (engine::GameObject* go = tpl->Instantiate(param_rect()->gameObject()))
       if (auto* w = go->GetComponent<UIEditorBoxParamWidget>()) {
         engine::Ref<UIMapEditorView> self(this);
@@ -171,7 +175,7 @@ void UIMapEditorView::OnInit() {
 void UIMapEditorView::BuildPalette() {
   engine::RectTransform* content = boxes_content_rect();
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto tpl = res && content ? res->GetPrefab(PrefabName::UI_MAP_EDITOR_BOX_NODE) : nullptr;
+  auto tpl = res && content ? res->GetPrefab(PrefabNames::UI_MAP_EDITOR_BOX_NODE) : nullptr;
   if (!tpl) return;
   const float w = rect() ? rect()->size().x : 1080.f;
   engine::Ref<UIMapEditorView> self(this);
@@ -210,7 +214,7 @@ void UIMapEditorView::SetArgs(int mapId, ViewId returnView) {
 }
 
 void UIMapEditorView::OnOpen() {
-  if (ToolsMode::CloseOutsideDeveloperMode(ViewId::MapEditor)) return;
+  if (ToolsMode::CloseOutsideDeveloperMode(ViewIds::MapEditor)) return;
   MapEditorMgr& m = MapEditorMgr::Instance();
   m.Open(true);
   engine::Canvas* canvas = GetCanvas();
@@ -313,8 +317,8 @@ void UIMapEditorView::OnMapIdInput(const std::string& text) {
 
 void UIMapEditorView::OnClose_Click() {
   GameUtil::PlayButtonClick();
-  if (returnView_ != ViewId::None) {
-    UIMgr::Instance().CloseView(ViewId::MapEditor);
+  if (returnView_ != ViewIds::None) {
+    UIMgr::Instance().CloseView(ViewIds::MapEditor);
     UIMgr::Instance().OpenView(returnView_, {});
   } else {
     SceneSwitcher::SwitchScene(SceneId::Main, {});
@@ -346,13 +350,13 @@ engine::Routine UIMapEditorView::CaptureTask(engine::Ref<UIMapEditorView> self) 
 // ---- controller ------------------------------------------------------------------------------
 
 void MapEditorViewController::SetArgs(const engine::Args& args) {
-  if (UIMapEditorView* v = view()) v->SetArgs(engine::ArgAt<int>(args, 0, 0), engine::ArgAt<ViewId>(args, 1, ViewId::None));
+  if (UIMapEditorView* v = view()) v->SetArgs(engine::ArgAt<int>(args, 0, 0), engine::ArgAt<ViewId>(args, 1, ViewIds::None));
 }
 
 void MapEditorViewController::OnVisibleChanged(bool visible) {
   if (!visible) {
     for (GameEventId id :
-         {GameEventId::OnMapEditorBoxTypeChange, GameEventId::OnMapEditorSelectBox, GameEventId::OnMapEditorCameraChange})
+         {GameEventIds::OnMapEditorBoxTypeChange, GameEventIds::OnMapEditorSelectBox, GameEventIds::OnMapEditorCameraChange})
       ZEventSystem::Unregister(id, this);
     return;
   }
@@ -361,7 +365,7 @@ void MapEditorViewController::OnVisibleChanged(bool visible) {
       if (UIMapEditorView* v = view()) (v->*fn)();
     });
   };
-  ZEventSystem::Register(GameEventId::OnMapEditorBoxTypeChange, this, call(&UIMapEditorView::RefreshPaletteMarks));
-  ZEventSystem::Register(GameEventId::OnMapEditorSelectBox, this, call(&UIMapEditorView::OnBoxSelected));
-  ZEventSystem::Register(GameEventId::OnMapEditorCameraChange, this, call(&UIMapEditorView::PlaceDeleteButton));
+  ZEventSystem::Register(GameEventIds::OnMapEditorBoxTypeChange, this, call(&UIMapEditorView::RefreshPaletteMarks));
+  ZEventSystem::Register(GameEventIds::OnMapEditorSelectBox, this, call(&UIMapEditorView::OnBoxSelected));
+  ZEventSystem::Register(GameEventIds::OnMapEditorCameraChange, this, call(&UIMapEditorView::PlaceDeleteButton));
 }

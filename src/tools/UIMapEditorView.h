@@ -1,5 +1,5 @@
 #pragma once
-// The map editor's screen (ViewId::MapEditor, args [map id, return view]): the editing scene of
+// The map editor's screen (ViewIds::MapEditor, args [map id, return view]): the editing scene of
 // MapEditorMgr above, and a bottom panel with the palette of the ten box kinds, the function row
 // and the box parameter widget. Template ui_map_editor.json; palette node ui_map_editor_box_node.json.
 #include <vector>

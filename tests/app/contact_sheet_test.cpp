@@ -28,7 +28,10 @@
 #include "engine/ui/UISystem.h"
 #include "platform/PlatformServices.h"
 #include "src/core/GameContext.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
+#include "src/core/ids/view/Background.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/Main.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
@@ -47,7 +50,7 @@ constexpr int kTileW = 216, kTileH = 384, kColumns = 10, kParts = 4;
 
 // The views that are not screens of their own: the main screen is the sheet's first tile, the
 // background sits behind every view, and the game view is the board's, shown by the level captures.
-const std::set<ViewId> kNotOnTheSheet = {ViewId::None, ViewId::Background, ViewId::Game};
+const std::set<ViewId> kNotOnTheSheet = {ViewIds::None, ViewIds::Background, ViewIds::Game};
 
 // A box-filtered copy of a frame at tile size.
 engine::Image Tile(const engine::Image& src) {
@@ -139,7 +142,7 @@ TEST_P(ContactSheet, EveryViewAt1080x1920InOnePicture) {
   PlayerDataStore::SetBool(PlayerDataKey::HasBuyNewbieGift, true);
   h.scenes().LoadScene(static_cast<int>(SceneId::Init));
   UIMgr& ui = UIMgr::Instance();
-  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Main) && !ui.GetController(ViewId::Main)->IsBusy; }, 600, 0.25f));
+  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::Main) && !ui.GetController(ViewIds::Main)->IsBusy; }, 600, 0.25f));
   h.Step(4, 0.25f);
 
   // The views open on the main screen now stay; everything a tile opens is closed after it.
@@ -147,9 +150,9 @@ TEST_P(ContactSheet, EveryViewAt1080x1920InOnePicture) {
   for (const auto& [id, ctrl] : ui.Controllers())
     if (ui.IsViewOpen(id)) base.push_back(id);
 
-  std::vector<ViewId> views = {ViewId::Main};
+  std::vector<ViewId> views = {ViewIds::Main};
   for (ViewId id : ViewRegistry::ControllerOrder())
-    if (id != ViewId::Main && !kNotOnTheSheet.count(id)) views.push_back(id);
+    if (id != ViewIds::Main && !kNotOnTheSheet.count(id)) views.push_back(id);
 
   const fs::path dir = fs::path(GAME_BINARY_DIR) / "test-artifacts";
   const fs::path tiles = dir / "contact_sheet" / "tiles";
@@ -163,7 +166,7 @@ TEST_P(ContactSheet, EveryViewAt1080x1920InOnePicture) {
     const std::string name(ViewIdName(id));
     SCOPED_TRACE(name);
     ++mine;
-    if (id != ViewId::Main && !ui.OpenViewImmediate(id, {})) {
+    if (id != ViewIds::Main && !ui.OpenViewImmediate(id, {})) {
       // A view the manager will not open from the main screen (a tool's panel without its tool,
       // the fly layer) leaves a gap on the sheet.
       std::printf("[contact sheet] not opened from the main screen: %s\n", name.c_str());

@@ -24,8 +24,15 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/GameContext.h"
-#include "src/core/ViewId.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/GuideEntity.h"
+#include "src/core/ids/view/GuideProp.h"
+#include "src/core/ids/view/GuideTime.h"
+#include "src/core/ids/view/ShowFly.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/ids/view/UnlockProp.h"
+#include "src/core/ids/view/Victory.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
@@ -80,18 +87,18 @@ engine::RectTransform* RectOf(engine::GameObject* go) {
 // goes straight into the next level.
 void TapVictoryIntoTheNextLevel(engine::testing::Harness& h) {
   UIMgr& ui = UIMgr::Instance();
-  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::ShowLogo); }, 600));
+  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::ShowLogo); }, 600));
   h.Step(30);
-  ui.CloseView(ViewId::ShowLogo);
-  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600));
-  auto* victory = ui.GetView<UIVictoryView>(ViewId::Victory);
+  ui.CloseView(ViewIds::ShowLogo);
+  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::Victory); }, 600));
+  auto* victory = ui.GetView<UIVictoryView>(ViewIds::Victory);
   ASSERT_TRUE(victory);
   ASSERT_TRUE(h.StepUntil(
-      [&] { return !ui.GetController(ViewId::Victory)->IsBusy && UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; }, 600));
+      [&] { return !ui.GetController(ViewIds::Victory)->IsBusy && UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; }, 600));
   const std::optional<glm::vec2> centre = engine::uitest::CenterOf(victory->continue_tmpu()->gameObject());
   ASSERT_TRUE(centre);
   engine::uitest::Tap(*centre, [&] { h.Step(); });
-  ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewId::Victory); }, 600));
+  ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewIds::Victory); }, 600));
 }
 
 }  // namespace
@@ -110,8 +117,8 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
     auto settled = [&](ViewId id) { return ui.IsViewOpen(id) && !ui.GetController(id)->IsBusy; };
 
     // ---- level 1: the entity guide ----
-    ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 1 && gc.State == GameState::Play && settled(ViewId::GuideEntity); },
-                            60 * 60))
+    ASSERT_TRUE(
+        h.StepUntil([&] { return gc.LevelId == 1 && gc.State == GameState::Play && settled(ViewIds::GuideEntity); }, 60 * 60))
         << "the first start goes straight into level 1 and its guide";
     Goods* guided = gc.GuideGoods;
     ASSERT_NE(guided, nullptr);
@@ -125,7 +132,7 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
       player.onMoment = [&](testplay::Moment m) {
         if (m == testplay::Moment::Lifted && drops == 0) firstLiftWasGuided = gc.GuideGoods == guided && gc.IsDragging();
         if (m == testplay::Moment::Dropped) ++drops;
-        if (m == testplay::Moment::Cleared && drops == 1) openAfterFirstClear = ui.IsViewOpen(ViewId::GuideEntity);
+        if (m == testplay::Moment::Cleared && drops == 1) openAfterFirstClear = ui.IsViewOpen(ViewIds::GuideEntity);
       };
       const testplay::PlayResult r = player.PlayLevel();
       ASSERT_TRUE(r.won) << r.log;
@@ -136,9 +143,9 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
     ASSERT_NO_FATAL_FAILURE(TapVictoryIntoTheNextLevel(h));
 
     // ---- level 2: the time guide ----
-    ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 2 && settled(ViewId::GuideTime); }, 600));
-    auto* hud = ui.GetView<UIGameView>(ViewId::Game);
-    auto* timeGuide = ui.GetView<UIGuideTimeView>(ViewId::GuideTime);
+    ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 2 && settled(ViewIds::GuideTime); }, 600));
+    auto* hud = ui.GetView<UIGameView>(ViewIds::Game);
+    auto* timeGuide = ui.GetView<UIGuideTimeView>(ViewIds::GuideTime);
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->GetTimeRect()->parent(), timeGuide->guide_ui_rect()) << "the timer is lifted above the dimming";
     const float clock = gc.TimeLeft;
@@ -150,7 +157,7 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
       bool openAfterFirstDrop = true;
       int drops = 0;
       player.onMoment = [&](testplay::Moment m) {
-        if (m == testplay::Moment::Dropped && drops++ == 0) openAfterFirstDrop = ui.IsViewOpen(ViewId::GuideTime);
+        if (m == testplay::Moment::Dropped && drops++ == 0) openAfterFirstDrop = ui.IsViewOpen(ViewIds::GuideTime);
       };
       const testplay::PlayResult r = player.PlayLevel();
       ASSERT_TRUE(r.won) << r.log;
@@ -161,25 +168,25 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
     ASSERT_NO_FATAL_FAILURE(TapVictoryIntoTheNextLevel(h));
 
     // ---- level 3: the unlock popup, its flight and the prop guide ----
-    ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 3 && settled(ViewId::UnlockProp); }, 600));
-    auto* unlock = ui.GetView<UIUnlockPropView>(ViewId::UnlockProp);
+    ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 3 && settled(ViewIds::UnlockProp); }, 600));
+    auto* unlock = ui.GetView<UIUnlockPropView>(ViewIds::UnlockProp);
     EXPECT_EQ(unlock->item(), ItemId::Prop1);
     EXPECT_TRUE(gc.IsPaused());
     EXPECT_TRUE(PlayerDataStore::GetBool(PlayerDataKey::UnlockProp1));
     ASSERT_NO_FATAL_FAILURE(Capture(h, "guides_level3_unlock.png"));
     Click(h, RectOf(unlock->continue_btn()));
-    ASSERT_TRUE(h.StepUntil([&] { return settled(ViewId::GuideProp); }, 600))
-        << "unlock open " << ui.IsViewOpen(ViewId::UnlockProp) << ", flying " << unlock->flying() << ", fly view "
-        << ui.IsViewOpen(ViewId::ShowFly) << ", guide prop open " << ui.IsViewOpen(ViewId::GuideProp) << ", paused "
+    ASSERT_TRUE(h.StepUntil([&] { return settled(ViewIds::GuideProp); }, 600))
+        << "unlock open " << ui.IsViewOpen(ViewIds::UnlockProp) << ", flying " << unlock->flying() << ", fly view "
+        << ui.IsViewOpen(ViewIds::ShowFly) << ", guide prop open " << ui.IsViewOpen(ViewIds::GuideProp) << ", paused "
         << gc.PauseCount << ", guide active " << gc.GuideActive;
-    auto* propGuide = ui.GetView<UIGuidePropView>(ViewId::GuideProp);
+    auto* propGuide = ui.GetView<UIGuidePropView>(ViewIds::GuideProp);
     ASSERT_TRUE(propGuide->button().lifted());
     EXPECT_TRUE(gc.IsPaused());
     h.Step(30);  // the dimming fades in
     ASSERT_NO_FATAL_FAILURE(Capture(h, "guides_level3_prop.png"));
     const int goods = gc.CountGoods();
     Click(h, propGuide->hand_pos_rect());
-    ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewId::GuideProp); }, 120));
+    ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewIds::GuideProp); }, 120));
     // The same tap used the magnifier: a triple leaves the board, and the tutorial's use is free.
     EXPECT_TRUE(h.StepUntil([&] { return gc.CountGoods() == goods - 3; }, 600)) << gc.CountGoods() << " of " << goods;
     EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 3);

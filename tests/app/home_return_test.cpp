@@ -17,9 +17,11 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/GameContext.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/ids/view/Victory.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/IMainPage.h"
@@ -51,20 +53,20 @@ TEST(HeadlessHome, WinningLevelOneAndReturningHomeShowsLevelTwoAfterTheAnimation
     ASSERT_TRUE(r.won) << r.log;
     ASSERT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), 2);
     const int stars = PlayerDataStore::GetInt(PlayerDataKey::CurStar);
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::ShowLogo); }, 600));
+    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::ShowLogo); }, 600));
     h.Step(30);
-    ui.CloseView(ViewId::ShowLogo);
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600));
+    ui.CloseView(ViewIds::ShowLogo);
+    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::Victory); }, 600));
     h.Step(30);
-    ui.CloseView(ViewId::Victory);
+    ui.CloseView(ViewIds::Victory);
 
     // Home: the main scene, its main view on the home page, the popup queue's run.
     SceneSwitcher::SwitchScene(SceneId::Main, {});
     UIMainHomePageWidget* home = nullptr;
     ASSERT_TRUE(h.StepUntil(
         [&] {
-          auto* main = ui.GetView<UIMainView>(ViewId::Main);
-          home = main && ui.IsViewOpen(ViewId::Main) ? dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)) : nullptr;
+          auto* main = ui.GetView<UIMainView>(ViewIds::Main);
+          home = main && ui.IsViewOpen(ViewIds::Main) ? dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)) : nullptr;
           return home != nullptr;
         },
         60 * 30));
@@ -111,12 +113,12 @@ TEST(HeadlessHome, AWonLevelsSeasonTicketsAreBookedOnTheReturnHome) {
     ASSERT_TRUE(r.won) << r.log;
     EXPECT_EQ(PDS::GetInt(K::SeasonCollectTmp), 1);
     EXPECT_EQ(PDS::GetInt(K::SeasonStage), 1);  // booked at home, not in the level
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::ShowLogo); }, 600));
+    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::ShowLogo); }, 600));
     h.Step(30);
-    ui.CloseView(ViewId::ShowLogo);
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600));
+    ui.CloseView(ViewIds::ShowLogo);
+    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::Victory); }, 600));
     h.Step(30);
-    ui.CloseView(ViewId::Victory);
+    ui.CloseView(ViewIds::Victory);
 
     SceneSwitcher::SwitchScene(SceneId::Main, {});
     ASSERT_TRUE(h.StepUntil([&] { return PDS::GetInt(K::SeasonCollectTmp) == 0; }, 60 * 60)) << "the return books the tickets";

@@ -16,7 +16,10 @@
 #include "engine/ui/Text.h"
 #include "platform/PlatformServices.h"
 #include "src/core/GameContext.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
+#include "src/core/ids/view/Background.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/Main.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewBase.h"
@@ -31,7 +34,7 @@
 namespace {
 
 // The views that are not screens of their own (as the contact sheet leaves them out).
-const std::set<ViewId> kNotChecked = {ViewId::None, ViewId::Background, ViewId::Game};
+const std::set<ViewId> kNotChecked = {ViewIds::None, ViewIds::Background, ViewIds::Game};
 
 }  // namespace
 
@@ -48,7 +51,7 @@ TEST(IconLabelsOnViews, NoLabelOfAnOpenViewIsALoneSymbolStandingForAnIcon) {
   PlayerDataStore::SetBool(PlayerDataKey::HasBuyNewbieGift, true);
   h.scenes().LoadScene(static_cast<int>(SceneId::Init));
   UIMgr& ui = UIMgr::Instance();
-  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Main) && !ui.GetController(ViewId::Main)->IsBusy; }, 600, 0.25f));
+  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::Main) && !ui.GetController(ViewIds::Main)->IsBusy; }, 600, 0.25f));
   h.Step(4, 0.25f);
 
   std::vector<ViewId> base;
@@ -59,7 +62,7 @@ TEST(IconLabelsOnViews, NoLabelOfAnOpenViewIsALoneSymbolStandingForAnIcon) {
   std::vector<std::string> faults;
   for (ViewId id : ViewRegistry::ControllerOrder()) {
     if (kNotChecked.count(id)) continue;
-    if (id != ViewId::Main && !ui.OpenViewImmediate(id, {})) continue;
+    if (id != ViewIds::Main && !ui.OpenViewImmediate(id, {})) continue;
     h.Step(1, 0.5f);
     ViewControllerBase* ctrl = ui.GetController(id);
     if (UIViewBase* view = ctrl ? ctrl->GetView() : nullptr) {

@@ -18,7 +18,10 @@
 #include "engine/ui/Text.h"
 #include "platform/PlatformServices.h"
 #include "src/core/GameContext.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
+#include "src/core/ids/view/Background.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/Main.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
@@ -71,7 +74,7 @@ bool HasWords(const std::string& text) {
 }
 
 // The views that are not screens of their own (as the contact sheet leaves them out).
-const std::set<ViewId> kNotChecked = {ViewId::None, ViewId::Background, ViewId::Game};
+const std::set<ViewId> kNotChecked = {ViewIds::None, ViewIds::Background, ViewIds::Game};
 
 }  // namespace
 
@@ -108,7 +111,7 @@ TEST_P(LabelsInEveryLanguage, NoKeyAndNoEnglishOnAnyView) {
   PlayerDataStore::SetInt(PlayerDataKey::CurrentLanguage, language);
   h.scenes().LoadScene(static_cast<int>(SceneId::Init));
   UIMgr& ui = UIMgr::Instance();
-  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Main) && !ui.GetController(ViewId::Main)->IsBusy; }, 600, 0.25f));
+  ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::Main) && !ui.GetController(ViewIds::Main)->IsBusy; }, 600, 0.25f));
   h.Step(4, 0.25f);
   ASSERT_EQ(LanguageMgr::Instance().currentLanguage(), language);
 
@@ -135,7 +138,7 @@ TEST_P(LabelsInEveryLanguage, NoKeyAndNoEnglishOnAnyView) {
   };
   for (ViewId id : ViewRegistry::ControllerOrder()) {
     if (kNotChecked.count(id)) continue;
-    if (id != ViewId::Main && !ui.OpenViewImmediate(id, {})) continue;
+    if (id != ViewIds::Main && !ui.OpenViewImmediate(id, {})) continue;
     h.Step(1, 0.5f);
     checkLabels(id);
     for (const auto& [open, ctrl] : ui.Controllers())

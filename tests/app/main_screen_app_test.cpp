@@ -32,7 +32,8 @@
 #include "src/backend/client/HttpTools.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/GameContext.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/Quit.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
@@ -126,12 +127,12 @@ UIMainView* BootToMainScreen(engine::testing::Harness& h, const std::function<vo
   PlayerDataStore::SetBool(PlayerDataKey::HasBuyNewbieGift, true);
   h.scenes().LoadScene(static_cast<int>(SceneId::Init));
   UIMgr& ui = UIMgr::Instance();
-  if (!h.StepUntil([&] { return ui.IsViewOpen(ViewId::Main) && !ui.GetController(ViewId::Main)->IsBusy; }, 1200, 0.05f))
+  if (!h.StepUntil([&] { return ui.IsViewOpen(ViewIds::Main) && !ui.GetController(ViewIds::Main)->IsBusy; }, 1200, 0.05f))
     return nullptr;
   // The home page's queue first plays its entry animation, holding the input block (an Esc or a
   // tap then reaches no view), then offers its popups: each is closed as a player would, once the
   // input is free again, until the queue has ended with only the base views open.
-  auto* main = ui.GetView<UIMainView>(ViewId::Main);
+  auto* main = ui.GetView<UIMainView>(ViewIds::Main);
   auto* home = dynamic_cast<UIMainHomePageWidget*>(main->GetPage(IMainView::kHomePage));
   auto inputFree = [] {
     UIViewRoot* root = UIViewRoot::InstanceIfAlive();
@@ -150,7 +151,7 @@ UIMainView* BootToMainScreen(engine::testing::Harness& h, const std::function<vo
   }
   h.Step(10);
   if (!ui.AreOnlyViewsOpen(ui.BaseViews) || !inputFree()) return nullptr;
-  return ui.GetView<UIMainView>(ViewId::Main);
+  return ui.GetView<UIMainView>(ViewIds::Main);
 }
 
 TEST(MainScreenApp, TheHomePagesGearOpensTheSettingsPage) {
@@ -193,7 +194,7 @@ TEST(MainScreenApp, EscapeOpensTheQuitDialogWhoseAnswersStayOrLeave) {
     h.Step(40);
   };
   auto tap = [&](const char* path) {
-    auto* view = ui.GetView<UIQuitView>(ViewId::Quit);
+    auto* view = ui.GetView<UIQuitView>(ViewIds::Quit);
     ASSERT_NE(view, nullptr);
     const auto centre = engine::uitest::CenterOf(view->BindObject(path));
     ASSERT_TRUE(centre);
@@ -202,15 +203,15 @@ TEST(MainScreenApp, EscapeOpensTheQuitDialogWhoseAnswersStayOrLeave) {
     h.Step(40);
   };
   escape();
-  ASSERT_TRUE(ui.IsViewOpen(ViewId::Quit));
-  auto* view = ui.GetView<UIQuitView>(ViewId::Quit);
+  ASSERT_TRUE(ui.IsViewOpen(ViewIds::Quit));
+  auto* view = ui.GetView<UIQuitView>(ViewIds::Quit);
   EXPECT_EQ(view->Bind<engine::RichText>("main_rect/desc_rect/desc_tmpu")->text(), "Quit the game?");
   ASSERT_TRUE(h.CapturePng(ArtifactDir() + "/app_quit_dialog.png"));
   tap("main_rect/stay_btn");
-  EXPECT_FALSE(ui.IsViewOpen(ViewId::Quit));
+  EXPECT_FALSE(ui.IsViewOpen(ViewIds::Quit));
   EXPECT_FALSE(h.engine().quitRequested());
   escape();
-  ASSERT_TRUE(ui.IsViewOpen(ViewId::Quit));
+  ASSERT_TRUE(ui.IsViewOpen(ViewIds::Quit));
   tap("main_rect/quit_btn");
   EXPECT_TRUE(h.engine().quitRequested());
 }

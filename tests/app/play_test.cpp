@@ -17,6 +17,7 @@
 #include "engine/storage/EngineStore.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/UITesting.h"
 #include "local_backend/LocalBackend.h"
 #include "platform/PlatformServices.h"
 #include "src/backend/client/VelmoraConfig.h"
@@ -24,17 +25,19 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/GameContext.h"
-#include "src/core/ViewId.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/view/DebugInfo.h"
+#include "src/core/ids/view/GuideEntity.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/ids/view/Victory.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
-#include "src/ui/level/popups/UIVictoryView.h"
-#include "engine/ui/UITesting.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
+#include "src/ui/level/popups/UIVictoryView.h"
 #include "tests/app/GameBoot.h"
 #include "tests/src/startup/startup_fixture.h"
 #include "tests/support/ScriptedPlayer.h"
@@ -72,27 +75,27 @@ TEST(HeadlessPlay, TheScriptedPlayerWinsLevelsOneAndTwoAndTheNextStartIsAtLevelT
       EXPECT_EQ(gc.State, GameState::End);
       EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), level + 1);
       // The victory flow: the logo (which ends itself in the real game), then the victory popup.
-      ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::ShowLogo); }, 600)) << level;
+      ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::ShowLogo); }, 600)) << level;
       h.Step(30);
-      ui.CloseView(ViewId::ShowLogo);
-      ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600)) << level;
+      ui.CloseView(ViewIds::ShowLogo);
+      ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::Victory); }, 600)) << level;
       if (level == 2) break;
       // A tap on the popup goes straight into the next level: the player is below "victory_quit_lv".
-      auto* victory = ui.GetView<UIVictoryView>(ViewId::Victory);
+      auto* victory = ui.GetView<UIVictoryView>(ViewIds::Victory);
       ASSERT_TRUE(victory);
       ASSERT_TRUE(h.StepUntil(
-          [&] { return !ui.GetController(ViewId::Victory)->IsBusy && UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; },
+          [&] { return !ui.GetController(ViewIds::Victory)->IsBusy && UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; },
           600));
       // The stand-ins of the debug info and entity guide views cover the whole screen and would take
       // the tap; the real views do not stay in front of the popup.
-      ui.CloseView(ViewId::DebugInfo);
-      ui.CloseView(ViewId::GuideEntity);
-      ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewId::DebugInfo) && !ui.IsViewOpen(ViewId::GuideEntity); }, 300));
+      ui.CloseView(ViewIds::DebugInfo);
+      ui.CloseView(ViewIds::GuideEntity);
+      ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewIds::DebugInfo) && !ui.IsViewOpen(ViewIds::GuideEntity); }, 300));
       // On the "Tap to continue" line, which lets the tap through to the popup's tap catcher.
       const std::optional<glm::vec2> centre = engine::uitest::CenterOf(victory->continue_tmpu()->gameObject());
       ASSERT_TRUE(centre);
       engine::uitest::Tap(*centre, [&] { h.Step(); });
-      ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewId::Victory); }, 600));
+      ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewIds::Victory); }, 600));
       ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 2 && gc.State == GameState::Play; }, 600));
     }
     EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::WinCount), 2);

@@ -15,6 +15,9 @@
 #include "src/board/GameController.h"
 #include "src/core/FrameTask.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnQuerySkyRaceOver.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/ids/view/Victory.h"
 #include "src/core/view/UIMgr.h"
 #include "src/events/races/SkyRaceMgr.h"
 #include "src/player/PlayerDataStore.h"
@@ -22,7 +25,6 @@
 #include "tests/app/GameBoot.h"
 #include "tests/src/startup/startup_fixture.h"
 #include "tests/support/ScriptedPlayer.h"
-#include "src/core/ViewId.h"
 
 namespace {
 
@@ -83,12 +85,12 @@ TEST(RacePlay, ASkyRaceIsWonAgainstTheLocalBackendAndSettledOnce) {
     EXPECT_EQ(PDS::GetInt(K::SkyRaceCnt), 14);
     // The victory popup's tap goes on to the next level, as it does for a new player.
     UIMgr& ui = UIMgr::Instance();
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::ShowLogo) || ui.IsViewOpen(ViewId::Victory); }, 600));
+    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::ShowLogo) || ui.IsViewOpen(ViewIds::Victory); }, 600));
     h.Step(30);
-    ui.CloseView(ViewId::ShowLogo);
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewId::Victory); }, 600));
+    ui.CloseView(ViewIds::ShowLogo);
+    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::Victory); }, 600));
     h.Step(30);
-    ui.GetView<UIVictoryView>(ViewId::Victory)->OnTapClick();
+    ui.GetView<UIVictoryView>(ViewIds::Victory)->OnTapClick();
     ASSERT_TRUE(WinLevel(h, 2));
     EXPECT_EQ(PDS::GetInt(K::SkyRaceCnt), 15);
 
@@ -96,12 +98,12 @@ TEST(RacePlay, ASkyRaceIsWonAgainstTheLocalBackendAndSettledOnce) {
     bool queried = false;
     struct Listener {
     } listener;
-    ZEventSystem::Register(GameEventId::OnQuerySkyRaceOver, &listener,
+    ZEventSystem::Register(GameEventIds::OnQuerySkyRaceOver, &listener,
                            ZeventHandler(&listener, [&](const engine::Args&) { queried = true; }));
     h.Step(5);  // the count's save goes out before the query
     sky.RefreshRank(true);
     ASSERT_TRUE(h.StepUntil([&] { return queried; }, 60 * 20));
-    ZEventSystem::Unregister(GameEventId::OnQuerySkyRaceOver, &listener);
+    ZEventSystem::Unregister(GameEventIds::OnQuerySkyRaceOver, &listener);
     EXPECT_EQ(sky.GetRankRows().size(), 5u);
     EXPECT_EQ(sky.GetMyRank(), 2);
     ASSERT_TRUE(sky.HasReward());

@@ -27,7 +27,19 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/CupFinish.h"
+#include "src/core/ids/view/CupRaceStart.h"
+#include "src/core/ids/view/CupRank.h"
+#include "src/core/ids/view/Graduate.h"
+#include "src/core/ids/view/GraduateFinish.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/ids/view/SkyRace.h"
+#include "src/core/ids/view/SkyRaceRank.h"
+#include "src/core/ids/view/Update.h"
+#include "src/core/ids/view/Victory.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
@@ -101,27 +113,27 @@ class RaceViewsPlay : public ::testing::Test {
   // Closes the level-end popups as a player would and goes home; true once the home page's popup
   // queue has run and input is free.
   bool GoHome() {
-    if (!h->StepUntil([&] { return ui().IsViewOpen(ViewId::ShowLogo); }, 600)) return false;
+    if (!h->StepUntil([&] { return ui().IsViewOpen(ViewIds::ShowLogo); }, 600)) return false;
     h->Step(30);
-    ui().CloseView(ViewId::ShowLogo);
-    if (!h->StepUntil([&] { return ui().IsViewOpen(ViewId::Victory); }, 600)) return false;
+    ui().CloseView(ViewIds::ShowLogo);
+    if (!h->StepUntil([&] { return ui().IsViewOpen(ViewIds::Victory); }, 600)) return false;
     h->Step(30);
-    ui().CloseView(ViewId::Victory);
+    ui().CloseView(ViewIds::Victory);
     SceneSwitcher::SwitchScene(SceneId::Main, {});
     return h->StepUntil(
         [&] {
-          auto* main = ui().GetView<UIMainView>(ViewId::Main);
-          return main && ui().IsViewOpen(ViewId::Main) && dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2));
+          auto* main = ui().GetView<UIMainView>(ViewIds::Main);
+          return main && ui().IsViewOpen(ViewIds::Main) && dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2));
         },
         60 * 30);
   }
   UIMainHomePageWidget* Home() {
-    auto* main = ui().GetView<UIMainView>(ViewId::Main);
+    auto* main = ui().GetView<UIMainView>(ViewIds::Main);
     return main ? dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2)) : nullptr;
   }
   // Closes the first popup open above the base views (once it is done opening); false when none is.
   bool CloseAPopup() {
-    for (int i = 0; i < kViewIdCount; ++i) {
+    for (int i = 0; i < ViewIdCount(); ++i) {
       const ViewId v = static_cast<ViewId>(i);
       if (!ui().IsViewOpen(v) || std::find(UIMgr::BaseViews.begin(), UIMgr::BaseViews.end(), v) != UIMgr::BaseViews.end())
         continue;
@@ -148,7 +160,7 @@ class RaceViewsPlay : public ::testing::Test {
   }
   std::string OpenViews() {
     std::string open;
-    for (int i = 0; i < kViewIdCount; ++i)
+    for (int i = 0; i < ViewIdCount(); ++i)
       if (ui().IsViewOpen(static_cast<ViewId>(i))) open += std::string(ViewIdName(static_cast<ViewId>(i))) + " ";
     return open;
   }
@@ -169,14 +181,14 @@ TEST_F(RaceViewsPlay, TheSkyInvitationJoinsOverHttpAndTheRaceViewPollsAtMostEver
   PDS::SetDateTime(K::SkyRaceActivityStartTime, Utc(2024, 1, 12, 8));
   PDS::SetDateTime(K::SkyRaceActivityEndTime, Utc(2024, 1, 15, 8));
 
-  ASSERT_TRUE(ui().OpenView(ViewId::SkyRace, {}));
-  ASSERT_TRUE(WaitOpen(ViewId::SkyRace));
-  auto* invite = ui().GetView<UISkyRaceView>(ViewId::SkyRace);
+  ASSERT_TRUE(ui().OpenView(ViewIds::SkyRace, {}));
+  ASSERT_TRUE(WaitOpen(ViewIds::SkyRace));
+  auto* invite = ui().GetView<UISkyRaceView>(ViewIds::SkyRace);
   ASSERT_NE(invite, nullptr);
   ASSERT_TRUE(TapObject(*h, invite->start_btn()));
-  ASSERT_TRUE(WaitOpen(ViewId::SkyRaceRank, 60 * 20)) << "the join reached the local backend";
+  ASSERT_TRUE(WaitOpen(ViewIds::SkyRaceRank, 60 * 20)) << "the join reached the local backend";
   EXPECT_TRUE(SkyRaceMgr::Instance().HasGroupId());
-  EXPECT_FALSE(ui().IsViewOpen(ViewId::SkyRace));
+  EXPECT_FALSE(ui().IsViewOpen(ViewIds::SkyRace));
   EXPECT_EQ(Count(server, "v3/joinGroup"), 1u);
   const std::string group = VelmoraHelper::GetInstance().GroupId[2];
   ASSERT_FALSE(group.empty());
@@ -189,7 +201,7 @@ TEST_F(RaceViewsPlay, TheSkyInvitationJoinsOverHttpAndTheRaceViewPollsAtMostEver
   const size_t queries = Count(server, "v3/queryGroup");
   EXPECT_GE(queries, 3u);
   EXPECT_LE(queries, 4u) << "at most one query per 30 s";
-  auto* rank = ui().GetView<UISkyRaceRankView>(ViewId::SkyRaceRank);
+  auto* rank = ui().GetView<UISkyRaceRankView>(ViewIds::SkyRaceRank);
   ASSERT_NE(rank, nullptr);
   bool rivalShown = false;
   for (int i = 0; i < 5; ++i)
@@ -197,9 +209,9 @@ TEST_F(RaceViewsPlay, TheSkyInvitationJoinsOverHttpAndTheRaceViewPollsAtMostEver
       rivalShown |= lane->player_info_rect()->gameObject()->activeSelf() && lane->shownCount() == 4;
   EXPECT_TRUE(rivalShown) << "the polled row reached a lane";
   ASSERT_TRUE(TapObject(*h, rank->close_btn()));
-  EXPECT_TRUE(h->StepUntil([&] { return !ui().IsViewOpen(ViewId::SkyRaceRank); }, 120));
+  EXPECT_TRUE(h->StepUntil([&] { return !ui().IsViewOpen(ViewIds::SkyRaceRank); }, 120));
   h->Step(30);
-  EXPECT_FALSE(ui().IsViewOpen(ViewId::SkyRace)) << "still in the group: no new invitation";
+  EXPECT_FALSE(ui().IsViewOpen(ViewIds::SkyRace)) << "still in the group: no new invitation";
 }
 
 TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckInBetween) {
@@ -219,17 +231,17 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   ASSERT_TRUE(r.won) << r.log;
   const int cups = PDS::GetInt(K::CupCnt);
   ASSERT_GE(cups, 1) << "the won level earned cups";
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::ShowLogo); }, 600));
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::ShowLogo); }, 600));
   h->Step(30);
-  ui().CloseView(ViewId::ShowLogo);
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::Victory); }, 600));
+  ui().CloseView(ViewIds::ShowLogo);
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::Victory); }, 600));
   h->Step(30);
-  ui().CloseView(ViewId::Victory);
+  ui().CloseView(ViewIds::Victory);
 
   // Home: the queue offers the start popup, which grants the gift and joins.
   const float life = PDS::GetFloat(K::InfinityLife);
   SceneSwitcher::SwitchScene(SceneId::Main, {});
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::CupRaceStart); }, 60 * 60)) << "the queue's start popup";
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::CupRaceStart); }, 60 * 60)) << "the queue's start popup";
   EXPECT_TRUE(PDS::GetBool(K::HasTryJoinCupRace));
   EXPECT_NEAR(PDS::GetFloat(K::InfinityLife) - life, 1800.f, 1.f);
   CupRaceMgr& cup = CupRaceMgr::Instance();
@@ -241,7 +253,7 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
     if (i % 5 != 0) data["Name"] = "Member " + std::to_string(i);
     server.SeedGroupMember(group, "member-" + std::to_string(i), data.dump());
   }
-  auto* start = ui().GetView<UICupStartView>(ViewId::CupRaceStart);
+  auto* start = ui().GetView<UICupStartView>(ViewIds::CupRaceStart);
   ASSERT_NE(start, nullptr);
   ASSERT_TRUE(h->StepUntil(
       [&] {
@@ -249,8 +261,8 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
       },
       600));
   ASSERT_TRUE(TapObject(*h, start->continue_go()));
-  ASSERT_TRUE(WaitOpen(ViewId::CupRank, 600));
-  auto* rank = ui().GetView<UICupRankView>(ViewId::CupRank);
+  ASSERT_TRUE(WaitOpen(ViewIds::CupRank, 600));
+  auto* rank = ui().GetView<UICupRankView>(ViewIds::CupRank);
   ASSERT_NE(rank, nullptr);
   ASSERT_TRUE(h->StepUntil([&] { return rank->widget() && rank->widget()->entries().size() == 30; }, 60 * 20))
       << "the player among the 29 members";
@@ -258,13 +270,13 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   EXPECT_EQ(Count(server, "v3/joinGroup"), 1u);
 
   // A second opening of the start popup in this race grants nothing.
-  ui().CloseView(ViewId::CupRank);
+  ui().CloseView(ViewIds::CupRank);
   h->Step(60);
   const float granted = PDS::GetFloat(K::InfinityLife);
-  ui().OpenView(ViewId::CupRaceStart, {});
+  ui().OpenView(ViewIds::CupRaceStart, {});
   h->Step(10);
   EXPECT_FLOAT_EQ(PDS::GetFloat(K::InfinityLife), granted) << "the gift is granted once";
-  ui().CloseView(ViewId::CupRaceStart);
+  ui().CloseView(ViewIds::CupRaceStart);
   h->Step(60);
 
   // The server's clock past the end; the clock check fails: no buttons, the race stays expired.
@@ -273,13 +285,13 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   h->clock().SetUtcNow(after);
   ASSERT_TRUE(cup.IsExpired());
   server.SetFault("v1/queryServerTime", local_backend::Fault{.httpStatus = 500});
-  ASSERT_TRUE(ui().OpenView(ViewId::CupFinish, {}));
+  ASSERT_TRUE(ui().OpenView(ViewIds::CupFinish, {}));
   bool buttons = false;
   ASSERT_TRUE(h->StepUntil(
       [&] {
-        auto* v = ui().GetView<UICupFinishView>(ViewId::CupFinish);
-        if (v && ui().IsViewOpen(ViewId::CupFinish)) buttons |= v->bottom_rect()->gameObject()->activeSelf();
-        return !ui().IsViewOpen(ViewId::CupFinish);
+        auto* v = ui().GetView<UICupFinishView>(ViewIds::CupFinish);
+        if (v && ui().IsViewOpen(ViewIds::CupFinish)) buttons |= v->bottom_rect()->gameObject()->activeSelf();
+        return !ui().IsViewOpen(ViewIds::CupFinish);
       },
       60 * 30));
   EXPECT_FALSE(buttons);
@@ -289,19 +301,19 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   // The clock check passes: the query, the buttons, the claim, the place's rewards once.
   server.ClearFaults();
   h->Step(30);
-  ASSERT_TRUE(ui().OpenView(ViewId::CupFinish, {}));
+  ASSERT_TRUE(ui().OpenView(ViewIds::CupFinish, {}));
   UICupFinishView* finish = nullptr;
   ASSERT_TRUE(h->StepUntil(
       [&] {
-        finish = ui().GetView<UICupFinishView>(ViewId::CupFinish);
-        return finish && ui().IsViewOpen(ViewId::CupFinish) && finish->bottom_rect()->gameObject()->activeSelf() &&
+        finish = ui().GetView<UICupFinishView>(ViewIds::CupFinish);
+        return finish && ui().IsViewOpen(ViewIds::CupFinish) && finish->bottom_rect()->gameObject()->activeSelf() &&
                UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0;
       },
       60 * 30));
   EXPECT_EQ(finish->rank_tmpu()->text(), "#3");
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
   ASSERT_TRUE(TapObject(*h, finish->claim_btn()));
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::Awards); }, 300));
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::Awards); }, 300));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 100);
   EXPECT_FALSE(cup.IsRunning());
   cup.End(3);
@@ -340,7 +352,7 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   ASSERT_TRUE(GoHome());
   ASSERT_TRUE(h->StepUntil([&] { return Home()->queueRun().enterFlags != nullptr && InputFree(); }, 60 * 30));
   h->Step(30);
-  ASSERT_FALSE(ui().IsViewOpen(ViewId::SkyRaceRank)) << "no result yet";
+  ASSERT_FALSE(ui().IsViewOpen(ViewIds::SkyRaceRank)) << "no result yet";
   // The rivals' rows come with the next query.
   h->Step(5);
   sky.RefreshRank(true);
@@ -348,8 +360,8 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
 
   // The home page's play button: the level-start popup with the sky banner ranking the player.
   ASSERT_TRUE(TapObject(*h, Home()->binder().Object(UIMainHomePageWidget::kPlayBtn)));
-  ASSERT_TRUE(WaitOpen(ViewId::Level, 600));
-  auto* level = ui().GetView<UILevelView>(ViewId::Level);
+  ASSERT_TRUE(WaitOpen(ViewIds::Level, 600));
+  auto* level = ui().GetView<UILevelView>(ViewIds::Level);
   ASSERT_NE(level, nullptr);
   ASSERT_NE(level->bannerHost(), nullptr);
   auto* host = dynamic_cast<UILimitTimeActivityBanner*>(level->bannerHost());
@@ -363,13 +375,13 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
 
   // Its racer opens the race view for the popup; closing it reopens the popup.
   ASSERT_TRUE(TapObject(*h, banner->node(0)->binder().Object("bg_img")));
-  ASSERT_TRUE(WaitOpen(ViewId::SkyRaceRank, 300));
-  EXPECT_FALSE(ui().IsViewOpen(ViewId::Level));
-  auto* rank = ui().GetView<UISkyRaceRankView>(ViewId::SkyRaceRank);
+  ASSERT_TRUE(WaitOpen(ViewIds::SkyRaceRank, 300));
+  EXPECT_FALSE(ui().IsViewOpen(ViewIds::Level));
+  auto* rank = ui().GetView<UISkyRaceRankView>(ViewIds::SkyRaceRank);
   ASSERT_NE(rank, nullptr);
   ASSERT_TRUE(h->StepUntil([&] { return !rank->animating(); }, 300));
   ASSERT_TRUE(TapObject(*h, rank->close_btn()));
-  ASSERT_TRUE(WaitOpen(ViewId::Level, 600)) << "the level-start popup comes back";
+  ASSERT_TRUE(WaitOpen(ViewIds::Level, 600)) << "the level-start popup comes back";
   const auto stored = sky.LoadLocalData();
   ASSERT_TRUE(stored.has_value());
   int mine = -1;
@@ -379,7 +391,7 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   EXPECT_EQ((*stored)[static_cast<size_t>(mine)].Count, 14) << "the shown step is stored";
 
   // Play: the scripted player wins level 2 to the finish line.
-  level = ui().GetView<UILevelView>(ViewId::Level);
+  level = ui().GetView<UILevelView>(ViewIds::Level);
   ASSERT_TRUE(h->StepUntil([&] { return InputFree(); }, 300));
   ASSERT_TRUE(TapObject(*h, level->play_btn()));
   ASSERT_TRUE(h->StepUntil([&] { return gc.Level && gc.LevelId == 2 && gc.State == GameState::Play; }, 60 * 60));
@@ -392,8 +404,8 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
 
   // Home: the queue shows the race view, which flies the step and pops the own panel.
   ASSERT_TRUE(GoHome());
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::SkyRaceRank); }, 60 * 30)) << "the result is queued";
-  rank = ui().GetView<UISkyRaceRankView>(ViewId::SkyRaceRank);
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::SkyRaceRank); }, 60 * 30)) << "the result is queued";
+  rank = ui().GetView<UISkyRaceRankView>(ViewIds::SkyRaceRank);
   ASSERT_NE(rank, nullptr);
   EXPECT_EQ(rank->opener(), 0);
   UISkyRaceRankNode* lane = rank->lane(mine);
@@ -411,12 +423,12 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
   ASSERT_TRUE(h->StepUntil([&] { return InputFree(); }, 300));
   ASSERT_TRUE(TapObject(*h, rank->panel(mine)->bg_img()->gameObject()));
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::Awards); }, 300));
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::Awards); }, 300));
   EXPECT_GT(UserDataMgr::GetItemCount(ItemId::Coin), coins);
   EXPECT_FALSE(sky.HasGroupId()) << "the race is settled";
   h->Step(60);
-  ui().CloseView(ViewId::Awards);
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewId::SkyRace); }, 600)) << "the next race's invitation";
+  ui().CloseView(ViewIds::Awards);
+  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::SkyRace); }, 600)) << "the next race's invitation";
 }
 
 TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
@@ -447,20 +459,20 @@ TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
   engine::GameObject* button = Home()->binder().Object(UIMainHomePageWidget::kGraduateBtn);
   ASSERT_TRUE(button && button->activeInHierarchy());
   ASSERT_TRUE(TapObject(*h, button));
-  ASSERT_TRUE(WaitOpen(ViewId::Graduate)) << OpenViews();
-  auto* invite = ui().GetView<UIGraduateView>(ViewId::Graduate);
+  ASSERT_TRUE(WaitOpen(ViewIds::Graduate)) << OpenViews();
+  auto* invite = ui().GetView<UIGraduateView>(ViewIds::Graduate);
   ASSERT_TRUE(TapObject(*h, invite->enter_btn()));
-  ASSERT_TRUE(WaitOpen(ViewId::Update, 300));
+  ASSERT_TRUE(WaitOpen(ViewIds::Update, 300));
   h->Step(30);
   EXPECT_EQ(Count(server, "v1/joinSeniorGroup") + Count(server, "v3/joinGroup"), 0u);
   EXPECT_FALSE(graduate.IsRunning());
-  ui().CloseView(ViewId::Update);
+  ui().CloseView(ViewIds::Update);
   h->Step(60);
   // Without the gate Enter joins over HTTP and the invitation closes.
   versions(false);
   ASSERT_TRUE(h->StepUntil([&] { return InputFree(); }, 300));
   ASSERT_TRUE(TapObject(*h, invite->enter_btn()));
-  ASSERT_TRUE(h->StepUntil([&] { return graduate.IsRunning() && !ui().IsViewOpen(ViewId::Graduate); }, 60 * 20));
+  ASSERT_TRUE(h->StepUntil([&] { return graduate.IsRunning() && !ui().IsViewOpen(ViewIds::Graduate); }, 60 * 20));
   const std::string group = VelmoraHelper::GetInstance().GroupId[GraduateMgr::kSlot];
   ASSERT_FALSE(group.empty());
   // 29 members: two ahead of the player's two rounds, the rest behind.
@@ -481,13 +493,13 @@ TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
   ASSERT_TRUE(graduate.IsExpired());
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
   server.SetFault("", local_backend::Fault{.httpStatus = 503});
-  ASSERT_TRUE(ui().OpenView(ViewId::GraduateFinish, {}));
+  ASSERT_TRUE(ui().OpenView(ViewIds::GraduateFinish, {}));
   bool buttons = false;
   ASSERT_TRUE(h->StepUntil(
       [&] {
-        auto* v = ui().GetView<UIGraduateFinishView>(ViewId::GraduateFinish);
-        if (v && ui().IsViewOpen(ViewId::GraduateFinish)) buttons |= v->bottom_rect()->gameObject()->activeSelf();
-        return !ui().IsViewOpen(ViewId::GraduateFinish);
+        auto* v = ui().GetView<UIGraduateFinishView>(ViewIds::GraduateFinish);
+        if (v && ui().IsViewOpen(ViewIds::GraduateFinish)) buttons |= v->bottom_rect()->gameObject()->activeSelf();
+        return !ui().IsViewOpen(ViewIds::GraduateFinish);
       },
       60 * 30));
   EXPECT_FALSE(buttons);
@@ -497,18 +509,18 @@ TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
   // Online: the query, the place, the claim.
   server.ClearFaults();
   h->Step(30);
-  ASSERT_TRUE(ui().OpenView(ViewId::GraduateFinish, {}));
+  ASSERT_TRUE(ui().OpenView(ViewIds::GraduateFinish, {}));
   UIGraduateFinishView* finish = nullptr;
   ASSERT_TRUE(h->StepUntil(
       [&] {
-        finish = ui().GetView<UIGraduateFinishView>(ViewId::GraduateFinish);
-        return finish && ui().IsViewOpen(ViewId::GraduateFinish) && finish->bottom_rect()->gameObject()->activeSelf() &&
+        finish = ui().GetView<UIGraduateFinishView>(ViewIds::GraduateFinish);
+        return finish && ui().IsViewOpen(ViewIds::GraduateFinish) && finish->bottom_rect()->gameObject()->activeSelf() &&
                InputFree();
       },
       60 * 30));
   EXPECT_EQ(finish->rank_tmpu()->text(), "#3");
   ASSERT_TRUE(TapObject(*h, finish->claim_btn()));
-  ASSERT_TRUE(h->StepUntil([&] { return !ui().IsViewOpen(ViewId::GraduateFinish); }, 300));
+  ASSERT_TRUE(h->StepUntil([&] { return !ui().IsViewOpen(ViewIds::GraduateFinish); }, 300));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 200);
   EXPECT_FALSE(graduate.IsRunning());
 }

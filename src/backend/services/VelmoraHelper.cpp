@@ -9,18 +9,26 @@
 #include "platform/SDKInterface.h"
 #include "src/backend/client/VelmoraConfig.h"
 #include "src/backend/services/VelmoraConfig.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Singleton.h"
 #include "src/core/UpdateMgr.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnJoinTeamSuccess.h"
+#include "src/core/ids/event/OnLeaveTeamSuccess.h"
+#include "src/core/ids/event/OnRankDataResponse.h"
+#include "src/core/ids/event/OnRefreshFreeLife.h"
+#include "src/core/ids/event/OnRefreshTeamHint.h"
+#include "src/core/ids/event/OnSearchTeamEmpty.h"
+#include "src/core/ids/event/OnTeamCreateSuccess.h"
+#include "src/core/ids/event/OnTeamEditSuccess.h"
+#include "src/core/ids/event/OnTeamStateChange.h"
 #include "src/core/view/CommonPop.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/player/timed/PrivilegeRegistry.h"
 #include "src/player/records/PlayerNameGenerator.h"
+#include "src/player/timed/PrivilegeRegistry.h"
 
 namespace {
 
@@ -206,7 +214,7 @@ void VelmoraHelper::onSetLocalDataOfGroup(int category, VelmoraData* data) {
   }
 }
 
-void VelmoraHelper::onQueryRankOver(bool) { ZEventSystem::DispatchEvent(GameEventId::OnRankDataResponse); }
+void VelmoraHelper::onQueryRankOver(bool) { ZEventSystem::DispatchEvent(GameEventIds::OnRankDataResponse); }
 
 void VelmoraHelper::onSetLocalRankData(VelmoraData* data) {
   if (!data) return;
@@ -280,9 +288,9 @@ void VelmoraHelper::onJoinTeamOver(bool success) {
 void VelmoraHelper::_onEnterTeam(bool creation) {
   PDS::SetBool(K::HasJoinedTeam, true);
   if (!creation) excuteCoroutine(QueryTeam(false));
-  Dispatch(GameEventId::OnTeamStateChange);
-  Dispatch(GameEventId::OnJoinTeamSuccess);
-  if (creation) Dispatch(GameEventId::OnTeamCreateSuccess);
+  Dispatch(GameEventIds::OnTeamStateChange);
+  Dispatch(GameEventIds::OnJoinTeamSuccess);
+  if (creation) Dispatch(GameEventIds::OnTeamCreateSuccess);
   TeamTreasureId.Set("");
   if (const std::optional<Team>& mine = GetMyTeamData()) {
     const std::string name = mine->name.value_or(std::string());
@@ -298,38 +306,38 @@ void VelmoraHelper::_onEnterTeam(bool creation) {
 }
 
 void VelmoraHelper::onEditTeamOver(bool success) {
-  if (success) Dispatch(GameEventId::OnTeamEditSuccess);
+  if (success) Dispatch(GameEventIds::OnTeamEditSuccess);
 }
 
 void VelmoraHelper::onLoseTeam() {
-  Dispatch(GameEventId::OnTeamStateChange);
+  Dispatch(GameEventIds::OnTeamStateChange);
   SDKInterface::SetTa([](TaProperties& p) { p.Add("is_join_team", false); });
 }
 
 void VelmoraHelper::onQueryTeamInfoOver(bool success) { GameEvents::Send(GameEvents::OnQueryTeamInfoResult{success}); }
 
 void VelmoraHelper::onSearchTeamOver(bool success) {
-  if (success && GetTeamList().empty()) Dispatch(GameEventId::OnSearchTeamEmpty);
+  if (success && GetTeamList().empty()) Dispatch(GameEventIds::OnSearchTeamEmpty);
 }
 
-void VelmoraHelper::onLeaveTeamOver(bool) { Dispatch(GameEventId::OnLeaveTeamSuccess); }
+void VelmoraHelper::onLeaveTeamOver(bool) { Dispatch(GameEventIds::OnLeaveTeamSuccess); }
 
 // ---------------------------------------------------------------- team messages
 
 void VelmoraHelper::onQueryTeamMsgOver(bool success, bool changed) {
-  if (success && changed) Dispatch(GameEventId::OnRefreshTeamHint);
+  if (success && changed) Dispatch(GameEventIds::OnRefreshTeamHint);
   GameEvents::Send(GameEvents::OnRefreshTeamMsg{true});
 }
 
 void VelmoraHelper::onTeamChatOver() {
   GameEvents::Send(GameEvents::OnRefreshTeamMsg{true});
-  Dispatch(GameEventId::OnRefreshTeamHint);
+  Dispatch(GameEventIds::OnRefreshTeamHint);
 }
 
 void VelmoraHelper::onTeamChatResult(bool success) {
   if (!success) return;
   GameEvents::Send(GameEvents::OnRefreshTeamMsg{});
-  Dispatch(GameEventId::OnRefreshTeamHint);
+  Dispatch(GameEventIds::OnRefreshTeamHint);
   TrackTeamMessage("text");
 }
 
@@ -338,13 +346,13 @@ void VelmoraHelper::onRequestTeamHelpOver() { onTeamChatOver(); }
 void VelmoraHelper::onRequestTeamHelpResult(bool success) {
   if (!success) return;
   GameEvents::Send(GameEvents::OnRefreshTeamMsg{});
-  Dispatch(GameEventId::OnRefreshTeamHint);
+  Dispatch(GameEventIds::OnRefreshTeamHint);
   TrackTeamMessage("life");
 }
 
 void VelmoraHelper::onGiveTeamHelpOver(const std::string& messageId) {
   GameEvents::Send(GameEvents::OnGiveTeamHelpOver{messageId});
-  Dispatch(GameEventId::OnRefreshTeamHint);
+  Dispatch(GameEventIds::OnRefreshTeamHint);
 }
 
 void VelmoraHelper::onGiveTeamHelpResult(bool success, const std::string&) {
@@ -358,7 +366,7 @@ void VelmoraHelper::onSendWelfareResult(bool) { GameEvents::Send(GameEvents::OnR
 
 void VelmoraHelper::onClaimWelfareOver(const std::string& messageId) {
   GameEvents::Send(GameEvents::OnClaimTeamWelfareOver{messageId});
-  Dispatch(GameEventId::OnRefreshTeamHint);
+  Dispatch(GameEventIds::OnRefreshTeamHint);
 }
 
 void VelmoraHelper::onTeamMsgChange(std::vector<TeamMsg>& list) {
@@ -442,10 +450,10 @@ void VelmoraHelper::onQueryUserTeamDataResult(bool success) { GameEvents::Send(G
 int VelmoraHelper::GetEmailCount(EmailType type) { return static_cast<int>(GetEmailListByType(type).size()); }
 
 void VelmoraHelper::onQueryEmailOver(bool success) {
-  if (success) ZEventSystem::DispatchEvent(GameEventId::OnRefreshFreeLife);
+  if (success) ZEventSystem::DispatchEvent(GameEventIds::OnRefreshFreeLife);
 }
 
-void VelmoraHelper::onCompleteEmailOver() { ZEventSystem::DispatchEvent(GameEventId::OnRefreshFreeLife); }
+void VelmoraHelper::onCompleteEmailOver() { ZEventSystem::DispatchEvent(GameEventIds::OnRefreshFreeLife); }
 
 // ---------------------------------------------------------------- fake players
 

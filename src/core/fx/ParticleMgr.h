@@ -4,7 +4,7 @@
 // ranked by their authored orders. An effect started with a duration parks itself when the duration
 // is over.
 //
-//   ParticleObject* fx = ParticleMgr::Instance().PlayAtPos(pos, PrefabName::EFFECT_XIAOCHU, 0.f);
+//   ParticleObject* fx = ParticleMgr::Instance().PlayAtPos(pos, PrefabNames::EFFECT_XIAOCHU, 0.f);
 //   ParticleObject* ui = ParticleMgr::Instance().Spawn(id, pos, 0.f, false, viewNode);
 //   ui->SetSortingLayer(layer); ui->SetSortingOrder(canvasOrder + 1); ... ParticleMgr::Instance().Release(ui);
 //

@@ -2,8 +2,8 @@
 // Timed waits shared by every task, and the tasks that wait for views to close.
 //
 //   co_yield GameUtil::WaitMs(500);                       // one shared wait object per whole ms
-//   co_yield GameUtil::WaitViewClosed(ViewId::Pause);     // until the view is neither open nor busy
-//   co_yield GameUtil::WaitViewsClosed(ViewId::Lives, {ViewId::Shop});
+//   co_yield GameUtil::WaitViewClosed(ViewIds::Pause);     // until the view is neither open nor busy
+//   co_yield GameUtil::WaitViewsClosed(ViewIds::Lives, {ViewIds::Shop});
 //
 // The views' controllers are found through a lookup that the UI manager installs with
 // GameUtil::SetViewControllerLookup; without one every view counts as closed.

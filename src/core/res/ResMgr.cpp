@@ -389,7 +389,7 @@ void ResMgr::SetGoodsNameFilter(int level) {
 }
 
 namespace {
-// Catalogue ids read as their member names in formatted texts ("{0}" of PrefabName::UI_MAIN is
+// Catalogue ids read as their member names in formatted texts ("{0}" of PrefabNames::UI_MAIN is
 // "UI_MAIN"), "None" for -1, and the number when no catalogue entry names them.
 template <typename Id, typename List>
 std::string CatalogueIdName(Id id, List ResMgr::*list) {

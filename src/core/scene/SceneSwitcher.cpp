@@ -5,18 +5,25 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/storage/EngineStore.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tween.h"
 #include "platform/SDKInterface.h"
 #include "src/core/FrameTask.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/config/DeveloperMode.h"
-#include "src/core/res/names/AudioName.h"
+#include "src/core/ids/view/AdjustEntity.h"
+#include "src/core/ids/view/Background.h"
+#include "src/core/ids/view/DebugInfo.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/LevelEditor.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/MapEditor.h"
+#include "src/core/ids/view/ShowFly.h"
+#include "src/core/res/names/AudioName/SOUND_GAME_BG.h"
 #include "src/core/sound/SoundMgr.h"
-#include "engine/storage/EngineStore.h"
 
 namespace {
 
@@ -66,7 +73,7 @@ engine::Routine SceneSwitcher::SwitchRoutine(SceneId target, engine::Args args) 
   co_yield Views().CloseAllTask();
   co_yield engine::NextFrame{};
 
-  if (previous == SceneId::Game && Screen().IsDesktop()) Views().CloseView(ViewId::Background);
+  if (previous == SceneId::Game && Screen().IsDesktop()) Views().CloseView(ViewIds::Background);
 
   bool loaded = false;
   {
@@ -102,7 +109,7 @@ engine::Routine SceneSwitcher::SwitchRoutine(SceneId target, engine::Args args) 
     Views().HideLoading();
   }
 
-  if (!SoundMgr::Instance().GetCurrentMusic()) SoundMgr::Instance().PlayMusic(AudioName::SOUND_GAME_BG);
+  if (!SoundMgr::Instance().GetCurrentMusic()) SoundMgr::Instance().PlayMusic(AudioNames::SOUND_GAME_BG);
   if (keepBanner) {
     SDKInterface::ShowBanner();
     State().bannerShown = true;
@@ -114,24 +121,22 @@ engine::Routine SceneSwitcher::SwitchRoutine(SceneId target, engine::Args args) 
 
 void SceneSwitcher::OpenSceneViews(SceneId target, const engine::Args& args) {
   if (target == SceneId::Game) {
-    if (Screen().IsDesktop()) Views().OpenView(ViewId::Background, {});
+    if (Screen().IsDesktop()) Views().OpenView(ViewIds::Background, {});
     if (engine::ArgAt<bool>(args, 0, false)) {
       const std::any* which = args.size() > 1 ? &args[1] : nullptr;
       const bool* mapEditor = which ? std::any_cast<bool>(which) : nullptr;
       if (mapEditor && *mapEditor)
-        Views().OpenView(ViewId::MapEditor, engine::Args{engine::ArgAt<int>(args, 2, 0), ViewId::None});
-      else if (mapEditor)
-        Views().OpenView(ViewId::LevelEditor, {});
-      else
-        Views().OpenView(ViewId::AdjustEntity, {});
+        Views().OpenView(ViewIds::MapEditor, engine::Args{engine::ArgAt<int>(args, 2, 0), ViewIds::None});
+      else if (mapEditor) Views().OpenView(ViewIds::LevelEditor, {});
+      else Views().OpenView(ViewIds::AdjustEntity, {});
     } else {
-      Views().OpenView(ViewId::Game, {});
+      Views().OpenView(ViewIds::Game, {});
       GameEvents::Send(GameEvents::OnStartGame{Player().CurrentLevel()});
     }
   } else if (target == SceneId::Main) {
-    Views().OpenView(ViewId::Main, {});
+    Views().OpenView(ViewIds::Main, {});
   }
   for (ViewId id : State().alwaysOpenViews) Views().OpenView(id, {});
 }
 
-std::vector<ViewId> SceneSwitcher::DefaultAlwaysOpenViews() { return {ViewId::DebugInfo, ViewId::ShowFly}; }
+std::vector<ViewId> SceneSwitcher::DefaultAlwaysOpenViews() { return {ViewIds::DebugInfo, ViewIds::ShowFly}; }

@@ -4,9 +4,9 @@
 // refused while an earlier play of it is younger than its overlap interval. The mute switches
 // "MuteSound" and "MuteMusic" are read when a clip starts; SetMute changes the clips playing.
 //
-//   SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f);
-//   SoundMgr::Instance().PlayMusicFadeIn(AudioName::SOUND_GAME_BG);
-//   SoundMgr::Instance().FadeOutSound(AudioName::SOUND_GAME_BG);
+//   SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f);
+//   SoundMgr::Instance().PlayMusicFadeIn(AudioNames::SOUND_GAME_BG);
+//   SoundMgr::Instance().FadeOutSound(AudioNames::SOUND_GAME_BG);
 #include <functional>
 #include <map>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_LIMIT_TIME_ACTIVITY_BANNER.h"
 
 class ILimitTimeActivityBanner {
  public:
@@ -30,7 +30,7 @@ class ILimitTimeActivityBanner {
   // is missing.
   static ILimitTimeActivityBanner* Create(engine::GameObject* parent) {
     ResMgr* res = ResMgr::InstanceIfAlive();
-    std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_LIMIT_TIME_ACTIVITY_BANNER) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_LIMIT_TIME_ACTIVITY_BANNER) : nullptr;
     engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent) : nullptr;
     ILimitTimeActivityBanner* host = go ? go->GetComponent<ILimitTimeActivityBanner>() : nullptr;
     if (!host) {

@@ -5,7 +5,7 @@
 // setting) and finds each through the IMainPage component on the template's root, so a page may
 // live in any subsystem. Other subsystems reach the main view through IMainView:
 //
-//   if (auto* main = UIMgr::Instance().GetView<IMainView>(ViewId::Main)) main->SwitchPage(3, false);
+//   if (auto* main = UIMgr::Instance().GetView<IMainView>(ViewIds::Main)) main->SwitchPage(3, false);
 #include <functional>
 
 #include <glm/vec2.hpp>

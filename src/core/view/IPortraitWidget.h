@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_NODE.h"
 
 class IPortraitWidget {
  public:
@@ -22,7 +22,7 @@ class IPortraitWidget {
   // line) when the template or its class is missing.
   static IPortraitWidget* Create(engine::GameObject* parent) {
     ResMgr* res = ResMgr::InstanceIfAlive();
-    std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_PORTRAIT_NODE) : nullptr;
     engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent) : nullptr;
     IPortraitWidget* head = go ? go->GetComponent<IPortraitWidget>() : nullptr;
     if (!head) {

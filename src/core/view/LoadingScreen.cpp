@@ -7,7 +7,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_PANEL_INNER.h"
+#include "src/core/res/names/SpriteName/UI_LOADING_BAR_FILL.h"
+#include "src/core/res/names/SpriteName/UI_LOADING_BAR_FRAME.h"
+#include "src/core/res/names/SpriteName/UI_LOADING_BG.h"
+#include "src/core/res/names/SpriteName/UI_SPLASH_TITLE.h"
 
 namespace {
 
@@ -85,7 +89,7 @@ LoadingScreenParts BuildLoadingScreen(GameObject* rootGo) {
     c->SetSortingOrder(30990);
   }
   if (auto* ray = back->GetComponent<engine::GraphicRaycaster>()) GameObject::Destroy(ray);
-  auto bgSprite = SpriteOf(SpriteName::UI_LOADING_BG);
+  auto bgSprite = SpriteOf(SpriteNames::UI_LOADING_BG);
   engine::UIImage* bg = ImageChild("bg", back, bgSprite, {0.f, 0.f}, {kDesignW, kDesignH});
   if (!bgSprite) bg->SetColor(engine::Color(0.23f, 0.45f, 0.85f, 1.f));
   auto* cover = bg->gameObject()->AddComponent<CoverParent>();
@@ -114,7 +118,7 @@ LoadingScreenParts BuildLoadingScreen(GameObject* rootGo) {
   RectOf(logo)->SetAnchoredPosition({0.f, -460.f});
   RectOf(logo)->SetSizeDelta({900.f, 300.f});
   parts.logo = RectOf(logo);
-  if (auto title = SpriteOf(SpriteName::UI_SPLASH_TITLE)) {
+  if (auto title = SpriteOf(SpriteNames::UI_SPLASH_TITLE)) {
     // The title at its own aspect, as wide as it may be inside the logo's rectangle.
     const float s = std::min(900.f / title->rect().width, 300.f / title->rect().height);
     ImageChild("title", logo, title, {0.f, 0.f}, {title->rect().width * s, title->rect().height * s});
@@ -124,7 +128,7 @@ LoadingScreenParts BuildLoadingScreen(GameObject* rootGo) {
   GameObject* shelf = engine::UISystem::CreateUIObject("GoodsShelf", loading);
   RectOf(shelf)->SetSizeDelta({860.f, 220.f});
   RectOf(shelf)->SetAnchoredPosition({0.f, 40.f});
-  engine::UIImage* plank = ImageChild("plank", shelf, SpriteOf(SpriteName::UI_COMMON_PANEL_INNER), {0.f, -80.f}, {860.f, 60.f});
+  engine::UIImage* plank = ImageChild("plank", shelf, SpriteOf(SpriteNames::UI_COMMON_PANEL_INNER), {0.f, -80.f}, {860.f, 60.f});
   plank->SetType(engine::UIImage::Type::Sliced);
   if (!plank->sprite()) plank->SetColor(engine::Color(0.95f, 0.85f, 0.65f, 1.f));
   const char* goods[] = {"apple", "cola_can", "cupcake", "rubber_duck", "donut"};
@@ -141,14 +145,14 @@ LoadingScreenParts BuildLoadingScreen(GameObject* rootGo) {
   RectOf(frameGo)->SetSizeDelta({840.f, 76.f});
   auto* frame = frameGo->AddComponent<engine::UIImage>();
   frame->raycastTarget = false;
-  frame->SetSprite(SpriteOf(SpriteName::UI_LOADING_BAR_FRAME));
+  frame->SetSprite(SpriteOf(SpriteNames::UI_LOADING_BAR_FRAME));
   frame->SetType(engine::UIImage::Type::Sliced);
   if (!frame->sprite()) frame->SetColor(engine::Color(0.36f, 0.29f, 0.43f, 1.f));
   GameObject* bar = engine::UISystem::CreateUIObject("LoadingPro", frameGo);
   RectOf(bar)->SetSizeDelta({780.f, 40.f});
   auto* fill = bar->AddComponent<engine::UIImage>();
   fill->raycastTarget = false;
-  fill->SetSprite(SpriteOf(SpriteName::UI_LOADING_BAR_FILL));
+  fill->SetSprite(SpriteOf(SpriteNames::UI_LOADING_BAR_FILL));
   fill->SetType(engine::UIImage::Type::Filled);
   fill->SetFillMethod(engine::UIImage::FillMethod::Horizontal);
   fill->SetFillAmount(0.f);

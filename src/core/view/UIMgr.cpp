@@ -7,8 +7,14 @@
 #include "src/core/FrameTask.h"
 #include "src/core/Log.h"
 #include "src/core/UpdateMgr.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/view/Background.h"
+#include "src/core/ids/view/DebugInfo.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/Pause.h"
+#include "src/core/ids/view/Quit.h"
+#include "src/core/ids/view/ShowFly.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/view/GameControllerLink.h"
@@ -70,8 +76,8 @@ class AnimationGuard {
 
 }  // namespace
 
-const std::vector<ViewId> UIMgr::BaseViews = {ViewId::Background, ViewId::Game, ViewId::Main, ViewId::DebugInfo,
-                                              ViewId::ShowFly};
+const std::vector<ViewId> UIMgr::BaseViews = {ViewIds::Background, ViewIds::Game, ViewIds::Main, ViewIds::DebugInfo,
+                                              ViewIds::ShowFly};
 
 UIMgr::UIMgr() {
   for (ViewId id : ViewRegistry::ControllerOrder()) {
@@ -420,14 +426,14 @@ void UIMgr::HandleBackKey() {
   UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   if ((root && root->GetBlockCount() > 0) || BackKeyLocked) return;
   if (AreOnlyViewsOpen(BaseViews)) {
-    ViewControllerBase* game = GetController(ViewId::Game);
-    ViewControllerBase* main = GetController(ViewId::Main);
+    ViewControllerBase* game = GetController(ViewIds::Game);
+    ViewControllerBase* main = GetController(ViewIds::Main);
     if (game && game->IsOpen) {
       if (Port<GameControllerLink>::Get().IsTutorial()) return;
       Port<GameControllerLink>::Get().CancelDrag();
-      OpenView(ViewId::Pause, {});
+      OpenView(ViewIds::Pause, {});
     } else if (main && main->IsOpen) {
-      OpenView(ViewId::Quit, {});
+      OpenView(ViewIds::Quit, {});
     }
     return;
   }

@@ -5,9 +5,9 @@
 // hides it (its canvas is switched off). The manager also keeps the back stack for the back key,
 // the shared dimming mask behind popups (drawn by UIViewRoot), and ticks open views every frame.
 //
-//   UIMgr::Instance().OpenView(ViewId::Pause, {});
-//   UIMgr::Instance().CloseView(ViewId::Pause);
-//   auto* view = UIMgr::Instance().GetView<UIPauseView>(ViewId::Pause);
+//   UIMgr::Instance().OpenView(ViewIds::Pause, {});
+//   UIMgr::Instance().CloseView(ViewIds::Pause);
+//   auto* view = UIMgr::Instance().GetView<UIPauseView>(ViewIds::Pause);
 //
 // Every refusal is a log line and a false result. Open and close animations run as pooled
 // FrameTasks on SceneTaskHost; while one runs the view is busy and input is blocked. A task that is

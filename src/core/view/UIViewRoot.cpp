@@ -7,24 +7,24 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/EngineStore.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/TweenService.h"
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
-#include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/ui/Layers.h"
-#include "src/core/ui/LanguageMgr.h"
-#include "src/core/ui/ScreenUtil.h"
 #include "src/core/PlayerLink.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_POP.h"
+#include "src/core/scene/SceneSwitcher.h"
+#include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/Layers.h"
+#include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/GameControllerLink.h"
 #include "src/core/view/LoadingScreen.h"
-#include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/UIMgr.h"
-#include "engine/storage/EngineStore.h"
 
 namespace {
 
@@ -157,7 +157,8 @@ void UIViewRoot::Awake() {
 }
 
 void UIViewRoot::Start() {
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_POP) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_COMMON_POP) : nullptr;
   RectTransform* container = RootTransform.GetAlive();
   if (!tpl || !container) return;
   GameObject* go = tpl->Instantiate(container->gameObject());
@@ -188,7 +189,7 @@ void UIViewRoot::OnDestroy() {
 }
 
 void UIViewRoot::Update() {
-  if (engine::Input::Current().GetKeyDown(engine::KeyCode::F10)) UIMgr::Instance().OpenView(ViewId::ShowLogo, {});
+  if (engine::Input::Current().GetKeyDown(engine::KeyCode::F10)) UIMgr::Instance().OpenView(ViewIds::ShowLogo, {});
 }
 
 // ---- input block ----

@@ -3,7 +3,7 @@
 // controllers (and its view component classes) from one function of its own, called at start-up
 // before the UI manager is first used:
 //
-//   ViewRegistry::Register<PauseViewController>(ViewId::Pause);
+//   ViewRegistry::Register<PauseViewController>(ViewIds::Pause);
 //
 // A later registration for the same id replaces the earlier one (a subsystem's real controller
 // replaces a stand-in); it counts for a UI manager made after it. The registrations live in the

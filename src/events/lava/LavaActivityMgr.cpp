@@ -10,10 +10,10 @@
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnRefreshLava.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
-#include "src/core/GameEventId.h"
 
 namespace {
 
@@ -169,5 +169,5 @@ void LavaActivityMgr::Tick() { CheckExpired(); }
 void LavaActivityMgr::CheckExpired() {
   if (!IsRunning() || UtcNow() < PDS::GetDateTime(K::LavaActivityEndTime)) return;
   PDS::SetBool(K::LavaActivityOpenState, false);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshLava);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshLava);
 }

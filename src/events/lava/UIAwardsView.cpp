@@ -8,7 +8,9 @@
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/LayoutGroup.h"
 #include "src/core/Log.h"
+#include "src/core/ids/view/Awards.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName/UI_PROP_QUAD_WIDGET.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
@@ -16,8 +18,6 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/ui/widgets/PropQuad.h"
 #include "src/ui/widgets/WidgetUtil.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/ViewId.h"
 
 namespace {
 
@@ -88,13 +88,14 @@ void UIAwardsView::OnClose() {
 
 void UIAwardsView::OnBackgroundTap() {
   if (IsPoppingIn()) return;
-  UIMgr::Instance().CloseView(ViewId::Awards);
+  UIMgr::Instance().CloseView(ViewIds::Awards);
 }
 
 void UIAwardsView::EnsureTiles(int n) {
   engine::RectTransform* row = awards_rect();
   if (!row || static_cast<int>(tiles_.size()) >= n) return;
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_PROP_QUAD_WIDGET) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_PROP_QUAD_WIDGET) : nullptr;
   if (!tpl) {
     Log::Error("UIAwardsView: no award tile template UI_PROP_QUAD_WIDGET");
     return;
@@ -189,11 +190,11 @@ void AwardsViewController::OnClosed() {
   if (queue_.empty()) return;
   engine::Args next = std::move(queue_.front());
   queue_.pop_front();
-  if (!UIMgr::HasInstance() || !UIMgr::Instance().OpenView(ViewId::Awards, next))
+  if (!UIMgr::HasInstance() || !UIMgr::Instance().OpenView(ViewIds::Awards, next))
     Log::Error("UIAwardsView: a queued list could not be shown");
 }
 
 void RegisterAwardsView(ComponentRegistry& registry) {
   registry.Register<UIAwardsView>("UIAwardsView");
-  ViewRegistry::Register<AwardsViewController>(ViewId::Awards);
+  ViewRegistry::Register<AwardsViewController>(ViewIds::Awards);
 }

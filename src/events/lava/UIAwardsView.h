@@ -4,9 +4,9 @@
 // caller books the items first, then opens it with the same list. A tap on the background closes it;
 // the back key does not. Input is blocked while the tiles pop in.
 //
-//   UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{list});
-//   UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{list, std::string("SeasonLegacyTittle"), std::string("SeasonLegacyDesc")});
-//   co_yield GameUtil::WaitViewClosed(ViewId::Awards);
+//   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list});
+//   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list, std::string("SeasonLegacyTittle"),
+//   std::string("SeasonLegacyDesc")}); co_yield GameUtil::WaitViewClosed(ViewIds::Awards);
 //
 // An open while the popup is shown is queued by the controller and shown when the current one
 // closes, within the same frame, so a flow waiting for the close waits for the last list.

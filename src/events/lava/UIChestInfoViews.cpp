@@ -4,8 +4,12 @@
 #include <utility>
 
 #include "engine/core/Format.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/view/CrownLv.h"
+#include "src/core/ids/view/LevelChest.h"
+#include "src/core/ids/view/StarChest.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
@@ -87,8 +91,8 @@ engine::Routine UIStarChestView::ContinueToLevel(int level) {
   UIMgr& mgr = UIMgr::Instance();
   // The mask stays up while one popup closes and the next opens.
   mgr.HoldMask = true;
-  mgr.CloseView(ViewId::StarChest);
-  co_yield GameUtil::WaitViewClosed(ViewId::StarChest);
+  mgr.CloseView(ViewIds::StarChest);
+  co_yield GameUtil::WaitViewClosed(ViewIds::StarChest);
   GameUtil::OpenLevelStart(LevelStart::Normal(level));
   mgr.HoldMask = false;
 }
@@ -162,8 +166,8 @@ void UICrownLvView::CloseAndReturn() {
   if (returning_) return;
   returning_ = true;
   UIMgr& mgr = UIMgr::Instance();
-  mgr.CloseView(ViewId::CrownLv);
-  if (returnView_ == ViewId::None) return;
+  mgr.CloseView(ViewIds::CrownLv);
+  if (returnView_ == ViewIds::None) return;
   mgr.OpenView(returnView_, returnArgs_);
 }
 
@@ -172,14 +176,14 @@ void CrownLvViewController::SetArgs(const engine::Args& args) {
   if (!v) return;
   engine::Args rest;
   if (args.size() >= 2) rest.assign(args.begin() + 1, args.end());
-  v->SetReturn(engine::ArgAt<ViewId>(args, 0, ViewId::None), std::move(rest));
+  v->SetReturn(engine::ArgAt<ViewId>(args, 0, ViewIds::None), std::move(rest));
 }
 
 void RegisterChestInfoViews(ComponentRegistry& registry) {
   registry.Register<UIStarChestView>("UIStarChestView");
   registry.Register<UILevelChestView>("UILevelChestView");
   registry.Register<UICrownLvView>("UICrownLvView");
-  ViewRegistry::Register<StarChestViewController>(ViewId::StarChest);
-  ViewRegistry::Register<LevelChestViewController>(ViewId::LevelChest);
-  ViewRegistry::Register<CrownLvViewController>(ViewId::CrownLv);
+  ViewRegistry::Register<StarChestViewController>(ViewIds::StarChest);
+  ViewRegistry::Register<LevelChestViewController>(ViewIds::LevelChest);
+  ViewRegistry::Register<CrownLvViewController>(ViewIds::CrownLv);
 }

@@ -16,7 +16,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
+#include "src/core/ids/view/CrownLv.h"
+#include "src/core/ids/view/LevelChest.h"
+#include "src/core/ids/view/StarChest.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
@@ -67,7 +70,7 @@ class UIStarChestView : public UIChestInfoPopup {
   engine::UIImage* star_pro() { return Bind<engine::UIImage>(kBar); }
 
  protected:
-  ViewId Id() const override { return ViewId::StarChest; }
+  ViewId Id() const override { return ViewIds::StarChest; }
   void OnContinue() override;
 
  private:
@@ -86,7 +89,7 @@ class UILevelChestView : public UIChestInfoPopup {
   void OnRefresh() override;
 
  protected:
-  ViewId Id() const override { return ViewId::LevelChest; }
+  ViewId Id() const override { return ViewIds::LevelChest; }
   void OnContinue() override { OnCloseButton(); }
 };
 
@@ -107,13 +110,13 @@ class UICrownLvView : public UIChestInfoPopup {
   ViewId returnView() const { return returnView_; }
 
  protected:
-  ViewId Id() const override { return ViewId::CrownLv; }
+  ViewId Id() const override { return ViewIds::CrownLv; }
   void Close() override { CloseAndReturn(); }
   void OnCloseButton() override;
   void OnContinue() override { OnCloseButton(); }
 
  private:
-  ViewId returnView_ = ViewId::None;
+  ViewId returnView_ = ViewIds::None;
   engine::Args returnArgs_;
   bool returning_ = false;
 };

@@ -14,11 +14,16 @@
 #include "engine/tween/UITweenTargets.h"
 #include "platform/SDKInterface.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/view/LavaActivity.h"
+#include "src/core/ids/view/LavaComplete.h"
+#include "src/core/ids/view/LavaIntro.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/res/names/AudioName/SOUND_JUMP.h"
+#include "src/core/res/names/AudioName/SOUND_POP_CAN.h"
+#include "src/core/res/names/PrefabName/EFFECT_HUOSHAN_GUANKA.h"
+#include "src/core/res/names/PrefabName/EFFECT_LAVAQUEST.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/GameUtilUI.h"
@@ -115,7 +120,7 @@ void UILavaStone::Sink() {
 namespace {
 engine::Routine PopSoundLater() {
   co_yield engine::WaitSeconds{0.33f};
-  SoundMgr::Instance().PlaySoundOneShot(AudioName::SOUND_POP_CAN, 0.01f, 1.f);
+  SoundMgr::Instance().PlaySoundOneShot(AudioNames::SOUND_POP_CAN, 0.01f, 1.f);
 }
 }  // namespace
 
@@ -124,7 +129,8 @@ void UILavaStone::ShowEffect() {
   sound_ = FrameTask::Start(PopSoundLater(), false);
   if (!EffectRootOf(effect_)) {
     const float s = first_ ? 600.f : 450.f;
-    effect_ = MakeEffect(PrefabName::EFFECT_LAVAQUEST, Bind<engine::RectTransform>(kEffectPos), canvas_.GetAlive(), glm::vec3(s));
+    effect_ =
+        MakeEffect(PrefabNames::EFFECT_LAVAQUEST, Bind<engine::RectTransform>(kEffectPos), canvas_.GetAlive(), glm::vec3(s));
   }
   if (engine::GameObject* fx = EffectRootOf(effect_)) fx->SetActive(true);
 }
@@ -199,8 +205,8 @@ void UILavaActivityView::OnInit() {
     });
   }
   LanguageMgr::Instance().SetRawText(Bind<engine::RichText>(kAwardCount), std::to_string(LavaActivityMgr::kCoinPot));
-  levelFx_ = MakeEffect(PrefabName::EFFECT_HUOSHAN_GUANKA, Bind<engine::RectTransform>(kLevelFx), main, {80.f, 80.f, 0.f});
-  playerFx_ = MakeEffect(PrefabName::EFFECT_HUOSHAN_GUANKA, Bind<engine::RectTransform>(kPlayerFx), main, {80.f, 80.f, 0.f});
+  levelFx_ = MakeEffect(PrefabNames::EFFECT_HUOSHAN_GUANKA, Bind<engine::RectTransform>(kLevelFx), main, {80.f, 80.f, 0.f});
+  playerFx_ = MakeEffect(PrefabNames::EFFECT_HUOSHAN_GUANKA, Bind<engine::RectTransform>(kPlayerFx), main, {80.f, 80.f, 0.f});
 }
 
 void UILavaActivityView::OnResize() {
@@ -431,8 +437,8 @@ engine::Routine UILavaActivityView::GuideTask() {
 }
 
 engine::Routine UILavaActivityView::CompletionTask() {
-  UIMgr::Instance().OpenView(ViewId::LavaComplete, {});
-  co_yield GameUtil::WaitViewClosed(ViewId::LavaComplete);
+  UIMgr::Instance().OpenView(ViewIds::LavaComplete, {});
+  co_yield GameUtil::WaitViewClosed(ViewIds::LavaComplete);
   Leave();
 }
 
@@ -469,7 +475,7 @@ void UILavaActivityView::Jump(engine::Sequence& seq, float b, UILavaPlayer* mark
   seq.Insert(b, Progress(t1, engine::Ease::OutCubic, [ref, sc](float p) {
                if (ref.GetAlive() && sc) sc->SetLocalScale(Mix(kNormal, kTall, p));
              }));
-  seq.InsertCallback(b + t1, [] { SoundMgr::Instance().PlaySound(AudioName::SOUND_JUMP, 0.01f, 1.f); });
+  seq.InsertCallback(b + t1, [] { SoundMgr::Instance().PlaySound(AudioNames::SOUND_JUMP, 0.01f, 1.f); });
   seq.Insert(b + t1, Eased(engine::LocalMoveAxisTo(t, engine::Axis::X, (cur.x + target.x) / 2.f, t2), engine::Ease::Linear));
   seq.Insert(b + t1, Eased(engine::LocalMoveAxisTo(t, engine::Axis::Y, top + 150.f, t2), engine::Ease::OutCubic));
   seq.Insert(b + t1, Progress(t2, engine::Ease::InSine, scaleAngle(kWide, kNormal, UILavaPlayer::Tilt(left, 1), 0.f)));
@@ -653,7 +659,7 @@ void UILavaActivityView::ShowBubble(engine::RectTransform* target, const std::st
   p.args = std::move(args);
   p.dir = up ? ShowBubbleParam::BubbleDir::Up : ShowBubbleParam::BubbleDir::Down;
   p.offset = offset;
-  UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
 }
 
 void UILavaActivityView::OnStoneClick(int i) {
@@ -674,14 +680,14 @@ void UILavaActivityView::OnTreasureClick() {
 
 void UILavaActivityView::OnInfo() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewId::LavaIntro, {});
+  UIMgr::Instance().OpenView(ViewIds::LavaIntro, {});
 }
 
 void UILavaActivityView::Leave() {
   if (leaving_) return;
   leaving_ = true;
   if (mode_ == Mode::Win) SceneSwitcher::SwitchScene(SceneId::Main, {});
-  else UIMgr::Instance().CloseView(ViewId::LavaActivity);
+  else UIMgr::Instance().CloseView(ViewIds::LavaActivity);
 }
 
 void UILavaActivityView::OnCloseButton() {
@@ -753,5 +759,5 @@ bool LavaActivityViewController::OnBackKey(ViewId) {
 void RegisterLavaActivityView(ComponentRegistry& registry) {
   registry.Register<UILavaActivityView>("UILavaActivityView");
   registry.Register<UILavaStone>("UILavaStone");
-  ViewRegistry::Register<LavaActivityViewController>(ViewId::LavaActivity);
+  ViewRegistry::Register<LavaActivityViewController>(ViewIds::LavaActivity);
 }

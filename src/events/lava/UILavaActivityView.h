@@ -3,7 +3,7 @@
 // others standing on the stone of the shown stage, the counters of stages won (of 7) and players
 // standing (of 100), the run's time left and the pot.
 //
-//   UIMgr::Instance().OpenView(ViewId::LavaActivity, engine::Args{int(UILavaActivityView::Mode::Win)});
+//   UIMgr::Instance().OpenView(ViewIds::LavaActivity, engine::Args{int(UILavaActivityView::Mode::Win)});
 //
 // Normal shows the state (and, once per install, a three-step guide with the back key locked);
 // Win replays the stage just won: some marks fall into the lava (never the player's), the others

@@ -14,8 +14,13 @@
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/view/Lava.h"
+#include "src/core/ids/view/LavaActivity.h"
+#include "src/core/ids/view/LavaComplete.h"
+#include "src/core/ids/view/LavaIntro.h"
+#include "src/core/ids/view/LavaStart.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_LAVA_PLAYER.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
@@ -75,7 +80,7 @@ float UILavaPlayer::Tilt(bool left, int side) {
 
 UILavaPlayer* UILavaPlayer::Make(engine::GameObject* parent, engine::Canvas* canvas) {
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_LAVA_PLAYER) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_LAVA_PLAYER) : nullptr;
   engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent) : nullptr;
   UILavaPlayer* mark = go ? go->GetComponent<UILavaPlayer>() : nullptr;
   if (!mark) {
@@ -211,7 +216,7 @@ void UILavaView::OnStart() {
   join_ = FrameTask::Start(JoinTask(), false);
 }
 
-void UILavaView::Close() { UIMgr::Instance().CloseView(ViewId::Lava); }
+void UILavaView::Close() { UIMgr::Instance().CloseView(ViewIds::Lava); }
 
 void UILavaView::OnClose() {
   // Closing during the clock check stops it before anything is joined.
@@ -254,7 +259,7 @@ engine::Routine UILavaView::JoinTask() {
   }
   if (LavaActivityMgr::Instance().Join()) {
     Close();
-    UIMgr::Instance().OpenView(ViewId::LavaStart, {});
+    UIMgr::Instance().OpenView(ViewIds::LavaStart, {});
   }
 }
 
@@ -354,8 +359,8 @@ void UILavaStartView::OnTap() {
   if (leaving_) return;
   leaving_ = true;
   UIMgr& mgr = UIMgr::Instance();
-  mgr.CloseView(ViewId::LavaStart);
-  mgr.OpenView(ViewId::LavaActivity, {});
+  mgr.CloseView(ViewIds::LavaStart);
+  mgr.OpenView(ViewIds::LavaActivity, {});
 }
 
 // ---------------------------------------------------------------- complete
@@ -449,7 +454,7 @@ engine::Routine UILavaCompleteView::OpenAnimation() {
   co_yield done;
 }
 
-void UILavaCompleteView::Close() { UIMgr::Instance().CloseView(ViewId::LavaComplete); }
+void UILavaCompleteView::Close() { UIMgr::Instance().CloseView(ViewIds::LavaComplete); }
 
 void UILavaCompleteView::OnCleanup() {
   FinishSequence(sequence_);
@@ -460,7 +465,7 @@ void UILavaCompleteView::OnCleanup() {
 
 void UILavaIntroView::OnInit() {
   for (const char* p : Paths()) BindObject(p);
-  lava_ui::OnClick(BindObject(kBg), [] { UIMgr::Instance().CloseView(ViewId::LavaIntro); });
+  lava_ui::OnClick(BindObject(kBg), [] { UIMgr::Instance().CloseView(ViewIds::LavaIntro); });
 }
 
 void UILavaIntroView::OnRefresh() {
@@ -512,8 +517,8 @@ void RegisterLavaPopupViews(ComponentRegistry& registry) {
   registry.Register<UILavaStartView>("UILavaStartView");
   registry.Register<UILavaCompleteView>("UILavaCompleteView");
   registry.Register<UILavaIntroView>("UILavaIntroView");
-  ViewRegistry::Register<LavaViewController>(ViewId::Lava);
-  ViewRegistry::Register<LavaStartViewController>(ViewId::LavaStart);
-  ViewRegistry::Register<LavaCompleteViewController>(ViewId::LavaComplete);
-  ViewRegistry::Register<LavaIntroViewController>(ViewId::LavaIntro);
+  ViewRegistry::Register<LavaViewController>(ViewIds::Lava);
+  ViewRegistry::Register<LavaStartViewController>(ViewIds::LavaStart);
+  ViewRegistry::Register<LavaCompleteViewController>(ViewIds::LavaComplete);
+  ViewRegistry::Register<LavaIntroViewController>(ViewIds::LavaIntro);
 }

@@ -23,7 +23,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/IPortraitWidget.h"
 #include "src/core/view/UIViewBase.h"

@@ -12,14 +12,18 @@
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnLevelBtnShake.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/OpenBox.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_BOX_OPEN.h"
+#include "src/core/res/names/PrefabName/UI_LEVEL_BOX_SG.h"
+#include "src/core/res/names/PrefabName/UI_PROP_QUAD_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_STAR_BOX_SG.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -164,7 +168,7 @@ engine::Routine UIOpenBoxView::DropTask() {
 
   ResMgr* res = ResMgr::InstanceIfAlive();
   std::shared_ptr<PrefabTemplate> tpl =
-      res ? res->GetPrefab(kind_ == OpenBoxKind::Level ? PrefabName::UI_LEVEL_BOX_SG : PrefabName::UI_STAR_BOX_SG) : nullptr;
+      res ? res->GetPrefab(kind_ == OpenBoxKind::Level ? PrefabNames::UI_LEVEL_BOX_SG : PrefabNames::UI_STAR_BOX_SG) : nullptr;
   // The chest's animations pose the chest itself, so the drop moves a holder around it.
   engine::GameObject* holder = pos ? engine::UISystem::CreateUIObject("box_holder", pos->gameObject()) : nullptr;
   engine::GameObject* go = tpl && holder ? tpl->Instantiate(holder) : nullptr;
@@ -231,7 +235,7 @@ void UIOpenBoxView::PrepareAwardWidgets() {
   const int n = static_cast<int>(awards_.size());
   if (show && static_cast<int>(widgets_.size()) < n) {
     ResMgr* res = ResMgr::InstanceIfAlive();
-    std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_PROP_QUAD_WIDGET) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_PROP_QUAD_WIDGET) : nullptr;
     if (!tpl) Log::Error("UIOpenBoxView: no award tile template UI_PROP_QUAD_WIDGET");
     while (tpl && static_cast<int>(widgets_.size()) < n) {
       engine::GameObject* go = tpl->Instantiate(show->gameObject());
@@ -279,7 +283,7 @@ engine::Routine UIOpenBoxView::OpenTask() {
   sequence_ = engine::MakeSequence();
   if (engine::UIImage* bg = bg_img()) sequence_->Insert(0.f, Eased(engine::FadeTo(bg, kBgAlpha, 0.1f), engine::Ease::Linear));
   if (engine::SkeletonAnimation* sg = chestAnimation()) sg->SetAnimation(0, "open", false);
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_BOX_OPEN, 0.01f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_BOX_OPEN, 0.01f, 1.f);
   // The lid comes off as the awards leave.
   engine::Ref<engine::RectTransform> box = chest_;
   sequence_->InsertCallback(0.2f, [box] {
@@ -325,7 +329,7 @@ engine::Routine UIOpenBoxView::OpenTask() {
 
 engine::RectTransform* UIOpenBoxView::GetHomeFlyTarget() const {
   if (!UIMgr::HasInstance()) return nullptr;
-  UIViewBase* main = UIMgr::Instance().GetView<UIViewBase>(ViewId::Main);
+  UIViewBase* main = UIMgr::Instance().GetView<UIViewBase>(ViewIds::Main);
   engine::GameObject* home = main ? FindByName(main->transform(), "home_main_rect") : nullptr;
   if (!home) return nullptr;
   engine::GameObject* small = home->Find("home_play_rect/play_btn_go");
@@ -393,12 +397,12 @@ engine::Routine UIOpenBoxView::ClaimTask() {
       sequence_->Insert(t, Eased(engine::LocalMoveTo(w, end, 0.5f), engine::Ease::InBack));
       sequence_->InsertCallback(t + 0.5f, [wr] {
         if (engine::RectTransform* r = wr.GetAlive()) r->gameObject()->SetActive(false);
-        ZEventSystem::DispatchEvent(GameEventId::OnLevelBtnShake);
+        ZEventSystem::DispatchEvent(GameEventIds::OnLevelBtnShake);
       });
     } else {
       sequence_->InsertCallback(t, [wr] {
         if (engine::RectTransform* r = wr.GetAlive()) r->gameObject()->SetActive(false);
-        ZEventSystem::DispatchEvent(GameEventId::OnLevelBtnShake);
+        ZEventSystem::DispatchEvent(GameEventIds::OnLevelBtnShake);
       });
     }
   }
@@ -408,7 +412,7 @@ engine::Routine UIOpenBoxView::ClaimTask() {
   for (const auto& w : widgets_)
     if (engine::RectTransform* r = w.GetAlive()) r->gameObject()->SetActive(false);
   DestroyChest();
-  if (UIMgr::HasInstance()) UIMgr::Instance().CloseView(ViewId::OpenBox);
+  if (UIMgr::HasInstance()) UIMgr::Instance().CloseView(ViewIds::OpenBox);
 }
 
 // ---------------------------------------------------------------- controller
@@ -422,7 +426,7 @@ void OpenBoxViewController::SetArgs(const engine::Args& args) {
 }
 
 void OpenBoxViewController::OnVisibleChanged(bool visible) {
-  ZEventSystem::Unregister(GameEventId::OnVideoAdOver, this);
+  ZEventSystem::Unregister(GameEventIds::OnVideoAdOver, this);
   if (!visible) return;
   GameEvents::On<GameEvents::OnVideoAdOver>(this, [this](const GameEvents::OnVideoAdOver& e) {
     if (UIOpenBoxView* v = view()) v->OnRewardedDone(e.placement);
@@ -431,5 +435,5 @@ void OpenBoxViewController::OnVisibleChanged(bool visible) {
 
 void RegisterOpenBoxView(ComponentRegistry& registry) {
   registry.Register<UIOpenBoxView>("UIOpenBoxView");
-  ViewRegistry::Register<OpenBoxViewController>(ViewId::OpenBox);
+  ViewRegistry::Register<OpenBoxViewController>(ViewIds::OpenBox);
 }

@@ -5,7 +5,7 @@
 // video, grants the awards (reason OpenBox), flies coins to the coin counter and the rest to the
 // play button, and closes the popup. The back key never closes it.
 //
-//   UIMgr::Instance().OpenView(ViewId::OpenBox, engine::Args{int(OpenBoxKind::Star), screenPoint, iconScale});
+//   UIMgr::Instance().OpenView(ViewIds::OpenBox, engine::Args{int(OpenBoxKind::Star), screenPoint, iconScale});
 //
 // The claim happens once per opening: whichever of the tap and the finished video comes first
 // grants, the other is ignored (a video only doubles when it finished before the tap).

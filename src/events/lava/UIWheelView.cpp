@@ -8,15 +8,17 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/Shop.h"
+#include "src/core/ids/view/Wheel.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_SPIN.h"
+#include "src/core/res/names/PrefabName/UI_WHEEL_AWARD_NODE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
@@ -96,7 +98,7 @@ void UIWheelView::OnInit() {
   for (const std::string& p : Paths()) BindObject(p);
   if (engine::RectTransform* buy = Rect(kBuy)) buyPos_ = buy->anchoredPosition();
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_WHEEL_AWARD_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_WHEEL_AWARD_NODE) : nullptr;
   if (!tpl) Log::Error("UIWheelView: no sector template UI_WHEEL_AWARD_NODE");
   const auto& awards = levels::GameConst::WheelRewards();
   for (int i = 0; i < kSectors; ++i) {
@@ -195,7 +197,7 @@ void UIWheelView::OnCoinSpin() {
   GameUtil::PlayButtonClick();
   if (spinning_) return;
   if (UserDataMgr::AddItem(ItemId::Coin, -kPrice, ItemChangeReason::Wheel)) StartSpin();
-  else UIMgr::Instance().OpenView(ViewId::Shop, {});
+  else UIMgr::Instance().OpenView(ViewIds::Shop, {});
 }
 
 void UIWheelView::OnAdSpin() {
@@ -206,7 +208,7 @@ void UIWheelView::OnAdSpin() {
 
 void UIWheelView::OnCloseButton() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().CloseView(ViewId::Wheel);
+  UIMgr::Instance().CloseView(ViewIds::Wheel);
 }
 
 void UIWheelView::OnRewardedDone(const std::string& placement) {
@@ -241,7 +243,7 @@ engine::Routine UIWheelView::SpinAndGrant() {
   const auto& a = levels::GameConst::WheelRewards()[static_cast<size_t>(sector)];
   const PropConfig award(a.Type, a.Count);
   UserDataMgr::AddItem(award.Type, award.Count, ItemChangeReason::Wheel);
-  if (UIMgr::HasInstance()) UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{std::vector<PropConfig>{award}});
+  if (UIMgr::HasInstance()) UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{std::vector<PropConfig>{award}});
   if (v) {
     v->ShowControls(true);
     v->spinning_ = false;
@@ -250,7 +252,7 @@ engine::Routine UIWheelView::SpinAndGrant() {
 
 engine::Routine UIWheelView::Spin(int sector) {
   engine::Ref<UIWheelView> self(this);
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_SPIN, 0.01f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_SPIN, 0.01f, 1.f);
   float speed = 0.f;
   const float top = engine::Random::Range(600.f, 800.f);
   auto step = [&](float by, float interval) {
@@ -290,13 +292,13 @@ engine::Routine UIWheelView::Spin(int sector) {
     remaining -= by;
     if (remaining > 0.f) co_yield engine::NextFrame{};
   }
-  SoundMgr::Instance().StopSound(AudioName::SOUND_SPIN);
+  SoundMgr::Instance().StopSound(AudioNames::SOUND_SPIN);
 }
 
 // ---------------------------------------------------------------- controller
 
 void WheelViewController::OnVisibleChanged(bool visible) {
-  ZEventSystem::Unregister(GameEventId::OnVideoAdOver, this);
+  ZEventSystem::Unregister(GameEventIds::OnVideoAdOver, this);
   if (!visible) return;
   GameEvents::On<GameEvents::OnVideoAdOver>(this, [this](const GameEvents::OnVideoAdOver& e) {
     if (UIWheelView* v = view()) v->OnRewardedDone(e.placement);
@@ -306,5 +308,5 @@ void WheelViewController::OnVisibleChanged(bool visible) {
 void RegisterWheelView(ComponentRegistry& registry) {
   registry.Register<UIWheelView>("UIWheelView");
   registry.Register<UIWheeAwardNode>("UIWheeAwardNode");
-  ViewRegistry::Register<WheelViewController>(ViewId::Wheel);
+  ViewRegistry::Register<WheelViewController>(ViewIds::Wheel);
 }

@@ -7,10 +7,12 @@
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnRefreshEndlessTreasure.h"
+#include "src/core/ids/view/EndlessTreasure.h"
+#include "src/core/ids/view/EndlessTreasure2.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
-#include "src/core/GameEventId.h"
 
 namespace {
 
@@ -135,7 +137,7 @@ const std::vector<EndlessTreasureOffer>& EndlessTreasureConfig::GetCurrentChain(
 int EndlessTreasureConfig::GetOfferCount() { return static_cast<int>(GetCurrentChain().size()); }
 
 ViewId EndlessTreasureConfig::GetViewId() {
-  return PDS::GetInt(K::EndlessTreasureType) == 0 ? ViewId::EndlessTreasure2 : ViewId::EndlessTreasure;
+  return PDS::GetInt(K::EndlessTreasureType) == 0 ? ViewIds::EndlessTreasure2 : ViewIds::EndlessTreasure;
 }
 
 // ---------------------------------------------------------------- EndlessTreasureMgr
@@ -169,13 +171,13 @@ void EndlessTreasureMgr::TryStart() {
   PDS::SetDateTime(K::EndlessTreasureEndTime, monday + std::chrono::days(EndlessTreasureConfig::DurationDays));
   PDS::SetBool(K::HasPopEndless, false);
   PDS::SetInt(K::EndlessTreasureType, GameUtil::GetWeekOfYear(now) % 2);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshEndlessTreasure);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshEndlessTreasure);
 }
 
 void EndlessTreasureMgr::CheckEnd() {
   if (GameUtil::Now() < PDS::GetDateTime(K::EndlessTreasureEndTime)) return;
   PDS::SetInt(K::EndLessTreasureState, 0);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshEndlessTreasure);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshEndlessTreasure);
 }
 
 bool EndlessTreasureMgr::GrantOffer(int index) {
@@ -187,7 +189,7 @@ bool EndlessTreasureMgr::GrantOffer(int index) {
   }
   Grant(chain[index]);
   PDS::SetInt(K::EndlessTreasureStage, index + 1);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshEndlessTreasure);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshEndlessTreasure);
   return true;
 }
 

@@ -11,7 +11,7 @@
 
 #include "platform/IapProduct.h"
 #include "src/core/Singleton.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/timed/IActivity.h"

@@ -1,6 +1,7 @@
 #include "src/events/progress/Install.h"
 
 #include "src/core/GameEvents.h"
+#include "src/core/ids/event/OnPaySuccess.h"
 #include "src/events/progress/CollectActivityMgr.h"
 #include "src/events/progress/EndlessTreasureMgr.h"
 #include "src/events/progress/ProgressViews.h"
@@ -31,7 +32,7 @@ class SeasonPassBooking {
       if (static_cast<IapProductId>(e.product) == IapProductId::SeasonPass) SeasonPassMgr::Instance().BookPass();
     });
   }
-  ~SeasonPassBooking() { ZEventSystem::Unregister(GameEventId::OnPaySuccess, this); }
+  ~SeasonPassBooking() { ZEventSystem::Unregister(GameEventIds::OnPaySuccess, this); }
 };
 
 }  // namespace

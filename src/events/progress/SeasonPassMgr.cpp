@@ -7,12 +7,15 @@
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnBuySeasonPass.h"
+#include "src/core/ids/event/OnRefreshMain.h"
+#include "src/core/ids/event/OnRefreshSeason.h"
+#include "src/core/ids/event/ShowBuyPassOver.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/player/timed/PrivilegeRegistry.h"
-#include "src/core/GameEventId.h"
 
 namespace {
 
@@ -132,7 +135,7 @@ void SeasonPassMgr::TryStart() {
   PDS::SetBool(K::SeasonPopState, false);
   for (K key : {K::SeasonCollect, K::SeasonShowCollect, K::SeasonCollectExtra, K::SeasonShowExtraCollect, K::SeasonCollectTmp})
     PDS::SetInt(key, 0);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSeason);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSeason);
   TrackMatchPass(0);
 }
 
@@ -194,7 +197,7 @@ int SeasonPassMgr::GetPendingBankCount() const {
 std::optional<std::vector<PropConfig>> SeasonPassMgr::EndAndCollectAwards() {
   if (engine::Time::UtcNow() < PDS::GetDateTime(K::SeasonEndTime, true)) return std::nullopt;
   PDS::SetInt(K::SeasonState, 0);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSeason);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSeason);
   TrackMatchPass(999);
 
   const bool pass = PDS::GetBool(K::SeasonPassState);
@@ -239,7 +242,8 @@ bool SeasonPassMgr::BookPass() {
   PrivilegeRegistry::GoldPortraitPrivilege().SetEndTime(end);
   UserDataMgr::SetSeasonRewardClaimed(0, false);
   PDS::SetBool(K::ShouldShowBuyPassOver, true);
-  for (GameEventId id : {GameEventId::OnBuySeasonPass, GameEventId::OnRefreshSeason, GameEventId::OnRefreshMain, GameEventId::ShowBuyPassOver})
+  for (GameEventId id :
+       {GameEventIds::OnBuySeasonPass, GameEventIds::OnRefreshSeason, GameEventIds::OnRefreshMain, GameEventIds::ShowBuyPassOver})
     ZEventSystem::DispatchEvent(id);
   return true;
 }

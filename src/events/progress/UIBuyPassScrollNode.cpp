@@ -1,10 +1,10 @@
 #include "src/events/progress/UIBuyPassScrollNode.h"
 
 #include "src/core/Port.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/BuyPass.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_BUY_PASS_SCROLL_NODE.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
@@ -56,7 +56,7 @@ void UIBuyPassScrollNode::Setup(UIHorizonScrollWidget* widget, DragHandler onSta
 void UIBuyPassScrollNode::OnClick() {
   GameUtil::PlayButtonClick();
   if (PassBought()) return;
-  UIMgr::Instance().OpenView(ViewId::BuyPass, engine::Args{source_});
+  UIMgr::Instance().OpenView(ViewIds::BuyPass, engine::Args{source_});
 }
 
 void UIBuyPassScrollNode::OnPaySuccess(int iapProductId, int) {
@@ -68,7 +68,7 @@ void UIBuyPassScrollNode::OnPaySuccess(int iapProductId, int) {
 IHorizonScrollNode* PassPageMaker::MakePassPage(engine::GameObject* parent, PaySource source, bool sweepLook) {
   if (PassBought() || !SeasonPassMgr::Instance().IsRunning()) return nullptr;
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res && parent ? res->GetPrefab(PrefabName::UI_BUY_PASS_SCROLL_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res && parent ? res->GetPrefab(PrefabNames::UI_BUY_PASS_SCROLL_NODE) : nullptr;
   if (!tpl) return nullptr;
   engine::GameObject* go = tpl->Instantiate(parent);
   auto* page = go ? go->GetComponent<UIBuyPassScrollNode>() : nullptr;

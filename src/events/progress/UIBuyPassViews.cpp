@@ -10,24 +10,28 @@
 #include "src/core/GameEvents.h"
 #include "src/core/Port.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/view/BuyPass.h"
+#include "src/core/ids/view/BuyPassOver.h"
+#include "src/core/ids/view/Main.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_BORDER_GOLD.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_NODE.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/GoldName.h"
-#include "src/core/ui/UIUtil.h"
-#include "src/core/view/ITopWidget.h"
-#include "src/core/view/UIViewRoot.h"
-#include "src/player/PlayerDataStore.h"
-#include "src/core/gameutil/PopupAnim.h"
 #include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/UIUtil.h"
 #include "src/core/ui/ZEventListener.h"
+#include "src/core/view/ITopWidget.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/events/progress/ProgressWidgets.h"
 #include "src/events/progress/SeasonPassMgr.h"
+#include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/widgets/OrderGrants.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/ViewId.h"
 
 namespace {
 
@@ -42,10 +46,10 @@ engine::RectTransform* RectOf(engine::GameObject* go) { return go ? go->GetCompo
 void UIBuyPassView::OnInit() {
   for (const char* p : Paths()) BindObject(p);
   seller_ = SDKInterface::NewSellerId();
-  OnClick(BindObject(kBg), [] { UIMgr::Instance().CloseView(ViewId::BuyPass); });
+  OnClick(BindObject(kBg), [] { UIMgr::Instance().CloseView(ViewIds::BuyPass); });
   OnClick(BindObject(kClose), [] {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::BuyPass);
+    UIMgr::Instance().CloseView(ViewIds::BuyPass);
   });
   engine::Ref<UIBuyPassView> self = ref<UIBuyPassView>();
   OnClick(BindObject(kBuy), [self] {
@@ -91,14 +95,14 @@ void UIBuyPassView::OnPaySuccess(IapProductId product, int seller) {
   Close();
 }
 
-void UIBuyPassView::Close() { UIMgr::Instance().CloseView(ViewId::BuyPass); }
+void UIBuyPassView::Close() { UIMgr::Instance().CloseView(ViewIds::BuyPass); }
 
 void BuyPassViewController::SetArgs(const engine::Args& args) {
   if (UIBuyPassView* v = view()) v->SetPaySource(engine::ArgAt<PaySource>(args, 0, PaySource::BuyPass));
 }
 
 void BuyPassViewController::OnVisibleChanged(bool visible) {
-  ZEventSystem::Unregister(GameEventId::OnPaySuccess, this);
+  ZEventSystem::Unregister(GameEventIds::OnPaySuccess, this);
   if (!visible) return;
   GameEvents::On<GameEvents::OnPaySuccess>(this, [this](const GameEvents::OnPaySuccess& e) {
     if (UIBuyPassView* v = view()) v->OnPaySuccess(static_cast<IapProductId>(e.product), e.seller);
@@ -134,7 +138,7 @@ void UIBuyPassOverView::OnInit() {
   // The portrait from the portrait node's template: the player's head inside the gold frame, no
   // click target and no mask.
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_PORTRAIT_NODE) : nullptr;
   if (engine::GameObject* node = tpl ? tpl->Instantiate(pos ? pos->gameObject() : nullptr) : nullptr) {
     auto* r = node->GetComponent<engine::RectTransform>();
     portrait_ = r ? r->ref<engine::RectTransform>() : engine::Ref<engine::RectTransform>();
@@ -149,7 +153,7 @@ void UIBuyPassOverView::OnInit() {
     }
     if (engine::GameObject* head = node->Find("mask_go/portrait_img"))
       if (auto* img = head->GetComponent<engine::UIImage>()) head_ = img->ref<engine::UIImage>();
-    std::shared_ptr<PrefabTemplate> gold = res->GetPrefab(PrefabName::UI_PORTRAIT_BORDER_GOLD);
+    std::shared_ptr<PrefabTemplate> gold = res->GetPrefab(PrefabNames::UI_PORTRAIT_BORDER_GOLD);
     if (engine::GameObject* border = node->Find("border_pos_rect"); border && gold) gold->Instantiate(border);
   }
 }
@@ -242,7 +246,7 @@ engine::Routine UIBuyPassOverView::PlayPortraitReveal() {
 }
 
 ITopWidget* UIBuyPassOverView::HomeTopBar() {
-  UIViewBase* main = UIMgr::Instance().IsViewOpen(ViewId::Main) ? UIMgr::Instance().GetView<UIViewBase>(ViewId::Main) : nullptr;
+  UIViewBase* main = UIMgr::Instance().IsViewOpen(ViewIds::Main) ? UIMgr::Instance().GetView<UIViewBase>(ViewIds::Main) : nullptr;
   if (!main) return nullptr;
   for (engine::Component* c : main->gameObject()->GetComponentsInChildren<engine::Component>())
     if (auto* bar = dynamic_cast<ITopWidget*>(c))
@@ -285,12 +289,12 @@ engine::Routine UIBuyPassOverView::PlayPortraitFly() {
     if (ITopWidget* shown = HomeTopBar()) shown->ShakePortrait();
   }
   stage_ = BuyPassOverStage::FlyPortrait;
-  UIMgr::Instance().CloseView(ViewId::BuyPassOver);
+  UIMgr::Instance().CloseView(ViewIds::BuyPassOver);
 }
 
 void RegisterBuyPassViews(ComponentRegistry& registry) {
   registry.Register<UIBuyPassView>("UIBuyPassView");
   registry.Register<UIBuyPassOverView>("UIBuyPassOverView");
-  ViewRegistry::Register<BuyPassViewController>(ViewId::BuyPass);
-  ViewRegistry::Register<BuyPassOverViewController>(ViewId::BuyPassOver);
+  ViewRegistry::Register<BuyPassViewController>(ViewIds::BuyPass);
+  ViewRegistry::Register<BuyPassOverViewController>(ViewIds::BuyPassOver);
 }

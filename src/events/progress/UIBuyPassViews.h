@@ -5,7 +5,7 @@
 // this view's seller; when the store books it, the season pass manager books the pass (once, also
 // when another handler got there first) and the view closes. A cancelled purchase leaves it open.
 //
-//   UIMgr::Instance().OpenView(ViewId::BuyPass, engine::Args{PaySource::BuyPass});
+//   UIMgr::Instance().OpenView(ViewIds::BuyPass, engine::Args{PaySource::BuyPass});
 //
 // The celebration (ViewId BuyPassOver), opened by the home page after the booking: the pass's
 // four awards pop in; a tap anywhere swaps them for the player's portrait in the gold frame with the

@@ -11,16 +11,23 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/RandomPicks.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/OnLevelBtnShake.h"
+#include "src/core/ids/view/CollectActivity.h"
+#include "src/core/ids/view/CollectActivityClaim.h"
+#include "src/core/ids/view/CollectActivityInfo.h"
+#include "src/core/ids/view/Main.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_BOX_DOWN.h"
+#include "src/core/res/names/AudioName/SOUND_STAR_MOVE.h"
+#include "src/core/res/names/PrefabName/UI_COLLECT_ACTIVITY_AWARD.h"
+#include "src/core/res/names/PrefabName/UI_COLLECT_ACTIVITY_BIG_DOT.h"
+#include "src/core/res/names/PrefabName/UI_COLLECT_ACTIVITY_NODE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
@@ -95,7 +102,7 @@ void CollectProgressPanel::ShowTimeLeft(engine::RichText* label) {
 }
 
 UICollectActivityAward* CollectProgressPanel::MakeAward(engine::RectTransform* holder) {
-  UICollectActivityAward* award = ProgressWidgets::Make<UICollectActivityAward>(PrefabName::UI_COLLECT_ACTIVITY_AWARD, holder);
+  UICollectActivityAward* award = ProgressWidgets::Make<UICollectActivityAward>(PrefabNames::UI_COLLECT_ACTIVITY_AWARD, holder);
   if (!award) return nullptr;
   award->Init();
   if (engine::RectTransform* r = award->rect()) r->SetAnchoredPosition({0.f, 0.f});
@@ -107,21 +114,21 @@ UICollectActivityAward* CollectProgressPanel::MakeAward(engine::RectTransform* h
 
 void UICollectActivityView::OnInit() {
   for (const char* p : Paths()) BindObject(p);
-  nodeHeight_ = TemplateHeight(PrefabName::UI_COLLECT_ACTIVITY_NODE);
-  dotHeight_ = TemplateHeight(PrefabName::UI_COLLECT_ACTIVITY_BIG_DOT);
+  nodeHeight_ = TemplateHeight(PrefabNames::UI_COLLECT_ACTIVITY_NODE);
+  dotHeight_ = TemplateHeight(PrefabNames::UI_COLLECT_ACTIVITY_BIG_DOT);
   pitch_ = nodeHeight_ + 20.f;
   if (UICollectActivityAward* a = CollectProgressPanel::MakeAward(Bind<engine::RectTransform>(kAwardPos)))
     award_ = a->ref<UICollectActivityAward>();
-  OnClick(BindObject(kBg), [] { UIMgr::Instance().CloseView(ViewId::CollectActivity); });
+  OnClick(BindObject(kBg), [] { UIMgr::Instance().CloseView(ViewIds::CollectActivity); });
   OnClick(BindObject(kClose), [] {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::CollectActivity);
+    UIMgr::Instance().CloseView(ViewIds::CollectActivity);
   });
   OnClick(BindObject(kInfo), [] {
     UIMgr& ui = UIMgr::Instance();
     ui.HoldMask = true;
-    ui.CloseView(ViewId::CollectActivity);
-    ui.OpenView(ViewId::CollectActivityInfo, engine::Args{std::any(ViewId::CollectActivity)});
+    ui.CloseView(ViewIds::CollectActivity);
+    ui.OpenView(ViewIds::CollectActivityInfo, engine::Args{std::any(ViewIds::CollectActivity)});
     ui.HoldMask = false;
   });
 }
@@ -153,14 +160,14 @@ void UICollectActivityView::BuildTrack() {
   engine::RectTransform* nodeParent = Bind<engine::RectTransform>(kNodes);
   engine::RectTransform* dotParent = Bind<engine::RectTransform>(kDots);
   while (static_cast<int>(nodes_.size()) < n) {
-    UICollectActivityNode* node = ProgressWidgets::Make<UICollectActivityNode>(PrefabName::UI_COLLECT_ACTIVITY_NODE, nodeParent);
+    UICollectActivityNode* node = ProgressWidgets::Make<UICollectActivityNode>(PrefabNames::UI_COLLECT_ACTIVITY_NODE, nodeParent);
     if (!node) break;
     node->Init();
     nodes_.push_back(node->ref<UICollectActivityNode>());
   }
   while (static_cast<int>(dots_.size()) < n) {
     UICollectActivityBigDot* dot =
-        ProgressWidgets::Make<UICollectActivityBigDot>(PrefabName::UI_COLLECT_ACTIVITY_BIG_DOT, dotParent);
+        ProgressWidgets::Make<UICollectActivityBigDot>(PrefabNames::UI_COLLECT_ACTIVITY_BIG_DOT, dotParent);
     if (!dot) break;
     dot->Init();
     dots_.push_back(dot->ref<UICollectActivityBigDot>());
@@ -223,7 +230,7 @@ void CollectActivityInfoView::OnInit() {
     GameUtil::PlayButtonClick();
     if (CollectActivityInfoView* v = self.GetAlive()) v->Close();
   });
-  OnClick(BindObject(kPlay), [] { GameUtil::CloseViewThenOpenLevelStart(ViewId::CollectActivityInfo); });
+  OnClick(BindObject(kPlay), [] { GameUtil::CloseViewThenOpenLevelStart(ViewIds::CollectActivityInfo); });
   GameUtil::AdjustPopupPanel(Bind<engine::RectTransform>(kFestival));
 }
 
@@ -247,8 +254,8 @@ void CollectActivityInfoView::OnTick() {
 
 void CollectActivityInfoView::Close() {
   const ViewId back = returnView_;
-  if (back == ViewId::None) {
-    UIMgr::Instance().CloseView(ViewId::CollectActivityInfo);
+  if (back == ViewIds::None) {
+    UIMgr::Instance().CloseView(ViewIds::CollectActivityInfo);
     return;
   }
   if (closing_.IsRunning()) return;
@@ -257,8 +264,8 @@ void CollectActivityInfoView::Close() {
       [](ViewId to) -> engine::Routine {
         UIMgr& ui = UIMgr::Instance();
         ui.HoldMask = true;
-        ui.CloseView(ViewId::CollectActivityInfo);
-        co_yield GameUtil::WaitViewClosed(ViewId::CollectActivityInfo);
+        ui.CloseView(ViewIds::CollectActivityInfo);
+        co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityInfo);
         ui.OpenView(to);
         ui.HoldMask = false;
       }(back),
@@ -273,7 +280,7 @@ engine::Routine CollectActivityInfoView::CloseAnimation() {
 }
 
 void CollectActivityInfoViewController::SetArgs(const engine::Args& args) {
-  if (CollectActivityInfoView* v = view()) v->SetReturnView(engine::ArgAt<ViewId>(args, 0, ViewId::None));
+  if (CollectActivityInfoView* v = view()) v->SetReturnView(engine::ArgAt<ViewId>(args, 0, ViewIds::None));
 }
 
 // ---- claim view
@@ -289,7 +296,7 @@ void UICollectActivityClaimView::SetArgs(CollectClaimMode mode, const PropConfig
 void UICollectActivityClaimView::OnInit() {
   for (const char* p : Paths()) BindObject(p);
   engine::Canvas* canvas = GetCanvas();
-  if (UICollectActivityAward* a = ProgressWidgets::Make<UICollectActivityAward>(PrefabName::UI_COLLECT_ACTIVITY_AWARD,
+  if (UICollectActivityAward* a = ProgressWidgets::Make<UICollectActivityAward>(PrefabNames::UI_COLLECT_ACTIVITY_AWARD,
                                                                                 Bind<engine::RectTransform>(kMain))) {
     a->Init();
     if (canvas) a->SetSorting(canvas->sortingLayerID(), canvas->sortingOrder());
@@ -324,7 +331,7 @@ void UICollectActivityClaimView::OnOpen() {
   StopMotion();
   closingSelf_ = false;
   UIMgr& ui = UIMgr::Instance();
-  auto* main = ui.IsViewOpen(ViewId::Main) ? ui.GetView<IMainView>(ViewId::Main) : nullptr;
+  auto* main = ui.IsViewOpen(ViewIds::Main) ? ui.GetView<IMainView>(ViewIds::Main) : nullptr;
   auto* home = main ? dynamic_cast<IMainHomePage*>(main->GetPage(IMainView::kHomePage)) : nullptr;
   engine::RectTransform* play = home ? home->GetPlayFlyTarget() : nullptr;
   // Without the home page both flights end in the middle of the view.
@@ -363,7 +370,7 @@ void UICollectActivityClaimView::OnOpen() {
 
 void UICollectActivityClaimView::CloseSelf() {
   closingSelf_ = true;
-  UIMgr::Instance().CloseView(ViewId::CollectActivityClaim);
+  UIMgr::Instance().CloseView(ViewIds::CollectActivityClaim);
 }
 
 void UICollectActivityClaimView::SetBgAlpha(float alpha) { SetAlpha(Bind<engine::UIImage>(kBg), alpha); }
@@ -373,7 +380,7 @@ void UICollectActivityClaimView::StartLandingSound(float delay) {
   sound_ = FrameTask::Start(
       [](float wait) -> engine::Routine {
         co_yield engine::WaitSeconds{wait};
-        SoundMgr::Instance().PlaySound(AudioName::SOUND_BOX_DOWN, 0.f, 1.f);
+        SoundMgr::Instance().PlaySound(AudioNames::SOUND_BOX_DOWN, 0.f, 1.f);
       }(delay),
       false);
 }
@@ -389,7 +396,7 @@ engine::Routine UICollectActivityClaimView::PlaySingleShow() {
   UICollectActivityAward* a = mainAward();
   if (!a) co_return;
   block_.emplace();
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_STAR_MOVE, 0.f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_STAR_MOVE, 0.f, 1.f);
   a->ShowExplodeEffect(true);
   a->ShowIdleEffect(true);
   engine::RectTransform* r = a->rect();
@@ -473,7 +480,7 @@ engine::Routine UICollectActivityClaimView::PlayMultiAward() {
   engine::Canvas* canvas = GetCanvas();
   engine::RectTransform* parent = Bind<engine::RectTransform>(kAwards);
   while (pool_.size() < n) {
-    UICollectActivityAward* a = ProgressWidgets::Make<UICollectActivityAward>(PrefabName::UI_COLLECT_ACTIVITY_AWARD, parent);
+    UICollectActivityAward* a = ProgressWidgets::Make<UICollectActivityAward>(PrefabNames::UI_COLLECT_ACTIVITY_AWARD, parent);
     if (!a) break;
     a->Init();
     if (canvas) a->SetSorting(canvas->sortingLayerID(), canvas->sortingOrder());
@@ -572,7 +579,7 @@ engine::Routine UICollectActivityClaimView::ClaimToPlayButton() {
   reward_ = {};
   // Granted on arrival, once: a second tap cannot reach here while this task runs.
   UserDataMgr::AddItem(reward.Type, reward.Count, ItemChangeReason::CollectActivity);
-  ZEventSystem::DispatchEvent(GameEventId::OnLevelBtnShake);
+  ZEventSystem::DispatchEvent(GameEventIds::OnLevelBtnShake);
   CloseSelf();
   co_yield engine::WaitSeconds{0.2f};
   block_.reset();
@@ -615,7 +622,7 @@ void RegisterCollectActivityViews(ComponentRegistry& registry) {
   registry.Register<UICollectActivityView>("UICollectActivityView");
   registry.Register<CollectActivityInfoView>("CollectActivityInfoView");
   registry.Register<UICollectActivityClaimView>("UICollectActivityClaimView");
-  ViewRegistry::Register<CollectActivityViewController>(ViewId::CollectActivity);
-  ViewRegistry::Register<CollectActivityInfoViewController>(ViewId::CollectActivityInfo);
-  ViewRegistry::Register<CollectActivityClaimViewController>(ViewId::CollectActivityClaim);
+  ViewRegistry::Register<CollectActivityViewController>(ViewIds::CollectActivity);
+  ViewRegistry::Register<CollectActivityInfoViewController>(ViewIds::CollectActivityInfo);
+  ViewRegistry::Register<CollectActivityClaimViewController>(ViewIds::CollectActivityClaim);
 }

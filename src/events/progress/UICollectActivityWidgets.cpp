@@ -7,8 +7,19 @@
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/names/PrefabName/EFFECT_COLLECT_ACTIVITY_EXPLODE.h"
+#include "src/core/res/names/PrefabName/EFFECT_COLLECT_ACTIVITY_IDLE.h"
+#include "src/core/res/names/PrefabName/EFFECT_COLLECT_ACTIVITY_TRAIL.h"
+#include "src/core/res/names/PrefabName/UI_COLLECT_ACTIVITY_AWARD.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_CLOCK_BANNER.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_COIN_BANNER.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_DOUBLE_STAR_BANNER.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_FREEZE_BANNER.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_INFINITY_LIFE_BANNER.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_MAGIC_WAND_BANNER.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_MAGNET_BANNER.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_MAGNIFIER_BANNER.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_SWITCH_BANNER.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/events/progress/ProgressWidgets.h"
@@ -64,33 +75,33 @@ SpriteName UICollectActivityAward::IconOf(ItemId item, bool* known) {
   *known = true;
   switch (item) {
     case ItemId::Coin:
-      return SpriteName::UI_ICON_COMMON_PROP_COIN_BANNER;
+      return SpriteNames::UI_ICON_COMMON_PROP_COIN_BANNER;
     case ItemId::PreProp1:
     case ItemId::InfinityPreProp1:
-      return SpriteName::UI_ICON_COMMON_PROP_MAGNET_BANNER;
+      return SpriteNames::UI_ICON_COMMON_PROP_MAGNET_BANNER;
     case ItemId::PreProp2:
     case ItemId::InfinityPreProp2:
-      return SpriteName::UI_ICON_COMMON_PROP_CLOCK_BANNER;
+      return SpriteNames::UI_ICON_COMMON_PROP_CLOCK_BANNER;
     case ItemId::PreProp3:
     case ItemId::InfinityPreProp3:
-      return SpriteName::UI_ICON_COMMON_PROP_DOUBLE_STAR_BANNER;
+      return SpriteNames::UI_ICON_COMMON_PROP_DOUBLE_STAR_BANNER;
     case ItemId::Prop1:
     case ItemId::InfinityProp1:
-      return SpriteName::UI_ICON_COMMON_PROP_MAGNIFIER_BANNER;
+      return SpriteNames::UI_ICON_COMMON_PROP_MAGNIFIER_BANNER;
     case ItemId::Prop2:
     case ItemId::InfinityProp2:
-      return SpriteName::UI_ICON_COMMON_PROP_MAGIC_WAND_BANNER;
+      return SpriteNames::UI_ICON_COMMON_PROP_MAGIC_WAND_BANNER;
     case ItemId::Prop3:
     case ItemId::InfinityProp3:
-      return SpriteName::UI_ICON_COMMON_PROP_SWITCH_BANNER;
+      return SpriteNames::UI_ICON_COMMON_PROP_SWITCH_BANNER;
     case ItemId::Prop4:
     case ItemId::InfinityProp4:
-      return SpriteName::UI_ICON_COMMON_PROP_FREEZE_BANNER;
+      return SpriteNames::UI_ICON_COMMON_PROP_FREEZE_BANNER;
     case ItemId::InfinityLife:
-      return SpriteName::UI_ICON_COMMON_PROP_INFINITY_LIFE_BANNER;
+      return SpriteNames::UI_ICON_COMMON_PROP_INFINITY_LIFE_BANNER;
     default:
       *known = false;
-      return SpriteName::UI_ICON_COMMON_PROP_COIN_BANNER;
+      return SpriteNames::UI_ICON_COMMON_PROP_COIN_BANNER;
   }
 }
 
@@ -148,8 +159,8 @@ void UICollectActivityAward::SetSorting(int layer, int order) {
 }
 
 void UICollectActivityAward::Effect(int slot, bool show) {
-  static constexpr PrefabName kEffects[] = {PrefabName::EFFECT_COLLECT_ACTIVITY_IDLE, PrefabName::EFFECT_COLLECT_ACTIVITY_TRAIL,
-                                            PrefabName::EFFECT_COLLECT_ACTIVITY_EXPLODE};
+  static constexpr PrefabName kEffects[] = {PrefabNames::EFFECT_COLLECT_ACTIVITY_IDLE, PrefabNames::EFFECT_COLLECT_ACTIVITY_TRAIL,
+                                            PrefabNames::EFFECT_COLLECT_ACTIVITY_EXPLODE};
   effects_.Show(slot, show, kEffects[slot], gameObject(), 1.f, layer_, order_ + 1);
 }
 
@@ -172,11 +183,11 @@ void CollectActivityItem::SetSorting(int layer, int order) {
 }
 
 void CollectActivityItem::ShowIdleEffect(bool show) {
-  effects_.Show(0, show, PrefabName::EFFECT_COLLECT_ACTIVITY_IDLE, gameObject(), 2.5f, layer_, order_ + 3);
+  effects_.Show(0, show, PrefabNames::EFFECT_COLLECT_ACTIVITY_IDLE, gameObject(), 2.5f, layer_, order_ + 3);
 }
 
 void CollectActivityItem::ShowTrailEffect(bool show) {
-  effects_.Show(1, show, PrefabName::EFFECT_COLLECT_ACTIVITY_TRAIL, gameObject(), 2.5f, layer_, order_ + 1);
+  effects_.Show(1, show, PrefabNames::EFFECT_COLLECT_ACTIVITY_TRAIL, gameObject(), 2.5f, layer_, order_ + 1);
 }
 
 // ---- track rows
@@ -184,7 +195,7 @@ void CollectActivityItem::ShowTrailEffect(bool show) {
 void UICollectActivityNode::Init() {
   Bind();
   UICollectActivityAward* award =
-      ProgressWidgets::Make<UICollectActivityAward>(PrefabName::UI_COLLECT_ACTIVITY_AWARD, award_pos_rect());
+      ProgressWidgets::Make<UICollectActivityAward>(PrefabNames::UI_COLLECT_ACTIVITY_AWARD, award_pos_rect());
   if (!award) return;
   award->Init();
   if (engine::RectTransform* r = award->rect()) {

@@ -8,7 +8,7 @@
 //    (UI_COLLECT_ACTIVITY_BIG_DOT): a row of the track and its stage dot.
 // Stage states of the track rows: 1 future, 2 current, 3 done.
 //
-//   auto* award = ProgressWidgets::Make<UICollectActivityAward>(PrefabName::UI_COLLECT_ACTIVITY_AWARD, holder);
+//   auto* award = ProgressWidgets::Make<UICollectActivityAward>(PrefabNames::UI_COLLECT_ACTIVITY_AWARD, holder);
 //   award->Init(); award->SetSorting(layer, order); award->SetAward(reward); award->ShowIdleEffect(true);
 #include <string>
 

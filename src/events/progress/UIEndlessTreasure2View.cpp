@@ -14,11 +14,13 @@
 #include "platform/SDKInterface.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Port.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/view/EndlessTreasure2.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_ENDLESS_TREASURE2_NODE.h"
+#include "src/core/res/names/PrefabName/UI_ENDLESS_TREASURE2_NODE_AWARD.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
@@ -75,7 +77,7 @@ void UIEndlessTreasure2NodeAward::SetAward(const PropConfig& award) {
 void UIEndlessTreasure2Node::Init() {
   Bind();
   ResMgr* res = ResMgr::InstanceIfAlive();
-  if (std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_ENDLESS_TREASURE2_NODE_AWARD) : nullptr)
+  if (std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_ENDLESS_TREASURE2_NODE_AWARD) : nullptr)
     awardSize_ = WidgetUtil::TemplateSize(tpl.get());
 }
 
@@ -101,7 +103,7 @@ void UIEndlessTreasure2Node::SetOffer(int index) {
   const EndlessTreasureOffer& offer = chain[static_cast<size_t>(index)];
   const int n = static_cast<int>(offer.Awards.size());
   while (static_cast<int>(awards_.size()) < n) {
-    auto* a = ProgressWidgets::Make<UIEndlessTreasure2NodeAward>(PrefabName::UI_ENDLESS_TREASURE2_NODE_AWARD, awards_rect());
+    auto* a = ProgressWidgets::Make<UIEndlessTreasure2NodeAward>(PrefabNames::UI_ENDLESS_TREASURE2_NODE_AWARD, awards_rect());
     if (!a) break;
     a->Bind();
     awards_.push_back(a->ref<UIEndlessTreasure2NodeAward>());
@@ -158,7 +160,7 @@ void UIEndlessTreasure2View::OnInit() {
   for (const std::string& p : Paths()) BindObject(p);
   OnClick(BindObject(kClose), [] {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::EndlessTreasure2);
+    UIMgr::Instance().CloseView(ViewIds::EndlessTreasure2);
   });
 }
 
@@ -216,7 +218,7 @@ UIEndlessTreasure2Node* UIEndlessTreasure2View::TakeNode() {
     }
   }
   auto* n =
-      ProgressWidgets::Make<UIEndlessTreasure2Node>(PrefabName::UI_ENDLESS_TREASURE2_NODE, Bind<engine::RectTransform>(kAwards));
+      ProgressWidgets::Make<UIEndlessTreasure2Node>(PrefabNames::UI_ENDLESS_TREASURE2_NODE, Bind<engine::RectTransform>(kAwards));
   if (n) n->Init();
   return n;
 }
@@ -340,7 +342,7 @@ void UIEndlessTreasure2View::FlyAwards(UIEndlessTreasure2Node* node, engine::Seq
   for (const auto& ref : node->awards()) {
     UIEndlessTreasure2NodeAward* src = ref.GetAlive();
     if (!src || !src->gameObject()->activeInHierarchy() || !src->rect()) continue;
-    auto* copy = ProgressWidgets::Make<UIEndlessTreasure2NodeAward>(PrefabName::UI_ENDLESS_TREASURE2_NODE_AWARD, layer);
+    auto* copy = ProgressWidgets::Make<UIEndlessTreasure2NodeAward>(PrefabNames::UI_ENDLESS_TREASURE2_NODE_AWARD, layer);
     if (!copy || !copy->rect()) continue;
     copy->Bind();
     const glm::vec3 local = layer->InverseTransformPoint(src->rect()->position());
@@ -370,7 +372,7 @@ void UIEndlessTreasure2View::EndMotion() {
 }
 
 void EndlessTreasure2ViewController::OnVisibleChanged(bool visible) {
-  ZEventSystem::Unregister(GameEventId::OnPaySuccess, this);
+  ZEventSystem::Unregister(GameEventIds::OnPaySuccess, this);
   if (!visible) return;
   GameEvents::On<GameEvents::OnPaySuccess>(this, [this](const GameEvents::OnPaySuccess& e) {
     if (UIEndlessTreasure2View* v = view()) v->ClaimCurrent(static_cast<IapProductId>(e.product), e.seller);
@@ -381,5 +383,5 @@ void RegisterEndlessTreasure2View(ComponentRegistry& registry) {
   registry.Register<UIEndlessTreasure2View>("UIEndlessTreasure2View");
   registry.Register<UIEndlessTreasure2Node>("UIEndlessTreasure2Node");
   registry.Register<UIEndlessTreasure2NodeAward>("UIEndlessTreasure2NodeAward");
-  ViewRegistry::Register<EndlessTreasure2ViewController>(ViewId::EndlessTreasure2);
+  ViewRegistry::Register<EndlessTreasure2ViewController>(ViewIds::EndlessTreasure2);
 }

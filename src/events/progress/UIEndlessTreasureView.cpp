@@ -9,14 +9,18 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Port.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnBuyFreeEndlessTreasure.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnRefreshMain.h"
+#include "src/core/ids/view/EndlessTreasure.h"
+#include "src/core/ids/view/ShowBubble.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_ENDLESS_TREASURE_AWARD_NODE.h"
+#include "src/core/res/names/PrefabName/UI_ENDLESS_TREASURE_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -64,7 +68,7 @@ void UIEndlessTreasureNode::Init() {
   if (engine::RectTransform* pay = binder_.Get<engine::RectTransform>("pay_btn"))
     payBtnRect_ = engine::Ref<engine::RectTransform>(pay);
   ResMgr* res = ResMgr::InstanceIfAlive();
-  if (std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_ENDLESS_TREASURE_AWARD_NODE) : nullptr)
+  if (std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_ENDLESS_TREASURE_AWARD_NODE) : nullptr)
     awardSize_ = WidgetUtil::TemplateSize(tpl.get());
   engine::Ref<UIEndlessTreasureNode> self = ref<UIEndlessTreasureNode>();
   if (engine::GameObject* pay = pay_btn())
@@ -104,7 +108,7 @@ void UIEndlessTreasureNode::SetOffer(IapProductId product, int index, const std:
 void UIEndlessTreasureNode::SetAwards(const std::vector<PropConfig>& awards) {
   const int n = static_cast<int>(awards.size());
   while (static_cast<int>(awards_.size()) < n) {
-    auto* a = ProgressWidgets::Make<UIEndlessTreasureAwardNode>(PrefabName::UI_ENDLESS_TREASURE_AWARD_NODE, awards_rect());
+    auto* a = ProgressWidgets::Make<UIEndlessTreasureAwardNode>(PrefabNames::UI_ENDLESS_TREASURE_AWARD_NODE, awards_rect());
     if (!a) break;
     a->Bind();
     awards_.push_back(a->ref<UIEndlessTreasureAwardNode>());
@@ -132,7 +136,7 @@ void UIEndlessTreasureNode::OnPayClick() {
     p.target = payBtnRect_;
     p.dir = ShowBubbleParam::BubbleDir::Up;
     p.key = "EndlessLockDesc";
-    UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+    UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
     return;
   }
   GameUtil::PlayButtonClick();
@@ -147,11 +151,11 @@ std::vector<std::string> UIEndlessTreasureView::Paths() { return {kBg, kTimeLeft
 void UIEndlessTreasureView::OnInit() {
   for (const std::string& p : Paths()) BindObject(p);
   ResMgr* res = ResMgr::InstanceIfAlive();
-  if (std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_ENDLESS_TREASURE_NODE) : nullptr)
+  if (std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_ENDLESS_TREASURE_NODE) : nullptr)
     rowSize_ = WidgetUtil::TemplateSize(tpl.get());
   engine::RectTransform* parent = Bind<engine::RectTransform>(kRows);
   for (int i = 0; i <= kRowCount; ++i) {
-    auto* node = ProgressWidgets::Make<UIEndlessTreasureNode>(PrefabName::UI_ENDLESS_TREASURE_NODE, parent);
+    auto* node = ProgressWidgets::Make<UIEndlessTreasureNode>(PrefabNames::UI_ENDLESS_TREASURE_NODE, parent);
     if (!node) break;
     node->Init();
     TreasureSlot slot{node->ref<UIEndlessTreasureNode>()};
@@ -165,7 +169,7 @@ void UIEndlessTreasureView::OnInit() {
   if (ZEventListener* l = ZEventListener::Get(BindObject(kClose)))
     l->OnClick = [] {
       GameUtil::PlayButtonClick();
-      UIMgr::Instance().CloseView(ViewId::EndlessTreasure);
+      UIMgr::Instance().CloseView(ViewIds::EndlessTreasure);
     };
 }
 
@@ -301,7 +305,7 @@ void UIEndlessTreasureView::FlyAward(int i, const PropConfig& award, engine::Rec
     pool_.erase(pool_.begin());
   }
   if (!copy) {
-    copy = ProgressWidgets::Make<UIEndlessTreasureAwardNode>(PrefabName::UI_ENDLESS_TREASURE_AWARD_NODE, layer);
+    copy = ProgressWidgets::Make<UIEndlessTreasureAwardNode>(PrefabNames::UI_ENDLESS_TREASURE_AWARD_NODE, layer);
     if (!copy || !copy->rect()) return;
     copy->Bind();
   }
@@ -396,7 +400,7 @@ void UIEndlessTreasureView::AdvanceRows(int old) {
 
 void UIEndlessTreasureView::Finish() {
   if (PDS::GetInt(K::EndlessTreasureStage) >= static_cast<int>(Chain().size()))
-    ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+    ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
 }
 
 void UIEndlessTreasureView::EndMotion() {
@@ -416,8 +420,8 @@ void UIEndlessTreasureView::EndMotion() {
 }
 
 void EndlessTreasureViewController::OnVisibleChanged(bool visible) {
-  ZEventSystem::Unregister(GameEventId::OnPaySuccess, this);
-  ZEventSystem::Unregister(GameEventId::OnBuyFreeEndlessTreasure, this);
+  ZEventSystem::Unregister(GameEventIds::OnPaySuccess, this);
+  ZEventSystem::Unregister(GameEventIds::OnBuyFreeEndlessTreasure, this);
   if (!visible) return;
   GameEvents::On<GameEvents::OnBuyFreeEndlessTreasure>(this, [this](const GameEvents::OnBuyFreeEndlessTreasure& e) {
     if (UIEndlessTreasureView* v = view()) v->ClaimByIndex(e.stage);
@@ -434,5 +438,5 @@ void RegisterEndlessTreasureView(ComponentRegistry& registry) {
       .Field("Bg2", &UIEndlessTreasureNode::Bg2)
       .Field("Bg3", &UIEndlessTreasureNode::Bg3);
   registry.Register<UIEndlessTreasureAwardNode>("UIEndlessTreasureAwardNode");
-  ViewRegistry::Register<EndlessTreasureViewController>(ViewId::EndlessTreasure);
+  ViewRegistry::Register<EndlessTreasureViewController>(ViewIds::EndlessTreasure);
 }

@@ -6,16 +6,24 @@
 #include "src/core/Log.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_SHAKE_LOCK_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_SEASON_AWARD.h"
+#include "src/core/res/names/PrefabName/UI_SEASON_GAP.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_1.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_2.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_3.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_4.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_5.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_6.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PRIVILEGE.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/ui/ZEventListener.h"
+#include "src/events/progress/ProgressWidgets.h"
 #include "src/levels/GameConst.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/timed/InfiniteItemTimer.h"
-#include "src/events/progress/ProgressWidgets.h"
-#include "src/core/res/names/SpriteName.h"
-#include "src/core/res/names/PrefabName.h"
 
 // ---- award
 
@@ -36,14 +44,15 @@ void UISeasonAward::Show(const SeasonAward& award) {
   const std::string text = AmountText(award, &centred);
   switch (award.Kind) {
     case SeasonAwardKind::Privilege:
-      if (icon) icon->SetSprite(res ? res->GetSprite(SpriteName::UI_ICON_COMMON_PRIVILEGE) : nullptr);
+      if (icon) icon->SetSprite(res ? res->GetSprite(SpriteNames::UI_ICON_COMMON_PRIVILEGE) : nullptr);
       break;
     case SeasonAwardKind::Prop:
       if (icon) icon->SetSprite(GameUtil::GetItemIconSprite(award.Item));
       break;
     case SeasonAwardKind::Box: {
-      static constexpr SpriteName kBoxes[] = {SpriteName::UI_ICON_COMMON_BOX_1, SpriteName::UI_ICON_COMMON_BOX_2, SpriteName::UI_ICON_COMMON_BOX_3,
-                                              SpriteName::UI_ICON_COMMON_BOX_4, SpriteName::UI_ICON_COMMON_BOX_5, SpriteName::UI_ICON_COMMON_BOX_6};
+      static constexpr SpriteName kBoxes[] = {SpriteNames::UI_ICON_COMMON_BOX_1, SpriteNames::UI_ICON_COMMON_BOX_2,
+                                              SpriteNames::UI_ICON_COMMON_BOX_3, SpriteNames::UI_ICON_COMMON_BOX_4,
+                                              SpriteNames::UI_ICON_COMMON_BOX_5, SpriteNames::UI_ICON_COMMON_BOX_6};
       const bool known = award.BoxId >= 1 && award.BoxId <= 6;
       if (icon) icon->SetSprite(known && res ? res->GetSprite(kBoxes[award.BoxId - 1]) : nullptr);
       break;
@@ -74,7 +83,7 @@ void UISeasonGap::Setup(float width) {
 void UISeasonBgNode::Setup(float width) {
   Bind();
   auto make = [width](engine::RectTransform* parent) {
-    UISeasonGap* gap = ProgressWidgets::Make<UISeasonGap>(PrefabName::UI_SEASON_GAP, parent);
+    UISeasonGap* gap = ProgressWidgets::Make<UISeasonGap>(PrefabNames::UI_SEASON_GAP, parent);
     if (!gap) return engine::Ref<UISeasonGap>();
     gap->Setup(width);
     if (engine::RectTransform* r = gap->rect()) r->SetAnchoredPosition({0.f, 0.f});
@@ -120,7 +129,7 @@ void UISeasonNode::Setup(engine::ScrollRect* scroll, engine::Canvas*) {
   for (engine::GameObject* go : {free_award_go(), pay_award_go(), free_claim_btn(), pay_claim_btn(), stage_normal_img() ? stage_normal_img()->gameObject() : nullptr})
     if (go && scroll) GameUtil::ForwardDragToScroll(ZEventListener::Get(go), scroll);
   auto award = [](engine::RectTransform* parent) {
-    UISeasonAward* a = ProgressWidgets::Make<UISeasonAward>(PrefabName::UI_SEASON_AWARD, parent);
+    UISeasonAward* a = ProgressWidgets::Make<UISeasonAward>(PrefabNames::UI_SEASON_AWARD, parent);
     if (!a) return engine::Ref<UISeasonAward>();
     a->Bind();
     if (engine::RectTransform* r = a->rect()) r->SetAnchoredPosition({0.f, 0.f});
@@ -128,7 +137,8 @@ void UISeasonNode::Setup(engine::ScrollRect* scroll, engine::Canvas*) {
   };
   free_ = award(free_award_pos_rect());
   pay_ = award(pay_award_pos_rect());
-  if (UICommonShakeLockWidget* lock = ProgressWidgets::Make<UICommonShakeLockWidget>(PrefabName::UI_COMMON_SHAKE_LOCK_WIDGET, pay_lock_pos_rect())) {
+  if (UICommonShakeLockWidget* lock =
+          ProgressWidgets::Make<UICommonShakeLockWidget>(PrefabNames::UI_COMMON_SHAKE_LOCK_WIDGET, pay_lock_pos_rect())) {
     lock->Bind();
     lock_ = lock->ref<UICommonShakeLockWidget>();
   }

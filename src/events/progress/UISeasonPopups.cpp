@@ -4,13 +4,15 @@
 #include "engine/tween/TweenService.h"
 #include "engine/tween/TweenTargets.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/view/PassIntro.h"
+#include "src/core/ids/view/SeasonEnd.h"
+#include "src/core/ids/view/SeasonStart.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/events/progress/SeasonPassMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
-#include "src/core/ViewId.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ void UISeasonEndView::OnRefresh() {
 
 void UIPassIntroView::OnInit() {
   for (const char* p : Paths()) BindObject(p);
-  OnClick(BindObject("bg_close_go"), [] { UIMgr::Instance().CloseView(ViewId::PassIntro); });
+  OnClick(BindObject("bg_close_go"), [] { UIMgr::Instance().CloseView(ViewIds::PassIntro); });
 }
 
 void UIPassIntroView::OnRefresh() {
@@ -114,7 +116,7 @@ void RegisterSeasonPopups(ComponentRegistry& registry) {
   registry.Register<UISeasonStartView>("UISeasonStartView");
   registry.Register<UISeasonEndView>("UISeasonEndView");
   registry.Register<UIPassIntroView>("UIPassIntroView");
-  ViewRegistry::Register<SeasonStartViewController>(ViewId::SeasonStart);
-  ViewRegistry::Register<SeasonEndViewController>(ViewId::SeasonEnd);
-  ViewRegistry::Register<PassIntroViewController>(ViewId::PassIntro);
+  ViewRegistry::Register<SeasonStartViewController>(ViewIds::SeasonStart);
+  ViewRegistry::Register<SeasonEndViewController>(ViewIds::SeasonEnd);
+  ViewRegistry::Register<PassIntroViewController>(ViewIds::PassIntro);
 }

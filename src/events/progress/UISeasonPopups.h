@@ -11,10 +11,11 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ids/view/SeasonEnd.h"
+#include "src/core/ids/view/SeasonStart.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
-#include "src/core/ViewId.h"
 
 // The shared layout of the season start and end popups.
 class UISeasonPopupView : public UIViewBase {
@@ -47,7 +48,7 @@ class UISeasonStartView : public UISeasonPopupView {
   void OnTick() override;
 
  protected:
-  ViewId Id() const override { return ViewId::SeasonStart; }
+  ViewId Id() const override { return ViewIds::SeasonStart; }
 
  private:
   float lastTimeRefresh_ = -1000.f;
@@ -58,7 +59,7 @@ class UISeasonEndView : public UISeasonPopupView {
   void OnRefresh() override;
 
  protected:
-  ViewId Id() const override { return ViewId::SeasonEnd; }
+  ViewId Id() const override { return ViewIds::SeasonEnd; }
 };
 
 class UIPassIntroView : public UIViewBase {

@@ -12,8 +12,20 @@
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/Canvas.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnBuySeasonPass.h"
+#include "src/core/ids/event/OnRefreshSeason.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/BuyPass.h"
+#include "src/core/ids/view/PassIntro.h"
+#include "src/core/ids/view/Season.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_SHAKE_LOCK_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_SEASON_AWARD.h"
+#include "src/core/res/names/PrefabName/UI_SEASON_BG_NODE.h"
+#include "src/core/res/names/PrefabName/UI_SEASON_BORDER_NODE.h"
+#include "src/core/res/names/PrefabName/UI_SEASON_NODE.h"
+#include "src/core/res/names/PrefabName/UI_SHOW_COIN_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -28,8 +40,6 @@
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/widgets/BubbleParams.h"
 #include "src/ui/widgets/WidgetUtil.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/ViewId.h"
 
 namespace {
 
@@ -49,7 +59,7 @@ void SetActive(C* c, bool on) {
 }
 
 void OpenBuyPass() {
-  if (!PDS::GetBool(K::SeasonPassState)) UIMgr::Instance().OpenView(ViewId::BuyPass, engine::Args{PaySource::BuyPass});
+  if (!PDS::GetBool(K::SeasonPassState)) UIMgr::Instance().OpenView(ViewIds::BuyPass, engine::Args{PaySource::BuyPass});
 }
 
 float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
@@ -75,15 +85,16 @@ std::vector<const char*> UISeasonViewBinder::Paths() {
 void UISeasonView::OnInit() {
   for (const char* p : Paths()) BindObject(p);
   ResMgr* res = ResMgr::InstanceIfAlive();
-  if (std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_SEASON_NODE) : nullptr)
+  if (std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_SEASON_NODE) : nullptr)
     nodeSize_ = WidgetUtil::TemplateSize(tpl.get());
   if (engine::RichText* t = T(kExtraText)) t->SetText("500");
 
-  if (UISeasonBorderNode* b = ProgressWidgets::Make<UISeasonBorderNode>(PrefabName::UI_SEASON_BORDER_NODE, R(kBorders))) {
+  if (UISeasonBorderNode* b = ProgressWidgets::Make<UISeasonBorderNode>(PrefabNames::UI_SEASON_BORDER_NODE, R(kBorders))) {
     b->Bind();
     border_ = b->ref<UISeasonBorderNode>();
   }
-  if (UICommonShakeLockWidget* lock = ProgressWidgets::Make<UICommonShakeLockWidget>(PrefabName::UI_COMMON_SHAKE_LOCK_WIDGET, R(kBoxLock))) {
+  if (UICommonShakeLockWidget* lock =
+          ProgressWidgets::Make<UICommonShakeLockWidget>(PrefabNames::UI_COMMON_SHAKE_LOCK_WIDGET, R(kBoxLock))) {
     lock->Bind();
     bankLock_ = lock->ref<UICommonShakeLockWidget>();
   }
@@ -102,11 +113,11 @@ void UISeasonView::OnInit() {
   };
   OnClick(O(kClose), [] {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::Season);
+    UIMgr::Instance().CloseView(ViewIds::Season);
   });
   auto intro = [] {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().OpenView(ViewId::PassIntro);
+    UIMgr::Instance().OpenView(ViewIds::PassIntro);
   };
   OnClick(O(kInfo), intro);
   OnClick(O(kPro), intro);
@@ -125,13 +136,13 @@ void UISeasonView::OnInit() {
   engine::Canvas* canvas = GetCanvas();
   const auto& rows = Rows();
   for (int i = 0; i < kNodeCount; ++i) {
-    if (UISeasonBgNode* bg = ProgressWidgets::Make<UISeasonBgNode>(PrefabName::UI_SEASON_BG_NODE, R(kBgNodes))) {
+    if (UISeasonBgNode* bg = ProgressWidgets::Make<UISeasonBgNode>(PrefabNames::UI_SEASON_BG_NODE, R(kBgNodes))) {
       bg->Setup(width_);
       bg->ShowGaps(i == 0, true);
       if (engine::RectTransform* r = bg->rect()) r->SetAnchoredPosition({0.f, -i * nodeSize_.y});
       bgNodes_.push_back(bg->ref<UISeasonBgNode>());
     }
-    if (UISeasonNode* node = ProgressWidgets::Make<UISeasonNode>(PrefabName::UI_SEASON_NODE, R(kNodes))) {
+    if (UISeasonNode* node = ProgressWidgets::Make<UISeasonNode>(PrefabNames::UI_SEASON_NODE, R(kNodes))) {
       node->Setup(scroll, canvas);
       if (engine::RectTransform* r = node->rect()) r->SetAnchoredPosition({0.f, -i * nodeSize_.y});
       if (i < static_cast<int>(rows.size())) node->SetStage(i, i == 0, rows[i]);
@@ -370,7 +381,7 @@ void UISeasonView::ShowBubble(engine::RectTransform* anchorDown, engine::RectTra
     p.isProp = true;
     p.props = *props;
   }
-  UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
 }
 
 void UISeasonView::OnBadgeClick(UISeasonNode* node) {
@@ -388,7 +399,7 @@ void UISeasonView::OnBankClick() {
   p.dir = ShowBubbleParam::BubbleDir::Up;
   p.key = "SeasonBankLockBubble";
   p.width = 500.f;
-  UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
   if (UICommonShakeLockWidget* lock = bankLock()) lock->Shake();
 }
 
@@ -410,11 +421,11 @@ void UISeasonView::ClaimAward(UISeasonNode* node, UISeasonAward* award, int stag
       FloatAward(award, a);
     } else if (a.Kind == SeasonAwardKind::Box) {
       for (const PropConfig& p : a.Awards) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::Season);
-      UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{a.Awards});
+      UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{a.Awards});
     }
     UserDataMgr::SetSeasonRewardClaimed(stage, free);
     RefreshNodes(PDS::GetInt(K::SeasonStage));
-    ZEventSystem::DispatchEvent(GameEventId::OnRefreshSeason);
+    ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSeason);
     return;
   }
   if (a.Kind == SeasonAwardKind::Privilege) {
@@ -436,7 +447,7 @@ void UISeasonView::FloatAward(UISeasonAward* from, const SeasonAward& award) {
     floatPool_.pop_front();
   }
   if (!icon) {
-    icon = ProgressWidgets::Make<UISeasonAward>(PrefabName::UI_SEASON_AWARD, R(kShow));
+    icon = ProgressWidgets::Make<UISeasonAward>(PrefabNames::UI_SEASON_AWARD, R(kShow));
     if (!icon) return;
     UIUtil::GetOrAddComponent<engine::CanvasGroup>(icon->gameObject());
     icon->Bind();
@@ -473,7 +484,7 @@ UIShowCoinNode* UISeasonView::TakeCoin() {
       return c;
     }
   }
-  UIShowCoinNode* c = ProgressWidgets::Make<UIShowCoinNode>(PrefabName::UI_SHOW_COIN_NODE, R(kShow));
+  UIShowCoinNode* c = ProgressWidgets::Make<UIShowCoinNode>(PrefabNames::UI_SHOW_COIN_NODE, R(kShow));
   if (c) c->Bind();
   return c;
 }
@@ -694,15 +705,15 @@ engine::Routine UISeasonView::PlayCatchUp(int s, int c, int e, int S, int C, int
   }
 
   sequences_.clear();
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSeason);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSeason);
 }
 
 // ---------------------------------------------------------------- controller
 
 void SeasonViewController::OnVisibleChanged(bool visible) {
-  ZEventSystem::Unregister(GameEventId::OnBuySeasonPass, this);
+  ZEventSystem::Unregister(GameEventIds::OnBuySeasonPass, this);
   if (!visible) return;
-  ZEventSystem::Register(GameEventId::OnBuySeasonPass, this, ZeventHandler(this, [this](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnBuySeasonPass, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (UISeasonView* v = view()) v->RefreshPassState();
                          }));
 }
@@ -710,5 +721,5 @@ void SeasonViewController::OnVisibleChanged(bool visible) {
 void RegisterSeasonView(ComponentRegistry& registry) {
   RegisterSeasonNodes(registry);
   registry.Register<UISeasonView>("UISeasonView");
-  ViewRegistry::Register<SeasonViewController>(ViewId::Season);
+  ViewRegistry::Register<SeasonViewController>(ViewIds::Season);
 }

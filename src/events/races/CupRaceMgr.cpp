@@ -4,10 +4,15 @@
 
 #include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnRefreshCup.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_GIFT_BLUE.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_GIFT_GREEN.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_GIFT_PURPLE.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_GIFT_RED.h"
 #include "src/core/view/UIMgr.h"
 #include "src/events/races/GroupRace.h"
 #include "src/events/races/RaceGroups.h"
@@ -88,8 +93,8 @@ std::optional<std::vector<PropConfig>> CupRaceMgr::GetRankRewards(int rank) cons
 }
 
 SpriteName CupRaceMgr::GetRankGiftSprite(int rank) const {
-  static constexpr SpriteName kSprites[] = {SpriteName::UI_ICON_COMMON_GIFT_RED, SpriteName::UI_ICON_COMMON_GIFT_PURPLE,
-                                            SpriteName::UI_ICON_COMMON_GIFT_BLUE, SpriteName::UI_ICON_COMMON_GIFT_GREEN};
+  static constexpr SpriteName kSprites[] = {SpriteNames::UI_ICON_COMMON_GIFT_RED, SpriteNames::UI_ICON_COMMON_GIFT_PURPLE,
+                                            SpriteNames::UI_ICON_COMMON_GIFT_BLUE, SpriteNames::UI_ICON_COMMON_GIFT_GREEN};
   if (rank < 0) rank = GetMyRank();
   return kSprites[std::clamp(rank - 1, 0, 3)];
 }
@@ -115,7 +120,7 @@ void CupRaceMgr::TryStart() {
     PDS::SetInt(K::CupMultipleIndex, 0);
     UserDataMgr::shownCupMultipleIndex() = 0;
     PDS::SetInt(K::CupRaceStartLevel, PDS::GetInt(K::CurLevel));
-    ZEventSystem::DispatchEvent(GameEventId::OnRefreshCup);
+    ZEventSystem::DispatchEvent(GameEventIds::OnRefreshCup);
     UserDataMgr::AddCupRaceRecord(d.year, d.month, d.day);
     return;
   }
@@ -131,11 +136,11 @@ void CupRaceMgr::End(int rank) {
     p.Add("pass_level_count", level - PDS::GetInt(K::CupRaceStartLevel));
   });
   PDS::SetInt(K::CupActivityState, 0);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshCup);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshCup);
   const std::optional<std::vector<PropConfig>> list = GetRankRewards(rank);
   if (!list) return;
   for (const PropConfig& p : *list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::CupRace);
-  UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{*list});
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
 }
 
 engine::Routine CupRaceMgr::JoinTask() {

@@ -10,7 +10,7 @@
 #include "engine/routine/Routine.h"
 #include "src/core/FrameTask.h"
 #include "src/core/Singleton.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/ResNameFwd.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/items/ItemId.h"
 

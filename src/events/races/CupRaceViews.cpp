@@ -8,15 +8,23 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/OnGroupDataResponse.h"
+#include "src/core/ids/view/CupFinish.h"
+#include "src/core/ids/view/CupRace.h"
+#include "src/core/ids/view/CupRaceStart.h"
+#include "src/core/ids/view/CupRank.h"
+#include "src/core/ids/view/ShowBubble.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_CUP_RACE_MULTIPER_NODE.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_CUP_RACE_MULTIPER_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_CUP_RANK_AWARD.h"
+#include "src/core/res/names/PrefabName/UI_CUP_RANK_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/GoldName.h"
@@ -78,7 +86,7 @@ void UICommonCupRaceMultiperNode::SetSelected(bool selected) {
 void UICommonCupRaceMultiperWidget::SetMultipliers(const std::vector<int>& multipliers) {
   const int n = static_cast<int>(multipliers.size());
   for (int i = 0; i < n; ++i) {
-    auto* cell = PlaceTemplate<UICommonCupRaceMultiperNode>(PrefabName::UI_COMMON_CUP_RACE_MULTIPER_NODE, gameObject(),
+    auto* cell = PlaceTemplate<UICommonCupRaceMultiperNode>(PrefabNames::UI_COMMON_CUP_RACE_MULTIPER_NODE, gameObject(),
                                                             "UICommonCupRaceMultiperWidget");
     if (!cell) return;
     using End = UICommonCupRaceMultiperNode::End;
@@ -108,7 +116,7 @@ void UICommonCupRaceMultiperWidget::SetCurrentIndex(int index) {
 }
 
 UICommonCupRaceMultiperWidget* UICommonCupRaceMultiperWidget::Create(engine::GameObject* parent) {
-  return PlaceTemplate<UICommonCupRaceMultiperWidget>(PrefabName::UI_COMMON_CUP_RACE_MULTIPER_WIDGET, parent,
+  return PlaceTemplate<UICommonCupRaceMultiperWidget>(PrefabNames::UI_COMMON_CUP_RACE_MULTIPER_WIDGET, parent,
                                                       "UICommonCupRaceMultiperWidget");
 }
 
@@ -147,7 +155,7 @@ void UICupRankAward::SetRank(int rank) {
 void UICupRankAward::SetMaskable(bool maskable) { UIUtil::SetMaskable(award_img(), maskable); }
 
 UICupRankAward* UICupRankAward::Create(engine::GameObject* parent) {
-  UICupRankAward* a = PlaceTemplate<UICupRankAward>(PrefabName::UI_CUP_RANK_AWARD, parent, "UICupRankAward");
+  UICupRankAward* a = PlaceTemplate<UICupRankAward>(PrefabNames::UI_CUP_RANK_AWARD, parent, "UICupRankAward");
   if (a) a->BindChildren();
   return a;
 }
@@ -194,7 +202,7 @@ void UICupRankNode::ShowAwardBubble(int rank) {
   p.dir = GameUtil::IsInUpperHalf(canvas_.GetAlive(), anchor) ? ShowBubbleParam::BubbleDir::Down : ShowBubbleParam::BubbleDir::Up;
   p.props = *list;
   p.offset = {0.f, 50.f};
-  UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
 }
 
 void CupRankItem::Refresh() {
@@ -213,7 +221,7 @@ namespace cupui {
 UICommonGroupRankWidget* MakeRankWidget(engine::RectTransform* parent, engine::Canvas* canvas, float bottomInset) {
   engine::Ref<engine::Canvas> c(canvas);
   return racesui::MakeRankList<CupRankItem, UICupRankNode>(
-      parent, CupRaceMgr::kSlot, PrefabName::UI_CUP_RANK_NODE,
+      parent, CupRaceMgr::kSlot, PrefabNames::UI_CUP_RANK_NODE,
       [c](UICupRankNode& row, UICommonGroupRankWidget* w) { row.Init(w, c.GetAlive()); }, bottomInset);
 }
 
@@ -232,12 +240,12 @@ void UICupRankView::OnInit() {
   widget_ = engine::Ref<UICommonGroupRankWidget>(cupui::MakeRankWidget(rank_rect(), GetCanvas(), GetBottomInset()));
   OnTap<UICupRankView>(close_btn(), this, [](UICupRankView&) {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::CupRank);
+    UIMgr::Instance().CloseView(ViewIds::CupRank);
   });
   OnTap<UICupRankView>(info_btn(), this, [](UICupRankView&) {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::CupRank);
-    UIMgr::Instance().OpenView(ViewId::CupRace, {std::any(ViewId::CupRank)});
+    UIMgr::Instance().CloseView(ViewIds::CupRank);
+    UIMgr::Instance().OpenView(ViewIds::CupRace, {std::any(ViewIds::CupRank)});
   });
   tittle_tmpu();
   time_left_tmpu();
@@ -321,7 +329,7 @@ engine::Routine UICupRankView::LoadTask(engine::Ref<UICupRankView> self) {
     co_yield mgr.JoinTask();
     if (!mgr.HasGroupId()) {
       ShowNoInternet();
-      co_yield racesui::CloseWhenIdle(ViewId::CupRank);
+      co_yield racesui::CloseWhenIdle(ViewIds::CupRank);
       co_return;
     }
   }
@@ -352,7 +360,7 @@ void CupFinishViewController::OnVisibleChanged(bool visible) {
       if (UICupFinishView* v = view()) v->SetQueryResult(e.success);
     });
   } else {
-    ZEventSystem::Unregister(GameEventId::OnGroupDataResponse, this);
+    ZEventSystem::Unregister(GameEventIds::OnGroupDataResponse, this);
   }
 }
 
@@ -442,13 +450,13 @@ void UICupFinishView::FillResult() {
     p.dir = ShowBubbleParam::BubbleDir::Down;
     p.props = list;
     p.offset = {0.f, 80.f};
-    UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+    UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
   });
 }
 
 void UICupFinishView::Finish() {
   CupRaceMgr::Instance().End(shownRank_);
-  FrameTask::Start(racesui::CloseWhenIdle(ViewId::CupFinish), true);
+  FrameTask::Start(racesui::CloseWhenIdle(ViewIds::CupFinish), true);
 }
 
 engine::Routine UICupFinishView::LoadTask(engine::Ref<UICupFinishView> self) {
@@ -475,7 +483,7 @@ engine::Routine UICupFinishView::LoadTask(engine::Ref<UICupFinishView> self) {
   if (!v) co_return;
   if (!ok) {
     ShowNoInternet();
-    co_yield racesui::CloseWhenIdle(ViewId::CupFinish);
+    co_yield racesui::CloseWhenIdle(ViewIds::CupFinish);
     co_return;
   }
   if (UICommonGroupRankWidget* w = v->widget()) w->Refresh(true);
@@ -498,7 +506,7 @@ void UICupRaceView::OnInit() {
     GameUtil::PlayButtonClick();
     v.CloseAndReturn();
   });
-  OnTap<UICupRaceView>(play_btn(), this, [](UICupRaceView&) { GameUtil::CloseViewThenOpenLevelStart(ViewId::CupRace); });
+  OnTap<UICupRaceView>(play_btn(), this, [](UICupRaceView&) { GameUtil::CloseViewThenOpenLevelStart(ViewIds::CupRace); });
   OnTap<UICupRaceView>(start_btn(), this, [](UICupRaceView& v) { v.OnStartClick(); });
   GameUtil::AdjustPopupPanel(festval_rect());
   for (auto* t : {tittle_tmpu(), time_left_tmpu(), info_tmpu(), start_info_tmpu(), play_tmpu(), start_tmpu()}) (void)t;
@@ -556,9 +564,9 @@ void UICupRaceView::RefreshTime() {
 void UICupRaceView::CloseAndReturn() { FrameTask::Start(CloseAndReturnTask(returnView_), true); }
 
 engine::Routine UICupRaceView::CloseAndReturnTask(int returnView) {
-  UIMgr::Instance().CloseView(ViewId::CupRace);
+  UIMgr::Instance().CloseView(ViewIds::CupRace);
   if (returnView == 0) co_return;
-  co_yield GameUtil::WaitViewClosed(ViewId::CupRace);
+  co_yield GameUtil::WaitViewClosed(ViewIds::CupRace);
   UIMgr::Instance().OpenView(static_cast<ViewId>(returnView), {});
 }
 
@@ -589,9 +597,9 @@ engine::Routine UICupRaceView::JoinTask(engine::Ref<UICupRaceView> self) {
     if (v->start_btn()) v->start_btn()->SetActive(!CupRaceMgr::Instance().IsRunning());
     co_return;
   }
-  UIMgr::Instance().CloseView(ViewId::CupRace);
-  co_yield GameUtil::WaitViewClosed(ViewId::CupRace);
-  UIMgr::Instance().OpenView(ViewId::CupRaceStart, {});
+  UIMgr::Instance().CloseView(ViewIds::CupRace);
+  co_yield GameUtil::WaitViewClosed(ViewIds::CupRace);
+  UIMgr::Instance().OpenView(ViewIds::CupRaceStart, {});
 }
 
 // ---- start ----
@@ -684,7 +692,7 @@ engine::Routine UICupStartView::IntroTask(engine::Ref<UICupStartView> self) {
 void UICupStartView::OnContinueClick() { FrameTask::Start(ContinueTask(), true); }
 
 engine::Routine UICupStartView::ContinueTask() {
-  UIMgr::Instance().CloseView(ViewId::CupRaceStart);
+  UIMgr::Instance().CloseView(ViewIds::CupRaceStart);
   if (!CupRaceMgr::Instance().HasGroupId()) co_return;
   {
     ScopedInputBlock block;
@@ -692,7 +700,7 @@ engine::Routine UICupStartView::ContinueTask() {
     co_yield GameUtil::WaitMs(kContinueDelayMs);
     GameEvents::Send(GameEvents::OnPauseMainLoop{false});
   }
-  UIMgr::Instance().OpenView(ViewId::CupRank, {});
+  UIMgr::Instance().OpenView(ViewIds::CupRank, {});
 }
 
 void RegisterCupRaceViews(ComponentRegistry& registry) {
@@ -716,8 +724,8 @@ void RegisterCupRaceViews(ComponentRegistry& registry) {
   registry.Register<UICupFinishView>("UICupFinishView");
   registry.Register<UICupRaceView>("UICupRaceView");
   registry.Register<UICupStartView>("UICupStartView");
-  ViewRegistry::Register<CupRankViewController>(ViewId::CupRank);
-  ViewRegistry::Register<CupFinishViewController>(ViewId::CupFinish);
-  ViewRegistry::Register<CupRaceViewController>(ViewId::CupRace);
-  ViewRegistry::Register<CupStartViewController>(ViewId::CupRaceStart);
+  ViewRegistry::Register<CupRankViewController>(ViewIds::CupRank);
+  ViewRegistry::Register<CupFinishViewController>(ViewIds::CupFinish);
+  ViewRegistry::Register<CupRaceViewController>(ViewIds::CupRace);
+  ViewRegistry::Register<CupStartViewController>(ViewIds::CupRaceStart);
 }

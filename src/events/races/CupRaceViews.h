@@ -1,7 +1,7 @@
 #pragma once
-// The cup race's screens: the leaderboard (ViewId::CupRank, ui_cup_rank), the result and reward
-// (ViewId::CupFinish, ui_cup_finish), the information popup (ViewId::CupRace, ui_cup_race), the
-// start popup (ViewId::CupRaceStart, ui_cup_start); the leaderboard's row (ui_cup_rank_node), its
+// The cup race's screens: the leaderboard (ViewIds::CupRank, ui_cup_rank), the result and reward
+// (ViewIds::CupFinish, ui_cup_finish), the information popup (ViewIds::CupRace, ui_cup_race), the
+// start popup (ViewIds::CupRaceStart, ui_cup_start); the leaderboard's row (ui_cup_rank_node), its
 // gift (ui_cup_rank_award) and the multiplier bar (ui_common_cup_race_multiper_widget with cells
 // ui_common_cup_race_multiper_node), which the in-level popups show too.
 #include <memory>

@@ -11,13 +11,13 @@
 #include "src/core/data/DataFileLoader.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnRefreshGraduate.h"
 #include "src/events/races/RaceGroups.h"
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/VelmoraDefine.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/core/GameEventId.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -195,7 +195,7 @@ engine::Routine GraduateMgr::JoinBody() {
   Port<PlayerBackend>::Get().SaveData({VelmoraDefine::IntDataField{"RoundCompCnt", 0}});
   RaceGroups::Current().Save(kSlot, {VelmoraDefine::IntDataField{"RoundCompCnt", 0}});
   PDS::SetInt(K::GraduateActivityCycle, PDS::GetInt(K::GraduateActivityCycle) + 1);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshGraduate);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshGraduate);
 }
 
 void GraduateMgr::Finish(int place) {
@@ -203,6 +203,6 @@ void GraduateMgr::Finish(int place) {
   PDS::SetInt(K::GraduateActivityState, 0);
   PDS::SetInt(K::RoundCompCnt, -1);
   Port<PlayerBackend>::Get().SaveData({VelmoraDefine::IntDataField{"RoundCompCnt", -1}});
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshGraduate);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshGraduate);
   if (reward.Type != ItemId::None) UserDataMgr::AddItem(reward.Type, reward.Count, ItemChangeReason::Graduate);
 }

@@ -5,11 +5,16 @@
 
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/event/OnGroupDataResponse.h"
+#include "src/core/ids/view/Graduate.h"
+#include "src/core/ids/view/GraduateFinish.h"
+#include "src/core/ids/view/GraduateRank.h"
+#include "src/core/ids/view/Update.h"
+#include "src/core/res/names/PrefabName/UI_GRADUATE_RANK_AWARD.h"
+#include "src/core/res/names/PrefabName/UI_GRADUATE_RANK_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/GoldName.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -34,7 +39,7 @@ constexpr int kNameRgb = 0x592a16, kOwnNameRgb = 0x364b14, kRoundRgb = 0x592a16,
 
 UICommonGroupRankWidget* MakeList(engine::RectTransform* parent, float bottomInset) {
   return racesui::MakeRankList<GraduateRankItem, UIGraduateRankNode>(
-      parent, GraduateMgr::kSlot, PrefabName::UI_GRADUATE_RANK_NODE,
+      parent, GraduateMgr::kSlot, PrefabNames::UI_GRADUATE_RANK_NODE,
       [](UIGraduateRankNode& row, UICommonGroupRankWidget*) { row.Init(); }, bottomInset);
 }
 
@@ -62,7 +67,7 @@ void UIGraduateRankAward::SetMaskable(bool maskable) {
 }
 
 UIGraduateRankAward* UIGraduateRankAward::Create(engine::GameObject* parent) {
-  auto* a = PlaceTemplate<UIGraduateRankAward>(PrefabName::UI_GRADUATE_RANK_AWARD, parent, "UIGraduateRankAward");
+  auto* a = PlaceTemplate<UIGraduateRankAward>(PrefabNames::UI_GRADUATE_RANK_AWARD, parent, "UIGraduateRankAward");
   if (a) a->BindChildren();
   return a;
 }
@@ -102,7 +107,7 @@ void GraduateRankItem::Refresh() {
 void UIGraduateView::OnInit() {
   OnTap<UIGraduateView>(close_btn(), this, [](UIGraduateView&) {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::Graduate);
+    UIMgr::Instance().CloseView(ViewIds::Graduate);
   });
   OnTap<UIGraduateView>(enter_btn(), this, [](UIGraduateView& v) { v.Enter(); });
   for (auto* t : {tittle_tmpu(), desc_1_tmpu(), desc_2_tmpu(), enter_tmpu()}) (void)t;
@@ -133,7 +138,7 @@ void UIGraduateView::Enter() {
   bool force = false;
   if (GlobalConfigMgr::Instance().Get(OnlineParamSection::version, {"graduate_check_update"}).GetBool() &&
       GameUtil::CheckVersionUpdate(force)) {
-    UIMgr::Instance().OpenView(ViewId::Update, {std::any(force)});
+    UIMgr::Instance().OpenView(ViewIds::Update, {std::any(force)});
     return;
   }
   joinTask_ = FrameTask::Start(JoinBody());
@@ -142,7 +147,7 @@ void UIGraduateView::Enter() {
 engine::Routine UIGraduateView::JoinBody() {
   ScopedInputBlock block;
   co_yield GraduateMgr::Instance().JoinTask();
-  if (GraduateMgr::Instance().IsRunning()) UIMgr::Instance().CloseView(ViewId::Graduate);
+  if (GraduateMgr::Instance().IsRunning()) UIMgr::Instance().CloseView(ViewIds::Graduate);
 }
 
 // ---- leaderboards ----
@@ -151,7 +156,7 @@ void UIGraduateRankView::OnInit() {
   widget_ = engine::Ref<UICommonGroupRankWidget>(MakeList(rank_rect(), GetBottomInset()));
   OnTap<UIGraduateRankView>(close_btn(), this, [](UIGraduateRankView&) {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::GraduateRank);
+    UIMgr::Instance().CloseView(ViewIds::GraduateRank);
   });
   tittle_tmpu();
   time_left_tmpu();
@@ -204,7 +209,7 @@ void GraduateFinishViewController::OnVisibleChanged(bool visible) {
       if (UIGraduateFinishView* v = view()) v->queryResult_ = e.success ? 1 : 2;
     });
   } else {
-    ZEventSystem::Unregister(GameEventId::OnGroupDataResponse, this);
+    ZEventSystem::Unregister(GameEventIds::OnGroupDataResponse, this);
   }
 }
 
@@ -292,7 +297,7 @@ void UIGraduateFinishView::Layout() {
 void UIGraduateFinishView::End() {
   if (!loaded_) return;
   GraduateMgr::Instance().Finish(place_);
-  FrameTask::Start(racesui::CloseWhenIdle(ViewId::GraduateFinish), true);
+  FrameTask::Start(racesui::CloseWhenIdle(ViewIds::GraduateFinish), true);
 }
 
 engine::Routine UIGraduateFinishView::LoadTask(engine::Ref<UIGraduateFinishView> self) {
@@ -318,7 +323,7 @@ engine::Routine UIGraduateFinishView::LoadTask(engine::Ref<UIGraduateFinishView>
     pop.text = "NoInternetPop";
     pop.isKey = true;
     GameEvents::Send(GameEvents::OnMainPop{pop});
-    co_yield racesui::CloseWhenIdle(ViewId::GraduateFinish);
+    co_yield racesui::CloseWhenIdle(ViewIds::GraduateFinish);
     co_return;
   }
   if (UICommonGroupRankWidget* w = v->widget()) w->Refresh(true);
@@ -338,7 +343,7 @@ void RegisterGraduateViews(ComponentRegistry& registry) {
   registry.Register<UIGraduateView>("UIGraduateView");
   registry.Register<UIGraduateRankView>("UIGraduateRankView");
   registry.Register<UIGraduateFinishView>("UIGraduateFinishView");
-  ViewRegistry::Register<GraduateViewController>(ViewId::Graduate);
-  ViewRegistry::Register<GraduateRankViewController>(ViewId::GraduateRank);
-  ViewRegistry::Register<GraduateFinishViewController>(ViewId::GraduateFinish);
+  ViewRegistry::Register<GraduateViewController>(ViewIds::Graduate);
+  ViewRegistry::Register<GraduateRankViewController>(ViewIds::GraduateRank);
+  ViewRegistry::Register<GraduateFinishViewController>(ViewIds::GraduateFinish);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The graduate rounds' screens: the invitation (ViewId::Graduate, ui_graduate), the leaderboard of
-// the running cycle (ViewId::GraduateRank, ui_graduate_rank), the result of an expired cycle
-// (ViewId::GraduateFinish, ui_graduate_finish); the leaderboard's row (ui_graduate_rank_node) and
+// The graduate rounds' screens: the invitation (ViewIds::Graduate, ui_graduate), the leaderboard of
+// the running cycle (ViewIds::GraduateRank, ui_graduate_rank), the result of an expired cycle
+// (ViewIds::GraduateFinish, ui_graduate_finish); the leaderboard's row (ui_graduate_rank_node) and
 // the reward icon (ui_graduate_rank_award).
 #include <string>
 #include <vector>

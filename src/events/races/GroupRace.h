@@ -18,7 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
 #include "src/core/FrameTask.h"
-#include "src/core/GameEventId.h"
+#include "src/core/GameEventIdFwd.h"
 #include "src/events/races/RaceGroups.h"
 #include "src/player/PlayerDataKey.h"
 

@@ -7,6 +7,11 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "src/core/Log.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/res/names/PrefabName/UI_SKY_RACE_BANNER.h"
+#include "src/core/res/names/PrefabName/UI_SKY_RACE_BANNER_RANK_NODE.h"
+#include "src/core/res/names/PrefabName/UI_SPACE_MISSION_BANNER.h"
+#include "src/core/res/names/PrefabName/UI_SPACE_MISSION_BANNER_RANK_NODE.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/events/races/RaceViewSupport.h"
@@ -15,7 +20,6 @@
 #include "src/events/races/SpaceMissionViews.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
-#include "src/core/res/names/PrefabName.h"
 
 using racesui::OnTap;
 using racesui::RectOf;
@@ -148,8 +152,8 @@ void UIRaceBannerBase::OnHidden() {
 }
 
 void UIRaceBannerBase::OpenRankView() {
-  UIMgr::Instance().CloseView(ViewId::Level);
-  UIMgr::Instance().OpenView(RankView(), {std::any(ViewId::Level)});
+  UIMgr::Instance().CloseView(ViewIds::Level);
+  UIMgr::Instance().OpenView(RankView(), {std::any(ViewIds::Level)});
 }
 
 void UIRaceBannerBase::FillNodes(const std::vector<GroupRace::RankRow>& rows) {
@@ -177,7 +181,7 @@ void UIRaceBannerBase::FillNodes(const std::vector<GroupRace::RankRow>& rows) {
 
 GroupRace& UISkyRaceBanner::Race() { return SkyRaceMgr::Instance(); }
 
-void UISkyRaceBanner::Init() { InitCommon(PrefabName::UI_SKY_RACE_BANNER_RANK_NODE); }
+void UISkyRaceBanner::Init() { InitCommon(PrefabNames::UI_SKY_RACE_BANNER_RANK_NODE); }
 
 void UISkyRaceBanner::RefreshTexts() {
   LanguageMgr& lang = LanguageMgr::Instance();
@@ -243,7 +247,7 @@ void UISkyRaceBanner::LayoutNodes() {
 
 GroupRace& UISpaceMissionBanner::Race() { return SpaceMissionMgr::Instance(); }
 
-void UISpaceMissionBanner::Init() { InitCommon(PrefabName::UI_SPACE_MISSION_BANNER_RANK_NODE); }
+void UISpaceMissionBanner::Init() { InitCommon(PrefabNames::UI_SPACE_MISSION_BANNER_RANK_NODE); }
 
 void UISpaceMissionBanner::RefreshStageTexts() {
   const int stage = PlayerDataStore::GetInt(PlayerDataKey::SpaceMissionStage);
@@ -349,7 +353,7 @@ IActivityBanner* UILimitTimeActivityBanner::Find(Kind kind) const {
 void UILimitTimeActivityBanner::EnsureBanner(Kind kind) {
   if (kind == Kind::None || Find(kind)) return;
   ResMgr* res = ResMgr::InstanceIfAlive();
-  const PrefabName name = kind == Kind::SkyRace ? PrefabName::UI_SKY_RACE_BANNER : PrefabName::UI_SPACE_MISSION_BANNER;
+  const PrefabName name = kind == Kind::SkyRace ? PrefabNames::UI_SKY_RACE_BANNER : PrefabNames::UI_SPACE_MISSION_BANNER;
   auto tpl = res ? res->GetPrefab(name) : nullptr;
   engine::GameObject* go = tpl ? tpl->Instantiate(gameObject()) : nullptr;
   IActivityBanner* banner = go ? go->GetComponent<IActivityBanner>() : nullptr;

@@ -17,7 +17,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/SkyRaceRank.h"
+#include "src/core/ids/view/SpaceMissionRank.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/ILimitTimeActivityBanner.h"
@@ -120,7 +121,7 @@ class UISkyRaceBanner : public UIRaceBannerBase {
 
  protected:
   GroupRace& Race() override;
-  ViewId RankView() const override { return ViewId::SkyRaceRank; }
+  ViewId RankView() const override { return ViewIds::SkyRaceRank; }
   bool PlaysClickOnStart() const override { return false; }
   void ShowState() override;
   void FillNode(UIRaceBannerRankNode* node, const GroupRace::RankRow& row) override;
@@ -137,7 +138,7 @@ class UISpaceMissionBanner : public UIRaceBannerBase {
 
  protected:
   GroupRace& Race() override;
-  ViewId RankView() const override { return ViewId::SpaceMissionRank; }
+  ViewId RankView() const override { return ViewIds::SpaceMissionRank; }
   bool PlaysClickOnStart() const override { return true; }
   void ShowState() override;
   void FillNode(UIRaceBannerRankNode* node, const GroupRace::RankRow& row) override;

@@ -3,7 +3,7 @@
 // up: entries of one pooled type, rows copied from one row template and initialised by the row's
 // own Init, the row size from the template's root.
 //
-//   auto* w = racesui::MakeRankList<CupRankItem, UICupRankNode>(rank_rect(), 1, PrefabName::UI_CUP_RANK_NODE,
+//   auto* w = racesui::MakeRankList<CupRankItem, UICupRankNode>(rank_rect(), 1, PrefabNames::UI_CUP_RANK_NODE,
 //       [canvas](UICupRankNode& row, UICommonGroupRankWidget* w) { row.Init(w, canvas); });
 #include <functional>
 #include <string>
@@ -12,7 +12,7 @@
 #include "src/core/Pools.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_GROUP_RANK_WIDGET.h"
 #include "src/events/races/RaceViewSupport.h"
 #include "src/ui/widgets/UICommonGroupRankWidget.h"
 
@@ -86,7 +86,7 @@ UICommonGroupRankWidget* MakeRankList(engine::RectTransform* parent, int slot, P
                                       std::function<void(Node&, UICommonGroupRankWidget*)> initRow, float bottomInset) {
   ResMgr* res = ResMgr::InstanceIfAlive();
   auto rowTpl = res ? res->GetPrefab(rowTemplate) : nullptr;
-  auto* widget = PlaceTemplate<UICommonGroupRankWidget>(PrefabName::UI_COMMON_GROUP_RANK_WIDGET,
+  auto* widget = PlaceTemplate<UICommonGroupRankWidget>(PrefabNames::UI_COMMON_GROUP_RANK_WIDGET,
                                                         parent ? parent->gameObject() : nullptr, "MakeRankList");
   if (!widget) return nullptr;
   if (!rowTpl) {

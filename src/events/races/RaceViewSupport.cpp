@@ -5,6 +5,8 @@
 #include "engine/tween/TweenTargets.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/Level.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
@@ -196,9 +198,9 @@ engine::Routine UIRaceRankViewBase::FinishReplay(engine::Ref<UIRaceRankViewBase>
 namespace {
 engine::Routine SettleBody(std::function<void(bool)> settle, GroupRace* race, bool claim, int opener, ViewId invitation) {
   settle(claim);
-  if (UIMgr::Instance().IsViewOpen(ViewId::Awards)) co_yield GameUtil::WaitViewClosed(ViewId::Awards);
+  if (UIMgr::Instance().IsViewOpen(ViewIds::Awards)) co_yield GameUtil::WaitViewClosed(ViewIds::Awards);
   if (opener != 0) {
-    if (opener == static_cast<int>(ViewId::Level)) GameUtil::OpenLevelStart();
+    if (opener == static_cast<int>(ViewIds::Level)) GameUtil::OpenLevelStart();
     co_return;
   }
   if (!race->HasGroup() && race->CanJoinNow()) UIMgr::Instance().OpenView(invitation, {});

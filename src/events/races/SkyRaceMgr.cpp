@@ -2,8 +2,12 @@
 
 #include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnQuerySkyRaceOver.h"
+#include "src/core/ids/event/OnRefreshSkyRace.h"
+#include "src/core/ids/event/OnRefreshSkyRaceHint.h"
+#include "src/core/ids/event/OnRefreshSkyRaceRank.h"
+#include "src/core/ids/view/Awards.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
@@ -31,10 +35,10 @@ GroupRace::Setup SkySetup() {
   s.cycleDay = K::SkyRaceCycleDay;
   s.countField = &VD::SkyRaceCnt;
   s.timeField = &VD::SkyRaceTime;
-  s.onRefresh = GameEventId::OnRefreshSkyRace;
-  s.onRefreshRank = GameEventId::OnRefreshSkyRaceRank;
-  s.onRefreshHint = GameEventId::OnRefreshSkyRaceHint;
-  s.onQueryOver = GameEventId::OnQuerySkyRaceOver;
+  s.onRefresh = GameEventIds::OnRefreshSkyRace;
+  s.onRefreshRank = GameEventIds::OnRefreshSkyRaceRank;
+  s.onRefreshHint = GameEventIds::OnRefreshSkyRaceHint;
+  s.onQueryOver = GameEventIds::OnQuerySkyRaceOver;
   return s;
 }
 
@@ -96,9 +100,9 @@ void SkyRaceMgr::TryEnd() {
 
 void SkyRaceMgr::OnRankQueried() {
   RebuildRank();
-  ZEventSystem::DispatchEvent(GameEventId::OnQuerySkyRaceOver);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSkyRaceHint);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSkyRaceRank);
+  ZEventSystem::DispatchEvent(GameEventIds::OnQuerySkyRaceOver);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRaceHint);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRaceRank);
 }
 
 VelmoraDataFields SkyRaceMgr::ShowFields() const { return UserDataMgr::BuildSkyRaceShowFields(); }
@@ -108,7 +112,7 @@ void SkyRaceMgr::ClaimReward(int rank) {
   if (!list) return;
   for (const PropConfig& p : *list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::SkyRace);
   PDS::SetBool(K::SkyRaceClaimed, true);
-  UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{*list});
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
 }
 
 void SkyRaceMgr::CompleteRace() {
@@ -122,9 +126,9 @@ void SkyRaceMgr::CompleteRace() {
   PDS::SetInt(K::SkyRaceCnt, 0);
   UserDataMgr::shownSkyRaceCnt() = 0;
   PDS::SetBool(K::SkyRaceClaimed, false);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSkyRaceHint);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSkyRaceRank);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSkyRace);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRaceHint);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRaceRank);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRace);
   TryEnd();
 }
 

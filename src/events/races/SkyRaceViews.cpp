@@ -12,12 +12,17 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/event/OnQuerySkyRaceOver.h"
+#include "src/core/ids/event/OnSkyRaceClaimAwards.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/ids/view/SkyRace.h"
+#include "src/core/ids/view/SkyRaceRank.h"
+#include "src/core/res/names/PrefabName/UI_SKY_RACE_RANK_NODE.h"
+#include "src/core/res/names/PrefabName/UI_SKY_RACE_RANK_VICTORY_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
@@ -43,7 +48,7 @@ void ShowRewardBubble(engine::RectTransform* target, int rank, ShowBubbleParam::
   p.dir = dir;
   p.props = *list;
   p.offset = offset;
-  UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
 }
 
 
@@ -220,7 +225,7 @@ void UISkyRaceRankVictoryNode::Fill(int rank, bool own) {
   }
   if (own) {
     OnTap<UISkyRaceRankVictoryNode>(
-        gameObject(), this, [](UISkyRaceRankVictoryNode&) { ZEventSystem::DispatchEvent(GameEventId::OnSkyRaceClaimAwards); });
+        gameObject(), this, [](UISkyRaceRankVictoryNode&) { ZEventSystem::DispatchEvent(GameEventIds::OnSkyRaceClaimAwards); });
   } else {
     OnTap<UISkyRaceRankVictoryNode>(gameObject(), this, nullptr);
   }
@@ -232,7 +237,7 @@ void UISkyRaceRankVictoryNode::Fill(int rank, bool own) {
   } else if (hasReward) {
     // On the own panel the box is part of the claim target.
     OnTap<UISkyRaceRankVictoryNode>(
-        box_rect(), this, [](UISkyRaceRankVictoryNode&) { ZEventSystem::DispatchEvent(GameEventId::OnSkyRaceClaimAwards); });
+        box_rect(), this, [](UISkyRaceRankVictoryNode&) { ZEventSystem::DispatchEvent(GameEventIds::OnSkyRaceClaimAwards); });
   } else {
     OnTap<UISkyRaceRankVictoryNode>(box_rect(), this, nullptr);
   }
@@ -270,15 +275,15 @@ void SkyRaceRankViewController::SetArgs(const engine::Args& args) {
 
 void SkyRaceRankViewController::OnVisibleChanged(bool visible) {
   if (visible) {
-    ZEventSystem::Register(GameEventId::OnQuerySkyRaceOver, this, ZeventHandler(this, [this](const engine::Args&) {
+    ZEventSystem::Register(GameEventIds::OnQuerySkyRaceOver, this, ZeventHandler(this, [this](const engine::Args&) {
                              if (UISkyRaceRankView* v = view()) v->PlayRankAnimation();
                            }));
-    ZEventSystem::Register(GameEventId::OnSkyRaceClaimAwards, this, ZeventHandler(this, [this](const engine::Args&) {
+    ZEventSystem::Register(GameEventIds::OnSkyRaceClaimAwards, this, ZeventHandler(this, [this](const engine::Args&) {
                              if (UISkyRaceRankView* v = view()) v->RequestClaim();
                            }));
   } else {
-    ZEventSystem::Unregister(GameEventId::OnQuerySkyRaceOver, this);
-    ZEventSystem::Unregister(GameEventId::OnSkyRaceClaimAwards, this);
+    ZEventSystem::Unregister(GameEventIds::OnQuerySkyRaceOver, this);
+    ZEventSystem::Unregister(GameEventIds::OnSkyRaceClaimAwards, this);
   }
 }
 
@@ -286,8 +291,8 @@ void UISkyRaceRankView::OnInit() {
   topHeight_ = top_rect() ? top_rect()->sizeDelta().y : 0.f;
   headerHeight_ = rank_top_rect() ? rank_top_rect()->sizeDelta().y : 0.f;
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto laneTpl = res ? res->GetPrefab(PrefabName::UI_SKY_RACE_RANK_NODE) : nullptr;
-  auto panelTpl = res ? res->GetPrefab(PrefabName::UI_SKY_RACE_RANK_VICTORY_NODE) : nullptr;
+  auto laneTpl = res ? res->GetPrefab(PrefabNames::UI_SKY_RACE_RANK_NODE) : nullptr;
+  auto panelTpl = res ? res->GetPrefab(PrefabNames::UI_SKY_RACE_RANK_VICTORY_NODE) : nullptr;
   for (int i = 0; i < kLanes; ++i) {
     engine::GameObject* go = laneTpl && rank_node_rect() ? laneTpl->Instantiate(rank_node_rect()->gameObject()) : nullptr;
     UISkyRaceRankNode* lane = go ? go->GetComponent<UISkyRaceRankNode>() : nullptr;
@@ -308,7 +313,7 @@ void UISkyRaceRankView::OnInit() {
   if (!laneTpl || !panelTpl) Log::Error("UISkyRaceRankView: lane or victory panel template missing");
   OnTap<UISkyRaceRankView>(close_btn(), this, [](UISkyRaceRankView&) {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::SkyRaceRank);
+    UIMgr::Instance().CloseView(ViewIds::SkyRaceRank);
   });
   // The info button has no action in this view.
   info_btn();
@@ -381,7 +386,7 @@ void UISkyRaceRankView::OnOpen() {
 
 void UISkyRaceRankView::OnClose() {
   StopRankAnimation();
-  StartSettlement([](bool claim) { SkyRaceMgr::Instance().Settle(claim); }, SkyRaceMgr::Instance(), ViewId::SkyRace);
+  StartSettlement([](bool claim) { SkyRaceMgr::Instance().Settle(claim); }, SkyRaceMgr::Instance(), ViewIds::SkyRace);
   if (SceneSwitcher::bannerShown()) SDKInterface::ShowBanner();
   for (auto& l : lanes_)
     if (UISkyRaceRankNode* n = l.GetAlive()) n->StopSway();
@@ -400,7 +405,7 @@ void UISkyRaceRankView::RefreshDescription() {
 
 void UISkyRaceRankView::RequestClaim() {
   claimRequest_ = true;
-  UIMgr::Instance().CloseView(ViewId::SkyRaceRank);
+  UIMgr::Instance().CloseView(ViewIds::SkyRaceRank);
 }
 
 void UISkyRaceRankView::PlayRankAnimation() {
@@ -473,6 +478,6 @@ void RegisterSkyRaceViews(ComponentRegistry& registry) {
       .Field("RankImgs", &UISkyRaceRankVictoryNode::RankImgs)
       .Field("SelfBg", &UISkyRaceRankVictoryNode::SelfBg)
       .Field("NormalBg", &UISkyRaceRankVictoryNode::NormalBg);
-  ViewRegistry::Register<SkyRaceViewController>(ViewId::SkyRace);
-  ViewRegistry::Register<SkyRaceRankViewController>(ViewId::SkyRaceRank);
+  ViewRegistry::Register<SkyRaceViewController>(ViewIds::SkyRace);
+  ViewRegistry::Register<SkyRaceRankViewController>(ViewIds::SkyRaceRank);
 }

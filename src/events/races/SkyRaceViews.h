@@ -1,6 +1,6 @@
 #pragma once
-// The sky race's screens: the invitation (ViewId::SkyRace, template ui_sky_race), the race view
-// with its five lanes and victory panels (ViewId::SkyRaceRank, ui_sky_race_rank), and the lane and
+// The sky race's screens: the invitation (ViewIds::SkyRace, template ui_sky_race), the race view
+// with its five lanes and victory panels (ViewIds::SkyRaceRank, ui_sky_race_rank), and the lane and
 // panel widgets (ui_sky_race_rank_node, ui_sky_race_rank_victory_node).
 //
 // The race view replays, on each open and each group answer, the change from the rank list it
@@ -16,6 +16,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ids/view/SkyRace.h"
+#include "src/core/ids/view/SkyRaceRank.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/IPortraitWidget.h"
@@ -130,8 +132,8 @@ class UISkyRaceView : public UIRaceInvitationView {
 
  protected:
   GroupRace& Race() override;
-  ViewId OwnId() const override { return ViewId::SkyRace; }
-  ViewId RankId() const override { return ViewId::SkyRaceRank; }
+  ViewId OwnId() const override { return ViewIds::SkyRace; }
+  ViewId RankId() const override { return ViewIds::SkyRaceRank; }
   bool OpensRankAfterClose() const override { return false; }
 };
 

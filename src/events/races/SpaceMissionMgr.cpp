@@ -4,8 +4,22 @@
 
 #include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnQuerySpaceMissionOver.h"
+#include "src/core/ids/event/OnRefreshSpaceMission.h"
+#include "src/core/ids/event/OnRefreshSpaceMissionHint.h"
+#include "src/core/ids/event/OnRefreshSpaceMissionRank.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/res/ResNameFwd.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_2.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_2_OPEN.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_4.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_4_OPEN.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_6.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_6_OPEN.h"
+#include "src/core/res/names/TextureName/SPACEMISSIONTOPBG1.h"
+#include "src/core/res/names/TextureName/SPACEMISSIONTOPBG2.h"
+#include "src/core/res/names/TextureName/SPACEMISSIONTOPBG3.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/VelmoraDefine.h"
@@ -34,10 +48,10 @@ GroupRace::Setup SpaceSetup() {
   s.cycleDay = K::SpaceMissionCycleDay;
   s.countField = &VD::SpaceMissionCnt;
   s.timeField = &VD::SpaceMissionTime;
-  s.onRefresh = GameEventId::OnRefreshSpaceMission;
-  s.onRefreshRank = GameEventId::OnRefreshSpaceMissionRank;
-  s.onRefreshHint = GameEventId::OnRefreshSpaceMissionHint;
-  s.onQueryOver = GameEventId::OnQuerySpaceMissionOver;
+  s.onRefresh = GameEventIds::OnRefreshSpaceMission;
+  s.onRefreshRank = GameEventIds::OnRefreshSpaceMissionRank;
+  s.onRefreshHint = GameEventIds::OnRefreshSpaceMissionHint;
+  s.onQueryOver = GameEventIds::OnQuerySpaceMissionOver;
   return s;
 }
 
@@ -51,12 +65,12 @@ struct Stage {
 };
 
 constexpr Stage kStageTable[SpaceMissionMgr::kStages] = {
-    {"SpaceMissionMoon", "SpaceMission1", 5, 3, SpriteName::UI_ICON_COMMON_BOX_2, SpriteName::UI_ICON_COMMON_BOX_2_OPEN,
-     TextureName::SPACEMISSIONTOPBG1},
-    {"SpaceMissionMars", "SpaceMission2", 4, 5, SpriteName::UI_ICON_COMMON_BOX_4, SpriteName::UI_ICON_COMMON_BOX_4_OPEN,
-     TextureName::SPACEMISSIONTOPBG2},
-    {"SpaceMissionSaturn", "SpaceMission3", 3, 7, SpriteName::UI_ICON_COMMON_BOX_6, SpriteName::UI_ICON_COMMON_BOX_6_OPEN,
-     TextureName::SPACEMISSIONTOPBG3},
+    {"SpaceMissionMoon", "SpaceMission1", 5, 3, SpriteNames::UI_ICON_COMMON_BOX_2, SpriteNames::UI_ICON_COMMON_BOX_2_OPEN,
+     TextureNames::SPACEMISSIONTOPBG1},
+    {"SpaceMissionMars", "SpaceMission2", 4, 5, SpriteNames::UI_ICON_COMMON_BOX_4, SpriteNames::UI_ICON_COMMON_BOX_4_OPEN,
+     TextureNames::SPACEMISSIONTOPBG2},
+    {"SpaceMissionSaturn", "SpaceMission3", 3, 7, SpriteNames::UI_ICON_COMMON_BOX_6, SpriteNames::UI_ICON_COMMON_BOX_6_OPEN,
+     TextureNames::SPACEMISSIONTOPBG3},
 };
 
 const Stage* StageAt(int stage) { return stage >= 0 && stage < SpaceMissionMgr::kStages ? &kStageTable[stage] : nullptr; }
@@ -81,7 +95,7 @@ int SpaceMissionMgr::GetGroupSize() const {
 
 TextureName SpaceMissionMgr::GetTopBackground() const {
   const Stage* s = StageAt(GetStage());
-  return s ? s->top : TextureName::None;
+  return s ? s->top : TextureNames::None;
 }
 
 std::string SpaceMissionMgr::GetPlanetKey(int stage) {
@@ -96,7 +110,7 @@ std::string SpaceMissionMgr::GetStageTitleKey(int stage) {
 
 SpriteName SpaceMissionMgr::GetBoxSprite(int stage, bool open) {
   const Stage* s = StageAt(stage);
-  if (!s) return SpriteName::None;
+  if (!s) return SpriteNames::None;
   return open ? s->boxOpen : s->box;
 }
 
@@ -160,9 +174,9 @@ void SpaceMissionMgr::TryEnd() {
 
 void SpaceMissionMgr::OnRankQueried() {
   RebuildRank();
-  ZEventSystem::DispatchEvent(GameEventId::OnQuerySpaceMissionOver);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSpaceMissionRank);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSpaceMissionHint);
+  ZEventSystem::DispatchEvent(GameEventIds::OnQuerySpaceMissionOver);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSpaceMissionRank);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSpaceMissionHint);
 }
 
 VelmoraDataFields SpaceMissionMgr::ShowFields() const { return UserDataMgr::BuildSpaceMissionShowFields(); }
@@ -186,7 +200,7 @@ void SpaceMissionMgr::ClaimReward(int rank) {
   if (!list) return;
   for (const PropConfig& p : *list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::SpaceMission, false);
   PDS::SetBool(K::SpaceMissionClaimed, true);
-  UIMgr::Instance().OpenView(ViewId::Awards, engine::Args{*list});
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
 }
 
 void SpaceMissionMgr::CompleteStage(bool won) {
@@ -202,9 +216,9 @@ void SpaceMissionMgr::CompleteStage(bool won) {
   UserDataMgr::shownSpaceMissionCnt() = 0;
   PDS::SetBool(K::SpaceMissionClaimed, false);
   if (won) PDS::SetInt(K::SpaceMissionStage, std::min(GetStage() + 1, kStages - 1));
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSpaceMissionRank);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSpaceMissionHint);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSpaceMission);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSpaceMissionRank);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSpaceMissionHint);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSpaceMission);
   TryEnd();
 }
 

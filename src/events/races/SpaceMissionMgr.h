@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "src/core/Singleton.h"
-#include "src/core/res/names/SpriteName.h"
-#include "src/core/res/names/TextureName.h"
+#include "src/core/res/ResNameFwd.h"
 #include "src/events/races/GroupRace.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/items/ItemId.h"

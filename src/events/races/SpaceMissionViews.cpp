@@ -11,12 +11,21 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/OnQuerySpaceMissionOver.h"
+#include "src/core/ids/event/OnSpaceMissionClaimAwards.h"
+#include "src/core/ids/event/ShowSpaceMissionRank.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/ids/view/SpaceMIssionInfo.h"
+#include "src/core/ids/view/SpaceMission.h"
+#include "src/core/ids/view/SpaceMissionRank.h"
+#include "src/core/res/names/PrefabName/UI_SPACE_MISSION_BOX.h"
+#include "src/core/res/names/PrefabName/UI_SPACE_MISSION_RANK_LINE.h"
+#include "src/core/res/names/PrefabName/UI_SPACE_MISSION_RANK_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
@@ -26,7 +35,6 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/widgets/BubbleParams.h"
-#include "src/core/res/names/PrefabName.h"
 
 using racesui::OnTap;
 using racesui::RectOf;
@@ -42,7 +50,7 @@ void OpenRewardBubble(int rank, engine::RectTransform* target, glm::vec2 offset)
   p.dir = ShowBubbleParam::BubbleDir::Down;
   p.props = *list;
   p.offset = offset;
-  UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
 }
 
 }  // namespace
@@ -63,7 +71,7 @@ void UISpaceMissionBox::SetClickable(bool clickable) {
 
 UISpaceMissionBox* UISpaceMissionBox::Create(engine::GameObject* parent) {
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto tpl = res ? res->GetPrefab(PrefabName::UI_SPACE_MISSION_BOX) : nullptr;
+  auto tpl = res ? res->GetPrefab(PrefabNames::UI_SPACE_MISSION_BOX) : nullptr;
   engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent) : nullptr;
   UISpaceMissionBox* box = go ? go->GetComponent<UISpaceMissionBox>() : nullptr;
   if (!box) {
@@ -152,7 +160,7 @@ void UISpaceMissionRankNode::Fill(int portraitId, int frameId, const std::string
   if (engine::RectTransform* v = victory_rect()) {
     if (own)
       OnTap<UISpaceMissionRankNode>(v->gameObject(), this, [](UISpaceMissionRankNode&) {
-        ZEventSystem::DispatchEvent(GameEventId::OnSpaceMissionClaimAwards);
+        ZEventSystem::DispatchEvent(GameEventIds::OnSpaceMissionClaimAwards);
       });
     else
       OnTap<UISpaceMissionRankNode>(v->gameObject(), this, nullptr);
@@ -322,30 +330,30 @@ void SpaceMissionRankViewController::SetArgs(const engine::Args& args) {
 
 void SpaceMissionRankViewController::OnVisibleChanged(bool visible) {
   if (visible) {
-    ZEventSystem::Register(GameEventId::OnQuerySpaceMissionOver, this, ZeventHandler(this, [this](const engine::Args&) {
-      if (UISpaceMissionRankView* v = view()) {
-        v->RefreshTexts();
-        v->PlayRankAnimation();
-      }
-    }));
-    ZEventSystem::Register(GameEventId::OnSpaceMissionClaimAwards, this, ZeventHandler(this, [this](const engine::Args&) {
-      if (UISpaceMissionRankView* v = view()) v->RequestClaim();
-    }));
-    ZEventSystem::Register(GameEventId::ShowSpaceMissionRank, this, ZeventHandler(this, [this](const engine::Args& args) {
-      if (UISpaceMissionRankView* v = view()) v->SetPanelVisible(engine::ArgAt<bool>(args, 0, false));
-    }));
+    ZEventSystem::Register(GameEventIds::OnQuerySpaceMissionOver, this, ZeventHandler(this, [this](const engine::Args&) {
+                             if (UISpaceMissionRankView* v = view()) {
+                               v->RefreshTexts();
+                               v->PlayRankAnimation();
+                             }
+                           }));
+    ZEventSystem::Register(GameEventIds::OnSpaceMissionClaimAwards, this, ZeventHandler(this, [this](const engine::Args&) {
+                             if (UISpaceMissionRankView* v = view()) v->RequestClaim();
+                           }));
+    ZEventSystem::Register(GameEventIds::ShowSpaceMissionRank, this, ZeventHandler(this, [this](const engine::Args& args) {
+                             if (UISpaceMissionRankView* v = view()) v->SetPanelVisible(engine::ArgAt<bool>(args, 0, false));
+                           }));
   } else {
-    ZEventSystem::Unregister(GameEventId::OnQuerySpaceMissionOver, this);
-    ZEventSystem::Unregister(GameEventId::OnSpaceMissionClaimAwards, this);
-    ZEventSystem::Unregister(GameEventId::ShowSpaceMissionRank, this);
+    ZEventSystem::Unregister(GameEventIds::OnQuerySpaceMissionOver, this);
+    ZEventSystem::Unregister(GameEventIds::OnSpaceMissionClaimAwards, this);
+    ZEventSystem::Unregister(GameEventIds::ShowSpaceMissionRank, this);
   }
 }
 
 void UISpaceMissionRankView::OnInit() {
   topHeight_ = top_rect() ? top_rect()->sizeDelta().y : 0.f;
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto laneTpl = res ? res->GetPrefab(PrefabName::UI_SPACE_MISSION_RANK_NODE) : nullptr;
-  auto lineTpl = res ? res->GetPrefab(PrefabName::UI_SPACE_MISSION_RANK_LINE) : nullptr;
+  auto laneTpl = res ? res->GetPrefab(PrefabNames::UI_SPACE_MISSION_RANK_NODE) : nullptr;
+  auto lineTpl = res ? res->GetPrefab(PrefabNames::UI_SPACE_MISSION_RANK_LINE) : nullptr;
   for (int i = 0; i < kLanes; ++i) {
     engine::GameObject* go = laneTpl && rank_content_rect() ? laneTpl->Instantiate(rank_content_rect()->gameObject()) : nullptr;
     UISpaceMissionRankNode* lane = go ? go->GetComponent<UISpaceMissionRankNode>() : nullptr;
@@ -359,12 +367,12 @@ void UISpaceMissionRankView::OnInit() {
   if (!laneTpl || !lineTpl) Log::Error("UISpaceMissionRankView: lane or line template missing");
   OnTap<UISpaceMissionRankView>(close_btn(), this, [](UISpaceMissionRankView&) {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::SpaceMissionRank);
+    UIMgr::Instance().CloseView(ViewIds::SpaceMissionRank);
   });
   OnTap<UISpaceMissionRankView>(info_btn(), this, [](UISpaceMissionRankView& v) {
     GameUtil::PlayButtonClick();
     v.SetPanelVisible(false);
-    UIMgr::Instance().OpenView(ViewId::SpaceMIssionInfo, {});
+    UIMgr::Instance().OpenView(ViewIds::SpaceMIssionInfo, {});
   });
   if (engine::RectTransform* hot = box_click_rect())
     OnTap<UISpaceMissionRankView>(hot->gameObject(), this, [](UISpaceMissionRankView& v) {
@@ -415,7 +423,7 @@ void UISpaceMissionRankView::OnOpen() {
 void UISpaceMissionRankView::OnClose() {
   StopRankAnimation();
   StartSettlement([](bool claim) { SpaceMissionMgr::Instance().Settle(claim); }, SpaceMissionMgr::Instance(),
-                  ViewId::SpaceMission);
+                  ViewIds::SpaceMission);
   if (SceneSwitcher::bannerShown()) SDKInterface::ShowBanner();
   for (auto& l : lanes_)
     if (UISpaceMissionRankNode* node = l.GetAlive()) node->StopSway();
@@ -482,7 +490,7 @@ void UISpaceMissionRankView::SetPanelVisible(bool visible) {
 
 void UISpaceMissionRankView::RequestClaim() {
   claimRequest_ = true;
-  UIMgr::Instance().CloseView(ViewId::SpaceMissionRank);
+  UIMgr::Instance().CloseView(ViewIds::SpaceMissionRank);
 }
 
 void UISpaceMissionRankView::PlayRankAnimation() {
@@ -538,7 +546,7 @@ void UISpaceMissionRankView::ReplayLanes() {
 
 void UISpaceMissionInfoView::OnInit() {
   OnTap<UISpaceMissionInfoView>(bg_close_go(), this,
-                                [](UISpaceMissionInfoView&) { UIMgr::Instance().CloseView(ViewId::SpaceMIssionInfo); });
+                                [](UISpaceMissionInfoView&) { UIMgr::Instance().CloseView(ViewIds::SpaceMIssionInfo); });
   engine::RectTransform* bar = stage_pro_rect();
   for (int i = 0; i < 3; ++i) {
     UISpaceMissionBox* box = bar ? UISpaceMissionBox::Create(bar->gameObject()) : nullptr;
@@ -608,7 +616,7 @@ void RegisterSpaceMissionViews(ComponentRegistry& registry) {
   registry.Register<UISpaceMissionView>("UISpaceMissionView");
   registry.Register<UISpaceMissionRankView>("UISpaceMissionRankView");
   registry.Register<UISpaceMissionInfoView>("UISpaceMissionInfoView");
-  ViewRegistry::Register<SpaceMissionViewController>(ViewId::SpaceMission);
-  ViewRegistry::Register<SpaceMissionRankViewController>(ViewId::SpaceMissionRank);
-  ViewRegistry::Register<SpaceMissionInfoViewController>(ViewId::SpaceMIssionInfo);
+  ViewRegistry::Register<SpaceMissionViewController>(ViewIds::SpaceMission);
+  ViewRegistry::Register<SpaceMissionRankViewController>(ViewIds::SpaceMissionRank);
+  ViewRegistry::Register<SpaceMissionInfoViewController>(ViewIds::SpaceMIssionInfo);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The space mission's screens: the invitation (ViewId::SpaceMission, template ui_space_mission),
-// the race view with its climbing rockets (ViewId::SpaceMissionRank, ui_space_mission_rank), the
-// rules popup (ViewId::SpaceMIssionInfo, ui_space_mission_info), the lane
+// The space mission's screens: the invitation (ViewIds::SpaceMission, template ui_space_mission),
+// the race view with its climbing rockets (ViewIds::SpaceMissionRank, ui_space_mission_rank), the
+// rules popup (ViewIds::SpaceMIssionInfo, ui_space_mission_info), the lane
 // (ui_space_mission_rank_node) and the stage's reward box (ui_space_mission_box).
 #include <string>
 #include <vector>
@@ -12,6 +12,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ids/view/SpaceMission.h"
+#include "src/core/ids/view/SpaceMissionRank.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/IPortraitWidget.h"
@@ -108,8 +110,8 @@ class UISpaceMissionView : public UIRaceInvitationView {
 
  protected:
   GroupRace& Race() override;
-  ViewId OwnId() const override { return ViewId::SpaceMission; }
-  ViewId RankId() const override { return ViewId::SpaceMissionRank; }
+  ViewId OwnId() const override { return ViewIds::SpaceMission; }
+  ViewId RankId() const override { return ViewIds::SpaceMissionRank; }
   bool OpensRankAfterClose() const override { return true; }
 };
 

@@ -3,9 +3,9 @@
 #include "platform/SDKInterface.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnRefreshWinStreak.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/core/GameEventId.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -99,5 +99,5 @@ void WinStreakMgr::TryEnd() {
   if (!IsExpired() && !(stage >= kLastStage && UserDataMgr::IsWinStreakStageClaimed(stage))) return;
   TrackEnd("end");
   PDS::SetInt(K::WinStreakActivityState, 0);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshWinStreak);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshWinStreak);
 }

@@ -3,9 +3,10 @@
 
 #include "engine/core/Engine.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
+#include "src/core/ids/event/OnRefreshSign.h"
+#include "src/core/ids/event/OnRefreshVideoCoin.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/counters/ActivityTicker.h"
 #include "src/player/counters/OnlineTimeTracker.h"
@@ -109,7 +110,7 @@ void TimeResetScheduler::SignInReset() {
   const int gap = UIUtil::DaysBetween(GameUtil::Now(), PDS::GetDateTime(K::SignTime, true));
   const int cur = PDS::GetInt(K::CurSign);
   PDS::SetInt(K::CurSign, (gap > 1 || cur >= 7) ? 1 : cur + 1);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSign);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSign);
 }
 
 void TimeResetScheduler::DaySeriesRoll() {
@@ -128,7 +129,7 @@ void TimeResetScheduler::DailyCounters() {
   OnlineTimeTracker::Instance().ResetToday();
   PDS::SetInt(K::DailyAccVictoryBeyond24, 0);
   PDS::SetInt(K::VideoCoinStage, 0);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshVideoCoin);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshVideoCoin);
   for (K key : {K::DailyUseCoin, K::DailyUseItem, K::SkyRaceCycleDay, K::SpaceMissionCycleDay,
                 K::EnterLevelCountDaily, K::WinCountDaily, K::PayCountDaily, K::OpenTimesDaily})
     PDS::SetInt(key, 0);

@@ -7,16 +7,26 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
+#include "platform/SDKInterface.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/view/Level.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/ResNameFwd.h"
+#include "src/core/res/names/AudioName/SOUND_COMMON_BTN.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_CLOCK.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_COIN.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_DOUBLE_STAR.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_FREEZE.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_INFINITY_LIFE.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_LIFE.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_MAGIC_WAND.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_MAGNET.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_MAGNIFIER.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_SWITCH.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
-#include "platform/SDKInterface.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/strategy/StrategyTables.h"
@@ -88,23 +98,41 @@ int GetBuyPropCount(ItemId) {
 
 SpriteName GetItemIconSpriteName(ItemId item) {
   switch (item) {
-    case ItemId::Coin: return SpriteName::UI_ICON_COMMON_PROP_COIN;
-    case ItemId::Life: return SpriteName::UI_ICON_COMMON_PROP_LIFE;
-    case ItemId::InfinityLife: return SpriteName::UI_ICON_COMMON_PROP_INFINITY_LIFE;
-    case ItemId::PreProp1: case ItemId::InfinityPreProp1: return SpriteName::UI_ICON_COMMON_PROP_MAGNET;
-    case ItemId::PreProp2: case ItemId::InfinityPreProp2: return SpriteName::UI_ICON_COMMON_PROP_CLOCK;
-    case ItemId::PreProp3: case ItemId::InfinityPreProp3: return SpriteName::UI_ICON_COMMON_PROP_DOUBLE_STAR;
-    case ItemId::Prop1: case ItemId::InfinityProp1: return SpriteName::UI_ICON_COMMON_PROP_MAGNIFIER;
-    case ItemId::Prop2: case ItemId::InfinityProp2: return SpriteName::UI_ICON_COMMON_PROP_MAGIC_WAND;
-    case ItemId::Prop3: case ItemId::InfinityProp3: return SpriteName::UI_ICON_COMMON_PROP_SWITCH;
-    case ItemId::Prop4: case ItemId::InfinityProp4: return SpriteName::UI_ICON_COMMON_PROP_FREEZE;
-    default: return SpriteName::None;
+    case ItemId::Coin:
+      return SpriteNames::UI_ICON_COMMON_PROP_COIN;
+    case ItemId::Life:
+      return SpriteNames::UI_ICON_COMMON_PROP_LIFE;
+    case ItemId::InfinityLife:
+      return SpriteNames::UI_ICON_COMMON_PROP_INFINITY_LIFE;
+    case ItemId::PreProp1:
+    case ItemId::InfinityPreProp1:
+      return SpriteNames::UI_ICON_COMMON_PROP_MAGNET;
+    case ItemId::PreProp2:
+    case ItemId::InfinityPreProp2:
+      return SpriteNames::UI_ICON_COMMON_PROP_CLOCK;
+    case ItemId::PreProp3:
+    case ItemId::InfinityPreProp3:
+      return SpriteNames::UI_ICON_COMMON_PROP_DOUBLE_STAR;
+    case ItemId::Prop1:
+    case ItemId::InfinityProp1:
+      return SpriteNames::UI_ICON_COMMON_PROP_MAGNIFIER;
+    case ItemId::Prop2:
+    case ItemId::InfinityProp2:
+      return SpriteNames::UI_ICON_COMMON_PROP_MAGIC_WAND;
+    case ItemId::Prop3:
+    case ItemId::InfinityProp3:
+      return SpriteNames::UI_ICON_COMMON_PROP_SWITCH;
+    case ItemId::Prop4:
+    case ItemId::InfinityProp4:
+      return SpriteNames::UI_ICON_COMMON_PROP_FREEZE;
+    default:
+      return SpriteNames::None;
   }
 }
 
 std::shared_ptr<engine::Sprite> GetItemIconSprite(ItemId item) {
   const SpriteName name = GetItemIconSpriteName(item);
-  if (name == SpriteName::None || !ResMgr::InstanceIfAlive()) return nullptr;
+  if (name == SpriteNames::None || !ResMgr::InstanceIfAlive()) return nullptr;
   return ResMgr::InstanceIfAlive()->GetSprite(name);
 }
 
@@ -156,7 +184,7 @@ void MergePropConfigs(std::vector<PropConfig>* list) {
 
 bool IsGraduateRunning() { return PDS::GetInt(K::GraduateActivityState) > 0; }
 
-void OpenLevelStart(const LevelStart& start) { UIMgr::Instance().OpenView(ViewId::Level, start.ToArgs()); }
+void OpenLevelStart(const LevelStart& start) { UIMgr::Instance().OpenView(ViewIds::Level, start.ToArgs()); }
 
 void OpenLevelStart() {
   if (IsGraduateRunning()) {
@@ -203,7 +231,7 @@ bool CheckVersionUpdate(bool& force) {
 FlyHandle ShowFly(const ShowFlyParam& param) { return Port<ItemFlyView>::Get().Fly(param); }
 
 void PlayButtonClick() {
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_COMMON_BTN, 0.01f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f);
   SDKInterface::Shake();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The fly-items effect's request and its handle. A view of any subsystem fills a ShowFlyParam and
-// calls GameUtil::ShowFly; the open fly view (ViewId::ShowFly) flies `count` copies of the item's
+// calls GameUtil::ShowFly; the open fly view (ViewIds::ShowFly) flies `count` copies of the item's
 // icon from `startPos` to `endPos` and returns a FlyHandle that counts the icons still in flight.
 //
 //   ShowFlyParam p;

@@ -4,7 +4,7 @@
 // it and adds the chosen pre-props, and the game controller's entry takes it whole.
 //
 //   LevelStart start = LevelStart::Normal(12);
-//   UIMgr::Instance().OpenView(ViewId::Level, start.ToArgs());   // [Normal, 12]: the popup's open arguments
+//   UIMgr::Instance().OpenView(ViewIds::Level, start.ToArgs());   // [Normal, 12]: the popup's open arguments
 //   if (std::optional<LevelStart> s = LevelStart::FromArgs(args)) ...
 //   start.ChosenPreProps = {ItemId::PreProp1};
 //   Port<LevelEntryPort>::Get().Enter(start, false);

@@ -2,13 +2,14 @@
 #include <chrono>
 
 #include "engine/core/Engine.h"
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnFrameChange.h"
+#include "src/core/ids/event/OnGoldPortraitChange.h"
+#include "src/player/PlayerDataStore.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/events/EventManagerPorts.h"
-#include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/timed/InfiniteItemTimer.h"
@@ -70,7 +71,7 @@ void TimedPrivilege::Tick() {
 }
 
 void GoldPortraitPrivilege::OnActivate(bool) {
-  ZEventSystem::DispatchEvent(GameEventId::OnGoldPortraitChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGoldPortraitChange);
   const VelmoraDataFields fields{VelmoraDefine::DataTimeDataField{"GoldPortrait", GetEndTime()}};
   Port<PlayerBackend>::Get().SaveData(fields);
   if (!PDS::GetBool(K::HasBoughtPass)) PDS::SetBool(K::HasBoughtPass, true);
@@ -82,9 +83,9 @@ void GoldPortraitPrivilege::OnActivate(bool) {
 void GoldPortraitPrivilege::OnExpire() {
   if (PDS::GetInt(K::FrameId) == 6) {
     PDS::SetInt(K::FrameId, 1);
-    ZEventSystem::DispatchEvent(GameEventId::OnFrameChange);
+    ZEventSystem::DispatchEvent(GameEventIds::OnFrameChange);
   }
-  ZEventSystem::DispatchEvent(GameEventId::OnGoldPortraitChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGoldPortraitChange);
 }
 
 // ---------------- PrivilegeRegistry ----------------

@@ -7,7 +7,7 @@
 #include "engine/tween/TweenTargets.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_CIRCLE_PRO.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 
 void UIMainCircleProWidget::SetProgress(float value) {
@@ -28,7 +28,7 @@ engine::Routine UIMainCircleProWidget::AnimateProgress(float target) {
 
 UIMainCircleProWidget* UIMainHomePageWidget::CreateCircleProgress(engine::RectTransform* parent) {
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res && parent ? res->GetPrefab(PrefabName::UI_MAIN_CIRCLE_PRO) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res && parent ? res->GetPrefab(PrefabNames::UI_MAIN_CIRCLE_PRO) : nullptr;
   engine::GameObject* go = tpl ? tpl->Instantiate(parent->gameObject()) : nullptr;
   auto* w = go ? go->GetComponent<UIMainCircleProWidget>() : nullptr;
   if (!w) {

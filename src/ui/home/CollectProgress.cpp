@@ -14,10 +14,11 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/Canvas.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/BezierMove.h"
 #include "src/core/gameutil/Waits.h"
-#include "src/core/res/names/AudioName.h"
+#include "src/core/ids/view/CollectActivityClaim.h"
+#include "src/core/res/names/AudioName/SOUND_PRO_COMPLETE.h"
+#include "src/core/res/names/AudioName/SOUND_STAR_ARRIVE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -212,7 +213,7 @@ engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
     path->SetEase(engine::Ease::InSine);
     engine::LinkTo(path.get(), flyRect->gameObject());
     co_yield engine::WaitForTween(path);
-    SoundMgr::Instance().PlaySound(AudioName::SOUND_STAR_ARRIVE, 0.01f, 1.f);
+    SoundMgr::Instance().PlaySound(AudioNames::SOUND_STAR_ARRIVE, 0.01f, 1.f);
     co_yield engine::NextFrame{};
     if (!self.GetAlive()) co_return;
     if (engine::UIImage* b = binder_.Get<engine::UIImage>(kCollectBg)) b->SetEnabled(false);
@@ -229,7 +230,7 @@ engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
 void UIMainHomePageWidget::OpenCollectClaim(int mode, const PropConfig& reward) {
   CollectBannerAward* award = collectAward_.get();
   const glm::vec3 at = award && award->rect() ? award->rect()->position() : glm::vec3(0.f);
-  UIMgr::Instance().OpenView(ViewId::CollectActivityClaim, engine::Args{std::any(mode), std::any(reward), std::any(at)});
+  UIMgr::Instance().OpenView(ViewIds::CollectActivityClaim, engine::Args{std::any(mode), std::any(reward), std::any(at)});
 }
 
 engine::Routine UIMainHomePageWidget::PlayCollectProgress() {
@@ -279,12 +280,12 @@ engine::Routine UIMainHomePageWidget::PlayCollectProgress() {
       if (left < 1) break;
       continue;
     }
-    SoundMgr::Instance().PlaySound(AudioName::SOUND_PRO_COMPLETE, 0.01f, 1.f);
+    SoundMgr::Instance().PlaySound(AudioNames::SOUND_PRO_COMPLETE, 0.01f, 1.f);
     if (multi) {
       rewards.push_back(task.reward);
     } else {
       OpenCollectClaim(static_cast<int>(CollectClaimMode::SingleClaim), task.reward);
-      co_yield GameUtil::WaitViewClosed(ViewId::CollectActivityClaim);
+      co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
       if (!self.GetAlive()) co_return;
     }
     ++stage;
@@ -301,10 +302,10 @@ engine::Routine UIMainHomePageWidget::PlayCollectProgress() {
     if (allDone || left < 1) break;
   }
   if (!rewards.empty()) {
-    UIMgr::Instance().OpenView(ViewId::CollectActivityClaim,
+    UIMgr::Instance().OpenView(ViewIds::CollectActivityClaim,
                                engine::Args{std::any(static_cast<int>(CollectClaimMode::MultiAward)), std::any(PropConfig{}),
                                             std::any(glm::vec3(0.f)), std::any(rewards)});
-    co_yield GameUtil::WaitViewClosed(ViewId::CollectActivityClaim);
+    co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
   }
   Store(K::CollectEntityTmp, "CollectEntityTmp", 0);
 }
@@ -336,7 +337,7 @@ engine::Routine UIMainHomePageWidget::PlayCollectStageComplete(CollectActivityTa
   if (!multi) {
     if (!allDone) {
       OpenCollectClaim(static_cast<int>(CollectClaimMode::SingleShow), next.reward);
-      co_yield GameUtil::WaitViewClosed(ViewId::CollectActivityClaim);
+      co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
       if (!self.GetAlive()) co_return;
     }
     RefreshCollectActivity();

@@ -1,8 +1,9 @@
 #include "src/ui/home/FestivalActivity.h"
 
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnFestvalActivityStateChange.h"
+#include "src/core/ids/event/OnRefreshFestvalGift.h"
 #include "src/player/PlayerDataStore.h"
 
 namespace {
@@ -22,8 +23,8 @@ void FestivalActivity::CheckWindow() {
   const bool inWindow = StartTime() <= now && now < EndTime();
   if (IsActive() == inWindow) return;
   PlayerDataStore::SetBool(PlayerDataKey::ChristmasActivityState, inWindow);
-  ZEventSystem::DispatchEvent(GameEventId::OnFestvalActivityStateChange);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshFestvalGift);
+  ZEventSystem::DispatchEvent(GameEventIds::OnFestvalActivityStateChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshFestvalGift);
 }
 
 std::chrono::duration<double> FestivalActivity::GetTimeLeft() const { return engine::TimeBetween(engine::Time::UtcNow(), EndTime()); }

@@ -5,9 +5,47 @@
 
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnRefreshChristmasGift.h"
+#include "src/core/ids/event/OnTeamStateChange.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/ids/view/ChristmasGift.h"
+#include "src/core/ids/view/CrownLv.h"
+#include "src/core/ids/view/CupFinish.h"
+#include "src/core/ids/view/CupRace.h"
+#include "src/core/ids/view/CupRaceStart.h"
+#include "src/core/ids/view/CupRank.h"
+#include "src/core/ids/view/EndlessTreasure.h"
+#include "src/core/ids/view/EndlessTreasure2.h"
+#include "src/core/ids/view/FestvalGift.h"
+#include "src/core/ids/view/GraduateFinish.h"
+#include "src/core/ids/view/JoinTeamHint.h"
+#include "src/core/ids/view/Lava.h"
+#include "src/core/ids/view/LavaActivity.h"
+#include "src/core/ids/view/LavaIntro.h"
+#include "src/core/ids/view/LavaStart.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/LevelGift.h"
+#include "src/core/ids/view/NewbieGift.h"
+#include "src/core/ids/view/Rate.h"
+#include "src/core/ids/view/RemoveAds.h"
+#include "src/core/ids/view/Season.h"
+#include "src/core/ids/view/SeasonEnd.h"
+#include "src/core/ids/view/SeasonStart.h"
+#include "src/core/ids/view/Shop.h"
+#include "src/core/ids/view/SkyRace.h"
+#include "src/core/ids/view/SkyRaceRank.h"
+#include "src/core/ids/view/SpaceMIssionInfo.h"
+#include "src/core/ids/view/SpaceMission.h"
+#include "src/core/ids/view/SpaceMissionRank.h"
+#include "src/core/ids/view/TeamBattle.h"
+#include "src/core/ids/view/TeamBattleFinish.h"
+#include "src/core/ids/view/TeamTreasure.h"
+#include "src/core/ids/view/UnlockProp.h"
+#include "src/core/ids/view/Update.h"
+#include "src/core/ids/view/WeekendGift.h"
+#include "src/core/ids/view/WinStreak.h"
 #include "src/core/view/UIMgr.h"
 #include "src/levels/GameConst.h"
 #include "src/player/PlayerDataStore.h"
@@ -34,7 +72,7 @@ MainPopupEntry Plain(ViewId id, Views extra = {}) {
 }
 
 // The level-start popup and the views it leads to: a popup that can start a level waits for them.
-const Views kLevelStart = {ViewId::Level, ViewId::BuyLives, ViewId::Shop, ViewId::CrownLv};
+const Views kLevelStart = {ViewIds::Level, ViewIds::BuyLives, ViewIds::Shop, ViewIds::CrownLv};
 
 Views With(Views first, const Views& more) {
   first.insert(first.end(), more.begin(), more.end());
@@ -63,34 +101,37 @@ void UIMainHomePageWidget::CollectPopupCandidates(EntryList& list) {
 }
 
 void UIMainHomePageWidget::CheckSeasonStagePopup(EntryList& list) {
-  if (PDS::GetInt(K::SeasonStage) > PDS::GetInt(K::SeasonShowStage)) list.push_back(Plain(ViewId::Season));
+  if (PDS::GetInt(K::SeasonStage) > PDS::GetInt(K::SeasonShowStage)) list.push_back(Plain(ViewIds::Season));
 }
 
 void UIMainHomePageWidget::CheckWinStreakPopup(EntryList& list) {
   WinStreakMgrPort& streak = Port<WinStreakMgrPort>::Get();
   if (streak.IsRunning()) {
     const int cur = PDS::GetInt(K::WinStreakStage), last = PDS::GetInt(K::LastWinStreakStage);
-    if ((cur > last && streak.TryGetStageReward(cur)) || (cur < last && cur == 0)) list.push_back(Plain(ViewId::WinStreak));
+    if ((cur > last && streak.TryGetStageReward(cur)) || (cur < last && cur == 0)) list.push_back(Plain(ViewIds::WinStreak));
     else streak.TryEnd();
     return;
   }
   streak.Refresh();
-  if (streak.IsRunning()) list.emplace_back(ViewId::WinStreak, [] { Open(ViewId::WinStreak, engine::Args{true}); }, false, Views{});
+  if (streak.IsRunning())
+    list.emplace_back(
+        ViewIds::WinStreak, [] { Open(ViewIds::WinStreak, engine::Args{true}); }, false, Views{});
 }
 
 void UIMainHomePageWidget::CheckUpdatePopup(EntryList& list) {
   if (!GlobalConfigMgr::Instance().Get(OnlineParamSection::version, {"main_check_update"}).GetBool()) return;
   bool force = false;
   if (!GameUtil::CheckVersionUpdate(force)) return;
-  list.emplace_back(ViewId::Update, [force] { Open(ViewId::Update, engine::Args{force}); }, false, Views{});
+  list.emplace_back(
+      ViewIds::Update, [force] { Open(ViewIds::Update, engine::Args{force}); }, false, Views{});
 }
 
 void UIMainHomePageWidget::CheckGraduateFinishPopup(EntryList& list) {
-  if (Port<GraduateMgrPort>::Get().IsExpired()) list.push_back(Plain(ViewId::GraduateFinish));
+  if (Port<GraduateMgrPort>::Get().IsExpired()) list.push_back(Plain(ViewIds::GraduateFinish));
 }
 
 void UIMainHomePageWidget::CheckCupFinishPopup(EntryList& list) {
-  if (Port<CupRaceMgrPort>::Get().IsExpired()) list.push_back(Plain(ViewId::CupFinish, {ViewId::Awards}));
+  if (Port<CupRaceMgrPort>::Get().IsExpired()) list.push_back(Plain(ViewIds::CupFinish, {ViewIds::Awards}));
 }
 
 void UIMainHomePageWidget::CheckCupRacePopup(EntryList& list) {
@@ -100,10 +141,11 @@ void UIMainHomePageWidget::CheckCupRacePopup(EntryList& list) {
   if (!cup.IsRunning()) return;
   if (wasRunning) {
     if (PDS::GetInt(K::CupCnt) >= 1 && !PDS::GetBool(K::HasTryJoinCupRace))
-      list.push_back(Plain(ViewId::CupRaceStart, With({ViewId::CupRank, ViewId::CupRace}, With(kLevelStart, {ViewId::CupRaceStart}))));
+      list.push_back(
+          Plain(ViewIds::CupRaceStart, With({ViewIds::CupRank, ViewIds::CupRace}, With(kLevelStart, {ViewIds::CupRaceStart}))));
     return;
   }
-  list.push_back(Plain(ViewId::CupRace, With(kLevelStart, {ViewId::CupRaceStart})));
+  list.push_back(Plain(ViewIds::CupRace, With(kLevelStart, {ViewIds::CupRaceStart})));
 }
 
 namespace {
@@ -128,30 +170,30 @@ void CheckGroupRace(GroupRaceMgrPort& race, UIMainHomePageWidget::EntryList& lis
 }  // namespace
 
 void UIMainHomePageWidget::CheckSkyRacePopup(EntryList& list) {
-  CheckGroupRace(Port<SkyRaceMgrPort>::Get(), list, ViewId::SkyRaceRank, {ViewId::SkyRace, ViewId::Awards}, ViewId::SkyRace,
-                 {ViewId::SkyRaceRank});
+  CheckGroupRace(Port<SkyRaceMgrPort>::Get(), list, ViewIds::SkyRaceRank, {ViewIds::SkyRace, ViewIds::Awards}, ViewIds::SkyRace,
+                 {ViewIds::SkyRaceRank});
 }
 
 void UIMainHomePageWidget::CheckSpaceMissionPopup(EntryList& list) {
-  CheckGroupRace(Port<SpaceMissionMgrPort>::Get(), list, ViewId::SpaceMissionRank,
-                 {ViewId::SpaceMIssionInfo, ViewId::SpaceMission, ViewId::Awards}, ViewId::SpaceMission,
-                 {ViewId::SpaceMissionRank, ViewId::SpaceMIssionInfo});
+  CheckGroupRace(Port<SpaceMissionMgrPort>::Get(), list, ViewIds::SpaceMissionRank,
+                 {ViewIds::SpaceMIssionInfo, ViewIds::SpaceMission, ViewIds::Awards}, ViewIds::SpaceMission,
+                 {ViewIds::SpaceMissionRank, ViewIds::SpaceMIssionInfo});
 }
 
 void UIMainHomePageWidget::CheckTeamBattleFinishPopup(EntryList& list) {
-  if (Port<TeamBattleManagerPort>::Get().IsExpired()) list.push_back(Plain(ViewId::TeamBattleFinish, {ViewId::Awards}));
+  if (Port<TeamBattleManagerPort>::Get().IsExpired()) list.push_back(Plain(ViewIds::TeamBattleFinish, {ViewIds::Awards}));
 }
 
 void UIMainHomePageWidget::CheckLavaPopup(EntryList& list) {
   const std::optional<bool> state = Port<LavaActivityMgrPort>::Get().GetEntryState();
   if (!state.has_value() || *state || PDS::GetBool(K::LavaHasPopped)) return;
   list.emplace_back(
-      ViewId::Lava,
+      ViewIds::Lava,
       [] {
-        Open(ViewId::Lava);
+        Open(ViewIds::Lava);
         PDS::SetBool(K::LavaHasPopped, true);
       },
-      false, Views{ViewId::LavaStart, ViewId::LavaActivity, ViewId::LavaIntro});
+      false, Views{ViewIds::LavaStart, ViewIds::LavaActivity, ViewIds::LavaIntro});
 }
 
 void UIMainHomePageWidget::CheckUnlockPropPopup(EntryList& list) {
@@ -164,9 +206,9 @@ void UIMainHomePageWidget::CheckUnlockPropPopup(EntryList& list) {
     const PlayerDataKey key = GameUtil::GetPropUnlockKey(item);
     if (PDS::GetBool(key)) return;
     list.emplace_back(
-        ViewId::UnlockProp,
+        ViewIds::UnlockProp,
         [item, key] {
-          Open(ViewId::UnlockProp, engine::Args{item, 3});
+          Open(ViewIds::UnlockProp, engine::Args{item, 3});
           PDS::SetBool(key, true);
         },
         false, Views{});
@@ -177,7 +219,7 @@ void UIMainHomePageWidget::CheckUnlockPropPopup(EntryList& list) {
 void UIMainHomePageWidget::CheckRatePopup(EntryList& list) {
   const int level = PDS::GetInt(K::CurLevel);
   const bool due = level == 16 || (level > 16 && (level - 16) % 10 == 0);
-  if (PDS::GetInt(K::RateStar) == 0 && UserDataMgr::shownLevel() < level && due) list.push_back(Plain(ViewId::Rate));
+  if (PDS::GetInt(K::RateStar) == 0 && UserDataMgr::shownLevel() < level && due) list.push_back(Plain(ViewIds::Rate));
 }
 
 void UIMainHomePageWidget::CheckRemoveAdsPopup(EntryList& list) {
@@ -187,9 +229,9 @@ void UIMainHomePageWidget::CheckRemoveAdsPopup(EntryList& list) {
   const int need = UserDataMgr::removeAdsPopShown() ? 10 : 1;
   if (UserDataMgr::interstitialsSinceRemoveAdsPop() < need) return;
   list.emplace_back(
-      ViewId::RemoveAds,
+      ViewIds::RemoveAds,
       [] {
-        Open(ViewId::RemoveAds);
+        Open(ViewIds::RemoveAds);
         UserDataMgr::removeAdsPopShown() = true;
         UserDataMgr::interstitialsSinceRemoveAdsPop() = 0;
       },
@@ -199,9 +241,9 @@ void UIMainHomePageWidget::CheckRemoveAdsPopup(EntryList& list) {
 void UIMainHomePageWidget::CheckWeekendGiftPopup(EntryList& list) {
   if (UserDataMgr::weekendGiftPopCount() != 0 || !Port<HomeOffersPort>::Get().HasWeekendGift()) return;
   list.emplace_back(
-      ViewId::WeekendGift,
+      ViewIds::WeekendGift,
       [] {
-        Open(ViewId::WeekendGift);
+        Open(ViewIds::WeekendGift);
         UserDataMgr::weekendGiftPopCount() += 1;
       },
       false, Views{});
@@ -212,9 +254,9 @@ void UIMainHomePageWidget::CheckFestivalGiftPopup(EntryList& list) {
   const engine::DateTime last = PDS::GetDateTime(K::ChristmasGiftPopTime, true);
   if (engine::Time::Now() < last + std::chrono::minutes(180)) return;
   list.emplace_back(
-      ViewId::FestvalGift,
+      ViewIds::FestvalGift,
       [] {
-        Open(ViewId::FestvalGift);
+        Open(ViewIds::FestvalGift);
         UserDataMgr::festivalGiftPopCount() += 1;
         PDS::SetDateTime(K::ChristmasGiftPopTime, engine::Time::Now());
       },
@@ -230,18 +272,18 @@ void UIMainHomePageWidget::CheckChristmasGiftPopup(EntryList& list) {
   }
   if (!due) return;
   list.emplace_back(
-      ViewId::ChristmasGift,
+      ViewIds::ChristmasGift,
       [] {
-        Open(ViewId::ChristmasGift);
+        Open(ViewIds::ChristmasGift);
         PDS::SetBool(K::HasPopChristmasGift, true);
-        ZEventSystem::DispatchEvent(GameEventId::OnRefreshChristmasGift);
+        ZEventSystem::DispatchEvent(GameEventIds::OnRefreshChristmasGift);
       },
       false, Views{});
 }
 
 void UIMainHomePageWidget::CheckEndlessTreasurePopup(EntryList& list) {
   EndlessTreasureMgrPort& endless = Port<EndlessTreasureMgrPort>::Get();
-  const ViewId view = PDS::GetInt(K::EndlessTreasureType) == 0 ? ViewId::EndlessTreasure2 : ViewId::EndlessTreasure;
+  const ViewId view = PDS::GetInt(K::EndlessTreasureType) == 0 ? ViewIds::EndlessTreasure2 : ViewIds::EndlessTreasure;
   if (!endless.IsRunning()) return;
   if (!PDS::GetBool(K::HasPopEndless)) {
     list.emplace_back(
@@ -266,12 +308,12 @@ void UIMainHomePageWidget::CheckEndlessTreasurePopup(EntryList& list) {
 void UIMainHomePageWidget::CheckNewbieGiftPopup(EntryList& list) {
   if (!Port<HomeOffersPort>::Get().IsNewbieGiftAvailable() || UserDataMgr::newbieGiftPopShown()) return;
   list.emplace_back(
-      ViewId::NewbieGift,
+      ViewIds::NewbieGift,
       [] {
         UserDataMgr::newbieGiftPopShown() = true;
-        Open(ViewId::NewbieGift);
+        Open(ViewIds::NewbieGift);
       },
-      false, Views{ViewId::Awards});
+      false, Views{ViewIds::Awards});
 }
 
 void UIMainHomePageWidget::CheckLevelGiftPopup(EntryList& list) {
@@ -280,9 +322,9 @@ void UIMainHomePageWidget::CheckLevelGiftPopup(EntryList& list) {
   for (const levels::LevelGiftData& tier : levels::GameConst::LevelGifts()) {
     if (tier.Lv != level || UserDataMgr::IsLevelGiftPopped(tier.Lv)) continue;
     list.emplace_back(
-        ViewId::LevelGift,
+        ViewIds::LevelGift,
         [level] {
-          Open(ViewId::LevelGift, engine::Args{true});
+          Open(ViewIds::LevelGift, engine::Args{true});
           UserDataMgr::MarkLevelGiftPopped(level);
         },
         false, Views{});
@@ -300,10 +342,12 @@ void UIMainHomePageWidget::CheckSeasonEndPopup(EntryList& list) {
   if (!awards || awards->empty()) return;
   // Granted now, before the popups open: a popup that fails to open loses no award.
   for (const PropConfig& a : *awards) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::Season, false, false);
-  list.push_back(Plain(ViewId::SeasonEnd));
+  list.push_back(Plain(ViewIds::SeasonEnd));
   list.emplace_back(
-      ViewId::Awards,
-      [list = *awards] { Open(ViewId::Awards, engine::Args{list, std::string("SeasonLegacyTittle"), std::string("SeasonLegacyDesc")}); },
+      ViewIds::Awards,
+      [list = *awards] {
+        Open(ViewIds::Awards, engine::Args{list, std::string("SeasonLegacyTittle"), std::string("SeasonLegacyDesc")});
+      },
       false, Views{});
 }
 
@@ -311,16 +355,16 @@ void UIMainHomePageWidget::CheckSeasonStartPopup(EntryList& list) {
   if (!Port<SeasonPassMgrPort>::Get().IsRunning() || PDS::GetBool(K::SeasonPopState)) return;
   if (PDS::GetBool(K::SeasonOldUser))
     list.emplace_back(
-        ViewId::SeasonStart,
+        ViewIds::SeasonStart,
         [] {
-          Open(ViewId::SeasonStart);
+          Open(ViewIds::SeasonStart);
           PDS::SetBool(K::SeasonPopState, true);
         },
         false, Views{});
   list.emplace_back(
-      ViewId::Season,
+      ViewIds::Season,
       [] {
-        Open(ViewId::Season);
+        Open(ViewIds::Season);
         PDS::SetBool(K::SeasonPopState, true);
         PDS::SetBool(K::SeasonOldUser, true);
       },
@@ -332,11 +376,11 @@ void UIMainHomePageWidget::CheckJoinTeamHintPopup(EntryList& list) {
   const int openLevel = GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"team_open_lv"}).GetInt();
   if (PDS::GetInt(K::CurLevel) < openLevel) return;
   list.emplace_back(
-      ViewId::JoinTeamHint,
+      ViewIds::JoinTeamHint,
       [] {
-        Open(ViewId::JoinTeamHint);
+        Open(ViewIds::JoinTeamHint);
         PDS::SetBool(K::UnlockTeam, true);
-        ZEventSystem::DispatchEvent(GameEventId::OnTeamStateChange);
+        ZEventSystem::DispatchEvent(GameEventIds::OnTeamStateChange);
       },
       true, Views{});
 }
@@ -352,9 +396,9 @@ void CheckTeamEventStart(TeamEventMgrPort& event, UIMainHomePageWidget::EntryLis
 }  // namespace
 
 void UIMainHomePageWidget::CheckTeamBattlePopup(EntryList& list) {
-  CheckTeamEventStart(Port<TeamBattleManagerPort>::Get(), list, ViewId::TeamBattle);
+  CheckTeamEventStart(Port<TeamBattleManagerPort>::Get(), list, ViewIds::TeamBattle);
 }
 
 void UIMainHomePageWidget::CheckTeamTreasurePopup(EntryList& list) {
-  CheckTeamEventStart(Port<TeamTreasureManagerPort>::Get(), list, ViewId::TeamTreasure);
+  CheckTeamEventStart(Port<TeamTreasureManagerPort>::Get(), list, ViewIds::TeamTreasure);
 }

@@ -4,8 +4,10 @@
 // tasks claim every ready chest of a kind in turn and show the chest's explanation once.
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/view/LevelChest.h"
+#include "src/core/ids/view/OpenBox.h"
+#include "src/core/ids/view/StarChest.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
@@ -43,7 +45,7 @@ engine::Args UIMainHomePageWidget::OpenBoxArgs(int kind, const char* chestPath) 
 
 void UIMainHomePageWidget::ClaimStarChest() {
   const int target = UserDataMgr::GetStarBoxTarget();  // read before the claim is counted
-  UIMgr::Instance().OpenView(ViewId::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Star), P::kStarChestEntrySg));
+  UIMgr::Instance().OpenView(ViewIds::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Star), P::kStarChestEntrySg));
   const int stars = std::max(0, PDS::GetInt(K::CurStar) - target);
   PDS::SetInt(K::CurStar, stars);
   UserDataMgr::shownStar() = stars;
@@ -53,7 +55,7 @@ void UIMainHomePageWidget::ClaimStarChest() {
 
 void UIMainHomePageWidget::ClaimLevelChest() {
   const int level = UserDataMgr::GetNextLevelChestLevel();
-  UIMgr::Instance().OpenView(ViewId::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Level), P::kLevelChestSg));
+  UIMgr::Instance().OpenView(ViewIds::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Level), P::kLevelChestSg));
   // The local value is stored first and kept whatever the backend answers.
   PDS::SetInt(K::LvChestClaimLv, level);
   Port<PlayerBackend>::Get().SaveData({VelmoraDefine::IntDataField{"LvChestClaim", level}});
@@ -63,13 +65,13 @@ void UIMainHomePageWidget::ClaimLevelChest() {
 void UIMainHomePageWidget::OnStarChestClick() {
   GameUtil::PlayButtonClick();
   if (IsStarChestReady()) ClaimStarChest();
-  else UIMgr::Instance().OpenView(ViewId::StarChest, {});
+  else UIMgr::Instance().OpenView(ViewIds::StarChest, {});
 }
 
 void UIMainHomePageWidget::OnLevelChestClick() {
   GameUtil::PlayButtonClick();
   if (IsLevelChestReady()) ClaimLevelChest();
-  else UIMgr::Instance().OpenView(ViewId::LevelChest, {});
+  else UIMgr::Instance().OpenView(ViewIds::LevelChest, {});
 }
 
 // Claims every ready chest of a kind, one after the other once its opening popup has closed; the
@@ -80,7 +82,7 @@ engine::Routine UIMainHomePageWidget::PlayChestClaims(bool (UIMainHomePageWidget
   while (UIMainHomePageWidget* page = self.GetAlive()) {
     if (!(page->*ready)()) break;
     (page->*claim)();
-    co_yield GameUtil::WaitViewClosed(ViewId::OpenBox);
+    co_yield GameUtil::WaitViewClosed(ViewIds::OpenBox);
     if (!PDS::GetBool(ever)) {
       PDS::SetBool(ever, true);
       UIMgr::Instance().OpenView(info, {});
@@ -90,10 +92,10 @@ engine::Routine UIMainHomePageWidget::PlayChestClaims(bool (UIMainHomePageWidget
 
 engine::Routine UIMainHomePageWidget::PlayLevelChest() {
   return PlayChestClaims(&UIMainHomePageWidget::IsLevelChestReady, &UIMainHomePageWidget::ClaimLevelChest, K::EverClaimLevelBox,
-                         ViewId::LevelChest);
+                         ViewIds::LevelChest);
 }
 
 engine::Routine UIMainHomePageWidget::PlayStarChest() {
   return PlayChestClaims(&UIMainHomePageWidget::IsStarChestReady, &UIMainHomePageWidget::ClaimStarChest, K::EverClaimStarBox,
-                         ViewId::StarChest);
+                         ViewIds::StarChest);
 }

@@ -9,10 +9,18 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/Canvas.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/Waits.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/res/names/AudioName/SOUND_GET_STAR.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_ICON_CUP.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_ICON_SEASON_TICKET.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_STAR_SINGLE.h"
+#include "src/core/res/names/SpriteName/UI_GRADUATE_STAGE.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_SHIELD.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_SKY_RACE_PLANE.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_SPACE_MISSION.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_TEAM_TREASURE_BATTERY.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_WIN_STREAK_UP.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/IMainPage.h"
@@ -101,11 +109,11 @@ engine::Routine UIMainHomePageWidget::AnimateStars(Done d) {
   if (gain <= 0) co_return;
   engine::Ref<UIMainHomePageWidget> self(this);
   TokenFlight f;
-  f.sprite = SpriteName::UI_COMMON_STAR_SINGLE;
+  f.sprite = SpriteNames::UI_COMMON_STAR_SINGLE;
   f.count = gain;
   f.target = engine::Ref<engine::RectTransform>(FindRect(Left("star_chest_entry_pos_rect")));
   f.offset = {225.f, 0.f};
-  f.onStart = [] { SoundMgr::Instance().PlaySound(AudioName::SOUND_GET_STAR, 0.01f, 1.f); };
+  f.onStart = [] { SoundMgr::Instance().PlaySound(AudioNames::SOUND_GET_STAR, 0.01f, 1.f); };
   f.onArrival = [self] {
     if (UIMainHomePageWidget* p = self.GetAlive()) p->BounceStarChestButton();
   };
@@ -151,7 +159,7 @@ engine::Routine UIMainHomePageWidget::AnimateSeasonTickets(Done d) {
   if (n > 0) {
     TokenFlight f;
     f.bump = engine::Ref<engine::RectTransform>(FindRect(Right("season_rect")));
-    f.sprite = SpriteName::UI_COMMON_ICON_SEASON_TICKET;
+    f.sprite = SpriteNames::UI_COMMON_ICON_SEASON_TICKET;
     f.count = n;
     f.target = engine::Ref<engine::RectTransform>(FindRect(Right("season_rect/bg/season_anim_drop_pos_rect")));
     f.offset = {-225.f, 0.f};
@@ -180,7 +188,7 @@ engine::Routine UIMainHomePageWidget::AnimateGraduate(Done d) {
   UserDataMgr::shownRoundCompCnt() = cur;
   engine::Ref<UIMainHomePageWidget> self(this);
   TokenFlight f;
-  f.sprite = SpriteName::UI_GRADUATE_STAGE;
+  f.sprite = SpriteNames::UI_GRADUATE_STAGE;
   f.count = gain;
   f.target = engine::Ref<engine::RectTransform>(FindRect(kGraduateDrop));
   f.offset = {95.f, 150.f};
@@ -206,7 +214,7 @@ engine::Routine UIMainHomePageWidget::AnimateCupRace(Done d) {
   if (gain > 0) {
     TokenFlight f;
     f.bump = engine::Ref<engine::RectTransform>(FindRect(Left("cup_race_rect")));
-    f.sprite = SpriteName::UI_COMMON_ICON_CUP;
+    f.sprite = SpriteNames::UI_COMMON_ICON_CUP;
     f.count = gain;
     f.target = engine::Ref<engine::RectTransform>(FindRect(Left("cup_race_rect/bg/cup_race_img/cup_race_drop_pos_rect")));
     f.offset = {225.f, 0.f};
@@ -236,16 +244,17 @@ engine::Routine UIMainHomePageWidget::AnimateCupRace(Done d) {
   }
 
 COUNTER_ANIMATION(AnimateTeamBattle, Port<TeamBattleManagerPort>::Get().IsRunning(), K::TotalBattleCnt, shownTotalBattleCnt,
-                  SpriteName::UI_ICON_COMMON_SHIELD, "team_battle_rect", "team_battle_rect/bg/team_battle_img/team_battle_drop_pos_rect",
-                  150.f, 0.6f)
+                  SpriteNames::UI_ICON_COMMON_SHIELD, "team_battle_rect",
+                  "team_battle_rect/bg/team_battle_img/team_battle_drop_pos_rect", 150.f, 0.6f)
 COUNTER_ANIMATION(AnimateTeamTreasure, Port<TeamTreasureManagerPort>::Get().IsRunning(), K::TotalTeamTreasureCnt,
-                  shownTotalTeamTreasureCnt, SpriteName::UI_ICON_COMMON_TEAM_TREASURE_BATTERY, "team_treasure_rect",
+                  shownTotalTeamTreasureCnt, SpriteNames::UI_ICON_COMMON_TEAM_TREASURE_BATTERY, "team_treasure_rect",
                   "team_treasure_rect/bg/team_treasure_img/team_treasure_drop_pos_rect", 225.f, 0.8f)
 COUNTER_ANIMATION(AnimateSkyRace, Port<SkyRaceMgrPort>::Get().IsRunning(), K::SkyRaceCnt, shownSkyRaceCnt,
-                  SpriteName::UI_ICON_COMMON_SKY_RACE_PLANE, "sky_race_rect", "sky_race_rect/bg/sky_race_drop_pos_rect", 225.f, 0.8f)
+                  SpriteNames::UI_ICON_COMMON_SKY_RACE_PLANE, "sky_race_rect", "sky_race_rect/bg/sky_race_drop_pos_rect", 225.f,
+                  0.8f)
 COUNTER_ANIMATION(AnimateSpaceMission, Port<SpaceMissionMgrPort>::Get().IsRunning(), K::SpaceMissionCnt, shownSpaceMissionCnt,
-                  SpriteName::UI_ICON_COMMON_SPACE_MISSION, "space_mission_rect", "space_mission_rect/bg/space_mission_drop_pos_rect",
-                  225.f, 0.8f)
+                  SpriteNames::UI_ICON_COMMON_SPACE_MISSION, "space_mission_rect",
+                  "space_mission_rect/bg/space_mission_drop_pos_rect", 225.f, 0.8f)
 #undef COUNTER_ANIMATION
 
 engine::Routine UIMainHomePageWidget::AnimateWinStreak(Done d) {
@@ -255,7 +264,7 @@ engine::Routine UIMainHomePageWidget::AnimateWinStreak(Done d) {
   if (s <= UserDataMgr::shownWinStreakStage()) co_return;
   TokenFlight f;
   f.bump = engine::Ref<engine::RectTransform>(FindRect(Left("win_streak_rect")));
-  f.sprite = SpriteName::UI_ICON_COMMON_WIN_STREAK_UP;
+  f.sprite = SpriteNames::UI_ICON_COMMON_WIN_STREAK_UP;
   f.count = 1;  // one icon, however many stages were gained
   f.target = f.bump;
   f.offset = {225.f, 0.f};
@@ -306,7 +315,7 @@ void UIMainHomePageWidget::SetSkyRaceFanAngle(float value, float factor) {
 engine::Routine UIMainHomePageWidget::RerunPopupQueue() { co_yield StartPopupQueue(); }
 
 void UIMainHomePageWidget::OnDebugCollect() {
-  if (IMainView* main = UIMgr::Instance().GetView<IMainView>(ViewId::Main)) main->SwitchPage(IMainView::kHomePage, true);
+  if (IMainView* main = UIMgr::Instance().GetView<IMainView>(ViewIds::Main)) main->SwitchPage(IMainView::kHomePage, true);
   // A rerun replaces the run under way.
   StopPopupQueue();
   ++queue_.runs;

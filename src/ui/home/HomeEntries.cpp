@@ -4,28 +4,55 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
-#include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "platform/SDKInterface.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/view/ChristmasGift.h"
+#include "src/core/ids/view/CollectActivity.h"
+#include "src/core/ids/view/CupFinish.h"
+#include "src/core/ids/view/CupRace.h"
+#include "src/core/ids/view/CupRank.h"
+#include "src/core/ids/view/EndlessTreasure.h"
+#include "src/core/ids/view/EndlessTreasure2.h"
+#include "src/core/ids/view/FestvalGift.h"
+#include "src/core/ids/view/Lava.h"
+#include "src/core/ids/view/LavaActivity.h"
+#include "src/core/ids/view/LevelGift.h"
+#include "src/core/ids/view/NewbieGift.h"
+#include "src/core/ids/view/RemoveAds.h"
+#include "src/core/ids/view/Season.h"
+#include "src/core/ids/view/Sign.h"
+#include "src/core/ids/view/SkyRace.h"
+#include "src/core/ids/view/SkyRaceRank.h"
+#include "src/core/ids/view/SpaceMission.h"
+#include "src/core/ids/view/SpaceMissionRank.h"
+#include "src/core/ids/view/TeamBattle.h"
+#include "src/core/ids/view/TeamBattleFinish.h"
+#include "src/core/ids/view/TeamBattleRank.h"
+#include "src/core/ids/view/TeamTreasure.h"
+#include "src/core/ids/view/TeamTreasureRank.h"
+#include "src/core/ids/view/VideoCoin.h"
+#include "src/core/ids/view/WeekendGift.h"
+#include "src/core/ids/view/Wheel.h"
+#include "src/core/ids/view/WinStreak.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/CommonPop.h"
-#include "src/player/events/EventManagerPorts.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
-#include "src/ui/home/FestivalActivity.h"
 #include "src/ui/home/CollectProgress.h"
+#include "src/ui/home/FestivalActivity.h"
 #include "src/ui/home/HomeEntryPaths.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 
@@ -180,7 +207,7 @@ void UIMainHomePageWidget::BindEntries() {
   const Click clicks[] = {
       {P::kStarChestEntry, call(&UIMainHomePageWidget::OnStarChestClick)},
       {P::kStarChestClaim, call(&UIMainHomePageWidget::OnStarChestClick)},
-      {P::kSign, open(ViewId::Sign)},
+      {P::kSign, open(ViewIds::Sign)},
       {P::kCupRace, call(&UIMainHomePageWidget::OnCupRaceClick)},
       {P::kSkyRace, call(&UIMainHomePageWidget::OnSkyRaceClick)},
       {P::kSkyRaceClaim, call(&UIMainHomePageWidget::OnSkyRaceClick)},
@@ -188,25 +215,26 @@ void UIMainHomePageWidget::BindEntries() {
       {P::kSpaceMissionClaim, call(&UIMainHomePageWidget::OnSpaceMissionClick)},
       {P::kTeamBattle, call(&UIMainHomePageWidget::OnTeamBattleClick)},
       {P::kTeamTreasure, call(&UIMainHomePageWidget::OnTeamTreasureClick)},
-      {P::kVideoCoin, open(ViewId::VideoCoin)},
-      {P::kWinStreak, open(ViewId::WinStreak)},
-      {P::kWheel, open(ViewId::Wheel)},
-      {P::kLava, [] { Open(LavaRunning() ? ViewId::LavaActivity : ViewId::Lava); }},
+      {P::kVideoCoin, open(ViewIds::VideoCoin)},
+      {P::kWinStreak, open(ViewIds::WinStreak)},
+      {P::kWheel, open(ViewIds::Wheel)},
+      {P::kLava, [] { Open(LavaRunning() ? ViewIds::LavaActivity : ViewIds::Lava); }},
       {P::kLevelChest, call(&UIMainHomePageWidget::OnLevelChestClick)},
       {P::kLevelChestClaim, call(&UIMainHomePageWidget::OnLevelChestClick)},
-      {P::kSeason, open(ViewId::Season)},
-      {P::kNoAds, open(ViewId::RemoveAds)},
-      {P::kEndlessTreasure, [] { Open(PDS::GetInt(K::EndlessTreasureType) == 0 ? ViewId::EndlessTreasure2 : ViewId::EndlessTreasure); }},
-      {P::kLevelGift, open(ViewId::LevelGift)},
-      {P::kWeekendGift, open(ViewId::WeekendGift)},
+      {P::kSeason, open(ViewIds::Season)},
+      {P::kNoAds, open(ViewIds::RemoveAds)},
+      {P::kEndlessTreasure,
+       [] { Open(PDS::GetInt(K::EndlessTreasureType) == 0 ? ViewIds::EndlessTreasure2 : ViewIds::EndlessTreasure); }},
+      {P::kLevelGift, open(ViewIds::LevelGift)},
+      {P::kWeekendGift, open(ViewIds::WeekendGift)},
       {P::kFestivalGift,
        [] {
          const FestivalActivity& f = FestivalActivity::Instance();
-         if (f.IsOpen() && f.GetTimeLeft().count() > 0) Open(ViewId::FestvalGift);
+         if (f.IsOpen() && f.GetTimeLeft().count() > 0) Open(ViewIds::FestvalGift);
        }},
-      {P::kChristmasGift, open(ViewId::ChristmasGift)},
-      {P::kNewbieGift, open(ViewId::NewbieGift)},
-      {P::kCollectRun, [] { UIMgr::Instance().OpenView(ViewId::CollectActivity, {}); }},
+      {P::kChristmasGift, open(ViewIds::ChristmasGift)},
+      {P::kNewbieGift, open(ViewIds::NewbieGift)},
+      {P::kCollectRun, [] { UIMgr::Instance().OpenView(ViewIds::CollectActivity, {}); }},
   };
   for (const Click& c : clicks) {
     // An entry answers on its "bg" (the tile); buttons on themselves.
@@ -650,29 +678,29 @@ void UIMainHomePageWidget::OnCupRaceClick() {
   GameUtil::PlayButtonClick();
   const Events s = Src();
   if (s.IsExpired(E::CupRace)) {
-    if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewId::CupFinish, {});
+    if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewIds::CupFinish, {});
     return;
   }
   if (!s.IsRunning(E::CupRace)) return;
-  UIMgr::Instance().OpenView(PDS::GetInt(K::CupCnt) <= 0 ? ViewId::CupRace : ViewId::CupRank, {});
+  UIMgr::Instance().OpenView(PDS::GetInt(K::CupCnt) <= 0 ? ViewIds::CupRace : ViewIds::CupRank, {});
 }
 
 void UIMainHomePageWidget::OnTeamBattleClick() {
   GameUtil::PlayButtonClick();
   const Events s = Src();
   if (s.IsExpired(E::TeamBattle)) {
-    if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewId::TeamBattleFinish, {});
+    if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewIds::TeamBattleFinish, {});
     return;
   }
   switch (s.GetTeamStatus(E::TeamBattle, false)) {
     case 0:
     case 4:
-      UIMgr::Instance().OpenView(ViewId::TeamBattleRank, {});
+      UIMgr::Instance().OpenView(ViewIds::TeamBattleRank, {});
       break;
     case 1:
     case 2:
     case 5:
-      UIMgr::Instance().OpenView(ViewId::TeamBattle, {});
+      UIMgr::Instance().OpenView(ViewIds::TeamBattle, {});
       break;
     default:
       break;
@@ -684,17 +712,17 @@ void UIMainHomePageWidget::OnTeamTreasureClick() {
   const Events s = Src();
   const int status = s.GetTeamStatus(E::TeamTreasure, false);
   const bool join = !s.IsExpired(E::TeamTreasure) && status != 0 && status != 3;
-  UIMgr::Instance().OpenView(join ? ViewId::TeamTreasure : ViewId::TeamTreasureRank, {});
+  UIMgr::Instance().OpenView(join ? ViewIds::TeamTreasure : ViewIds::TeamTreasureRank, {});
 }
 
 void UIMainHomePageWidget::OnSkyRaceClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(Src().IsJoined(E::SkyRace) ? ViewId::SkyRaceRank : ViewId::SkyRace, {});
+  UIMgr::Instance().OpenView(Src().IsJoined(E::SkyRace) ? ViewIds::SkyRaceRank : ViewIds::SkyRace, {});
 }
 
 void UIMainHomePageWidget::OnSpaceMissionClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(Src().IsJoined(E::SpaceMission) ? ViewId::SpaceMissionRank : ViewId::SpaceMission, {});
+  UIMgr::Instance().OpenView(Src().IsJoined(E::SpaceMission) ? ViewIds::SpaceMissionRank : ViewIds::SpaceMission, {});
 }
 
 // ---- column fit ----

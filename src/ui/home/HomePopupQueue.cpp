@@ -1,9 +1,16 @@
 #include "src/ui/home/HomePopupQueue.h"
 
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/NewFrameCountChange.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/ids/view/BuyPassOver.h"
+#include "src/core/ids/view/CollectActivityInfo.h"
+#include "src/core/ids/view/CrownLv.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/Shop.h"
+#include "src/core/ids/view/ShowEntryBubble.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
@@ -110,24 +117,24 @@ void UIMainHomePageWidget::StopPopupQueue() {
 }
 
 engine::Routine UIMainHomePageWidget::ChallengeCompleteStep() {
-  if (UIMgr::Instance().GetView<UIViewBase>(ViewId::Main)) co_yield nullptr;
+  if (UIMgr::Instance().GetView<UIViewBase>(ViewIds::Main)) co_yield nullptr;
 }
 
 engine::Routine UIMainHomePageWidget::ShowCollectActivityInfo() {
   const bool started = Port<CollectActivityMgrPort>::Get().TryStart();
   RefreshCollectActivity();
   if (!started) co_return;
-  UIMgr::Instance().OpenView(ViewId::CollectActivityInfo, {});
-  std::vector<ViewId> levelStart{ViewId::Level, ViewId::BuyLives, ViewId::Shop, ViewId::CrownLv};
-  co_yield GameUtil::WaitViewsClosed(ViewId::CollectActivityInfo, std::move(levelStart));
+  UIMgr::Instance().OpenView(ViewIds::CollectActivityInfo, {});
+  std::vector<ViewId> levelStart{ViewIds::Level, ViewIds::BuyLives, ViewIds::Shop, ViewIds::CrownLv};
+  co_yield GameUtil::WaitViewsClosed(ViewIds::CollectActivityInfo, std::move(levelStart));
 }
 
 engine::Routine UIMainHomePageWidget::ShowBuyPassOver() {
   PDS::SetBool(K::ShouldShowBuyPassOver, false);
-  UIMgr::Instance().OpenView(ViewId::BuyPassOver, {});
-  co_yield GameUtil::WaitViewClosed(ViewId::BuyPassOver);
+  UIMgr::Instance().OpenView(ViewIds::BuyPassOver, {});
+  co_yield GameUtil::WaitViewClosed(ViewIds::BuyPassOver);
   UserDataMgr::AddNewFrame(6);
-  ZEventSystem::DispatchEvent(GameEventId::NewFrameCountChange);
+  ZEventSystem::DispatchEvent(GameEventIds::NewFrameCountChange);
 }
 
 engine::Routine UIMainHomePageWidget::ShowEntryBubble() {
@@ -159,7 +166,7 @@ void UIMainHomePageWidget::OpenEntryBubble() {
     param.key = r.key;
     param.args = engine::Args{*r.winsLeft};
     param.offset = {70.f, 0.f};
-    UIMgr::Instance().OpenView(ViewId::ShowEntryBubble, engine::Args{param});
+    UIMgr::Instance().OpenView(ViewIds::ShowEntryBubble, engine::Args{param});
     break;
   }
 }

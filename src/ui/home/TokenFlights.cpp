@@ -10,11 +10,13 @@
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Main.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_ENTRY_COLLECT_ARRIVE.h"
+#include "src/core/res/names/AudioName/SOUND_ENTRY_COLLECT_SHOW.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_SHOW_ENTRY_COLLECT.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_SHOW_ENTRY_COLLECT_CNT.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/view/UIMgr.h"
@@ -129,13 +131,13 @@ struct FlightGuard {
 }  // namespace
 
 UIMainShowEntryCollectWidget* UIMainHomePageWidget::TakeToken() {
-  return TakeFromPool(flights_.tokens, binder_.Rect(kShow), PrefabName::UI_MAIN_SHOW_ENTRY_COLLECT, flights_.tokensMade);
+  return TakeFromPool(flights_.tokens, binder_.Rect(kShow), PrefabNames::UI_MAIN_SHOW_ENTRY_COLLECT, flights_.tokensMade);
 }
 
 void UIMainHomePageWidget::ReleaseToken(UIMainShowEntryCollectWidget* token) { GiveToPool(flights_.tokens, token); }
 
 UIMainShowEntryCollectCnt* UIMainHomePageWidget::TakeCountLabel() {
-  return TakeFromPool(flights_.labels, binder_.Rect(kShow), PrefabName::UI_MAIN_SHOW_ENTRY_COLLECT_CNT, flights_.tokensMade);
+  return TakeFromPool(flights_.labels, binder_.Rect(kShow), PrefabNames::UI_MAIN_SHOW_ENTRY_COLLECT_CNT, flights_.tokensMade);
 }
 
 void UIMainHomePageWidget::ReleaseCountLabel(UIMainShowEntryCollectCnt* label) { GiveToPool(flights_.labels, label); }
@@ -150,7 +152,7 @@ engine::RectTransform* UIMainHomePageWidget::FindRect(std::string_view path) con
 glm::vec2 UIMainHomePageWidget::ToFlightPoint(engine::RectTransform* a, engine::RectTransform* b) {
   if (!b) b = binder_.Rect(kShow);
   if (!flights_.FlightCamera)
-    if (UIViewBase* main = UIMgr::Instance().GetView<UIViewBase>(ViewId::Main))
+    if (UIViewBase* main = UIMgr::Instance().GetView<UIViewBase>(ViewIds::Main))
       if (engine::Canvas* c = main->GetCanvas()) flights_.FlightCamera = engine::Ref<engine::Canvas>(c);
   engine::Canvas* canvas = flights_.FlightCamera.GetAlive();
   engine::UICamera* cam = canvas ? canvas->worldCamera() : nullptr;
@@ -213,7 +215,7 @@ engine::Routine UIMainHomePageWidget::FlyTokensSeparately(TokenFlight flight, in
     haveX = true;
 
     const float t = t0 + 0.15f * static_cast<float>(i);
-    seq->InsertCallback(t, [] { PlayFlightSound(AudioName::SOUND_ENTRY_COLLECT_SHOW); });
+    seq->InsertCallback(t, [] { PlayFlightSound(AudioNames::SOUND_ENTRY_COLLECT_SHOW); });
     if (engine::UIImage* img = token->show_img()) seq->Insert(t, Eased(engine::FadeTo(img, 1.f, 0.15f), engine::Ease::InSine));
     struct Squash {
       float at;
@@ -237,7 +239,7 @@ engine::Routine UIMainHomePageWidget::FlyTokensSeparately(TokenFlight flight, in
       UIMainHomePageWidget* page = self.GetAlive();
       if (page) page->BumpEntry(bump.GetAlive());
       if (auto h = weak.lock()) h->GiveBackToken(slot);
-      PlayFlightSound(AudioName::SOUND_ENTRY_COLLECT_ARRIVE);
+      PlayFlightSound(AudioNames::SOUND_ENTRY_COLLECT_ARRIVE);
     });
   }
 

@@ -2,7 +2,7 @@
 
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/UISystem.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/ShowEntryBubble.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/view/UIMgr.h"
@@ -42,7 +42,7 @@ void UIMainEntryBubbleView::OnOpen() { PlayPopIn(); }
 void UIMainEntryBubbleView::OnClose() { StopPopIn(); }
 
 void UIMainEntryBubbleView::OnTick() {
-  if (WidgetUtil::PrimaryPointerDown()) UIMgr::Instance().CloseView(ViewId::ShowEntryBubble);
+  if (WidgetUtil::PrimaryPointerDown()) UIMgr::Instance().CloseView(ViewIds::ShowEntryBubble);
   if (engine::RectTransform* target = param_.target.GetAlive())
     if (engine::RectTransform* p = pos_rect()) p->SetAnchoredPosition(GetFollowPosition(target, param_.flip, param_.offset));
 }
@@ -78,5 +78,5 @@ void MainEntryBubbleViewController::SetArgs(const engine::Args& args) {
 
 void RegisterEntryBubble(ComponentRegistry& registry) {
   registry.Register<UIMainEntryBubbleView>("UIMainEntryBubbleView");
-  ViewRegistry::Register<MainEntryBubbleViewController>(ViewId::ShowEntryBubble);
+  ViewRegistry::Register<MainEntryBubbleViewController>(ViewIds::ShowEntryBubble);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The entry hint bubble (ViewId::ShowEntryBubble): a small speech bubble with a localised text that
+// The entry hint bubble (ViewIds::ShowEntryBubble): a small speech bubble with a localised text that
 // points at one entry of the home page and follows it on screen; the first tap anywhere closes it.
 // The popup queue opens it as its last step with a ShowEntryBubbleParam as the only argument.
 //

@@ -6,22 +6,54 @@
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/event/OnActivityCollectShowAward.h"
+#include "src/core/ids/event/OnDebugCollect.h"
+#include "src/core/ids/event/OnFestvalActivityStateChange.h"
+#include "src/core/ids/event/OnGroupDataResponse.h"
+#include "src/core/ids/event/OnLevelBtnShake.h"
+#include "src/core/ids/event/OnLevelChange.h"
+#include "src/core/ids/event/OnPauseMainLoop.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnRefreshChristmasGift.h"
+#include "src/core/ids/event/OnRefreshCup.h"
+#include "src/core/ids/event/OnRefreshEndlessTreasure.h"
+#include "src/core/ids/event/OnRefreshFestvalGift.h"
+#include "src/core/ids/event/OnRefreshGraduate.h"
+#include "src/core/ids/event/OnRefreshLava.h"
+#include "src/core/ids/event/OnRefreshNewbieGiftShowState.h"
+#include "src/core/ids/event/OnRefreshSeason.h"
+#include "src/core/ids/event/OnRefreshSign.h"
+#include "src/core/ids/event/OnRefreshSkyRace.h"
+#include "src/core/ids/event/OnRefreshSkyRaceHint.h"
+#include "src/core/ids/event/OnRefreshSkyRaceRank.h"
+#include "src/core/ids/event/OnRefreshSpaceMission.h"
+#include "src/core/ids/event/OnRefreshSpaceMissionHint.h"
+#include "src/core/ids/event/OnRefreshSpaceMissionRank.h"
+#include "src/core/ids/event/OnRefreshTeamBattle.h"
+#include "src/core/ids/event/OnRefreshTeamTreasure.h"
+#include "src/core/ids/event/OnRefreshVideoCoin.h"
+#include "src/core/ids/event/OnRefreshWeekEndGift.h"
+#include "src/core/ids/event/OnRefreshWinStreak.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/ids/view/FreeLives.h"
+#include "src/core/ids/view/Graduate.h"
+#include "src/core/ids/view/GraduateRank.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/Profile.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
-#include "src/player/events/EventManagerPorts.h"
 #include "src/core/view/StandInView.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/home/FestivalActivity.h"
@@ -33,27 +65,41 @@ namespace {
 
 // The page's game events, in registration order.
 constexpr GameEventId kEvents[] = {
-    GameEventId::OnLevelChange,          GameEventId::OnPaySuccess,
-    GameEventId::OnRefreshSign,          GameEventId::OnActivityCollectShowAward,
-    GameEventId::OnDebugCollect,         GameEventId::OnLevelBtnShake,
-    GameEventId::OnRefreshVideoCoin,     GameEventId::OnRefreshEndlessTreasure,
-    GameEventId::OnRefreshSeason,        GameEventId::OnRefreshGraduate,
-    GameEventId::OnGroupDataResponse,    GameEventId::OnRefreshWeekEndGift,
-    GameEventId::OnRefreshCup,           GameEventId::OnRefreshWinStreak,
-    GameEventId::OnRefreshTeamBattle,    GameEventId::OnRefreshTeamTreasure,
-    GameEventId::OnRefreshSkyRace,       GameEventId::OnRefreshSkyRaceRank,
-    GameEventId::OnRefreshSkyRaceHint,   GameEventId::OnRefreshSpaceMission,
-    GameEventId::OnRefreshSpaceMissionRank, GameEventId::OnRefreshSpaceMissionHint,
-    GameEventId::OnRefreshLava,          GameEventId::OnFestvalActivityStateChange,
-    GameEventId::OnRefreshFestvalGift,   GameEventId::OnRefreshChristmasGift,
-    GameEventId::OnPauseMainLoop,        GameEventId::OnRefreshNewbieGiftShowState,
+    GameEventIds::OnLevelChange,
+    GameEventIds::OnPaySuccess,
+    GameEventIds::OnRefreshSign,
+    GameEventIds::OnActivityCollectShowAward,
+    GameEventIds::OnDebugCollect,
+    GameEventIds::OnLevelBtnShake,
+    GameEventIds::OnRefreshVideoCoin,
+    GameEventIds::OnRefreshEndlessTreasure,
+    GameEventIds::OnRefreshSeason,
+    GameEventIds::OnRefreshGraduate,
+    GameEventIds::OnGroupDataResponse,
+    GameEventIds::OnRefreshWeekEndGift,
+    GameEventIds::OnRefreshCup,
+    GameEventIds::OnRefreshWinStreak,
+    GameEventIds::OnRefreshTeamBattle,
+    GameEventIds::OnRefreshTeamTreasure,
+    GameEventIds::OnRefreshSkyRace,
+    GameEventIds::OnRefreshSkyRaceRank,
+    GameEventIds::OnRefreshSkyRaceHint,
+    GameEventIds::OnRefreshSpaceMission,
+    GameEventIds::OnRefreshSpaceMissionRank,
+    GameEventIds::OnRefreshSpaceMissionHint,
+    GameEventIds::OnRefreshLava,
+    GameEventIds::OnFestvalActivityStateChange,
+    GameEventIds::OnRefreshFestvalGift,
+    GameEventIds::OnRefreshChristmasGift,
+    GameEventIds::OnPauseMainLoop,
+    GameEventIds::OnRefreshNewbieGiftShowState,
 };
 
 void SetActive(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 
-IMainView* MainView() { return UIMgr::Instance().GetView<IMainView>(ViewId::Main); }
+IMainView* MainView() { return UIMgr::Instance().GetView<IMainView>(ViewIds::Main); }
 
 }  // namespace
 
@@ -99,7 +145,8 @@ void UIMainHomePageWidget::OnBind() {
       if (ZEventListener* l = Listener(coin->gameObject())) l->OnClick = [] {
           if (IMainView* main = MainView()) main->SwitchPage(IMainView::kShopPage, false);
         };
-    if (ZEventListener* l = Listener(bar->GetPortraitObject())) l->OnClick = [] { UIMgr::Instance().OpenView(ViewId::Profile, {}); };
+    if (ZEventListener* l = Listener(bar->GetPortraitObject()))
+      l->OnClick = [] { UIMgr::Instance().OpenView(ViewIds::Profile, {}); };
   }
   engine::Ref<UIMainHomePageWidget> self(this);
   auto call = [self](void (UIMainHomePageWidget::*fn)()) {
@@ -341,89 +388,89 @@ void UIMainHomePageWidget::RegisterEvents(bool on) {
   for (GameEventId id : kEvents) {
     std::function<void(const engine::Args&)> handler;
     switch (id) {
-      case GameEventId::OnLevelChange:
+      case GameEventIds::OnLevelChange:
         handler = run({&Self::RefreshLevelButton, &Self::RefreshStarChest, &Self::RefreshLevelChest}, false);
         break;
-      case GameEventId::OnRefreshGraduate:
+      case GameEventIds::OnRefreshGraduate:
         handler = run({&Self::RefreshLevelButton}, false);
         break;
-      case GameEventId::OnGroupDataResponse:
+      case GameEventIds::OnGroupDataResponse:
         GameEvents::On<GameEvents::OnGroupDataResponse>(this, run({&Self::RefreshLevelButton}, false));
         continue;
-      case GameEventId::OnPaySuccess:
+      case GameEventIds::OnPaySuccess:
         GameEvents::On<GameEvents::OnPaySuccess>(this, run({&Self::RefreshRemoveAdsEntry, &Self::RefreshVideoCoinEntry}, true));
         continue;
-      case GameEventId::OnRefreshSign:
+      case GameEventIds::OnRefreshSign:
         handler = run({&Self::RefreshSignEntry}, true);
         break;
-      case GameEventId::OnActivityCollectShowAward:
+      case GameEventIds::OnActivityCollectShowAward:
         GameEvents::On<GameEvents::OnActivityCollectShowAward>(
             this, [this](const GameEvents::OnActivityCollectShowAward& e) { OnActivityCollectShowAward(e.shown); });
         continue;
-      case GameEventId::OnRefreshVideoCoin:
+      case GameEventIds::OnRefreshVideoCoin:
         handler = run({&Self::RefreshVideoCoinEntry}, true);
         break;
-      case GameEventId::OnRefreshEndlessTreasure:
+      case GameEventIds::OnRefreshEndlessTreasure:
         handler = run({&Self::RefreshEndlessTreasureEntry}, true);
         break;
-      case GameEventId::OnRefreshSeason:
+      case GameEventIds::OnRefreshSeason:
         handler = run({&Self::RefreshSeasonEntry}, true);
         break;
-      case GameEventId::OnRefreshWeekEndGift:
+      case GameEventIds::OnRefreshWeekEndGift:
         handler = run({&Self::RefreshWeekendGiftEntry}, true);
         break;
-      case GameEventId::OnRefreshCup:
+      case GameEventIds::OnRefreshCup:
         handler = run({&Self::RefreshCupRaceEntry, &Self::RefreshCupRaceMultiplierText, &Self::RefreshCupRaceMultiplierVisibility}, true);
         break;
-      case GameEventId::OnRefreshWinStreak:
+      case GameEventIds::OnRefreshWinStreak:
         handler = run({&Self::RefreshWinStreakEntry, &Self::RefreshWinStreakStage}, true);
         break;
-      case GameEventId::OnRefreshTeamBattle:
+      case GameEventIds::OnRefreshTeamBattle:
         handler = run({&Self::RefreshTeamBattleEntry}, true);
         break;
-      case GameEventId::OnRefreshTeamTreasure:
+      case GameEventIds::OnRefreshTeamTreasure:
         handler = run({&Self::RefreshTeamTreasureEntry}, true);
         break;
-      case GameEventId::OnRefreshSkyRace:
+      case GameEventIds::OnRefreshSkyRace:
         handler = run({&Self::RefreshSkyRaceEntry}, true);
         break;
-      case GameEventId::OnRefreshSkyRaceRank:
+      case GameEventIds::OnRefreshSkyRaceRank:
         handler = run({&Self::RefreshSkyRaceRank}, false);
         break;
-      case GameEventId::OnRefreshSkyRaceHint:
+      case GameEventIds::OnRefreshSkyRaceHint:
         handler = run({&Self::RefreshSkyRaceHint}, false);
         break;
-      case GameEventId::OnRefreshSpaceMission:
+      case GameEventIds::OnRefreshSpaceMission:
         handler = run({&Self::RefreshSpaceMissionEntry}, true);
         break;
-      case GameEventId::OnRefreshSpaceMissionRank:
+      case GameEventIds::OnRefreshSpaceMissionRank:
         handler = run({&Self::RefreshSpaceMissionRank}, false);
         break;
-      case GameEventId::OnRefreshSpaceMissionHint:
+      case GameEventIds::OnRefreshSpaceMissionHint:
         handler = run({&Self::RefreshSpaceMissionHint}, false);
         break;
-      case GameEventId::OnRefreshLava:
+      case GameEventIds::OnRefreshLava:
         handler = run({&Self::RefreshLavaEntry}, true);
         break;
-      case GameEventId::OnFestvalActivityStateChange:
+      case GameEventIds::OnFestvalActivityStateChange:
         handler = run({&Self::RefreshFestivalDecorations}, false);
         break;
-      case GameEventId::OnRefreshFestvalGift:
+      case GameEventIds::OnRefreshFestvalGift:
         handler = run({&Self::RefreshFestivalGiftEntry}, true);
         break;
-      case GameEventId::OnRefreshChristmasGift:
+      case GameEventIds::OnRefreshChristmasGift:
         handler = run({&Self::RefreshChristmasGiftEntry}, true);
         break;
-      case GameEventId::OnRefreshNewbieGiftShowState:
+      case GameEventIds::OnRefreshNewbieGiftShowState:
         handler = run({&Self::RefreshNewbieGiftEntry}, true);
         break;
-      case GameEventId::OnDebugCollect:
+      case GameEventIds::OnDebugCollect:
         handler = ZeventHandler(this, [this](const engine::Args&) { OnDebugCollect(); });
         break;
-      case GameEventId::OnLevelBtnShake:
+      case GameEventIds::OnLevelBtnShake:
         handler = ZeventHandler(this, [this](const engine::Args&) { OnLevelBtnShake(); });
         break;
-      case GameEventId::OnPauseMainLoop:
+      case GameEventIds::OnPauseMainLoop:
         GameEvents::On<GameEvents::OnPauseMainLoop>(this,
                                                     [this](const GameEvents::OnPauseMainLoop& e) { IsQueuePaused = e.paused; });
         continue;
@@ -445,7 +492,7 @@ void UIMainHomePageWidget::OnPlayClick() {
 
 void UIMainHomePageWidget::OnGraduateClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(GameUtil::IsGraduateRunning() ? ViewId::GraduateRank : ViewId::Graduate, {});
+  UIMgr::Instance().OpenView(GameUtil::IsGraduateRunning() ? ViewIds::GraduateRank : ViewIds::Graduate, {});
 }
 
 // The settings are a page of the main view (its last tab): the gear goes there, as the coins go
@@ -467,7 +514,7 @@ void UIMainHomePageWidget::OnEntityEditorClick() {
 
 void UIMainHomePageWidget::OnLivesClick() {
   if (UserDataMgr::GetItemCount(ItemId::Life) < GameUtil::GetMaxLives()) {
-    UIMgr::Instance().OpenView(ViewId::BuyLives, {});
+    UIMgr::Instance().OpenView(ViewIds::BuyLives, {});
     return;
   }
   int mails = 0;
@@ -475,7 +522,7 @@ void UIMainHomePageWidget::OnLivesClick() {
     if (auto* helper = dynamic_cast<VelmoraHelper*>(&VelmoraHelper::GetInstance()))
       mails = helper->GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife);
   if (mails >= 1) {
-    UIMgr::Instance().OpenView(ViewId::FreeLives, {});
+    UIMgr::Instance().OpenView(ViewIds::FreeLives, {});
     return;
   }
   if (ITopWidget* b = TopBar()) b->ShowLifeFullHint();

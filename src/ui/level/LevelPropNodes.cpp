@@ -6,9 +6,9 @@
 #include "engine/ui/Text.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/gameutil/PopupAnim.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/ui/Layers.h"
+#include "src/core/res/names/PrefabName/EFFECT_PROP_HINT.h"
 #include "src/core/ui/LanguageMgr.h"
+#include "src/core/ui/Layers.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/levels/LevelPlay.h"
 #include "src/player/PlayerDataStore.h"
@@ -88,7 +88,7 @@ void UICommonGamePropNode::ShowHint(bool on) {
     return;
   }
   if (!hint_) {
-    hint_ = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_PROP_HINT, glm::vec3(0.f), 0.f, false, nullptr);
+    hint_ = ParticleMgr::Instance().Spawn(PrefabNames::EFFECT_PROP_HINT, glm::vec3(0.f), 0.f, false, nullptr);
     if (!hint_) return;
     if (engine::GameObject* fx = hint_->EffectRoot()) {
       UIUtil::SetLayerRecursive(&fx->transform(), Layers::UILayer());

@@ -8,12 +8,13 @@
 #include "engine/ui/Text.h"
 #include "platform/IapProduct.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/BuyProp.h"
+#include "src/core/ids/view/Shop.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
@@ -130,7 +131,7 @@ engine::Routine UIBuyPropView::CloseAnimation() {
   return panel ? GameUtil::PlayCloseAnimation(panel) : UIViewBase::CloseAnimation();
 }
 
-void UIBuyPropView::Close() { UIMgr::Instance().CloseView(ViewId::BuyProp); }
+void UIBuyPropView::Close() { UIMgr::Instance().CloseView(ViewIds::BuyProp); }
 
 void UIBuyPropView::OnBuyClick() {
   GameUtil::PlayButtonClick();
@@ -146,8 +147,8 @@ void UIBuyPropView::OnBuyClick() {
     Close();
     return;
   }
-  if (IsPreProp(item_)) UIMgr::Instance().OpenView(ViewId::Shop, engine::Args{PaySource::PreProp});
-  else if (IsProp(item_)) UIMgr::Instance().OpenView(ViewId::Shop, engine::Args{PaySource::GameProp});
+  if (IsPreProp(item_)) UIMgr::Instance().OpenView(ViewIds::Shop, engine::Args{PaySource::PreProp});
+  else if (IsProp(item_)) UIMgr::Instance().OpenView(ViewIds::Shop, engine::Args{PaySource::GameProp});
 }
 
 void UIBuyPropView::OnAdClick() { SDKInterface::PlayRewardedVideo(kPlacement); }
@@ -163,11 +164,11 @@ void BuyPropViewController::SetArgs(const engine::Args& args) {
     v->Setup(engine::ArgAt<ItemId>(args, 0, ItemId::None), engine::ArgAt<int>(args, 1, 0), engine::ArgAt<int>(args, 2, 0));
 }
 
-BuyPropViewController::~BuyPropViewController() { ZEventSystem::Unregister(GameEventId::OnVideoAdOver, this); }
+BuyPropViewController::~BuyPropViewController() { ZEventSystem::Unregister(GameEventIds::OnVideoAdOver, this); }
 
 void BuyPropViewController::OnVisibleChanged(bool visible) {
   ViewController<UIBuyPropView>::OnVisibleChanged(visible);
-  ZEventSystem::Unregister(GameEventId::OnVideoAdOver, this);
+  ZEventSystem::Unregister(GameEventIds::OnVideoAdOver, this);
   if (!visible) return;
   GameEvents::On<GameEvents::OnVideoAdOver>(this, [this](const GameEvents::OnVideoAdOver& e) {
     if (UIBuyPropView* v = view()) v->OnRewardedVideoDone(e.placement);
@@ -176,5 +177,5 @@ void BuyPropViewController::OnVisibleChanged(bool visible) {
 
 void RegisterBuyPropView(ComponentRegistry& registry) {
   if (!registry.Has("UIBuyPropView")) UIBuyPropView::Register(registry);
-  ViewRegistry::Register<BuyPropViewController>(ViewId::BuyProp);
+  ViewRegistry::Register<BuyPropViewController>(ViewIds::BuyProp);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The buy-prop popup (ViewId::BuyProp): one pack of a prop or pre-prop, for coins (pack size x unit
+// The buy-prop popup (ViewIds::BuyProp): one pack of a prop or pre-prop, for coins (pack size x unit
 // price) or for a rewarded video ("v_buy_prop"). The running level is paused while it is open. With
 // too few coins it opens the shop over itself and stays.
 //
-//   UIMgr::Instance().OpenView(ViewId::BuyProp, engine::Args{item, count, unitPrice});
+//   UIMgr::Instance().OpenView(ViewIds::BuyProp, engine::Args{item, count, unitPrice});
 //
 // Template: assets/templates/views/ui_buy_prop.json (root class UIBuyPropView; the bound paths are
 // in UIBuyPropViewBinder::Paths).

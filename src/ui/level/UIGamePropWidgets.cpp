@@ -3,11 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/SpriteName.h"
-#include "src/player/gameutil/GameUtilItems.h"
+#include "src/core/res/names/PrefabName/AN_BOTTOM_PROP1_1.h"
+#include "src/core/res/names/PrefabName/AN_BOTTOM_PROP2.h"
+#include "src/core/res/names/PrefabName/AN_BOTTOM_PROP4.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_CLOCK_BIG.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_DOUBLE_STAR_BIG.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_MAGIC_WAND_BIG.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_MAGNET_BIG.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/UIUtil.h"
+#include "src/player/gameutil/GameUtilItems.h"
 
 void UIGamePropWidget::Init(engine::Canvas* canvas) {
   if (effect_) return;
@@ -103,10 +108,14 @@ engine::UIImage* UIGamePropBinder::GetImage() const {
 
 SpriteName UIGameProp::IconOf(ItemId item) {
   switch (item) {
-    case ItemId::PreProp1: return SpriteName::UI_ICON_COMMON_PROP_MAGNET_BIG;
-    case ItemId::PreProp2: return SpriteName::UI_ICON_COMMON_PROP_CLOCK_BIG;
-    case ItemId::PreProp3: return SpriteName::UI_ICON_COMMON_PROP_DOUBLE_STAR_BIG;
-    case ItemId::Prop2: return SpriteName::UI_ICON_COMMON_PROP_MAGIC_WAND_BIG;
+    case ItemId::PreProp1:
+      return SpriteNames::UI_ICON_COMMON_PROP_MAGNET_BIG;
+    case ItemId::PreProp2:
+      return SpriteNames::UI_ICON_COMMON_PROP_CLOCK_BIG;
+    case ItemId::PreProp3:
+      return SpriteNames::UI_ICON_COMMON_PROP_DOUBLE_STAR_BIG;
+    case ItemId::Prop2:
+      return SpriteNames::UI_ICON_COMMON_PROP_MAGIC_WAND_BIG;
     default: return GameUtil::GetItemIconSpriteName(item);
   }
 }
@@ -119,6 +128,6 @@ void UIGameProp::SetItem(ItemId item) {
   image->SetNativeSize();
 }
 
-PrefabName UIGameShowMagnifier::EffectName() const { return PrefabName::AN_BOTTOM_PROP1_1; }
-PrefabName UIGameShowMagicWand::EffectName() const { return PrefabName::AN_BOTTOM_PROP2; }
-PrefabName UIGameShowFreeze::EffectName() const { return PrefabName::AN_BOTTOM_PROP4; }
+PrefabName UIGameShowMagnifier::EffectName() const { return PrefabNames::AN_BOTTOM_PROP1_1; }
+PrefabName UIGameShowMagicWand::EffectName() const { return PrefabNames::AN_BOTTOM_PROP2; }
+PrefabName UIGameShowFreeze::EffectName() const { return PrefabNames::AN_BOTTOM_PROP4; }

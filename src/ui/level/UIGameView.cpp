@@ -17,20 +17,56 @@
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
 #include "src/core/FrameTask.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/gameutil/BezierMove.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/RandomPicks.h"
+#include "src/core/ids/event/FlyGameStar.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnGameComboChange.h"
+#include "src/core/ids/event/OnGameProChange.h"
+#include "src/core/ids/event/OnGoodsEliminate.h"
+#include "src/core/ids/event/OnGuideUseShuffle.h"
+#include "src/core/ids/event/OnHandlePreProp.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnRefreshDuration.h"
+#include "src/core/ids/event/OnShowAddStar.h"
+#include "src/core/ids/event/OnShowCombo.h"
+#include "src/core/ids/event/OnShowFreezeTime.h"
+#include "src/core/ids/event/OnShowGameCollectActivity.h"
+#include "src/core/ids/event/OnStartGame.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/event/RequestGameBusyCount.h"
+#include "src/core/ids/event/RequestGameBusyTime.h"
+#include "src/core/ids/view/Pause.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/names/AudioName/SOUND_WIN.h"
+#include "src/core/res/names/PrefabName/EFFECT_BONUS_IDLE.h"
+#include "src/core/res/names/PrefabName/EFFECT_BOTTOM_PROP4_1.h"
+#include "src/core/res/names/PrefabName/EFFECT_VICTORY.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_GAME_PROP_NODE.h"
+#include "src/core/res/names/PrefabName/UI_GAME_FLY_STAR.h"
+#include "src/core/res/names/PrefabName/UI_GAME_SHOW_COLLECT.h"
+#include "src/core/res/names/PrefabName/UI_GAME_SHOW_COMBO_TXT.h"
+#include "src/core/res/names/PrefabName/UI_GAME_SHOW_FREEZE.h"
+#include "src/core/res/names/PrefabName/UI_GAME_SHOW_MAGIC_WAND.h"
+#include "src/core/res/names/PrefabName/UI_GAME_SHOW_MAGNIFIER.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_1.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_10.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_11.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_12.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_2.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_3.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_4.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_5.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_6.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_7.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_8.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_9.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/Layers.h"
@@ -172,7 +208,7 @@ void UIGameView::OnInit() {
 
   const int renderLayer = gameObject()->layer;
   std::shared_ptr<PrefabTemplate> propPrefab =
-      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_GAME_PROP_NODE) : nullptr;
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_COMMON_GAME_PROP_NODE) : nullptr;
   const ItemId items[4] = {ItemId::Prop1, ItemId::Prop2, ItemId::Prop3, ItemId::Prop4};
   for (int i = 0; i < 4; ++i) {
     engine::GameObject* slot = elements_.Object(Prop1PosRect + i);
@@ -189,7 +225,7 @@ void UIGameView::OnInit() {
   }
 
   if (engine::GameObject* pos = elements_.Object(ComboEffectPosRect)) {
-    comboEffect_ = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_BONUS_IDLE, glm::vec3(0.f), 0.f, false, pos);
+    comboEffect_ = ParticleMgr::Instance().Spawn(PrefabNames::EFFECT_BONUS_IDLE, glm::vec3(0.f), 0.f, false, pos);
     if (comboEffect_)
       if (engine::GameObject* fx = comboEffect_->EffectRoot()) {
         fx->transform().SetParent(&pos->transform(), false);
@@ -221,16 +257,16 @@ void UIGameView::OnInit() {
       go->SetActive(false);
       return go;
     };
-    if (engine::GameObject* go = make(PrefabName::UI_GAME_SHOW_MAGNIFIER))
+    if (engine::GameObject* go = make(PrefabNames::UI_GAME_SHOW_MAGNIFIER))
       magnifier_ = engine::Ref<UIGameShowMagnifier>(go->GetComponent<UIGameShowMagnifier>());
-    if (engine::GameObject* go = make(PrefabName::UI_GAME_SHOW_MAGIC_WAND))
+    if (engine::GameObject* go = make(PrefabNames::UI_GAME_SHOW_MAGIC_WAND))
       wand_ = engine::Ref<UIGameShowMagicWand>(go->GetComponent<UIGameShowMagicWand>());
-    if (engine::GameObject* go = make(PrefabName::UI_GAME_SHOW_FREEZE))
+    if (engine::GameObject* go = make(PrefabNames::UI_GAME_SHOW_FREEZE))
       freeze_ = engine::Ref<UIGameShowFreeze>(go->GetComponent<UIGameShowFreeze>());
   }
 
   if (engine::GameObject* freeze = elements_.Object(FreezeTimeRect)) {
-    freezeEffect_ = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_BOTTOM_PROP4_1, glm::vec3(0.f), 0.f, false, freeze);
+    freezeEffect_ = ParticleMgr::Instance().Spawn(PrefabNames::EFFECT_BOTTOM_PROP4_1, glm::vec3(0.f), 0.f, false, freeze);
     if (freezeEffect_)
       if (engine::GameObject* fx = freezeEffect_->EffectRoot()) {
         fx->transform().SetParent(&freeze->transform(), false);
@@ -265,7 +301,7 @@ void UIGameView::OnInit() {
   if (ZEventListener* l = ZEventListener::Get(elements_.Object(SettingBtn)))
     l->OnClick = [] {
       GameUtil::PlayButtonClick();
-      UIMgr::Instance().OpenView(ViewId::Pause, {});
+      UIMgr::Instance().OpenView(ViewIds::Pause, {});
     };
   if (ZEventListener* l = ZEventListener::Get(elements_.Object(RefuseUseShuffleBtn)))
     l->OnClick = [self] {
@@ -627,7 +663,7 @@ glm::vec2 UIGameView::ShowPointOfBoard(glm::vec3 boardPoint) const {
 void UIGameView::PlayStarFly(glm::vec3 boardPoint, int count) {
   const glm::vec2 start = ShowPointOfBoard(boardPoint);
   const glm::vec2 end = ShowPointOfElement(TopStarIconRect);
-  engine::GameObject* icon = TakeIcon(starPool_, PrefabName::UI_GAME_FLY_STAR);
+  engine::GameObject* icon = TakeIcon(starPool_, PrefabNames::UI_GAME_FLY_STAR);
   auto* rt = icon ? dynamic_cast<engine::RectTransform*>(&icon->transform()) : nullptr;
   if (!rt) {
     // Without its icon the stars still count.
@@ -662,7 +698,7 @@ void UIGameView::PlayStarFly(glm::vec3 boardPoint, int count) {
 void UIGameView::ShowComboText(int count, glm::vec3 boardPoint) {
   if (!Play().HasGameCamera()) return;
   const glm::vec2 start = ShowPointOfBoard(boardPoint);
-  engine::GameObject* go = TakeIcon(comboPool_, PrefabName::UI_GAME_SHOW_COMBO_TXT);
+  engine::GameObject* go = TakeIcon(comboPool_, PrefabNames::UI_GAME_SHOW_COMBO_TXT);
   UIGameShowComboTxt* text = go ? go->GetComponent<UIGameShowComboTxt>() : nullptr;
   engine::RectTransform* rt = text ? text->GetRoot() : nullptr;
   if (!rt) return;
@@ -693,7 +729,7 @@ void UIGameView::ShowComboText(int count, glm::vec3 boardPoint) {
 
 void UIGameView::PlayCollectFly(glm::vec3 screenPoint) {
   const glm::vec2 start = ShowPointOfScreen(glm::vec2(screenPoint));
-  engine::GameObject* icon = TakeIcon(collectPool_, PrefabName::UI_GAME_SHOW_COLLECT);
+  engine::GameObject* icon = TakeIcon(collectPool_, PrefabNames::UI_GAME_SHOW_COLLECT);
   auto* rt = icon ? dynamic_cast<engine::RectTransform*>(&icon->transform()) : nullptr;
   if (!rt) return;
   rt->SetAnchoredPosition(start);
@@ -734,10 +770,10 @@ engine::Routine VictoryEffectRoutine(engine::Ref<UIGameView> view) {
   if (!v) co_return;
   v->IsShowVictoryEffect = true;
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->BlockInput();
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_WIN, 0.f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_WIN, 0.f, 1.f);
   ParticleObject* fx = nullptr;
   if (engine::GameObject* pos = v->elements().Object(UIGameViewBinder::BottomTopPosRect)) {
-    fx = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_VICTORY, glm::vec3(0.f), 0.f, false, pos);
+    fx = ParticleMgr::Instance().Spawn(PrefabNames::EFFECT_VICTORY, glm::vec3(0.f), 0.f, false, pos);
     if (fx)
       if (engine::GameObject* root = fx->EffectRoot()) {
         UIUtil::SetLayerRecursive(&root->transform(), Layers::UILayer());
@@ -768,10 +804,10 @@ engine::RectTransform* UIGameShowComboTxtBinder::GetRoot() const {
 
 const std::array<SpriteName, 12>& UIGameShowComboTxt::ComboSprites() {
   static const std::array<SpriteName, 12> sprites{
-      SpriteName::UI_COMMON_COMBO_TEXT_1,  SpriteName::UI_COMMON_COMBO_TEXT_2,  SpriteName::UI_COMMON_COMBO_TEXT_3,
-      SpriteName::UI_COMMON_COMBO_TEXT_4,  SpriteName::UI_COMMON_COMBO_TEXT_5,  SpriteName::UI_COMMON_COMBO_TEXT_6,
-      SpriteName::UI_COMMON_COMBO_TEXT_7,  SpriteName::UI_COMMON_COMBO_TEXT_8,  SpriteName::UI_COMMON_COMBO_TEXT_9,
-      SpriteName::UI_COMMON_COMBO_TEXT_10, SpriteName::UI_COMMON_COMBO_TEXT_11, SpriteName::UI_COMMON_COMBO_TEXT_12};
+      SpriteNames::UI_COMMON_COMBO_TEXT_1,  SpriteNames::UI_COMMON_COMBO_TEXT_2,  SpriteNames::UI_COMMON_COMBO_TEXT_3,
+      SpriteNames::UI_COMMON_COMBO_TEXT_4,  SpriteNames::UI_COMMON_COMBO_TEXT_5,  SpriteNames::UI_COMMON_COMBO_TEXT_6,
+      SpriteNames::UI_COMMON_COMBO_TEXT_7,  SpriteNames::UI_COMMON_COMBO_TEXT_8,  SpriteNames::UI_COMMON_COMBO_TEXT_9,
+      SpriteNames::UI_COMMON_COMBO_TEXT_10, SpriteNames::UI_COMMON_COMBO_TEXT_11, SpriteNames::UI_COMMON_COMBO_TEXT_12};
   return sprites;
 }
 
@@ -802,12 +838,12 @@ void GameViewController::OnVisibleChanged(bool visible) {
 
 void GameViewController::Route(bool on) {
   static constexpr GameEventId kEvents[] = {
-      GameEventId::OnShowFreezeTime, GameEventId::OnStartGame,       GameEventId::OnShowAddStar,
-      GameEventId::OnGameComboChange, GameEventId::OnGameProChange,  GameEventId::OnRefreshDuration,
-      GameEventId::OnAddProp,        GameEventId::OnHandlePreProp,   GameEventId::OnShowGameCollectActivity,
-      GameEventId::OnVideoAdOver,    GameEventId::OnShowCombo,       GameEventId::OnGuideUseShuffle,
-      GameEventId::OnPaySuccess,     GameEventId::OnGoodsEliminate,  GameEventId::FlyGameStar,
-      GameEventId::RequestGameBusyTime, GameEventId::RequestGameBusyCount};
+      GameEventIds::OnShowFreezeTime,    GameEventIds::OnStartGame,         GameEventIds::OnShowAddStar,
+      GameEventIds::OnGameComboChange,   GameEventIds::OnGameProChange,     GameEventIds::OnRefreshDuration,
+      GameEventIds::OnAddProp,           GameEventIds::OnHandlePreProp,     GameEventIds::OnShowGameCollectActivity,
+      GameEventIds::OnVideoAdOver,       GameEventIds::OnShowCombo,         GameEventIds::OnGuideUseShuffle,
+      GameEventIds::OnPaySuccess,        GameEventIds::OnGoodsEliminate,    GameEventIds::FlyGameStar,
+      GameEventIds::RequestGameBusyTime, GameEventIds::RequestGameBusyCount};
   for (GameEventId id : kEvents) ZEventSystem::Unregister(id, this);
   routing_ = on;
   if (!on) return;
@@ -825,18 +861,18 @@ void GameViewController::Route(bool on) {
   namespace GE = GameEvents;
   routeTyped(+[](UIGameView& v, const GE::OnShowFreezeTime& e) { v.ShowFreezeOverlay(e.shown); });
   routeTyped(+[](UIGameView& v, const GE::OnStartGame&) { v.OnStartGame(); });
-  route(GameEventId::OnShowAddStar, [](UIGameView& v) { v.OnShowAddStar(); });
-  route(GameEventId::OnGameComboChange, [](UIGameView& v) { v.OnComboChange(); });
-  route(GameEventId::OnGameProChange, [](UIGameView& v) { v.OnProgressChange(); });
-  route(GameEventId::OnRefreshDuration, [](UIGameView& v) { v.OnRefreshDuration(); });
+  route(GameEventIds::OnShowAddStar, [](UIGameView& v) { v.OnShowAddStar(); });
+  route(GameEventIds::OnGameComboChange, [](UIGameView& v) { v.OnComboChange(); });
+  route(GameEventIds::OnGameProChange, [](UIGameView& v) { v.OnProgressChange(); });
+  route(GameEventIds::OnRefreshDuration, [](UIGameView& v) { v.OnRefreshDuration(); });
   routeTyped(+[](UIGameView& v, const GE::OnAddProp& e) { v.OnPropCountChange(e.item, e.count); });
   routeTyped(+[](UIGameView& v, const GE::OnHandlePreProp& e) { v.OnHandlePreProp(e.props); });
   routeTyped(+[](UIGameView& v, const GE::OnShowGameCollectActivity& e) { v.PlayCollectFly(e.screenPoint); });
   routeTyped(+[](UIGameView& v, const GE::OnVideoAdOver& e) { v.OnVideoAdOver(e.placement); });
   routeTyped(+[](UIGameView& v, const GE::OnShowCombo& e) { v.ShowComboText(e.count, e.boardPoint); });
-  route(GameEventId::OnGuideUseShuffle, [](UIGameView& v) { v.OnGuideUseShuffle(); });
+  route(GameEventIds::OnGuideUseShuffle, [](UIGameView& v) { v.OnGuideUseShuffle(); });
   routeTyped(+[](UIGameView& v, const GE::OnPaySuccess&) { v.OnPaySuccess(); });
-  route(GameEventId::OnGoodsEliminate, [](UIGameView& v) { v.ResetIdleTimer(); });
+  route(GameEventIds::OnGoodsEliminate, [](UIGameView& v) { v.ResetIdleTimer(); });
   routeTyped(+[](UIGameView& v, const GE::FlyGameStar& e) { v.PlayStarFly(e.boardPoint, e.stars); });
   routeTyped(+[](UIGameView& v, const GE::RequestGameBusyTime& e) { v.RequestBusyTime(e.seconds); });
   routeTyped(+[](UIGameView& v, const GE::RequestGameBusyCount& e) { v.RequestBusyCount(e.take); });

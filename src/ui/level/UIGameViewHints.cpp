@@ -11,7 +11,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/BuyProp.h"
+#include "src/core/ids/view/Shop.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/levels/GameConst.h"
@@ -146,8 +148,7 @@ engine::Routine UIGameView::NoMoveGuide(engine::Ref<UIGameView> self) {
     }
     // Out of the way while the player buys a shuffle.
     UIMgr& ui = UIMgr::Instance();
-    v->SetNoMoveGuideShown(!ui.IsViewOpen(ViewId::BuyProp) && !ui.IsViewOpen(ViewId::Shop) &&
-                           !ui.IsViewOpen(ViewId::Awards));
+    v->SetNoMoveGuideShown(!ui.IsViewOpen(ViewIds::BuyProp) && !ui.IsViewOpen(ViewIds::Shop) && !ui.IsViewOpen(ViewIds::Awards));
     co_yield engine::NextFrame{};
   }
 }

@@ -18,8 +18,8 @@
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_MAGNET.h"
+#include "src/core/res/names/PrefabName/UI_GAME_PROP.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/view/UIViewRoot.h"
@@ -102,7 +102,7 @@ engine::Routine UIGameView::PrePropShow(engine::Ref<UIGameView> self, std::optio
   const int n = static_cast<int>(props->size());
   engine::GameObject* parent = v->elements_.Object(ShowRect);
   std::shared_ptr<PrefabTemplate> tpl =
-      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_GAME_PROP) : nullptr;
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_GAME_PROP) : nullptr;
   while (parent && tpl && static_cast<int>(v->prePropIcons_.size()) < n) {
     engine::GameObject* go = tpl->Instantiate(parent);
     UIGameProp* icon = go ? go->GetComponent<UIGameProp>() : nullptr;
@@ -178,7 +178,7 @@ DoneFlag* UIGameView::PlayPrePropEffect(UIGameProp* icon, const PropRecord& reco
 
 engine::Routine UIGameView::MagnetEffect(engine::Ref<UIGameProp> icon, DoneFlag* flag) {
   CompleteOnExit done{flag};
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_MAGNET, 0.f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_MAGNET, 0.f, 1.f);
   engine::RectTransform* rt = RootOf(icon);
   if (!rt) co_return;
   engine::Canvas* canvas = CachedCanvas.GetAlive();

@@ -6,10 +6,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/fx/ParticleMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/view/BuyProp.h"
+#include "src/core/res/names/AudioName/SOUND_GAME_PROP_3.h"
+#include "src/core/res/names/AudioName/SOUND_GAME_PROP_4.h"
+#include "src/core/res/names/AudioName/SOUND_MAGIC_WAND.h"
+#include "src/core/res/names/PrefabName/EFFECT_BOTTOM_PROP3.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
@@ -61,7 +63,7 @@ void UIGameView::OnPropTap(ItemId item) {
 
 void UIGameView::CheckPropOrBuy(ItemId item, const std::function<void()>& action) {
   if (!Play().HasPendingPreProp(item) && UserDataMgr::GetItemCount(item) <= 0) {
-    UIMgr::Instance().OpenView(ViewId::BuyProp,
+    UIMgr::Instance().OpenView(ViewIds::BuyProp,
                                engine::Args{item, GameUtil::GetBuyPropCount(item), GameUtil::GetPropPrice(item)});
     return;
   }
@@ -165,7 +167,7 @@ engine::Routine UIGameView::MagicWandUse() {
     PlaceWidget(w->GetRoot(), ShowPointOfElement(BottomTopPosRect));
     co_yield w->PlayShow();
   }
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_MAGIC_WAND, 0.f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_MAGIC_WAND, 0.f, 1.f);
   if (UIGameShowMagicWand* w = widget.GetAlive())
     if (engine::RectTransform* point = w->GetPointRect()) {
       engine::Canvas* canvas = canvasRef.GetAlive();
@@ -187,9 +189,9 @@ engine::Routine UIGameView::ShuffleUse() {
   Log::ErrorFormat("screenPos {0} eliminateEffectPos {1}",
                    engine::FormatComposite("({0:F2}, {1:F2})", {screen.x, screen.y}),
                    engine::FormatComposite("({0:F2}, {1:F2}, {2:F2})", {effectPos.x, effectPos.y, effectPos.z}));
-  if (ParticleObject* fx = ParticleMgr::Instance().PlayAtPos(effectPos, PrefabName::EFFECT_BOTTOM_PROP3, 3.f))
+  if (ParticleObject* fx = ParticleMgr::Instance().PlayAtPos(effectPos, PrefabNames::EFFECT_BOTTOM_PROP3, 3.f))
     if (engine::GameObject* root = fx->EffectRoot()) root->transform().SetLocalRotation(Play().GameCameraLocalRotation());
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_GAME_PROP_3, 0.f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_GAME_PROP_3, 0.f, 1.f);
   co_yield Play().ShuffleGatherRoutine(centre);
   Play().UseShuffle();
   co_yield engine::WaitSeconds{0.5f};
@@ -203,7 +205,7 @@ engine::Routine UIGameView::FreezeUse() {
     PlaceWidget(w->GetRoot(), ShowPointOfBoard(centre));
     co_yield w->PlayShow();
   }
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_GAME_PROP_4, 0.f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_GAME_PROP_4, 0.f, 1.f);
   Play().UseFreeze();
   // The widget stays: its animation's end state is what remains on screen.
   if (UIGameShowFreeze* w = widget.GetAlive()) co_yield w->PlayComplete();

@@ -1,6 +1,6 @@
 #include "src/ui/level/UiLevelViews.h"
 
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Game.h"
 #include "src/core/view/UIMgr.h"
 #include "src/levels/LevelPlay.h"
 #include "src/ui/level/UIBuyPropView.h"
@@ -14,7 +14,7 @@ class GameViewHud final : public LevelHud, public LevelHudGate {
   bool DrivesLevelStart() const override { return true; }
   bool IsBusy() const override {
     if (!UIMgr::HasInstance()) return false;
-    ViewControllerBase* c = UIMgr::Instance().GetController(ViewId::Game);
+    ViewControllerBase* c = UIMgr::Instance().GetController(ViewIds::Game);
     auto* view = c && c->IsOpen ? dynamic_cast<UIGameView*>(c->GetView()) : nullptr;
     return view && view->IsBusy();
   }
@@ -25,7 +25,7 @@ class GameViewHud final : public LevelHud, public LevelHudGate {
 void RegisterUiLevelViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   if (!registry.Has("UIGameView")) UIGameView::Register(registry);
-  ViewRegistry::Register<GameViewController>(ViewId::Game);
+  ViewRegistry::Register<GameViewController>(ViewIds::Game);
   GameViewHud& hud = GameContext::Current().Get<GameViewHud>();
   Port<LevelHud>::Install(&hud);
   Port<LevelHudGate>::Install(&hud);

@@ -1,11 +1,11 @@
 #include "src/ui/main/Install.h"
 
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/ShowFly.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/ui/widgets/Portraits.h"
 #include "src/ui/main/UiMainViews.h"
+#include "src/ui/widgets/Portraits.h"
 
 namespace ui_main {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 class FlyView : public ItemFlyView {
  public:
   FlyHandle Fly(const ShowFlyParam& param) override {
-    auto* ctrl = dynamic_cast<ShowFlyViewController*>(UIMgr::Instance().GetController(ViewId::ShowFly));
+    auto* ctrl = dynamic_cast<ShowFlyViewController*>(UIMgr::Instance().GetController(ViewIds::ShowFly));
     return ctrl ? ctrl->Fly(param) : FlyHandle();
   }
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/ui/Graphic.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Background.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/TextureName.h"
+#include "src/core/res/names/TextureName/MAPBG.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -24,10 +24,11 @@ void UIBackgroundView::OnInit() {
   bg->SetLocalScale(glm::vec3(scale));
   auto* raw = Bind<engine::RawImage>(kBg);
   if (!raw) return;
-  if (ScreenUtil::IsDesktop() && ResMgr::InstanceIfAlive()) raw->SetTexture(ResMgr::InstanceIfAlive()->GetTexture(TextureName::MAPBG));
+  if (ScreenUtil::IsDesktop() && ResMgr::InstanceIfAlive())
+    raw->SetTexture(ResMgr::InstanceIfAlive()->GetTexture(TextureNames::MAPBG));
 }
 
 void RegisterBackgroundView(ComponentRegistry& registry) {
   registry.Register<UIBackgroundView>("UIBackgroundView");
-  ViewRegistry::Register<BackgroundViewController>(ViewId::Background);
+  ViewRegistry::Register<BackgroundViewController>(ViewIds::Background);
 }

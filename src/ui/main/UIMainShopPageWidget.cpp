@@ -1,10 +1,12 @@
 #include "src/ui/main/UIMainShopPageWidget.h"
 
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnRefreshSeason.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_SHOP_WIDGET.h"
 #include "src/core/ui/LanguageMgr.h"
 
 namespace {
@@ -24,7 +26,8 @@ void UIMainShopPageWidget::OnBind() {
     if (engine::RectTransform* life = bar->GetLifeRect()) life->gameObject()->SetActive(false);
   }
   engine::RectTransform* shopPos = binder_.Rect(kShopPos);
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOP_WIDGET) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_SHOP_WIDGET) : nullptr;
   engine::GameObject* go = tpl && shopPos ? tpl->Instantiate(shopPos->gameObject()) : nullptr;
   if (IShopWidget* shop = go ? go->GetComponent<IShopWidget>() : nullptr) {
     shop_ = shop;
@@ -85,9 +88,9 @@ void UIMainShopPageWidget::Refresh() {
 }
 
 void UIMainShopPageWidget::RegisterEvents(bool on) {
-  ZEventSystem::Unregister(GameEventId::OnPaySuccess, this);
-  ZEventSystem::Unregister(GameEventId::OnRefreshSeason, this);
-  ZEventSystem::Unregister(GameEventId::OnVideoAdOver, this);
+  ZEventSystem::Unregister(GameEventIds::OnPaySuccess, this);
+  ZEventSystem::Unregister(GameEventIds::OnRefreshSeason, this);
+  ZEventSystem::Unregister(GameEventIds::OnVideoAdOver, this);
   if (!on) return;
   GameEvents::On<GameEvents::OnPaySuccess>(this, [this](const GameEvents::OnPaySuccess& e) {
     if (IShopWidget* s = Shop()) {
@@ -95,7 +98,7 @@ void UIMainShopPageWidget::RegisterEvents(bool on) {
       s->LayoutNodes();
     }
   });
-  ZEventSystem::Register(GameEventId::OnRefreshSeason, this, ZeventHandler(this, [this](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnRefreshSeason, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (IShopWidget* s = Shop()) s->LayoutNodes();
                          }));
   GameEvents::On<GameEvents::OnVideoAdOver>(this, [this](const GameEvents::OnVideoAdOver& e) {

@@ -8,16 +8,31 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/ui/Layers.h"
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
+#include "src/core/ids/event/OnJoinTeamSuccess.h"
+#include "src/core/ids/event/OnMainPop.h"
+#include "src/core/ids/event/OnMainShopCoin.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnRefreshMain.h"
+#include "src/core/ids/event/OnRefreshShopHint.h"
+#include "src/core/ids/event/OnRefreshTeamHint.h"
+#include "src/core/ids/event/OnResetMainRt.h"
+#include "src/core/ids/event/OnShowMain.h"
+#include "src/core/ids/event/ShowBuyPassOver.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_POP.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_SHOW_COIN.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_HOME_RECT.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_RANK_RECT.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_SETTING_RECT.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_SHOP_RECT.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_TEAM_RECT.h"
+#include "src/core/ui/Layers.h"
 
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Waits.h"
@@ -113,7 +128,8 @@ void UIMainView::OnInit() {
     };
   }
   engine::GameObject* middle = BindObject(kMiddle);
-  std::shared_ptr<PrefabTemplate> popTpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_POP) : nullptr;
+  std::shared_ptr<PrefabTemplate> popTpl =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_COMMON_POP) : nullptr;
   for (int i = 0; i < kPageCount && popTpl && middle; ++i) {
     engine::GameObject* go = popTpl->Instantiate(middle);
     if (auto* pop = go ? go->GetComponent<CommonPopBase>() : nullptr) {
@@ -128,7 +144,8 @@ void UIMainView::OnInit() {
       pops_[static_cast<size_t>(i)] = pop;
     }
   }
-  std::shared_ptr<PrefabTemplate> coinTpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_SHOW_COIN) : nullptr;
+  std::shared_ptr<PrefabTemplate> coinTpl =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_COMMON_SHOW_COIN) : nullptr;
   for (int i = 0; i < kPageCount && middle; ++i) {
     IMainPage* page = GetPage(i);
     auto* bar = page ? dynamic_cast<ICoinBar*>(page->GetTopWidget()) : nullptr;
@@ -154,11 +171,11 @@ void UIMainView::CreatePages() {
   }
   for (int k = 1; k <= 4; ++k) lines_[static_cast<size_t>(k - 1)] = Bind<engine::RectTransform>(LinePath(k));
   engine::GameObject* middle = BindObject(kMiddle);
-  const std::array<std::pair<PrefabName, int>, 5> order = {{{PrefabName::UI_MAIN_HOME_RECT, 2},
-                                                            {PrefabName::UI_MAIN_SHOP_RECT, 0},
-                                                            {PrefabName::UI_MAIN_RANK_RECT, 1},
-                                                            {PrefabName::UI_MAIN_TEAM_RECT, 3},
-                                                            {PrefabName::UI_MAIN_SETTING_RECT, 4}}};
+  const std::array<std::pair<PrefabName, int>, 5> order = {{{PrefabNames::UI_MAIN_HOME_RECT, 2},
+                                                            {PrefabNames::UI_MAIN_SHOP_RECT, 0},
+                                                            {PrefabNames::UI_MAIN_RANK_RECT, 1},
+                                                            {PrefabNames::UI_MAIN_TEAM_RECT, 3},
+                                                            {PrefabNames::UI_MAIN_SETTING_RECT, 4}}};
   for (const auto& [name, index] : order) {
     std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(name) : nullptr;
     engine::GameObject* go = tpl && middle ? tpl->Instantiate(middle) : nullptr;
@@ -535,7 +552,7 @@ void UIMainView::ShowBuyPassOver() {
   engine::Ref<UIMainView> self(this);
   FrameTask::Start([](engine::Ref<UIMainView> self) -> engine::Routine {
     std::vector<ViewId> keep = SceneSwitcher::alwaysOpenViews();
-    keep.push_back(ViewId::Main);
+    keep.push_back(ViewIds::Main);
     UIMgr::Instance().CloseAllExcept(keep);
     if (UIMainView* v = self.GetAlive()) v->SwitchPage(2, false);
     while (true) {
@@ -561,10 +578,11 @@ void MainViewController::OnVisibleChanged(bool visible) {
 }
 
 namespace {
-constexpr GameEventId kMainEvents[] = {GameEventId::OnPaySuccess,      GameEventId::OnRefreshMain, GameEventId::OnJoinTeamSuccess,
-                                       GameEventId::OnRefreshShopHint, GameEventId::OnRefreshTeamHint, GameEventId::OnMainPop,
-                                       GameEventId::OnMainShopCoin,    GameEventId::OnShowMain,    GameEventId::OnResetMainRt,
-                                       GameEventId::ShowBuyPassOver};
+constexpr GameEventId kMainEvents[] = {GameEventIds::OnPaySuccess,      GameEventIds::OnRefreshMain,
+                                       GameEventIds::OnJoinTeamSuccess, GameEventIds::OnRefreshShopHint,
+                                       GameEventIds::OnRefreshTeamHint, GameEventIds::OnMainPop,
+                                       GameEventIds::OnMainShopCoin,    GameEventIds::OnShowMain,
+                                       GameEventIds::OnResetMainRt,     GameEventIds::ShowBuyPassOver};
 }  // namespace
 
 void MainViewController::Register(UIMainView* view) {
@@ -583,15 +601,15 @@ void MainViewController::Register(UIMainView* view) {
   };
   namespace GE = GameEvents;
   onTyped(+[](UIMainView& v, const GE::OnPaySuccess&) { v.OnPaySuccess(); });
-  on(GameEventId::OnRefreshMain, [](UIMainView& v) { v.RefreshPages(); });
-  on(GameEventId::OnJoinTeamSuccess, [](UIMainView& v) { v.OnJoinTeamSuccess(); });
-  on(GameEventId::OnRefreshShopHint, [](UIMainView& v) { v.RefreshShopHint(); });
-  on(GameEventId::OnRefreshTeamHint, [](UIMainView& v) { v.RefreshTeamHint(); });
+  on(GameEventIds::OnRefreshMain, [](UIMainView& v) { v.RefreshPages(); });
+  on(GameEventIds::OnJoinTeamSuccess, [](UIMainView& v) { v.OnJoinTeamSuccess(); });
+  on(GameEventIds::OnRefreshShopHint, [](UIMainView& v) { v.RefreshShopHint(); });
+  on(GameEventIds::OnRefreshTeamHint, [](UIMainView& v) { v.RefreshTeamHint(); });
   onTyped(+[](UIMainView& v, const GE::OnMainPop& e) { v.ShowPop(e.pop); });
   onTyped(+[](UIMainView& v, const GE::OnMainShopCoin& e) { v.ShowCoinFly(e.screenPoint, e.coins, e.blockInput); });
   onTyped(+[](UIMainView& v, const GE::OnShowMain& e) { v.ShowMain(e.show, e.capture); });
-  on(GameEventId::OnResetMainRt, [](UIMainView& v) { v.ReleaseCapture(); });
-  on(GameEventId::ShowBuyPassOver, [](UIMainView& v) { v.ShowBuyPassOver(); });
+  on(GameEventIds::OnResetMainRt, [](UIMainView& v) { v.ReleaseCapture(); });
+  on(GameEventIds::ShowBuyPassOver, [](UIMainView& v) { v.ShowBuyPassOver(); });
 }
 
 void MainViewController::Unregister() {
@@ -600,5 +618,5 @@ void MainViewController::Unregister() {
 
 void RegisterMainView(ComponentRegistry& registry) {
   registry.Register<UIMainView>("UIMainView");
-  ViewRegistry::Register<MainViewController>(ViewId::Main);
+  ViewRegistry::Register<MainViewController>(ViewIds::Main);
 }

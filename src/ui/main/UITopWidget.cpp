@@ -8,14 +8,18 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/event/NewFrameCountChange.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnFrameChange.h"
+#include "src/core/ids/event/OnPortraitChange.h"
+#include "src/core/ids/event/OnRefreshFreeLife.h"
+#include "src/core/res/names/AudioName/SOUND_COIN_REACH.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_NODE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/PlayerDataStore.h"
@@ -24,8 +28,8 @@
 
 namespace {
 
-constexpr GameEventId kEvents[] = {GameEventId::OnAddProp, GameEventId::OnRefreshFreeLife, GameEventId::OnPortraitChange,
-                                   GameEventId::OnFrameChange, GameEventId::NewFrameCountChange};
+constexpr GameEventId kEvents[] = {GameEventIds::OnAddProp, GameEventIds::OnRefreshFreeLife, GameEventIds::OnPortraitChange,
+                                   GameEventIds::OnFrameChange, GameEventIds::NewFrameCountChange};
 
 void SetNumber(engine::RichText* label, int value) {
   if (label) label->SetText(std::to_string(value));
@@ -37,7 +41,8 @@ void UITopWidget::Init(bool showPlus, bool withPortrait) {
   BindChildren();
   binder_.SetActive(kCoinAdd, showPlus);
   if (withPortrait) {
-    std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl =
+        ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_PORTRAIT_NODE) : nullptr;
     engine::RectTransform* anchor = binder_.Rect(kPortraitPos);
     engine::GameObject* go = tpl && anchor ? tpl->Instantiate(anchor->gameObject()) : nullptr;
     if (auto* node = go ? go->GetComponent<UIPortraitNode>() : nullptr) {
@@ -74,10 +79,10 @@ void UITopWidget::Open() {
   // add a second handler.
   Unregister();
   GameEvents::On<GameEvents::OnAddProp>(this, &UITopWidget::OnAddProp);
-  ZEventSystem::Register(GameEventId::OnRefreshFreeLife, this, ZeventHandler(this, &UITopWidget::OnRefreshFreeLife));
-  ZEventSystem::Register(GameEventId::OnPortraitChange, this, ZeventHandler(this, &UITopWidget::OnPortraitChange));
-  ZEventSystem::Register(GameEventId::OnFrameChange, this, ZeventHandler(this, &UITopWidget::OnFrameChange));
-  ZEventSystem::Register(GameEventId::NewFrameCountChange, this, ZeventHandler(this, &UITopWidget::OnNewFrameCountChange));
+  ZEventSystem::Register(GameEventIds::OnRefreshFreeLife, this, ZeventHandler(this, &UITopWidget::OnRefreshFreeLife));
+  ZEventSystem::Register(GameEventIds::OnPortraitChange, this, ZeventHandler(this, &UITopWidget::OnPortraitChange));
+  ZEventSystem::Register(GameEventIds::OnFrameChange, this, ZeventHandler(this, &UITopWidget::OnFrameChange));
+  ZEventSystem::Register(GameEventIds::NewFrameCountChange, this, ZeventHandler(this, &UITopWidget::OnNewFrameCountChange));
   RefreshFreeLifeHint();
   RefreshPortrait();
   RefreshFrame();
@@ -156,7 +161,7 @@ void UITopWidget::ShakePortrait() { ShakeArea(binder_.Rect(kPortraitPos), Portra
 
 void UITopWidget::ShakeItem(ItemId item) {
   if (item == ItemId::Coin) {
-    SoundMgr::Instance().PlaySound(AudioName::SOUND_COIN_REACH, 0.01f, 1.f);
+    SoundMgr::Instance().PlaySound(AudioNames::SOUND_COIN_REACH, 0.01f, 1.f);
     ShakeArea(GetCoinRect(), CoinSlot);
   } else if (item == ItemId::Life) {
     ShakeArea(GetLifeRect(), LifeSlot);

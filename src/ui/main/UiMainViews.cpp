@@ -1,7 +1,5 @@
 #include "src/ui/main/UiMainViews.h"
 
-#include "src/core/ViewId.h"
-
 void RegisterUiMainViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   UICommonPop::Register(registry);

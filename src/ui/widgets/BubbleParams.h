@@ -5,11 +5,11 @@
 //   p.target = engine::Ref<engine::RectTransform>(lockButton);
 //   p.dir = ShowBubbleParam::BubbleDir::Up;
 //   p.key = "SeasonBankLockBubble";
-//   UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+//   UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
 //
 //   ShowFuncBubbleParam f;                    // action buttons above a rank row
 //   f.target = ...; f.funcs = {{2, "ViewTeamBtn", [] { ... }}};
-//   UIMgr::Instance().OpenView(ViewId::ShowFuncBubble, {std::any(f)});
+//   UIMgr::Instance().OpenView(ViewIds::ShowFuncBubble, {std::any(f)});
 #include <functional>
 #include <string>
 #include <vector>

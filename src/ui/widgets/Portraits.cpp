@@ -9,8 +9,32 @@
 #include "engine/ui/PoolQueue.h"
 #include "src/core/GameContext.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/ResNameFwd.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_BORDER_GOLD.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_BORDER_NORMAL.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_HEAD_BORDER_1.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_HEAD_BORDER_2.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_HEAD_BORDER_3.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_HEAD_BORDER_4.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_HEAD_BORDER_5.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_1.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_10.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_11.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_12.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_13.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_14.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_15.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_16.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_17.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_18.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_2.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_3.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_4.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_5.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_6.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_7.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_8.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_9.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/timed/PrivilegeRegistry.h"
@@ -18,19 +42,19 @@
 namespace {
 
 constexpr std::array<SpriteName, 18> kHeads = {
-    SpriteName::UI_ICON_HEAD_1,  SpriteName::UI_ICON_HEAD_2,  SpriteName::UI_ICON_HEAD_3,  SpriteName::UI_ICON_HEAD_4,
-    SpriteName::UI_ICON_HEAD_5,  SpriteName::UI_ICON_HEAD_6,  SpriteName::UI_ICON_HEAD_7,  SpriteName::UI_ICON_HEAD_8,
-    SpriteName::UI_ICON_HEAD_9,  SpriteName::UI_ICON_HEAD_10, SpriteName::UI_ICON_HEAD_11, SpriteName::UI_ICON_HEAD_12,
-    SpriteName::UI_ICON_HEAD_13, SpriteName::UI_ICON_HEAD_14, SpriteName::UI_ICON_HEAD_15, SpriteName::UI_ICON_HEAD_16,
-    SpriteName::UI_ICON_HEAD_17, SpriteName::UI_ICON_HEAD_18};
+    SpriteNames::UI_ICON_HEAD_1,  SpriteNames::UI_ICON_HEAD_2,  SpriteNames::UI_ICON_HEAD_3,  SpriteNames::UI_ICON_HEAD_4,
+    SpriteNames::UI_ICON_HEAD_5,  SpriteNames::UI_ICON_HEAD_6,  SpriteNames::UI_ICON_HEAD_7,  SpriteNames::UI_ICON_HEAD_8,
+    SpriteNames::UI_ICON_HEAD_9,  SpriteNames::UI_ICON_HEAD_10, SpriteNames::UI_ICON_HEAD_11, SpriteNames::UI_ICON_HEAD_12,
+    SpriteNames::UI_ICON_HEAD_13, SpriteNames::UI_ICON_HEAD_14, SpriteNames::UI_ICON_HEAD_15, SpriteNames::UI_ICON_HEAD_16,
+    SpriteNames::UI_ICON_HEAD_17, SpriteNames::UI_ICON_HEAD_18};
 
 const std::array<FrameInfo, 6> kFrames = {{
-    {1, BorderKind::Normal, SpriteName::UI_ICON_COMMON_HEAD_BORDER_1},
-    {2, BorderKind::Normal, SpriteName::UI_ICON_COMMON_HEAD_BORDER_2},
-    {3, BorderKind::Normal, SpriteName::UI_ICON_COMMON_HEAD_BORDER_3},
-    {4, BorderKind::Normal, SpriteName::UI_ICON_COMMON_HEAD_BORDER_4},
-    {5, BorderKind::Normal, SpriteName::UI_ICON_COMMON_HEAD_BORDER_5},
-    {6, BorderKind::Gold, SpriteName::None},
+    {1, BorderKind::Normal, SpriteNames::UI_ICON_COMMON_HEAD_BORDER_1},
+    {2, BorderKind::Normal, SpriteNames::UI_ICON_COMMON_HEAD_BORDER_2},
+    {3, BorderKind::Normal, SpriteNames::UI_ICON_COMMON_HEAD_BORDER_3},
+    {4, BorderKind::Normal, SpriteNames::UI_ICON_COMMON_HEAD_BORDER_4},
+    {5, BorderKind::Normal, SpriteNames::UI_ICON_COMMON_HEAD_BORDER_5},
+    {6, BorderKind::Gold, SpriteNames::None},
 }};
 
 // Idle border nodes per kind, as weak handles (a node destroyed with its scene is dropped), kept
@@ -147,7 +171,8 @@ IPortraitBorder* PortraitCatalog::TakeBorder(int frameId) {
     if (c) c->gameObject()->SetActive(true);
   }
   if (!border) {
-    const PrefabName name = frame->kind == BorderKind::Gold ? PrefabName::UI_PORTRAIT_BORDER_GOLD : PrefabName::UI_PORTRAIT_BORDER_NORMAL;
+    const PrefabName name =
+        frame->kind == BorderKind::Gold ? PrefabNames::UI_PORTRAIT_BORDER_GOLD : PrefabNames::UI_PORTRAIT_BORDER_NORMAL;
     std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(name) : nullptr;
     engine::RectTransform* parent = IdleParent();
     engine::GameObject* go = tpl ? tpl->Instantiate(parent ? parent->gameObject() : nullptr) : nullptr;

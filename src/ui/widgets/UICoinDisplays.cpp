@@ -6,13 +6,13 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/UISystem.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/gameutil/RandomPicks.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_COLLECT_COIN.h"
+#include "src/core/res/names/PrefabName/UI_SHOW_COIN_NODE.h"
+#include "src/core/res/names/PrefabName/UI_SHOW_COIN_TXT_NODE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/view/UIViewRoot.h"
@@ -71,7 +71,8 @@ UIShowCoinNode* UICommonShowCoin::TakeCoinNode() {
     n->gameObject()->SetActive(true);
     return n;
   }
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOW_COIN_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_SHOW_COIN_NODE) : nullptr;
   engine::GameObject* go = tpl && rect() ? tpl->Instantiate(gameObject()) : nullptr;
   UIShowCoinNode* n = go ? go->GetComponent<UIShowCoinNode>() : nullptr;
   if (!n) {
@@ -95,7 +96,8 @@ UIShowCoinTxtNode* UICommonShowCoin::TakeTextNode() {
     textPool_.pop_front();
   }
   if (!n) {
-    std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOW_COIN_TXT_NODE) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl =
+        ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_SHOW_COIN_TXT_NODE) : nullptr;
     engine::GameObject* go = tpl && rect() ? tpl->Instantiate(gameObject()) : nullptr;
     n = go ? go->GetComponent<UIShowCoinTxtNode>() : nullptr;
     if (!n) {
@@ -152,7 +154,7 @@ void UICommonShowCoin::Fly(glm::vec3 screenPoint, int count, bool blockInput) {
       root->BlockInput();
       block->held = true;
     }
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_COLLECT_COIN, 0.01f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_COLLECT_COIN, 0.01f, 1.f);
   const int n = std::min(count, MaxCoins);
   engine::Canvas* host = host_.GetAlive();
   engine::UICamera* cam = host ? host->worldCamera() : nullptr;

@@ -2,7 +2,7 @@
 // The coin displays:
 //  - UICommonShowCoin: the coin flight layer of a main-screen page. Up to 12 coins fly from a
 //    screen point to the page's top bar; each arrival rolls the bar's coin number up by its share
-//    and shakes the coin area; when the flight ends GameEventId::OnAddProp brings every listener to
+//    and shakes the coin area; when the flight ends GameEventIds::OnAddProp brings every listener to
 //    the stored count. The coins are already stored by the caller (without the add-prop event).
 //  - UIShowCoinNode (one flying coin; the season view pools it too) and UIShowCoinTxtNode (the
 //    "+n" label of a flight).

@@ -5,11 +5,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/tween/UITweenTargets.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_HORIZON_SCROLL_SELECT_NODE.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/ui/widgets/WidgetUtil.h"
@@ -35,7 +34,8 @@ void UIHorizonScrollWidget::Init(engine::Canvas* hostCanvas) {
   hostCanvas_ = hostCanvas ? hostCanvas->ref<engine::Canvas>() : engine::Ref<engine::Canvas>();
   MeasurePage();
   raycast_ = engine::Ref<engine::CanvasGroup>(UIUtil::GetOrAddComponent<engine::CanvasGroup>(gameObject()));
-  dotTemplate_ = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_HORIZON_SCROLL_SELECT_NODE) : nullptr;
+  dotTemplate_ =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_HORIZON_SCROLL_SELECT_NODE) : nullptr;
   if (!dotTemplate_) Log::Error("UIHorizonScrollWidget: no dot template UI_HORIZON_SCROLL_SELECT_NODE");
   dotSize_ = WidgetUtil::TemplateSize(dotTemplate_.get());
   if (engine::RectTransform* dots = select_rect()) dots->SetSizeDelta({pageWidth_, dotSize_.y});

@@ -10,7 +10,7 @@
 //   w->Tick();                              // every frame
 //   w->Close();                             // on close
 // and forward purchase and video results (NotifyPaySuccess, NotifyVideoAdOver). When the last node
-// removes itself the widget dispatches GameEventId::OnHorizonScrollEmpty with itself as argument.
+// removes itself the widget dispatches GameEventIds::OnHorizonScrollEmpty with itself as argument.
 //
 // Templates: ui_horizon_scroll_widget.json ("show_rect" pages, "select_rect" dots) and
 // ui_horizon_scroll_select_node.json (a dot: "dot_img").

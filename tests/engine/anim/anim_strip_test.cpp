@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/anim/AnimStripFixture.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
@@ -21,8 +20,10 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_LEVEL_BOX_SG.h"
+#include "src/core/res/names/PrefabName/UI_STAR_BOX_SG.h"
 #include "src/core/view/StandInView.h"
+#include "tests/engine/anim/AnimStripFixture.h"
 
 using namespace anim_strip;
 
@@ -79,10 +80,10 @@ TEST_F(AnimStripTest, OpenBoxChests) {
     Row row;
   };
   const std::vector<Chest> rows = {
-      {PrefabName::UI_LEVEL_BOX_SG, {"enter", "", {0.f, 0.05f, 0.1f, 0.2f, 0.3f, 0.35f}}},
-      {PrefabName::UI_LEVEL_BOX_SG, {"idle", "", {0.f, 0.3f, 0.6f, 0.95f, 1.05f, 1.15f}}},
-      {PrefabName::UI_LEVEL_BOX_SG, {"open", "", {0.f, 0.1f, 0.2f, 0.28f, 0.4f, 0.6f}}},
-      {PrefabName::UI_STAR_BOX_SG, {"open", "", {0.f, 0.1f, 0.2f, 0.28f, 0.4f, 0.6f}}},
+      {PrefabNames::UI_LEVEL_BOX_SG, {"enter", "", {0.f, 0.05f, 0.1f, 0.2f, 0.3f, 0.35f}}},
+      {PrefabNames::UI_LEVEL_BOX_SG, {"idle", "", {0.f, 0.3f, 0.6f, 0.95f, 1.05f, 1.15f}}},
+      {PrefabNames::UI_LEVEL_BOX_SG, {"open", "", {0.f, 0.1f, 0.2f, 0.28f, 0.4f, 0.6f}}},
+      {PrefabNames::UI_STAR_BOX_SG, {"open", "", {0.f, 0.1f, 0.2f, 0.28f, 0.4f, 0.6f}}},
   };
   ResMgr* res = ResMgr::InstanceIfAlive();
   ASSERT_TRUE(res);

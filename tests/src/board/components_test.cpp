@@ -3,7 +3,19 @@
 
 #include "engine/anim/Animator.h"
 #include "src/board/BoxComponents.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/AN_SUOLIAN.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_MOVE.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_MOVE_LIGHT.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_NORMAL.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_SCROLL.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_SINGLE.h"
+#include "src/core/res/names/PrefabName/GOODS_BOX_SINGLE_2.h"
+#include "src/core/res/names/PrefabName/GOODS_LADY_BUG.h"
+#include "src/core/res/names/PrefabName/LOCK_BOX_CHAIN.h"
+#include "src/core/res/names/PrefabName/ROUND_BOX_COMP.h"
+#include "src/core/res/names/PrefabName/SINGLE_BOX_PRO.h"
+#include "src/core/res/names/PrefabName/SINGLE_BOX_PRO_NODE.h"
+#include "src/core/res/names/PrefabName/SWITCH_BOX_COMP.h"
 
 namespace {
 
@@ -15,45 +27,45 @@ engine::GameObject* Make(PrefabName name) {
 }  // namespace
 
 TEST_F(BoardTest, EveryBoardTemplateResolvesItsBoundPaths) {
-  for (PrefabName n : {PrefabName::GOODS_BOX_NORMAL, PrefabName::GOODS_BOX_SCROLL, PrefabName::GOODS_BOX_MOVE}) {
+  for (PrefabName n : {PrefabNames::GOODS_BOX_NORMAL, PrefabNames::GOODS_BOX_SCROLL, PrefabNames::GOODS_BOX_MOVE}) {
     engine::GameObject* go = Make(n);
     ASSERT_NE(go, nullptr) << static_cast<int>(n);
     engine::Transform* poss = go->transform().Find("poss");
     ASSERT_NE(poss, nullptr);
     EXPECT_EQ(poss->childCount(), 6);
   }
-  EXPECT_EQ(Make(PrefabName::GOODS_BOX_SINGLE)->transform().Find("poss")->childCount(), 1);
-  EXPECT_EQ(Make(PrefabName::GOODS_BOX_SINGLE_2)->transform().Find("poss")->childCount(), 2);
-  EXPECT_EQ(Make(PrefabName::GOODS_BOX_MOVE_LIGHT)->transform().childCount(), 2);
+  EXPECT_EQ(Make(PrefabNames::GOODS_BOX_SINGLE)->transform().Find("poss")->childCount(), 1);
+  EXPECT_EQ(Make(PrefabNames::GOODS_BOX_SINGLE_2)->transform().Find("poss")->childCount(), 2);
+  EXPECT_EQ(Make(PrefabNames::GOODS_BOX_MOVE_LIGHT)->transform().childCount(), 2);
 
-  auto* chain = Make(PrefabName::LOCK_BOX_CHAIN)->GetComponent<LockBoxChain>();
+  auto* chain = Make(PrefabNames::LOCK_BOX_CHAIN)->GetComponent<LockBoxChain>();
   ASSERT_NE(chain, nullptr);
   EXPECT_TRUE(chain->ContentGo.GetAlive());
   EXPECT_TRUE(chain->CountTmp.GetAlive());
   EXPECT_TRUE(chain->AdGo.GetAlive());
   EXPECT_EQ(chain->ChainRoots.size(), chain->chainRootPaths.size());
-  auto* anim = Make(PrefabName::AN_SUOLIAN)->GetComponent<engine::Animator>();
+  auto* anim = Make(PrefabNames::AN_SUOLIAN)->GetComponent<engine::Animator>();
   ASSERT_NE(anim, nullptr);
   EXPECT_TRUE(anim->HasState(LockBoxChain::ShakeState));
   EXPECT_TRUE(anim->HasState(LockBoxChain::BreakState));
 
-  auto* round = Make(PrefabName::ROUND_BOX_COMP)->GetComponent<RoundBoxComp>();
+  auto* round = Make(PrefabNames::ROUND_BOX_COMP)->GetComponent<RoundBoxComp>();
   ASSERT_NE(round, nullptr);
   EXPECT_TRUE(round->RoundBoxCountGo.GetAlive());
   EXPECT_TRUE(round->RoundBoxCountTmp.GetAlive());
   EXPECT_TRUE(round->RoundBoxCloseGo.GetAlive());
   EXPECT_TRUE(round->RoundBoxSoldBoxTmp.GetAlive());
-  auto* sw = Make(PrefabName::SWITCH_BOX_COMP)->GetComponent<SwitchBoxComp>();
+  auto* sw = Make(PrefabNames::SWITCH_BOX_COMP)->GetComponent<SwitchBoxComp>();
   ASSERT_NE(sw, nullptr);
   EXPECT_TRUE(sw->CloseGo.GetAlive());
   EXPECT_TRUE(sw->TimeTmp.GetAlive());
-  auto* pro = Make(PrefabName::SINGLE_BOX_PRO)->GetComponent<SingleBoxPro>();
+  auto* pro = Make(PrefabNames::SINGLE_BOX_PRO)->GetComponent<SingleBoxPro>();
   ASSERT_NE(pro, nullptr);
   EXPECT_TRUE(pro->ProTrans.GetAlive());
   EXPECT_TRUE(pro->NodeTrans.GetAlive());
   EXPECT_TRUE(pro->CountTmp.GetAlive());
-  EXPECT_NE(Make(PrefabName::SINGLE_BOX_PRO_NODE), nullptr);
-  engine::GameObject* bugGo = Make(PrefabName::GOODS_LADY_BUG);
+  EXPECT_NE(Make(PrefabNames::SINGLE_BOX_PRO_NODE), nullptr);
+  engine::GameObject* bugGo = Make(PrefabNames::GOODS_LADY_BUG);
   auto* bug = bugGo->GetComponent<GoodsLadyBug>();
   ASSERT_NE(bug, nullptr);
   bug->Init();
@@ -63,7 +75,7 @@ TEST_F(BoardTest, EveryBoardTemplateResolvesItsBoundPaths) {
 }
 
 TEST_F(BoardTest, ComponentTextsAndTheProgressBar) {
-  auto* pro = Make(PrefabName::SINGLE_BOX_PRO)->GetComponent<SingleBoxPro>();
+  auto* pro = Make(PrefabNames::SINGLE_BOX_PRO)->GetComponent<SingleBoxPro>();
   pro->ProSize = {0.8f, 0.1f};
   struct Case {
     int count, total;
@@ -84,16 +96,16 @@ TEST_F(BoardTest, ComponentTextsAndTheProgressBar) {
   pro->SetTilt(10.f);
   EXPECT_NEAR(pro->ProTrans->localEulerAngles().x, 10.f, 1e-3f);
 
-  auto* sw = Make(PrefabName::SWITCH_BOX_COMP)->GetComponent<SwitchBoxComp>();
+  auto* sw = Make(PrefabNames::SWITCH_BOX_COMP)->GetComponent<SwitchBoxComp>();
   for (auto [seconds, text] : {std::pair{75.4f, "01:15"}, {0.f, "00:00"}, {-3.f, "00:00"}, {5.99f, "00:05"}}) {
     sw->SetTime(seconds);
     EXPECT_EQ(sw->TimeTmp->text(), text);
   }
-  auto* round = Make(PrefabName::ROUND_BOX_COMP)->GetComponent<RoundBoxComp>();
+  auto* round = Make(PrefabNames::ROUND_BOX_COMP)->GetComponent<RoundBoxComp>();
   round->SetRounds(7);
   EXPECT_EQ(round->RoundBoxCountTmp->text(), "Last:7");
 
-  auto* bug = Make(PrefabName::GOODS_LADY_BUG)->GetComponent<GoodsLadyBug>();
+  auto* bug = Make(PrefabNames::GOODS_LADY_BUG)->GetComponent<GoodsLadyBug>();
   bug->Init();
   bug->SetBrightness(0.f);
   EXPECT_FLOAT_EQ(bug->Grey, 0.3f);

@@ -1,14 +1,14 @@
 // Dragging goods through the real input path: mouse and touch events injected into the engine's
 // input reach the board at the next frame's snapshot, through BoardTouchInput to the drag.
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "src/board/BoardDrag.h"
 #include "src/board/BoardTouchInput.h"
 #include "src/board/BoxComponents.h"
-#include "engine/physics/Physics.h"
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnGuideGoodsEliminateOver.h"
 #include "src/core/view/UIViewRoot.h"
 #include "tests/src/board/BoardTestSupport.h"
 
@@ -192,7 +192,7 @@ TEST_F(DragTest, ADropThatCompletesATripleClearsItAndTellsTheGuide) {
   AddCamera();
   std::vector<bool> told;
   int owner = 0;
-  ZEventSystem::Register(GameEventId::OnGuideGoodsEliminateOver, &owner,
+  ZEventSystem::Register(GameEventIds::OnGuideGoodsEliminateOver, &owner,
                          ZeventHandler(&owner, [&](const engine::Args& a) { told.push_back(engine::ArgAt<bool>(a, 0)); }));
   engine::Input& in = engine::Input::Current();
   in.InjectMouseMove(SlotPoint(from, 0));
@@ -202,7 +202,7 @@ TEST_F(DragTest, ADropThatCompletesATripleClearsItAndTellsTheGuide) {
   Step();
   in.InjectMouseButton(0, false);
   Step();
-  ZEventSystem::Unregister(GameEventId::OnGuideGoodsEliminateOver, &owner);
+  ZEventSystem::Unregister(GameEventIds::OnGuideGoodsEliminateOver, &owner);
   EXPECT_EQ(told, std::vector<bool>{true});
   EXPECT_EQ(host.moves, 1);
   ASSERT_TRUE(Settle());

@@ -3,7 +3,7 @@
 #include "tests/src/board/BoardTestSupport.h"
 
 #include "src/core/ZEventSystem.h"
-#include "src/core/GameEventId.h"
+#include "src/core/ids/event/RequestGameBusyCount.h"
 
 namespace {
 
@@ -185,9 +185,8 @@ TEST_F(BoardTest, AResetDuringAnEliminationEndsItsRoutinesBeforeTheyTouchRelease
   box->RefreshViews(true);
   other->RefreshViews(true);
   int busy = 0;
-  ZEventSystem::Register(GameEventId::RequestGameBusyCount, this, ZeventHandler(this, [&](const engine::Args& a) {
-    busy += engine::ArgAt<bool>(a, 0) ? 1 : -1;
-  }));
+  ZEventSystem::Register(GameEventIds::RequestGameBusyCount, this,
+                         ZeventHandler(this, [&](const engine::Args& a) { busy += engine::ArgAt<bool>(a, 0) ? 1 : -1; }));
   ASSERT_TRUE(box->TryEliminate(nullptr));
   Step(5);  // mid-squash
   EXPECT_EQ(busy, 1);
@@ -199,7 +198,7 @@ TEST_F(BoardTest, AResetDuringAnEliminationEndsItsRoutinesBeforeTheyTouchRelease
   EXPECT_EQ(board.stars, 0);
   EXPECT_EQ(Names(other, 1), "n,n,n");
   EXPECT_EQ(busy, 0);
-  ZEventSystem::Unregister(GameEventId::RequestGameBusyCount, this);
+  ZEventSystem::Unregister(GameEventIds::RequestGameBusyCount, this);
 }
 
 TEST_F(BoardTest, PooledObjectsAreAllBackAfterALevelIsPlayedOutAndTheBoardReset) {

@@ -4,9 +4,12 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
-#include "src/core/res/names/TextureName.h"
+#include "engine/render/Renderer.h"
+#include "src/core/res/names/TextureName/GOLDMASK1.h"
+#include "src/core/res/names/TextureName/GOLDMASK2.h"
+#include "src/core/res/names/TextureName/GOLDMASK3.h"
+#include "src/core/res/names/TextureName/GOLDMASK4.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/EntityCatalog.h"
 
@@ -105,9 +108,9 @@ TEST_F(BoardTest, GoodsViewGoldLevels) {
     bool on;
   };
   const Case cases[] = {{1, 1, true}, {4, 4, true}, {7, 4, true}, {-2, 0, false}, {0, 0, false}};
-  const TextureName masks[] = {TextureName::GOLDMASK1, TextureName::GOLDMASK2, TextureName::GOLDMASK3,
-                               TextureName::GOLDMASK4};
-  ASSERT_NE(ResMgr::InstanceIfAlive()->GetTexture(TextureName::GOLDMASK4), nullptr);
+  const TextureName masks[] = {TextureNames::GOLDMASK1, TextureNames::GOLDMASK2, TextureNames::GOLDMASK3,
+                               TextureNames::GOLDMASK4};
+  ASSERT_NE(ResMgr::InstanceIfAlive()->GetTexture(TextureNames::GOLDMASK4), nullptr);
   glm::vec3 size = levels::EntityCatalog::GetEntitySize("apple");
   ASSERT_GT(size.x, 0.f);
   for (const Case& c : cases) {

@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnLevelChange.h"
+#include "src/core/ids/event/OnRefreshMain.h"
+#include "src/core/ids/event/OnStartGame.h"
 
 namespace {
 struct ListeningView : engine::Component {
@@ -19,7 +21,7 @@ TEST(ZEventOwners, AComponentDestroyedWithoutUnregisteringIsSkipped) {
   auto* gone = engine::GameObject::Create("Gone")->AddComponent<ListeningView>();
   kept->calls = &keptCalls;
   gone->calls = &goneCalls;
-  const auto id = GameEventId::OnRefreshMain;
+  const auto id = GameEventIds::OnRefreshMain;
   ZEventSystem::Register(id, gone, ZeventHandler(gone, &ListeningView::OnEvent));
   ZEventSystem::Register(id, kept, ZeventHandler(kept, &ListeningView::OnEvent));
   ZEventSystem::DispatchEvent(id);
@@ -45,7 +47,7 @@ struct PlainOwner {
 // one of those events the entries are only marked and the walk goes on over the others.
 TEST(ZEventOwners, UnregisterOwnerTakesEveryEventOfThatOwnerOnly) {
   PlainOwner gone, kept;
-  const auto a = GameEventId::OnRefreshMain, b = GameEventId::OnStartGame;
+  const auto a = GameEventIds::OnRefreshMain, b = GameEventIds::OnStartGame;
   for (auto id : {a, b}) {
     ZEventSystem::Register(id, &gone, ZeventHandler(&gone, &PlainOwner::OnEvent));
     ZEventSystem::Register(id, &kept, ZeventHandler(&kept, &PlainOwner::OnEvent));
@@ -59,7 +61,7 @@ TEST(ZEventOwners, UnregisterOwnerTakesEveryEventOfThatOwnerOnly) {
   EXPECT_EQ(ZEventSystem::EntryCount(a), 1u) << "a list no dispatch walks drops the entries at once";
 
   // The first handler of `c` removes the owner registered after it, during the walk.
-  const auto c = GameEventId::OnLevelChange;
+  const auto c = GameEventIds::OnLevelChange;
   PlainOwner later;
   struct Remover {
     PlainOwner* victim;

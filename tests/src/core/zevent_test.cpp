@@ -8,10 +8,19 @@
 
 #include "engine/core/Format.h"
 #include "src/core/GameContext.h"
-#include "src/core/GameEventId.h"
+#include "src/core/GameEventIdFwd.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnExcuteBubbleFuncOver.h"
+#include "src/core/ids/event/OnLevelChange.h"
+#include "src/core/ids/event/OnMainPop.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnRefreshMain.h"
+#include "src/core/ids/event/OnShowMain.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/event/RequestGameBusyCount.h"
 #include "src/player/items/ItemId.h"
 #include "tests/support/LogCapture.h"
 
@@ -31,19 +40,19 @@ struct Listener {
 
 class ZEventTest : public ::testing::Test {
  protected:
-  static constexpr GameEventId E = GameEventId::OnMainPop;
+  static constexpr GameEventId E = GameEventIds::OnMainPop;
 };
 
 }  // namespace
 
 TEST(GameEventIdNames, IdsReadAsTheirNamesAndOtherNumbersAsDigits) {
-  EXPECT_EQ(GameEventIdName(GameEventId::None), "None");
-  EXPECT_EQ(GameEventIdName(GameEventId::OnExcuteBubbleFuncOver), "OnExcuteBubbleFuncOver");
-  EXPECT_EQ(GameEventIdName(GameEventId::RequestGameBusyCount), "RequestGameBusyCount");
+  EXPECT_EQ(GameEventIdName(GameEventIds::None), "None");
+  EXPECT_EQ(GameEventIdName(GameEventIds::OnExcuteBubbleFuncOver), "OnExcuteBubbleFuncOver");
+  EXPECT_EQ(GameEventIdName(GameEventIds::RequestGameBusyCount), "RequestGameBusyCount");
   EXPECT_EQ(GameEventIdName(static_cast<GameEventId>(1000)), "1000");
   EXPECT_EQ(GameEventIdName(static_cast<GameEventId>(-1)), "-1");
   // In log lines an id reads as its name.
-  EXPECT_EQ(engine::FormatComposite("{0}", engine::Args{std::any(GameEventId::OnAddProp)}), "OnAddProp");
+  EXPECT_EQ(engine::FormatComposite("{0}", engine::Args{std::any(GameEventIds::OnAddProp)}), "OnAddProp");
 }
 
 TEST_F(ZEventTest, SameOwnerAndHandlerTwiceRunsTwiceAndOneUnregisterRemovesAll) {
@@ -68,10 +77,10 @@ TEST_F(ZEventTest, UnregisterTouchesOnlyItsOwnerAndEventAndNullOwnerClearsTheEve
   Listener a, b;
   ZEventSystem::Register(E, &a, ZeventHandler(&a, &Listener::OnEvent));
   ZEventSystem::Register(E, &b, ZeventHandler(&b, &Listener::OnEvent));
-  ZEventSystem::Register(GameEventId::OnRefreshMain, &a, ZeventHandler(&a, &Listener::OnOther));
+  ZEventSystem::Register(GameEventIds::OnRefreshMain, &a, ZeventHandler(&a, &Listener::OnOther));
   ZEventSystem::Unregister(E, &a);
   ZEventSystem::DispatchEvent(E);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
   EXPECT_EQ(a.calls, 0);
   EXPECT_EQ(b.calls, 1);
   EXPECT_EQ(a.otherCalls, 1);
@@ -79,8 +88,8 @@ TEST_F(ZEventTest, UnregisterTouchesOnlyItsOwnerAndEventAndNullOwnerClearsTheEve
   ZEventSystem::Unregister(E, nullptr);
   ZEventSystem::DispatchEvent(E);
   EXPECT_EQ(b.calls, 1);
-  ZEventSystem::Unregister(GameEventId::OnShowMain, &a);  // no list: nothing happens
-  ZEventSystem::DispatchEvent(GameEventId::OnShowMain);
+  ZEventSystem::Unregister(GameEventIds::OnShowMain, &a);  // no list: nothing happens
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowMain);
 }
 
 TEST_F(ZEventTest, RegistrationFaults) {
@@ -186,7 +195,7 @@ TEST_F(ZEventTest, NoArgumentDispatchUsesOneSharedEmptyArray) {
   EXPECT_EQ(got[0], got[1]);
   EXPECT_EQ(got[0], &ZEventSystem::EmptyArgs());
   EXPECT_TRUE(ZEventSystem::EmptyArgs().empty());
-  ZEventSystem::DispatchEvent(GameEventId::OnLevelChange);  // nobody registered: silent
+  ZEventSystem::DispatchEvent(GameEventIds::OnLevelChange);  // nobody registered: silent
 }
 
 TEST_F(ZEventTest, RegistrationsLiveInTheCurrentContext) {
@@ -209,13 +218,13 @@ TEST_F(ZEventTest, AHandlerCaptureThatUnregistersWhileItsContextGoesAwayIsSafe) 
   struct Leaver {
     ~Leaver() {
       ZEventSystem::UnregisterOwner(this);
-      ZEventSystem::Unregister(GameEventId::OnMainPop, this);
+      ZEventSystem::Unregister(GameEventIds::OnMainPop, this);
     }
   };
   {
     GameContext fresh;
     Listener l;
-    for (GameEventId id : {GameEventId::OnMainPop, GameEventId::OnRefreshMain}) {
+    for (GameEventId id : {GameEventIds::OnMainPop, GameEventIds::OnRefreshMain}) {
       auto leaver = std::make_shared<Leaver>();
       ZEventSystem::Register(id, &l, ZeventHandler(&l, [leaver](const engine::Args&) {}));
     }
@@ -359,8 +368,8 @@ TEST_F(ZEventTest, AMalformedArrayIsLoggedAndSkipsOnlyTheTypedHandlers) {
     Listener typed, raw;
     int typedCalls = 0;
     On<OnPaySuccess>(&typed, [&typedCalls](const OnPaySuccess&) { ++typedCalls; });
-    ZEventSystem::Register(GameEventId::OnPaySuccess, &raw, ZeventHandler(&raw, &Listener::OnOther));
-    EXPECT_NO_THROW(ZEventSystem::DispatchEvent(GameEventId::OnPaySuccess, c.args));
+    ZEventSystem::Register(GameEventIds::OnPaySuccess, &raw, ZeventHandler(&raw, &Listener::OnOther));
+    EXPECT_NO_THROW(ZEventSystem::DispatchEvent(GameEventIds::OnPaySuccess, c.args));
     EXPECT_EQ(typedCalls, 0) << c.problem;
     EXPECT_EQ(raw.otherCalls, 1) << c.problem;
     ASSERT_EQ(cap.Size(), 1u) << c.problem;
@@ -380,20 +389,20 @@ TEST_F(ZEventTest, SeveralRemovalsDuringATypedDispatchAllHold) {
   std::vector<std::string> order;
   On<OnVideoAdOver>(&first, [&](const OnVideoAdOver& e) {
     order.push_back("first:" + e.placement);
-    ZEventSystem::Unregister(GameEventId::OnVideoAdOver, &first);
-    ZEventSystem::Unregister(GameEventId::OnVideoAdOver, &victim1);
+    ZEventSystem::Unregister(GameEventIds::OnVideoAdOver, &first);
+    ZEventSystem::Unregister(GameEventIds::OnVideoAdOver, &victim1);
     ZEventSystem::UnregisterOwner(&victim2);
     On<OnVideoAdOver>(&late, [&](const OnVideoAdOver& e) { order.push_back("late:" + e.placement); });
   });
   On<OnVideoAdOver>(&victim1, [&](const OnVideoAdOver&) { order.push_back("v1"); });
   On<OnVideoAdOver>(&survivor, [&](const OnVideoAdOver& e) { order.push_back("s:" + e.placement); });
-  ZEventSystem::Register(GameEventId::OnVideoAdOver, &victim2,
+  ZEventSystem::Register(GameEventIds::OnVideoAdOver, &victim2,
                          ZeventHandler(&victim2, [&](const engine::Args&) { order.push_back("v2"); }));
   On<OnVideoAdOver>(&victim2, [&](const OnVideoAdOver&) { order.push_back("v2 typed"); });
 
   Send(OnVideoAdOver{"v_a"});
   EXPECT_EQ(order, (std::vector<std::string>{"first:v_a", "s:v_a", "late:v_a"}));
-  EXPECT_EQ(ZEventSystem::EntryCount(GameEventId::OnVideoAdOver), 2u);
+  EXPECT_EQ(ZEventSystem::EntryCount(GameEventIds::OnVideoAdOver), 2u);
   order.clear();
   Send(OnVideoAdOver{"v_b"});
   EXPECT_EQ(order, (std::vector<std::string>{"s:v_b", "late:v_b"}));
@@ -408,14 +417,14 @@ TEST_F(ZEventTest, TypedRegistrationKeepsTheHubsOwnerRules) {
   On<GameEvents::OnAddProp>(static_cast<Widget*>(nullptr), [](const GameEvents::OnAddProp&) {});
   On<GameEvents::OnAddProp>(static_cast<Widget*>(nullptr), &Widget::OnAddProp);
   EXPECT_TRUE(cap.Empty());
-  EXPECT_EQ(ZEventSystem::EntryCount(GameEventId::OnAddProp), 0u);
+  EXPECT_EQ(ZEventSystem::EntryCount(GameEventIds::OnAddProp), 0u);
 
   On<GameEvents::OnAddProp>(&widget, static_cast<void (Widget::*)(const GameEvents::OnAddProp&)>(nullptr));
   EXPECT_EQ(cap.Count("no event handler"), 1);
   On<GameEvents::OnAddProp>(&widget, &Widget::OnAddProp);
   Send(GameEvents::OnAddProp{ItemId::Life, 4});
   EXPECT_EQ(widget.count, 4);
-  ZEventSystem::Unregister(GameEventId::OnAddProp, &widget);
+  ZEventSystem::Unregister(GameEventIds::OnAddProp, &widget);
   Send(GameEvents::OnAddProp{ItemId::Life, 5});
   EXPECT_EQ(widget.count, 4);
 }

@@ -1,7 +1,8 @@
 // Timed privileges under a hand-driven UTC clock: starts, extensions and expiry with their hooks
 // and events in order, the gold-portrait privilege's saves and frame fallback.
+#include "src/core/ids/event/OnFrameChange.h"
+#include "src/core/ids/event/OnGoldPortraitChange.h"
 #include "src/player/events/EventManagerPorts.h"
-#include "src/core/GameEventId.h"
 #include "src/player/timed/PrivilegeRegistry.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
@@ -26,9 +27,9 @@ class PrivilegeTest : public PlayerTest {
     PlayerTest::SetUp();
     PDS::SetDateTime(K::AppInstallTime, clock().UtcNow() - hours(24));  // installed a day ago
     p.Init(K::LifePrivilegeEndTime, K::LifePrivilegeState);
-    for (GameEventId id : {GameEventId::OnGoldPortraitChange, GameEventId::OnFrameChange})
+    for (GameEventId id : {GameEventIds::OnGoldPortraitChange, GameEventIds::OnFrameChange})
       ZEventSystem::Register(id, this, ZeventHandler(this, [this, id](const engine::Args&) {
-                               events.push_back(id == GameEventId::OnFrameChange ? "frame" : "gold");
+                               events.push_back(id == GameEventIds::OnFrameChange ? "frame" : "gold");
                              }));
   }
   engine::DateTime Now() { return clock().UtcNow(); }

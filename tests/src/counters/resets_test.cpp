@@ -1,5 +1,6 @@
+#include "src/core/ids/event/OnRefreshSign.h"
+#include "src/core/ids/event/OnRefreshVideoCoin.h"
 #include "src/player/counters/OnlineTimeTracker.h"
-#include "src/core/GameEventId.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
 using namespace playertest;
@@ -16,11 +17,11 @@ class ResetsTest : public PlayerTest {
     auto& s = TimeResetScheduler::Instance();
     s.Init();
     s.Stop();  // the tests run the checks themselves
-    ZEventSystem::Register(GameEventId::OnRefreshSign, this, ZeventHandler(this, [this](const engine::Args&) {
+    ZEventSystem::Register(GameEventIds::OnRefreshSign, this, ZeventHandler(this, [this](const engine::Args&) {
                              order.push_back("sign");
                              rollDoneAtSign = PDS::GetDateTime(K::PlayerDataRecentRecordTime) == clock().Now();
                            }));
-    ZEventSystem::Register(GameEventId::OnRefreshVideoCoin, this, ZeventHandler(this, [this](const engine::Args&) {
+    ZEventSystem::Register(GameEventIds::OnRefreshVideoCoin, this, ZeventHandler(this, [this](const engine::Args&) {
                              order.push_back("counters");
                              rollDoneAtCounters = PDS::GetDateTime(K::PlayerDataRecentRecordTime) == clock().Now();
                            }));

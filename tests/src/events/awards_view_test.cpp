@@ -6,9 +6,9 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/view/Awards.h"
 #include "src/events/lava/UIAwardsView.h"
 #include "tests/src/view/ViewTestSupport.h"
-#include "src/core/ViewId.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ class AwardsViewTest : public ViewTest {
  protected:
   AwardsViewTest() : ViewTest({.graphics = true, .width = 540, .height = 960}) {}
   UIAwardsView* Open(const engine::Args& args) {
-    EXPECT_TRUE(mgr().OpenView(ViewId::Awards, args));
+    EXPECT_TRUE(mgr().OpenView(ViewIds::Awards, args));
     Step();
-    return mgr().GetView<UIAwardsView>(ViewId::Awards);
+    return mgr().GetView<UIAwardsView>(ViewIds::Awards);
   }
   // Frames of 1/60 s until the pop-in has ended; the time it took.
   float PopInTime(UIAwardsView* v) {
@@ -61,7 +61,7 @@ TEST_F(AwardsViewTest, EveryPathIsThereAndTheTilesPopInWhileInputIsBlocked) {
   EXPECT_TRUE(v->IsPoppingIn());
   EXPECT_GT(root->GetBlockCount(), 0);
   TapBackground();  // blocked: nothing
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Awards));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Awards));
   // 4 tiles: 0.3 s of pops plus 0.3 s to the last one, then 0.2 s of the description.
   EXPECT_NEAR(PopInTime(v) + 3 / 60.f, 0.8f, 0.1f);
   EXPECT_EQ(root->GetBlockCount(), 0);
@@ -69,10 +69,10 @@ TEST_F(AwardsViewTest, EveryPathIsThereAndTheTilesPopInWhileInputIsBlocked) {
   EXPECT_NEAR(v->desc_tmpu()->color().a, 1.f, 1e-3f);
 
   PressBackKey();  // not on the back list
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Awards));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Awards));
   TapBackground();
-  SettleView(ViewId::Awards);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Awards));
+  SettleView(ViewIds::Awards);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Awards));
   for (const auto& t : v->tiles()) EXPECT_EQ(t.GetAlive()->localScale().x, 0.f);
 
   // A shorter list reuses the tiles and hides the rest; only the list gives empty texts.
@@ -83,7 +83,7 @@ TEST_F(AwardsViewTest, EveryPathIsThereAndTheTilesPopInWhileInputIsBlocked) {
   EXPECT_TRUE(v->tittle_tmpu()->text().empty());
   EXPECT_TRUE(v->desc_tmpu()->text().empty());
   TapBackground();
-  SettleView(ViewId::Awards);
+  SettleView(ViewIds::Awards);
 
   // An empty list: only the description fades in.
   v = Open({std::vector<PropConfig>{}});
@@ -94,12 +94,12 @@ TEST_F(AwardsViewTest, EveryPathIsThereAndTheTilesPopInWhileInputIsBlocked) {
 TEST_F(AwardsViewTest, ASecondListWaitsForTheFirstAndAWaitEndsAfterTheLast) {
   UIAwardsView* v = Open({Awards(1)});
   ASSERT_NE(v, nullptr);
-  EXPECT_TRUE(mgr().OpenView(ViewId::Awards, {Awards(3)}));
+  EXPECT_TRUE(mgr().OpenView(ViewIds::Awards, {Awards(3)}));
   EXPECT_FALSE(Logged("has been opend"));
   bool waited = false;
   FrameTask::Start(
       [](bool& done) -> engine::Routine {
-        co_yield GameUtil::WaitViewClosed(ViewId::Awards);
+        co_yield GameUtil::WaitViewClosed(ViewIds::Awards);
         done = true;
       }(waited),
       false);
@@ -107,14 +107,14 @@ TEST_F(AwardsViewTest, ASecondListWaitsForTheFirstAndAWaitEndsAfterTheLast) {
   EXPECT_EQ(v->awards().size(), 1u);
   TapBackground();
   for (int i = 0; i < 5; ++i) Step();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Awards));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Awards));
   EXPECT_EQ(v->awards().size(), 3u);
   EXPECT_FALSE(waited);
   PopInTime(v);
   TapBackground();
-  SettleView(ViewId::Awards);
+  SettleView(ViewIds::Awards);
   Step();
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Awards));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Awards));
   EXPECT_TRUE(waited);
 }
 
@@ -144,7 +144,7 @@ TEST_F(AwardsCaptureTest, OneFourAndEightTiles) {
     }
     harness->CapturePng(kArtifacts + (n == 5 ? std::string("/awards_5_list_only.png") : "/awards_" + std::to_string(n) + ".png"));
     TapBackground();
-    SettleView(ViewId::Awards);
+    SettleView(ViewIds::Awards);
   }
 }
 

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "engine/ui/UITesting.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
+#include "src/core/ids/view/CrownLv.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/LevelChest.h"
+#include "src/core/ids/view/StarChest.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/events/lava/UIChestInfoViews.h"
@@ -30,7 +34,7 @@ std::vector<Opened>& OpenLog() {
 // Stands for the level-start popup: records what it was opened with.
 class LevelRecorder : public ViewController<UIViewBase> {
  public:
-  void SetArgs(const engine::Args& args) override { OpenLog().push_back({ViewId::Level, args}); }
+  void SetArgs(const engine::Args& args) override { OpenLog().push_back({ViewIds::Level, args}); }
 };
 
 class Levels : public LevelLookup {
@@ -47,7 +51,7 @@ class ChestInfoViewsTest : public mainscreen::MainScreenTest {
   void SetUp() override {
     MainScreenTest::SetUp();
     OpenLog().clear();
-    ViewRegistry::Register<LevelRecorder>(ViewId::Level);
+    ViewRegistry::Register<LevelRecorder>(ViewIds::Level);
     Port<LevelLookup>::Install(&levels);
   }
   void TearDown() override {
@@ -96,7 +100,7 @@ TEST_F(ChestInfoViewsTest, TheStarChestShowsItsProgressAgainstTheTarget) {
     SCOPED_TRACE(c.text);
     PDS::SetInt(K::ClaimStarBoxTimes, c.claims);
     UserDataMgr::shownStar() = c.stars;
-    auto* v = Open<UIStarChestView>(ViewId::StarChest);
+    auto* v = Open<UIStarChestView>(ViewIds::StarChest);
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->missingBindings().empty());
     for (const char* p : UIStarChestView::Paths()) EXPECT_NE(v->BindObject(p), nullptr) << p;
@@ -107,7 +111,7 @@ TEST_F(ChestInfoViewsTest, TheStarChestShowsItsProgressAgainstTheTarget) {
     if (&c == &cases[0]) TapBackground();
     else if (&c == &cases[1]) Tap(v->BindObject(UIStarChestView::kClose));
     else PressBackKey();
-    EXPECT_TRUE(Closed(ViewId::StarChest));
+    EXPECT_TRUE(Closed(ViewIds::StarChest));
   }
   EXPECT_TRUE(OpenLog().empty());
 }
@@ -115,18 +119,18 @@ TEST_F(ChestInfoViewsTest, TheStarChestShowsItsProgressAgainstTheTarget) {
 TEST_F(ChestInfoViewsTest, TheStarChestContinuesToTheNextLevelOnlyWhenItExists) {
   PDS::SetInt(K::CurLevel, 12);
   levels.max = 11;
-  auto* v = Open<UIStarChestView>(ViewId::StarChest);
+  auto* v = Open<UIStarChestView>(ViewIds::StarChest);
   ASSERT_NE(v, nullptr);
   Tap(v->BindObject(UIStarChestView::kContinue));
-  EXPECT_TRUE(Closed(ViewId::StarChest));
+  EXPECT_TRUE(Closed(ViewIds::StarChest));
   Step(5);
   EXPECT_TRUE(OpenLog().empty());
 
   levels.max = 40;
-  v = Open<UIStarChestView>(ViewId::StarChest);
+  v = Open<UIStarChestView>(ViewIds::StarChest);
   Tap(v->BindObject(UIStarChestView::kContinue));
   Tap(v->BindObject(UIStarChestView::kContinue));
-  EXPECT_TRUE(Closed(ViewId::StarChest));
+  EXPECT_TRUE(Closed(ViewIds::StarChest));
   Step(5);
   ASSERT_EQ(OpenLog().size(), 1u);
   EXPECT_EQ(engine::ArgAt<LevelKind>(OpenLog()[0].args, 0, LevelKind::Challenge), LevelKind::Normal);
@@ -142,7 +146,7 @@ TEST_F(ChestInfoViewsTest, TheLevelChestNamesTheNextChestLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.claimed);
     PDS::SetInt(K::LvChestClaimLv, c.claimed);
-    auto* v = Open<UILevelChestView>(ViewId::LevelChest);
+    auto* v = Open<UILevelChestView>(ViewIds::LevelChest);
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->missingBindings().empty());
     for (const char* p : UILevelChestView::Paths()) EXPECT_NE(v->BindObject(p), nullptr) << p;
@@ -150,18 +154,18 @@ TEST_F(ChestInfoViewsTest, TheLevelChestNamesTheNextChestLevel) {
     EXPECT_NE(desc.find(c.level), std::string::npos) << desc;
     EXPECT_EQ(desc.find("{0}"), std::string::npos);
     Tap(v->BindObject(&c == &cases[0] ? UILevelChestView::kContinue : UILevelChestView::kClose));
-    EXPECT_TRUE(Closed(ViewId::LevelChest));
+    EXPECT_TRUE(Closed(ViewIds::LevelChest));
   }
 }
 
 TEST_F(ChestInfoViewsTest, TheCrownPopupReopensItsOpenerUnchangedWhenClosedByItsControls) {
   const engine::Args levelArgs{std::any(LevelKind::Normal), std::any(17)};
-  engine::Args args{std::any(ViewId::Level)};
+  engine::Args args{std::any(ViewIds::Level)};
   args.insert(args.end(), levelArgs.begin(), levelArgs.end());
   for (const char* way : {"background", UICrownLvView::kClose, UICrownLvView::kContinue}) {
     SCOPED_TRACE(way);
     OpenLog().clear();
-    auto* v = Open<UICrownLvView>(ViewId::CrownLv, args);
+    auto* v = Open<UICrownLvView>(ViewIds::CrownLv, args);
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->missingBindings().empty());
     for (const std::string& p : UICrownLvView::Paths()) EXPECT_NE(v->BindObject(p), nullptr) << p;
@@ -170,23 +174,23 @@ TEST_F(ChestInfoViewsTest, TheCrownPopupReopensItsOpenerUnchangedWhenClosedByIts
     EXPECT_EQ(v->Text(UICrownLvView::StagePath(2).c_str())->text(), "2\nwin");
     if (std::string(way) == "background") TapBackground();
     else Tap(v->BindObject(way));
-    EXPECT_TRUE(Closed(ViewId::CrownLv));
+    EXPECT_TRUE(Closed(ViewIds::CrownLv));
     ASSERT_EQ(OpenLog().size(), 1u);
-    EXPECT_EQ(LevelArgs(OpenLog()[0]), LevelArgs({ViewId::Level, levelArgs}));
-    SettleView(ViewId::Level);
-    EXPECT_TRUE(mgr().CloseViewImmediate(ViewId::Level));
+    EXPECT_EQ(LevelArgs(OpenLog()[0]), LevelArgs({ViewIds::Level, levelArgs}));
+    SettleView(ViewIds::Level);
+    EXPECT_TRUE(mgr().CloseViewImmediate(ViewIds::Level));
     EXPECT_FALSE(Logged("has been opend"));
   }
 
   // The back key closes it without reopening; opened without arguments it reopens nothing.
   OpenLog().clear();
-  Open<UICrownLvView>(ViewId::CrownLv, args);
+  Open<UICrownLvView>(ViewIds::CrownLv, args);
   PressBackKey();
-  EXPECT_TRUE(Closed(ViewId::CrownLv));
-  auto* v = Open<UICrownLvView>(ViewId::CrownLv);
-  EXPECT_EQ(v->returnView(), ViewId::None);
+  EXPECT_TRUE(Closed(ViewIds::CrownLv));
+  auto* v = Open<UICrownLvView>(ViewIds::CrownLv);
+  EXPECT_EQ(v->returnView(), ViewIds::None);
   Tap(v->BindObject(UICrownLvView::kContinue));
-  EXPECT_TRUE(Closed(ViewId::CrownLv));
+  EXPECT_TRUE(Closed(ViewIds::CrownLv));
   Step(3);
   EXPECT_TRUE(OpenLog().empty());
 }
@@ -205,7 +209,7 @@ TEST_F(ChestInfoCaptureTest, EachPopupInEnglishAndRussian) {
     const struct {
       ViewId id;
       const char* name;
-    } views[] = {{ViewId::StarChest, "star_chest"}, {ViewId::LevelChest, "level_chest"}, {ViewId::CrownLv, "crown_lv"}};
+    } views[] = {{ViewIds::StarChest, "star_chest"}, {ViewIds::LevelChest, "level_chest"}, {ViewIds::CrownLv, "crown_lv"}};
     for (const auto& view : views) {
       ASSERT_TRUE(mgr().OpenView(view.id, {}));
       SettleView(view.id);

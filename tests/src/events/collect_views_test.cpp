@@ -8,9 +8,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/event/OnLevelBtnShake.h"
+#include "src/core/ids/view/CollectActivity.h"
+#include "src/core/ids/view/CollectActivityClaim.h"
+#include "src/core/ids/view/CollectActivityInfo.h"
+#include "src/core/res/names/PrefabName/UI_COLLECT_ACTIVITY_ITEM.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/events/progress/CollectActivityMgr.h"
 #include "src/events/progress/Install.h"
@@ -59,9 +62,9 @@ class CollectViewTest : public ViewTest {
   UICollectActivityClaimView* Claim(CollectClaimMode mode, PropConfig reward, std::vector<PropConfig> list = {}) {
     engine::Args args{std::any(static_cast<int>(mode)), std::any(reward), std::any(glm::vec3(200.f, -500.f, 0.f))};
     if (!list.empty()) args.push_back(std::any(list));
-    EXPECT_TRUE(mgr().OpenView(ViewId::CollectActivityClaim, args));
+    EXPECT_TRUE(mgr().OpenView(ViewIds::CollectActivityClaim, args));
     Step();
-    return mgr().GetView<UICollectActivityClaimView>(ViewId::CollectActivityClaim);
+    return mgr().GetView<UICollectActivityClaimView>(ViewIds::CollectActivityClaim);
   }
   void WaitSequence(UICollectActivityClaimView* v) {
     harness->StepUntil([&] { return !v->IsRunning(); }, 60 * 5);
@@ -103,7 +106,7 @@ TEST(CollectTrackScroll, CentresTheCurrentStageWithinTheContent) {
 TEST_F(CollectViewTest, TheTrackShowsEveryStageInItsStateAndScrollsToTheCurrentOne) {
   PDS::SetInt(K::CollectStage, 0);
   PDS::SetInt(K::CollectPro, 0);
-  auto* v = Open<UICollectActivityView>(ViewId::CollectActivity);
+  auto* v = Open<UICollectActivityView>(ViewIds::CollectActivity);
   ASSERT_NE(v, nullptr);
   for (const char* p : UICollectActivityView::Paths()) EXPECT_NE(v->BindObject(p), nullptr) << p;
   EXPECT_TRUE(v->missingBindings().empty());
@@ -129,13 +132,13 @@ TEST_F(CollectViewTest, TheTrackShowsEveryStageInItsStateAndScrollsToTheCurrentO
   EXPECT_EQ(v->Bind<engine::RichText>(UICollectActivityView::kBarText)->text(), "0/1");
   EXPECT_FALSE(v->Bind<engine::RichText>(UICollectActivityView::kTimeLeft)->text().empty());
   Capture("collect_track_stage1.png");
-  mgr().CloseView(ViewId::CollectActivity);
-  SettleView(ViewId::CollectActivity);
+  mgr().CloseView(ViewIds::CollectActivity);
+  SettleView(ViewIds::CollectActivity);
 
   // Stage 13 with 5 collected: rows 1-12 done, their rewards gone; the header reads 5/12.
   PDS::SetInt(K::CollectStage, 12);
   PDS::SetInt(K::CollectPro, 5);
-  v = Open<UICollectActivityView>(ViewId::CollectActivity);
+  v = Open<UICollectActivityView>(ViewIds::CollectActivity);
   ASSERT_EQ(v->nodes().size(), 25u);  // the pools are reused
   EXPECT_EQ(v->Bind<engine::RichText>(UICollectActivityView::kBarText)->text(), "5/12");
   EXPECT_NEAR(v->Bind<engine::UIImage>(UICollectActivityView::kBar)->fillAmount(), 5.f / 12.f, 1e-5f);
@@ -154,15 +157,15 @@ TEST_F(CollectViewTest, TheTrackShowsEveryStageInItsStateAndScrollsToTheCurrentO
 TEST_F(CollectViewTest, TheInfoPopupReturnsToTheTrackOnlyWhenOpenedFromIt) {
   PDS::SetInt(K::CollectStage, 3);
   PDS::SetInt(K::CollectPro, 1);
-  auto* track = Open<UICollectActivityView>(ViewId::CollectActivity);
+  auto* track = Open<UICollectActivityView>(ViewIds::CollectActivity);
   ASSERT_NE(track, nullptr);
   Tap(track->BindObject(UICollectActivityView::kInfo));
-  SettleView(ViewId::CollectActivity);
-  SettleView(ViewId::CollectActivityInfo);
+  SettleView(ViewIds::CollectActivity);
+  SettleView(ViewIds::CollectActivityInfo);
   Step();
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CollectActivity));
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::CollectActivityInfo));
-  auto* info = mgr().GetView<CollectActivityInfoView>(ViewId::CollectActivityInfo);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CollectActivity));
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::CollectActivityInfo));
+  auto* info = mgr().GetView<CollectActivityInfoView>(ViewIds::CollectActivityInfo);
   for (const char* p : CollectActivityInfoView::Paths()) EXPECT_NE(info->BindObject(p), nullptr) << p;
   EXPECT_TRUE(info->missingBindings().empty());
   const int need = CollectActivityMgr::Instance().GetTasks()[3].need;
@@ -170,22 +173,22 @@ TEST_F(CollectViewTest, TheInfoPopupReturnsToTheTrackOnlyWhenOpenedFromIt) {
   EXPECT_FALSE(info->Bind<engine::RichText>(CollectActivityInfoView::kDesc)->text().empty());
   Capture("collect_info.png");
   Tap(info->BindObject(CollectActivityInfoView::kClose));
-  harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::CollectActivity); }, 120);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::CollectActivity));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CollectActivityInfo));
-  SettleView(ViewId::CollectActivity);
-  mgr().CloseView(ViewId::CollectActivity);
-  SettleView(ViewId::CollectActivity);
+  harness->StepUntil([&] { return mgr().IsViewOpen(ViewIds::CollectActivity); }, 120);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::CollectActivity));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CollectActivityInfo));
+  SettleView(ViewIds::CollectActivity);
+  mgr().CloseView(ViewIds::CollectActivity);
+  SettleView(ViewIds::CollectActivity);
 
   // Opened without a view to return to, closing only closes.
-  info = Open<CollectActivityInfoView>(ViewId::CollectActivityInfo);
+  info = Open<CollectActivityInfoView>(ViewIds::CollectActivityInfo);
   auto outside = engine::uitest::CenterOf(info->BindObject(CollectActivityInfoView::kBg));
   ASSERT_TRUE(outside.has_value());
   engine::uitest::Tap(*outside + glm::vec2(0.f, 800.f), [this] { Step(); });  // below the panel
-  SettleView(ViewId::CollectActivityInfo);
+  SettleView(ViewIds::CollectActivityInfo);
   Step(5);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CollectActivityInfo));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CollectActivity));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CollectActivityInfo));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CollectActivity));
   EXPECT_EQ(root->GetBlockCount(), 0);
 }
 
@@ -203,15 +206,15 @@ TEST_F(CollectViewTest, ACoinRewardIsGrantedAtTheTapWithoutAFlight) {
   Capture("collect_claim_single.png");
   Tap(v->BindObject(UICollectActivityClaimView::kClaim));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 50);
-  SettleView(ViewId::CollectActivityClaim);
+  SettleView(ViewIds::CollectActivityClaim);
   WaitForInput();
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CollectActivityClaim));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CollectActivityClaim));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 50);
 }
 
 TEST_F(CollectViewTest, APropFliesToThePlayButtonAndIsGrantedOnArrivalOnce) {
   int shakes = 0;
-  ZEventSystem::Register(GameEventId::OnLevelBtnShake, &shakes, ZeventHandler(&shakes, [&](const engine::Args&) { ++shakes; }));
+  ZEventSystem::Register(GameEventIds::OnLevelBtnShake, &shakes, ZeventHandler(&shakes, [&](const engine::Args&) { ++shakes; }));
   std::vector<bool> shown;
   GameEvents::On<GameEvents::OnActivityCollectShowAward>(
       &shown, [&](const GameEvents::OnActivityCollectShowAward& e) { shown.push_back(e.shown); });
@@ -229,8 +232,8 @@ TEST_F(CollectViewTest, APropFliesToThePlayButtonAndIsGrantedOnArrivalOnce) {
   EXPECT_EQ(shakes, 1);
   EXPECT_GT(root->GetBlockCount(), 0);  // 0.2 s longer
   WaitForInput();
-  SettleView(ViewId::CollectActivityClaim);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CollectActivityClaim));
+  SettleView(ViewIds::CollectActivityClaim);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CollectActivityClaim));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), props + 1);
   ZEventSystem::UnregisterOwner(&shakes);
   ZEventSystem::UnregisterOwner(&shown);
@@ -247,7 +250,7 @@ TEST_F(CollectViewTest, APreviewFliesToTheEntryAndShowsItsIconAgain) {
   Step(50);
   EXPECT_TRUE(v->mainAward()->EffectShown(2));  // the burst while it pops
   Capture("collect_claim_show.png");
-  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::CollectActivityClaim); }, 60 * 4);
+  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::CollectActivityClaim); }, 60 * 4);
   EXPECT_EQ(shown, std::vector<bool>{true});
   EXPECT_EQ(root->GetBlockCount(), 0);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins);
@@ -268,8 +271,8 @@ TEST_F(CollectViewTest, SeveralRewardsPopInAndOneTapGrantsThemAll) {
   Tap(v->BindObject(UICollectActivityClaimView::kClaim));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 100);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop2), props + 2);
-  SettleView(ViewId::CollectActivityClaim);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CollectActivityClaim));
+  SettleView(ViewIds::CollectActivityClaim);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CollectActivityClaim));
 
   // A second opening with fewer rewards reuses the pool and hides the rest.
   v = Claim(CollectClaimMode::MultiAward, {}, {{ItemId::Coin, 5}});
@@ -281,7 +284,7 @@ TEST_F(CollectViewTest, SeveralRewardsPopInAndOneTapGrantsThemAll) {
 
 TEST_F(CollectViewTest, TheCollectedItemShowsItsCountFromTwo) {
   auto* holder = dynamic_cast<engine::RectTransform*>(&root->transform());
-  CollectActivityItem* item = ProgressWidgets::Make<CollectActivityItem>(PrefabName::UI_COLLECT_ACTIVITY_ITEM, holder);
+  CollectActivityItem* item = ProgressWidgets::Make<CollectActivityItem>(PrefabNames::UI_COLLECT_ACTIVITY_ITEM, holder);
   ASSERT_NE(item, nullptr);
   item->Init();
   item->SetCount(1);

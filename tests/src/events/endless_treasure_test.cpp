@@ -1,7 +1,9 @@
+#include "src/core/ids/event/OnRefreshEndlessTreasure.h"
+#include "src/core/ids/view/EndlessTreasure.h"
+#include "src/core/ids/view/EndlessTreasure2.h"
 #include "src/events/progress/EndlessTreasureMgr.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "tests/src/events/EventsTestSupport.h"
-#include "src/core/GameEventId.h"
 
 using namespace eventstest;
 using namespace std::chrono;
@@ -62,12 +64,12 @@ TEST_F(EndlessTreasureTest, ARunGoesFromItsMondayToTheNextAndTheWeekParityPicksT
     EXPECT_EQ(PDS::GetDateTime(K::EndlessTreasureEndTime), c.end);
     EXPECT_EQ(PDS::GetInt(K::EndlessTreasureType), c.type);
     EXPECT_EQ(EndlessTreasureConfig::GetOfferCount(), c.type == 0 ? 33 : 18);
-    EXPECT_EQ(EndlessTreasureConfig::GetViewId(), c.type == 0 ? ViewId::EndlessTreasure2 : ViewId::EndlessTreasure);
+    EXPECT_EQ(EndlessTreasureConfig::GetViewId(), c.type == 0 ? ViewIds::EndlessTreasure2 : ViewIds::EndlessTreasure);
   }
 }
 
 TEST_F(EndlessTreasureTest, TheRunOverNewYearEndsOnItsMondayAndTheNextStartsASecondLater) {
-  int& refreshed = Count(GameEventId::OnRefreshEndlessTreasure);
+  int& refreshed = Count(GameEventIds::OnRefreshEndlessTreasure);
   AtLocal(Local(2026, 12, 30, 9));
   Mgr().Tick();
   EXPECT_EQ(Tracked("endless_treasure", "collect_level"), std::vector<int64_t>{0});

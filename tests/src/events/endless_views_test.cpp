@@ -7,7 +7,10 @@
 #include "engine/ui/UITesting.h"
 #include "platform/SDKInterface.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/event/OnRefreshMain.h"
+#include "src/core/ids/view/EndlessTreasure.h"
+#include "src/core/ids/view/EndlessTreasure2.h"
+#include "src/core/ids/view/ShowBubble.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/CommonPop.h"
 #include "src/events/progress/EndlessTreasureMgr.h"
@@ -38,14 +41,14 @@ class EndlessViewTest : public ViewTest {
   }
   UIEndlessTreasure2View* Open(int stage) {
     PDS::SetInt(K::EndlessTreasureStage, stage);
-    EXPECT_TRUE(mgr().OpenView(ViewId::EndlessTreasure2));
-    SettleView(ViewId::EndlessTreasure2);
+    EXPECT_TRUE(mgr().OpenView(ViewIds::EndlessTreasure2));
+    SettleView(ViewIds::EndlessTreasure2);
     Step();
-    return mgr().GetView<UIEndlessTreasure2View>(ViewId::EndlessTreasure2);
+    return mgr().GetView<UIEndlessTreasure2View>(ViewIds::EndlessTreasure2);
   }
   void Close() {
-    mgr().CloseView(ViewId::EndlessTreasure2);
-    SettleView(ViewId::EndlessTreasure2);
+    mgr().CloseView(ViewIds::EndlessTreasure2);
+    SettleView(ViewIds::EndlessTreasure2);
   }
   void Tap(engine::GameObject* go) {
     ASSERT_NE(go, nullptr);
@@ -154,23 +157,23 @@ class EndlessRowsTest : public EndlessViewTest {
   void SetUp() override {
     EndlessViewTest::SetUp();
     PDS::SetInt(K::EndlessTreasureType, 1);
-    ZEventSystem::Register(GameEventId::OnRefreshMain, &mainRefreshes,
+    ZEventSystem::Register(GameEventIds::OnRefreshMain, &mainRefreshes,
                            ZeventHandler(&mainRefreshes, [this](const engine::Args&) { ++mainRefreshes; }));
   }
   void TearDown() override {
-    ZEventSystem::Unregister(GameEventId::OnRefreshMain, &mainRefreshes);
+    ZEventSystem::Unregister(GameEventIds::OnRefreshMain, &mainRefreshes);
     EndlessViewTest::TearDown();
   }
   UIEndlessTreasureView* OpenRows(int stage) {
     PDS::SetInt(K::EndlessTreasureStage, stage);
-    EXPECT_TRUE(mgr().OpenView(ViewId::EndlessTreasure));
-    SettleView(ViewId::EndlessTreasure);
+    EXPECT_TRUE(mgr().OpenView(ViewIds::EndlessTreasure));
+    SettleView(ViewIds::EndlessTreasure);
     Step();
-    return mgr().GetView<UIEndlessTreasureView>(ViewId::EndlessTreasure);
+    return mgr().GetView<UIEndlessTreasureView>(ViewIds::EndlessTreasure);
   }
   void CloseRows() {
-    mgr().CloseView(ViewId::EndlessTreasure);
-    SettleView(ViewId::EndlessTreasure);
+    mgr().CloseView(ViewIds::EndlessTreasure);
+    SettleView(ViewIds::EndlessTreasure);
   }
   static UIEndlessTreasureNode* Row(UIEndlessTreasureView* v, int i) { return v->rows()[static_cast<size_t>(i)].node.GetAlive(); }
   static std::vector<int> Shown(UIEndlessTreasureView* v) {
@@ -245,16 +248,16 @@ TEST_F(EndlessRowsTest, AFreeClaimGrantsTracksScrollsWithInputBlockedAndReusesIt
   UIEndlessTreasureView* v = OpenRows(0);
   // A locked row tells why, and grants nothing.
   Tap(Row(v, 1)->pay_btn());
-  SettleView(ViewId::ShowBubble);
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::ShowBubble));
+  SettleView(ViewIds::ShowBubble);
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::ShowBubble));
   ASSERT_FALSE(LanguageMgr::Instance().GetText("EndlessLockDesc").empty());
   bool told = false;
   for (engine::RichText* t :
-       mgr().GetView<UIViewBase>(ViewId::ShowBubble)->gameObject()->GetComponentsInChildren<engine::RichText>())
+       mgr().GetView<UIViewBase>(ViewIds::ShowBubble)->gameObject()->GetComponentsInChildren<engine::RichText>())
     told |= t->gameObject()->activeInHierarchy() && t->text() == LanguageMgr::Instance().GetText("EndlessLockDesc");
   EXPECT_TRUE(told);
-  mgr().CloseView(ViewId::ShowBubble);
-  SettleView(ViewId::ShowBubble);
+  mgr().CloseView(ViewIds::ShowBubble);
+  SettleView(ViewIds::ShowBubble);
   EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 0);
 
   Tap(Row(v, 0)->pay_btn());

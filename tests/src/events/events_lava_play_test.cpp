@@ -18,10 +18,13 @@
 #include "src/board/GameController.h"
 #include "src/board/Install.h"
 #include "src/board/fill/FillRandom.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/event/OnMainPop.h"
+#include "src/core/ids/view/Lava.h"
+#include "src/core/ids/view/LavaActivity.h"
+#include "src/core/ids/view/LavaComplete.h"
+#include "src/core/ids/view/LavaStart.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/events/lava/Install.h"
 #include "src/events/lava/LavaActivityMgr.h"
@@ -61,12 +64,12 @@ class LavaPlayTest : public ViewTest {
     PDS::SetInt(K::Life, 5);
     PDS::SetBool(K::LavaActivityGuideState, true);
     LavaClockCheckHook() = nullptr;  // the online services' check, against the local backend
-    ZEventSystem::Register(GameEventId::OnMainPop, this, ZeventHandler(this, [this](const engine::Args& a) {
+    ZEventSystem::Register(GameEventIds::OnMainPop, this, ZeventHandler(this, [this](const engine::Args& a) {
                              pops.push_back(engine::ArgAt<PopParam>(a, 0, PopParam{}).text);
                            }));
   }
   void TearDown() override {
-    ZEventSystem::Unregister(GameEventId::OnMainPop, this);
+    ZEventSystem::Unregister(GameEventIds::OnMainPop, this);
     gc->DestroyScene();
     BoardHost::SetCurrent(nullptr);
     ScreenUtil::ScreenWidth() = ScreenUtil::ScreenHeight() = 0;
@@ -179,16 +182,16 @@ TEST_F(LavaPlayTest, TheJoinWaitsForTheBackendsClockAndJoinsOnlyWhenItAgrees) {
     if (c.fault.httpStatus) server->SetFault("v1/queryServerTime", c.fault);
     ServerClock(c.serverOffset);
     const size_t asked = TimeChecks();
-    auto* v = Open<UILavaView>(ViewId::Lava);
+    auto* v = Open<UILavaView>(ViewIds::Lava);
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(Tap(v->BindObject(UILavaView::kStart)));
     EXPECT_TRUE(v->joining()) << "the check is under way";
-    EXPECT_TRUE(Closed(ViewId::Lava));
+    EXPECT_TRUE(Closed(ViewIds::Lava));
     EXPECT_EQ(TimeChecks(), asked + 1);
     EXPECT_EQ(LavaActivityMgr::Instance().IsRunning(), c.joins);
     EXPECT_EQ(pops, c.joins ? std::vector<std::string>{} : std::vector<std::string>{"NoInternetPop"});
   }
-  EXPECT_TRUE(RunUntil([&] { return mgr().IsViewOpen(ViewId::LavaStart); }));
+  EXPECT_TRUE(RunUntil([&] { return mgr().IsViewOpen(ViewIds::LavaStart); }));
 }
 
 TEST_F(LavaPlayTest, AWinAtTheLastStageOpensTheCompleteViewWithTheSharePaid) {
@@ -203,17 +206,17 @@ TEST_F(LavaPlayTest, AWinAtTheLastStageOpensTheCompleteViewWithTheSharePaid) {
   ASSERT_TRUE(r.won) << r.log;
   ASSERT_EQ(PDS::GetInt(K::LavaActivityStage), 7);
 
-  auto* v = Open<UILavaActivityView>(ViewId::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   for (const auto& f : v->falling()) EXPECT_NE(f.GetAlive(), v->marks()[0].GetAlive()) << "the own mark never falls";
   // The player taps the background: the replay ends at once, and at the top the complete view comes first.
   ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kBgClose)));
   EXPECT_FALSE(v->replaying());
   EXPECT_EQ(v->Bind<engine::RichText>(UILavaActivityView::kLevelsCount)->text(), "7/7");
-  ASSERT_TRUE(RunUntil([&] { return mgr().IsViewOpen(ViewId::LavaComplete); }));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::LavaActivity)) << "the climb waits for the complete view";
-  harness->StepUntil([&] { return !mgr().GetController(ViewId::LavaComplete)->IsBusy; }, 240, kDt);
-  auto* done = mgr().GetView<UILavaCompleteView>(ViewId::LavaComplete);
+  ASSERT_TRUE(RunUntil([&] { return mgr().IsViewOpen(ViewIds::LavaComplete); }));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::LavaActivity)) << "the climb waits for the complete view";
+  harness->StepUntil([&] { return !mgr().GetController(ViewIds::LavaComplete)->IsBusy; }, 240, kDt);
+  auto* done = mgr().GetView<UILavaCompleteView>(ViewIds::LavaComplete);
   ASSERT_NE(done, nullptr);
   const int share = LavaActivityMgr::Instance().GetCoinShare();
   ASSERT_GT(share, 0);

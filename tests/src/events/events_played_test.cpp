@@ -6,7 +6,8 @@
 #include "src/board/GameController.h"
 #include "src/board/Install.h"
 #include "src/board/fill/FillRandom.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/LavaActivity.h"
+#include "src/core/ids/view/Season.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/events/lava/Install.h"
 #include "src/events/lava/LavaActivityMgr.h"
@@ -92,7 +93,7 @@ TEST_F(PlayedEventsTest, TwoWonLevelsFillTheSeasonAndItsViewCatchesUpToThem) {
   const int stage = PDS::GetInt(K::SeasonStage), collect = PDS::GetInt(K::SeasonCollect);
   ASSERT_TRUE(stage > 0 || collect > 0);
 
-  auto* v = Open<UISeasonView>(ViewId::Season);
+  auto* v = Open<UISeasonView>(ViewIds::Season);
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(harness->StepUntil([&] { return !v->IsCatchingUp(); }, 60 * 40));
   Step(3);
@@ -111,7 +112,7 @@ TEST_F(PlayedEventsTest, AWonLevelIsReplayedInWinAndALostOneInFail) {
   ASSERT_EQ(PDS::GetInt(K::LavaActivityStage), 1);
   const int before = UserDataMgr::GetLavaStageMember(0), after = UserDataMgr::GetLavaStageMember(1);
 
-  auto* v = Open<UILavaActivityView>(ViewId::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   ASSERT_FALSE(v->falling().empty());
   for (const auto& f : v->falling()) EXPECT_NE(f.GetAlive(), v->marks()[0].GetAlive());
@@ -124,8 +125,8 @@ TEST_F(PlayedEventsTest, AWonLevelIsReplayedInWinAndALostOneInFail) {
   EXPECT_EQ(players->text(), std::to_string(after) + "/100");
   EXPECT_TRUE(v->marks()[0].GetAlive()->gameObject()->activeSelf());
   EXPECT_EQ(UserDataMgr::shownLavaStage(), 1);
-  SettleView(ViewId::LavaActivity);
-  EXPECT_TRUE(mgr().CloseViewImmediate(ViewId::LavaActivity));
+  SettleView(ViewIds::LavaActivity);
+  EXPECT_TRUE(mgr().CloseViewImmediate(ViewIds::LavaActivity));
 
   // The next level is lost: the climb ends and its replay drops the own mark.
   PDS::SetInt(K::CurLevel, 2);
@@ -143,9 +144,9 @@ TEST_F(PlayedEventsTest, AWonLevelIsReplayedInWinAndALostOneInFail) {
   EXPECT_FALSE(lava.IsRunning());
   gc->DestroyScene();
   // The loss opens the climb in Fail by itself.
-  SettleView(ViewId::LavaActivity);
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::LavaActivity));
-  v = mgr().GetView<UILavaActivityView>(ViewId::LavaActivity);
+  SettleView(ViewIds::LavaActivity);
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::LavaActivity));
+  v = mgr().GetView<UILavaActivityView>(ViewIds::LavaActivity);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->mode(), Mode::Fail);
   ASSERT_FALSE(v->falling().empty());

@@ -1,10 +1,10 @@
 #include <deque>
 
 #include "engine/core/Random.h"
+#include "src/core/ids/event/OnRefreshLava.h"
 #include "src/events/lava/Install.h"
 #include "src/events/lava/LavaActivityMgr.h"
 #include "tests/src/events/EventsTestSupport.h"
-#include "src/core/GameEventId.h"
 
 using namespace eventstest;
 using namespace std::chrono;
@@ -140,7 +140,7 @@ TEST_F(LavaActivityTest, TheTimeToTheDailyResetAndTheCountdown) {
 TEST_F(LavaActivityTest, SevenWinsShareThePotAndAnExpiredRunClosesOnce) {
   Script(700, 0.1f, 0.07f, 0.2f);
   ASSERT_TRUE(Lava().Join());
-  int& refreshed = Count(GameEventId::OnRefreshLava);
+  int& refreshed = Count(GameEventIds::OnRefreshLava);
   for (int i = 0; i < 6; ++i) Lava().OnLevelWin();
   EXPECT_TRUE(Lava().IsRunning());
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 0);

@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "engine/ui/UITesting.h"
-#include "src/core/GameEventId.h"
 #include "src/core/PopParam.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnMainPop.h"
+#include "src/core/ids/view/Lava.h"
+#include "src/core/ids/view/LavaActivity.h"
+#include "src/core/ids/view/LavaComplete.h"
+#include "src/core/ids/view/LavaIntro.h"
+#include "src/core/ids/view/LavaStart.h"
+#include "src/core/ids/view/ShowBubble.h"
 #include "src/events/lava/LavaActivityMgr.h"
 #include "src/events/lava/UILavaActivityView.h"
 #include "src/events/lava/UILavaViews.h"
@@ -53,12 +58,12 @@ class LavaViewsTest : public mainscreen::MainScreenTest {
     MainScreenTest::SetUp();
     auto script = clock;
     LavaClockCheckHook() = [script](std::function<void(bool)> done) { return Answer(script, std::move(done)); };
-    ZEventSystem::Register(GameEventId::OnMainPop, this, ZeventHandler(this, [this](const engine::Args& a) {
+    ZEventSystem::Register(GameEventIds::OnMainPop, this, ZeventHandler(this, [this](const engine::Args& a) {
                              pops.push_back(engine::ArgAt<PopParam>(a, 0, PopParam{}).text);
                            }));
   }
   void TearDown() override {
-    ZEventSystem::Unregister(GameEventId::OnMainPop, this);
+    ZEventSystem::Unregister(GameEventIds::OnMainPop, this);
     LavaClockCheckHook() = nullptr;
     MainScreenTest::TearDown();
   }
@@ -102,9 +107,9 @@ TEST_F(LavaViewsTest, EveryBoundPathIsInItsTemplate) {
     ASSERT_NE(v, nullptr) << what;
     EXPECT_TRUE(v->missingBindings().empty()) << what << ": " << (v->missingBindings().empty() ? "" : v->missingBindings()[0]);
   };
-  check(Open<UILavaView>(ViewId::Lava), "Lava");
-  check(Open<UILavaStartView>(ViewId::LavaStart), "LavaStart");
-  UILavaActivityView* climb = Open<UILavaActivityView>(ViewId::LavaActivity);
+  check(Open<UILavaView>(ViewIds::Lava), "Lava");
+  check(Open<UILavaStartView>(ViewIds::LavaStart), "LavaStart");
+  UILavaActivityView* climb = Open<UILavaActivityView>(ViewIds::LavaActivity);
   check(climb, "LavaActivity");
   for (int i = 0; i < UILavaActivityView::kStones; ++i) {
     ASSERT_NE(climb->stone(i), nullptr);
@@ -115,53 +120,53 @@ TEST_F(LavaViewsTest, EveryBoundPathIsInItsTemplate) {
   }
   ASSERT_FALSE(climb->marks().empty());
   EXPECT_TRUE(climb->marks()[0]->missingBindings().empty());
-  check(Open<UILavaCompleteView>(ViewId::LavaComplete), "LavaComplete");
-  check(Open<UILavaIntroView>(ViewId::LavaIntro), "LavaIntro");
+  check(Open<UILavaCompleteView>(ViewIds::LavaComplete), "LavaComplete");
+  check(Open<UILavaIntroView>(ViewIds::LavaIntro), "LavaIntro");
 }
 
 TEST_F(LavaViewsTest, EntryChecksTheClockBeforeJoining) {
   // Refused: the message, the view closes, nothing joined.
-  UILavaView* v = Open<UILavaView>(ViewId::Lava);
+  UILavaView* v = Open<UILavaView>(ViewIds::Lava);
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(Tap(v->BindObject(UILavaView::kStart)));
   EXPECT_TRUE(v->joining());
   EXPECT_FALSE(v->BindObject(UILavaView::kButtons)->activeSelf());
   EXPECT_TRUE(v->BindObject(UILavaView::kAsync)->activeSelf());
   clock->answer = false;
-  EXPECT_TRUE(Closed(ViewId::Lava));
+  EXPECT_TRUE(Closed(ViewIds::Lava));
   EXPECT_EQ(pops, std::vector<std::string>{"NoInternetPop"});
   EXPECT_FALSE(LavaActivityMgr::Instance().IsRunning());
 
   // Closed during the check: the check stops, nothing is joined even when it would have passed.
   clock->answer.reset();
-  v = Open<UILavaView>(ViewId::Lava);
+  v = Open<UILavaView>(ViewIds::Lava);
   ASSERT_TRUE(Tap(v->BindObject(UILavaView::kStart)));
   ASSERT_TRUE(Tap(v->BindObject(UILavaView::kClose)));
-  EXPECT_TRUE(Closed(ViewId::Lava));
+  EXPECT_TRUE(Closed(ViewIds::Lava));
   clock->answer = true;
   Step(5, kDt);
   EXPECT_FALSE(LavaActivityMgr::Instance().IsRunning());
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::LavaStart));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::LavaStart));
 
   // Confirmed: joined, and the start view leads on to the climb.
-  v = Open<UILavaView>(ViewId::Lava);
+  v = Open<UILavaView>(ViewIds::Lava);
   ASSERT_TRUE(Tap(v->BindObject(UILavaView::kStart)));
-  EXPECT_TRUE(Closed(ViewId::Lava));
+  EXPECT_TRUE(Closed(ViewIds::Lava));
   EXPECT_TRUE(LavaActivityMgr::Instance().IsRunning());
-  ASSERT_TRUE(harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::LavaStart); }, 60, kDt));
-  Settle(ViewId::LavaStart);
-  auto* start = mgr().GetView<UILavaStartView>(ViewId::LavaStart);
+  ASSERT_TRUE(harness->StepUntil([&] { return mgr().IsViewOpen(ViewIds::LavaStart); }, 60, kDt));
+  Settle(ViewIds::LavaStart);
+  auto* start = mgr().GetView<UILavaStartView>(ViewIds::LavaStart);
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->marks().size(), 12u);
   EXPECT_EQ(start->Bind<engine::RichText>(UILavaStartView::kCount)->text(), "100");
   ASSERT_TRUE(Tap(start->BindObject(UILavaStartView::kClose)));
-  EXPECT_TRUE(harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::LavaActivity); }, 60, kDt));
+  EXPECT_TRUE(harness->StepUntil([&] { return mgr().IsViewOpen(ViewIds::LavaActivity); }, 60, kDt));
 }
 
 TEST_F(LavaViewsTest, EntryShowsTheCooldownThenTheDailyWindow) {
   // 12:00 UTC; a cooldown of 10 minutes left.
   PDS::SetDateTime(K::LavaActivityCd, harness->clock().UtcNow() + std::chrono::minutes(10));
-  UILavaView* v = Open<UILavaView>(ViewId::Lava);
+  UILavaView* v = Open<UILavaView>(ViewIds::Lava);
   ASSERT_NE(v, nullptr);
   auto text = [&] { return v->Bind<engine::RichText>(UILavaView::kTime)->text(); };
   const std::string cooling = text();
@@ -182,16 +187,16 @@ TEST_F(LavaViewsTest, EntryShowsTheCooldownThenTheDailyWindow) {
 
 TEST_F(LavaViewsTest, TheGuideRunsOnceWithTheBackKeyLocked) {
   Run(0, 0);
-  auto* v = Open<UILavaActivityView>(ViewId::LavaActivity);
+  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity);
   ASSERT_NE(v, nullptr);
-  ASSERT_TRUE(harness->StepUntil([&] { return v->guideRunning() && mgr().IsViewOpen(ViewId::ShowBubble); }, 60, kDt));
+  ASSERT_TRUE(harness->StepUntil([&] { return v->guideRunning() && mgr().IsViewOpen(ViewIds::ShowBubble); }, 60, kDt));
   EXPECT_TRUE(PDS::GetBool(K::LavaActivityGuideState));
   EXPECT_TRUE(mgr().BackKeyLocked);
   PressBackKey();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::LavaActivity));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::LavaActivity));
   for (int step = 0; step < 3; ++step) {
     Step(10, kDt);
-    mgr().CloseViewImmediate(ViewId::ShowBubble);
+    mgr().CloseViewImmediate(ViewIds::ShowBubble);
     ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kGuideClick))) << step;
     Step(2, kDt);
   }
@@ -204,9 +209,9 @@ TEST_F(LavaViewsTest, TheGuideRunsOnceWithTheBackKeyLocked) {
   EXPECT_EQ(v->BindObject(UILavaActivityView::kAward)->transform().parent(),
             &v->BindObject(UILavaActivityView::kBg)->transform());
   PressBackKey();
-  EXPECT_TRUE(Closed(ViewId::LavaActivity));
+  EXPECT_TRUE(Closed(ViewIds::LavaActivity));
   // Not again.
-  v = Open<UILavaActivityView>(ViewId::LavaActivity);
+  v = Open<UILavaActivityView>(ViewIds::LavaActivity);
   Step(5, kDt);
   EXPECT_FALSE(v->guideRunning());
   EXPECT_FALSE(v->busy());
@@ -216,7 +221,7 @@ TEST_F(LavaViewsTest, WinReplaysTheStageNeverDroppingTheOwnMark) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   for (int round = 0; round < 2; ++round) {
     Run(1, 0);
-    auto* v = Open<UILavaActivityView>(ViewId::LavaActivity, {int(Mode::Win)});
+    auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
     ASSERT_NE(v, nullptr);
     // 12 + 3 marks on stone 0; 3 of them fall, never mark 0; 12 jump.
     ASSERT_EQ(v->falling().size(), 3u);
@@ -228,14 +233,14 @@ TEST_F(LavaViewsTest, WinReplaysTheStageNeverDroppingTheOwnMark) {
     EXPECT_EQ(OwnMarksShown(v), 1);
     EXPECT_EQ(UserDataMgr::shownLavaStage(), 1);
     EXPECT_EQ(UserDataMgr::GetLavaShowDataCount(), 12);
-    mgr().CloseViewImmediate(ViewId::LavaActivity);
+    mgr().CloseViewImmediate(ViewIds::LavaActivity);
   }
 }
 
 TEST_F(LavaViewsTest, FailDropsTheOwnMarkAndTwoOthers) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(2, 2);
-  auto* v = Open<UILavaActivityView>(ViewId::LavaActivity, {int(Mode::Fail)});
+  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Fail)});
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->falling().size(), 3u);
   int own = 0;
@@ -248,13 +253,13 @@ TEST_F(LavaViewsTest, FailDropsTheOwnMarkAndTwoOthers) {
   EXPECT_TRUE(v->BindObject(UILavaActivityView::kInfoFail)->activeSelf());
   EXPECT_FALSE(v->BindObject(UILavaActivityView::kInfoNormal)->activeSelf());
   ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kBgClose)));
-  EXPECT_TRUE(Closed(ViewId::LavaActivity));
+  EXPECT_TRUE(Closed(ViewIds::LavaActivity));
 }
 
 TEST_F(LavaViewsTest, ABackgroundTapEndsTheReplayAtOnce) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(1, 0);
-  auto* v = Open<UILavaActivityView>(ViewId::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   Step(10, kDt);
   ASSERT_TRUE(v->replaying());
@@ -285,7 +290,7 @@ TEST_F(LavaViewsTest, CompleteViewRowsAndFallOffsets) {
   // Fifteen survivors: 14 share marks shown, the coins counted up to the share.
   Run(7, 7, {100, 58, 54, 37, 30, 24, 20, 15});
   UserDataMgr::FillLavaShowData(3);
-  auto* v = Open<UILavaCompleteView>(ViewId::LavaComplete);
+  auto* v = Open<UILavaCompleteView>(ViewIds::LavaComplete);
   ASSERT_NE(v, nullptr);
   int shown = 0;
   for (const auto& m : v->shares()) shown += m.GetAlive() && m->gameObject()->activeSelf() ? 1 : 0;
@@ -294,35 +299,35 @@ TEST_F(LavaViewsTest, CompleteViewRowsAndFallOffsets) {
   EXPECT_EQ(v->Bind<engine::RichText>(UILavaCompleteView::kWinCoin)->text(),
             std::to_string(LavaActivityMgr::Instance().GetCoinShare()));
   ASSERT_TRUE(Tap(v->BindObject(UILavaCompleteView::kClose)));
-  EXPECT_TRUE(Closed(ViewId::LavaComplete));
+  EXPECT_TRUE(Closed(ViewIds::LavaComplete));
 }
 
 TEST_F(LavaViewsTest, WinAtTheLastStageOpensTheCompleteViewFirst) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(7, 6);
-  auto* v = Open<UILavaActivityView>(ViewId::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kBgClose)));
   // Stage 7: the tap ends the replay but the view waits for the complete view.
-  EXPECT_TRUE(harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::LavaComplete); }, 60, kDt));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::LavaActivity));
+  EXPECT_TRUE(harness->StepUntil([&] { return mgr().IsViewOpen(ViewIds::LavaComplete); }, 60, kDt));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::LavaActivity));
 }
 
 TEST_F(LavaViewsTest, IntroOpensFromTheClimbAndClosesOnATap) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(3, 3);
-  auto* v = Open<UILavaActivityView>(ViewId::LavaActivity);
+  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity);
   ASSERT_NE(v, nullptr);
   EXPECT_FALSE(v->BindObject(UILavaActivityView::kBgClose)->activeSelf());
   ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kInfoBtn)));
-  ASSERT_TRUE(harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::LavaIntro); }, 30, kDt));
-  Settle(ViewId::LavaIntro);
-  auto* intro = mgr().GetView<UILavaIntroView>(ViewId::LavaIntro);
+  ASSERT_TRUE(harness->StepUntil([&] { return mgr().IsViewOpen(ViewIds::LavaIntro); }, 30, kDt));
+  Settle(ViewIds::LavaIntro);
+  auto* intro = mgr().GetView<UILavaIntroView>(ViewIds::LavaIntro);
   EXPECT_NE(intro->Bind<engine::RichText>(UILavaIntroView::kIntro1)->text().find("100"), std::string::npos);
   ASSERT_TRUE(Tap(intro->BindObject(UILavaIntroView::kBg)));
-  EXPECT_TRUE(Closed(ViewId::LavaIntro));
+  EXPECT_TRUE(Closed(ViewIds::LavaIntro));
   ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kClose)));
-  EXPECT_TRUE(Closed(ViewId::LavaActivity));
+  EXPECT_TRUE(Closed(ViewIds::LavaActivity));
 }
 
 class LavaCaptureTest : public LavaViewsTest {
@@ -333,21 +338,21 @@ class LavaCaptureTest : public LavaViewsTest {
 
 TEST_F(LavaCaptureTest, EntryStartAndClimb) {
   PDS::SetBool(K::LavaActivityGuideState, true);
-  Open<UILavaView>(ViewId::Lava);
+  Open<UILavaView>(ViewIds::Lava);
   Step(2, kDt);
   Shot("entry");
-  mgr().CloseViewImmediate(ViewId::Lava);
+  mgr().CloseViewImmediate(ViewIds::Lava);
   Run(0, 0);
-  Open<UILavaStartView>(ViewId::LavaStart);
+  Open<UILavaStartView>(ViewIds::LavaStart);
   Step(2, kDt);
   Shot("start");
-  mgr().CloseViewImmediate(ViewId::LavaStart);
-  Open<UILavaActivityView>(ViewId::LavaActivity);
+  mgr().CloseViewImmediate(ViewIds::LavaStart);
+  Open<UILavaActivityView>(ViewIds::LavaActivity);
   Step(2, kDt);
   Shot("climb_stage0");
-  mgr().CloseViewImmediate(ViewId::LavaActivity);
+  mgr().CloseViewImmediate(ViewIds::LavaActivity);
   Run(4, 3);
-  Open<UILavaActivityView>(ViewId::LavaActivity, {int(Mode::Win)});
+  Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
   Step(45, kDt);
   Shot("climb_mid_run");
 }
@@ -355,12 +360,12 @@ TEST_F(LavaCaptureTest, EntryStartAndClimb) {
 TEST_F(LavaCaptureTest, CompleteAndIntro) {
   for (int s : {5, 12}) {
     Run(7, 7, {100, 58, 54, 37, 30, 24, 20, s});
-    Open<UILavaCompleteView>(ViewId::LavaComplete);
+    Open<UILavaCompleteView>(ViewIds::LavaComplete);
     Step(2, kDt);
     Shot(s <= 9 ? "complete_one_row" : "complete_two_rows");
-    mgr().CloseViewImmediate(ViewId::LavaComplete);
+    mgr().CloseViewImmediate(ViewIds::LavaComplete);
   }
-  Open<UILavaIntroView>(ViewId::LavaIntro);
+  Open<UILavaIntroView>(ViewIds::LavaIntro);
   Step(2, kDt);
   Shot("intro");
 }

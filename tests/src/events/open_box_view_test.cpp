@@ -10,8 +10,9 @@
 #include "engine/core/Window.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnLevelBtnShake.h"
+#include "src/core/ids/view/OpenBox.h"
 #include "src/events/lava/UIOpenBoxView.h"
 #include "src/levels/GameConst.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -33,7 +34,7 @@ class OpenBoxViewTest : public MainScreenTest {
 
   void SetUp() override {
     MainScreenTest::SetUp();
-    ZEventSystem::Register(GameEventId::OnLevelBtnShake, this, ZeventHandler(this, [this](const engine::Args&) { ++shakes; }));
+    ZEventSystem::Register(GameEventIds::OnLevelBtnShake, this, ZeventHandler(this, [this](const engine::Args&) { ++shakes; }));
     GameEvents::On<GameEvents::OnMainShopCoin>(this,
                                                [this](const GameEvents::OnMainShopCoin& e) { coinFlights.push_back(e.coins); });
   }
@@ -44,9 +45,9 @@ class OpenBoxViewTest : public MainScreenTest {
 
   UIOpenBoxView* Open(OpenBoxKind kind, glm::vec3 point = {270.f, 700.f, 0.f}, glm::vec3 scale = {0.5f, 0.5f, 1.f}) {
     EXPECT_TRUE(
-        mgr().OpenView(ViewId::OpenBox, engine::Args{std::any(static_cast<int>(kind)), std::any(point), std::any(scale)}));
+        mgr().OpenView(ViewIds::OpenBox, engine::Args{std::any(static_cast<int>(kind)), std::any(point), std::any(scale)}));
     Step();
-    return mgr().GetView<UIOpenBoxView>(ViewId::OpenBox);
+    return mgr().GetView<UIOpenBoxView>(ViewIds::OpenBox);
   }
   bool WaitPhase(UIOpenBoxView* v, OpenBoxPhase p, float dt = 1.f / 60.f) {
     return harness->StepUntil([&] { return v->phase() == p && !v->IsBusy(); }, 400, dt);
@@ -67,7 +68,7 @@ class OpenBoxViewTest : public MainScreenTest {
     return true;
   }
   bool Closed(float dt = 1.f / 60.f) {
-    return harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::OpenBox); }, 400, dt);
+    return harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::OpenBox); }, 400, dt);
   }
   // Seeds the shared generator so that the next roll of the table gives `n` awards.
   static void SeedFor(const levels::OpenBoxSet& table, size_t n) {
@@ -201,8 +202,8 @@ TEST_F(OpenBoxViewTest, ALoneCoinSitsAtTheTopAndAMirroredLevelChestLandsAtOneHun
     EXPECT_NEAR(v->chest()->anchoredPosition().x, 100.f, 1e-3f);
     EXPECT_NEAR(v->chest()->localScale().x, -1.f, 1e-3f);
     PressBackKey();
-    EXPECT_TRUE(mgr().IsViewOpen(ViewId::OpenBox)) << "the back key never closes it";
-    mgr().CloseView(ViewId::OpenBox);
+    EXPECT_TRUE(mgr().IsViewOpen(ViewIds::OpenBox)) << "the back key never closes it";
+    mgr().CloseView(ViewIds::OpenBox);
     ASSERT_TRUE(Closed());
     EXPECT_EQ(root->GetBlockCount(), 0);
   }

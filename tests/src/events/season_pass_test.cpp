@@ -1,6 +1,6 @@
+#include "src/core/ids/event/OnRefreshSeason.h"
 #include "src/events/progress/SeasonPassMgr.h"
 #include "tests/src/events/EventsTestSupport.h"
-#include "src/core/GameEventId.h"
 
 using namespace eventstest;
 using namespace std::chrono;
@@ -61,7 +61,7 @@ TEST_F(SeasonPassTest, TryStartNeedsItsStrategyRowAndResetsTheSeason) {
   PDS::SetBool(K::SeasonPassState, true);
   PDS::SetBool(K::SeasonOldUser, true);
   UserDataMgr::SetSeasonRewardClaimed(2, true);
-  int& refreshed = Count(GameEventId::OnRefreshSeason);
+  int& refreshed = Count(GameEventIds::OnRefreshSeason);
   Season().TryStart();
   EXPECT_TRUE(Season().IsRunning());
   EXPECT_TRUE(Season().HasTimeLeft());
@@ -148,7 +148,7 @@ TEST_F(SeasonPassTest, TheEndListMergesTheUnclaimedAwardsAndTheBankSortedByItem)
   PDS::SetBool(K::SeasonPassState, true);
   PDS::SetInt(K::SeasonCollectExtra, 105);
   ClaimAllBut(4, {{3, true}, {1, false}});
-  int& refreshed = Count(GameEventId::OnRefreshSeason);
+  int& refreshed = Count(GameEventIds::OnRefreshSeason);
   std::optional<std::vector<PropConfig>> list = Season().EndAndCollectAwards();
   ASSERT_TRUE(list.has_value());
   EXPECT_EQ(*list, (std::vector<PropConfig>{{ItemId::Coin, 5000}, {ItemId::InfinityLife, 1500}}));

@@ -7,6 +7,18 @@
 
 #include "engine/ui/UITesting.h"
 #include "src/core/GameEvents.h"
+#include "src/core/ids/event/OnBuySeasonPass.h"
+#include "src/core/ids/event/OnRefreshMain.h"
+#include "src/core/ids/event/OnRefreshSeason.h"
+#include "src/core/ids/event/ShowBuyPassOver.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/BuyPass.h"
+#include "src/core/ids/view/BuyPassOver.h"
+#include "src/core/ids/view/PassIntro.h"
+#include "src/core/ids/view/Season.h"
+#include "src/core/ids/view/SeasonEnd.h"
+#include "src/core/ids/view/SeasonStart.h"
+#include "src/core/ids/view/ShowBubble.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/events/lava/UIAwardsView.h"
 #include "src/events/progress/Install.h"
@@ -18,7 +30,6 @@
 #include "src/player/events/SeasonPassBooking.h"
 #include "src/player/items/UserDataMgr.h"
 #include "tests/src/view/ViewTestSupport.h"
-#include "src/core/ViewId.h"
 
 namespace {
 
@@ -47,9 +58,9 @@ class SeasonViewTest : public ViewTest {
     PDS::SetInt(K::SeasonCollectExtra, bank);
   }
   UISeasonView* Open() {
-    EXPECT_TRUE(mgr().OpenView(ViewId::Season));
+    EXPECT_TRUE(mgr().OpenView(ViewIds::Season));
     Step();
-    return mgr().GetView<UISeasonView>(ViewId::Season);
+    return mgr().GetView<UISeasonView>(ViewIds::Season);
   }
   void Finish(UISeasonView* v) {
     harness->StepUntil([&] { return !v->IsCatchingUp(); }, 60 * 40);
@@ -58,12 +69,12 @@ class SeasonViewTest : public ViewTest {
   // The texts the bubble shows (empty without a bubble); the bubble is closed afterwards.
   std::string Bubble() {
     std::string out;
-    if (!mgr().IsViewOpen(ViewId::ShowBubble)) return out;
-    if (UIViewBase* b = mgr().GetView<UIViewBase>(ViewId::ShowBubble))
+    if (!mgr().IsViewOpen(ViewIds::ShowBubble)) return out;
+    if (UIViewBase* b = mgr().GetView<UIViewBase>(ViewIds::ShowBubble))
       for (engine::RichText* t : b->gameObject()->GetComponentsInChildren<engine::RichText>())
         if (t->gameObject()->activeInHierarchy()) out += t->text();
-    mgr().CloseView(ViewId::ShowBubble);
-    SettleView(ViewId::ShowBubble);
+    mgr().CloseView(ViewIds::ShowBubble);
+    SettleView(ViewIds::ShowBubble);
     Step();
     return out;
   }
@@ -139,7 +150,8 @@ TEST(SeasonAwardText, CountsCoinsAndDurations) {
 TEST_F(SeasonViewTest, TheCatchUpFillsStageByStageStoresTheShownValuesAndEndsWithTheRefresh) {
   Progress(1, 0, 0, 3, 1, 0);
   int refreshes = 0;
-  ZEventSystem::Register(GameEventId::OnRefreshSeason, &refreshes, ZeventHandler(&refreshes, [&](const engine::Args&) { ++refreshes; }));
+  ZEventSystem::Register(GameEventIds::OnRefreshSeason, &refreshes,
+                         ZeventHandler(&refreshes, [&](const engine::Args&) { ++refreshes; }));
   UISeasonView* v = Open();
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->IsCatchingUp());
@@ -188,8 +200,8 @@ TEST_F(SeasonPlayTest, ClosingMidRunReleasesTheInputBlockAndTheNextOpenResumes) 
   ASSERT_NE(v, nullptr);
   Step(40);
   EXPECT_GT(root->GetBlockCount(), 0);
-  mgr().CloseView(ViewId::Season);
-  SettleView(ViewId::Season);
+  mgr().CloseView(ViewIds::Season);
+  SettleView(ViewIds::Season);
   EXPECT_EQ(root->GetBlockCount(), 0);
   const int stored = PDS::GetInt(K::SeasonShowStage);
   EXPECT_GT(stored, 1);
@@ -228,7 +240,7 @@ TEST_F(SeasonPlayTest, EachCaseOfTheClaimRoutineByTaps) {
   // The paid box of a reached stage without the pass lists its contents.
   ShowStage(v, 5);
   Tap(node(5)->pay_award_go());
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::ShowBubble));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::ShowBubble));
   Bubble();
   EXPECT_FALSE(UserDataMgr::IsSeasonRewardClaimed(5, false));
   // A stage not reached yet.
@@ -248,9 +260,9 @@ TEST_F(SeasonPlayTest, EachCaseOfTheClaimRoutineByTaps) {
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
   Tap(node(5)->pay_claim_btn());
   Step(2);
-  auto* awards = mgr().GetView<UIAwardsView>(ViewId::Awards);
+  auto* awards = mgr().GetView<UIAwardsView>(ViewIds::Awards);
   ASSERT_NE(awards, nullptr);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Awards));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Awards));
   EXPECT_EQ(awards->awards(), rows[5].PaidAward.Awards);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + rows[5].PaidAward.Awards[0].Count);
   EXPECT_TRUE(UserDataMgr::IsSeasonRewardClaimed(5, false));
@@ -261,23 +273,24 @@ TEST_F(SeasonViewTest, StageZerosPaidAwardOpensTheOfferAndTheOfferBooksItsOwnPur
   UISeasonView* v = Open();
   ASSERT_NE(v, nullptr);
   Tap(v->nodes()[0].GetAlive()->pay_award_go());
-  SettleView(ViewId::BuyPass);
-  auto* offer = mgr().GetView<UIBuyPassView>(ViewId::BuyPass);
+  SettleView(ViewIds::BuyPass);
+  auto* offer = mgr().GetView<UIBuyPassView>(ViewIds::BuyPass);
   ASSERT_NE(offer, nullptr);
   for (const char* p : UIBuyPassView::Paths()) EXPECT_NE(offer->BindObject(p), nullptr) << p;
   EXPECT_EQ(offer->paySource(), PaySource::BuyPass);
   Capture("buy_pass.png");
 
   std::vector<std::string> order;
-  for (GameEventId id : {GameEventId::OnBuySeasonPass, GameEventId::OnRefreshSeason, GameEventId::OnRefreshMain, GameEventId::ShowBuyPassOver})
+  for (GameEventId id :
+       {GameEventIds::OnBuySeasonPass, GameEventIds::OnRefreshSeason, GameEventIds::OnRefreshMain, GameEventIds::ShowBuyPassOver})
     ZEventSystem::Register(id, &order, ZeventHandler(&order, [&order, id](const engine::Args&) { order.push_back(std::string(GameEventIdName(id))); }));
   // Another product, or this product sold by someone else, is not this view's.
   GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(IapProductId::RemoveAds), offer->sellerId()});
   EXPECT_FALSE(PDS::GetBool(K::SeasonPassState));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::BuyPass));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::BuyPass));
   GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(IapProductId::SeasonPass), offer->sellerId()});
-  SettleView(ViewId::BuyPass);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyPass));
+  SettleView(ViewIds::BuyPass);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyPass));
   EXPECT_TRUE(PDS::GetBool(K::SeasonPassState));
   EXPECT_TRUE(UserDataMgr::IsSeasonRewardClaimed(0, false));
   EXPECT_TRUE(PDS::GetBool(K::ShouldShowBuyPassOver));
@@ -293,7 +306,7 @@ TEST_F(SeasonViewTest, StageZerosPaidAwardOpensTheOfferAndTheOfferBooksItsOwnPur
 
 TEST_F(SeasonPlayTest, APurchaseCompletedWithNoOfferShownIsBookedOnceByTheAppHandler) {
   int bought = 0;
-  ZEventSystem::Register(GameEventId::OnBuySeasonPass, &bought, ZeventHandler(&bought, [&](const engine::Args&) { ++bought; }));
+  ZEventSystem::Register(GameEventIds::OnBuySeasonPass, &bought, ZeventHandler(&bought, [&](const engine::Args&) { ++bought; }));
   GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(IapProductId::SeasonPass), 12345});
   EXPECT_TRUE(PDS::GetBool(K::SeasonPassState));
   EXPECT_EQ(bought, 1);
@@ -310,9 +323,9 @@ TEST_F(SeasonPlayTest, BuyingAfterTheSeasonsEndSetsTheStateButNoPrivilege) {
 
 TEST_F(SeasonViewTest, TheCelebrationRevealsThePortraitAndClosesOnlyByItsButton) {
   PDS::SetString(K::Name, "Player with a rather long name");
-  ASSERT_TRUE(mgr().OpenView(ViewId::BuyPassOver, {}));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::BuyPassOver, {}));
   Step();
-  auto* v = mgr().GetView<UIBuyPassOverView>(ViewId::BuyPassOver);
+  auto* v = mgr().GetView<UIBuyPassOverView>(ViewIds::BuyPassOver);
   ASSERT_NE(v, nullptr);
   for (const char* p : UIBuyPassOverView::Paths()) EXPECT_NE(v->BindObject(p), nullptr) << p;
   EXPECT_GT(root->GetBlockCount(), 0);
@@ -320,7 +333,7 @@ TEST_F(SeasonViewTest, TheCelebrationRevealsThePortraitAndClosesOnlyByItsButton)
   EXPECT_EQ(v->stage(), BuyPassOverStage::Open);
   Capture("buy_pass_over_awards.png");
   PressBackKey();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::BuyPassOver));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::BuyPassOver));
   Tap(v->BindObject(UIBuyPassOverView::kBlock));
   WaitForInput();
   Step(2);
@@ -332,40 +345,40 @@ TEST_F(SeasonViewTest, TheCelebrationRevealsThePortraitAndClosesOnlyByItsButton)
   Capture("buy_pass_over_portrait.png");
   // Without the main view the portrait does not fly; the view closes.
   Tap(v->BindObject(UIBuyPassOverView::kContinue));
-  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::BuyPassOver); }, 240);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyPassOver));
+  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::BuyPassOver); }, 240);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyPassOver));
   EXPECT_EQ(root->GetBlockCount(), 0);
 }
 
 TEST_F(SeasonViewTest, TheSeasonPopupsShowTheirTextsAndClose) {
   // The start popup after the season's end shows that it is over; the continue button closes it.
   PDS::SetDateTime(K::SeasonEndTime, harness->clock().UtcNow() - std::chrono::hours(1));
-  ASSERT_TRUE(mgr().OpenView(ViewId::SeasonStart, {}));
-  SettleView(ViewId::SeasonStart);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::SeasonStart, {}));
+  SettleView(ViewIds::SeasonStart);
   Step();
-  auto* start = mgr().GetView<UISeasonStartView>(ViewId::SeasonStart);
+  auto* start = mgr().GetView<UISeasonStartView>(ViewIds::SeasonStart);
   ASSERT_NE(start, nullptr);
   for (const char* p : UISeasonStartView::Paths()) EXPECT_NE(start->BindObject(p), nullptr) << p;
   EXPECT_EQ(start->Bind<engine::RichText>(UISeasonStartView::kTimeLeft)->text(), Text("ActivityFinishDesc"));
   Capture("season_start.png");
   Tap(start->BindObject(UISeasonStartView::kContinue));
-  SettleView(ViewId::SeasonStart);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::SeasonStart));
+  SettleView(ViewIds::SeasonStart);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::SeasonStart));
 
-  ASSERT_TRUE(mgr().OpenView(ViewId::SeasonEnd, {}));
-  SettleView(ViewId::SeasonEnd);
-  auto* end = mgr().GetView<UISeasonEndView>(ViewId::SeasonEnd);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::SeasonEnd, {}));
+  SettleView(ViewIds::SeasonEnd);
+  auto* end = mgr().GetView<UISeasonEndView>(ViewIds::SeasonEnd);
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(end->Bind<engine::RichText>(UISeasonEndView::kInfo)->text(), Text("SeasonEndInfoDesc"));
   Tap(end->BindObject(UISeasonEndView::kClose));
-  SettleView(ViewId::SeasonEnd);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::SeasonEnd));
+  SettleView(ViewIds::SeasonEnd);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::SeasonEnd));
 
   // The intro's steps pop in; a tap on the background closes it.
-  ASSERT_TRUE(mgr().OpenView(ViewId::PassIntro, {}));
-  SettleView(ViewId::PassIntro);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::PassIntro, {}));
+  SettleView(ViewIds::PassIntro);
   Step();
-  auto* intro = mgr().GetView<UIPassIntroView>(ViewId::PassIntro);
+  auto* intro = mgr().GetView<UIPassIntroView>(ViewIds::PassIntro);
   ASSERT_NE(intro, nullptr);
   for (const char* p : UIPassIntroView::Paths()) EXPECT_NE(intro->BindObject(p), nullptr) << p;
   EXPECT_TRUE(intro->IsPlaying());
@@ -373,16 +386,16 @@ TEST_F(SeasonViewTest, TheSeasonPopupsShowTheirTextsAndClose) {
   EXPECT_NEAR(intro->BindObject("close_tmpu")->transform().localScale().x, 1.f, 1e-3f);
   Capture("pass_intro.png");
   Tap(intro->BindObject("bg_close_go"));
-  SettleView(ViewId::PassIntro);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::PassIntro));
+  SettleView(ViewIds::PassIntro);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::PassIntro));
   // While the steps still pop in, a tap closes it at once too.
-  ASSERT_TRUE(mgr().OpenView(ViewId::PassIntro, {}));
-  SettleView(ViewId::PassIntro);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::PassIntro, {}));
+  SettleView(ViewIds::PassIntro);
   Step(5);
   EXPECT_TRUE(intro->IsPlaying());
   Tap(intro->BindObject("bg_close_go"));
-  SettleView(ViewId::PassIntro);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::PassIntro));
+  SettleView(ViewIds::PassIntro);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::PassIntro));
   EXPECT_FALSE(intro->IsPlaying());
 }
 

@@ -10,7 +10,9 @@
 #include "engine/core/Random.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/Shop.h"
+#include "src/core/ids/view/Wheel.h"
 #include "src/events/lava/UIAwardsView.h"
 #include "src/events/lava/UIWheelView.h"
 #include "src/levels/GameConst.h"
@@ -30,9 +32,9 @@ class WheelViewTest : public mainscreen::MainScreenTest {
   static constexpr float kDt = 0.1f;
 
   UIWheelView* Open() {
-    EXPECT_TRUE(mgr().OpenView(ViewId::Wheel, {}));
-    SettleView(ViewId::Wheel);
-    return mgr().GetView<UIWheelView>(ViewId::Wheel);
+    EXPECT_TRUE(mgr().OpenView(ViewIds::Wheel, {}));
+    SettleView(ViewIds::Wheel);
+    return mgr().GetView<UIWheelView>(ViewIds::Wheel);
   }
   bool Tap(engine::GameObject* go) {
     auto c = go ? engine::uitest::CenterOf(go) : std::nullopt;
@@ -86,9 +88,9 @@ TEST_F(WheelViewTest, ACoinSpinComesToRestOnTheDrawnSectorAndGrantsItOnce) {
   Tap(v->BindObject(UIWheelView::kBuy));
   EXPECT_FALSE(v->spinning());
   EXPECT_EQ(Coins(), 499);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Shop));
-  SettleView(ViewId::Shop);
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Shop));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Shop));
+  SettleView(ViewIds::Shop);
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Shop));
 
   for (uint32_t seed : {3u}) {
     SCOPED_TRACE(seed);
@@ -108,16 +110,16 @@ TEST_F(WheelViewTest, ACoinSpinComesToRestOnTheDrawnSectorAndGrantsItOnce) {
     const int sector = v->lastSector();
     EXPECT_LT(OffSector(v, sector), 0.01f);
     const auto& a = levels::GameConst::WheelRewards()[static_cast<size_t>(sector)];
-    auto* awards = mgr().GetView<UIAwardsView>(ViewId::Awards);
-    ASSERT_TRUE(mgr().IsViewOpen(ViewId::Awards));
+    auto* awards = mgr().GetView<UIAwardsView>(ViewIds::Awards);
+    ASSERT_TRUE(mgr().IsViewOpen(ViewIds::Awards));
     ASSERT_EQ(awards->awards().size(), 1u);
     EXPECT_EQ(awards->awards()[0].Type, a.Type);
     EXPECT_EQ(awards->awards()[0].Count, a.Count);
     if (a.Type == ItemId::Coin) EXPECT_EQ(Coins(), before - 500 + a.Count);
     EXPECT_TRUE(v->BindObject(UIWheelView::kBuy)->activeSelf());
-    SettleView(ViewId::Awards);
-    mgr().CloseView(ViewId::Awards);
-    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Awards); }, 200, kDt);
+    SettleView(ViewIds::Awards);
+    mgr().CloseView(ViewIds::Awards);
+    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Awards); }, 200, kDt);
   }
 }
 
@@ -133,8 +135,8 @@ TEST_F(WheelViewTest, TheVideoSpinCoolsDownAndNoDoubleSpinGrantsTwice) {
   ASSERT_TRUE(v->spinning());
   GameEvents::Send(GameEvents::OnVideoAdOver{UIWheelView::kPlacement});
   // Closed and reopened mid-spin: still one spin, controls hidden until it ends.
-  mgr().CloseView(ViewId::Wheel);
-  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Wheel); }, 200, kDt);
+  mgr().CloseView(ViewIds::Wheel);
+  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Wheel); }, 200, kDt);
   v = Open();
   EXPECT_TRUE(v->spinning());
   EXPECT_FALSE(v->BindObject(UIWheelView::kBuy)->activeSelf());
@@ -147,8 +149,8 @@ TEST_F(WheelViewTest, TheVideoSpinCoolsDownAndNoDoubleSpinGrantsTwice) {
   EXPECT_EQ(a.Type == ItemId::Coin ? Coins() - 4500 : (a.Type == ItemId::InfinityLife ? a.Count : Awards() - propsBefore),
             a.Count);
   EXPECT_LT(PDS::GetDateTime(K::WheelAdTime, true), harness->clock().UtcNow() + std::chrono::seconds(1));
-  SettleView(ViewId::Awards);
-  mgr().CloseViewImmediate(ViewId::Awards);
+  SettleView(ViewIds::Awards);
+  mgr().CloseViewImmediate(ViewIds::Awards);
 
   // The video spin: cooldown 900 s from the reward, the countdown shown meanwhile.
   GameEvents::Send(GameEvents::OnVideoAdOver{std::string("v_box_again")});
@@ -162,10 +164,10 @@ TEST_F(WheelViewTest, TheVideoSpinCoolsDownAndNoDoubleSpinGrantsTwice) {
   EXPECT_FALSE(v->Text(UIWheelView::kAdCdText)->text().empty());
   // The back key closes the view during the spin; the award is still granted and shown.
   PressBackKey();
-  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Wheel); }, 200, kDt);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Wheel));
+  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Wheel); }, 200, kDt);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Wheel));
   ASSERT_TRUE(SpinEnds(v));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Awards));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Awards));
 }
 
 class WheelCaptureTest : public WheelViewTest {

@@ -4,6 +4,14 @@
 // under <build>/test-artifacts.
 #include <filesystem>
 
+#include "src/core/ids/view/CupFinish.h"
+#include "src/core/ids/view/CupRace.h"
+#include "src/core/ids/view/CupRaceStart.h"
+#include "src/core/ids/view/CupRank.h"
+#include "src/core/ids/view/Graduate.h"
+#include "src/core/ids/view/GraduateFinish.h"
+#include "src/core/ids/view/GraduateRank.h"
+#include "src/core/ids/view/TimeUp.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/ui/level/popups/UIRevivePopups.h"
@@ -48,15 +56,15 @@ class CupCaptureTest : public CupViewTest {
 TEST_F(CupCaptureTest, CupPopups) {
   CupRaceMgr::Instance().TryStart();
   PlayerDataStore::SetInt(PlayerDataKey::CupMultipleIndex, 2);
-  Show<UICupRaceView>(ViewId::CupRace);
+  Show<UICupRaceView>(ViewIds::CupRace);
   Settle(1.f);
   Shot("cup_race_info");
-  mgr().CloseView(ViewId::CupRace);
+  mgr().CloseView(ViewIds::CupRace);
   Settle(1.f);
-  Show<UICupStartView>(ViewId::CupRaceStart);
+  Show<UICupStartView>(ViewIds::CupRaceStart);
   Settle(2.5f);
   Shot("cup_race_start");
-  mgr().CloseView(ViewId::CupRaceStart);
+  mgr().CloseView(ViewIds::CupRaceStart);
   Settle(1.f);
 }
 
@@ -64,13 +72,13 @@ TEST_F(CupCaptureTest, CupLeaderboard) {
   CupRaceMgr::Instance().TryStart();
   PlayerDataStore::SetInt(PlayerDataKey::CupMultipleIndex, 2);
   SeedJoined(1, 30, 6);
-  Show<UICupRankView>(ViewId::CupRank);
+  Show<UICupRankView>(ViewIds::CupRank);
   Settle(3.f);
   Shot("cup_rank_gifts_top");
-  mgr().CloseView(ViewId::CupRank);
+  mgr().CloseView(ViewIds::CupRank);
   Settle(1.f);
   SeedJoined(1, 30, 24);
-  Show<UICupRankView>(ViewId::CupRank);
+  Show<UICupRankView>(ViewIds::CupRank);
   Settle(3.f);
   Shot("cup_rank_own_pinned");
 }
@@ -79,13 +87,13 @@ TEST_F(CupCaptureTest, CupResult) {
   CupRaceMgr::Instance().TryStart();
   harness->clock().SetUtcNow(playertest::Utc(2024, 1, 10, 9, 0, 0));
   SeedJoined(1, 30, 3);
-  Show<UICupFinishView>(ViewId::CupFinish);
+  Show<UICupFinishView>(ViewIds::CupFinish);
   Settle(2.f);
   Shot("cup_finish_prize");
-  mgr().CloseView(ViewId::CupFinish);
+  mgr().CloseView(ViewIds::CupFinish);
   Settle(1.f);
   SeedJoined(1, 30, 14);
-  Show<UICupFinishView>(ViewId::CupFinish);
+  Show<UICupFinishView>(ViewIds::CupFinish);
   Settle(2.f);
   Shot("cup_finish_no_prize");
 }
@@ -94,7 +102,7 @@ TEST_F(CupCaptureTest, TimeUpPopupWithTheMultiplierBar) {
   CupRaceMgr::Instance().TryStart();
   CupRaceMgr::Instance().StepMultiplier();
   CupRaceMgr::Instance().StepMultiplier();
-  auto* v = Show<UITimeUpView>(ViewId::TimeUp);
+  auto* v = Show<UITimeUpView>(ViewIds::TimeUp);
   ASSERT_NE(v, nullptr);
   ASSERT_NE(v->cupBar(), nullptr);
   // The close button steps to the next warning: with nothing collected, the multiplier's.
@@ -106,7 +114,7 @@ TEST_F(CupCaptureTest, TimeUpPopupWithTheMultiplierBar) {
 
 TEST_F(CupCaptureTest, GraduateInvitation) {
   Graduate();
-  Show<UIGraduateView>(ViewId::Graduate);
+  Show<UIGraduateView>(ViewIds::Graduate);
   Settle(1.f);
   Shot("graduate_invitation");
 }
@@ -116,13 +124,13 @@ TEST_F(CupCaptureTest, GraduateLeaderboardAndResult) {
   sg->seeded[0] = Members(30, 2);
   FrameTask::Start(GraduateMgr::Instance().JoinTask());
   Settle(1.5f);
-  Show<UIGraduateRankView>(ViewId::GraduateRank);
+  Show<UIGraduateRankView>(ViewIds::GraduateRank);
   Settle(2.f);
   Shot("graduate_rank");
-  mgr().CloseView(ViewId::GraduateRank);
+  mgr().CloseView(ViewIds::GraduateRank);
   Settle(1.f);
   harness->clock().SetUtcNow(playertest::Utc(2024, 5, 2, 9, 0, 0));
-  Show<UIGraduateFinishView>(ViewId::GraduateFinish);
+  Show<UIGraduateFinishView>(ViewIds::GraduateFinish);
   Settle(2.f);
   Shot("graduate_finish");
 }

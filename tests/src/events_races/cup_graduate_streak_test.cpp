@@ -5,6 +5,9 @@
 
 #include "RaceTestSupport.h"
 #include "src/core/data/PackagedResources.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_GIFT_BLUE.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_GIFT_GREEN.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_GIFT_RED.h"
 #include "src/levels/LevelRepository.h"
 
 namespace racetest {
@@ -36,9 +39,9 @@ TEST_F(CupTest, PlacesAndTheirRewardsAndGiftSprites) {
   EXPECT_EQ(cup.GetRankRewards(10), low);
   EXPECT_EQ(cup.GetRankRewards(11), std::nullopt);
   EXPECT_EQ(cup.GetRankRewards(0), std::nullopt);
-  EXPECT_EQ(cup.GetRankGiftSprite(0), SpriteName::UI_ICON_COMMON_GIFT_RED);
-  EXPECT_EQ(cup.GetRankGiftSprite(3), SpriteName::UI_ICON_COMMON_GIFT_BLUE);
-  EXPECT_EQ(cup.GetRankGiftSprite(25), SpriteName::UI_ICON_COMMON_GIFT_GREEN);
+  EXPECT_EQ(cup.GetRankGiftSprite(0), SpriteNames::UI_ICON_COMMON_GIFT_RED);
+  EXPECT_EQ(cup.GetRankGiftSprite(3), SpriteNames::UI_ICON_COMMON_GIFT_BLUE);
+  EXPECT_EQ(cup.GetRankGiftSprite(25), SpriteNames::UI_ICON_COMMON_GIFT_GREEN);
 }
 
 TEST_F(CupTest, AnExpiredRaceEndsOncePayingThePlayersPlace) {

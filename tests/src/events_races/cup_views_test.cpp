@@ -2,7 +2,16 @@
 // badge, names, colours and gift, the leaderboard's join and query, the information popup's way
 // back, the start popup's gift (once per race) and intro, the result's checks before its buttons,
 // and the in-level popups' bar and warning.
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/CupFinish.h"
+#include "src/core/ids/view/CupRace.h"
+#include "src/core/ids/view/CupRaceStart.h"
+#include "src/core/ids/view/CupRank.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_GIFT_BLUE.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_GIFT_GREEN.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_GIFT_PURPLE.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_GIFT_RED.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/level/popups/UIRevivePopups.h"
@@ -65,7 +74,7 @@ TEST_F(CupViewsTest, TheMultiplierBarWidensTheSelectedCellAndClampsTheIndex) {
 TEST_F(CupViewsTest, RowsShowBadgeOrNumberOwnColoursGiftsAndKeepMadeUpNames) {
   StartCup();
   SeedJoined(1, 30, 12);
-  auto* v = Open<UICupRankView>(ViewId::CupRank);
+  auto* v = Open<UICupRankView>(ViewIds::CupRank);
   ASSERT_NE(v, nullptr);
   Run(3.f);
   UICommonGroupRankWidget* w = v->widget();
@@ -78,10 +87,10 @@ TEST_F(CupViewsTest, RowsShowBadgeOrNumberOwnColoursGiftsAndKeepMadeUpNames) {
   EXPECT_FALSE(byRank[5]->rank_img()->gameObject()->activeSelf());
   EXPECT_EQ(byRank[5]->rank_tmpu()->text(), "5");
   // The gift follows the place: red, purple, blue, then green to the tenth; none below.
-  const std::pair<int, SpriteName> gifts[] = {{1, SpriteName::UI_ICON_COMMON_GIFT_RED},
-                                              {2, SpriteName::UI_ICON_COMMON_GIFT_PURPLE},
-                                              {3, SpriteName::UI_ICON_COMMON_GIFT_BLUE},
-                                              {7, SpriteName::UI_ICON_COMMON_GIFT_GREEN}};
+  const std::pair<int, SpriteName> gifts[] = {{1, SpriteNames::UI_ICON_COMMON_GIFT_RED},
+                                              {2, SpriteNames::UI_ICON_COMMON_GIFT_PURPLE},
+                                              {3, SpriteNames::UI_ICON_COMMON_GIFT_BLUE},
+                                              {7, SpriteNames::UI_ICON_COMMON_GIFT_GREEN}};
   for (auto [rank, sprite] : gifts) {
     ASSERT_TRUE(byRank.count(rank)) << rank;
     EXPECT_EQ(byRank[rank]->award()->award_img()->sprite(), ResMgr::InstanceIfAlive()->GetSprite(sprite)) << rank;
@@ -104,14 +113,14 @@ TEST_F(CupViewsTest, RowsShowBadgeOrNumberOwnColoursGiftsAndKeepMadeUpNames) {
     if (n->shownRank() == 5) EXPECT_EQ(n->name_txt()->text(), made);
   // Tapping a gift shows its place's rewards.
   Tap(byRank[2]->award()->award_img()->gameObject());
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::ShowBubble));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::ShowBubble));
 }
 
 TEST_F(CupViewsTest, TheLeaderboardJoinsFirstQueriesOnEveryOpeningAndReturnsFromInfo) {
   StartCup();
   sg->seeded[1] = Members(30, 30);
   PlayerDataStore::SetInt(PlayerDataKey::CupMultipleIndex, 3);
-  auto* v = Open<UICupRankView>(ViewId::CupRank);
+  auto* v = Open<UICupRankView>(ViewIds::CupRank);
   ASSERT_NE(v, nullptr);
   Run(3.f);
   EXPECT_EQ(sg->joins, 1);
@@ -125,34 +134,34 @@ TEST_F(CupViewsTest, TheLeaderboardJoinsFirstQueriesOnEveryOpeningAndReturnsFrom
   // Info, then the popup's close button: the leaderboard opens again and queries again.
   Tap(v->info_btn());
   Run(1.f);
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::CupRace));
-  auto* info = mgr().GetView<UICupRaceView>(ViewId::CupRace);
-  EXPECT_EQ(info->returnView(), static_cast<int>(ViewId::CupRank));
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::CupRace));
+  auto* info = mgr().GetView<UICupRaceView>(ViewIds::CupRace);
+  EXPECT_EQ(info->returnView(), static_cast<int>(ViewIds::CupRank));
   EXPECT_FALSE(info->start_btn()->activeSelf()) << "a running race offers play, not the join";
   EXPECT_TRUE(info->play_btn()->activeSelf());
   Tap(info->close_btn());
   Run(2.f);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CupRace));
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::CupRank));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CupRace));
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::CupRank));
   EXPECT_EQ(sg->joins, 1);
   EXPECT_EQ(sg->queries, 2);
   // The back key closes the popup without reopening anything.
-  Tap(mgr().GetView<UICupRankView>(ViewId::CupRank)->info_btn());
+  Tap(mgr().GetView<UICupRankView>(ViewIds::CupRank)->info_btn());
   Run(1.f);
-  mgr().CloseView(ViewId::CupRace);
+  mgr().CloseView(ViewIds::CupRace);
   Run(2.f);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CupRank));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CupRank));
 }
 
 TEST_F(CupViewsTest, AFailedJoinShowsNoInternetAndClosesTheLeaderboard) {
   StartCup();
   sg->joinSucceeds = false;
-  auto* v = Open<UICupRankView>(ViewId::CupRank);
+  auto* v = Open<UICupRankView>(ViewIds::CupRank);
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->sync_rect()->gameObject()->activeSelf());
   Run(2.f);
   EXPECT_EQ(popKeys.count("NoInternetPop"), 1u);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CupRank));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CupRank));
   EXPECT_EQ(sg->queries, 0);
 }
 
@@ -161,7 +170,7 @@ TEST_F(CupViewsTest, TheStartPopupGrantsItsGiftOncePerRaceAndLeadsToTheLeaderboa
   sg->seeded[1] = Members(30, 7);
   sg->joinFrames = 2;
   const float before = PlayerDataStore::GetFloat(PlayerDataKey::InfinityLife);
-  auto* v = Open<UICupStartView>(ViewId::CupRaceStart);
+  auto* v = Open<UICupStartView>(ViewIds::CupRaceStart);
   ASSERT_NE(v, nullptr);
   EXPECT_FLOAT_EQ(PlayerDataStore::GetFloat(PlayerDataKey::InfinityLife), before + 1800.f);
   EXPECT_TRUE(PlayerDataStore::GetBool(PlayerDataKey::HasTryJoinCupRace));
@@ -177,15 +186,15 @@ TEST_F(CupViewsTest, TheStartPopupGrantsItsGiftOncePerRaceAndLeadsToTheLeaderboa
   EXPECT_EQ(sg->joins, 1);
   Tap(v->continue_go());
   Run(0.2f);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CupRank)) << "400 ms after the tap";
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CupRank)) << "400 ms after the tap";
   Run(1.f);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::CupRank));
-  mgr().CloseView(ViewId::CupRank);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::CupRank));
+  mgr().CloseView(ViewIds::CupRank);
   Run(1.f);
   // A second opening in the same race (the information popup's own join leads here too).
-  Open<UICupStartView>(ViewId::CupRaceStart);
+  Open<UICupStartView>(ViewIds::CupRaceStart);
   EXPECT_FLOAT_EQ(PlayerDataStore::GetFloat(PlayerDataKey::InfinityLife), before + 1800.f) << "granted once";
-  mgr().CloseView(ViewId::CupRaceStart);
+  mgr().CloseView(ViewIds::CupRaceStart);
   Run(1.f);
   EXPECT_EQ(root->GetBlockCount(), 0) << "closing during the intro releases the block";
 }
@@ -197,17 +206,17 @@ TEST_F(CupViewsTest, TheResultShowsButtonsOnlyAfterTheClockAndTheQueryAndPaysOnc
   ASSERT_TRUE(CupRaceMgr::Instance().IsExpired());
   // A failed clock check: no query, no buttons, the message, the race still expired.
   sg->timeValid = false;
-  auto* v = Open<UICupFinishView>(ViewId::CupFinish);
+  auto* v = Open<UICupFinishView>(ViewIds::CupFinish);
   ASSERT_NE(v, nullptr);
   EXPECT_FALSE(v->bottom_rect()->gameObject()->activeSelf());
   Run(1.f);
   EXPECT_EQ(sg->queries, 0);
   EXPECT_EQ(popKeys.count("NoInternetPop"), 1u);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CupFinish));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CupFinish));
   EXPECT_TRUE(CupRaceMgr::Instance().IsExpired());
   // Then a good clock; a response for another slot changes nothing while the query is out.
   sg->timeValid = true;
-  v = Open<UICupFinishView>(ViewId::CupFinish);
+  v = Open<UICupFinishView>(ViewIds::CupFinish);
   ASSERT_NE(v, nullptr);
   EXPECT_FALSE(v->bottom_rect()->gameObject()->activeSelf());
   GameEvents::Send(GameEvents::OnGroupDataResponse{2, true});
@@ -218,13 +227,13 @@ TEST_F(CupViewsTest, TheResultShowsButtonsOnlyAfterTheClockAndTheQueryAndPaysOnc
   EXPECT_EQ(v->rank_tmpu()->text(), "#3");
   EXPECT_TRUE(v->claim_btn()->activeSelf());
   EXPECT_FALSE(v->continue_btn()->activeSelf());
-  EXPECT_EQ(v->award()->award_img()->sprite(), ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_ICON_COMMON_GIFT_BLUE));
+  EXPECT_EQ(v->award()->award_img()->sprite(), ResMgr::InstanceIfAlive()->GetSprite(SpriteNames::UI_ICON_COMMON_GIFT_BLUE));
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
   Tap(v->claim_btn());
   Run(1.f);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 100);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Awards));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CupFinish));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Awards));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CupFinish));
   EXPECT_FALSE(CupRaceMgr::Instance().IsRunning());
   CupRaceMgr::Instance().End(3);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 100) << "paid once";
@@ -234,7 +243,7 @@ TEST_F(CupViewsTest, PlaceElevenSeesTheNoAwardTextAndContinues) {
   StartCup();
   SeedJoined(1, 30, 11);
   harness->clock().SetUtcNow(playertest::Utc(2024, 1, 10, 9, 0, 0));
-  auto* v = Open<UICupFinishView>(ViewId::CupFinish);
+  auto* v = Open<UICupFinishView>(ViewIds::CupFinish);
   Run(1.f);
   ASSERT_TRUE(v->bottom_rect()->gameObject()->activeSelf());
   EXPECT_EQ(v->rank_tmpu()->text(), "#11");
@@ -244,7 +253,7 @@ TEST_F(CupViewsTest, PlaceElevenSeesTheNoAwardTextAndContinues) {
   Tap(v->continue_btn());
   Run(1.f);
   EXPECT_FALSE(CupRaceMgr::Instance().IsRunning());
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Awards));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Awards));
 }
 
 TEST_F(CupViewsTest, TheSlotPlacesTheBarAndWarnsWhileAMultiplierIsAtRisk) {

@@ -1,6 +1,10 @@
 // The graduate rounds' screens on their real templates: the invitation's update gate and join, the
 // leaderboard's rows by completed rounds, and the result, which loads the final standings before
 // the player can end the cycle and keeps the cycle when it cannot.
+#include "src/core/ids/view/Graduate.h"
+#include "src/core/ids/view/GraduateFinish.h"
+#include "src/core/ids/view/GraduateRank.h"
+#include "src/core/ids/view/Update.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/items/UserDataMgr.h"
@@ -28,7 +32,7 @@ class GraduateViewsTest : public CupViewTest {
   }
   void Join() {
     sg->seeded[0] = Members(30, 3);
-    auto* v = Open<UIGraduateView>(ViewId::Graduate);
+    auto* v = Open<UIGraduateView>(ViewIds::Graduate);
     ASSERT_NE(v, nullptr);
     Tap(v->enter_btn());
     Run(1.f);
@@ -38,14 +42,14 @@ class GraduateViewsTest : public CupViewTest {
 
 TEST_F(GraduateViewsTest, EnterOpensTheUpdateInsteadOfJoiningWhenOneIsAvailable) {
   Versions(true, SDKInterface::GetAppVersionCode() + 1);
-  auto* v = Open<UIGraduateView>(ViewId::Graduate);
+  auto* v = Open<UIGraduateView>(ViewIds::Graduate);
   ASSERT_NE(v, nullptr);
   Tap(v->enter_btn());
   Run(0.5f);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Update));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Update));
   EXPECT_EQ(sg->joins, 0);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Graduate));
-  mgr().CloseView(ViewId::Update);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Graduate));
+  mgr().CloseView(ViewIds::Update);
   Run(0.5f);
   // Without the check the same version joins, and a joined cycle closes the invitation.
   Versions(false, SDKInterface::GetAppVersionCode() + 1);
@@ -54,23 +58,23 @@ TEST_F(GraduateViewsTest, EnterOpensTheUpdateInsteadOfJoiningWhenOneIsAvailable)
   Run(1.f);
   EXPECT_EQ(sg->joins, 1);
   EXPECT_TRUE(GraduateMgr::Instance().IsRunning());
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Graduate));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Graduate));
   EXPECT_EQ(root->GetBlockCount(), 0);
 }
 
 TEST_F(GraduateViewsTest, AFailedJoinKeepsTheInvitationOpen) {
   sg->joinSucceeds = false;
-  auto* v = Open<UIGraduateView>(ViewId::Graduate);
+  auto* v = Open<UIGraduateView>(ViewIds::Graduate);
   Tap(v->enter_btn());
   Run(1.f);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Graduate));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Graduate));
   EXPECT_FALSE(GraduateMgr::Instance().IsRunning());
   EXPECT_EQ(root->GetBlockCount(), 0);
 }
 
 TEST_F(GraduateViewsTest, TheLeaderboardRanksByRoundsWithTheRoundRewardIcons) {
   Join();
-  auto* v = Open<UIGraduateRankView>(ViewId::GraduateRank);
+  auto* v = Open<UIGraduateRankView>(ViewIds::GraduateRank);
   ASSERT_NE(v, nullptr);
   Run(1.f);
   ASSERT_EQ(v->widget()->entries().size(), 30u);
@@ -92,7 +96,7 @@ TEST_F(GraduateViewsTest, TheLeaderboardRanksByRoundsWithTheRoundRewardIcons) {
   EXPECT_FALSE(fifth->name_txt()->text().empty()) << "a nameless member gets a made-up name";
   Tap(v->close_btn());
   Run(1.f);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::GraduateRank));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::GraduateRank));
 }
 
 TEST_F(GraduateViewsTest, TheResultQueriesAfterTheClockCheckAndKeepsTheCycleOffline) {
@@ -102,18 +106,18 @@ TEST_F(GraduateViewsTest, TheResultQueriesAfterTheClockCheckAndKeepsTheCycleOffl
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
   const int queries = sg->queries;
   sg->querySucceeds = false;
-  auto* v = Open<UIGraduateFinishView>(ViewId::GraduateFinish);
+  auto* v = Open<UIGraduateFinishView>(ViewIds::GraduateFinish);
   ASSERT_NE(v, nullptr);
   EXPECT_FALSE(v->bottom_rect()->gameObject()->activeSelf()) << "no way to end the cycle before the standings";
   Run(1.f);
   EXPECT_EQ(sg->queries, queries + 1);
   EXPECT_EQ(popKeys.count("NoInternetPop"), 1u);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::GraduateFinish));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::GraduateFinish));
   EXPECT_TRUE(GraduateMgr::Instance().IsExpired()) << "the cycle stays for a later try";
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins);
 
   sg->querySucceeds = true;
-  v = Open<UIGraduateFinishView>(ViewId::GraduateFinish);
+  v = Open<UIGraduateFinishView>(ViewIds::GraduateFinish);
   Run(1.f);
   ASSERT_TRUE(v->bottom_rect()->gameObject()->activeSelf());
   EXPECT_EQ(v->rank_tmpu()->text(), "#3");
@@ -121,18 +125,18 @@ TEST_F(GraduateViewsTest, TheResultQueriesAfterTheClockCheckAndKeepsTheCycleOffl
   EXPECT_TRUE(v->award()->coin_rect()->gameObject()->activeSelf());
   EXPECT_EQ(v->award()->coin_tmpu()->text(), "200");
   Tap(v->close_btn());
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::GraduateFinish)) << "the close button has no click";
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::GraduateFinish)) << "the close button has no click";
   Tap(v->claim_btn());
   Run(1.f);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 200);
   EXPECT_FALSE(GraduateMgr::Instance().IsRunning());
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::GraduateFinish));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::GraduateFinish));
 }
 
 TEST_F(GraduateViewsTest, TheFinishLayoutSplitsTheHeightBetweenHeaderListAndFooter) {
   Join();
   harness->clock().SetUtcNow(playertest::Utc(2024, 5, 2, 9, 0, 0));
-  auto* v = Open<UIGraduateFinishView>(ViewId::GraduateFinish);
+  auto* v = Open<UIGraduateFinishView>(ViewIds::GraduateFinish);
   ASSERT_NE(v, nullptr);
   const float H = v->rect()->rect().height, t = v->top_rect()->sizeDelta().y, b = v->bottom_rect()->sizeDelta().y;
   EXPECT_FLOAT_EQ(v->rank_rect()->sizeDelta().y, H - t - b);

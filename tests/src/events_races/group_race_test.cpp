@@ -3,6 +3,7 @@
 #include <random>
 
 #include "RaceTestSupport.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_4_OPEN.h"
 
 namespace racetest {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(GroupRaceTest, TheMissionsStagesTargetsAndWinsLeft) {
     EXPECT_EQ(space.GetGroupSize(), c.racers);
     EXPECT_EQ(space.GetWinsLeft(), c.left);
   }
-  EXPECT_EQ(SpaceMissionMgr::GetBoxSprite(1, true), SpriteName::UI_ICON_COMMON_BOX_4_OPEN);
+  EXPECT_EQ(SpaceMissionMgr::GetBoxSprite(1, true), SpriteNames::UI_ICON_COMMON_BOX_4_OPEN);
   EXPECT_EQ(SpaceMissionMgr::GetPlanetKey(3), "");
 }
 

@@ -1,5 +1,7 @@
 // The level-start popup's race banners and their host: the kind chosen from the races, switching,
 // the height, a width set before a banner exists, the node layout, and a join left to finish.
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/SkyRaceRank.h"
 #include "src/events/races/RaceBanners.h"
 #include "src/events/races/SkyRaceViews.h"
 #include "src/ui/level/popups/UILevelView.h"
@@ -106,7 +108,7 @@ TEST_F(RaceBannersTest, TheLevelPopupShowsTheSkyBannerAndItsRacerOpensTheRankVie
   groups->ids[2] = "g2";
   groups->rows[2] = {Row("a", 9, 1), Row("me", 4, 2, true)};
   SkyRaceMgr::Instance().RebuildRank();
-  auto* level = Open<UILevelView>(ViewId::Level, LevelStart::Normal(30).ToArgs());
+  auto* level = Open<UILevelView>(ViewIds::Level, LevelStart::Normal(30).ToArgs());
   ASSERT_NE(level, nullptr);
   ASSERT_NE(level->bannerHost(), nullptr);
   EXPECT_GT(level->bannerHost()->GetCurrentHeight(), 0.f);
@@ -116,13 +118,13 @@ TEST_F(RaceBannersTest, TheLevelPopupShowsTheSkyBannerAndItsRacerOpensTheRankVie
   Run(0.5f);
   Tap(sky->node(1)->binder().Object("bg_img"));
   Run(1.f);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Level));
-  auto* rank = mgr().GetView<UISkyRaceRankView>(ViewId::SkyRaceRank);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Level));
+  auto* rank = mgr().GetView<UISkyRaceRankView>(ViewIds::SkyRaceRank);
   ASSERT_NE(rank, nullptr);
-  EXPECT_EQ(rank->opener(), static_cast<int>(ViewId::Level));
-  mgr().CloseView(ViewId::SkyRaceRank);
+  EXPECT_EQ(rank->opener(), static_cast<int>(ViewIds::Level));
+  mgr().CloseView(ViewIds::SkyRaceRank);
   Run(1.f);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Level)) << "closing the rank view reopens the level-start popup";
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Level)) << "closing the rank view reopens the level-start popup";
 }
 
 }  // namespace

@@ -3,6 +3,13 @@
 // view, and the level-start popup with each banner state. Pictures under <build>/test-artifacts.
 #include <filesystem>
 
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/SkyRace.h"
+#include "src/core/ids/view/SkyRaceRank.h"
+#include "src/core/ids/view/SpaceMIssionInfo.h"
+#include "src/core/ids/view/SpaceMission.h"
+#include "src/core/ids/view/SpaceMissionRank.h"
 #include "src/events/races/RaceBanners.h"
 #include "src/events/races/SkyRaceViews.h"
 #include "src/events/races/SpaceMissionViews.h"
@@ -31,7 +38,7 @@ class RaceCaptureTest : public RaceViewTest {
   void Hide(ViewId id) {
     mgr().CloseView(id);
     Settle(1.f);
-    for (ViewId follow : {ViewId::Awards, ViewId::SkyRace, ViewId::SpaceMission, ViewId::Level}) {
+    for (ViewId follow : {ViewIds::Awards, ViewIds::SkyRace, ViewIds::SpaceMission, ViewIds::Level}) {
       if (mgr().IsViewOpen(follow)) {
         mgr().CloseView(follow);
         Settle(1.f);
@@ -48,20 +55,20 @@ class RaceCaptureTest : public RaceViewTest {
     PlayerDataStore::SetString(key, nlohmann::json{{"List", list}}.dump());
   }
   void LevelPopup(const std::string& name) {
-    Show(ViewId::Level, LevelStart::Normal(30).ToArgs());
+    Show(ViewIds::Level, LevelStart::Normal(30).ToArgs());
     Settle(1.5f);
     Shot(name);
-    mgr().CloseView(ViewId::Level);
+    mgr().CloseView(ViewIds::Level);
     Settle(1.f);
   }
 };
 
 TEST_F(RaceCaptureTest, SkyRaceScreens) {
   StartSky();
-  Show(ViewId::SkyRace);
+  Show(ViewIds::SkyRace);
   Settle(1.f);
   Shot("sky_race_invitation");
-  Hide(ViewId::SkyRace);
+  Hide(ViewIds::SkyRace);
 
   // Mid-race: four planes on their way, one racer with a team name that needs escaping.
   groups->ids[2] = "g2";
@@ -69,45 +76,45 @@ TEST_F(RaceCaptureTest, SkyRaceScreens) {
   groups->rows[2][2].TeamName = "<b>Bold</b> & co";
   SkyRaceMgr::Instance().RebuildRank();
   Snapshot(PlayerDataKey::SkyRaceLocalData, {{"a", 1, 9}, {"me", 2, 5}, {"b", 3, 4}, {"c", 4, 1}, {"d", 5, 0}});
-  Show(ViewId::SkyRaceRank);
+  Show(ViewIds::SkyRaceRank);
   Settle(3.f);
   Shot("sky_race_rank_mid");
-  Hide(ViewId::SkyRaceRank);
+  Hide(ViewIds::SkyRaceRank);
 
   // The player finished second: the own panel with its claim text, the winner's beside it.
   groups->rows[2] = {Row("a", 15, 1), Row("me", 15, 2, true), Row("b", 9, 3), Row("c", 5, 4), Row("d", 1, 5)};
   SkyRaceMgr::Instance().RebuildRank();
-  Show(ViewId::SkyRaceRank);
+  Show(ViewIds::SkyRaceRank);
   Settle(3.f);
   Shot("sky_race_rank_victory");
 }
 
 TEST_F(RaceCaptureTest, SpaceMissionScreens) {
   StartSpace();
-  Show(ViewId::SpaceMission);
+  Show(ViewIds::SpaceMission);
   Settle(1.f);
   Shot("space_mission_invitation");
-  Hide(ViewId::SpaceMission);
+  Hide(ViewIds::SpaceMission);
 
   groups->ids[3] = "g3";
   groups->rows[3] = {Row("a", 2, 1), Row("me", 1, 2, true), Row("c", 0, 3), Row("d", 1, 4), Row("e", 0, 5)};
   SpaceMissionMgr::Instance().RebuildRank();
-  Show(ViewId::SpaceMissionRank);
+  Show(ViewIds::SpaceMissionRank);
   Settle(3.f);
   Shot("space_mission_rank_mid");
 
-  auto* rank = mgr().GetView<UISpaceMissionRankView>(ViewId::SpaceMissionRank);
+  auto* rank = mgr().GetView<UISpaceMissionRankView>(ViewIds::SpaceMissionRank);
   ASSERT_NE(rank, nullptr);
-  mgr().OpenView(ViewId::SpaceMIssionInfo, {});
+  mgr().OpenView(ViewIds::SpaceMIssionInfo, {});
   Settle(3.f);
   Shot("space_mission_info");
-  mgr().CloseView(ViewId::SpaceMIssionInfo);
+  mgr().CloseView(ViewIds::SpaceMIssionInfo);
   Settle(1.f);
-  Hide(ViewId::SpaceMissionRank);
+  Hide(ViewIds::SpaceMissionRank);
 
   groups->rows[3] = {Row("a", 2, 1), Row("me", 3, 2, true), Row("c", 0, 3), Row("d", 1, 4), Row("e", 0, 5)};
   SpaceMissionMgr::Instance().RebuildRank();
-  Show(ViewId::SpaceMissionRank);
+  Show(ViewIds::SpaceMissionRank);
   Settle(3.f);
   Shot("space_mission_rank_victory");
 }

@@ -1,5 +1,9 @@
 // The sky race's invitation and race view: the join from the start button, the replay from the
 // stored snapshot to the group's rows, the throttled poll, the claim from the own victory panel.
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/SkyRace.h"
+#include "src/core/ids/view/SkyRaceRank.h"
 #include "src/events/races/SkyRaceViews.h"
 #include "tests/src/events_races/RaceViewTestSupport.h"
 
@@ -15,33 +19,33 @@ class SkyRaceViewsTest : public RaceViewTest {
   }
   UISkyRaceRankView* OpenRank(const engine::Args& args = {}) {
     SkyRaceMgr::Instance().RebuildRank();
-    return Open<UISkyRaceRankView>(ViewId::SkyRaceRank, args);
+    return Open<UISkyRaceRankView>(ViewIds::SkyRaceRank, args);
   }
 };
 
 TEST_F(SkyRaceViewsTest, StartJoinsWithTheWaitingSignThenTheRaceViewReplacesTheInvitation) {
   StartSky();
   groups->joinFrames = 10;
-  auto* v = Open<UISkyRaceView>(ViewId::SkyRace);
+  auto* v = Open<UISkyRaceView>(ViewIds::SkyRace);
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->start_btn()->activeSelf());
   EXPECT_FALSE(v->async_go()->activeSelf());
   Tap(v->start_btn());
   EXPECT_FALSE(v->start_btn()->activeSelf()) << "the start button is hidden while joining";
   EXPECT_TRUE(v->async_go()->activeSelf());
-  harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::SkyRaceRank); }, 200);
+  harness->StepUntil([&] { return mgr().IsViewOpen(ViewIds::SkyRaceRank); }, 200);
   EXPECT_TRUE(SkyRaceMgr::Instance().HasGroupId());
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::SkyRace));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::SkyRace));
   EXPECT_EQ(groups->joins.size(), 1u);
 }
 
 TEST_F(SkyRaceViewsTest, AFailedJoinShowsTheStartButtonAgainAndTheTimeLeftEndsAsFinished) {
   StartSky();
   groups->joinSucceeds = false;
-  auto* v = Open<UISkyRaceView>(ViewId::SkyRace);
+  auto* v = Open<UISkyRaceView>(ViewIds::SkyRace);
   Tap(v->start_btn());
   Step(5);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::SkyRace));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::SkyRace));
   EXPECT_TRUE(v->start_btn()->activeSelf());
   EXPECT_FALSE(v->async_go()->activeSelf());
   harness->clock().SetUtcNow(playertest::Utc(2024, 1, 15, 9, 0, 0));
@@ -101,11 +105,11 @@ TEST_F(SkyRaceViewsTest, ReplaysFromTheSnapshotToTheRows) {
       EXPECT_FALSE(v->lane(static_cast<int>(i))->player_info_rect()->gameObject()->activeSelf());
       EXPECT_FALSE(v->panel(static_cast<int>(i))->shown());
     }
-    mgr().CloseView(ViewId::SkyRaceRank);
-    SettleView(ViewId::SkyRaceRank);
+    mgr().CloseView(ViewIds::SkyRaceRank);
+    SettleView(ViewIds::SkyRaceRank);
     Step(3);
-    mgr().CloseView(ViewId::SkyRace);
-    SettleView(ViewId::SkyRace);
+    mgr().CloseView(ViewIds::SkyRace);
+    SettleView(ViewIds::SkyRace);
   }
 }
 
@@ -160,21 +164,21 @@ TEST_F(SkyRaceViewsTest, TappingTheOwnPanelClaimsAndTheLevelOpenerComesBack) {
   groups->rows[2] = {Row("me", 15, 1, true), Row("b", 4, 2)};
   Snapshot({{"me", 1, 15}, {"b", 2, 4}});
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
-  auto* v = OpenRank({std::any(ViewId::Level)});
+  auto* v = OpenRank({std::any(ViewIds::Level)});
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->opener(), static_cast<int>(ViewId::Level));
+  EXPECT_EQ(v->opener(), static_cast<int>(ViewIds::Level));
   Run(0.3f);
   ASSERT_TRUE(v->panel(0)->shown());
   Tap(v->panel(0)->bg_img()->gameObject());
   Run(1.f);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::SkyRaceRank));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::SkyRaceRank));
   EXPECT_GT(UserDataMgr::GetItemCount(ItemId::Coin), coins) << "the reward is granted";
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Awards));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Awards));
   EXPECT_FALSE(SkyRaceMgr::Instance().HasGroupId()) << "a settled race leaves the group";
-  mgr().CloseView(ViewId::Awards);
+  mgr().CloseView(ViewIds::Awards);
   Run(1.f);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Level)) << "the level-start popup reopens";
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::SkyRace));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Level)) << "the level-start popup reopens";
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::SkyRace));
 }
 
 TEST_F(SkyRaceViewsTest, ClosingFromTheHomePageOffersTheNextRaceAndTheInfoButtonDoesNothing) {
@@ -183,14 +187,14 @@ TEST_F(SkyRaceViewsTest, ClosingFromTheHomePageOffersTheNextRaceAndTheInfoButton
   groups->rows[2] = {Row("me", 15, 1, true), Row("b", 4, 2)};
   auto* v = OpenRank();
   Tap(v->info_btn());
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::SkyRaceRank));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::SkyRaceRank));
   v->RequestClaim();
   Run(1.f);
-  if (mgr().IsViewOpen(ViewId::Awards)) {
-    mgr().CloseView(ViewId::Awards);
+  if (mgr().IsViewOpen(ViewIds::Awards)) {
+    mgr().CloseView(ViewIds::Awards);
     Run(1.f);
   }
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::SkyRace)) << "joins are still open";
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::SkyRace)) << "joins are still open";
 }
 
 }  // namespace

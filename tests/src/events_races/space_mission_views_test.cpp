@@ -1,6 +1,10 @@
 // The space mission's invitation, race view and info view on their real templates: the join, the
 // climb from the snapshot, a stage won by the player and one won by another racer, the info view's
 // schedule and its way back to the race view.
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/SpaceMIssionInfo.h"
+#include "src/core/ids/view/SpaceMission.h"
+#include "src/core/ids/view/SpaceMissionRank.h"
 #include "src/events/races/SpaceMissionViews.h"
 #include "tests/src/events_races/RaceViewTestSupport.h"
 
@@ -16,11 +20,11 @@ class SpaceMissionViewsTest : public RaceViewTest {
   }
   UISpaceMissionRankView* OpenRank(const engine::Args& args = {}) {
     SpaceMissionMgr::Instance().RebuildRank();
-    return Open<UISpaceMissionRankView>(ViewId::SpaceMissionRank, args);
+    return Open<UISpaceMissionRankView>(ViewIds::SpaceMissionRank, args);
   }
   void CloseAwardsIfOpen() {
-    if (mgr().IsViewOpen(ViewId::Awards)) {
-      mgr().CloseView(ViewId::Awards);
+    if (mgr().IsViewOpen(ViewIds::Awards)) {
+      mgr().CloseView(ViewIds::Awards);
       Run(1.f);
     }
   }
@@ -29,12 +33,12 @@ class SpaceMissionViewsTest : public RaceViewTest {
 TEST_F(SpaceMissionViewsTest, StartJoinsTheStageAndOpensTheRaceView) {
   StartSpace();
   groups->joinFrames = 6;
-  auto* v = Open<UISpaceMissionView>(ViewId::SpaceMission);
+  auto* v = Open<UISpaceMissionView>(ViewIds::SpaceMission);
   ASSERT_NE(v, nullptr);
   Tap(v->start_btn());
   EXPECT_TRUE(v->async_go()->activeSelf());
-  harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::SpaceMissionRank); }, 200);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::SpaceMission));
+  harness->StepUntil([&] { return mgr().IsViewOpen(ViewIds::SpaceMissionRank); }, 200);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::SpaceMission));
   ASSERT_EQ(groups->joins.size(), 1u);
   EXPECT_EQ(groups->joins[0].level, 0) << "the Moon's group";
 }
@@ -74,11 +78,11 @@ TEST_F(SpaceMissionViewsTest, AStageWonByThePlayerIsClaimedAndTheNextPlanetIsOff
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
   Tap(own->victory_bg_img()->gameObject());
   Run(1.f);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::SpaceMissionRank));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::SpaceMissionRank));
   EXPECT_GT(UserDataMgr::GetItemCount(ItemId::Coin), coins);
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::SpaceMissionStage), 1) << "on to Mars";
   CloseAwardsIfOpen();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::SpaceMission)) << "the invitation for the next planet";
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::SpaceMission)) << "the invitation for the next planet";
 }
 
 TEST_F(SpaceMissionViewsTest, AStageWonByAnotherRacerEndsAsLostOnTheSamePlanet) {
@@ -89,12 +93,12 @@ TEST_F(SpaceMissionViewsTest, AStageWonByAnotherRacerEndsAsLostOnTheSamePlanet) 
   Run(0.3f);
   EXPECT_EQ(v->rank_desc_tmpu()->text(), LanguageMgr::Instance().GetText("SpaceMissionFailedDesc"));
   EXPECT_TRUE(v->lane(0)->victoryShown()) << "no snapshot: the winner's panel at once";
-  mgr().CloseView(ViewId::SpaceMissionRank);
+  mgr().CloseView(ViewIds::SpaceMissionRank);
   Run(1.f);
   CloseAwardsIfOpen();
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::SpaceMissionStage), 0);
   EXPECT_FALSE(SpaceMissionMgr::Instance().HasGroupId());
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::SpaceMission));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::SpaceMission));
 }
 
 TEST_F(SpaceMissionViewsTest, TheInfoViewScalesItsPartsInOnScheduleAndGivesThePanelBack) {
@@ -106,7 +110,7 @@ TEST_F(SpaceMissionViewsTest, TheInfoViewScalesItsPartsInOnScheduleAndGivesThePa
   auto* rank = OpenRank();
   Tap(rank->info_btn());
   EXPECT_FALSE(rank->main_rect()->gameObject()->activeSelf()) << "the race view hides its panel";
-  auto* info = mgr().GetView<UISpaceMissionInfoView>(ViewId::SpaceMIssionInfo);
+  auto* info = mgr().GetView<UISpaceMissionInfoView>(ViewIds::SpaceMIssionInfo);
   ASSERT_NE(info, nullptr);
   EXPECT_TRUE(info->missingBindings().empty());
   // Part i starts at kStarts[i]: before it, it is at scale 0; 0.5 s after, at 1.
@@ -118,10 +122,10 @@ TEST_F(SpaceMissionViewsTest, TheInfoViewScalesItsPartsInOnScheduleAndGivesThePa
   Step(42, 0.05f);  // 2.8 s
   for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(info->part(i)->localScale().x, 1.f) << i;
   EXPECT_NEAR(info->stage_pro()->fillAmount(), 1.f / 3.f, 1e-5) << "Mars with no wins";
-  EXPECT_FALSE(mgr().GetController(ViewId::SpaceMIssionInfo)->IsBusy);
+  EXPECT_FALSE(mgr().GetController(ViewIds::SpaceMIssionInfo)->IsBusy);
   Tap(info->bg_close_go());
   Run(0.5f);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::SpaceMIssionInfo));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::SpaceMIssionInfo));
   EXPECT_TRUE(rank->main_rect()->gameObject()->activeSelf());
 }
 

@@ -11,7 +11,10 @@
 #include "src/core/fx/FxComponents.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/res/ComponentRegistry.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/ResNameFwd.h"
+#include "src/core/res/names/PrefabName/EFFECT_BOX_POSUI.h"
+#include "src/core/res/names/PrefabName/EFFECT_JINSE_POSUI.h"
+#include "src/core/res/names/PrefabName/EFFECT_XIAOCHU.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -37,10 +40,10 @@ class ParticleTest : public ::testing::Test {
   void SetUp() override {
     RegisterFxComponents(ComponentRegistry::Instance());
     engine::SortingLayer::SetLayers({"Default", "Particle", "UI"});
-    templates[PrefabName::EFFECT_XIAOCHU] = PrefabTemplate::Parse("EFFECT_XIAOCHU", Template("ParticleSystem", false, {0}));
-    templates[PrefabName::EFFECT_BOX_POSUI] =
+    templates[PrefabNames::EFFECT_XIAOCHU] = PrefabTemplate::Parse("EFFECT_XIAOCHU", Template("ParticleSystem", false, {0}));
+    templates[PrefabNames::EFFECT_BOX_POSUI] =
         PrefabTemplate::Parse("EFFECT_BOX_POSUI", Template("ParticleSystem", true, {5, 1, 3}));
-    templates[PrefabName::EFFECT_JINSE_POSUI] =
+    templates[PrefabNames::EFFECT_JINSE_POSUI] =
         PrefabTemplate::Parse("EFFECT_JINSE_POSUI", Template("ParticleSystem", true, {2, 2}));
     ParticleMgr::prefabSource() = [this](PrefabName id) -> std::shared_ptr<PrefabTemplate> {
       auto it = templates.find(id);
@@ -67,17 +70,17 @@ class ParticleTest : public ::testing::Test {
 };
 
 TEST_F(ParticleTest, EveryTemplateGetsItsOwnBandOfSortingOrders) {
-  ASSERT_TRUE(templates[PrefabName::EFFECT_BOX_POSUI]);
-  ParticleObject* a = mgr().PlayAtPos({0, 0, 0}, PrefabName::EFFECT_XIAOCHU, 1.f);
-  ParticleObject* b = mgr().PlayAtPos({1, 2, 0}, PrefabName::EFFECT_BOX_POSUI, 1.f);
-  ParticleObject* c = mgr().PlayAtPos({0, 0, 0}, PrefabName::EFFECT_JINSE_POSUI, 1.f);
+  ASSERT_TRUE(templates[PrefabNames::EFFECT_BOX_POSUI]);
+  ParticleObject* a = mgr().PlayAtPos({0, 0, 0}, PrefabNames::EFFECT_XIAOCHU, 1.f);
+  ParticleObject* b = mgr().PlayAtPos({1, 2, 0}, PrefabNames::EFFECT_BOX_POSUI, 1.f);
+  ParticleObject* c = mgr().PlayAtPos({0, 0, 0}, PrefabNames::EFFECT_JINSE_POSUI, 1.f);
   ASSERT_TRUE(a && b && c);
-  EXPECT_EQ(ParticleObject::BaseOrderOf(PrefabName::EFFECT_XIAOCHU), 0);
-  EXPECT_EQ(ParticleObject::BaseOrderOf(PrefabName::EFFECT_BOX_POSUI), -20);
-  EXPECT_EQ(ParticleObject::BaseOrderOf(PrefabName::EFFECT_JINSE_POSUI), -40);
+  EXPECT_EQ(ParticleObject::BaseOrderOf(PrefabNames::EFFECT_XIAOCHU), 0);
+  EXPECT_EQ(ParticleObject::BaseOrderOf(PrefabNames::EFFECT_BOX_POSUI), -20);
+  EXPECT_EQ(ParticleObject::BaseOrderOf(PrefabNames::EFFECT_JINSE_POSUI), -40);
   // Authored 5, 1, 3 -> ranks 2, 0, 1.
   EXPECT_EQ(Orders(b), (std::vector<int>{-18, -20, -19}));
-  EXPECT_EQ(ParticleObject::RankOrderOf(PrefabName::EFFECT_BOX_POSUI), 0x021u);
+  EXPECT_EQ(ParticleObject::RankOrderOf(PrefabNames::EFFECT_BOX_POSUI), 0x021u);
   EXPECT_EQ(b->EffectRoot()->transform().parent(), &root.Get()->transform());
   EXPECT_EQ(b->EffectRoot()->transform().position(), glm::vec3(1, 2, 0));
   for (auto& r : b->renderers) EXPECT_EQ(r.Get()->sortingLayerID(), engine::SortingLayer::NameToID("Particle"));
@@ -91,7 +94,7 @@ TEST_F(ParticleTest, EveryTemplateGetsItsOwnBandOfSortingOrders) {
 }
 
 TEST_F(ParticleTest, ATimedEffectParksItselfAndIsReused) {
-  ParticleObject* o = mgr().PlayAtPos({0, 0, 0}, PrefabName::EFFECT_BOX_POSUI, 1.5f);
+  ParticleObject* o = mgr().PlayAtPos({0, 0, 0}, PrefabNames::EFFECT_BOX_POSUI, 1.5f);
   ASSERT_TRUE(o);
   engine::GameObject* inst = o->EffectRoot();
   h.Step(89, 1.f / 60.f);
@@ -100,34 +103,34 @@ TEST_F(ParticleTest, ATimedEffectParksItselfAndIsReused) {
   EXPECT_TRUE(o->inPool);
   EXPECT_FALSE(inst->activeSelf());
   EXPECT_FALSE(o->registered());
-  EXPECT_EQ(mgr().PoolOf(PrefabName::EFFECT_BOX_POSUI)->IdleCount(), 1u);
+  EXPECT_EQ(mgr().PoolOf(PrefabNames::EFFECT_BOX_POSUI)->IdleCount(), 1u);
 
-  ParticleObject* again = mgr().PlayAtPos({3, 0, 0}, PrefabName::EFFECT_BOX_POSUI, 0.f);
+  ParticleObject* again = mgr().PlayAtPos({3, 0, 0}, PrefabNames::EFFECT_BOX_POSUI, 0.f);
   EXPECT_EQ(again, o);
   EXPECT_EQ(again->EffectRoot(), inst);  // no new instance
   EXPECT_TRUE(inst->activeSelf());
   mgr().Release(again);
   mgr().Release(again);  // parks once
-  EXPECT_EQ(mgr().PoolOf(PrefabName::EFFECT_BOX_POSUI)->IdleCount(), 1u);
+  EXPECT_EQ(mgr().PoolOf(PrefabNames::EFFECT_BOX_POSUI)->IdleCount(), 1u);
   mgr().Release(nullptr);
 }
 
 TEST_F(ParticleTest, FailuresAreLoggedAndGiveNone) {
   LogCapture log;
   Port<ParticleRootSource>::Install(nullptr);
-  EXPECT_EQ(mgr().PlayAtPos({0, 0, 0}, PrefabName::EFFECT_XIAOCHU, 0.f), nullptr);
+  EXPECT_EQ(mgr().PlayAtPos({0, 0, 0}, PrefabNames::EFFECT_XIAOCHU, 0.f), nullptr);
   // Without a catalogue the id is named by its number.
-  const std::string id = std::to_string(static_cast<int>(PrefabName::EFFECT_XIAOCHU));
+  const std::string id = std::to_string(static_cast<int>(PrefabNames::EFFECT_XIAOCHU));
   EXPECT_TRUE(log.Contains("ParticleObject.Init failed resName " + id + ", particle_root is null"));
   EXPECT_EQ(log.Count("ParticleMgr.PlayAtPos, invalid resName"), 1);
-  EXPECT_EQ(mgr().PlayAtPos({0, 0, 0}, PrefabName::None, 0.f), nullptr);
+  EXPECT_EQ(mgr().PlayAtPos({0, 0, 0}, PrefabNames::None, 0.f), nullptr);
   EXPECT_TRUE(log.Contains("ParticleObject.Init failed , resName None"));
   EXPECT_TRUE(log.Contains("ParticleMgr.PlayAtPos, invalid resName None"));
 }
 
 TEST_F(ParticleTest, OneShotBoardEffectsAndDeadInstancesDoNotStayRegistered) {
   // A non-looping board effect with duration 0 is parked once its particles are done.
-  ParticleObject* o = mgr().PlayAtPos({0, 0, 0}, PrefabName::EFFECT_XIAOCHU, 0.f);
+  ParticleObject* o = mgr().PlayAtPos({0, 0, 0}, PrefabNames::EFFECT_XIAOCHU, 0.f);
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->registered());
   h.Step(10, 1.f / 60.f);
@@ -137,7 +140,7 @@ TEST_F(ParticleTest, OneShotBoardEffectsAndDeadInstancesDoNotStayRegistered) {
   EXPECT_TRUE(o->inPool);
 
   // A view's effect (Spawn, duration 0) stays until its caller releases it...
-  ParticleObject* v = mgr().Spawn(PrefabName::EFFECT_XIAOCHU, {0, 0, 0}, 0.f, false, nullptr);
+  ParticleObject* v = mgr().Spawn(PrefabNames::EFFECT_XIAOCHU, {0, 0, 0}, 0.f, false, nullptr);
   ASSERT_TRUE(v);
   h.Step(60, 1.f / 60.f);
   EXPECT_TRUE(v->registered());
@@ -147,13 +150,13 @@ TEST_F(ParticleTest, OneShotBoardEffectsAndDeadInstancesDoNotStayRegistered) {
   h.Step(2);
   EXPECT_FALSE(v->registered());
   EXPECT_TRUE(v->inPool);
-  ParticleObject* w = mgr().Spawn(PrefabName::EFFECT_XIAOCHU, {0, 0, 0}, 0.f, false, nullptr);
+  ParticleObject* w = mgr().Spawn(PrefabNames::EFFECT_XIAOCHU, {0, 0, 0}, 0.f, false, nullptr);
   ASSERT_EQ(w, v);
   EXPECT_NE(w->EffectRoot(), nullptr);  // a new instance was built
   EXPECT_TRUE(w->registered());
 
   // Looping board effects never finish by themselves.
-  ParticleObject* loop = mgr().PlayAtPos({0, 0, 0}, PrefabName::EFFECT_JINSE_POSUI, 0.f);
+  ParticleObject* loop = mgr().PlayAtPos({0, 0, 0}, PrefabNames::EFFECT_JINSE_POSUI, 0.f);
   h.Step(120);
   EXPECT_TRUE(loop->registered());
   loop->ClearParticles();
@@ -161,8 +164,8 @@ TEST_F(ParticleTest, OneShotBoardEffectsAndDeadInstancesDoNotStayRegistered) {
 }
 
 TEST_F(ParticleTest, PrewarmFillsThePool) {
-  mgr().Prewarm(PrefabName::EFFECT_BOX_POSUI, 3);
-  EXPECT_EQ(mgr().PoolOf(PrefabName::EFFECT_BOX_POSUI)->IdleCount(), 3u);
+  mgr().Prewarm(PrefabNames::EFFECT_BOX_POSUI, 3);
+  EXPECT_EQ(mgr().PoolOf(PrefabNames::EFFECT_BOX_POSUI)->IdleCount(), 3u);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/BezierMove.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/RandomPicks.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/Pause.h"
+#include "src/core/ids/view/Victory.h"
 
 namespace {
 
@@ -70,21 +72,21 @@ TEST(GameUtilWaits, ViewClosedWaitsUseTheControllerLookup) {
   int lookups = 0;
   GameUtil::SetViewControllerLookup([&](ViewId id) -> std::optional<GameUtil::ViewControllerProbe> {
     ++lookups;
-    FakeController* c = id == ViewId::Pause ? &pause : id == ViewId::Victory ? &shop : nullptr;
+    FakeController* c = id == ViewIds::Pause ? &pause : id == ViewIds::Victory ? &shop : nullptr;
     if (!c) return std::nullopt;
     return GameUtil::ViewControllerProbe{[c] { return c->open; }, [c] { return c->busy; }};
   });
 
   // No controller: ends at once.
   bool none = false;
-  host->StartRoutine(Mark(GameUtil::WaitViewClosed(ViewId::Main), &none));
+  host->StartRoutine(Mark(GameUtil::WaitViewClosed(ViewIds::Main), &none));
   EXPECT_TRUE(none);
 
   // Open, then busy (closing), then closed.
   pause.open = true;
   bool closed = false;
   lookups = 0;
-  host->StartRoutine(Mark(GameUtil::WaitViewClosed(ViewId::Pause), &closed));
+  host->StartRoutine(Mark(GameUtil::WaitViewClosed(ViewIds::Pause), &closed));
   h.Step(2);
   EXPECT_FALSE(closed);
   pause.open = false;
@@ -101,7 +103,7 @@ TEST(GameUtilWaits, ViewClosedWaitsUseTheControllerLookup) {
   pause.busy = true;
   shop.open = true;
   bool allClosed = false;
-  host->StartRoutine(Mark(GameUtil::WaitViewsClosed(ViewId::Pause, {ViewId::Main, ViewId::Victory}), &allClosed));
+  host->StartRoutine(Mark(GameUtil::WaitViewsClosed(ViewIds::Pause, {ViewIds::Main, ViewIds::Victory}), &allClosed));
   h.Step(2);
   EXPECT_FALSE(allClosed);
   shop.open = false;
@@ -109,7 +111,7 @@ TEST(GameUtilWaits, ViewClosedWaitsUseTheControllerLookup) {
   EXPECT_TRUE(allClosed);  // busy does not count
   bool firstOnly = false;
   pause.open = true;
-  host->StartRoutine(Mark(GameUtil::WaitViewsClosed(ViewId::Pause), &firstOnly));
+  host->StartRoutine(Mark(GameUtil::WaitViewsClosed(ViewIds::Pause), &firstOnly));
   h.Step(1);
   EXPECT_FALSE(firstOnly);
   pause.open = false;

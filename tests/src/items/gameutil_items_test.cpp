@@ -1,6 +1,8 @@
 #include "engine/core/Random.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/ResNameFwd.h"
+#include "src/core/res/names/AudioName/SOUND_COMMON_BTN.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_CLOCK.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_INFINITY_LIFE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
@@ -31,10 +33,10 @@ TEST_F(GameUtilItemsTest, PropTables) {
     EXPECT_EQ(GameUtil::GetPropUnlockKey(item), c.unlock);
   }
   EXPECT_EQ(GameUtil::GetPropDescKey(ItemId::Prop4), "Prop4Desc");
-  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::InfinityPreProp2), SpriteName::UI_ICON_COMMON_PROP_CLOCK);
-  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::PreProp2), SpriteName::UI_ICON_COMMON_PROP_CLOCK);
-  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::InfinityLife), SpriteName::UI_ICON_COMMON_PROP_INFINITY_LIFE);
-  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::None), SpriteName::None);
+  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::InfinityPreProp2), SpriteNames::UI_ICON_COMMON_PROP_CLOCK);
+  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::PreProp2), SpriteNames::UI_ICON_COMMON_PROP_CLOCK);
+  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::InfinityLife), SpriteNames::UI_ICON_COMMON_PROP_INFINITY_LIFE);
+  EXPECT_EQ(GameUtil::GetItemIconSpriteName(ItemId::None), SpriteNames::None);
   EXPECT_EQ(GameUtil::GetItemIconSprite(ItemId::None), nullptr);
 }
 
@@ -136,7 +138,7 @@ TEST_F(GameUtilItemsTest, VersionCheckLanguageAndSmallLookups) {
   };
   GameUtil::PlayButtonClick();
   SoundMgr::clipById() = nullptr;
-  EXPECT_EQ(sounds, std::vector<AudioName>{AudioName::SOUND_COMMON_BTN});
+  EXPECT_EQ(sounds, std::vector<AudioName>{AudioNames::SOUND_COMMON_BTN});
   auto shakes = [this] { return logs->Count("DesktopPlugin: on_Shake"); };
   EXPECT_EQ(shakes(), 0);  // no vibration on this device
   device.hasShake = true;

@@ -1,7 +1,7 @@
 #include <limits>
 
+#include "src/core/ids/event/OnAddProp.h"
 #include "src/player/timed/PrivilegeRegistry.h"
-#include "src/core/GameEventId.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
 using namespace playertest;
@@ -12,7 +12,7 @@ class InventoryTest : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
-    ZEventSystem::Register(GameEventId::OnAddProp, this, ZeventHandler(this, [this](const engine::Args& a) {
+    ZEventSystem::Register(GameEventIds::OnAddProp, this, ZeventHandler(this, [this](const engine::Args& a) {
                              addProp.emplace_back(engine::ArgAt<ItemId>(a, 0, ItemId::None), engine::ArgAt<int>(a, 1, -1));
                            }));
   }

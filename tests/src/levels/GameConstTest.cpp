@@ -1,8 +1,10 @@
 // Game constants and the reward amount text.
 #include <gtest/gtest.h>
 
+#include "src/core/res/names/AudioName/SOUND_COMBO_1.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_11.h"
+#include "src/core/res/names/AudioName/SOUND_COMBO_8.h"
 #include "src/levels/GameConst.h"
-#include "src/core/res/names/AudioName.h"
 
 namespace levels {
 namespace {
@@ -33,9 +35,9 @@ TEST(LevelGameConst, ClampedReads) {
   EXPECT_FLOAT_EQ(GameConst::ComboWindowAt(-3), 9.f);
   EXPECT_FLOAT_EQ(GameConst::ComboWindowAt(10), 6.f);
   EXPECT_FLOAT_EQ(GameConst::ComboWindowAt(500), 5.f);
-  EXPECT_EQ(GameConst::ComboSoundAt(0), AudioName::SOUND_COMBO_1);
-  EXPECT_EQ(GameConst::ComboSoundAt(15), AudioName::SOUND_COMBO_11);
-  EXPECT_EQ(GameConst::ComboSoundAt(7), AudioName::SOUND_COMBO_8);
+  EXPECT_EQ(GameConst::ComboSoundAt(0), AudioNames::SOUND_COMBO_1);
+  EXPECT_EQ(GameConst::ComboSoundAt(15), AudioNames::SOUND_COMBO_11);
+  EXPECT_EQ(GameConst::ComboSoundAt(7), AudioNames::SOUND_COMBO_8);
   EXPECT_EQ(GameConst::StarsAt(-1), 1);
   EXPECT_EQ(GameConst::StarsAt(4), 3);
   EXPECT_EQ(GameConst::StarsAt(100), 3);

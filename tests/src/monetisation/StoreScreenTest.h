@@ -12,7 +12,9 @@
 #include "platform/PlatformServices.h"
 #include "platform/SimulatedStore.h"
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/Shop.h"
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/UIStoreConfirmView.h"
@@ -37,9 +39,9 @@ class StoreScreenTest : public MainScreenTest {
   void SetUp() override {
     MainScreenTest::SetUp();
     PDS::SetInt(K::HasInit, 1);
-    ViewRegistry::Register<RecordingController<ViewId::Level>>(ViewId::Level);
-    ViewRegistry::Register<RecordingController<ViewId::Awards>>(ViewId::Awards);
-    ViewRegistry::Register<RecordingController<ViewId::Shop>>(ViewId::Shop);
+    ViewRegistry::Register<RecordingController<ViewIds::Level>>(ViewIds::Level);
+    ViewRegistry::Register<RecordingController<ViewIds::Awards>>(ViewIds::Awards);
+    ViewRegistry::Register<RecordingController<ViewIds::Shop>>(ViewIds::Shop);
     Opened::args.clear();
     PlatformServices::InstallLocal();
     Store().ApplySettings();

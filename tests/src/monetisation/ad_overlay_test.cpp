@@ -7,7 +7,8 @@
 #include "platform/AdSDKListener.h"
 #include "platform/SelfMaxSDK.h"
 #include "platform/SimulatedAdNetwork.h"
-#include "src/core/GameEventId.h"
+#include "src/core/ids/event/OnVideoAdCancel.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
 #include "src/core/view/StandInView.h"
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/UIAdOverlayView.h"
@@ -43,8 +44,8 @@ class AdOverlayTest : public PlayerTest {
     InstallAdOverlay(ComponentRegistry::Instance());
     std::vector<std::vector<std::string>> rows{{"ad_load_video", "", ""}, {"v_get_life", "", ""}};
     AdStrategy::Instance().Load(TableText(rows));
-    ZEventSystem::Register(GameEventId::OnVideoAdOver, this, ZeventHandler(this, [this](const engine::Args&) { ++over; }));
-    ZEventSystem::Register(GameEventId::OnVideoAdCancel, this, ZeventHandler(this, [this](const engine::Args&) { ++cancel; }));
+    ZEventSystem::Register(GameEventIds::OnVideoAdOver, this, ZeventHandler(this, [this](const engine::Args&) { ++over; }));
+    ZEventSystem::Register(GameEventIds::OnVideoAdCancel, this, ZeventHandler(this, [this](const engine::Args&) { ++cancel; }));
     Level();
   }
   // What is behind the ad: a level's shelves of goods, drawn as coloured blocks.

@@ -5,8 +5,9 @@
 #include "platform/NativeBridge.h"
 #include "platform/SelfMaxSDK.h"
 #include "platform/SimulatedAdNetwork.h"
-#include "src/core/GameEventId.h"
 #include "src/core/data/PackagedResources.h"
+#include "src/core/ids/event/OnVideoAdCancel.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
 #include "src/monetisation/AdsMgr.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "tests/src/items/PlayerTestSupport.h"
@@ -43,12 +44,12 @@ class AdsTest : public PlayerTest {
     std::vector<std::string> over, cancel;
   };
   void Listen(Events& e) {
-    ZEventSystem::Register(GameEventId::OnVideoAdOver, &e, ZeventHandler(&e, [&e](const engine::Args& a) {
-      e.over.push_back(std::any_cast<std::string>(a[0]));
-    }));
-    ZEventSystem::Register(GameEventId::OnVideoAdCancel, &e, ZeventHandler(&e, [&e](const engine::Args& a) {
-      e.cancel.push_back(std::any_cast<std::string>(a[0]));
-    }));
+    ZEventSystem::Register(GameEventIds::OnVideoAdOver, &e, ZeventHandler(&e, [&e](const engine::Args& a) {
+                             e.over.push_back(std::any_cast<std::string>(a[0]));
+                           }));
+    ZEventSystem::Register(GameEventIds::OnVideoAdCancel, &e, ZeventHandler(&e, [&e](const engine::Args& a) {
+                             e.cancel.push_back(std::any_cast<std::string>(a[0]));
+                           }));
   }
   void InitReady() {
     SelfMaxSDK::Init(nullptr);

@@ -1,9 +1,9 @@
 // The banner gift offers as pages of an offer carousel, from their real templates, sold through
 // the simulated store's dialog.
 #include "src/core/Port.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/res/names/PrefabName/UI_HORIZON_SCROLL_WIDGET.h"
 #include "src/monetisation/BannerGiftMgr.h"
 #include "src/monetisation/UIGiftPackageScrollNode.h"
 #include "src/ui/widgets/GiftOfferPages.h"
@@ -22,18 +22,18 @@ class GiftPageTest : public StoreScreenTest {
     BannerGiftMgr::ResetGifts();
     Port<GiftOfferPages>::Install(&GameContext::Current().Get<GiftPageMaker>());
     Step();
-    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_HORIZON_SCROLL_WIDGET);
+    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_HORIZON_SCROLL_WIDGET);
     ASSERT_NE(tpl, nullptr);
     carousel = tpl->Instantiate(root->RootTransform->gameObject())->GetComponent<UIHorizonScrollWidget>();
     ASSERT_NE(carousel, nullptr);
     carousel->Init(root->UICanvas.Get());
     carousel->rect()->SetAnchoredPosition({0.f, 200.f});
-    ZEventSystem::Register(GameEventId::OnPaySuccess, this, ZeventHandler(this, [this](const engine::Args& a) {
+    ZEventSystem::Register(GameEventIds::OnPaySuccess, this, ZeventHandler(this, [this](const engine::Args& a) {
                              carousel->NotifyPaySuccess(engine::ArgAt<int>(a, 0), engine::ArgAt<int>(a, 1));
                            }));
   }
   void TearDown() override {
-    ZEventSystem::Unregister(GameEventId::OnPaySuccess, this);
+    ZEventSystem::Unregister(GameEventIds::OnPaySuccess, this);
     StoreScreenTest::TearDown();
   }
   // As the in-level popups fill their carousel: one page a slot while offers are due.
@@ -110,8 +110,8 @@ TEST_F(GiftPageTest, APurchaseGrantsRestsAndSwapsThePage) {
   PDS::SetInt(K::Coin, 0);
   Tap(page->binder.Object(UIGiftPackageScrollNode::kPay));
   ConfirmPurchase();
-  ASSERT_EQ(Opened::args[ViewId::Awards].size(), 1u);
-  const auto list = engine::ArgAt<std::vector<PropConfig>>(Opened::args[ViewId::Awards][0], 0);
+  ASSERT_EQ(Opened::args[ViewIds::Awards].size(), 1u);
+  const auto list = engine::ArgAt<std::vector<PropConfig>>(Opened::args[ViewIds::Awards][0], 0);
   std::vector<PropConfig> want{{ItemId::Coin, sold.coins}};
   want.insert(want.end(), sold.awards.begin(), sold.awards.end());
   want.insert(want.end(), sold.lives.begin(), sold.lives.end());
@@ -120,13 +120,13 @@ TEST_F(GiftPageTest, APurchaseGrantsRestsAndSwapsThePage) {
   EXPECT_NEAR(BannerGiftMgr::Instance().queue()[1].nextShowTime, BannerGiftMgr::NowSeconds() + 43200, 1.0);
   EXPECT_EQ(page->gift().product, P::GiftPackage3);
   EXPECT_EQ(carousel->NodeCount(), 1);
-  SettleView(ViewId::Awards);
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Awards));
+  SettleView(ViewIds::Awards);
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Awards));
 
   // The last due offer sold: the page goes.
   Tap(page->binder.Object(UIGiftPackageScrollNode::kPay));
   ConfirmPurchase();
-  EXPECT_EQ(Opened::args[ViewId::Awards].size(), 2u);
+  EXPECT_EQ(Opened::args[ViewIds::Awards].size(), 2u);
   EXPECT_EQ(carousel->NodeCount(), 0);
   EXPECT_FALSE(BannerGiftMgr::Instance().PopNextGift().has_value());
 }
@@ -143,7 +143,7 @@ TEST_F(GiftPageTest, AnotherSellersPurchaseOfTheSameProductLeavesThePage) {
   SDKInterface::BuyProduct(P::GiftPackage2, PaySource::Main, SDKInterface::NewSellerId());
   ConfirmPurchase();
   EXPECT_EQ(PDS::GetInt(K::PayCount), 1) << "booked";
-  EXPECT_TRUE(Opened::args[ViewId::Awards].empty());
+  EXPECT_TRUE(Opened::args[ViewIds::Awards].empty());
   EXPECT_EQ(Coins(), 0);
   EXPECT_EQ(pages[0]->gift().product, P::GiftPackage2);
   EXPECT_EQ(carousel->NodeCount(), 1);

@@ -1,5 +1,5 @@
+#include "src/core/ids/event/OnRefreshWeekEndGift.h"
 #include "src/monetisation/BannerGiftMgr.h"
-#include "src/core/GameEventId.h"
 #include "src/monetisation/ShopCatalog.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
@@ -74,7 +74,8 @@ class WeekendGiftTest : public PlayerTest {
 TEST_F(WeekendGiftTest, TheWindowByWeekdayAndPurchaseHistory) {
   Config(R"({"weekend_gift":{"time_after_last_buy":7},"weekend_gift_free":{"lv":10,"active_days":3}})");
   int refreshed = 0;
-  ZEventSystem::Register(GameEventId::OnRefreshWeekEndGift, this, ZeventHandler(this, [&](const engine::Args&) { ++refreshed; }));
+  ZEventSystem::Register(GameEventIds::OnRefreshWeekEndGift, this,
+                         ZeventHandler(this, [&](const engine::Args&) { ++refreshed; }));
   auto& mgr = WeekendGiftMgr::Instance();
   // A payer whose last purchase was long ago.
   PDS::SetFloat(K::TotalPay, 4.99f);

@@ -2,8 +2,15 @@
 // home page holds the lives icon the hearts fly to), with the desktop's simulated store.
 #include "engine/ui/ScrollRect.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnMainPop.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/ids/view/FreeLives.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/Shop.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/CommonPop.h"
 #include "src/monetisation/UILivesViews.h"
@@ -22,13 +29,13 @@ class LivesViewTest : public StoreScreenTest {
   void SetUp() override {
     StoreScreenTest::SetUp();
     Mails().clear();
-    ZEventSystem::Register(GameEventId::OnMainPop, &pops, ZeventHandler(&pops, [this](const engine::Args& a) {
+    ZEventSystem::Register(GameEventIds::OnMainPop, &pops, ZeventHandler(&pops, [this](const engine::Args& a) {
                              pops.pops.push_back(engine::ArgAt<PopParam>(a, 0));
                            }));
     Step();
   }
   void TearDown() override {
-    ZEventSystem::Unregister(GameEventId::OnMainPop, &pops);
+    ZEventSystem::Unregister(GameEventIds::OnMainPop, &pops);
     Mails().clear();
     StoreScreenTest::TearDown();
   }
@@ -53,16 +60,16 @@ class LivesViewTest : public StoreScreenTest {
     Step();
     return mgr().GetView<V>(id);
   }
-  UIBuyLivesView* OpenBuyLives(const engine::Args& args = {}) { return Open<UIBuyLivesView>(ViewId::BuyLives, args); }
-  UIFreeLivesView* OpenFreeLives() { return Open<UIFreeLivesView>(ViewId::FreeLives); }
+  UIBuyLivesView* OpenBuyLives(const engine::Args& args = {}) { return Open<UIBuyLivesView>(ViewIds::BuyLives, args); }
+  UIFreeLivesView* OpenFreeLives() { return Open<UIFreeLivesView>(ViewIds::FreeLives); }
   static bool Shown(UIViewBase* v, const char* path) { return v->BindObject(path)->activeInHierarchy(); }
   static std::string Text(UIViewBase* v, const char* path) { return v->Bind<engine::RichText>(path)->text(); }
   static float X(UIViewBase* v, const char* path) { return v->Bind<engine::RectTransform>(path)->anchoredPosition().x; }
   // The return view was opened; the popup's close has ended.
   void CloseLevel() {
-    SettleView(ViewId::BuyLives);
-    SettleView(ViewId::Level);
-    ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Level));
+    SettleView(ViewIds::BuyLives);
+    SettleView(ViewIds::Level);
+    ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Level));
   }
   int Lives() const { return UserDataMgr::GetItemCount(ItemId::Life); }
 
@@ -84,7 +91,7 @@ TEST_F(LivesViewTest, TemplatesHoldEveryBoundPath) {
   using P = UIPayLifeScrollNode;
   for (const char* p : {P::kBg, P::kLives, P::kCoins, P::kPay, P::kPrice}) ExpectKind(pack->binder.Object(p), p);
   EXPECT_TRUE(pack->binder.missing().empty());
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::BuyLives));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::BuyLives));
 
   using F = UIFreeLivesView;
   UIFreeLivesView* free = OpenFreeLives();
@@ -108,9 +115,9 @@ TEST_F(LivesViewTest, RefillForCoinsWithEnoughAndTooFewCoins) {
   PDS::SetInt(K::Life, 3);
   PDS::SetInt(K::Coin, 1000);
   PDS::SetFloat(K::LifeRecoverTime, 754.f);
-  UIBuyLivesView* v = OpenBuyLives({ViewId::Level, LevelKind::Normal, 12});
+  UIBuyLivesView* v = OpenBuyLives({ViewIds::Level, LevelKind::Normal, 12});
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->returnView(), ViewId::Level);
+  EXPECT_EQ(v->returnView(), ViewIds::Level);
   EXPECT_EQ(v->Bind<engine::Text>(UIBuyLivesView::kLifeCount)->text(), "3");
   EXPECT_TRUE(Shown(v, UIBuyLivesView::kTime));
   EXPECT_EQ(Text(v, UIBuyLivesView::kTime), "12:34");
@@ -120,9 +127,9 @@ TEST_F(LivesViewTest, RefillForCoinsWithEnoughAndTooFewCoins) {
   Tap(v->BindObject(UIBuyLivesView::kBuy));
   EXPECT_EQ(Coins(), 100);
   EXPECT_EQ(Lives(), 5);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyLives));
-  ASSERT_EQ(Opened::args[ViewId::Level].size(), 1u);
-  const engine::Args& back = Opened::args[ViewId::Level][0];
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyLives));
+  ASSERT_EQ(Opened::args[ViewIds::Level].size(), 1u);
+  const engine::Args& back = Opened::args[ViewIds::Level][0];
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(engine::ArgAt<LevelKind>(back, 0), LevelKind::Normal);
   EXPECT_EQ(engine::ArgAt<int>(back, 1), 12);
@@ -131,46 +138,46 @@ TEST_F(LivesViewTest, RefillForCoinsWithEnoughAndTooFewCoins) {
   // Too few coins: the shop opens over the popup and nothing changes.
   PDS::SetInt(K::Life, 2);
   PDS::SetInt(K::Coin, 899);
-  v = OpenBuyLives({ViewId::Level, LevelKind::Normal, 12});
+  v = OpenBuyLives({ViewIds::Level, LevelKind::Normal, 12});
   Tap(v->BindObject(UIBuyLivesView::kBuy));
   EXPECT_EQ(Coins(), 899);
   EXPECT_EQ(Lives(), 2);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::BuyLives));
-  ASSERT_EQ(Opened::args[ViewId::Shop].size(), 1u);
-  EXPECT_EQ(engine::ArgAt<PaySource>(Opened::args[ViewId::Shop][0], 0), PaySource::AddLife);
-  EXPECT_EQ(Opened::args[ViewId::Level].size(), 1u);
-  SettleView(ViewId::Shop);
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Shop));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::BuyLives));
+  ASSERT_EQ(Opened::args[ViewIds::Shop].size(), 1u);
+  EXPECT_EQ(engine::ArgAt<PaySource>(Opened::args[ViewIds::Shop][0], 0), PaySource::AddLife);
+  EXPECT_EQ(Opened::args[ViewIds::Level].size(), 1u);
+  SettleView(ViewIds::Shop);
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Shop));
 
   // Full lives: the button does nothing.
   PDS::SetInt(K::Life, 5);
   PDS::SetInt(K::Coin, 5000);
   PDS::SetFloat(K::LifeRecoverTime, 0.f);
-  ZEventSystem::DispatchEvent(GameEventId::OnAddProp, engine::Args{ItemId::Life, 5});
+  ZEventSystem::DispatchEvent(GameEventIds::OnAddProp, engine::Args{ItemId::Life, 5});
   Step(10);
   EXPECT_EQ(v->Bind<engine::Text>(UIBuyLivesView::kLifeCount)->text(), "5");
   EXPECT_TRUE(Shown(v, UIBuyLivesView::kFull));
   EXPECT_FALSE(Shown(v, UIBuyLivesView::kTime));
   Tap(v->BindObject(UIBuyLivesView::kBuy));
   EXPECT_EQ(Coins(), 5000);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::BuyLives));
-  EXPECT_EQ(Opened::args[ViewId::Shop].size(), 1u);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::BuyLives));
+  EXPECT_EQ(Opened::args[ViewIds::Shop].size(), 1u);
 
   // Closed by its close button: back to the level-start popup too. Opened with the return view
   // alone, it reopens that view with no arguments.
   Tap(v->BindObject(UIBuyLivesView::kClose));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyLives));
-  ASSERT_EQ(Opened::args[ViewId::Level].size(), 2u);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyLives));
+  ASSERT_EQ(Opened::args[ViewIds::Level].size(), 2u);
   CloseLevel();
   PDS::SetInt(K::Life, 4);
-  v = OpenBuyLives({ViewId::Level});
+  v = OpenBuyLives({ViewIds::Level});
   EXPECT_TRUE(v->returnArgs().empty());
-  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::string(UIBuyLivesView::kPlacement)});
+  ZEventSystem::DispatchEvent(GameEventIds::OnVideoAdOver, engine::Args{std::string(UIBuyLivesView::kPlacement)});
   EXPECT_EQ(Lives(), 5);
-  SettleView(ViewId::BuyLives);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyLives));
-  ASSERT_EQ(Opened::args[ViewId::Level].size(), 3u);
-  EXPECT_TRUE(Opened::args[ViewId::Level][2].empty());
+  SettleView(ViewIds::BuyLives);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyLives));
+  ASSERT_EQ(Opened::args[ViewIds::Level].size(), 3u);
+  EXPECT_TRUE(Opened::args[ViewIds::Level][2].empty());
 }
 
 // Which of the video and team-lives buttons shows, and where the buy button stands.
@@ -184,7 +191,7 @@ TEST_F(LivesViewTest, ButtonsByMailsAndVideo) {
   EXPECT_FALSE(Shown(v, UIBuyLivesView::kFreeLife));
   EXPECT_FLOAT_EQ(X(v, UIBuyLivesView::kBuy), 0.f);
   Capture("buy_lives_view_alone.png");
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::BuyLives));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::BuyLives));
   // Two mails: the team-lives button with its count; the buy button keeps its place.
   AddMail("m1", "Ann");
   AddMail("m2", "Bob");
@@ -196,9 +203,9 @@ TEST_F(LivesViewTest, ButtonsByMailsAndVideo) {
   Capture("buy_lives_view_mails.png");
   // Its tap swaps the popup for the free-lives view under one mask.
   Tap(v->BindObject(UIBuyLivesView::kFreeLife));
-  harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::FreeLives); }, 120);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyLives));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::FreeLives));
+  harness->StepUntil([&] { return mgr().IsViewOpen(ViewIds::FreeLives); }, 120);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyLives));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::FreeLives));
   EXPECT_FALSE(mgr().HoldMask);
 }
 
@@ -231,7 +238,7 @@ TEST_F(LivesViewTest, LifePackBySpendingAndItsWait) {
     const float h = v->carousel()->rect()->size().y;
     EXPECT_FLOAT_EQ(v->rect() ? v->Bind<engine::RectTransform>(UIBuyLivesView::kPanel)->anchoredPosition().y : 0.f, (h + 30.f) * 0.5f - 50.f);
     if (c.totalPay == 0.f) Capture("buy_lives_view_pack.png");
-    ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::BuyLives));
+    ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::BuyLives));
   }
   // The wait: one second short of 3 h no pack; at 3 h it is back. Without its strategy row, none.
   PDS::SetFloat(K::TotalPay, 0.f);
@@ -241,13 +248,13 @@ TEST_F(LivesViewTest, LifePackBySpendingAndItsWait) {
   EXPECT_EQ(v->lifePack(), nullptr);
   EXPECT_FALSE(v->carousel()->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(v->Bind<engine::RectTransform>(UIBuyLivesView::kPanel)->anchoredPosition().y, 0.f);
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::BuyLives));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::BuyLives));
   PDS::SetDateTime(K::PayLifeTime, now - std::chrono::seconds(10800));
   OfferLifePack(false);
   EXPECT_EQ(OpenBuyLives()->lifePack(), nullptr);
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::BuyLives));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::BuyLives));
   OfferLifePack(true);
-  v = OpenBuyLives({ViewId::Level, LevelKind::Normal, 3});
+  v = OpenBuyLives({ViewIds::Level, LevelKind::Normal, 3});
   UIPayLifeScrollNode* pack = v->lifePack();
   ASSERT_NE(pack, nullptr);
 
@@ -258,15 +265,15 @@ TEST_F(LivesViewTest, LifePackBySpendingAndItsWait) {
   ConfirmPurchase();
   EXPECT_EQ(Coins(), 600);
   EXPECT_GT(InfiniteItemTimer::GetRemaining(ItemId::InfinityLife), 3500.f);
-  ASSERT_EQ(Opened::args[ViewId::Awards].size(), 1u);
-  const auto list = engine::ArgAt<std::vector<PropConfig>>(Opened::args[ViewId::Awards][0], 0);
+  ASSERT_EQ(Opened::args[ViewIds::Awards].size(), 1u);
+  const auto list = engine::ArgAt<std::vector<PropConfig>>(Opened::args[ViewIds::Awards][0], 0);
   EXPECT_EQ(list, (std::vector<PropConfig>{{ItemId::InfinityLife, 3600}, {ItemId::Coin, 500}}));
   EXPECT_EQ(v->carousel()->NodeCount(), 0);
   EXPECT_FALSE(v->carousel()->gameObject()->activeSelf());
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyLives));
-  EXPECT_EQ(Opened::args[ViewId::Level].size(), 1u);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyLives));
+  EXPECT_EQ(Opened::args[ViewIds::Level].size(), 1u);
   // The booking started the rest.
-  SettleView(ViewId::BuyLives);
+  SettleView(ViewIds::BuyLives);
   EXPECT_EQ(OpenBuyLives()->lifePack(), nullptr);
 }
 
@@ -329,7 +336,7 @@ TEST_F(LivesViewTest, AClaimWithoutAFlyTargetStillGrantsTheLife) {
   PDS::SetInt(K::Life, 1);
   AddMail("m1", "Ann");
   UIFreeLivesView* v = OpenFreeLives();
-  ASSERT_FALSE(mgr().IsViewOpen(ViewId::Main));
+  ASSERT_FALSE(mgr().IsViewOpen(ViewIds::Main));
   EXPECT_FALSE(v->_getLifePosAndScale().has_value());
   Tap(v->rows()[0].GetAlive()->binder.Object(UIFreeLifeNode::kAdd));
   EXPECT_TRUE(Mails().empty());
@@ -356,10 +363,10 @@ TEST_F(LivesViewTest, CapturesInTheLongestLanguages) {
     UIMgr::Instance().RefreshAll();
     OpenBuyLives();
     Capture(std::string("buy_lives_view_") + tag + ".png");
-    ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::BuyLives));
+    ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::BuyLives));
     OpenFreeLives();
     Capture(std::string("free_lives_view_") + tag + ".png");
-    ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::FreeLives));
+    ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::FreeLives));
   }
   LanguageMgr::currentLanguageSource() = nullptr;
 }

@@ -17,8 +17,8 @@
 #include "platform/PlatformContext.h"
 #include "platform/PlatformServices.h"
 #include "platform/SimulatedStore.h"
-#include "src/core/GameEventId.h"
 #include "src/core/data/PackagedResources.h"
+#include "src/core/ids/event/OnPaySuccess.h"
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/CommodityInfoMgr.h"
 #include "src/monetisation/OrderRestore.h"
@@ -116,7 +116,7 @@ class PurchaseTest : public PlayerTest {
     Store().deterministic = true;
     InstallAds(GameContext::Current());
     InstallPurchases(GameContext::Current());
-    ZEventSystem::Register(GameEventId::OnPaySuccess, this, ZeventHandler(this, [this](const engine::Args& a) {
+    ZEventSystem::Register(GameEventIds::OnPaySuccess, this, ZeventHandler(this, [this](const engine::Args& a) {
                              paid.emplace_back(engine::ArgAt<IapProductId>(a, 0), engine::ArgAt<int>(a, 1));
                            }));
   }

@@ -9,10 +9,16 @@
 #include "platform/PlatformContext.h"
 #include "platform/PlatformServices.h"
 #include "platform/SimulatedStore.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/event/OnMainShopCoin.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/BuyPass.h"
+#include "src/core/ids/view/NewbieGift.h"
+#include "src/core/ids/view/RemoveAds.h"
+#include "src/core/ids/view/Shop.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_SHOP_WIDGET.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/ScreenUtil.h"
@@ -66,8 +72,8 @@ class ShopViewTest : public PlayerTest {
     ViewRegistry::Clear();
     ComponentRegistry& r = ComponentRegistry::Instance();
     RegisterMonetisationViews(r);
-    RegisterStandIn<TestAwardsView, RecordingAwardsController>(r, ViewId::Awards, "UIAwardsView");
-    ViewRegistry::Register<RecordingBuyPassController>(ViewId::BuyPass);
+    RegisterStandIn<TestAwardsView, RecordingAwardsController>(r, ViewIds::Awards, "UIAwardsView");
+    ViewRegistry::Register<RecordingBuyPassController>(ViewIds::BuyPass);
     OpenRecord::awards.clear();
     OpenRecord::buyPass.clear();
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
@@ -87,12 +93,12 @@ class ShopViewTest : public PlayerTest {
   static SimulatedStore& Store() { return PlatformContext::Current().Get<SimulatedStore>(); }
 
   UIShopView* OpenShop(PaySource source = PaySource::Main) {
-    EXPECT_TRUE(UIMgr::Instance().OpenView(ViewId::Shop, engine::Args{source}));
+    EXPECT_TRUE(UIMgr::Instance().OpenView(ViewIds::Shop, engine::Args{source}));
     Settle();
-    return UIMgr::Instance().GetView<UIShopView>(ViewId::Shop);
+    return UIMgr::Instance().GetView<UIShopView>(ViewIds::Shop);
   }
   void Settle() {
-    harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewId::Shop)->IsBusy; }, 240);
+    harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewIds::Shop)->IsBusy; }, 240);
     Frame(0.02f);
   }
   void TapObject(engine::GameObject* go) {
@@ -267,12 +273,13 @@ TEST_F(ShopViewTest, OnlyTheListThatSoldAProductGrantsIt) {
   ASSERT_TRUE(harness->hasGraphics());
   UIShopWidget* popup = OpenShop()->widget();
   // The main screen's shop page, as it drives its list: the product's number and the seller.
-  engine::GameObject* pageGo = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject());
+  engine::GameObject* pageGo =
+      ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject());
   UIShopWidget* page = pageGo->GetComponent<UIShopWidget>();
   IShopWidget* pageList = page;
   pageList->Init(nullptr, nullptr, nullptr, nullptr, nullptr, false);
   pageList->SetPaySource(static_cast<int>(PaySource::Main));
-  ZEventSystem::Register(GameEventId::OnPaySuccess, page, ZeventHandler(page, [pageList](const engine::Args& a) {
+  ZEventSystem::Register(GameEventIds::OnPaySuccess, page, ZeventHandler(page, [pageList](const engine::Args& a) {
                            pageList->OnPurchaseSuccess(engine::ArgAt<int>(a, 0, 0), engine::ArgAt<int>(a, 1, 0));
                          }));
   Store().deterministic = true;
@@ -301,7 +308,8 @@ TEST_F(ShopViewTest, FreeCoinsNodeStatesAndClaims) {
   fc->Refresh();
   EXPECT_EQ(fc->state(), S::Free);
   int flown = 0;
-  ZEventSystem::Register(GameEventId::OnMainShopCoin, this, ZeventHandler(this, [&](const engine::Args& a) { flown += engine::ArgAt<int>(a, 1); }));
+  ZEventSystem::Register(GameEventIds::OnMainShopCoin, this,
+                         ZeventHandler(this, [&](const engine::Args& a) { flown += engine::ArgAt<int>(a, 1); }));
 
   PlatformSettings offline = PlatformSettings::Get();
   offline.device.networkReachable = false;
@@ -322,9 +330,9 @@ TEST_F(ShopViewTest, FreeCoinsNodeStatesAndClaims) {
   EXPECT_EQ(fc->state(), S::Waiting);
   EXPECT_EQ(fc->binder.Get<engine::RichText>(UIShopFreeCoinNodeWidget::kWaitText)->text(), LanguageMgr::Instance().GetText("FreeCoinNoAds"));
   // A finished video of another placement is ignored; of the free-coin one, it claims.
-  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::string("v_get_life")});
+  ZEventSystem::DispatchEvent(GameEventIds::OnVideoAdOver, engine::Args{std::string("v_get_life")});
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 80);
-  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::string("v_free_coin")});
+  ZEventSystem::DispatchEvent(GameEventIds::OnVideoAdOver, engine::Args{std::string("v_free_coin")});
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 160);
   EXPECT_EQ(PDS::GetInt(K::ShopFreeCoinCount), 2);
 }
@@ -360,9 +368,10 @@ TEST_F(ShopViewTest, GiftNodesShareOutTheirAwardArea) {
 TEST_F(ShopViewTest, ASidewaysDragTurnsPagesAVerticalOneScrolls) {
   ASSERT_TRUE(harness->hasGraphics());
   OpenShop();
-  UIMgr::Instance().CloseViewImmediate(ViewId::Shop);
+  UIMgr::Instance().CloseViewImmediate(ViewIds::Shop);
   // The main screen's shop page makes the list from its template and drives it as an IShopWidget.
-  engine::GameObject* go = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject());
+  engine::GameObject* go =
+      ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_SHOP_WIDGET)->Instantiate(root->BackCanvas->gameObject());
   auto* rt = go->GetComponent<engine::RectTransform>();
   rt->SetAnchors({0, 0}, {1, 1});
   rt->SetOffsetMin({0, 0});
@@ -407,7 +416,7 @@ TEST_F(ShopViewTest, CaptureOfTheShop) {
   OpenShop();
   Frame(0.1f);
   Capture("shop_view.png");
-  UIShopWidget* w = UIMgr::Instance().GetView<UIShopView>(ViewId::Shop)->widget();
+  UIShopWidget* w = UIMgr::Instance().GetView<UIShopView>(ViewIds::Shop)->widget();
   engine::RectTransform* content = w->binder.Object(UIShopWidget::kContent)->GetComponent<engine::RectTransform>();
   content->SetAnchoredPosition({0.f, 2300.f});
   Frame(0.1f);
@@ -429,10 +438,10 @@ TEST_F(ShopViewTest, CaptureOfTheShop) {
 TEST_F(ShopViewTest, NewbieGiftViewSellsAndGrantsItsRowInOrder) {
   ASSERT_TRUE(harness->hasGraphics());
   ActivityStrategy::Instance().Load(TableText({{"store_node_novice_gift", "g", "", ""}}));
-  ASSERT_TRUE(UIMgr::Instance().OpenView(ViewId::NewbieGift));
-  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewId::NewbieGift)->IsBusy; }, 240);
+  ASSERT_TRUE(UIMgr::Instance().OpenView(ViewIds::NewbieGift));
+  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewIds::NewbieGift)->IsBusy; }, 240);
   Frame(0.02f);
-  auto* view = UIMgr::Instance().GetView<UINewbieGiftView>(ViewId::NewbieGift);
+  auto* view = UIMgr::Instance().GetView<UINewbieGiftView>(ViewIds::NewbieGift);
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->missingBindings().empty());
   EXPECT_EQ(view->Bind<engine::RichText>(UINewbieGiftView::kCoins)->text(), "5000");
@@ -440,7 +449,8 @@ TEST_F(ShopViewTest, NewbieGiftViewSellsAndGrantsItsRowInOrder) {
   EXPECT_EQ(view->Bind<engine::RichText>(UINewbieGiftView::kPrice)->text(), "$ 2.99");
   Capture("newbie_gift_view.png");
   // Another product's success changes nothing here.
-  ZEventSystem::DispatchEvent(GameEventId::OnPaySuccess, engine::Args{static_cast<int>(IapProductId::GiftPackage1), view->sellerId()});
+  ZEventSystem::DispatchEvent(GameEventIds::OnPaySuccess,
+                              engine::Args{static_cast<int>(IapProductId::GiftPackage1), view->sellerId()});
   EXPECT_TRUE(OpenRecord::awards.empty());
   Store().deterministic = true;
   TapObject(view->BindObject(UINewbieGiftView::kPay));
@@ -453,16 +463,16 @@ TEST_F(ShopViewTest, NewbieGiftViewSellsAndGrantsItsRowInOrder) {
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 5000);
   EXPECT_TRUE(PDS::GetBool(K::HasBuyNewbieGift));
   EXPECT_FALSE(ShopCatalog::IsNewbieGiftAvailable());
-  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewId::NewbieGift)->IsOpen; }, 240);
-  EXPECT_FALSE(UIMgr::Instance().IsViewOpen(ViewId::NewbieGift));
+  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewIds::NewbieGift)->IsOpen; }, 240);
+  EXPECT_FALSE(UIMgr::Instance().IsViewOpen(ViewIds::NewbieGift));
 }
 
 TEST_F(ShopViewTest, RemoveAdsViewShowsItsAwardsAndOpensTheAwardsOnceWithTheShopOpen) {
   ASSERT_TRUE(harness->hasGraphics());
-  ASSERT_TRUE(UIMgr::Instance().OpenView(ViewId::RemoveAds));
-  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewId::RemoveAds)->IsBusy; }, 240);
+  ASSERT_TRUE(UIMgr::Instance().OpenView(ViewIds::RemoveAds));
+  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewIds::RemoveAds)->IsBusy; }, 240);
   Frame(0.02f);
-  auto* view = UIMgr::Instance().GetView<UIRemoveAdsView>(ViewId::RemoveAds);
+  auto* view = UIMgr::Instance().GetView<UIRemoveAdsView>(ViewIds::RemoveAds);
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->missingBindings().empty());
   std::vector<std::string> amounts;
@@ -476,7 +486,7 @@ TEST_F(ShopViewTest, RemoveAdsViewShowsItsAwardsAndOpensTheAwardsOnceWithTheShop
   // Bought from the remove-ads view; the shop is opened over it before the store's dialog is answered.
   TapObject(view->BindObject(UIRemoveAdsView::kPay));
   ASSERT_NE(Dialog(), nullptr);
-  ASSERT_TRUE(UIMgr::Instance().OpenView(ViewId::Shop, engine::Args{PaySource::Main}));
+  ASSERT_TRUE(UIMgr::Instance().OpenView(ViewIds::Shop, engine::Args{PaySource::Main}));
   Settle();
   TapObject(Dialog()->Find(UIStoreConfirmView::kBuyPath));
   Frame(0.02f);
@@ -484,8 +494,8 @@ TEST_F(ShopViewTest, RemoveAdsViewShowsItsAwardsAndOpensTheAwardsOnceWithTheShop
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 1500);
   ASSERT_EQ(OpenRecord::awards.size(), 1u);  // the seller only, not the shop list under it as well
   EXPECT_EQ(engine::ArgAt<std::vector<PropConfig>>(OpenRecord::awards[0], 0), ShopCatalog::RemoveAdsAwards());
-  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewId::RemoveAds)->IsOpen; }, 240);
-  EXPECT_FALSE(UIMgr::Instance().IsViewOpen(ViewId::RemoveAds));
+  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewIds::RemoveAds)->IsOpen; }, 240);
+  EXPECT_FALSE(UIMgr::Instance().IsViewOpen(ViewIds::RemoveAds));
 }
 
 }  // namespace

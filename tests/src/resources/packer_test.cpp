@@ -11,9 +11,9 @@
 #include "src/core/data/AesCrypto.h"
 #include "src/core/data/PackagedResources.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/SpriteName.h"
-#include "src/core/res/names/TextureName.h"
+#include "src/core/res/names/AudioName/SOUND_WIN.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_COIN.h"
+#include "src/core/res/names/TextureName/UIGOLDNAME.h"
 #include "tests/src/resources/TestSupport.h"
 
 namespace {
@@ -51,13 +51,13 @@ TEST(AssetPacker, PacksACompleteCatalogueOfTheRepositoryAssets) {
   for (const auto& e : mgr.AllSprites) EXPECT_TRUE(fs::exists(out.path / e.Source)) << e.Name;
   for (const auto& e : mgr.AllTextures) EXPECT_TRUE(fs::exists(out.path / e.Source)) << e.Name;
   for (const auto& e : mgr.AllAudios) EXPECT_EQ(ReadAll(out.path / e.Source).substr(0, 4), "RIFF") << e.Name;
-  auto sprite = mgr.GetSprite(SpriteName::UI_ICON_COMMON_PROP_COIN);
+  auto sprite = mgr.GetSprite(SpriteNames::UI_ICON_COMMON_PROP_COIN);
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->rect().width, 128.f);
-  ASSERT_TRUE(mgr.GetTexture(TextureName::UIGOLDNAME));
-  ASSERT_TRUE(mgr.GetAudio(AudioName::SOUND_WIN));
-  EXPECT_EQ(mgr.GetAudio(AudioName::SOUND_WIN)->name(), "sound_win");
-  EXPECT_GT(mgr.GetAudio(AudioName::SOUND_WIN)->length(), 0.1f);
+  ASSERT_TRUE(mgr.GetTexture(TextureNames::UIGOLDNAME));
+  ASSERT_TRUE(mgr.GetAudio(AudioNames::SOUND_WIN));
+  EXPECT_EQ(mgr.GetAudio(AudioNames::SOUND_WIN)->name(), "sound_win");
+  EXPECT_GT(mgr.GetAudio(AudioNames::SOUND_WIN)->length(), 0.1f);
   for (const auto& b : mgr.AllBadges) EXPECT_EQ(b.IsFlagBadge, b.Name.rfind("ui_icon_flag_badge", 0) == 0);
 
   // Enciphered data: the game, with the packed settings, reads back every source text.

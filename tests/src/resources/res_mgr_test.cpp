@@ -12,20 +12,34 @@
 #include "src/core/Singleton.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/SpriteName.h"
-#include "src/core/res/names/TextureName.h"
+#include "src/core/res/ResNameFwd.h"
+#include "src/core/res/names/AudioName/SOUND_BEGIN_DRAG.h"
+#include "src/core/res/names/AudioName/SOUND_BOX_DOWN.h"
+#include "src/core/res/names/AudioName/SOUND_BOX_OPEN.h"
+#include "src/core/res/names/AudioName/SOUND_WIN.h"
+#include "src/core/res/names/PrefabName/AN_BOTTOM_PROP1.h"
+#include "src/core/res/names/PrefabName/AN_BOTTOM_PROP1_1.h"
+#include "src/core/res/names/PrefabName/BGWALL.h"
+#include "src/core/res/names/PrefabName/UI_EDITOR_SELECT_MAP_REF_NODE.h"
+#include "src/core/res/names/PrefabName/UI_MAIN.h"
+#include "src/core/res/names/SpriteName/SWITCH_BOX_TIME_BG.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_1.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_10.h"
+#include "src/core/res/names/TextureName/COLLECTACTIVITY.h"
+#include "src/core/res/names/TextureName/CUPRACEBG.h"
+#include "src/core/res/names/TextureName/GAMEBG.h"
+#include "src/core/res/names/TextureName/UIGOLDNAME.h"
 #include "tests/src/resources/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-static_assert(static_cast<int>(PrefabName::None) == -1 && static_cast<int>(PrefabName::BGWALL) == 0);
-static_assert(static_cast<int>(PrefabName::UI_MAIN) == 174 && static_cast<int>(PrefabName::UI_EDITOR_SELECT_MAP_REF_NODE) == 284);
-static_assert(static_cast<int>(AudioName::SOUND_WIN) == 46 && static_cast<int>(SpriteName::SWITCH_BOX_TIME_BG) == 100);
-static_assert(static_cast<int>(TextureName::UIGOLDNAME) == 40 && static_cast<int>(TextureName::GAMEBG) == 4);
+static_assert(static_cast<int>(PrefabNames::None) == -1 && static_cast<int>(PrefabNames::BGWALL) == 0);
+static_assert(static_cast<int>(PrefabNames::UI_MAIN) == 174 &&
+              static_cast<int>(PrefabNames::UI_EDITOR_SELECT_MAP_REF_NODE) == 284);
+static_assert(static_cast<int>(AudioNames::SOUND_WIN) == 46 && static_cast<int>(SpriteNames::SWITCH_BOX_TIME_BG) == 100);
+static_assert(static_cast<int>(TextureNames::UIGOLDNAME) == 40 && static_cast<int>(TextureNames::GAMEBG) == 4);
 
 void WritePng(const fs::path& file, int w, int h, engine::Color32 c) {
   fs::create_directories(file.parent_path());
@@ -112,34 +126,34 @@ TEST_F(ResMgrTest, IndexLookupsEdgeCases) {
   mgr->AllAudios = {Entry<ResInfo<engine::AudioClip>>("sound_begin_drag", "audio/sound_begin_drag.wav"),
                     Entry<ResInfo<engine::AudioClip>>("sound_box_down", "audio/missing.wav")};
 
-  ASSERT_TRUE(mgr->GetPrefab(PrefabName::BGWALL));
-  EXPECT_EQ(mgr->GetPrefab(PrefabName::BGWALL)->rootClass(), "Transform");
-  EXPECT_EQ(mgr->GetPrefab(PrefabName::BGWALL), mgr->GetPrefab(PrefabName::BGWALL));  // loaded once
-  EXPECT_FALSE(mgr->GetPrefab(PrefabName::AN_BOTTOM_PROP1));                          // listed by name only
-  EXPECT_FALSE(mgr->GetPrefab(PrefabName::None));
-  EXPECT_FALSE(mgr->GetPrefab(PrefabName::AN_BOTTOM_PROP1_1));  // == list length
+  ASSERT_TRUE(mgr->GetPrefab(PrefabNames::BGWALL));
+  EXPECT_EQ(mgr->GetPrefab(PrefabNames::BGWALL)->rootClass(), "Transform");
+  EXPECT_EQ(mgr->GetPrefab(PrefabNames::BGWALL), mgr->GetPrefab(PrefabNames::BGWALL));  // loaded once
+  EXPECT_FALSE(mgr->GetPrefab(PrefabNames::AN_BOTTOM_PROP1));                           // listed by name only
+  EXPECT_FALSE(mgr->GetPrefab(PrefabNames::None));
+  EXPECT_FALSE(mgr->GetPrefab(PrefabNames::AN_BOTTOM_PROP1_1));  // == list length
   EXPECT_FALSE(mgr->GetPrefab(static_cast<PrefabName>(-7)));
 
-  auto sprite = mgr->GetSprite(SpriteName::UI_ICON_HEAD_1);
+  auto sprite = mgr->GetSprite(SpriteNames::UI_ICON_HEAD_1);
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->rect().width, 4.f);
   EXPECT_EQ(sprite->name, "ui_icon_head_1");
-  EXPECT_FALSE(mgr->GetSprite(SpriteName::None));
-  EXPECT_FALSE(mgr->GetSprite(SpriteName::UI_ICON_HEAD_10));
+  EXPECT_FALSE(mgr->GetSprite(SpriteNames::None));
+  EXPECT_FALSE(mgr->GetSprite(SpriteNames::UI_ICON_HEAD_10));
 
-  auto tex = mgr->GetTexture(TextureName::COLLECTACTIVITY);
+  auto tex = mgr->GetTexture(TextureNames::COLLECTACTIVITY);
   ASSERT_TRUE(tex);
   EXPECT_EQ(tex->width(), 8);
-  EXPECT_FALSE(mgr->GetTexture(TextureName::None));
-  EXPECT_FALSE(mgr->GetTexture(TextureName::CUPRACEBG));
+  EXPECT_FALSE(mgr->GetTexture(TextureNames::None));
+  EXPECT_FALSE(mgr->GetTexture(TextureNames::CUPRACEBG));
 
-  ASSERT_TRUE(mgr->GetAudio(AudioName::SOUND_BEGIN_DRAG));
-  EXPECT_EQ(mgr->GetAudio(AudioName::SOUND_BEGIN_DRAG)->name(), "sound_begin_drag");
+  ASSERT_TRUE(mgr->GetAudio(AudioNames::SOUND_BEGIN_DRAG));
+  EXPECT_EQ(mgr->GetAudio(AudioNames::SOUND_BEGIN_DRAG)->name(), "sound_begin_drag");
   LogCapture logs;
-  EXPECT_FALSE(mgr->GetAudio(AudioName::SOUND_BOX_DOWN));  // file missing: logged once, then name only
+  EXPECT_FALSE(mgr->GetAudio(AudioNames::SOUND_BOX_DOWN));  // file missing: logged once, then name only
   EXPECT_TRUE(logs.Contains("cannot load sound_box_down"));
-  EXPECT_FALSE(mgr->GetAudio(AudioName::None));
-  EXPECT_FALSE(mgr->GetAudio(AudioName::SOUND_BOX_OPEN));
+  EXPECT_FALSE(mgr->GetAudio(AudioNames::None));
+  EXPECT_FALSE(mgr->GetAudio(AudioNames::SOUND_BOX_OPEN));
 }
 
 TEST_F(ResMgrTest, NameLookupsFirstEntryWinsAndEntityNameRules) {
@@ -368,7 +382,7 @@ TEST_F(ResMgrTest, ReportsEntityTemplatesWithoutAMesh) {
 TEST_F(ResMgrTest, CatalogueIdsFormatAsTheirNames) {
   mgr->AllPrefabs = {Entry<ResInfo<PrefabTemplate>>("ui_main")};
   mgr->AllAudios = {Entry<ResInfo<engine::AudioClip>>("sound_game_bg")};
-  EXPECT_EQ(engine::FormatComposite("{0}", {PrefabName::None}), "None");
+  EXPECT_EQ(engine::FormatComposite("{0}", {PrefabNames::None}), "None");
   EXPECT_EQ(engine::FormatComposite("{0}", {static_cast<PrefabName>(0)}), "UI_MAIN");
   EXPECT_EQ(engine::FormatComposite("{0}", {static_cast<AudioName>(0)}), "SOUND_GAME_BG");
   EXPECT_EQ(engine::FormatComposite("{0}", {static_cast<PrefabName>(7)}), "7");  // no entry names it

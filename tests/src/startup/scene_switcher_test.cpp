@@ -7,8 +7,13 @@
 
 #include "engine/core/Scene.h"
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/view/Background.h"
+#include "src/core/ids/view/DebugInfo.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/LevelEditor.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/ShowFly.h"
 #include "startup_fixture.h"
 
 namespace {
@@ -57,7 +62,8 @@ TEST_F(SceneSwitcherTest, FirstSwitchLoadsTheSceneOpensItsViewsAndLiftsTheLoadin
   ASSERT_TRUE(h.StepUntil([] { return !SceneSwitcher::IsSwitching(); }, 60));
   EXPECT_EQ(SceneSwitcher::GetCurrentScene(), SceneId::Main);
   EXPECT_EQ(h.scenes().GetActiveScene()->name(), "Main");
-  const std::vector<std::string> expected = {"block", Open(ViewId::Main), Open(ViewId::DebugInfo), Open(ViewId::ShowFly), "hideLoading", "unblock"};
+  const std::vector<std::string> expected = {
+      "block", Open(ViewIds::Main), Open(ViewIds::DebugInfo), Open(ViewIds::ShowFly), "hideLoading", "unblock"};
   EXPECT_EQ(calls, expected);
 }
 
@@ -69,9 +75,9 @@ TEST_F(SceneSwitcherTest, LaterSwitchesUseTheCoverAndTheEditorArguments) {
   EXPECT_TRUE(Called("coverIn"));
   EXPECT_TRUE(Called("coverOut"));
   EXPECT_FALSE(Called("hideLoading"));
-  EXPECT_TRUE(Called(Open(ViewId::Background)));
-  EXPECT_TRUE(Called(Open(ViewId::LevelEditor)));
-  EXPECT_FALSE(Called(Open(ViewId::Game)));
+  EXPECT_TRUE(Called(Open(ViewIds::Background)));
+  EXPECT_TRUE(Called(Open(ViewIds::LevelEditor)));
+  EXPECT_FALSE(Called(Open(ViewIds::Game)));
 }
 
 TEST_F(SceneSwitcherTest, ToolsModesAreRefusedOutsideDeveloperMode) {
@@ -120,7 +126,7 @@ TEST_F(SceneSwitcherTest, ALoadThatNeverFinishesIsGivenUpAndTheCoverLifted) {
   EXPECT_EQ(SceneSwitcher::GetCurrentScene(), SceneId::Main);
   EXPECT_TRUE(Called("coverOut"));
   EXPECT_EQ(calls.back(), "unblock");
-  EXPECT_FALSE(Called(Open(ViewId::Game)));
+  EXPECT_FALSE(Called(Open(ViewIds::Game)));
   EXPECT_TRUE(logs->Contains("scene Game did not load"));
 }
 

@@ -13,7 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/Canvas.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Profile.h"
+#include "src/core/ids/view/Setting.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/view/GameControllerLink.h"
@@ -101,10 +102,10 @@ TEST_F(WiringTest, EveryViewTheCodeOpensHasARowAndAControllerOrIsAFault) {
   auto find = [&](ViewId id) {
     return std::find_if(opened.begin(), opened.end(), [&](const GameSubsystems::OpenedView& v) { return v.id == id; });
   };
-  ASSERT_NE(find(ViewId::Profile), opened.end());
-  EXPECT_STREQ(find(ViewId::Profile)->where, "src/ui/home/UIMainHomePageWidget.cpp");
+  ASSERT_NE(find(ViewIds::Profile), opened.end());
+  EXPECT_STREQ(find(ViewIds::Profile)->where, "src/ui/home/UIMainHomePageWidget.cpp");
   // The home page's gear goes to the settings page; no view without a controller is opened.
-  EXPECT_EQ(find(ViewId::Setting), opened.end());
+  EXPECT_EQ(find(ViewIds::Setting), opened.end());
   EXPECT_TRUE(
       Has(InstallAllBut("src/ui/main"), "view opened in src/ui/home/UIMainHomePageWidget.cpp has no controller: Profile"));
 }

@@ -21,6 +21,7 @@
 #include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/event/OnMainPop.h"
 #include "src/player/PlayerDataStore.h"
 #include "tests/src/view/ViewTestSupport.h"
 
@@ -66,7 +67,7 @@ class TeamViewsTest : public ViewTest {
   }
 
   void TearDown() override {
-    ZEventSystem::Unregister(GameEventId::OnMainPop, &pops);
+    ZEventSystem::Unregister(GameEventIds::OnMainPop, &pops);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (velmora::HttpTools::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));

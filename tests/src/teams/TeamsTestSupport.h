@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "src/core/GameEventId.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/teams/TeamBattleManager.h"
 #include "src/teams/TeamEventSource.h"

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "engine/ui/UITesting.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/JoinTeamHint.h"
+#include "src/core/ids/view/SelectBadge.h"
 #include "src/core/res/PrefabTemplate.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_HORIZON_SELECTOR.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/teams/TeamBadgeViews.h"
 #include "src/teams/TeamSelectors.h"
@@ -23,7 +24,7 @@ class TeamBadgesTest : public ViewTest {
 
   template <class TSelector>
   TSelector* Selector(bool loop) {
-    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_HORIZON_SELECTOR);
+    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_COMMON_HORIZON_SELECTOR);
     EXPECT_NE(tpl, nullptr);
     engine::GameObject* go = tpl->Instantiate(root->RootTransform->gameObject());
     auto* s = go->AddComponent<TSelector>();
@@ -38,17 +39,17 @@ class TeamBadgesTest : public ViewTest {
     Step();
   }
   UISelectBadgetView* OpenPicker(const engine::Args& args) {
-    EXPECT_TRUE(mgr().OpenView(ViewId::SelectBadge, args));
-    SettleView(ViewId::SelectBadge);
+    EXPECT_TRUE(mgr().OpenView(ViewIds::SelectBadge, args));
+    SettleView(ViewIds::SelectBadge);
     Step();
-    auto* v = mgr().GetView<UISelectBadgetView>(ViewId::SelectBadge);
+    auto* v = mgr().GetView<UISelectBadgetView>(ViewIds::SelectBadge);
     EXPECT_NE(v, nullptr);
     if (v) {
       EXPECT_TRUE(v->missingBindings().empty());
     }
     return v;
   }
-  bool PickerOpen() { return mgr().GetController(ViewId::SelectBadge)->IsOpen; }
+  bool PickerOpen() { return mgr().GetController(ViewIds::SelectBadge)->IsOpen; }
   const std::vector<BadgeInfo>& Badges() { return ResMgr::InstanceIfAlive()->AllBadges; }
 };
 
@@ -202,7 +203,7 @@ TEST_F(TeamBadgesTest, PickerMarksScrollsAndReturnsTheTappedBadge) {
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0], badges[1].Name);
   EXPECT_EQ(v->currentName(), badges[1].Name);
-  SettleView(ViewId::SelectBadge);
+  SettleView(ViewIds::SelectBadge);
   EXPECT_FALSE(PickerOpen());
 
   // An unknown name: nothing selected, the grid at its top; without arguments a pick only closes.
@@ -211,7 +212,7 @@ TEST_F(TeamBadgesTest, PickerMarksScrollsAndReturnsTheTappedBadge) {
   for (auto& c : v->cells()) EXPECT_FALSE(c.GetAlive()->selected());
   EXPECT_FLOAT_EQ(v->badge_content_rect()->anchoredPosition().y, 0.f);
   TapObject(v->cells()[0].GetAlive()->gameObject());
-  SettleView(ViewId::SelectBadge);
+  SettleView(ViewIds::SelectBadge);
   EXPECT_FALSE(PickerOpen());
   EXPECT_EQ(picked.size(), 1u);
 
@@ -225,25 +226,25 @@ TEST_F(TeamBadgesTest, PickerMarksScrollsAndReturnsTheTappedBadge) {
     } else {
       TapObject(v->close_btn());
     }
-    SettleView(ViewId::SelectBadge);
+    SettleView(ViewIds::SelectBadge);
     EXPECT_FALSE(PickerOpen()) << path;
   }
 }
 
 TEST_F(TeamBadgesTest, JoinTeamHintOpensAndCloses) {
   for (const char* button : {"main_rect/close_btn", "main_rect/go_btn"}) {
-    ASSERT_TRUE(mgr().OpenView(ViewId::JoinTeamHint, {}));
-    SettleView(ViewId::JoinTeamHint);
+    ASSERT_TRUE(mgr().OpenView(ViewIds::JoinTeamHint, {}));
+    SettleView(ViewIds::JoinTeamHint);
     Step();
-    auto* v = mgr().GetView<UIJoinTeamHintView>(ViewId::JoinTeamHint);
+    auto* v = mgr().GetView<UIJoinTeamHintView>(ViewIds::JoinTeamHint);
     ASSERT_NE(v, nullptr);
     EXPECT_FALSE(v->tittle_tmpu()->text().empty());
     EXPECT_NE(v->go_tmpu()->text(), "JoinTeamHintBtn");
     EXPECT_TRUE(v->missingBindings().empty());
     if (std::string(button) == "main_rect/go_btn") harness->CapturePng(kArtifacts + "/teams_join_hint.png");
     TapObject(v->BindObject(button));
-    SettleView(ViewId::JoinTeamHint);
-    EXPECT_FALSE(mgr().GetController(ViewId::JoinTeamHint)->IsOpen) << button;
+    SettleView(ViewIds::JoinTeamHint);
+    EXPECT_FALSE(mgr().GetController(ViewIds::JoinTeamHint)->IsOpen) << button;
   }
 }
 

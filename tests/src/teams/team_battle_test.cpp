@@ -1,6 +1,7 @@
 // The team battle under a manual UTC clock: its weekend window, the exclusion with the treasure,
 // the status answers and the end with its awards.
 #include "TeamsTestSupport.h"
+#include "src/core/ids/event/OnRefreshTeamBattle.h"
 #include "tests/support/LogCapture.h"
 
 namespace teamstest {
@@ -44,10 +45,10 @@ TEST_F(BattleTest, StartClearsTheBattleAndTheFlagsAndResetsTheCounts) {
   PDS::SetInt(K::BattleCnt, 7);
   PDS::SetInt(K::TotalBattleCnt, 9);
   int refreshed = 0;
-  ZEventSystem::Register(GameEventId::OnRefreshTeamBattle, this, ZeventHandler(this, [&](const engine::Args&) { ++refreshed; }));
+  ZEventSystem::Register(GameEventIds::OnRefreshTeamBattle, this, ZeventHandler(this, [&](const engine::Args&) { ++refreshed; }));
   clock().SetUtcNow(Utc(2024, 1, 12, 9, 0, 0));
   battle().TryStart();
-  ZEventSystem::Unregister(GameEventId::OnRefreshTeamBattle, this);
+  ZEventSystem::Unregister(GameEventIds::OnRefreshTeamBattle, this);
   EXPECT_EQ(refreshed, 1);
   EXPECT_TRUE(teams->battleId.empty());
   EXPECT_FALSE(teams->flags.has_value());

@@ -8,8 +8,16 @@
 #include "engine/text/RichText.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnTeamBattleTabChange.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/ids/view/TeamBattle.h"
+#include "src/core/ids/view/TeamBattleFinish.h"
+#include "src/core/ids/view/TeamBattleRank.h"
+#include "src/core/ids/view/TeamTreasure.h"
+#include "src/core/ids/view/TeamTreasureRank.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -104,7 +112,7 @@ class TeamEventViewsTest : public ViewTest {
     Port<LevelLookup>::Install(&levels);
     PDS::SetInt(K::CurLevel, 30);
     GameEvents::On<GameEvents::OnMainPop>(this, [this](const GameEvents::OnMainPop& e) { pops.push_back(e.pop.text); });
-    ZEventSystem::Register(GameEventId::OnTeamBattleTabChange, this,
+    ZEventSystem::Register(GameEventIds::OnTeamBattleTabChange, this,
                            ZeventHandler(this, [this](const engine::Args&) { ++tabChanges; }));
     Step();
   }
@@ -210,7 +218,7 @@ class TeamScreenFlowTest : public TeamEventViewsTest {
 TEST_F(TeamEventViewsTest, BattleListShowsAwardsSeparatorsAndPinsTheOwnRow) {
   RunBattle();
   SeedBattle();
-  auto* v = Open<UITeamBattleRankView>(ViewId::TeamBattleRank);
+  auto* v = Open<UITeamBattleRankView>(ViewIds::TeamBattleRank);
   ASSERT_NE(v, nullptr);
   Run(2.f);
   UITeamBattleRank* w = v->rank();
@@ -272,7 +280,7 @@ TEST_F(TeamEventViewsTest, BattleListShowsAwardsSeparatorsAndPinsTheOwnRow) {
 TEST_F(TeamEventViewsTest, EmptyBattleListIsThirtyHighPlusTheInset) {
   RunBattle();
   src->battle.emplace();
-  auto* v = Open<UITeamBattleRankView>(ViewId::TeamBattleRank);
+  auto* v = Open<UITeamBattleRankView>(ViewIds::TeamBattleRank);
   ASSERT_NE(v, nullptr);
   Run(1.f);
   EXPECT_TRUE(v->rank()->entries().empty());
@@ -302,10 +310,10 @@ TEST_F(TeamScreenFlowTest, BattleScreenSaysWhyThePlayerCannotTakePartAndCloses) 
     src->flags = c.flags;
     PDS::SetInt(K::TeamBattleState, c.running ? 1 : 0);
     PDS::SetDateTime(K::TeamBattleEndTime, engine::Time::UtcNow() + std::chrono::hours(5));
-    EXPECT_TRUE(mgr().OpenView(ViewId::TeamBattleRank, {}));
+    EXPECT_TRUE(mgr().OpenView(ViewIds::TeamBattleRank, {}));
     Run(2.5f);
     EXPECT_EQ(pops, std::vector<std::string>{c.message});
-    EXPECT_FALSE(IsOpen(ViewId::TeamBattleRank));
+    EXPECT_FALSE(IsOpen(ViewIds::TeamBattleRank));
   }
   EXPECT_EQ(src->battleRefreshes, 0);
 }
@@ -313,17 +321,17 @@ TEST_F(TeamScreenFlowTest, BattleScreenSaysWhyThePlayerCannotTakePartAndCloses) 
 TEST_F(TeamScreenFlowTest, BattleScreenRefreshesAtMostEveryTenSeconds) {
   RunBattle();
   SeedBattle();
-  ASSERT_NE(Open<UITeamBattleRankView>(ViewId::TeamBattleRank), nullptr);
+  ASSERT_NE(Open<UITeamBattleRankView>(ViewIds::TeamBattleRank), nullptr);
   Run(2.f);
   EXPECT_EQ(src->battleRefreshes, 1);
-  mgr().CloseView(ViewId::TeamBattleRank);
+  mgr().CloseView(ViewIds::TeamBattleRank);
   Run(2.f);
-  ASSERT_NE(Open<UITeamBattleRankView>(ViewId::TeamBattleRank), nullptr);
+  ASSERT_NE(Open<UITeamBattleRankView>(ViewIds::TeamBattleRank), nullptr);
   Run(2.f);
   EXPECT_EQ(src->battleRefreshes, 1) << "within 10 s: the cache";
-  mgr().CloseView(ViewId::TeamBattleRank);
+  mgr().CloseView(ViewIds::TeamBattleRank);
   Idle(8.f);
-  ASSERT_NE(Open<UITeamBattleRankView>(ViewId::TeamBattleRank), nullptr);
+  ASSERT_NE(Open<UITeamBattleRankView>(ViewIds::TeamBattleRank), nullptr);
   Run(2.f);
   EXPECT_EQ(src->battleRefreshes, 2);
 }
@@ -331,20 +339,20 @@ TEST_F(TeamScreenFlowTest, BattleScreenRefreshesAtMostEveryTenSeconds) {
 TEST_F(TeamScreenFlowTest, InfoButtonShowsTheRulesWhichReopenTheScreen) {
   RunBattle();
   SeedBattle();
-  auto* v = Open<UITeamBattleRankView>(ViewId::TeamBattleRank);
+  auto* v = Open<UITeamBattleRankView>(ViewIds::TeamBattleRank);
   ASSERT_NE(v, nullptr);
   Run(2.f);
   Tap(v->info_btn());
-  SettleView(ViewId::TeamBattle);
-  auto* intro = mgr().GetView<UITeamBattleView>(ViewId::TeamBattle);
+  SettleView(ViewIds::TeamBattle);
+  auto* intro = mgr().GetView<UITeamBattleView>(ViewIds::TeamBattle);
   ASSERT_NE(intro, nullptr);
-  EXPECT_FALSE(IsOpen(ViewId::TeamBattleRank));
+  EXPECT_FALSE(IsOpen(ViewIds::TeamBattleRank));
   EXPECT_EQ(intro->mode(), UITeamBattleView::Mode::Play);
   EXPECT_EQ(src->flagQueries, 0) << "a mode given needs no query";
   Tap(intro->close_btn());
   Run(2.f);
-  EXPECT_FALSE(IsOpen(ViewId::TeamBattle));
-  EXPECT_TRUE(IsOpen(ViewId::TeamBattleRank));
+  EXPECT_FALSE(IsOpen(ViewIds::TeamBattle));
+  EXPECT_TRUE(IsOpen(ViewIds::TeamBattleRank));
 }
 
 // ---- result ----
@@ -358,10 +366,10 @@ TEST_F(TeamScreenFlowTest, ResultKeepsTheBattleExpiredWhenTheClockCheckFails) {
     src->timeOk = src->historyOk = true;
     src->historyAnswersId.clear();
     setup(*src);
-    EXPECT_TRUE(mgr().OpenView(ViewId::TeamBattleFinish, {}));
+    EXPECT_TRUE(mgr().OpenView(ViewIds::TeamBattleFinish, {}));
     Run(1.f);
     EXPECT_EQ(pops, std::vector<std::string>{"NoInternetPop"});
-    EXPECT_FALSE(IsOpen(ViewId::TeamBattleFinish));
+    EXPECT_FALSE(IsOpen(ViewIds::TeamBattleFinish));
     EXPECT_TRUE(TeamBattleManager::Instance().IsExpired());
   }
 }
@@ -371,7 +379,7 @@ TEST_F(TeamEventViewsTest, ResultFollowsTheTabAndClaimEndsTheBattleOnce) {
   src->team = "t3";
   src->me = "m02";
   RunBattle(-1);
-  auto* v = Open<UITeamBattleFinishView>(ViewId::TeamBattleFinish);
+  auto* v = Open<UITeamBattleFinishView>(ViewIds::TeamBattleFinish);
   ASSERT_NE(v, nullptr);
   Run(2.f);
   EXPECT_EQ(src->historyQueries, 1);
@@ -394,8 +402,8 @@ TEST_F(TeamEventViewsTest, ResultFollowsTheTabAndClaimEndsTheBattleOnce) {
   Run(1.f);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 1000);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop2), prop2 + 1);
-  EXPECT_TRUE(IsOpen(ViewId::Awards));
-  EXPECT_FALSE(IsOpen(ViewId::TeamBattleFinish));
+  EXPECT_TRUE(IsOpen(ViewIds::Awards));
+  EXPECT_FALSE(IsOpen(ViewIds::TeamBattleFinish));
   EXPECT_FALSE(TeamBattleManager::Instance().IsRunning());
   TeamBattleManager::Instance().End(3, 2);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 1000) << "ended once";
@@ -405,7 +413,7 @@ TEST_F(TeamEventViewsTest, ResultWithoutPointsOffersContinue) {
   SeedBattle();
   src->me = "m22";
   RunBattle(-1);
-  auto* v = Open<UITeamBattleFinishView>(ViewId::TeamBattleFinish);
+  auto* v = Open<UITeamBattleFinishView>(ViewIds::TeamBattleFinish);
   ASSERT_NE(v, nullptr);
   Run(2.f);
   EXPECT_EQ(v->rank_tmpu()->text(), "#25");
@@ -416,7 +424,7 @@ TEST_F(TeamEventViewsTest, ResultWithoutPointsOffersContinue) {
   Tap(v->continue_btn());
   Run(1.f);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins);
-  EXPECT_FALSE(IsOpen(ViewId::Awards));
+  EXPECT_FALSE(IsOpen(ViewIds::Awards));
   EXPECT_FALSE(TeamBattleManager::Instance().IsRunning());
 }
 
@@ -441,7 +449,7 @@ void TeamEventViewsTest::IntroModes(bool playing) {
     SCOPED_TRACE(c.capture);
     src->team = c.team;
     src->flags = VelmoraDefine::UserTeamData{true, c.lessMin, false, true, false};
-    auto* v = Open<UITeamBattleView>(ViewId::TeamBattle);
+    auto* v = Open<UITeamBattleView>(ViewIds::TeamBattle);
     ASSERT_NE(v, nullptr);
     Step(3);
     EXPECT_EQ(v->mode(), c.mode);
@@ -454,13 +462,13 @@ void TeamEventViewsTest::IntroModes(bool playing) {
     if (c.mode != UITeamBattleView::Mode::Play) {
       Tap(v->close_btn());
       Run(1.f);
-      EXPECT_FALSE(IsOpen(ViewId::TeamBattle));
+      EXPECT_FALSE(IsOpen(ViewIds::TeamBattle));
       continue;
     }
     Tap(v->play_btn());
     Run(2.f);
-    EXPECT_FALSE(IsOpen(ViewId::TeamBattle));
-    EXPECT_TRUE(IsOpen(ViewId::Level)) << "play opens the level start";
+    EXPECT_FALSE(IsOpen(ViewIds::TeamBattle));
+    EXPECT_TRUE(IsOpen(ViewIds::Level)) << "play opens the level start";
   }
 }
 
@@ -497,7 +505,7 @@ class TreasureViewsTest : public TeamEventViewsTest {
 
 TEST_F(TreasureViewsTest, ChestsStandAtTheirThresholdsAndAClaimPaysOnce) {
   RunTreasure(30, 90, 40);
-  auto* v = Open<UITeamTreasureRankView>(ViewId::TeamTreasureRank);
+  auto* v = Open<UITeamTreasureRankView>(ViewIds::TeamTreasureRank);
   ASSERT_NE(v, nullptr);
   Run(2.f);
   EXPECT_EQ(v->battery_pro_tmpu()->text(), "90/150");
@@ -522,22 +530,22 @@ TEST_F(TreasureViewsTest, ChestsStandAtTheirThresholdsAndAClaimPaysOnce) {
   EXPECT_EQ(v->data()[3].reward.Type, ItemId::None) << "no points, no reward";
   Capture("team_treasure_before_claim");
   Tap(v->chest(2, true)->box_img()->gameObject());
-  EXPECT_TRUE(IsOpen(ViewId::ShowBubble)) << "a chest's tap shows its rewards";
-  mgr().CloseView(ViewId::ShowBubble);
+  EXPECT_TRUE(IsOpen(ViewIds::ShowBubble)) << "a chest's tap shows its rewards";
+  mgr().CloseView(ViewIds::ShowBubble);
   Run(1.f);
 
   Tap(v->chest(0, true)->claim_btn());
   EXPECT_EQ(UserDataMgr::GetTeamTreasureClaimState(0), 1);
   EXPECT_EQ(v->chest(0, true)->state(), S::Complete);
   EXPECT_EQ(src->completes, 1);
-  EXPECT_TRUE(IsOpen(ViewId::Awards));
+  EXPECT_TRUE(IsOpen(ViewIds::Awards));
   const int life = UserDataMgr::GetItemCount(ItemId::InfinityLife);
   v->OnClaimClick(0);
   EXPECT_EQ(src->completes, 1) << "a second claim is refused";
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::InfinityLife), life);
   v->OnClaimClick(2);
   EXPECT_EQ(UserDataMgr::GetTeamTreasureClaimState(2), 0) << "below its threshold";
-  mgr().CloseView(ViewId::Awards);
+  mgr().CloseView(ViewIds::Awards);
   Run(1.f);
   Capture("team_treasure_after_claim");
 }
@@ -549,27 +557,27 @@ class TreasureFlowTest : public TreasureViewsTest {
 
 TEST_F(TreasureFlowTest, NoContributionBanAndTheEndOfTheWeek) {
   RunTreasure(30, 90, 0);
-  auto* v = Open<UITeamTreasureRankView>(ViewId::TeamTreasureRank);
+  auto* v = Open<UITeamTreasureRankView>(ViewIds::TeamTreasureRank);
   ASSERT_NE(v, nullptr);
   Run(2.f);
   pops.clear();
   Tap(v->chest(0, true)->claim_btn());
   EXPECT_EQ(pops, std::vector<std::string>{"TeamBattleNoContribution"});
   EXPECT_EQ(UserDataMgr::GetTeamTreasureClaimState(0), 0);
-  mgr().CloseView(ViewId::TeamTreasureRank);
+  mgr().CloseView(ViewIds::TeamTreasureRank);
   Run(1.f);
 
   // Changed team after a claim: the greyed bar, whose tap says why.
   UserDataMgr::SetTeamTreasureClaimState(1, 1);
   src->flags = VelmoraDefine::UserTeamData{true, false, false, true, true};
-  v = Open<UITeamTreasureRankView>(ViewId::TeamTreasureRank);
+  v = Open<UITeamTreasureRankView>(ViewIds::TeamTreasureRank);
   Run(2.f);
   EXPECT_FALSE(v->battery_pro_valid_rect()->gameObject()->activeSelf());
   EXPECT_TRUE(v->battery_pro_invalid_rect()->gameObject()->activeSelf());
   pops.clear();
   Tap(v->invalid_battery_pro()->gameObject());
   EXPECT_EQ(pops, std::vector<std::string>{"TeamTreasureNotParticipate"});
-  mgr().CloseView(ViewId::TeamTreasureRank);
+  mgr().CloseView(ViewIds::TeamTreasureRank);
   Idle(11.f);
 
   // After the window, nothing left to claim: the opening that refreshes ends it with the rank reward.
@@ -578,17 +586,17 @@ TEST_F(TreasureFlowTest, NoContributionBanAndTheEndOfTheWeek) {
   RunTreasure(-1, 40, 60);
   UserDataMgr::SetTeamTreasureClaimState(0, 1);
   const int pre = UserDataMgr::GetItemCount(ItemId::PreProp1);
-  ASSERT_NE(Open<UITeamTreasureRankView>(ViewId::TeamTreasureRank), nullptr);
+  ASSERT_NE(Open<UITeamTreasureRankView>(ViewIds::TeamTreasureRank), nullptr);
   Run(2.f);
   EXPECT_FALSE(TeamTreasureManager::Instance().IsRunning());
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp1), pre + 1);
-  EXPECT_TRUE(IsOpen(ViewId::Awards));
+  EXPECT_TRUE(IsOpen(ViewIds::Awards));
 }
 
 TEST_F(TreasureViewsTest, TreasureIntroModes) {
   RunTreasure(30, 10, 5);
   src->team = "";
-  auto* v = Open<UITeamTreasureView>(ViewId::TeamTreasure);
+  auto* v = Open<UITeamTreasureView>(ViewIds::TeamTreasure);
   ASSERT_NE(v, nullptr);
   Step(3);
   EXPECT_EQ(v->mode(), UITeamTreasureView::Mode::Join);
@@ -597,8 +605,8 @@ TEST_F(TreasureViewsTest, TreasureIntroModes) {
   Tap(v->close_btn());
   Run(1.f);
   src->team = "t25";
-  v = Open<UITeamTreasureView>(ViewId::TeamTreasure,
-                               {std::any(UITeamTreasureView::Mode::Play), std::any(ViewId::TeamTreasureRank)});
+  v = Open<UITeamTreasureView>(ViewIds::TeamTreasure,
+                               {std::any(UITeamTreasureView::Mode::Play), std::any(ViewIds::TeamTreasureRank)});
   Step(3);
   EXPECT_EQ(v->mode(), UITeamTreasureView::Mode::Play);
   EXPECT_EQ(src->flagQueries, 0);
@@ -606,7 +614,7 @@ TEST_F(TreasureViewsTest, TreasureIntroModes) {
   Capture("team_treasure_intro_play");
   Tap(v->close_btn());
   Run(2.f);
-  EXPECT_TRUE(IsOpen(ViewId::TeamTreasureRank)) << "closing returns to the screen it came from";
+  EXPECT_TRUE(IsOpen(ViewIds::TeamTreasureRank)) << "closing returns to the screen it came from";
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/ChangeTeamConfirm.h"
+#include "src/core/ids/view/LeaveTeamConfirm.h"
+#include "src/core/ids/view/ShowFuncBubble.h"
+#include "src/core/ids/view/TeamEdit.h"
+#include "src/core/ids/view/TeamInfo.h"
 #include "src/core/res/PrefabTemplate.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_TEAM_INFO_NODE.h"
 #include "src/teams/TeamSelectors.h"
 #include "src/teams/UITeamConfirmViews.h"
 #include "src/teams/UITeamEditView.h"
@@ -54,18 +58,18 @@ class TeamInfoTest : public TeamViewsTest {
   }
 
   UITeamInfoView* OpenInfo(const std::string& id, size_t rows) {
-    EXPECT_TRUE(mgr().OpenView(ViewId::TeamInfo, {std::any(id)}));
-    auto* v = mgr().GetView<UITeamInfoView>(ViewId::TeamInfo);
+    EXPECT_TRUE(mgr().OpenView(ViewIds::TeamInfo, {std::any(id)}));
+    auto* v = mgr().GetView<UITeamInfoView>(ViewIds::TeamInfo);
     EXPECT_NE(v, nullptr);
     if (!v) return nullptr;
     EXPECT_TRUE(RunUntil([&] { return !v->busy() && v->rows().size() == rows; })) << v->rows().size();
-    EXPECT_TRUE(RunUntil([&] { return !mgr().GetController(ViewId::TeamInfo)->IsBusy; }));
+    EXPECT_TRUE(RunUntil([&] { return !mgr().GetController(ViewIds::TeamInfo)->IsBusy; }));
     EXPECT_TRUE(v->missingBindings().empty());
     return v;
   }
   void CloseAll() {
     for (ViewId id :
-         {ViewId::ShowFuncBubble, ViewId::TeamEdit, ViewId::LeaveTeamConfirm, ViewId::ChangeTeamConfirm, ViewId::TeamInfo})
+         {ViewIds::ShowFuncBubble, ViewIds::TeamEdit, ViewIds::LeaveTeamConfirm, ViewIds::ChangeTeamConfirm, ViewIds::TeamInfo})
       if (Open(id)) {
         mgr().CloseView(id);
         SettleView(id);
@@ -83,25 +87,25 @@ class TeamInfoTest : public TeamViewsTest {
     EXPECT_TRUE(row && row->Node()) << id;
     if (!row || !row->Node()) return {};
     Tap(row->Node()->gameObject());
-    SettleView(ViewId::ShowFuncBubble);
+    SettleView(ViewIds::ShowFuncBubble);
     std::vector<std::string> keys;
-    if (auto* b = mgr().GetView<UIShowFuncBubbleView>(ViewId::ShowFuncBubble); b && Open(ViewId::ShowFuncBubble))
+    if (auto* b = mgr().GetView<UIShowFuncBubbleView>(ViewIds::ShowFuncBubble); b && Open(ViewIds::ShowFuncBubble))
       for (const auto& n : b->buttons())
         if (UIShowFuncBubbleNode* node = n.GetAlive(); node && node->gameObject()->activeInHierarchy())
           keys.push_back(node->data().key);
     return keys;
   }
   void TapBubble(const std::string& key) {
-    auto* b = mgr().GetView<UIShowFuncBubbleView>(ViewId::ShowFuncBubble);
+    auto* b = mgr().GetView<UIShowFuncBubbleView>(ViewIds::ShowFuncBubble);
     ASSERT_NE(b, nullptr);
     for (const auto& n : b->buttons())
       if (UIShowFuncBubbleNode* node = n.GetAlive(); node && node->data().key == key) return Tap(node->gameObject());
     FAIL() << "no bubble button " << key;
   }
   void CloseBubble() {
-    if (!Open(ViewId::ShowFuncBubble)) return;
-    mgr().CloseView(ViewId::ShowFuncBubble);
-    SettleView(ViewId::ShowFuncBubble);
+    if (!Open(ViewIds::ShowFuncBubble)) return;
+    mgr().CloseView(ViewIds::ShowFuncBubble);
+    SettleView(ViewIds::ShowFuncBubble);
   }
 
   std::string lead, co, mem, mem2, out, team, other;
@@ -204,7 +208,7 @@ TEST_F(TeamInfoTest, ARowsActionsFollowTheMemberItHoldsAndALeaderInTheAdminListA
   EXPECT_TRUE(UITeamInfoView::ActionsFor(false, false, members[3]).empty());
 
   // On the row: only the leader tag, with the name raised; ranks past the badges show a number.
-  auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_TEAM_INFO_NODE);
+  auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_TEAM_INFO_NODE);
   ASSERT_NE(tpl, nullptr);
   auto* node = tpl->Instantiate(root->RootTransform->gameObject())->GetComponent<UITeamInfoNode>();
   ASSERT_NE(node, nullptr);
@@ -256,7 +260,7 @@ TEST_F(TeamInfoTest, JoinGuardsComeBeforeAnyCallAndAChangeOfTeamGoesThroughItsCo
     Settle();
     EXPECT_TRUE(Popped(g.message));
     EXPECT_EQ(Sent("v2/joinTeam"), 0);
-    EXPECT_TRUE(Open(ViewId::TeamInfo));
+    EXPECT_TRUE(Open(ViewIds::TeamInfo));
     CloseAll();
   }
   PlayerDataStore::SetBool(PlayerDataKey::UnlockTeam, true);
@@ -268,7 +272,7 @@ TEST_F(TeamInfoTest, JoinGuardsComeBeforeAnyCallAndAChangeOfTeamGoesThroughItsCo
   As("dev-new", "", 40);
   UITeamInfoView* v = OpenInfo(team, 4);
   Tap(v->join_btn());
-  ASSERT_TRUE(RunUntil([&] { return !Open(ViewId::TeamInfo); }));
+  ASSERT_TRUE(RunUntil([&] { return !Open(ViewIds::TeamInfo); }));
   EXPECT_EQ(server->TeamMembers(team).size(), 5u);
   EXPECT_EQ(std::string(player->TeamId), team);
 
@@ -279,9 +283,9 @@ TEST_F(TeamInfoTest, JoinGuardsComeBeforeAnyCallAndAChangeOfTeamGoesThroughItsCo
     SCOPED_TRACE(how);
     v = OpenInfo(team, 5);
     Tap(v->join_btn());
-    ASSERT_TRUE(RunUntil([&] { return Open(ViewId::ChangeTeamConfirm) && !Open(ViewId::TeamInfo); }));
-    SettleView(ViewId::ChangeTeamConfirm);
-    auto* c = mgr().GetView<UIChangeTeamConfirmView>(ViewId::ChangeTeamConfirm);
+    ASSERT_TRUE(RunUntil([&] { return Open(ViewIds::ChangeTeamConfirm) && !Open(ViewIds::TeamInfo); }));
+    SettleView(ViewIds::ChangeTeamConfirm);
+    auto* c = mgr().GetView<UIChangeTeamConfirmView>(ViewIds::ChangeTeamConfirm);
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->missingBindings().empty());
     EXPECT_EQ(c->cur_team_tmpu()->text(), engine::EscapeRichText(kOtherTeam));
@@ -294,14 +298,14 @@ TEST_F(TeamInfoTest, JoinGuardsComeBeforeAnyCallAndAChangeOfTeamGoesThroughItsCo
     server->ClearRequests();
     if (std::string(how) == "confirm") {
       Tap(c->confirm_btn());
-      ASSERT_TRUE(RunUntil([&] { return !Open(ViewId::ChangeTeamConfirm); }));
+      ASSERT_TRUE(RunUntil([&] { return !Open(ViewIds::ChangeTeamConfirm); }));
       EXPECT_EQ(Sent("v2/joinTeam"), 1);
       EXPECT_EQ(Sent("v1/leaveTeam"), 0);
     } else {
       if (std::string(how) == "outside") TapOutside();
       else Tap(std::string(how) == "cancel" ? c->cancel_btn() : c->close_btn());
-      SettleView(ViewId::ChangeTeamConfirm);
-      EXPECT_FALSE(Open(ViewId::ChangeTeamConfirm));
+      SettleView(ViewIds::ChangeTeamConfirm);
+      EXPECT_FALSE(Open(ViewIds::ChangeTeamConfirm));
       EXPECT_EQ(server->RequestCount(), 0u);
     }
     CloseAll();
@@ -319,8 +323,8 @@ TEST_F(TeamInfoTest, EditSendsOnlyAChangeAndAFailedEditKeepsTheStoredValuesAndTh
     UITeamInfoView* v = OpenInfo(team, 4);
     if (beforeTap) beforeTap();
     Tap(v->edit_btn());
-    SettleView(ViewId::TeamEdit);
-    auto* e = mgr().GetView<UITeamEditView>(ViewId::TeamEdit);
+    SettleView(ViewIds::TeamEdit);
+    auto* e = mgr().GetView<UITeamEditView>(ViewIds::TeamEdit);
     EXPECT_NE(e, nullptr);
     if (e) {
       EXPECT_TRUE(e->missingBindings().empty());
@@ -334,8 +338,8 @@ TEST_F(TeamInfoTest, EditSendsOnlyAChangeAndAFailedEditKeepsTheStoredValuesAndTh
   EXPECT_TRUE(e->isLeader());
   EXPECT_FALSE(e->desc_tinput()->readOnly);
   Tap(e->save_btn());
-  SettleView(ViewId::TeamEdit);
-  EXPECT_FALSE(Open(ViewId::TeamEdit));
+  SettleView(ViewIds::TeamEdit);
+  EXPECT_FALSE(Open(ViewIds::TeamEdit));
   EXPECT_EQ(Sent("v1/editTeam"), 0);
   CloseAll();
 
@@ -354,7 +358,7 @@ TEST_F(TeamInfoTest, EditSendsOnlyAChangeAndAFailedEditKeepsTheStoredValuesAndTh
   ASSERT_TRUE(RunUntil([&] { return !e->saving(); }));
   Settle();
   EXPECT_EQ(Sent("v1/editTeam"), 1);
-  EXPECT_TRUE(Open(ViewId::TeamEdit));
+  EXPECT_TRUE(Open(ViewIds::TeamEdit));
   EXPECT_TRUE(Popped("TeamEditFailed"));
   EXPECT_EQ(player->GetMyTeamData()->description, "Играем <b>каждый</b> день");
   EXPECT_EQ(player->GetMyTeamData()->status, 1);
@@ -376,7 +380,7 @@ TEST_F(TeamInfoTest, EditSendsOnlyAChangeAndAFailedEditKeepsTheStoredValuesAndTh
   EXPECT_EQ(e->minLevel()->GetValue(), 50);
   server->ClearRequests();
   Tap(e->save_btn());
-  ASSERT_TRUE(RunUntil([&] { return !Open(ViewId::TeamEdit); }));
+  ASSERT_TRUE(RunUntil([&] { return !Open(ViewIds::TeamEdit); }));
   ASSERT_EQ(Sent("v1/editTeam"), 1);
   const auto sent = server->LastRequest("v1/editTeam")->values;
   EXPECT_EQ(sent[2], Badge(0));
@@ -384,7 +388,7 @@ TEST_F(TeamInfoTest, EditSendsOnlyAChangeAndAFailedEditKeepsTheStoredValuesAndTh
   EXPECT_EQ(sent[4], 1);
   EXPECT_EQ(sent[5], 50);
   // The info view below shows the new level.
-  auto* v = mgr().GetView<UITeamInfoView>(ViewId::TeamInfo);
+  auto* v = mgr().GetView<UITeamInfoView>(ViewIds::TeamInfo);
   ASSERT_TRUE(RunUntil([&] { return v->team_min_lv_tmpu()->text() == "50"; }));
   CloseAll();
 }
@@ -395,8 +399,8 @@ TEST_F(TeamInfoTest, LeavingIsConfirmedFirstAndTheViewClosesOnceTheTeamIsLeft) {
   UITeamInfoView* v = OpenInfo(team, 4);
   auto openLeave = [&] {
     Tap(v->leave_btn());
-    SettleView(ViewId::LeaveTeamConfirm);
-    auto* l = mgr().GetView<UILeaveTeamConfirmView>(ViewId::LeaveTeamConfirm);
+    SettleView(ViewIds::LeaveTeamConfirm);
+    auto* l = mgr().GetView<UILeaveTeamConfirmView>(ViewIds::LeaveTeamConfirm);
     EXPECT_NE(l, nullptr);
     return l;
   };
@@ -405,12 +409,12 @@ TEST_F(TeamInfoTest, LeavingIsConfirmedFirstAndTheViewClosesOnceTheTeamIsLeft) {
   ASSERT_NE(l, nullptr);
   EXPECT_TRUE(l->missingBindings().empty());
   Tap(l->refuse_btn());
-  SettleView(ViewId::LeaveTeamConfirm);
-  EXPECT_FALSE(Open(ViewId::LeaveTeamConfirm));
+  SettleView(ViewIds::LeaveTeamConfirm);
+  EXPECT_FALSE(Open(ViewIds::LeaveTeamConfirm));
   EXPECT_EQ(server->RequestCount(), 0u);
   l = openLeave();
   Tap(l->agree_btn());
-  ASSERT_TRUE(RunUntil([&] { return !Open(ViewId::TeamInfo); }));
+  ASSERT_TRUE(RunUntil([&] { return !Open(ViewIds::TeamInfo); }));
   EXPECT_EQ(Sent("v1/leaveTeam"), 1);
   EXPECT_EQ(server->TeamMembers(team).size(), 3u);
   EXPECT_TRUE(std::string(player->TeamId).empty());
@@ -442,16 +446,16 @@ TEST_F(TeamCaptures, InfoForEachRoleEditAndBothConfirmations) {
     LoadOwnTeam(r.own);
     UITeamInfoView* v = OpenInfo(team, 4);
     ASSERT_NE(v, nullptr);
-    Shot(ViewId::TeamInfo, std::string("teams_info_") + r.name + ".png");
+    Shot(ViewIds::TeamInfo, std::string("teams_info_") + r.name + ".png");
     if (std::string(r.name) == "leader") {
       Tap(v->edit_btn());
-      Shot(ViewId::TeamEdit, "teams_edit.png");
+      Shot(ViewIds::TeamEdit, "teams_edit.png");
     } else if (std::string(r.name) == "member") {
       Tap(v->leave_btn());
-      Shot(ViewId::LeaveTeamConfirm, "teams_leave_confirm.png");
+      Shot(ViewIds::LeaveTeamConfirm, "teams_leave_confirm.png");
     } else if (std::string(r.name) == "outsider") {
       Tap(v->join_btn());
-      Shot(ViewId::ChangeTeamConfirm, "teams_change_confirm.png");
+      Shot(ViewIds::ChangeTeamConfirm, "teams_change_confirm.png");
     }
     CloseAll();
   }

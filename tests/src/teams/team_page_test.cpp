@@ -9,6 +9,9 @@
 #include "src/backend/services/VelmoraConfig.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/GameEvents.h"
+#include "src/core/ids/event/OnMainPop.h"
+#include "src/core/ids/event/OnTeamCreateSuccess.h"
+#include "src/core/ids/event/OnTeamStateChange.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/NameFilter.h"
 #include "src/teams/TeamBadgeViews.h"
@@ -66,7 +69,7 @@ class TeamPageTest : public MainScreenTest {
     GameEvents::On<GameEvents::OnMainPop>(this, [this](const GameEvents::OnMainPop& e) { pops.push_back(e.pop.text); });
   }
   void TearDown() override {
-    ZEventSystem::Unregister(GameEventId::OnMainPop, this);
+    ZEventSystem::Unregister(GameEventIds::OnMainPop, this);
     MainScreenTest::TearDown();
   }
   static void SetTeam(const std::string& id, const std::string& name = "Crew", const std::string& logo = "") {
@@ -131,7 +134,7 @@ TEST_F(TeamPageTest, PanelFollowsTeamUnlockAndNetwork) {
     SetTeam(c.team);
     PDS::SetBool(K::UnlockTeam, c.unlocked);
     Online(c.online);
-    ZEventSystem::DispatchEvent(GameEventId::OnTeamStateChange, {});
+    ZEventSystem::DispatchEvent(GameEventIds::OnTeamStateChange, {});
     Step(70);  // the network is read again once a second
     EXPECT_EQ(page->CurrentPanel(), c.panel);
     EXPECT_EQ(Shown("no_internet_go"), c.panel == Panel::Offline);
@@ -217,10 +220,10 @@ TEST_F(TeamPageTest, CreateFormChecksTypedTextBeforeAnythingIsSent) {
   }
   // The coins are taken on success only, and never more than are left.
   PDS::SetInt(K::Coin, 250);
-  ZEventSystem::DispatchEvent(GameEventId::OnTeamCreateSuccess, {});
+  ZEventSystem::DispatchEvent(GameEventIds::OnTeamCreateSuccess, {});
   EXPECT_EQ(PDS::GetInt(K::Coin), 50);
   PDS::SetInt(K::Coin, 120);
-  ZEventSystem::DispatchEvent(GameEventId::OnTeamCreateSuccess, {});
+  ZEventSystem::DispatchEvent(GameEventIds::OnTeamCreateSuccess, {});
   EXPECT_EQ(PDS::GetInt(K::Coin), 0);
 }
 
@@ -378,7 +381,7 @@ TEST_F(TeamPageCaptureTest, EveryPanelAndTheCreateTab) {
   Open();
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/team_page_not_open.png"));
   PDS::SetBool(K::UnlockTeam, true);
-  ZEventSystem::DispatchEvent(GameEventId::OnTeamStateChange, {});
+  ZEventSystem::DispatchEvent(GameEventIds::OnTeamStateChange, {});
   Step(5);
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/team_page_join.png"));
   TapOn(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn"));
@@ -409,7 +412,7 @@ TEST_F(TeamPageCaptureTest, EveryPanelAndTheCreateTab) {
   Messages()[4].AdminName = "Bob";
   Messages()[0].Id = "";  // not confirmed yet
   SetTeam("t1", "Night <i>Owls</i>", "");
-  ZEventSystem::DispatchEvent(GameEventId::OnTeamStateChange, {});
+  ZEventSystem::DispatchEvent(GameEventIds::OnTeamStateChange, {});
   page->RefreshMessages(true);
   Step(5);
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/team_page_team.png"));

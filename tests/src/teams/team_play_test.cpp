@@ -14,6 +14,7 @@
 #include "src/backend/client/VelmoraSdk.h"
 #include "src/core/GameEvents.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/event/OnGiveTeamHelpOver.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/teams/TeamBattleManager.h"
 #include "src/teams/TeamMailPoller.h"
@@ -207,7 +208,7 @@ TEST_F(TeamPlayTest, ChatAndALifePassBetweenThePlayersAndTheLifeReachesTheLifeBo
   EXPECT_EQ(over, std::vector<std::string>{helpId});
   ASSERT_TRUE(Run(bob.GiveTeamHelp(helpId, false)));
   EXPECT_EQ(over.size(), 1u);
-  ZEventSystem::Unregister(GameEventId::OnGiveTeamHelpOver, &owner);
+  ZEventSystem::Unregister(GameEventIds::OnGiveTeamHelpOver, &owner);
 
   // Ann's poller: the first query on its first tick brings the life into her life box.
   As(0);

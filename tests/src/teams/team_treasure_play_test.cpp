@@ -16,8 +16,9 @@
 #include "src/board/GameController.h"
 #include "src/board/Install.h"
 #include "src/board/fill/FillRandom.h"
-#include "src/core/ViewId.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/TeamTreasureRank.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/Install.h"
 #include "src/levels/LevelRepository.h"
@@ -183,10 +184,10 @@ TEST_F(TeamTreasurePlayTest, WinsReachTheRoundAndAChestTappedTwicePaysOnce) {
 
   // Ann opens the screen: the clock check asks the backend, the round comes with both wins.
   const size_t timeChecks = Requests("v1/queryServerTime");
-  ASSERT_TRUE(mgr().OpenView(ViewId::TeamTreasureRank));
-  SettleView(ViewId::TeamTreasureRank);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::TeamTreasureRank));
+  SettleView(ViewIds::TeamTreasureRank);
   Flush();
-  auto* v = mgr().GetView<UITeamTreasureRankView>(ViewId::TeamTreasureRank);
+  auto* v = mgr().GetView<UITeamTreasureRankView>(ViewIds::TeamTreasureRank);
   ASSERT_NE(v, nullptr);
   EXPECT_GT(Requests("v1/queryServerTime"), timeChecks);
   ASSERT_TRUE(RunUntil([&] { return v->battery_pro_tmpu()->text() == std::to_string(annPoints + bobPoints) + "/9000"; }))
@@ -209,8 +210,8 @@ TEST_F(TeamTreasurePlayTest, WinsReachTheRoundAndAChestTappedTwicePaysOnce) {
   EXPECT_EQ(v->chest(0, true)->state(), S::Complete);
   EXPECT_NEAR(held(), before + static_cast<float>(rewards->front().Count), 5.f);
   EXPECT_EQ(Requests("v1/completeTeamTreasure"), 1u);
-  ASSERT_TRUE(RunUntil([&] { return mgr().GetController(ViewId::Awards) && mgr().GetController(ViewId::Awards)->IsOpen; }));
-  mgr().CloseView(ViewId::Awards);
+  ASSERT_TRUE(RunUntil([&] { return mgr().GetController(ViewIds::Awards) && mgr().GetController(ViewIds::Awards)->IsOpen; }));
+  mgr().CloseView(ViewIds::Awards);
   Step(30);
 
   // The same spot again: the claimed chest shows no button there any more.

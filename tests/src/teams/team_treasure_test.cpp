@@ -1,6 +1,7 @@
 // The team treasure under a manual UTC clock: its weekly window started once per start date, the
 // status answers, the chests of the remote thresholds and the end.
 #include "TeamsTestSupport.h"
+#include "src/core/ids/event/OnRefreshTeamTreasure.h"
 #include "src/player/config/GlobalConfigMgr.h"
 
 namespace teamstest {
@@ -171,10 +172,10 @@ TEST_F(TreasureTest, RankRewardsAndTheEndGrantNothing) {
   PDS::SetInt(K::CurLevel, 15);
   const int preProps = PDS::GetInt(K::PreProp1);
   int refreshed = 0;
-  ZEventSystem::Register(GameEventId::OnRefreshTeamTreasure, this,
+  ZEventSystem::Register(GameEventIds::OnRefreshTeamTreasure, this,
                          ZeventHandler(this, [&](const engine::Args&) { ++refreshed; }));
   treasure().End();
-  ZEventSystem::Unregister(GameEventId::OnRefreshTeamTreasure, this);
+  ZEventSystem::Unregister(GameEventIds::OnRefreshTeamTreasure, this);
   EXPECT_EQ(refreshed, 1);
   EXPECT_FALSE(treasure().IsRunning());
   EXPECT_EQ(PDS::GetInt(K::PreProp1), preProps);

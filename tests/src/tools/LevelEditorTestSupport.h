@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "src/core/ids/view/LevelEditor.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/tools/UILevelEditorView.h"
 #include "tests/src/tools/ToolsViewTestSupport.h"
@@ -14,7 +15,7 @@ class LevelEditorViewsTest : public ToolsViewsTest {
   explicit LevelEditorViewsTest(engine::testing::HarnessOptions options = {}) : ToolsViewsTest(options) {}
   UILevelEditorView* OpenEditor(int level) {
     PlayerDataStore::SetInt(PlayerDataKey::EditorLevel, level);
-    return Open<UILevelEditorView>(ViewId::LevelEditor);
+    return Open<UILevelEditorView>(ViewIds::LevelEditor);
   }
   levels::LevelData Stored(int id, int variant = 0) {
     std::optional<levels::LevelData> l = levels::LevelRepository::LoadLevel(id, variant);

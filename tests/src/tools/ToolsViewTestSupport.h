@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UITesting.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/levels/LevelRepository.h"

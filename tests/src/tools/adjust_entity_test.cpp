@@ -11,9 +11,10 @@
 
 #include "src/board/BoardArt.h"
 #include "src/board/BoxComponents.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnCaptureEntityOver.h"
+#include "src/core/ids/view/AdjustEntity.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
 #include "src/levels/EntityCatalog.h"
@@ -284,7 +285,7 @@ TEST_F(AdjustEntityTest, CaptureWritesOnePictureInsideTheFolderAndPutsTheCameraB
   EXPECT_TRUE(Toasted("截图成功"));
   EXPECT_EQ(events, std::vector<std::string>{name});
   EXPECT_EQ(M().SingleCamera()->transform().position(), home);
-  ZEventSystem::Unregister(GameEventId::OnCaptureEntityOver, this);
+  ZEventSystem::Unregister(GameEventIds::OnCaptureEntityOver, this);
 
   // A hostile name makes one plain file inside the folder, never a path.
   for (const char* hostile : {"../../evil", "a/b\\c", "..", "x\ny"}) {
@@ -300,7 +301,7 @@ TEST_F(AdjustEntityTest, CaptureWritesOnePictureInsideTheFolderAndPutsTheCameraB
 // ---- the screen --------------------------------------------------------------------------------
 
 TEST_F(AdjustEntityTest, TheScreenFiltersSearchesAndEditsThroughItsControls) {
-  UIAdjustEntityView* v = Open<UIAdjustEntityView>(ViewId::AdjustEntity);
+  UIAdjustEntityView* v = Open<UIAdjustEntityView>(ViewIds::AdjustEntity);
   ASSERT_NE(v, nullptr);
   const std::vector<std::string> names = Entities();
   ASSERT_EQ(v->rows().size(), names.size());
@@ -431,28 +432,28 @@ TEST_F(AdjustEntityTest, TheScreenFiltersSearchesAndEditsThroughItsControls) {
   Step(5);
   EXPECT_TRUE(std::filesystem::exists(work_ / "ScreenShot" / ("entity_" + names.front() + ".png")));
   Tap(v->Button("close_btn"));
-  SettleView(ViewId::AdjustEntity);
-  EXPECT_FALSE(IsOpen(ViewId::AdjustEntity));
+  SettleView(ViewIds::AdjustEntity);
+  EXPECT_FALSE(IsOpen(ViewIds::AdjustEntity));
   EXPECT_EQ(M().BoxRoot(), nullptr);
 }
 
 TEST_F(AdjustEntityTest, ReopeningShowsTheAllTabAndTheFirstRowAgain) {
-  UIAdjustEntityView* v = Open<UIAdjustEntityView>(ViewId::AdjustEntity);
+  UIAdjustEntityView* v = Open<UIAdjustEntityView>(ViewIds::AdjustEntity);
   ASSERT_NE(v, nullptr);
   Tap(v->tabs()[3].GetAlive()->gameObject());
   v->search_input()->SetText("zz");
-  mgr().CloseView(ViewId::AdjustEntity);
-  SettleView(ViewId::AdjustEntity);
-  v = Open<UIAdjustEntityView>(ViewId::AdjustEntity);
+  mgr().CloseView(ViewIds::AdjustEntity);
+  SettleView(ViewIds::AdjustEntity);
+  v = Open<UIAdjustEntityView>(ViewIds::AdjustEntity);
   EXPECT_EQ(v->filter(), AdjustEntityFilter::All);
   EXPECT_EQ(v->search_input()->text(), "");
   EXPECT_EQ(v->SelectedRow()->EntityName(), Entities().front());
   // Outside developer mode the tool does not stay open.
-  mgr().CloseView(ViewId::AdjustEntity);
-  SettleView(ViewId::AdjustEntity);
+  mgr().CloseView(ViewIds::AdjustEntity);
+  SettleView(ViewIds::AdjustEntity);
   DeveloperMode::Set(false);
-  mgr().OpenView(ViewId::AdjustEntity, {});
-  SettleView(ViewId::AdjustEntity);
+  mgr().OpenView(ViewIds::AdjustEntity, {});
+  SettleView(ViewIds::AdjustEntity);
   Step(2);
-  EXPECT_FALSE(IsOpen(ViewId::AdjustEntity));
+  EXPECT_FALSE(IsOpen(ViewIds::AdjustEntity));
 }

@@ -2,9 +2,11 @@
 // choosers and their list, the server choice and the online-parameter overrides, through taps.
 #include "engine/core/Engine.h"
 #include "engine/storage/KeyValueStore.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnFpsStateChange.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/Debug.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/PlayerBackend.h"
@@ -17,7 +19,7 @@ namespace {
 
 class DebugPanelTest : public toolstest::LevelEditorViewsTest {
  protected:
-  UIDebugView* OpenPanel() { return Open<UIDebugView>(ViewId::Debug); }
+  UIDebugView* OpenPanel() { return Open<UIDebugView>(ViewIds::Debug); }
   // Opens a chooser by tapping it and picks row i of its list.
   void Choose(UIDebugView* v, const std::string& chooser, int i) {
     Tap(v->BindObject(std::string(UIDebugView::kInputs) + chooser));
@@ -56,14 +58,14 @@ TEST_F(DebugPanelTest, OpeningMarksTheTestDeviceAndShowsTheMainTab) {
   EXPECT_EQ(v->tab(), DebugTab::Main);
   // The device back key closes the panel.
   PressBackKey();
-  SettleView(ViewId::Debug);
-  EXPECT_FALSE(IsOpen(ViewId::Debug));
+  SettleView(ViewIds::Debug);
+  EXPECT_FALSE(IsOpen(ViewIds::Debug));
   // Outside developer mode the panel refuses to stay open.
   DeveloperMode::Set(false);
-  mgr().OpenView(ViewId::Debug, {});
-  SettleView(ViewId::Debug);
+  mgr().OpenView(ViewIds::Debug, {});
+  SettleView(ViewIds::Debug);
   Step(2);
-  EXPECT_FALSE(IsOpen(ViewId::Debug));
+  EXPECT_FALSE(IsOpen(ViewIds::Debug));
 }
 
 TEST_F(DebugPanelTest, SwitchesUnlockAndItems) {
@@ -71,7 +73,7 @@ TEST_F(DebugPanelTest, SwitchesUnlockAndItems) {
   ASSERT_NE(v, nullptr);
   // Switches flip their flag and their mark.
   int fpsEvents = 0;
-  ZEventSystem::Register(GameEventId::OnFpsStateChange, this, ZeventHandler(this, [&](const engine::Args&) { ++fpsEvents; }));
+  ZEventSystem::Register(GameEventIds::OnFpsStateChange, this, ZeventHandler(this, [&](const engine::Args&) { ++fpsEvents; }));
   for (const char* name : UIDebugView::kSwitches) {
     const bool before = v->SwitchOn(name);
     Tap(v->Switch(name));
@@ -80,7 +82,7 @@ TEST_F(DebugPanelTest, SwitchesUnlockAndItems) {
   EXPECT_EQ(fpsEvents, 1);
   EXPECT_TRUE(PlayerDataStore::GetBool(PlayerDataKey::ShowFpsState));
   EXPECT_FALSE(v->BindObject(std::string(UIDebugView::kFuncs) + "save_data_btn/bg/save_data_flag_go")->activeSelf());
-  ZEventSystem::Unregister(GameEventId::OnFpsStateChange, this);
+  ZEventSystem::Unregister(GameEventIds::OnFpsStateChange, this);
   Log::enabled() = false;
   ScreenUtil::SetLowResolution(false);
 
@@ -105,12 +107,12 @@ TEST_F(DebugPanelTest, SwitchesUnlockAndItems) {
   EXPECT_EQ(Label(v, "add_prop_pos_rect/add_prop_rect/add_prop_show_txt"), "Coin");
   Tap(v->BindObject(std::string(UIDebugView::kInputs) + "add_prop_pos_rect/add_prop_btn"));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 5);
-  EXPECT_TRUE(IsOpen(ViewId::Awards));
-  mgr().CloseViewImmediate(ViewId::Awards);
+  EXPECT_TRUE(IsOpen(ViewIds::Awards));
+  mgr().CloseViewImmediate(ViewIds::Awards);
   Type(v->InputAt("add_prop_pos_rect/add_prop_input"), "-100000");
   Tap(v->BindObject(std::string(UIDebugView::kInputs) + "add_prop_pos_rect/add_prop_btn"));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 5);
-  EXPECT_FALSE(IsOpen(ViewId::Awards));
+  EXPECT_FALSE(IsOpen(ViewIds::Awards));
 
   // Game speed.
   Choose(v, "time_scale_pos_rect", 2);
@@ -124,11 +126,11 @@ TEST_F(DebugPanelTest, SwitchesUnlockAndItems) {
   EXPECT_TRUE(v->pop_rect()->activeSelf());
   Tap(v->close_btn());
   EXPECT_FALSE(v->pop_rect()->activeSelf());
-  EXPECT_TRUE(IsOpen(ViewId::Debug));
+  EXPECT_TRUE(IsOpen(ViewIds::Debug));
   Tap(v->BindObject(std::string(UIDebugView::kInputs) + "time_scale_pos_rect"));
-  mgr().CloseView(ViewId::Debug);
-  SettleView(ViewId::Debug);
-  EXPECT_FALSE(IsOpen(ViewId::Debug));
+  mgr().CloseView(ViewIds::Debug);
+  SettleView(ViewIds::Debug);
+  EXPECT_FALSE(IsOpen(ViewIds::Debug));
   v = OpenPanel();
   EXPECT_FALSE(v->pop_rect()->activeSelf());
   EXPECT_EQ(v->itemChoice(), 1);
@@ -218,10 +220,10 @@ TEST_F(DebugPanelTest, RaceCountsStopAtTheirCaps) {
     const int refreshed = race.refreshed + mission.refreshed;
     Type(v->InputAt("add_prop_pos_rect/add_prop_input"), std::to_string(c.typed));
     Tap(v->BindObject(std::string(UIDebugView::kInputs) + "add_prop_pos_rect/add_prop_btn"));
-    SettleView(ViewId::Debug);
+    SettleView(ViewIds::Debug);
     EXPECT_EQ(PlayerDataStore::GetInt(c.count), c.after);
     EXPECT_EQ(PlayerDataStore::Store().HasKey(PlayerDataStore::KeyName(c.time)), c.granted);
-    EXPECT_EQ(IsOpen(ViewId::Debug), !c.granted);
+    EXPECT_EQ(IsOpen(ViewIds::Debug), !c.granted);
     EXPECT_EQ(race.refreshed + mission.refreshed, refreshed + (c.granted ? 1 : 0));
     if (c.granted) {
       ASSERT_EQ(backend.saves.size(), 1u);
@@ -229,7 +231,7 @@ TEST_F(DebugPanelTest, RaceCountsStopAtTheirCaps) {
       EXPECT_EQ(backend.saves[0].second, c.fields);
     } else {
       EXPECT_TRUE(backend.saves.empty());
-      mgr().CloseViewImmediate(ViewId::Debug);
+      mgr().CloseViewImmediate(ViewIds::Debug);
     }
   }
 }

@@ -1,8 +1,9 @@
 // The frame-rate counter under the harness's hand-driven clock and the overlay following the
 // stored switch.
 #include "engine/core/Time.h"
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnFpsStateChange.h"
+#include "src/core/ids/view/DebugInfo.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/tools/FpsCounter.h"
 #include "src/tools/UIDebugInfoView.h"
@@ -55,27 +56,27 @@ TEST_F(FpsCounterTest, WindowsOfHalfASecondAndLevelRecording) {
 
 TEST_F(FpsCounterTest, OverlayFollowsTheSwitchOnlyInDeveloperMode) {
   PlayerDataStore::SetBool(PlayerDataKey::ShowFpsState, false);
-  ASSERT_TRUE(mgr().OpenView(ViewId::DebugInfo, {}));
-  SettleView(ViewId::DebugInfo);
-  auto* v = mgr().GetView<UIDebugInfoView>(ViewId::DebugInfo);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::DebugInfo, {}));
+  SettleView(ViewIds::DebugInfo);
+  auto* v = mgr().GetView<UIDebugInfoView>(ViewIds::DebugInfo);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->missingBindings(), std::vector<std::string>{});
   Step(20, 0.125f);
   EXPECT_FALSE(v->fps_tmpu()->gameObject()->activeSelf());
   // The panel's switch: shown at once, without reopening the overlay.
   PlayerDataStore::SetBool(PlayerDataKey::ShowFpsState, true);
-  ZEventSystem::DispatchEvent(GameEventId::OnFpsStateChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnFpsStateChange);
   EXPECT_TRUE(v->fps_tmpu()->gameObject()->activeSelf());
   EXPECT_EQ(v->fps_tmpu()->text(), "8");
   Step(5, 0.125f);
   EXPECT_EQ(v->fps_tmpu()->text(), "8");
   PlayerDataStore::SetBool(PlayerDataKey::ShowFpsState, false);
-  ZEventSystem::DispatchEvent(GameEventId::OnFpsStateChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnFpsStateChange);
   EXPECT_FALSE(v->fps_tmpu()->gameObject()->activeSelf());
   // A player never sees it, whatever the stored switch says.
   DeveloperMode::Set(false);
   PlayerDataStore::SetBool(PlayerDataKey::ShowFpsState, true);
-  ZEventSystem::DispatchEvent(GameEventId::OnFpsStateChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnFpsStateChange);
   EXPECT_FALSE(v->fps_tmpu()->gameObject()->activeSelf());
   v->RefreshVisibility(true);
   EXPECT_FALSE(v->fps_tmpu()->gameObject()->activeSelf());

@@ -1,7 +1,8 @@
 // The level editor on its real template: edits written at once, variants, box overrides, map ids,
 // the goods list and the trial, driven by taps and typed text.
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnEditorSelectEntity.h"
+#include "src/core/ids/view/LevelEditor.h"
 #include "src/levels/LevelEntryPort.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/tools/UILevelEditorView.h"
@@ -139,7 +140,7 @@ TEST_F(LevelEditorTest, MapIdOverridesAndGoodsList) {
 
   // Goods: picking toggles; counts are at least 1; letters keep the count; names without a picture.
   const size_t goods = Stored(4).GoodsEntries.size();
-  ZEventSystem::DispatchEvent(GameEventId::OnEditorSelectEntity, engine::Args{std::string("?")});
+  ZEventSystem::DispatchEvent(GameEventIds::OnEditorSelectEntity, engine::Args{std::string("?")});
   Step();
   ASSERT_EQ(Stored(4).GoodsEntries.size(), goods + 1);
   UILevelEditorEntityNode* node = v->entityNodes()[goods].GetAlive();
@@ -150,7 +151,7 @@ TEST_F(LevelEditorTest, MapIdOverridesAndGoodsList) {
     node->entity_count_input()->onEndEdit.Invoke(typed);
     EXPECT_EQ(Stored(4).GoodsEntries.back().Triples, want) << typed;
   }
-  ZEventSystem::DispatchEvent(GameEventId::OnEditorSelectEntity, engine::Args{std::string("?")});
+  ZEventSystem::DispatchEvent(GameEventIds::OnEditorSelectEntity, engine::Args{std::string("?")});
   Step();
   EXPECT_EQ(Stored(4).GoodsEntries.size(), goods);
   EXPECT_FALSE(node->gameObject()->activeSelf());
@@ -186,11 +187,11 @@ TEST_F(LevelEditorTest, TryPlaysTheSelectedVariantWithItsOwnIndex) {
   Tap(v->variantButtons()[static_cast<size_t>(last) + 1].GetAlive()->gameObject());
   Edit(v, "time_input", "123");
   Tap(v->MenuButton("try_btn"));
-  SettleView(ViewId::LevelEditor);
+  SettleView(ViewIds::LevelEditor);
   EXPECT_EQ(entry.calls, 1);
   EXPECT_EQ(entry.time, 123);
   EXPECT_EQ(entry.variant, last);
-  EXPECT_FALSE(IsOpen(ViewId::LevelEditor));
+  EXPECT_FALSE(IsOpen(ViewIds::LevelEditor));
   EXPECT_FALSE(m.IsOpen());
   Port<LevelEntryPort>::Install(nullptr);
 }

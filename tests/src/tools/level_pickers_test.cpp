@@ -2,6 +2,8 @@
 // selection, driven by taps and typed text, with every change read back from the level file.
 #include <filesystem>
 
+#include "src/core/ids/view/EditorEntitySelect.h"
+#include "src/core/ids/view/GoodsLayerParam.h"
 #include "src/levels/EntityCatalog.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/tools/Install.h"
@@ -22,8 +24,8 @@ TEST_F(LevelPickersTest, GoodsLayerRowsAreSavedAtOnce) {
   MapEditorMgr::Instance().GetCurrentLevel()->LayerParams.clear();
   MapEditorMgr::Instance().SaveCurrentLevel();
   Tap(editor->BindObject("bottom_rect/param_rect/layer_param_editor_btn"));
-  ASSERT_TRUE(IsOpen(ViewId::GoodsLayerParam));
-  auto* v = mgr().GetView<UIGoodsLayerParamView>(ViewId::GoodsLayerParam);
+  ASSERT_TRUE(IsOpen(ViewIds::GoodsLayerParam));
+  auto* v = mgr().GetView<UIGoodsLayerParamView>(ViewIds::GoodsLayerParam);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->missingBindings(), std::vector<std::string>{});
 
@@ -81,7 +83,7 @@ TEST_F(LevelPickersTest, GoodsLayerRowsAreSavedAtOnce) {
   Type(row->Input(1), "12");
   EXPECT_EQ(Stored(5).LayerParams[1].Rate3A, 12);
   Tap(v->close_btn());
-  EXPECT_FALSE(IsOpen(ViewId::GoodsLayerParam));
+  EXPECT_FALSE(IsOpen(ViewIds::GoodsLayerParam));
 }
 
 TEST_F(LevelPickersTest, EntityPickerTogglesGoodsAndKeepsItsChoices) {
@@ -91,8 +93,8 @@ TEST_F(LevelPickersTest, EntityPickerTogglesGoodsAndKeepsItsChoices) {
   MapEditorMgr::Instance().SaveCurrentLevel();
   editor->RefreshEntityList();
   Tap(editor->addNode()->click_go());
-  ASSERT_TRUE(IsOpen(ViewId::EditorEntitySelect));
-  auto* v = mgr().GetView<UIEditorEntitySelectView>(ViewId::EditorEntitySelect);
+  ASSERT_TRUE(IsOpen(ViewIds::EditorEntitySelect));
+  auto* v = mgr().GetView<UIEditorEntitySelectView>(ViewIds::EditorEntitySelect);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->missingBindings(), std::vector<std::string>{});
 
@@ -145,8 +147,8 @@ TEST_F(LevelPickersTest, EntityPickerTogglesGoodsAndKeepsItsChoices) {
   EXPECT_EQ(v->entityNames().size(), two.size() + 3);
   EXPECT_FALSE(v->categoryNodes()[0].GetAlive()->select_go()->activeSelf());
   Tap(v->close_btn());
-  EXPECT_FALSE(IsOpen(ViewId::EditorEntitySelect));
-  v = Open<UIEditorEntitySelectView>(ViewId::EditorEntitySelect);
+  EXPECT_FALSE(IsOpen(ViewIds::EditorEntitySelect));
+  v = Open<UIEditorEntitySelectView>(ViewIds::EditorEntitySelect);
   EXPECT_EQ(v->selectedCategories().size(), 2u);
   EXPECT_TRUE(v->categoryNodes()[1].GetAlive()->select_go()->activeSelf());
   Tap(v->categoryNodes()[0].GetAlive()->gameObject());

@@ -10,6 +10,7 @@
 #include "src/board/fill/FillRandom.h"
 #include "src/core/data/PackagedResources.h"
 #include "src/core/fx/FxComponents.h"
+#include "src/core/ids/view/Game.h"
 #include "src/levels/Install.h"
 #include "src/levels/LevelReportPort.h"
 #include "src/player/counters/UserSegmentCounters.h"
@@ -133,7 +134,7 @@ TEST_F(LevelReportTest, CurrentVariantCountsMatchTheBoard) {
   ASSERT_FALSE(watched_->slotBySlot.empty());
   EXPECT_TRUE(v->editor_info_rect()->activeSelf());
   EXPECT_EQ(v->editor_info_txt()->text(), UILevelEditorView::CurrentLevelText(watched_->slotBySlot));
-  EXPECT_FALSE(IsOpen(ViewId::Game));
+  EXPECT_FALSE(IsOpen(ViewIds::Game));
   EXPECT_EQ(GameController::Instance().Boxes.size(), 0u);
   // Measuring writes nothing; a tap on the panel hides it.
   EXPECT_TRUE(Stored(2, 1).Equals(before));
@@ -164,7 +165,7 @@ TEST_F(LevelReportTest, WalkWritesAPictureEachAndTheSheet) {
   EXPECT_EQ(rows[3][0], "3");
   EXPECT_EQ(root->GetBlockCount(), 0);
   EXPECT_TRUE(v->GetCanvas()->enabled());
-  EXPECT_FALSE(IsOpen(ViewId::Game));
+  EXPECT_FALSE(IsOpen(ViewIds::Game));
 }
 
 TEST_F(LevelReportTest, AFailureMidWalkGivesInputBack) {
@@ -177,7 +178,7 @@ TEST_F(LevelReportTest, AFailureMidWalkGivesInputBack) {
   EXPECT_EQ(watched_->built, (std::vector<int>{1, 2}));
   EXPECT_EQ(root->GetBlockCount(), 0);
   EXPECT_TRUE(v->GetCanvas()->enabled());
-  EXPECT_FALSE(IsOpen(ViewId::Game));
+  EXPECT_FALSE(IsOpen(ViewIds::Game));
   EXPECT_EQ(GameController::Instance().Boxes.size(), 0u);
   EXPECT_TRUE(Toasted("board failed"));
   EXPECT_FALSE(fs::exists(work_ / "LevelReport.xlsx"));

@@ -2,9 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnMapEditorCameraChange.h"
+#include "src/core/ids/event/OnMapEditorSelectBox.h"
+#include "src/core/ids/event/OnSaveMapSuccess.h"
 #include "src/tools/BoxParamTable.h"
 #include "src/tools/MapEditorMgr.h"
 #include "tests/src/tools/ToolsTestSupport.h"
@@ -76,9 +78,9 @@ TEST_F(MapEditorCoreTest, PlacementRefusesOverlapAllowsEdgeContactAndNeverReuses
 TEST_F(MapEditorCoreTest, MouseClicksPlaceAndSelectWheelZoomsAndMiddleDragPans) {
   MapEditorMgr& m = OpenOn(1);
   int selectEvents = 0, cameraEvents = 0;
-  ZEventSystem::Register(GameEventId::OnMapEditorSelectBox, this,
+  ZEventSystem::Register(GameEventIds::OnMapEditorSelectBox, this,
                          ZeventHandler(this, [&](const engine::Args&) { ++selectEvents; }));
-  ZEventSystem::Register(GameEventId::OnMapEditorCameraChange, this,
+  ZEventSystem::Register(GameEventIds::OnMapEditorCameraChange, this,
                          ZeventHandler(this, [&](const engine::Args&) { ++cameraEvents; }));
   m.SetBoxType(static_cast<int>(BoxType::LockBox), [](std::vector<int>* list) {
     std::vector<int> v{2, 7};
@@ -171,7 +173,7 @@ TEST_F(MapEditorCoreTest, SavingNormalisesTheMapAndMovesTheCameraByTheShift) {
   m.CurrentMap()->NextSerial = 3;
   m.RebuildBoxes();
   int savedId = -1;
-  ZEventSystem::Register(GameEventId::OnSaveMapSuccess, this,
+  ZEventSystem::Register(GameEventIds::OnSaveMapSuccess, this,
                          ZeventHandler(this, [&](const engine::Args& a) { savedId = engine::ArgAt<int>(a, 0, -1); }));
   const glm::vec3 before = m.camera()->gameObject()->transform().position();
   const glm::vec2 screenOfBox = glm::vec2(m.camera()->WorldToScreenPoint(MapEditorMgr::CellToWorld(3, 2)));

@@ -1,6 +1,16 @@
 // Captures of the developer tools at 1080 x 1920 under build/.../test-artifacts, for a look by eye.
 #include "src/board/BoardArt.h"
 #include "src/board/BoxComponents.h"
+#include "src/core/ViewIdFwd.h"
+#include "src/core/ids/view/AdjustEntity.h"
+#include "src/core/ids/view/Debug.h"
+#include "src/core/ids/view/DebugInfo.h"
+#include "src/core/ids/view/EditorDialog.h"
+#include "src/core/ids/view/EditorEntitySelect.h"
+#include "src/core/ids/view/EditorSelectMap.h"
+#include "src/core/ids/view/GoodsLayerParam.h"
+#include "src/core/ids/view/LevelEditor.h"
+#include "src/core/ids/view/MapEditor.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/tools/AdjustEntityMgr.h"
@@ -29,7 +39,7 @@ class ToolsCaptureTest : public toolstest::ToolsViewsTest {
 
 TEST_F(ToolsCaptureTest, EditorScreens) {
   ASSERT_TRUE(harness->hasGraphics());
-  UIMapEditorView* v = Open<UIMapEditorView>(ViewId::MapEditor, engine::Args{900, ViewId::None});
+  UIMapEditorView* v = Open<UIMapEditorView>(ViewIds::MapEditor, engine::Args{900, ViewIds::None});
   ASSERT_NE(v, nullptr);
   MapEditorMgr& m = MapEditorMgr::Instance();
   levels::MapData all;
@@ -56,19 +66,19 @@ TEST_F(ToolsCaptureTest, EditorScreens) {
   }
   EditorDialogParam question("相似地图", "发现已有地图5与当前地图相似，是否继续保存？", EditorDialogType::YesOrNo, nullptr,
                              "确定", "取消");
-  Open<UIEditorDialogView>(ViewId::EditorDialog, engine::Args{question});
+  Open<UIEditorDialogView>(ViewIds::EditorDialog, engine::Args{question});
   Shot("tools_editor_dialog");
-  mgr().CloseView(ViewId::EditorDialog);
-  SettleView(ViewId::EditorDialog);
-  mgr().CloseView(ViewId::MapEditor);
-  SettleView(ViewId::MapEditor);
-  Open<UIEditorSelectMapView>(ViewId::EditorSelectMap, engine::Args{1});
+  mgr().CloseView(ViewIds::EditorDialog);
+  SettleView(ViewIds::EditorDialog);
+  mgr().CloseView(ViewIds::MapEditor);
+  SettleView(ViewIds::MapEditor);
+  Open<UIEditorSelectMapView>(ViewIds::EditorSelectMap, engine::Args{1});
   Shot("tools_select_map");
 }
 
 TEST_F(ToolsCaptureTest, LevelEditor) {
   PlayerDataStore::SetInt(PlayerDataKey::EditorLevel, 2);
-  UILevelEditorView* v = Open<UILevelEditorView>(ViewId::LevelEditor);
+  UILevelEditorView* v = Open<UILevelEditorView>(ViewIds::LevelEditor);
   ASSERT_NE(v, nullptr);
   Tap(v->variantButtons()[0].GetAlive()->gameObject());  // a second variant button
   ClickScreen(ScreenOfCell(1, 1));                       // a selected box shows its parameters
@@ -76,36 +86,36 @@ TEST_F(ToolsCaptureTest, LevelEditor) {
   // The frame-rate overlay over it.
   FpsCounter::Create();
   PlayerDataStore::SetBool(PlayerDataKey::ShowFpsState, true);
-  ASSERT_TRUE(mgr().OpenView(ViewId::DebugInfo, {}));
-  SettleView(ViewId::DebugInfo);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::DebugInfo, {}));
+  SettleView(ViewIds::DebugInfo);
   Step(40);
   Shot("tools_debug_info_over_level_editor");
 }
 
 TEST_F(ToolsCaptureTest, PickersAndPanel) {
   PlayerDataStore::SetInt(PlayerDataKey::EditorLevel, 3);
-  UILevelEditorView* editor = Open<UILevelEditorView>(ViewId::LevelEditor);
+  UILevelEditorView* editor = Open<UILevelEditorView>(ViewIds::LevelEditor);
   ASSERT_NE(editor, nullptr);
-  auto* layers = Open<UIGoodsLayerParamView>(ViewId::GoodsLayerParam);
+  auto* layers = Open<UIGoodsLayerParamView>(ViewIds::GoodsLayerParam);
   ASSERT_NE(layers, nullptr);
   for (int i = 0; i < 3; ++i) layers->AddRow();
   Shot("tools_goods_layer_param");
-  mgr().CloseView(ViewId::GoodsLayerParam);
-  SettleView(ViewId::GoodsLayerParam);
-  auto* picker = Open<UIEditorEntitySelectView>(ViewId::EditorEntitySelect);
+  mgr().CloseView(ViewIds::GoodsLayerParam);
+  SettleView(ViewIds::GoodsLayerParam);
+  auto* picker = Open<UIEditorEntitySelectView>(ViewIds::EditorEntitySelect);
   ASSERT_NE(picker, nullptr);
   picker->PickEntity(picker->entityNames()[1]);
   picker->PickEntity(picker->entityNames()[2]);
   Shot("tools_entity_select");
   picker->SetTab(EditorEntitySelectTab::SelectedEntity);
   Shot("tools_entity_select_goods");
-  mgr().CloseView(ViewId::EditorEntitySelect);
-  SettleView(ViewId::EditorEntitySelect);
+  mgr().CloseView(ViewIds::EditorEntitySelect);
+  SettleView(ViewIds::EditorEntitySelect);
   editor->ShowInfo(true, UILevelEditorView::CurrentLevelText({3, 2, 2}));
   Shot("tools_level_editor_info");
-  mgr().CloseView(ViewId::LevelEditor);
-  SettleView(ViewId::LevelEditor);
-  auto* panel = Open<UIDebugView>(ViewId::Debug);
+  mgr().CloseView(ViewIds::LevelEditor);
+  SettleView(ViewIds::LevelEditor);
+  auto* panel = Open<UIDebugView>(ViewIds::Debug);
   ASSERT_NE(panel, nullptr);
   Shot("tools_debug_panel");
   Tap(panel->BindObject(std::string(UIDebugView::kInputs) + "add_prop_pos_rect/add_prop_rect"));
@@ -119,7 +129,7 @@ TEST_F(ToolsCaptureTest, EntityAdjustment) {
   // The goods and box models, as the game registers them, so the previews draw.
   RegisterBoardArt(ComponentRegistry::Instance());
   RegisterBoxComponents(ComponentRegistry::Instance());
-  auto* v = Open<UIAdjustEntityView>(ViewId::AdjustEntity);
+  auto* v = Open<UIAdjustEntityView>(ViewIds::AdjustEntity);
   ASSERT_NE(v, nullptr);
   Step(2);
   Shot("tools_adjust_entity");

@@ -1,5 +1,10 @@
 // The map editor, its dialog, its parameter widget and the map selection on their real templates,
 // driven by taps and mouse input.
+#include "src/core/ViewIdFwd.h"
+#include "src/core/ids/view/EditorDialog.h"
+#include "src/core/ids/view/EditorSelectMap.h"
+#include "src/core/ids/view/LevelEditor.h"
+#include "src/core/ids/view/MapEditor.h"
 #include "tests/src/tools/ToolsViewTestSupport.h"
 
 using levels::BoxType;
@@ -13,36 +18,36 @@ TEST_F(ToolsViewsTest, DialogShowsItsRecordAndConfirmsBeforeClosing) {
   EditorDialogParam question(
       "相似地图", "发现已有地图5与当前地图相似，是否继续保存？", EditorDialogType::YesOrNo,
       [&] {
-        EXPECT_TRUE(IsOpen(ViewId::EditorDialog));  // before the close
+        EXPECT_TRUE(IsOpen(ViewIds::EditorDialog));  // before the close
         ++confirmed;
       },
       "确定", "取消");
-  UIEditorDialogView* v = Open<UIEditorDialogView>(ViewId::EditorDialog, engine::Args{question});
+  UIEditorDialogView* v = Open<UIEditorDialogView>(ViewIds::EditorDialog, engine::Args{question});
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->tittle_txt()->text(), "相似地图");
   EXPECT_EQ(v->yes_txt()->text(), "确定");
   EXPECT_TRUE(v->no_btn()->activeSelf());
   Tap(v->yes_btn());
-  SettleView(ViewId::EditorDialog);
+  SettleView(ViewIds::EditorDialog);
   EXPECT_EQ(confirmed, 1);
-  EXPECT_FALSE(IsOpen(ViewId::EditorDialog));
+  EXPECT_FALSE(IsOpen(ViewIds::EditorDialog));
 
   // OK hides the cancel button even with a cancel text; no arguments: an empty dialog.
   EditorDialogParam ok("提示", "内容", EditorDialogType::OK, nullptr, "好", "取消");
-  v = Open<UIEditorDialogView>(ViewId::EditorDialog, engine::Args{ok});
+  v = Open<UIEditorDialogView>(ViewIds::EditorDialog, engine::Args{ok});
   EXPECT_FALSE(v->no_btn()->activeSelf());
   Tap(v->yes_btn());  // no action: only closes
-  SettleView(ViewId::EditorDialog);
-  EXPECT_FALSE(IsOpen(ViewId::EditorDialog));
-  v = Open<UIEditorDialogView>(ViewId::EditorDialog);
+  SettleView(ViewIds::EditorDialog);
+  EXPECT_FALSE(IsOpen(ViewIds::EditorDialog));
+  v = Open<UIEditorDialogView>(ViewIds::EditorDialog);
   EXPECT_EQ(v->tittle_txt()->text(), "");
   EXPECT_FALSE(v->no_btn()->activeSelf());
   Tap(v->yes_btn());
-  SettleView(ViewId::EditorDialog);
+  SettleView(ViewIds::EditorDialog);
 }
 
 TEST_F(ToolsViewsTest, MapEditorPlacesSelectsEditsAndDeletesByMouse) {
-  UIMapEditorView* v = Open<UIMapEditorView>(ViewId::MapEditor, engine::Args{900, ViewId::LevelEditor});
+  UIMapEditorView* v = Open<UIMapEditorView>(ViewIds::MapEditor, engine::Args{900, ViewIds::LevelEditor});
   ASSERT_NE(v, nullptr);
   MapEditorMgr& m = MapEditorMgr::Instance();
   EXPECT_EQ(m.GetCurrentMapId(), 900);
@@ -101,34 +106,34 @@ TEST_F(ToolsViewsTest, MapEditorPlacesSelectsEditsAndDeletesByMouse) {
   Tap(v->Button("next_map_btn"));
   EXPECT_EQ(m.GetCurrentMapId(), 2);
   Tap(v->Button("close_btn"));
-  SettleView(ViewId::MapEditor);
-  EXPECT_FALSE(IsOpen(ViewId::MapEditor));
-  EXPECT_TRUE(IsOpen(ViewId::LevelEditor));
+  SettleView(ViewIds::MapEditor);
+  EXPECT_FALSE(IsOpen(ViewIds::MapEditor));
+  EXPECT_TRUE(IsOpen(ViewIds::LevelEditor));
   EXPECT_FALSE(m.Editable());  // the level editor's own, read-only editing scene
 }
 
 TEST_F(ToolsViewsTest, SimilarMapQuestionAnsweredBothWays) {
   ASSERT_TRUE(LevelRepository::LoadMap(1));
-  Open<UIMapEditorView>(ViewId::MapEditor, engine::Args{1, ViewId::None});
+  Open<UIMapEditorView>(ViewIds::MapEditor, engine::Args{1, ViewIds::None});
   MapEditorMgr& m = MapEditorMgr::Instance();
   for (bool yes : {false, true}) {
     levels::MapData copy = *LevelRepository::LoadMap(1);
     copy.Id = 950;
     for (auto& p : copy.Placements) p.Column += 2;  // only moved: still map 1
     m.SetCurrentMap(copy);
-    Tap(mgr().GetView<UIMapEditorView>(ViewId::MapEditor)->Button("save_btn"));
-    SettleView(ViewId::EditorDialog);
-    auto* d = mgr().GetView<UIEditorDialogView>(ViewId::EditorDialog);
-    ASSERT_TRUE(IsOpen(ViewId::EditorDialog));
+    Tap(mgr().GetView<UIMapEditorView>(ViewIds::MapEditor)->Button("save_btn"));
+    SettleView(ViewIds::EditorDialog);
+    auto* d = mgr().GetView<UIEditorDialogView>(ViewIds::EditorDialog);
+    ASSERT_TRUE(IsOpen(ViewIds::EditorDialog));
     EXPECT_EQ(d->content_txt()->text(), "发现已有地图1与当前地图相似，是否继续保存？");
     Tap(yes ? d->yes_btn() : d->no_btn());
-    SettleView(ViewId::EditorDialog);
+    SettleView(ViewIds::EditorDialog);
     EXPECT_EQ(std::filesystem::exists(work_ / "Maps" / "950.bytes"), yes);
   }
 }
 
 TEST_F(ToolsViewsTest, ParameterWidgetPerKind) {
-  UIMapEditorView* v = Open<UIMapEditorView>(ViewId::MapEditor, engine::Args{1, ViewId::None});
+  UIMapEditorView* v = Open<UIMapEditorView>(ViewIds::MapEditor, engine::Args{1, ViewIds::None});
   UIEditorBoxParamWidget* w = v->widget();
   ASSERT_NE(w, nullptr);
   w->Show(static_cast<int>(BoxType::ClosedBox), nullptr);
@@ -170,7 +175,7 @@ TEST_F(ToolsViewsTest, MapSelectionListsMapsUpToTheFirstMissingOne) {
   int stored = 0;
   while (LevelRepository::LoadMap(stored + 1)) ++stored;
   ASSERT_GT(stored, 0);
-  auto* v = Open<UIEditorSelectMapView>(ViewId::EditorSelectMap, engine::Args{stored + 50});
+  auto* v = Open<UIEditorSelectMapView>(ViewIds::EditorSelectMap, engine::Args{stored + 50});
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(static_cast<int>(v->mapIds().size()), stored);
   EXPECT_EQ(v->selectedMapId(), 1);  // a missing initial id selects the first
@@ -189,13 +194,13 @@ TEST_F(ToolsViewsTest, MapSelectionListsMapsUpToTheFirstMissingOne) {
     EXPECT_EQ(v->selectedMapId(), 2);
   }
   Tap(v->close_btn());
-  SettleView(ViewId::EditorSelectMap);
-  EXPECT_FALSE(IsOpen(ViewId::EditorSelectMap));
+  SettleView(ViewIds::EditorSelectMap);
+  EXPECT_FALSE(IsOpen(ViewIds::EditorSelectMap));
 }
 
 TEST_F(ToolsViewsTest, ToolViewsCloseThemselvesOutsideDeveloperMode) {
   DeveloperMode::Set(false);
-  for (ViewId id : {ViewId::MapEditor, ViewId::EditorSelectMap, ViewId::EditorDialog}) {
+  for (ViewId id : {ViewIds::MapEditor, ViewIds::EditorSelectMap, ViewIds::EditorDialog}) {
     mgr().OpenView(id, {});
     SettleView(id);
     Step(3);

@@ -8,8 +8,10 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/UITesting.h"
-#include "src/core/GameEventId.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/event/OnRefreshCup.h"
+#include "src/core/ids/event/OnRefreshTeamBattle.h"
+#include "src/core/ids/event/OnRefreshTeamTreasure.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/startup/Entry.h"
@@ -50,7 +52,7 @@ struct FakeSources {
     bool IsExpired() const override { return f->Expired(E::CupRace); }
     bool HasGroupId() const override { return f->joined.count(E::CupRace) != 0; }
     void ShowTimeLeft(engine::RichText* l) const override { f->Show(E::CupRace, l); }
-    void End(int) override { f->Ended(E::CupRace, GameEventId::OnRefreshCup); }
+    void End(int) override { f->Ended(E::CupRace, GameEventIds::OnRefreshCup); }
     int GetMultiplier(int) const override { return f->multiplier; }
   };
   struct Race : SkyRaceMgrPort {
@@ -82,7 +84,7 @@ struct FakeSources {
     bool IsExpired() const override { return f->Expired(E::TeamBattle); }
     bool HasEventId() const override { return f->joined.count(E::TeamBattle) != 0; }
     void ShowTimeLeft(engine::RichText* l) const override { f->Show(E::TeamBattle, l); }
-    void End() override { f->Ended(E::TeamBattle, GameEventId::OnRefreshTeamBattle); }
+    void End() override { f->Ended(E::TeamBattle, GameEventIds::OnRefreshTeamBattle); }
     int GetStatus() const override { return f->status.count(E::TeamBattle) ? f->status.at(E::TeamBattle) : 4; }
   };
   struct Treasure : TeamTreasureManagerPort {
@@ -91,7 +93,7 @@ struct FakeSources {
     bool IsExpired() const override { return f->Expired(E::TeamTreasure); }
     bool HasEventId() const override { return f->joined.count(E::TeamTreasure) != 0; }
     void ShowTimeLeft(engine::RichText* l) const override { f->Show(E::TeamTreasure, l); }
-    void End() override { f->Ended(E::TeamTreasure, GameEventId::OnRefreshTeamTreasure); }
+    void End() override { f->Ended(E::TeamTreasure, GameEventIds::OnRefreshTeamTreasure); }
     int GetStatus(bool) const override { return f->status.count(E::TeamTreasure) ? f->status.at(E::TeamTreasure) : 3; }
     bool HasClaimableChest() const override { return f->treasureChest; }
   };

@@ -5,8 +5,10 @@
 #include <map>
 
 #include "engine/core/Time.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/names/AudioName/SOUND_ENTRY_COLLECT_ARRIVE.h"
+#include "src/core/res/names/AudioName/SOUND_ENTRY_COLLECT_SHOW.h"
+#include "src/core/res/names/AudioName/SOUND_GET_STAR.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_STAR_SINGLE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/events/EventManagerPorts.h"
@@ -148,7 +150,7 @@ TEST_F(EnterAnimTest, StarsCupsAndTicketsFlyInStaggeredFlightsAndMoveTheirCounte
   EXPECT_FALSE(flags[2]);  // cup race
   EXPECT_FALSE(flags[3]);  // season tickets
   EXPECT_TRUE(flags[6] && flags[7] && flags[8]);  // no race flights: done at once
-  EXPECT_EQ(sounds[AudioName::SOUND_GET_STAR], 1);  // the stars' flight starts now
+  EXPECT_EQ(sounds[AudioNames::SOUND_GET_STAR], 1);  // the stars' flight starts now
   // Seven tokens laid out at once, and a "+n" label per flight of more than one.
   EXPECT_EQ(ActiveTokens(home).size(), 7u);
   std::vector<std::string> labels;
@@ -171,8 +173,8 @@ TEST_F(EnterAnimTest, StarsCupsAndTicketsFlyInStaggeredFlightsAndMoveTheirCounte
   EXPECT_NEAR(end - start, ticketsEnd + barTime + 0.5f, 3 * kDt + 0.001f);
   EXPECT_FLOAT_EQ(barGo->GetComponent<engine::UIImage>()->fillAmount(), UIMainHomePageWidget::GetSeasonFill(0.4f));
   EXPECT_TRUE(std::all_of(flags.begin(), flags.end(), [](bool b) { return b; }));
-  EXPECT_GE(sounds[AudioName::SOUND_ENTRY_COLLECT_SHOW], 1);
-  EXPECT_GE(sounds[AudioName::SOUND_ENTRY_COLLECT_ARRIVE], 1);
+  EXPECT_GE(sounds[AudioNames::SOUND_ENTRY_COLLECT_SHOW], 1);
+  EXPECT_GE(sounds[AudioNames::SOUND_ENTRY_COLLECT_ARRIVE], 1);
   // Every token and label went back to its pool.
   EXPECT_TRUE(ActiveTokens(home).empty());
   EXPECT_TRUE(ActiveLabels(home).empty());
@@ -188,7 +190,7 @@ TEST_F(EnterAnimTest, TenTokensFlyOneByOneElevenAsOneBundle) {
   engine::RectTransform* target = Entry(home, std::string(H::kLeft) + "/star_chest_entry_pos_rect", {-200.f, 0.f});
   auto fly = [&](int count) {
     TokenFlight f;
-    f.sprite = SpriteName::UI_COMMON_STAR_SINGLE;
+    f.sprite = SpriteNames::UI_COMMON_STAR_SINGLE;
     f.count = count;
     f.target = engine::Ref<engine::RectTransform>(target);
     f.offset = {225.f, 0.f};
@@ -212,7 +214,7 @@ TEST_F(EnterAnimTest, TenTokensFlyOneByOneElevenAsOneBundle) {
   Step(30, kDt);  // 0.6 s: every token shown, the first ones hopping in
   EXPECT_TRUE(harness->CapturePng(ArtifactDir() + "/home_token_flight.png"));
   harness->StepUntil([&] { return !ten.IsRunning(); }, 200, kDt);
-  EXPECT_GE(sounds[AudioName::SOUND_ENTRY_COLLECT_SHOW], 1);
+  EXPECT_GE(sounds[AudioNames::SOUND_ENTRY_COLLECT_SHOW], 1);
   EXPECT_TRUE(ActiveTokens(home).empty());
 
   sounds.clear();
@@ -223,7 +225,7 @@ TEST_F(EnterAnimTest, TenTokensFlyOneByOneElevenAsOneBundle) {
   EXPECT_EQ(ActiveTokens(home)[0]->count_tmpu()->text(), "+11");
   EXPECT_EQ(home->flights().tokensMade, made);  // taken from the pool
   harness->StepUntil([&] { return !eleven.IsRunning(); }, 200, kDt);
-  EXPECT_EQ(sounds[AudioName::SOUND_ENTRY_COLLECT_SHOW], 0);  // a bundle flies silently
+  EXPECT_EQ(sounds[AudioNames::SOUND_ENTRY_COLLECT_SHOW], 0);  // a bundle flies silently
   EXPECT_TRUE(ActiveTokens(home).empty());
 
   // Releasing a token twice puts it in the pool once.
@@ -239,7 +241,7 @@ TEST_F(EnterAnimTest, AFlightStoppedMidwayGivesItsTokensBack) {
   UntilUnblocked();
   engine::RectTransform* target = Entry(home, std::string(H::kLeft) + "/star_chest_entry_pos_rect");
   TokenFlight f;
-  f.sprite = SpriteName::UI_COMMON_STAR_SINGLE;
+  f.sprite = SpriteNames::UI_COMMON_STAR_SINGLE;
   f.count = 4;
   f.target = engine::Ref<engine::RectTransform>(target);
   FrameTaskRef task = FrameTask::Start(home->FlyTokens(f));

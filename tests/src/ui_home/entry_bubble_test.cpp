@@ -1,6 +1,6 @@
 // The entry hint bubble on its real template.
 #include "engine/ui/UITesting.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/ShowEntryBubble.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/ui/home/UIMainEntryBubbleView.h"
 #include "tests/src/view/ViewTestSupport.h"
@@ -24,9 +24,9 @@ class EntryBubbleTest : public ViewTest {
     p.key = "SkyRaceEntryHint";
     p.args = {3};
     p.offset = {60.f, 10.f};
-    EXPECT_TRUE(mgr().OpenViewImmediate(ViewId::ShowEntryBubble, {std::any(p)}));
+    EXPECT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowEntryBubble, {std::any(p)}));
     Step(2);
-    return mgr().GetView<UIMainEntryBubbleView>(ViewId::ShowEntryBubble);
+    return mgr().GetView<UIMainEntryBubbleView>(ViewIds::ShowEntryBubble);
   }
   engine::RectTransform* target = nullptr;
 };
@@ -46,7 +46,7 @@ TEST_F(EntryBubbleTest, OpensToTheRightOrFlippedToTheLeft) {
   EXPECT_FLOAT_EQ(v->bubble_arrow_rect()->localScale().x, 1.f);
   EXPECT_EQ(v->bubble_content_tmpu()->rectTransform()->offsetMin(), glm::vec2(25.f, 35.f));
   EXPECT_EQ(v->bubble_content_tmpu()->rectTransform()->offsetMax(), glm::vec2(-25.f, -25.f));
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::ShowEntryBubble));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::ShowEntryBubble));
 
   LanguageMgr::currentLanguageSource() = [] { return 1; };
   v = Open(true);
@@ -68,7 +68,7 @@ TEST_F(EntryBubbleTest, FollowsItsTargetAndATapClosesIt) {
   EXPECT_EQ(v->pos_rect()->anchoredPosition(), v->GetFollowPosition(target, false, {60.f, 10.f}));
   engine::uitest::Tap(glm::vec2(400.f, 50.f), [&] { Step(); });
   Step(2);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowEntryBubble));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ShowEntryBubble));
   EXPECT_FLOAT_EQ(v->pos_rect()->localScale().x, 1.f);
   // A destroyed target leaves the bubble where it was.
   v = Open(false);

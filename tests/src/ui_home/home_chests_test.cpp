@@ -4,7 +4,11 @@
 #include <glm/vec3.hpp>
 
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/CollectActivityClaim.h"
+#include "src/core/ids/view/LevelChest.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/OpenBox.h"
+#include "src/core/ids/view/StarChest.h"
 #include "src/core/view/StandInView.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/ui/home/CollectProgress.h"
@@ -65,10 +69,10 @@ class HomeChestsTest : public HomeTest {
   void SetUp() override {
     HomeTest::SetUp();
     OpenLog().clear();
-    ViewRegistry::Register<Recording<ViewId::OpenBox>>(ViewId::OpenBox);
-    ViewRegistry::Register<Recording<ViewId::StarChest>>(ViewId::StarChest);
-    ViewRegistry::Register<Recording<ViewId::LevelChest>>(ViewId::LevelChest);
-    ViewRegistry::Register<Recording<ViewId::CollectActivityClaim>>(ViewId::CollectActivityClaim);
+    ViewRegistry::Register<Recording<ViewIds::OpenBox>>(ViewIds::OpenBox);
+    ViewRegistry::Register<Recording<ViewIds::StarChest>>(ViewIds::StarChest);
+    ViewRegistry::Register<Recording<ViewIds::LevelChest>>(ViewIds::LevelChest);
+    ViewRegistry::Register<Recording<ViewIds::CollectActivityClaim>>(ViewIds::CollectActivityClaim);
     Port<PlayerBackend>::Install(&saves);
   }
   void TearDown() override {
@@ -83,7 +87,7 @@ class HomeChestsTest : public HomeTest {
     for (int i = 0; i < frames && task.IsRunning(); ++i) {
       Step(1, 1.f / 30.f);
       for (; seen < OpenLog().size(); ++seen) order.push_back(OpenLog()[seen].id);
-      for (ViewId id : {ViewId::OpenBox, ViewId::CollectActivityClaim, ViewId::StarChest, ViewId::LevelChest})
+      for (ViewId id : {ViewIds::OpenBox, ViewIds::CollectActivityClaim, ViewIds::StarChest, ViewIds::LevelChest})
         if (mgr().IsViewOpen(id)) mgr().CloseViewImmediate(id);
     }
     for (; seen < OpenLog().size(); ++seen) order.push_back(OpenLog()[seen].id);
@@ -106,7 +110,7 @@ TEST_F(HomeChestsTest, StarChestClaimSpendsTheTargetReadBeforeTheClaim) {
   ASSERT_TRUE(home->IsStarChestReady());
   home->ClaimStarChest();
   ASSERT_EQ(OpenLog().size(), 1u);
-  EXPECT_EQ(OpenLog()[0].id, ViewId::OpenBox);
+  EXPECT_EQ(OpenLog()[0].id, ViewIds::OpenBox);
   EXPECT_EQ(engine::ArgAt<int>(OpenLog()[0].args, 0, -1), 0);  // OpenBoxKind::Star
   const glm::vec3 scale = engine::ArgAt<glm::vec3>(OpenLog()[0].args, 2, glm::vec3(0.f));
   EXPECT_GT(scale.x, 0.f);
@@ -140,7 +144,7 @@ TEST_F(HomeChestsTest, QueueClaimsEveryReadyLevelChestAndExplainsTheFirstOnce) {
   PDS::SetInt(K::LvChestClaimLv, 10);
   UIMainHomePageWidget* home = OpenHome();
   const std::vector<ViewId> order = RunClosingViews(home->PlayLevelChest());
-  EXPECT_EQ(order, (std::vector<ViewId>{ViewId::OpenBox, ViewId::LevelChest, ViewId::OpenBox}));
+  EXPECT_EQ(order, (std::vector<ViewId>{ViewIds::OpenBox, ViewIds::LevelChest, ViewIds::OpenBox}));
   EXPECT_EQ(saves.Text(), "LvChestClaim=20 LvChestClaim=30 ");
   EXPECT_EQ(PDS::GetInt(K::LvChestClaimLv), 30);
   EXPECT_TRUE(PDS::GetBool(K::EverClaimLevelBox));
@@ -155,7 +159,7 @@ TEST_F(HomeChestsTest, QueueStarChestExplainsOnlyTheVeryFirstClaim) {
   PDS::SetInt(K::CurStar, 2100);
   UserDataMgr::CaptureShownProgress();
   UIMainHomePageWidget* home = OpenHome();
-  EXPECT_EQ(RunClosingViews(home->PlayStarChest()), std::vector<ViewId>{ViewId::OpenBox});
+  EXPECT_EQ(RunClosingViews(home->PlayStarChest()), std::vector<ViewId>{ViewIds::OpenBox});
   EXPECT_EQ(PDS::GetInt(K::CurStar), 100);
 }
 
@@ -164,25 +168,25 @@ TEST_F(HomeChestsTest, ChestTapsExplainOrClaim) {
   PDS::SetInt(K::CurStar, 1500);
   UserDataMgr::CaptureShownProgress();
   UIMainHomePageWidget* home = OpenHome();
-  SettleView(ViewId::Main);
+  SettleView(ViewIds::Main);
   ASSERT_TRUE(TapOn(home, P::kStarChestEntry));
   ASSERT_EQ(OpenLog().size(), 1u);
-  EXPECT_EQ(OpenLog()[0].id, ViewId::StarChest);
-  SettleView(ViewId::StarChest);
-  mgr().CloseViewImmediate(ViewId::StarChest);
+  EXPECT_EQ(OpenLog()[0].id, ViewIds::StarChest);
+  SettleView(ViewIds::StarChest);
+  mgr().CloseViewImmediate(ViewIds::StarChest);
   Step(3);
   ASSERT_TRUE(TapOn(home, P::kLevelChest));  // 12 of 10: ready
   ASSERT_EQ(OpenLog().size(), 2u);
-  EXPECT_EQ(OpenLog()[1].id, ViewId::OpenBox);
+  EXPECT_EQ(OpenLog()[1].id, ViewIds::OpenBox);
   EXPECT_EQ(PDS::GetInt(K::LvChestClaimLv), 10);
-  SettleView(ViewId::OpenBox);
-  mgr().CloseViewImmediate(ViewId::OpenBox);
+  SettleView(ViewIds::OpenBox);
+  mgr().CloseViewImmediate(ViewIds::OpenBox);
   UserDataMgr::shownStar() = 2000;
   home->RefreshStarChest();
   Step(3);
   ASSERT_TRUE(TapOn(home, P::kStarChestClaim));
   ASSERT_EQ(OpenLog().size(), 3u);
-  EXPECT_EQ(OpenLog()[2].id, ViewId::OpenBox);
+  EXPECT_EQ(OpenLog()[2].id, ViewIds::OpenBox);
   EXPECT_EQ(PDS::GetInt(K::ClaimStarBoxTimes), 1);
 }
 
@@ -208,7 +212,7 @@ class CollectProgressTest : public HomeChestsTest {
   std::vector<int> Modes() const {
     std::vector<int> m;
     for (const Opened& o : OpenLog())
-      if (o.id == ViewId::CollectActivityClaim) m.push_back(ModeOf(o));
+      if (o.id == ViewIds::CollectActivityClaim) m.push_back(ModeOf(o));
     return m;
   }
   UIMainHomePageWidget* home = nullptr;

@@ -7,10 +7,23 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
-#include "src/core/view/CommonPop.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ids/event/OnFestvalActivityStateChange.h"
+#include "src/core/ids/event/OnMainPop.h"
+#include "src/core/ids/event/OnRefreshChristmasGift.h"
+#include "src/core/ids/event/OnRefreshCup.h"
+#include "src/core/ids/event/OnRefreshLava.h"
+#include "src/core/ids/event/OnRefreshMain.h"
+#include "src/core/ids/event/OnRefreshSign.h"
+#include "src/core/ids/view/CupFinish.h"
+#include "src/core/ids/view/CupRace.h"
+#include "src/core/ids/view/CupRank.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/SkyRace.h"
+#include "src/core/ids/view/SkyRaceRank.h"
+#include "src/core/ids/view/TeamBattle.h"
+#include "src/core/ids/view/TeamBattleRank.h"
+#include "src/core/view/CommonPop.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/home/CircleProgress.h"
 #include "src/ui/home/HomeEntryPaths.h"
@@ -101,7 +114,7 @@ TEST_F(HomeEntriesTest, ColumnsFitTheEntryAreaByTheTallerColumn) {
     return v;
   }();
   sources.running.erase(E::CupRace);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshCup);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshCup);
   EXPECT_FALSE(Active(home, P::kCupRace));
   EXPECT_FLOAT_EQ(home->EntryFitScale, 1.f);  // 700 / (570 + 66) clamps to 1
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i]->GetSiblingIndex(), static_cast<int>(i));
@@ -109,7 +122,7 @@ TEST_F(HomeEntriesTest, ColumnsFitTheEntryAreaByTheTallerColumn) {
   // No entry at all: the divisor is 0 and the factor clamps to 1.
   PlayerAt(1);
   sources.running.clear();
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
   EXPECT_EQ(UIMainHomePageWidget::CountActiveEntries(home->leftColumn()), 0);
   EXPECT_FLOAT_EQ(home->EntryFitScale, 1.f);
 }
@@ -134,7 +147,7 @@ TEST_F(HomeEntriesTest, RaceAndTeamEntriesFollowTheirManagers) {
   sources.running = {E::CupRace};
   sources.expired = {E::CupRace};
   sources.joined = {E::CupRace};
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
   EXPECT_TRUE(Active(home, P::kCupRace));
   EXPECT_EQ(Text(home, P::kCupRaceText), "Finished");
   EXPECT_TRUE(Active(home, P::kCupRaceHint));
@@ -144,7 +157,7 @@ TEST_F(HomeEntriesTest, RaceAndTeamEntriesFollowTheirManagers) {
   PDS::SetBool(K::HasTryJoinCupRace, true);
   PDS::SetInt(K::CupCnt, 2);
   UserDataMgr::shownCupMultipleIndex() = 1;
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
   EXPECT_TRUE(Active(home, P::kCupRaceHint));
   EXPECT_EQ(Text(home, P::kCupRaceText), "left 0");
   EXPECT_EQ(Text(home, P::kCupRaceMultipleText), "x2");
@@ -160,7 +173,7 @@ TEST_F(HomeEntriesTest, RaceAndTeamEntriesFollowTheirManagers) {
   sources.rewards = {E::SkyRace};
   sources.results = {E::SkyRace};
   sources.ranks = {{E::SpaceMission, 3}};
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
   EXPECT_TRUE(Active(home, P::kSkyRace));
   EXPECT_FALSE(Active(home, P::kSkyRaceRankText));
   EXPECT_TRUE(Active(home, P::kSkyRaceClaim));
@@ -176,12 +189,12 @@ TEST_F(HomeEntriesTest, RaceAndTeamEntriesFollowTheirManagers) {
   // Team treasure: the dot while a chest can be claimed; the battle's dot only once expired.
   sources.running = {E::TeamBattle, E::TeamTreasure};
   sources.treasureChest = true;
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
   EXPECT_TRUE(Active(home, P::kTeamTreasureHint));
   EXPECT_FALSE(Active(home, P::kTeamBattleHint));
   sources.expired = {E::TeamBattle};
   sources.joined = {E::TeamBattle};
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
   EXPECT_TRUE(Active(home, P::kTeamBattleHint));
   EXPECT_EQ(Text(home, P::kTeamBattleText), "Finished");
 }
@@ -193,11 +206,11 @@ TEST_F(HomeEntriesTest, PageOwnEntriesByPlayerData) {
   EXPECT_TRUE(Active(home, P::kLava));
   EXPECT_FLOAT_EQ(home->binder().Get<engine::UIImage>(P::kLavaPro)->fillAmount(), 0.f);
   PDS::SetBool(K::LavaActivityHasOpened, true);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshLava);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshLava);
   EXPECT_FALSE(Active(home, P::kLava));
   sources.running = {E::Lava};
   PDS::SetInt(K::LavaActivityStage, 7);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshLava);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshLava);
   EXPECT_TRUE(Active(home, P::kLava));
   EXPECT_NEAR(home->binder().Get<engine::UIImage>(P::kLavaPro)->fillAmount(), 0.837f, 1e-4f);
 
@@ -213,20 +226,20 @@ TEST_F(HomeEntriesTest, PageOwnEntriesByPlayerData) {
   EXPECT_FALSE(Active(home, P::kSign));
   EXPECT_TRUE(Active(home, P::kSignClaim));
   PDS::SetBool(K::HasSigned, true);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshSign);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSign);
   EXPECT_FALSE(Active(home, P::kSignClaim));
   EXPECT_TRUE(Active(home, P::kSignDesc));
 
   // Christmas gift: the festival flag, popped and not bought.
   PDS::SetBool(K::ChristmasActivityState, true);
   PDS::SetBool(K::HasPopChristmasGift, true);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshChristmasGift);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshChristmasGift);
   EXPECT_TRUE(Active(home, P::kChristmasGift));
-  ZEventSystem::DispatchEvent(GameEventId::OnFestvalActivityStateChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnFestvalActivityStateChange);
   EXPECT_TRUE(Active(home, P::kCollectFestivalLock));
   EXPECT_TRUE(Active(home, H::kPlayFestival));
   PDS::SetBool(K::HasBuyChristmasGift, true);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshChristmasGift);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshChristmasGift);
   EXPECT_FALSE(Active(home, P::kChristmasGift));
 }
 
@@ -299,7 +312,7 @@ TEST_F(HomeEntriesTest, EntryTapsOpenTheirViews) {
   PlayerAt(12);
   sources.running = {E::CupRace, E::SkyRace, E::TeamBattle};
   UIMainHomePageWidget* home = OpenHome();
-  SettleView(ViewId::Main);
+  SettleView(ViewIds::Main);
   auto tapOpens = [&](const char* path, ViewId expected) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(TapOn(home, path));
@@ -308,17 +321,17 @@ TEST_F(HomeEntriesTest, EntryTapsOpenTheirViews) {
     mgr().CloseViewImmediate(expected);
     Step(3);
   };
-  tapOpens(P::kCupRace, ViewId::CupRace);  // no cups yet
+  tapOpens(P::kCupRace, ViewIds::CupRace);  // no cups yet
   PDS::SetInt(K::CupCnt, 3);
-  tapOpens(P::kCupRace, ViewId::CupRank);
-  tapOpens(P::kSkyRace, ViewId::SkyRace);
+  tapOpens(P::kCupRace, ViewIds::CupRank);
+  tapOpens(P::kSkyRace, ViewIds::SkyRace);
   sources.joined = {E::SkyRace};
-  tapOpens(P::kSkyRace, ViewId::SkyRaceRank);
+  tapOpens(P::kSkyRace, ViewIds::SkyRaceRank);
   sources.status = {{E::TeamBattle, 1}};
-  tapOpens(P::kTeamBattle, ViewId::TeamBattle);
+  tapOpens(P::kTeamBattle, ViewIds::TeamBattle);
   int pops = 0;
   std::string popText;
-  ZEventSystem::Register(GameEventId::OnMainPop, this, ZeventHandler(this, [&](const engine::Args& a) {
+  ZEventSystem::Register(GameEventIds::OnMainPop, this, ZeventHandler(this, [&](const engine::Args& a) {
                            ++pops;
                            popText = engine::ArgAt<PopParam>(a, 0, PopParam{}).text;
                          }));
@@ -326,10 +339,10 @@ TEST_F(HomeEntriesTest, EntryTapsOpenTheirViews) {
   // closes at once.
   sources.status = {{E::TeamBattle, 0}};
   ASSERT_TRUE(TapOn(home, P::kTeamBattle));
-  harness->StepUntil([&] { return pops > 0 && !mgr().IsViewOpen(ViewId::TeamBattleRank); }, 240);
+  harness->StepUntil([&] { return pops > 0 && !mgr().IsViewOpen(ViewIds::TeamBattleRank); }, 240);
   EXPECT_EQ(pops, 1);
   EXPECT_EQ(popText, "TeamBattleNotOpenDesc");
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::TeamBattleRank));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::TeamBattleRank));
 
   // An expired cup race needs the backend: offline, the no-network message instead of its view.
   pops = 0;
@@ -340,12 +353,12 @@ TEST_F(HomeEntriesTest, EntryTapsOpenTheirViews) {
   offline.networkReachable = false;
   TestDevice::Use(offline);
   ASSERT_TRUE(TapOn(home, P::kCupRace));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::CupFinish));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CupFinish));
   EXPECT_GE(pops, 1);
   EXPECT_EQ(popText, "NoInternetPop");
   TestDevice::Use(PlatformSettings::Device{});
-  tapOpens(P::kCupRace, ViewId::CupFinish);
-  ZEventSystem::Unregister(GameEventId::OnMainPop, this);
+  tapOpens(P::kCupRace, ViewIds::CupFinish);
+  ZEventSystem::Unregister(GameEventIds::OnMainPop, this);
 }
 
 TEST_F(HomeEntriesTest, IdleAnimationsRunWhileOpen) {

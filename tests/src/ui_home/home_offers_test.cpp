@@ -1,9 +1,10 @@
 // The home page's offers as the shop answers them (the monetisation's HomeOffers over the packaged
 // strategy): a player from level 4 who has not paid yet sees the newbie gift's entry, its popup is
 // queued once, a tap opens the gift, and the entry goes once the gift is bought.
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnRefreshNewbieGiftShowState.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/NewbieGift.h"
 #include "src/monetisation/HomeOffers.h"
 #include "src/monetisation/UIGiftViews.h"
 #include "src/ui/home/HomeEntryPaths.h"
@@ -44,8 +45,8 @@ TEST_F(HomeOffersTest, ANewPlayerIsOfferedTheNewbieGiftUntilBuyingIt) {
     UIMainHomePageWidget* home = OpenHome();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(Active(home, P::kNewbieGift), c.offered);
-    EXPECT_EQ(NewbieCandidates(home), c.offered ? std::vector<ViewId>{ViewId::NewbieGift} : std::vector<ViewId>{});
-    mgr().CloseViewImmediate(ViewId::Main);
+    EXPECT_EQ(NewbieCandidates(home), c.offered ? std::vector<ViewId>{ViewIds::NewbieGift} : std::vector<ViewId>{});
+    mgr().CloseViewImmediate(ViewIds::Main);
     Step(2);
   }
 
@@ -73,23 +74,23 @@ TEST_F(HomeOffersTest, ANewPlayerIsOfferedTheNewbieGiftUntilBuyingIt) {
   home->CheckNewbieGiftPopup(list);
   ASSERT_EQ(list.size(), 1u);
   list.front().openAction();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::NewbieGift));
-  SettleView(ViewId::NewbieGift);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::NewbieGift));
+  SettleView(ViewIds::NewbieGift);
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/home_newbie_gift_popup.png"));
-  mgr().CloseViewImmediate(ViewId::NewbieGift);
+  mgr().CloseViewImmediate(ViewIds::NewbieGift);
   Step(3);
   EXPECT_EQ(NewbieCandidates(home), std::vector<ViewId>{}) << "shown once per run";
 
   // A player's tap on the entry opens it too.
   ASSERT_TRUE(TapOn(home, P::kNewbieGift));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::NewbieGift));
-  SettleView(ViewId::NewbieGift);
-  mgr().CloseViewImmediate(ViewId::NewbieGift);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::NewbieGift));
+  SettleView(ViewIds::NewbieGift);
+  mgr().CloseViewImmediate(ViewIds::NewbieGift);
   Step(3);
 
   // Bought: the purchase booking sets the flag and tells the page, which hides the entry.
   PDS::SetBool(K::HasBuyNewbieGift, true);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshNewbieGiftShowState);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshNewbieGiftShowState);
   Step();
   EXPECT_FALSE(Active(home, P::kNewbieGift));
 }

@@ -2,11 +2,18 @@
 // settling of a level left unfinished, the lives click routes, the developer buttons, the
 // page's events registered once, the festival flag, and a capture of a level-12 player's page.
 #include "engine/ui/Graphic.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/config/DeveloperMode.h"
-#include "src/player/events/EventManagerPorts.h"
+#include "src/core/ids/event/OnFestvalActivityStateChange.h"
+#include "src/core/ids/event/OnLevelChange.h"
+#include "src/core/ids/event/OnPauseMainLoop.h"
+#include "src/core/ids/event/OnRefreshFestvalGift.h"
+#include "src/core/ids/event/OnRefreshMain.h"
+#include "src/core/ids/event/OnRefreshNewbieGiftShowState.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/ids/view/FreeLives.h"
+#include "src/core/ids/view/Main.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/startup/Entry.h"
 #include "src/ui/home/FestivalActivity.h"
@@ -184,13 +191,13 @@ TEST_F(HomePageTest, LivesClickBuysLivesOrShowsTheFullHint) {
   UIMainHomePageWidget* home = OpenHome();
   PDS::SetInt(K::Life, 4);
   home->OnLivesClick();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::BuyLives));
-  SettleView(ViewId::BuyLives);
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::BuyLives));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::BuyLives));
+  SettleView(ViewIds::BuyLives);
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::BuyLives));
   PDS::SetInt(K::Life, 5);
   home->OnLivesClick();
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyLives));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::FreeLives));  // no give-life mail
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyLives));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::FreeLives));  // no give-life mail
   EXPECT_FLOAT_EQ(home->GetTopWidget()->GetLifeFullGroup()->alpha, 1.f);
 }
 
@@ -213,20 +220,20 @@ TEST_F(HomePageTest, DeveloperButtonsShownAndBoundInDeveloperMode) {
 TEST_F(HomePageTest, EventsRegisterOnceAndGoWithTheView) {
   UIMainHomePageWidget* home = OpenHome();
   ASSERT_NE(home, nullptr);
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnLevelChange), 1u);
-  for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnLevelChange), 1u);
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnRefreshNewbieGiftShowState), 1u);
-  ZEventSystem::DispatchEvent(GameEventId::OnPauseMainLoop, engine::Args{std::any(true)});
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnLevelChange), 1u);
+  for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnLevelChange), 1u);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnRefreshNewbieGiftShowState), 1u);
+  ZEventSystem::DispatchEvent(GameEventIds::OnPauseMainLoop, engine::Args{std::any(true)});
   EXPECT_TRUE(home->IsQueuePaused);
-  ZEventSystem::DispatchEvent(GameEventId::OnPauseMainLoop);
+  ZEventSystem::DispatchEvent(GameEventIds::OnPauseMainLoop);
   EXPECT_FALSE(home->IsQueuePaused);
   PDS::SetInt(K::CurLevel, 7);
-  ZEventSystem::DispatchEvent(GameEventId::OnLevelChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnLevelChange);
   EXPECT_EQ(Text(home, H::kLevel), "7");
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Main));
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnLevelChange), 0u);
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnPauseMainLoop), 0u);
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Main));
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnLevelChange), 0u);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnPauseMainLoop), 0u);
 }
 
 TEST_F(HomePageTest, TimersAreReadAtMostOncePerSecond) {
@@ -242,8 +249,9 @@ TEST_F(HomePageTest, TimersAreReadAtMostOncePerSecond) {
 
 TEST_F(HomePageTest, FestivalFlagFollowsItsWindow) {
   int changes = 0, gifts = 0;
-  ZEventSystem::Register(GameEventId::OnFestvalActivityStateChange, this, ZeventHandler(this, [&](const engine::Args&) { ++changes; }));
-  ZEventSystem::Register(GameEventId::OnRefreshFestvalGift, this, ZeventHandler(this, [&](const engine::Args&) { ++gifts; }));
+  ZEventSystem::Register(GameEventIds::OnFestvalActivityStateChange, this,
+                         ZeventHandler(this, [&](const engine::Args&) { ++changes; }));
+  ZEventSystem::Register(GameEventIds::OnRefreshFestvalGift, this, ZeventHandler(this, [&](const engine::Args&) { ++gifts; }));
   FestivalActivity& f = FestivalActivity::Instance();
   struct Case {
     engine::DateTime now;

@@ -2,9 +2,22 @@
 // drops the rest, the pause flag holds the queue, views without a controller cost no frame, the
 // challenge branch, the unlock-prop candidate, and the run's ownership: a new run or a closing
 // page stops the old run and every input block comes back once.
+#include "src/core/ids/event/OnDebugCollect.h"
+#include "src/core/ids/event/OnPauseMainLoop.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/BuyPassOver.h"
+#include "src/core/ids/view/CupRace.h"
+#include "src/core/ids/view/CupRaceStart.h"
+#include "src/core/ids/view/JoinTeamHint.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/Rate.h"
+#include "src/core/ids/view/Season.h"
+#include "src/core/ids/view/SeasonEnd.h"
+#include "src/core/ids/view/SeasonStart.h"
+#include "src/core/ids/view/SkyRace.h"
+#include "src/core/ids/view/TeamBattle.h"
+#include "src/core/ids/view/UnlockProp.h"
 #include "src/core/view/UIViewRoot.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/strategy/ParamRegistry.h"
@@ -65,28 +78,28 @@ TEST_F(PopupQueueTest, EntriesOpenOneAfterAnotherAndAStopEntryDropsTheRest) {
   UIMainHomePageWidget* home = OpenHome();
   ASSERT_NE(home, nullptr);
   EXPECT_GE(Blocks(), 1);  // the queue's first 500 ms
-  EXPECT_FALSE(Open(ViewId::Season));
+  EXPECT_FALSE(Open(ViewIds::Season));
   PastTheAnimations();
   EXPECT_EQ(battle.starts, 1);  // the builders ran
-  EXPECT_TRUE(Open(ViewId::Season));
-  EXPECT_FALSE(Open(ViewId::Rate));
+  EXPECT_TRUE(Open(ViewIds::Season));
+  EXPECT_FALSE(Open(ViewIds::Rate));
   Step(10);
-  EXPECT_FALSE(Open(ViewId::Rate));  // only after Season closes
-  Close(ViewId::Season);
+  EXPECT_FALSE(Open(ViewIds::Rate));  // only after Season closes
+  Close(ViewIds::Season);
   Step(2);
-  EXPECT_TRUE(Open(ViewId::Rate));
-  EXPECT_FALSE(Open(ViewId::JoinTeamHint));
-  Close(ViewId::Rate);
+  EXPECT_TRUE(Open(ViewIds::Rate));
+  EXPECT_FALSE(Open(ViewIds::JoinTeamHint));
+  Close(ViewIds::Rate);
   Step(2);
-  EXPECT_TRUE(Open(ViewId::JoinTeamHint));
+  EXPECT_TRUE(Open(ViewIds::JoinTeamHint));
   EXPECT_TRUE(PDS::GetBool(K::UnlockTeam));  // the marker comes with the open
-  Close(ViewId::JoinTeamHint);
+  Close(ViewIds::JoinTeamHint);
   Step(2);
   // Nothing after the stop entry but the end step: the pass-over popup, its key already off.
-  EXPECT_FALSE(Open(ViewId::TeamBattle));
-  EXPECT_TRUE(Open(ViewId::BuyPassOver));
+  EXPECT_FALSE(Open(ViewIds::TeamBattle));
+  EXPECT_TRUE(Open(ViewIds::BuyPassOver));
   EXPECT_FALSE(PDS::GetBool(K::ShouldShowBuyPassOver));
-  Close(ViewId::BuyPassOver);
+  Close(ViewIds::BuyPassOver);
   Step(3);
   EXPECT_FALSE(home->queueRun().queue.IsRunning());
   EXPECT_EQ(home->queueRun().entriesOpened, 3);
@@ -101,19 +114,19 @@ TEST_F(PopupQueueTest, PauseFlagHoldsTheQueueUntilItComesWithFalse) {
   UserDataMgr::shownLevel() = 15;
   UIMainHomePageWidget* home = OpenHome();
   PastTheAnimations();
-  ASSERT_TRUE(Open(ViewId::Season));
-  ZEventSystem::DispatchEvent(GameEventId::OnPauseMainLoop, engine::Args{true});
-  Close(ViewId::Season);
+  ASSERT_TRUE(Open(ViewIds::Season));
+  ZEventSystem::DispatchEvent(GameEventIds::OnPauseMainLoop, engine::Args{true});
+  Close(ViewIds::Season);
   Step(20);
-  EXPECT_FALSE(Open(ViewId::Rate));  // held
+  EXPECT_FALSE(Open(ViewIds::Rate));  // held
   // A view opened under the pause (the cup rank after the cup-race start) is waited for too.
-  mgr().OpenViewImmediate(ViewId::Season, {});
-  ZEventSystem::DispatchEvent(GameEventId::OnPauseMainLoop);  // no argument: false
+  mgr().OpenViewImmediate(ViewIds::Season, {});
+  ZEventSystem::DispatchEvent(GameEventIds::OnPauseMainLoop);  // no argument: false
   Step(5);
-  EXPECT_FALSE(Open(ViewId::Rate));
-  Close(ViewId::Season);
+  EXPECT_FALSE(Open(ViewIds::Rate));
+  Close(ViewIds::Season);
   Step(2);
-  EXPECT_TRUE(Open(ViewId::Rate));
+  EXPECT_TRUE(Open(ViewIds::Rate));
   EXPECT_FALSE(home->IsQueuePaused);
 }
 
@@ -131,7 +144,7 @@ TEST_F(PopupQueueTest, AnEntryWithoutAControllerMovesOnInTheSameFrame) {
   // Step until the queue has taken its first entry; the second is open in that same frame.
   for (int i = 0; i < 200 && home->queueRun().entriesOpened == 0; ++i) Step(1, 0.02f);
   EXPECT_EQ(home->queueRun().entriesOpened, 2);
-  EXPECT_TRUE(Open(ViewId::Rate));
+  EXPECT_TRUE(Open(ViewIds::Rate));
   Port<WinStreakMgrPort>::Install(nullptr);
 }
 
@@ -149,7 +162,7 @@ TEST_F(PopupQueueTest, ChallengeBranchSkipsTheAnimationsAndClearsTheDate) {
   EXPECT_EQ(PDS::GetInt(K::CompleteChallengeMonth), 0);
   EXPECT_EQ(PDS::GetInt(K::CompleteChallengeDay), 0);
   EXPECT_EQ(UserDataMgr::shownStar(), 2);  // no enter animation
-  EXPECT_TRUE(Open(ViewId::Season));     // the entries still open
+  EXPECT_TRUE(Open(ViewIds::Season));      // the entries still open
   // Only the season view's own catch-up (stage 0 to 1) blocks input, and only while it plays.
   for (int i = 0; i < 300 && Blocks() > 0; ++i) Step(1, 0.02f);
   EXPECT_EQ(Blocks(), 0);
@@ -168,12 +181,12 @@ TEST_F(PopupQueueTest, UnlockPropComesAtItsLevelsOnce) {
     UIMainHomePageWidget::EntryList list;
     home->CheckUnlockPropPopup(list);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].viewId, ViewId::UnlockProp);
+    EXPECT_EQ(list[0].viewId, ViewIds::UnlockProp);
     EXPECT_FALSE(PDS::GetBool(c.key));  // built, not shown: no marker yet
     list[0].openAction();
     EXPECT_TRUE(PDS::GetBool(c.key));
-    EXPECT_TRUE(Open(ViewId::UnlockProp));
-    Close(ViewId::UnlockProp);
+    EXPECT_TRUE(Open(ViewIds::UnlockProp));
+    Close(ViewIds::UnlockProp);
     list.clear();
     home->CheckUnlockPropPopup(list);
     EXPECT_TRUE(list.empty());
@@ -191,12 +204,12 @@ TEST_F(PopupQueueTest, ClosingTheMainViewStopsTheRunAndGivesItsBlocksBack) {
   const int before = 0;
   UIMainHomePageWidget* home = OpenHome();
   ASSERT_GE(Blocks(), 1);
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Main));  // e.g. a level started from a companion view
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Main));  // e.g. a level started from a companion view
   Step(2);
   EXPECT_EQ(Blocks(), before);
   EXPECT_FALSE(home->queueRun().queue.IsRunning());
   Step(80, 0.02f);
-  EXPECT_FALSE(Open(ViewId::Season));  // nothing opens over what came next
+  EXPECT_FALSE(Open(ViewIds::Season));  // nothing opens over what came next
 }
 
 TEST_F(PopupQueueTest, ANewRunStopsTheOldOne) {
@@ -204,14 +217,14 @@ TEST_F(PopupQueueTest, ANewRunStopsTheOldOne) {
   UIMainHomePageWidget* home = OpenHome();
   Step(40, 0.02f);  // the first run is inside its enter animation, blocking input
   ASSERT_GE(Blocks(), 1);
-  ZEventSystem::DispatchEvent(GameEventId::OnDebugCollect);  // reruns the queue
+  ZEventSystem::DispatchEvent(GameEventIds::OnDebugCollect);  // reruns the queue
   EXPECT_EQ(home->queueRun().runs, 2);
   EXPECT_EQ(Blocks(), 1);  // the old run's block came back; the new run holds its own
   PastTheAnimations();
-  EXPECT_TRUE(Open(ViewId::Season));
-  Close(ViewId::Season);
+  EXPECT_TRUE(Open(ViewIds::Season));
+  Close(ViewIds::Season);
   Step(3);
-  EXPECT_FALSE(Open(ViewId::Season));  // opened once, not once per run
+  EXPECT_FALSE(Open(ViewIds::Season));  // opened once, not once per run
   EXPECT_EQ(Blocks(), 0);
 }
 
@@ -252,11 +265,11 @@ TEST_F(PopupQueueTest, SeasonStartForOldAndNewPlayersAndSeasonEndGrantsAtOnce) {
   PDS::SetBool(K::SeasonOldUser, true);
   UIMainHomePageWidget::EntryList list;
   home->CheckSeasonStartPopup(list);
-  EXPECT_EQ(Views(list), (std::vector<ViewId>{ViewId::SeasonStart, ViewId::Season}));
+  EXPECT_EQ(Views(list), (std::vector<ViewId>{ViewIds::SeasonStart, ViewIds::Season}));
   PDS::SetBool(K::SeasonOldUser, false);
   list.clear();
   home->CheckSeasonStartPopup(list);
-  ASSERT_EQ(Views(list), std::vector<ViewId>{ViewId::Season});
+  ASSERT_EQ(Views(list), std::vector<ViewId>{ViewIds::Season});
   list[0].openAction();
   EXPECT_TRUE(PDS::GetBool(K::SeasonPopState));
   EXPECT_TRUE(PDS::GetBool(K::SeasonOldUser));  // a new season player becomes an old one
@@ -268,7 +281,7 @@ TEST_F(PopupQueueTest, SeasonStartForOldAndNewPlayersAndSeasonEndGrantsAtOnce) {
   season.awards = std::vector<PropConfig>{PropConfig(ItemId::Coin, 50)};
   list.clear();
   home->CheckSeasonEndPopup(list);
-  EXPECT_EQ(Views(list), (std::vector<ViewId>{ViewId::SeasonEnd, ViewId::Awards}));
+  EXPECT_EQ(Views(list), (std::vector<ViewId>{ViewIds::SeasonEnd, ViewIds::Awards}));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 50);  // before any popup opens
   Port<SeasonPassMgrPort>::Install(nullptr);
 }
@@ -300,7 +313,7 @@ TEST_F(PopupQueueTest, RacesStartEndAndShowTheirResults) {
   UIMainHomePageWidget* home = OpenHome();
   UIMainHomePageWidget::EntryList list;
   home->CheckSkyRacePopup(list);  // started now and joinable: the intro
-  EXPECT_EQ(Views(list), std::vector<ViewId>{ViewId::SkyRace});
+  EXPECT_EQ(Views(list), std::vector<ViewId>{ViewIds::SkyRace});
   sky.expired = true;  // expired without a group: ended silently
   list.clear();
   home->CheckSkyRacePopup(list);
@@ -308,14 +321,14 @@ TEST_F(PopupQueueTest, RacesStartEndAndShowTheirResults) {
   EXPECT_EQ(sky.ends, 1);
 
   home->CheckCupRacePopup(list);  // started by this call
-  ASSERT_EQ(Views(list), std::vector<ViewId>{ViewId::CupRace});
+  ASSERT_EQ(Views(list), std::vector<ViewId>{ViewIds::CupRace});
   EXPECT_EQ(list[0].extraUI->size(), 5u);
   list.clear();
   home->CheckCupRacePopup(list);  // running before, no cup yet
   EXPECT_TRUE(list.empty());
   PDS::SetInt(K::CupCnt, 1);
   home->CheckCupRacePopup(list);
-  EXPECT_EQ(Views(list), std::vector<ViewId>{ViewId::CupRaceStart});
+  EXPECT_EQ(Views(list), std::vector<ViewId>{ViewIds::CupRaceStart});
   Port<SkyRaceMgrPort>::Install(nullptr);
   Port<CupRaceMgrPort>::Install(nullptr);
 }

@@ -9,7 +9,11 @@
 #include "engine/ui/UISystem.h"
 #include "src/board/LevelEntryPortImpl.h"
 #include "src/board/LevelRevivePortImpl.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Fail.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/Pause.h"
+#include "src/core/ids/view/QuitLevel.h"
+#include "src/core/ids/view/Victory.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -75,13 +79,13 @@ TEST_F(LevelPopupCaptureTest, TheStartFailPauseAndQuitPopupsOverTheBoard) {
   UserDataMgr::AddItem(ItemId::PreProp1, 2, ItemChangeReason::Shop, true, true);
   Start(Level(4));
   gc->Stars = 12;
-  Capture(ViewId::Level, {LevelKind::Normal, 15}, "popup_level_start.png");
+  Capture(ViewIds::Level, {LevelKind::Normal, 15}, "popup_level_start.png");
   gc->Difficulty = levels::LevelDifficulty::ExtremeHard;
-  Capture(ViewId::Fail, {}, "popup_fail.png");
+  Capture(ViewIds::Fail, {}, "popup_fail.png");
   gc->Difficulty = levels::LevelDifficulty::Normal;
-  Capture(ViewId::Pause, {}, "popup_pause.png");
-  Capture(ViewId::QuitLevel, {}, "popup_quit_level.png",
-          [&] { UIMgr::Instance().GetView<UIQuitLevelView>(ViewId::QuitLevel)->OnQuitClick(), harness->Step(40); });
+  Capture(ViewIds::Pause, {}, "popup_pause.png");
+  Capture(ViewIds::QuitLevel, {}, "popup_quit_level.png",
+          [&] { UIMgr::Instance().GetView<UIQuitLevelView>(ViewIds::QuitLevel)->OnQuitClick(), harness->Step(40); });
   EXPECT_EQ(gc->PauseCount, 0) << "every popup gave its pause back";
 }
 
@@ -90,8 +94,8 @@ TEST_F(LevelPopupCaptureTest, TheStartFailPauseAndQuitPopupsOverTheBoard) {
 TEST_F(LevelPopupCaptureTest, TheVictorySparkleLiesBetweenThePopupAndItsStars) {
   Start(Level(4));
   gc->Stars = 12;
-  Capture(ViewId::Victory, {false, 12}, "popup_victory_sparkle.png", [&] {
-    auto* view = UIMgr::Instance().GetView<UIVictoryView>(ViewId::Victory);
+  Capture(ViewIds::Victory, {false, 12}, "popup_victory_sparkle.png", [&] {
+    auto* view = UIMgr::Instance().GetView<UIVictoryView>(ViewIds::Victory);
     ASSERT_NE(view, nullptr);
     engine::RectTransform* fxPos = view->star_effect_pos_rect();
     engine::RectTransform* front = view->victory_star_front_rect();

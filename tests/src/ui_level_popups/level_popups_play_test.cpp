@@ -6,7 +6,11 @@
 #include "platform/SDKInterface.h"
 #include "src/board/LevelEntryPortImpl.h"
 #include "src/board/LevelRevivePortImpl.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/ids/view/Fail.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/Pause.h"
+#include "src/core/ids/view/QuitLevel.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/ui/level/popups/UIFailView.h"
 #include "src/ui/level/popups/UILevelView.h"
@@ -53,8 +57,8 @@ TEST_F(LevelPopupPlayTest, PauseExitAndQuitEndTheLevelAsQuitAndTheFailPopupRetri
   gc->Stars = 5;
 
   Tap(hud()->elements().Object(UIGameView::SettingBtn));
-  ASSERT_TRUE(Settled(ViewId::Pause));
-  auto* pause = mgr().GetView<UIPauseView>(ViewId::Pause);
+  ASSERT_TRUE(Settled(ViewIds::Pause));
+  auto* pause = mgr().GetView<UIPauseView>(ViewIds::Pause);
   EXPECT_EQ(gc->PauseCount, 1);
   // The menu's own setting button lies over the HUD's.
   const auto hudButton = engine::uitest::CenterOf(hud()->elements().Object(UIGameView::SettingBtn));
@@ -64,33 +68,33 @@ TEST_F(LevelPopupPlayTest, PauseExitAndQuitEndTheLevelAsQuitAndTheFailPopupRetri
   EXPECT_NEAR(hudButton->y, menuButton->y, 2.f);
 
   Tap(pause->exit_btn());
-  ASSERT_TRUE(Settled(ViewId::QuitLevel));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+  ASSERT_TRUE(Settled(ViewIds::QuitLevel));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Pause));
   EXPECT_EQ(gc->PauseCount, 1);
-  auto* quit = mgr().GetView<UIQuitLevelView>(ViewId::QuitLevel);
+  auto* quit = mgr().GetView<UIQuitLevelView>(ViewIds::QuitLevel);
   Tap(quit->quit_btn());
   EXPECT_TRUE(quit->lose_rect()->gameObject()->activeInHierarchy()) << "the stars at stake first";
   EXPECT_EQ(Tracked("level_exit"), 0);
   Tap(quit->quit_btn());
   EXPECT_EQ(Tracked("level_exit"), 1);
-  ASSERT_TRUE(Settled(ViewId::Fail));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::QuitLevel));
+  ASSERT_TRUE(Settled(ViewIds::Fail));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::QuitLevel));
   EXPECT_EQ(gc->PauseCount, 0);
   EXPECT_EQ(Tracked("level_fail"), 0) << "a quit is no failure";
   EXPECT_EQ(Lives(), lives) << "the life taken at entry stays taken";
 
-  Tap(mgr().GetView<UIFailView>(ViewId::Fail)->retry_btn());
-  ASSERT_TRUE(harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Fail) && gc->State == GameState::Play; }, 600));
+  Tap(mgr().GetView<UIFailView>(ViewIds::Fail)->retry_btn());
+  ASSERT_TRUE(harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Fail) && gc->State == GameState::Play; }, 600));
   EXPECT_EQ(gc->LevelId, 4);
   EXPECT_EQ(Lives(), lives - 1);
 }
 
 TEST_F(LevelPopupPlayTest, WithoutALifeTheLevelStartPopupSendsThePlayerToBuyLives) {
   PlayerDataStore::SetInt(PlayerDataKey::Life, 0);
-  ASSERT_TRUE(mgr().OpenView(ViewId::Level, {LevelKind::Normal, 4}));
-  ASSERT_TRUE(Settled(ViewId::Level));
-  Tap(mgr().GetView<UILevelView>(ViewId::Level)->play_btn());
-  ASSERT_TRUE(Settled(ViewId::BuyLives));
-  ASSERT_TRUE(harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Level); }, 300));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Level, {LevelKind::Normal, 4}));
+  ASSERT_TRUE(Settled(ViewIds::Level));
+  Tap(mgr().GetView<UILevelView>(ViewIds::Level)->play_btn());
+  ASSERT_TRUE(Settled(ViewIds::BuyLives));
+  ASSERT_TRUE(harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Level); }, 300));
   EXPECT_EQ(gc->LevelId, 0) << "no level entered";
 }

@@ -7,10 +7,21 @@
 
 #include "src/board/GameController.h"
 #include "src/board/LevelEntryPortImpl.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/ids/event/OnEnterGame.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/ids/view/BuyProp.h"
+#include "src/core/ids/view/CrownLv.h"
+#include "src/core/ids/view/Fail.h"
+#include "src/core/ids/view/GuidePreProp.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/Pause.h"
+#include "src/core/ids/view/QuitLevel.h"
+#include "src/core/res/names/PrefabName/UI_FAIL.h"
+#include "src/core/res/names/PrefabName/UI_LEVEL.h"
+#include "src/core/res/names/PrefabName/UI_PAUSE.h"
+#include "src/core/res/names/PrefabName/UI_QUIT_LEVEL.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_STAR_SINGLE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -128,7 +139,7 @@ class LevelPopupTest : public popuptest::PopupTest {
     StrategyVariables::Register();
     Port<LevelEntryPort>::Install(&entry);
     Port<LevelPlay>::Install(&play);
-    for (ViewId id : {ViewId::BuyLives, ViewId::BuyProp, ViewId::CrownLv, ViewId::GuidePreProp})
+    for (ViewId id : {ViewIds::BuyLives, ViewIds::BuyProp, ViewIds::CrownLv, ViewIds::GuidePreProp})
       ViewRegistry::Register<ArgsController>(id);
     PDS::SetInt(K::CurLevel, 15);
   }
@@ -165,10 +176,10 @@ class LevelPopupTest : public popuptest::PopupTest {
 // ---------------------------------------------------------------- templates
 
 TEST_F(LevelPopupTest, EveryBinderPathIsInItsTemplateWithItsKind) {
-  popuptest::ExpectPathsInTemplate(PrefabName::UI_LEVEL, UILevelViewBinder::AllPaths());
-  popuptest::ExpectPathsInTemplate(PrefabName::UI_FAIL, UIFailViewBinder::AllPaths());
-  popuptest::ExpectPathsInTemplate(PrefabName::UI_PAUSE, UIPauseViewBinder::AllPaths());
-  popuptest::ExpectPathsInTemplate(PrefabName::UI_QUIT_LEVEL, UIQuitLevelViewBinder::AllPaths());
+  popuptest::ExpectPathsInTemplate(PrefabNames::UI_LEVEL, UILevelViewBinder::AllPaths());
+  popuptest::ExpectPathsInTemplate(PrefabNames::UI_FAIL, UIFailViewBinder::AllPaths());
+  popuptest::ExpectPathsInTemplate(PrefabNames::UI_PAUSE, UIPauseViewBinder::AllPaths());
+  popuptest::ExpectPathsInTemplate(PrefabNames::UI_QUIT_LEVEL, UIQuitLevelViewBinder::AllPaths());
   EXPECT_FALSE(Logged("unknown")) << "template classes and fields are all known";
   EXPECT_FALSE(Logged("no sprite")) << "every sprite the templates name is in the catalogue";
 }
@@ -200,15 +211,15 @@ TEST_F(LevelPopupTest, TheLevelStartPopupIsStyledByDifficultyAndTheCrownBar) {
   for (const Case& c : cases) {
     ShowHardLevels(c.show);
     WinStreakRow(c.streak);
-    auto* v = Open<UILevelView>(ViewId::Level, c.args);
+    auto* v = Open<UILevelView>(ViewIds::Level, c.args);
     ASSERT_TRUE(v);
     if (!overridden) {
       // The shipped art names one panel for all three; distinct names show which one is taken.
       v->HardBg = "ui_common_btn_red";
       v->SuperHardBg = "ui_common_btn_yellow";
       overridden = true;
-      CloseAndSettle(ViewId::Level);
-      v = Open<UILevelView>(ViewId::Level, c.args);
+      CloseAndSettle(ViewIds::Level);
+      v = Open<UILevelView>(ViewIds::Level, c.args);
     }
     const int d = v->difficulty();
     if (c.difficulty >= 0) { EXPECT_EQ(d, c.difficulty) << c.title; }
@@ -225,10 +236,10 @@ TEST_F(LevelPopupTest, TheLevelStartPopupIsStyledByDifficultyAndTheCrownBar) {
     const float lower = c.crown ? 0.f : UILevelView::CrownBarHeight;
     EXPECT_FLOAT_EQ(v->inner_rect()->sizeDelta().y, v->baseInnerHeight() - lower) << c.title;
     EXPECT_FLOAT_EQ(v->main_rect()->sizeDelta().y, v->baseMainHeight() - lower + (d != 0 ? 64.f : 0.f)) << c.title;
-    CloseAndSettle(ViewId::Level);
+    CloseAndSettle(ViewIds::Level);
   }
   // Another first value leaves the popup as the last open set it.
-  auto* v = Open<UILevelView>(ViewId::Level, {LevelKind::Try, 99});
+  auto* v = Open<UILevelView>(ViewIds::Level, {LevelKind::Try, 99});
   ASSERT_TRUE(v);
   EXPECT_EQ(v->kind(), LevelKind::Normal);
   EXPECT_EQ(v->levelId(), 0);
@@ -248,14 +259,14 @@ TEST_F(LevelPopupTest, WithoutALifeBothPlayButtonsCloseThePopupAndOpenBuyLivesWi
       {{LevelKind::Round, 4}, true, "Level,kind3,4"},
   };
   for (const Case& c : cases) {
-    auto* v = Open<UILevelView>(ViewId::Level, c.args);
+    auto* v = Open<UILevelView>(ViewIds::Level, c.args);
     ASSERT_TRUE(v);
     ASSERT_TRUE(Active(v->ad_play_btn()));
     ASSERT_TRUE(Tap(c.video ? v->ad_play_btn() : v->play_btn()));
-    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Level); }, 300);
-    EXPECT_FALSE(mgr().IsViewOpen(ViewId::Level)) << c.back;
-    EXPECT_EQ(ArgsOf(ViewId::BuyLives), c.back);
-    CloseAndSettle(ViewId::BuyLives);
+    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Level); }, 300);
+    EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Level)) << c.back;
+    EXPECT_EQ(ArgsOf(ViewIds::BuyLives), c.back);
+    CloseAndSettle(ViewIds::BuyLives);
   }
   EXPECT_EQ(entry.checks, (std::vector<std::string>{"level 15", "level 15", "level 100001", "round 4"}))
       << "a challenge date binds the next free level number";
@@ -267,7 +278,7 @@ TEST_F(LevelPopupTest, ThePlainVideoAndGuidedStartsHandTheChosenPrePropsToTheCon
   ReadyAds({"v_lv_start_add_prop"});
   Give(ItemId::PreProp1, 2);
   Give(ItemId::PreProp2, 1);
-  auto* v = Open<UILevelView>(ViewId::Level, {LevelKind::Normal, 15});
+  auto* v = Open<UILevelView>(ViewIds::Level, {LevelKind::Normal, 15});
   ASSERT_TRUE(v);
   EXPECT_EQ(Tracked("ad_show_button").size(), 1u);
   // Plain: the selected pre-prop goes with the start.
@@ -275,50 +286,50 @@ TEST_F(LevelPopupTest, ThePlainVideoAndGuidedStartsHandTheChosenPrePropsToTheCon
   EXPECT_TRUE(v->FindPrePropButton(ItemId::PreProp1)->IsSelected);
   ASSERT_TRUE(Tap(v->play_btn()));
   EXPECT_EQ(entry.calls, std::vector<std::string>{"EnterLevel 0 15 [101] - 0"});
-  CloseAndSettle(ViewId::Level);
+  CloseAndSettle(ViewIds::Level);
 
   // Video: the selection went with the close; the three pre-props come with the finished video.
   entry.calls.clear();
-  v = Open<UILevelView>(ViewId::Level, {LevelKind::Normal, 15});
+  v = Open<UILevelView>(ViewIds::Level, {LevelKind::Normal, 15});
   EXPECT_FALSE(v->FindPrePropButton(ItemId::PreProp1)->IsSelected);
   SimulatedNetwork().scriptedShows = {Show::Watched};
   ASSERT_TRUE(Tap(v->ad_play_btn()));
   EXPECT_EQ(entry.calls, (std::vector<std::string>{"SetVideoPrePropTaken", "EnterLevel 0 15 - [101,102,103] 0"}));
   // A video for another placement starts nothing.
   entry.calls.clear();
-  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::any(std::string("v_lv_revive_shuffle"))});
+  ZEventSystem::DispatchEvent(GameEventIds::OnVideoAdOver, engine::Args{std::any(std::string("v_lv_revive_shuffle"))});
   EXPECT_TRUE(entry.calls.empty());
-  CloseAndSettle(ViewId::Level);
+  CloseAndSettle(ViewIds::Level);
 
   // Guided: the guide's item is free.
-  v = Open<UILevelView>(ViewId::Level, {LevelKind::Normal, 15});
+  v = Open<UILevelView>(ViewIds::Level, {LevelKind::Normal, 15});
   ASSERT_TRUE(Tap(Button(v->prePropButtons(), ItemId::PreProp2)));
-  ZEventSystem::DispatchEvent(GameEventId::OnEnterGame, engine::Args{std::any(ItemId::PreProp2)});
+  ZEventSystem::DispatchEvent(GameEventIds::OnEnterGame, engine::Args{std::any(ItemId::PreProp2)});
   EXPECT_EQ(entry.calls, std::vector<std::string>{"EnterLevel 0 15 [102] - 102"});
-  CloseAndSettle(ViewId::Level);
+  CloseAndSettle(ViewIds::Level);
   // Hidden, the popup hears none of it.
   entry.calls.clear();
-  ZEventSystem::DispatchEvent(GameEventId::OnEnterGame, engine::Args{std::any(ItemId::PreProp2)});
+  ZEventSystem::DispatchEvent(GameEventIds::OnEnterGame, engine::Args{std::any(ItemId::PreProp2)});
   EXPECT_TRUE(entry.calls.empty());
 }
 
 TEST_F(LevelPopupTest, APrePropWithoutStockOpensBuyPropAndALockedOneDoesNothing) {
   PDS::SetInt(K::CurLevel, 12);
-  auto* v = Open<UILevelView>(ViewId::Level, {LevelKind::Normal, 13});
+  auto* v = Open<UILevelView>(ViewIds::Level, {LevelKind::Normal, 13});
   ASSERT_TRUE(v);
   ASSERT_TRUE(Tap(Button(v->prePropButtons(), ItemId::PreProp3)));  // unlocked at 14
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyProp));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyProp));
   EXPECT_FALSE(v->FindPrePropButton(ItemId::PreProp3)->IsSelected);
   ASSERT_TRUE(Tap(Button(v->prePropButtons(), ItemId::PreProp2)));
-  EXPECT_EQ(ArgsOf(ViewId::BuyProp), "item102," + std::to_string(GameUtil::GetBuyPropCount(ItemId::PreProp2)) + "," +
-                                         std::to_string(GameUtil::GetPropPrice(ItemId::PreProp2)));
+  EXPECT_EQ(ArgsOf(ViewIds::BuyProp), "item102," + std::to_string(GameUtil::GetBuyPropCount(ItemId::PreProp2)) + "," +
+                                          std::to_string(GameUtil::GetPropPrice(ItemId::PreProp2)));
   EXPECT_FALSE(v->FindPrePropButton(ItemId::PreProp2)->IsSelected);
-  EXPECT_EQ(ArgsOf(ViewId::GuidePreProp), "(closed)");
-  CloseAndSettle(ViewId::BuyProp);
-  CloseAndSettle(ViewId::Level);
+  EXPECT_EQ(ArgsOf(ViewIds::GuidePreProp), "(closed)");
+  CloseAndSettle(ViewIds::BuyProp);
+  CloseAndSettle(ViewIds::Level);
   // Level 12 is where the clock unlocks: its guide opens after the bounce.
-  ASSERT_TRUE(Open<UILevelView>(ViewId::Level, {LevelKind::Normal, 12}));
-  EXPECT_EQ(ArgsOf(ViewId::GuidePreProp), "item102");
+  ASSERT_TRUE(Open<UILevelView>(ViewIds::Level, {LevelKind::Normal, 12}));
+  EXPECT_EQ(ArgsOf(ViewIds::GuidePreProp), "item102");
 }
 
 // ---------------------------------------------------------------- fail
@@ -339,29 +350,29 @@ TEST_F(LevelPopupTest, TheFailPopupRetriesEachKindOfLevelInTheGameScene) {
   for (const Case& c : cases) {
     entry.kind = c.kind;
     entry.calls.clear();
-    auto* v = Open<UIFailView>(ViewId::Fail);
+    auto* v = Open<UIFailView>(ViewIds::Fail);
     ASSERT_TRUE(v);
     ASSERT_TRUE(Tap(Button(v->prePropButtons(), ItemId::PreProp1)));
     ASSERT_TRUE(Tap(v->retry_btn()));
     EXPECT_EQ(entry.calls, std::vector<std::string>{c.call});
-    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Fail); }, 300);
-    EXPECT_FALSE(mgr().IsViewOpen(ViewId::Fail));
+    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Fail); }, 300);
+    EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Fail));
   }
   EXPECT_EQ(entry.checks, (std::vector<std::string>{"level -1", "level -1", "round -1", "level -1"}));
   // Outside the game scene a retry does nothing and the popup stays.
   SceneSwitcher::currentScene() = SceneId::Main;
   entry.kind = LevelKind::Normal;
   entry.calls.clear();
-  auto* v = Open<UIFailView>(ViewId::Fail);
+  auto* v = Open<UIFailView>(ViewIds::Fail);
   ASSERT_TRUE(Tap(v->retry_btn()));
   EXPECT_TRUE(entry.calls.empty());
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Fail));
-  CloseAndSettle(ViewId::Fail);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Fail));
+  CloseAndSettle(ViewIds::Fail);
   // Without a life: the buy-lives popup, which brings the fail popup back.
   entry.canEnter = false;
-  v = Open<UIFailView>(ViewId::Fail);
+  v = Open<UIFailView>(ViewIds::Fail);
   ASSERT_TRUE(Tap(v->retry_btn()));
-  EXPECT_EQ(ArgsOf(ViewId::BuyLives), "Fail");
+  EXPECT_EQ(ArgsOf(ViewIds::BuyLives), "Fail");
   EXPECT_TRUE(entry.calls.empty());
 }
 
@@ -369,7 +380,7 @@ TEST_F(LevelPopupTest, AFinishedVideoRetryAddsAMagnetAndRetriesWithTheThreePrePr
   SceneSwitcher::currentScene() = SceneId::Game;
   ReadyAds({"v_lv_start_add_prop", "n_lv_failed"});
   GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"play_interstitial_on_click": true})", true);
-  auto* v = Open<UIFailView>(ViewId::Fail);
+  auto* v = Open<UIFailView>(ViewIds::Fail);
   ASSERT_TRUE(v && Active(v->ad_retry_btn()));
   EXPECT_EQ(Tracked("ad_show_button").size(), 1u);
   const int magnets = UserDataMgr::GetItemCount(ItemId::PreProp1);
@@ -388,7 +399,7 @@ TEST_F(LevelPopupTest, TheFailInterstitialPlaysAfterTheOpenOrOnTheTapsWhenTheSet
     GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config,
                                             onTap ? R"({"play_interstitial_on_click": true})" : "{}", true);
     const int before = logs->Count("PlayInterstitial n_lv_failed");
-    auto* v = Open<UIFailView>(ViewId::Fail);
+    auto* v = Open<UIFailView>(ViewIds::Fail);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->difficulty(), 1);
     EXPECT_TRUE(Active(v->warn_rect()->gameObject()));
@@ -397,7 +408,7 @@ TEST_F(LevelPopupTest, TheFailInterstitialPlaysAfterTheOpenOrOnTheTapsWhenTheSet
     ASSERT_TRUE(Tap(v->retry_btn()));
     EXPECT_EQ(logs->Count("PlayInterstitial n_lv_failed") - before, 1) << onTap;
     EXPECT_EQ(entry.calls.size(), onTap ? 2u : 1u);
-    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Fail); }, 300);
+    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Fail); }, 300);
   }
 }
 
@@ -410,15 +421,15 @@ void ExpectMenu(UIPauseView* v, const std::vector<float>& heights) {
 }
 
 TEST_F(LevelPopupTest, WithoutVibrationThePauseMenuUnfoldsThreeButtons) {
-  auto* v = Open<UIPauseView>(ViewId::Pause);
+  auto* v = Open<UIPauseView>(ViewIds::Pause);
   ASSERT_TRUE(v);
   EXPECT_FALSE(Active(v->shake_btn()));
   ExpectMenu(v, {152.f, 296.f, 440.f});
   EXPECT_EQ(v->buttons()[0].GetAlive()->gameObject(), v->sound_btn());
   EXPECT_EQ(play.pauses, 1);
   ASSERT_TRUE(Tap(v->close_go()));
-  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Pause); }, 300);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Pause); }, 300);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Pause));
   EXPECT_EQ(play.pauses, 0);
   for (const auto& b : v->buttons()) EXPECT_FLOAT_EQ(b.GetAlive()->anchoredPosition().y, 0.f) << "folded back";
 }
@@ -429,7 +440,7 @@ TEST_F(LevelPopupTest, WithVibrationThePauseMenuUnfoldsFourButtonsAndEachToggleF
   TestDevice::Use(d);
   SDKInterface::InitDeviceFeatures();
   PDS::SetInt(K::MuteMusic, 1);
-  auto* v = Open<UIPauseView>(ViewId::Pause);
+  auto* v = Open<UIPauseView>(ViewIds::Pause);
   ASSERT_TRUE(v);
   ExpectMenu(v, {152.f, 296.f, 440.f, 584.f});
   EXPECT_TRUE(Active(v->music_mute_flag_go())) << "shown from the stored value";
@@ -448,24 +459,24 @@ TEST_F(LevelPopupTest, WithVibrationThePauseMenuUnfoldsFourButtonsAndEachToggleF
   }
   EXPECT_TRUE(SoundMgr::Instance().IsSoundMuted());
   EXPECT_FALSE(SoundMgr::Instance().IsMusicMuted());
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Pause));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Pause));
   TestDevice::Reset();
 }
 
 TEST_F(LevelPopupTest, ExitHandsThePauseOverToTheQuitPopupAndClosingItResumesPlay) {
-  auto* pause = Open<UIPauseView>(ViewId::Pause);
+  auto* pause = Open<UIPauseView>(ViewIds::Pause);
   ASSERT_TRUE(pause);
   ASSERT_TRUE(Tap(pause->exit_btn()));
-  harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::QuitLevel) && !mgr().GetController(ViewId::QuitLevel)->IsBusy; },
+  harness->StepUntil([&] { return mgr().IsViewOpen(ViewIds::QuitLevel) && !mgr().GetController(ViewIds::QuitLevel)->IsBusy; },
                      300);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::QuitLevel));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Pause));
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::QuitLevel));
   EXPECT_EQ(play.pauses, 1) << "the pause went down once and up once";
   EXPECT_EQ(UIViewRoot::InstanceIfAlive()->GetBlockCount(), 0);
   EXPECT_FALSE(mgr().HoldMask);
-  auto* quit = mgr().GetView<UIQuitLevelView>(ViewId::QuitLevel);
+  auto* quit = mgr().GetView<UIQuitLevelView>(ViewIds::QuitLevel);
   ASSERT_TRUE(Tap(quit->close_btn()));
-  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::QuitLevel); }, 300);
+  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::QuitLevel); }, 300);
   EXPECT_EQ(play.pauses, 0);
   EXPECT_TRUE(level.calls.empty()) << "closing is not quitting";
 }
@@ -474,10 +485,10 @@ TEST_F(LevelPopupTest, QuitStepsThroughTheLossPanelThenEndsTheLevelAsQuit) {
   ReadyAds({"n_lv_quit"});
   for (bool withLoss : {false, true}) {
     level.lose.clear();
-    if (withLoss) level.lose.push_back({ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_COMMON_STAR_SINGLE), 12});
+    if (withLoss) level.lose.push_back({ResMgr::InstanceIfAlive()->GetSprite(SpriteNames::UI_COMMON_STAR_SINGLE), 12});
     level.calls.clear();
     const size_t exits = Tracked("level_exit").size();
-    auto* v = Open<UIQuitLevelView>(ViewId::QuitLevel);
+    auto* v = Open<UIQuitLevelView>(ViewIds::QuitLevel);
     ASSERT_TRUE(v);
     EXPECT_TRUE(Active(v->heart_rect()->gameObject()));
     EXPECT_FALSE(Active(v->lose_rect()->gameObject()));
@@ -493,8 +504,8 @@ TEST_F(LevelPopupTest, QuitStepsThroughTheLossPanelThenEndsTheLevelAsQuit) {
     EXPECT_EQ(level.calls, std::vector<std::string>{"EndLevel"}) << withLoss;
     ASSERT_EQ(Tracked("level_exit").size(), exits + 1);
     EXPECT_EQ(Tracked("level_exit").back(), "level_id,15\n");
-    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::QuitLevel); }, 300);
-    EXPECT_FALSE(mgr().IsViewOpen(ViewId::QuitLevel));
+    harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::QuitLevel); }, 300);
+    EXPECT_FALSE(mgr().IsViewOpen(ViewIds::QuitLevel));
     EXPECT_EQ(play.pauses, 0);
   }
   EXPECT_EQ(logs->Count("PlayInterstitial n_lv_quit"), 2);
@@ -508,20 +519,20 @@ TEST_F(LevelPopupTest, UnderInfiniteLivesTheQuitAndFailPopupsShowNoLifeLoss) {
     PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::InfinityLife), infinite ? 600.f : 0.f);
     const std::string heart = infinite ? "ui_icon_common_prop_infinity_life" : "ui_icon_common_prop_life";
 
-    auto* quit = Open<UIQuitLevelView>(ViewId::QuitLevel);
+    auto* quit = Open<UIQuitLevelView>(ViewIds::QuitLevel);
     ASSERT_TRUE(quit);
     ASSERT_TRUE(quit->heart_img()->sprite());
     EXPECT_EQ(quit->heart_img()->sprite()->name, heart);
     EXPECT_EQ(Active(quit->heart_lose_tmpu()->gameObject()), !infinite);
     EXPECT_EQ(quit->desc_tmpu()->text(), LanguageMgr::Instance().GetText(infinite ? "InfiniteLifeNoLossDesc" : "QuitLevelDesc"));
-    CloseAndSettle(ViewId::QuitLevel);
+    CloseAndSettle(ViewIds::QuitLevel);
 
-    auto* fail = Open<UIFailView>(ViewId::Fail);
+    auto* fail = Open<UIFailView>(ViewIds::Fail);
     ASSERT_TRUE(fail);
     ASSERT_TRUE(fail->heart_icon()->sprite());
     EXPECT_EQ(fail->heart_icon()->sprite()->name, heart);
     EXPECT_EQ(Active(fail->lose_life_tmpu()->gameObject()), !infinite);
-    CloseAndSettle(ViewId::Fail);
+    CloseAndSettle(ViewIds::Fail);
   }
   EXPECT_NE(LanguageMgr::Instance().GetText("InfiniteLifeNoLossDesc"), "InfiniteLifeNoLossDesc");
 }

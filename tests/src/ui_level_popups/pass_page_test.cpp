@@ -2,9 +2,11 @@
 // simulated store with its confirm dialog: when the page shows (and the gift slot it takes), its two
 // looks, a purchase through the page's offer that books the pass once and removes the page, and a
 // declined one that changes nothing. Captures at 1080x1920 (test-artifacts/).
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/event/OnBuySeasonPass.h"
+#include "src/core/ids/view/BuyPass.h"
+#include "src/core/ids/view/NoMove.h"
+#include "src/core/ids/view/TimeUp.h"
+#include "src/core/res/names/PrefabName/UI_BUY_PASS_SCROLL_NODE.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/events/progress/Install.h"
 #include "src/events/progress/UIBuyPassScrollNode.h"
@@ -35,10 +37,10 @@ class PassPageTest : public mainscreen::StoreScreenTest {
     BannerGiftMgr::ResetGifts();
     PDS::SetInt(K::SeasonState, 1);
     PDS::SetDateTime(K::SeasonEndTime, harness->clock().UtcNow() + std::chrono::hours(24 * 9));
-    ZEventSystem::Register(GameEventId::OnBuySeasonPass, this, ZeventHandler(this, [this](const engine::Args&) { ++booked; }));
+    ZEventSystem::Register(GameEventIds::OnBuySeasonPass, this, ZeventHandler(this, [this](const engine::Args&) { ++booked; }));
   }
   void TearDown() override {
-    ZEventSystem::Unregister(GameEventId::OnBuySeasonPass, this);
+    ZEventSystem::Unregister(GameEventIds::OnBuySeasonPass, this);
     Port<LevelRevivePort>::Install(nullptr);
     StoreScreenTest::TearDown();
   }
@@ -63,15 +65,15 @@ class PassPageTest : public mainscreen::StoreScreenTest {
   }
   // Opens the time-up popup, taps its pass page and then the offer's buy button: the store's dialog shows.
   UIBuyPassScrollNode* StartPurchase(UIHorizonScrollWidget*& carousel) {
-    auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+    auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
     carousel = v ? CarouselOf(v) : nullptr;
     UIBuyPassScrollNode* page = PassPage(carousel);
     if (!page) return nullptr;
     harness->StepUntil([&] { return !carousel->IsSnapping(); }, 300);
     Tap(page->binder.Object(UIBuyPassScrollNode::kPay));
-    SettleView(ViewId::BuyPass);
-    auto* offer = mgr().GetView<UIBuyPassView>(ViewId::BuyPass);
-    if (!offer || !mgr().IsViewOpen(ViewId::BuyPass)) return nullptr;
+    SettleView(ViewIds::BuyPass);
+    auto* offer = mgr().GetView<UIBuyPassView>(ViewIds::BuyPass);
+    if (!offer || !mgr().IsViewOpen(ViewIds::BuyPass)) return nullptr;
     EXPECT_EQ(offer->paySource(), PaySource::BottomBannerSlotFull);
     Tap(offer->BindObject(UIBuyPassView::kBuy));
     EXPECT_NE(Dialog(), nullptr);
@@ -85,7 +87,7 @@ class PassPageTest : public mainscreen::StoreScreenTest {
 }  // namespace
 
 TEST_F(PassPageTest, TheTemplateHoldsEveryPathTheNodeBinds) {
-  auto t = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_BUY_PASS_SCROLL_NODE);
+  auto t = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_BUY_PASS_SCROLL_NODE);
   ASSERT_TRUE(t);
   engine::GameObject* root = t->Instantiate();
   ASSERT_TRUE(root);
@@ -104,18 +106,18 @@ TEST_F(PassPageTest, ThePageShowsWhileTheSeasonRunsAndThePassIsNotBought) {
     int seasonState;
     bool bought, page, sweep;
   } cases[] = {
-      {"time up", ViewId::TimeUp, 1, false, true, false},
-      {"no move", ViewId::NoMove, 1, false, true, true},
-      {"pass bought", ViewId::TimeUp, 1, true, false, false},
-      {"no season", ViewId::TimeUp, 0, false, false, false},
+      {"time up", ViewIds::TimeUp, 1, false, true, false},
+      {"no move", ViewIds::NoMove, 1, false, true, true},
+      {"pass bought", ViewIds::TimeUp, 1, true, false, false},
+      {"no season", ViewIds::TimeUp, 0, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BannerGiftMgr::ResetGifts();
     PDS::SetInt(K::SeasonState, c.seasonState);
     PDS::SetBool(K::SeasonPassState, c.bought);
-    UILostLevelPopup* v = c.popup == ViewId::TimeUp ? static_cast<UILostLevelPopup*>(Open<UITimeUpView>(c.popup))
-                                                    : static_cast<UILostLevelPopup*>(Open<UINoMoveView>(c.popup));
+    UILostLevelPopup* v = c.popup == ViewIds::TimeUp ? static_cast<UILostLevelPopup*>(Open<UITimeUpView>(c.popup))
+                                                     : static_cast<UILostLevelPopup*>(Open<UINoMoveView>(c.popup));
     ASSERT_TRUE(v);
     UIHorizonScrollWidget* carousel = CarouselOf(v);
     ASSERT_TRUE(carousel);
@@ -159,12 +161,12 @@ TEST_F(PassPageTest, BuyingThroughThePageBooksThePassOnceAndRemovesThePage) {
   }
   Step(2);
   EXPECT_FALSE(pageObject.GetAlive()) << "the removed page's object goes";
-  SettleView(ViewId::BuyPass);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyPass));
+  SettleView(ViewIds::BuyPass);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyPass));
   // A later lost level offers no pass.
-  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::TimeUp); }, 300);
+  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::TimeUp); }, 300);
   BannerGiftMgr::ResetGifts();
-  auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+  auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
   ASSERT_TRUE(v);
   EXPECT_EQ(PassPage(CarouselOf(v)), nullptr);
   EXPECT_EQ(booked, 1);
@@ -179,8 +181,8 @@ TEST_F(PassPageTest, DecliningInTheStoreChangesNothing) {
   EXPECT_FALSE(PDS::GetBool(K::SeasonPassState));
   EXPECT_EQ(booked, 0);
   EXPECT_FALSE(UserDataMgr::IsSeasonRewardClaimed(0, false));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::BuyPass));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::TimeUp));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::BuyPass));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::TimeUp));
   EXPECT_EQ(carousel->NodeCount(), 2);
   EXPECT_EQ(PassPage(carousel), page);
   EXPECT_TRUE(level.calls.empty()) << "no revive";

@@ -4,10 +4,15 @@
 // of the extra seconds.
 #include "src/board/GameController.h"
 #include "src/board/LevelRevivePortImpl.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/NoMove.h"
+#include "src/core/ids/view/Shop.h"
+#include "src/core/ids/view/TimeUp.h"
+#include "src/core/res/names/PrefabName/UI_GAME_LOSE_NODE.h"
+#include "src/core/res/names/PrefabName/UI_NO_MOVE.h"
+#include "src/core/res/names/PrefabName/UI_TIME_UP.h"
+#include "src/core/res/names/PrefabName/UI_TIME_UP_SHOW.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_STAR_SINGLE.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/levels/GameConst.h"
 #include "src/monetisation/BannerGiftMgr.h"
@@ -24,7 +29,7 @@ class RevivePopupTest : public popuptest::PopupTest {
  protected:
   void SetUp() override {
     PopupTest::SetUp();
-    level.lose.push_back({ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_COMMON_STAR_SINGLE), 12});
+    level.lose.push_back({ResMgr::InstanceIfAlive()->GetSprite(SpriteNames::UI_COMMON_STAR_SINGLE), 12});
   }
   void ReadyVideos() { ReadyAds({"v_lv_revive_add_time", "v_lv_revive_shuffle"}); }
 };
@@ -32,11 +37,11 @@ class RevivePopupTest : public popuptest::PopupTest {
 }  // namespace
 
 TEST_F(RevivePopupTest, EveryBinderPathIsInItsTemplateWithItsKind) {
-  popuptest::ExpectPathsInTemplate(PrefabName::UI_TIME_UP, UITimeUpViewBinder::AllPaths());
-  popuptest::ExpectPathsInTemplate(PrefabName::UI_NO_MOVE, UINoMoveViewBinder::AllPaths());
-  popuptest::ExpectPathsInTemplate(PrefabName::UI_GAME_LOSE_NODE, {{UIGameLoseNodeBinder::kIcon, BindKind::Image},
-                                                                   {UIGameLoseNodeBinder::kCount, BindKind::RichText}});
-  popuptest::ExpectPathsInTemplate(PrefabName::UI_TIME_UP_SHOW, {{UITimeUpShowBinder::kShow, BindKind::RichText}});
+  popuptest::ExpectPathsInTemplate(PrefabNames::UI_TIME_UP, UITimeUpViewBinder::AllPaths());
+  popuptest::ExpectPathsInTemplate(PrefabNames::UI_NO_MOVE, UINoMoveViewBinder::AllPaths());
+  popuptest::ExpectPathsInTemplate(PrefabNames::UI_GAME_LOSE_NODE, {{UIGameLoseNodeBinder::kIcon, BindKind::Image},
+                                                                    {UIGameLoseNodeBinder::kCount, BindKind::RichText}});
+  popuptest::ExpectPathsInTemplate(PrefabNames::UI_TIME_UP_SHOW, {{UITimeUpShowBinder::kShow, BindKind::RichText}});
   EXPECT_FALSE(Logged("unknown")) << "template classes and fields are all known";
 }
 
@@ -45,11 +50,11 @@ TEST_F(RevivePopupTest, TheFreeReviveLabelIsTranslated) {
   level.paid = -1;
   for (const auto& [language, expected] : {std::pair{0, "Free"}, std::pair{4, "Gratis"}, std::pair{9, "무료"}}) {
     LanguageMgr::currentLanguageSource() = [language = language] { return language; };
-    auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+    auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
     ASSERT_TRUE(v);
     auto* label = v->pay_free_go()->transform().Find("free_tmpu")->gameObject()->GetComponent<engine::RichText>();
     EXPECT_NE(label->text().find(expected), std::string::npos) << language << ": " << label->text();
-    mgr().CloseView(ViewId::TimeUp);
+    mgr().CloseView(ViewIds::TimeUp);
     Step(30);
   }
   LanguageMgr::currentLanguageSource() = nullptr;
@@ -64,13 +69,13 @@ TEST_F(RevivePopupTest, TheTimeUpFaceFollowsTheFreeReviveAndTheVideo) {
   for (const Case& c : cases) {
     level.paid = c.paid;
     level.price = c.price;
-    auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+    auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
     ASSERT_TRUE(v);
     EXPECT_EQ(Active(v->pay_free_go()), c.free) << c.paid;
     EXPECT_EQ(Active(v->pay_price_go()), !c.free) << c.paid;
     EXPECT_EQ(v->price_tmpu()->text(), std::to_string(c.price));
     EXPECT_EQ(Active(v->ad_btn()), c.video) << c.paid;
-    mgr().CloseView(ViewId::TimeUp);
+    mgr().CloseView(ViewIds::TimeUp);
     Step(30);
   }
   EXPECT_EQ(level.offers, 3);
@@ -82,7 +87,7 @@ TEST_F(RevivePopupTest, TheCloseButtonStepsThroughTheLossPanelThenGivesUp) {
     if (!withLoss) level.lose.clear();
     else level.lose.push_back({nullptr, 3});
     level.calls.clear();
-    auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+    auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
     ASSERT_TRUE(v);
     EXPECT_TRUE(Active(v->clock_rect()->gameObject()));
     EXPECT_FALSE(Active(v->lose_rect()->gameObject()));
@@ -96,7 +101,7 @@ TEST_F(RevivePopupTest, TheCloseButtonStepsThroughTheLossPanelThenGivesUp) {
     }
     ASSERT_TRUE(Tap(v->close_btn()));
     Step(30);
-    EXPECT_FALSE(mgr().IsViewOpen(ViewId::TimeUp)) << withLoss;
+    EXPECT_FALSE(mgr().IsViewOpen(ViewIds::TimeUp)) << withLoss;
     EXPECT_EQ(level.calls, std::vector<std::string>{"EndLevel lost"}) << withLoss;
   }
 }
@@ -104,17 +109,17 @@ TEST_F(RevivePopupTest, TheCloseButtonStepsThroughTheLossPanelThenGivesUp) {
 TEST_F(RevivePopupTest, PayingRevivesWithTheWholeTimeAndTooFewCoinsOpensTheShop) {
   level.extra = 30;
   UserDataMgr::AddItem(ItemId::Coin, 500, ItemChangeReason::Shop, false, false);
-  auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+  auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
   ASSERT_TRUE(v);
   ASSERT_TRUE(Tap(v->pay_btn()));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Shop));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::TimeUp));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Shop));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::TimeUp));
   EXPECT_TRUE(level.calls.empty());
   EXPECT_EQ(Coins(), 500);
-  harness->StepUntil([&] { return !mgr().GetController(ViewId::Shop)->IsBusy; }, 300);
-  mgr().CloseView(ViewId::Shop);
-  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Shop); }, 300);
-  ASSERT_FALSE(mgr().IsViewOpen(ViewId::Shop));
+  harness->StepUntil([&] { return !mgr().GetController(ViewIds::Shop)->IsBusy; }, 300);
+  mgr().CloseView(ViewIds::Shop);
+  harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Shop); }, 300);
+  ASSERT_FALSE(mgr().IsViewOpen(ViewIds::Shop));
   ASSERT_TRUE(Active(v->pay_btn()));
 
   UserDataMgr::AddItem(ItemId::Coin, 500, ItemChangeReason::Shop, false, false);
@@ -126,32 +131,32 @@ TEST_F(RevivePopupTest, PayingRevivesWithTheWholeTimeAndTooFewCoinsOpensTheShop)
   EXPECT_FALSE(Active(v->topBar()->GetLifeRect()->gameObject()));
   EXPECT_EQ(level.calls, (std::vector<std::string>{"AddTime 150", "Revive"}));
   EXPECT_EQ(level.counted, std::vector<ReviveWay>{ReviveWay::CoinTime});
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::TimeUp));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::TimeUp));
   ASSERT_EQ(Tracked("level_revive").size(), 1u);
   EXPECT_NE(Tracked("level_revive")[0].find("no_time"), std::string::npos);
 }
 
 TEST_F(RevivePopupTest, AVideoWatchedToTheEndRevives) {
   ReadyVideos();
-  auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+  auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
   ASSERT_TRUE(v && Active(v->ad_btn()));
   SimulatedNetwork().scriptedShows = {Show::Watched};
   ASSERT_TRUE(Tap(v->ad_btn()));
   EXPECT_TRUE(Logged("Play Video v_lv_revive_add_time"));
   EXPECT_EQ(level.calls, (std::vector<std::string>{"AddTime 120", "Revive"}));
   EXPECT_EQ(level.counted, std::vector<ReviveWay>{ReviveWay::VideoTime});
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::TimeUp));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::TimeUp));
 }
 
 TEST_F(RevivePopupTest, ASkippedVideoOrAnotherPlacementLeavesThePopupOpen) {
   ReadyVideos();
-  auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+  auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
   ASSERT_TRUE(v && Active(v->ad_btn()));
   SimulatedNetwork().scriptedShows = {Show::Skipped};
   ASSERT_TRUE(Tap(v->ad_btn()));
-  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::any(std::string("v_lv_revive_shuffle"))});
+  ZEventSystem::DispatchEvent(GameEventIds::OnVideoAdOver, engine::Args{std::any(std::string("v_lv_revive_shuffle"))});
   Step(5);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::TimeUp));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::TimeUp));
   EXPECT_TRUE(level.calls.empty());
   EXPECT_TRUE(level.counted.empty());
 }
@@ -159,14 +164,14 @@ TEST_F(RevivePopupTest, ASkippedVideoOrAnotherPlacementLeavesThePopupOpen) {
 TEST_F(RevivePopupTest, TheExtraSecondsFlyIntoTheClockLabel) {
   for (int extra : {0, 30}) {
     level.extra = extra;
-    auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+    auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
     ASSERT_TRUE(v);
     Step(150);
     EXPECT_EQ(Active(v->time_tmpu()->gameObject()), extra == 0) << extra;
     ASSERT_TRUE(v->showNode());
     EXPECT_EQ(Active(v->showNode()->gameObject()), extra > 0) << extra;
     if (extra > 0) { EXPECT_EQ(v->showNode()->text(), "+150"); }
-    mgr().CloseView(ViewId::TimeUp);
+    mgr().CloseView(ViewIds::TimeUp);
     Step(30);
   }
 }
@@ -177,7 +182,7 @@ TEST_F(RevivePopupTest, TheNoMoveReviveAlwaysCostsTheFirstPriceAndShuffles) {
   const int first = levels::GameConst::RevivePrices()[0];
   for (int round = 0; round < 2; ++round) {
     level.calls.clear();
-    auto* v = Open<UINoMoveView>(ViewId::NoMove);
+    auto* v = Open<UINoMoveView>(ViewIds::NoMove);
     ASSERT_TRUE(v);
     EXPECT_TRUE(Active(v->pay_price_go()));
     EXPECT_FALSE(Active(v->pay_free_go()));
@@ -188,7 +193,7 @@ TEST_F(RevivePopupTest, TheNoMoveReviveAlwaysCostsTheFirstPriceAndShuffles) {
     ASSERT_TRUE(Tap(v->pay_btn()));
     EXPECT_EQ(Coins(), before - first);
     EXPECT_EQ(level.calls, (std::vector<std::string>{"Shuffle", "Revive"}));
-    EXPECT_FALSE(mgr().IsViewOpen(ViewId::NoMove));
+    EXPECT_FALSE(mgr().IsViewOpen(ViewIds::NoMove));
   }
   EXPECT_EQ(level.counted, (std::vector<ReviveWay>{ReviveWay::CoinShuffle, ReviveWay::CoinShuffle}));
 }
@@ -223,7 +228,7 @@ TEST_F(RevivePopupTest, TheCarouselOffersTheDueGifts) {
       if (auto* c = t->gameObject()->GetComponent<UIHorizonScrollWidget>()) return c;
     return static_cast<UIHorizonScrollWidget*>(nullptr);
   };
-  auto* v = Open<UITimeUpView>(ViewId::TimeUp);
+  auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
   ASSERT_TRUE(v);
   UIHorizonScrollWidget* c = carouselOf(v);
   ASSERT_TRUE(c);
@@ -236,12 +241,12 @@ TEST_F(RevivePopupTest, TheCarouselOffersTheDueGifts) {
   // The pages are a canvas width apart.
   EXPECT_FLOAT_EQ(c->pageWidth(), v->GetCanvas()->rectTransform()->size().x);
   ASSERT_TRUE(harness->CapturePng(mainscreen::MainScreenTest::ArtifactDir() + "/time_up_gift_offers.png"));
-  mgr().CloseView(ViewId::TimeUp);
+  mgr().CloseView(ViewIds::TimeUp);
   Step(30);
   EXPECT_EQ(BannerGiftMgr::Instance().PopNextGift()->product, IapProductId::NewbieGift);
 
   ActivityStrategy::Instance().Load(playertest::TableText({{"store_node_novice_gift", "g", "", ""}}));
-  v = Open<UITimeUpView>(ViewId::TimeUp);
+  v = Open<UITimeUpView>(ViewIds::TimeUp);
   EXPECT_FALSE(carouselOf(v)->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(v->main_rect()->anchoredPosition().y, 0.f);
 }

@@ -4,16 +4,17 @@
 #include "engine/core/Scene.h"
 #include "platform/SelfMaxSDK.h"
 #include "platform/SimulatedAdNetwork.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/LavaActivity.h"
+#include "src/core/ids/view/Victory.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_VICTORY.h"
 #include "src/core/scene/SceneSwitcher.h"
+#include "src/core/view/ViewRegistry.h"
 #include "src/events/lava/LavaViews.h"
 #include "src/levels/LevelPlay.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/strategy/StrategyTables.h"
-#include "src/core/view/ViewRegistry.h"
 #include "src/ui/level/popups/UIVictoryView.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 #include "tests/support/SimulatedAds.h"
@@ -55,7 +56,7 @@ class VictoryPopupTest : public MainScreenTest {
     MainScreenTest::SetUp();
     Port<LevelPlay>::Install(&play);
     LavaRecorder::opened.clear();
-    ViewRegistry::Register<LavaRecorder>(ViewId::LavaActivity);
+    ViewRegistry::Register<LavaRecorder>(ViewIds::LavaActivity);
     GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"victory_quit_lv":10})", true);
     UserDataMgr::shownLevel() = 3;
     RecordSwitches();
@@ -85,9 +86,9 @@ class VictoryPopupTest : public MainScreenTest {
     };
   }
   UIVictoryView* Open(bool lava, int stars) {
-    if (!mgr().OpenView(ViewId::Victory, engine::Args{lava, stars})) return nullptr;
-    harness->StepUntil([&] { return mgr().IsViewOpen(ViewId::Victory) && !mgr().GetController(ViewId::Victory)->IsBusy; }, 300);
-    return mgr().GetView<UIVictoryView>(ViewId::Victory);
+    if (!mgr().OpenView(ViewIds::Victory, engine::Args{lava, stars})) return nullptr;
+    harness->StepUntil([&] { return mgr().IsViewOpen(ViewIds::Victory) && !mgr().GetController(ViewIds::Victory)->IsBusy; }, 300);
+    return mgr().GetView<UIVictoryView>(ViewIds::Victory);
   }
   bool Active(engine::GameObject* go) const { return go && go->activeInHierarchy(); }
   // A tap of small steps, so the swinging pointer barely moves between the press and the click.
@@ -101,7 +102,9 @@ class VictoryPopupTest : public MainScreenTest {
   float PlateCentre(UIVictoryView* v, int i) {
     return 0.5f * (v->victory_plate_pos_rect(i)->anchoredPosition().x + v->victory_plate_pos_rect(i + 1)->anchoredPosition().x);
   }
-  bool Closed() { return harness->StepUntil([&] { return !mgr().IsViewOpen(ViewId::Victory); }, 300); }
+  bool Closed() {
+    return harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Victory); }, 300);
+  }
   int Saved(const std::string& field) const {
     int value = -1;
     for (const auto& call : backend.calls)
@@ -117,7 +120,7 @@ class VictoryPopupTest : public MainScreenTest {
 }  // namespace
 
 TEST_F(VictoryPopupTest, EveryBinderPathIsInTheTemplateWithItsKind) {
-  auto t = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_VICTORY);
+  auto t = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_VICTORY);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->rootClass(), "UIVictoryView");
   engine::GameObject* root = t->Instantiate();
@@ -205,9 +208,9 @@ TEST_F(VictoryPopupTest, ASkippedVideoResumesThePointerAndAnotherPlacementIsIgno
   Step(10);
   ASSERT_TRUE(v->pointerTween());
   EXPECT_TRUE(v->pointerTween()->IsPlaying()) << "resumed after the cancel";
-  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::any(std::string("v_lv_revive_shuffle"))});
+  ZEventSystem::DispatchEvent(GameEventIds::OnVideoAdOver, engine::Args{std::any(std::string("v_lv_revive_shuffle"))});
   Step(30);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Victory));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Victory));
   EXPECT_EQ(PDS::GetInt(K::CurStar), 100);
   EXPECT_TRUE(play.entries.empty());
   // The pointer swings on: it reaches the far end and comes back.
@@ -272,14 +275,14 @@ TEST_F(VictoryPopupTest, TheTapGoesOnToTheNextLevelTheLavaViewOrTheMainScene) {
     ASSERT_EQ(LavaRecorder::opened.size(), c.out == Lava ? 1u : 0u);
     if (c.out == Lava) {
       EXPECT_EQ(engine::ArgAt<int>(LavaRecorder::opened[0], 0, -1), 1) << "the Win mode";
-      EXPECT_TRUE(mgr().IsViewOpen(ViewId::Victory)) << "the lava view takes over above the popup";
-      mgr().CloseView(ViewId::LavaActivity);
+      EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Victory)) << "the lava view takes over above the popup";
+      mgr().CloseView(ViewIds::LavaActivity);
     }
     if (c.out == Next) {
-      EXPECT_FALSE(mgr().IsViewOpen(ViewId::Victory));
+      EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Victory));
       EXPECT_FLOAT_EQ(v->victory_star_rect()->localScale().x, 0.f) << "the leave sequence ran";
     }
-    mgr().CloseView(ViewId::Victory);
+    mgr().CloseView(ViewIds::Victory);
     Closed();
     RecordSwitches();
   }
@@ -304,7 +307,7 @@ TEST_F(VictoryPopupTest, TheInterstitialComesOnOpenOrOnTheTap) {
     ASSERT_TRUE(Tap(v->block_go()));
     ASSERT_TRUE(harness->StepUntil([&] { return !v->continuing(); }, 200));
     EXPECT_EQ(interstitials(), before + 1);
-    mgr().CloseView(ViewId::Victory);
+    mgr().CloseView(ViewIds::Victory);
     Closed();
     RecordSwitches();
   }

@@ -8,13 +8,13 @@
 
 #include "engine/ui/UITesting.h"
 #include "platform/SDKInterface.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/view/Main.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/ui/widgets/Portraits.h"
 #include "src/ui/main/UIMainView.h"
 #include "src/ui/main/UITopWidget.h"
+#include "src/ui/widgets/Portraits.h"
 #include "tests/src/items/PlayerTestSupport.h"
 #include "tests/src/view/ViewTestSupport.h"
 
@@ -45,9 +45,9 @@ class MainScreenTest : public ViewTest {
   }
 
   UIMainView* OpenMain() {
-    if (!mgr().OpenViewImmediate(ViewId::Main, {})) return nullptr;
+    if (!mgr().OpenViewImmediate(ViewIds::Main, {})) return nullptr;
     Step();
-    return mgr().GetView<UIMainView>(ViewId::Main);
+    return mgr().GetView<UIMainView>(ViewIds::Main);
   }
   std::vector<std::string> Tracked(const std::string& name) const {
     std::vector<std::string> out;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/ui/UITesting.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/ids/view/ShowFuncBubble.h"
+#include "src/core/res/names/PrefabName/UI_PROP_QUAD_WIDGET.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/ui/main/widgets/UIBubbleViews.h"
 #include "src/ui/widgets/PropQuad.h"
@@ -33,13 +33,13 @@ class BubbleTest : public ViewTest {
     ViewTest::SetUp();
     ComponentRegistry::Instance().Register<TestPropQuad>("TestPropQuad");
     Step();
-    auto& tile = ResMgr::InstanceIfAlive()->AllPrefabs[static_cast<int>(PrefabName::UI_PROP_QUAD_WIDGET)];
+    auto& tile = ResMgr::InstanceIfAlive()->AllPrefabs[static_cast<int>(PrefabNames::UI_PROP_QUAD_WIDGET)];
     tile.Asset = PrefabTemplate::Parse("ui_prop_quad_widget", kTileTemplate);
     ASSERT_NE(tile.Asset, nullptr);
   }
   UIShowBubbleView* OpenHint(const ShowBubbleParam& p) {
-    EXPECT_TRUE(mgr().OpenViewImmediate(ViewId::ShowBubble, {std::any(p)}));
-    return mgr().GetView<UIShowBubbleView>(ViewId::ShowBubble);
+    EXPECT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowBubble, {std::any(p)}));
+    return mgr().GetView<UIShowBubbleView>(ViewIds::ShowBubble);
   }
   engine::RectTransform* Target(glm::vec2 pos) {
     engine::GameObject* t = engine::GameObject::CreateWithTransform<engine::RectTransform>("target", root->RootTransform->gameObject());
@@ -93,14 +93,14 @@ TEST_F(BubbleTest, RewardBubbleSizes) {
       EXPECT_EQ(v->cells()[4]->anchoredPosition(), v->cells()[0]->anchoredPosition() - glm::vec2(0.f, 130.f));
       EXPECT_FLOAT_EQ(v->bubble_content_rect()->anchoredPosition().y - v->bubble_rect()->anchoredPosition().y, 2.5f);
     }
-    ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::ShowBubble));
+    ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::ShowBubble));
   }
 }
 
 // Opening without arguments: text mode, arrow up, width 300, and "pos_rect" where it was.
 TEST_F(BubbleTest, OpenWithoutArgumentsShowsAnEmptyHint) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowBubble, {}));
-  auto* v = mgr().GetView<UIShowBubbleView>(ViewId::ShowBubble);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowBubble, {}));
+  auto* v = mgr().GetView<UIShowBubbleView>(ViewIds::ShowBubble);
   EXPECT_TRUE(v->arrow_up_go()->activeSelf());
   EXPECT_FALSE(v->arrow_down_go()->activeSelf());
   EXPECT_TRUE(v->bubble_tmpu()->gameObject()->activeSelf());
@@ -128,7 +128,7 @@ TEST_F(BubbleTest, EdgeShiftKeepsTheBodyInsideAndTheArrowOnIt) {
     ShowBubbleParam p;
     p.target = engine::Ref<engine::RectTransform>(Target({c.x, 0.f}));
     p.width = c.width;
-    ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::ShowBubble));
+    ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::ShowBubble));
     v = OpenHint(p);
     EXPECT_NEAR(v->bubble_rect()->anchoredPosition().x, c.shift, 0.01f);
   }
@@ -160,7 +160,7 @@ TEST_F(BubbleTest, DirectionsPlaceTheBodyAndArrow) {
       case D::Right: EXPECT_EQ(tip, p0 + glm::vec2(5.f, 6.f)); EXPECT_GT(body.x, 39.f); break;
       default: EXPECT_EQ(tip, p0); EXPECT_EQ(body, glm::vec2(0.f));
     }
-    ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::ShowBubble));
+    ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::ShowBubble));
   }
 }
 
@@ -174,18 +174,18 @@ TEST_F(BubbleTest, PressClosesTheHint) {
   EXPECT_EQ(engine::StripRichText(v->bubble_tmpu()->text()), "Locked until <i>level</i>");
   Step(3);
   EXPECT_LT(v->pos_rect()->localScale().x, 1.f);
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::ShowBubble));
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::ShowBubble));
   engine::uitest::Tap(glm::vec2(20.f, 20.f), [&] { Step(); });
   Step(3);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowBubble));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ShowBubble));
   EXPECT_FLOAT_EQ(v->pos_rect()->localScale().x, 1.f);
 }
 
 // ---- function bubble ----
 
 TEST_F(BubbleTest, FunctionBubbleWithoutArgumentsIsEmpty) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFuncBubble, {}));
-  auto* v = mgr().GetView<UIShowFuncBubbleView>(ViewId::ShowFuncBubble);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowFuncBubble, {}));
+  auto* v = mgr().GetView<UIShowFuncBubbleView>(ViewIds::ShowFuncBubble);
   EXPECT_TRUE(v->missingBindings().empty());
   EXPECT_EQ(v->bubble_rect()->sizeDelta(), glm::vec2(60.f, 65.f));
   EXPECT_TRUE(v->arrow_up_go()->activeSelf());
@@ -197,11 +197,13 @@ TEST_F(BubbleTest, ButtonClosesThenRunsItsAction) {
   std::vector<std::string> order;
   ShowFuncBubbleParam f;
   f.target = engine::Ref<engine::RectTransform>(Target({0.f, -200.f}));
-  f.funcs = {{2, "ViewTeamBtn", [&] { order.push_back(mgr().IsViewOpen(ViewId::ShowFuncBubble) ? "open" : "closing"); }},
+  f.funcs = {{2, "ViewTeamBtn", [&] { order.push_back(mgr().IsViewOpen(ViewIds::ShowFuncBubble) ? "open" : "closing"); }},
              {1, "", [] { throw std::runtime_error("boom"); }},
-             {3, "", nullptr}, {2, "", nullptr}, {1, "", nullptr}};
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFuncBubble, {std::any(f)}));
-  auto* v = mgr().GetView<UIShowFuncBubbleView>(ViewId::ShowFuncBubble);
+             {3, "", nullptr},
+             {2, "", nullptr},
+             {1, "", nullptr}};
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowFuncBubble, {std::any(f)}));
+  auto* v = mgr().GetView<UIShowFuncBubbleView>(ViewIds::ShowFuncBubble);
   Step(30);
   ASSERT_EQ(v->buttons().size(), 5u);
   const glm::vec2 b = v->buttonSize();
@@ -213,24 +215,24 @@ TEST_F(BubbleTest, ButtonClosesThenRunsItsAction) {
   engine::uitest::Tap(*center, [&] { Step(); });
   Step(3);
   EXPECT_EQ(order, (std::vector<std::string>{"closing"}));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowFuncBubble));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ShowFuncBubble));
 
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFuncBubble, {std::any(f)}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowFuncBubble, {std::any(f)}));
   Step(30);
   center = engine::uitest::CenterOf(v->buttons()[1]->gameObject());
   engine::uitest::Tap(*center, [&] { Step(); });
   Step(3);
   EXPECT_TRUE(Logged("Excute act failed, msg:boom"));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowFuncBubble));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ShowFuncBubble));
 }
 
 // A press beside the buttons closes the bubble.
 TEST_F(BubbleTest, PressBesideTheButtonsCloses) {
   ShowFuncBubbleParam f;
   f.funcs = {{2, "", nullptr}};
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFuncBubble, {std::any(f)}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowFuncBubble, {std::any(f)}));
   Step(30);
   engine::uitest::Tap(glm::vec2(20.f, 900.f), [&] { Step(); });
   Step(3);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowFuncBubble));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ShowFuncBubble));
 }

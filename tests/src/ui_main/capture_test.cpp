@@ -1,8 +1,9 @@
 // Captures of the main screen for a look by eye (under build/.../test-artifacts): the home page
 // with its top bar and the tab bar, the shop page, the background view, and the tab labels in
 // the languages with the longest and the widest texts.
+#include "src/core/ids/view/Background.h"
+#include "src/core/ids/view/Main.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
-#include "src/core/ViewId.h"
 
 namespace mainscreen {
 namespace {
@@ -48,8 +49,8 @@ TEST_F(DesktopCaptureTest, WideWindowAndBackground) {
   ASSERT_NE(main, nullptr);
   Step(5);
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/main_home_wide.png"));
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Main));
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Background, {}));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Main));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Background, {}));
   Step(3);
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/background_wide.png"));
 }

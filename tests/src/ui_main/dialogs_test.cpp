@@ -8,10 +8,21 @@
 #include "platform/NativeBridge.h"
 #include "platform/NativePlugin.h"
 #include "platform/SDKInterface.h"
-#include "src/core/ViewId.h"
 #include "src/core/config/DeveloperMode.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/CheckOrders.h"
+#include "src/core/ids/view/Debug.h"
+#include "src/core/ids/view/Language.h"
+#include "src/core/ids/view/Rate.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/ids/view/Update.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_AD_PREPROP.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_SHAKE_LOCK_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_SETTING_RECT.h"
 #include "src/core/ui/LanguageMgr.h"
+#include "src/monetisation/CommodityInfoMgr.h"
+#include "src/monetisation/OrderRestore.h"
+#include "src/monetisation/ShopCatalog.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -21,9 +32,6 @@
 #include "src/ui/main/dialogs/UIRateView.h"
 #include "src/ui/main/dialogs/UISettingsViews.h"
 #include "src/ui/main/dialogs/UIShowLogoView.h"
-#include "src/monetisation/CommodityInfoMgr.h"
-#include "src/monetisation/OrderRestore.h"
-#include "src/monetisation/ShopCatalog.h"
 #include "src/ui/widgets/UISmallWidgets.h"
 #include "tests/src/view/ViewTestSupport.h"
 
@@ -72,7 +80,7 @@ class DialogsTest : public ViewTest {
     return v;
   }
   UIMainSettingPageWidget* Page() {
-    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_SETTING_RECT);
+    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_MAIN_SETTING_RECT);
     EXPECT_NE(tpl, nullptr);
     engine::GameObject* go = tpl->Instantiate(root->RootTransform->gameObject());
     auto* page = go->GetComponent<UIMainSettingPageWidget>();
@@ -145,8 +153,8 @@ TEST_F(DialogsTest, OrdersButtonOnlyForABooleanTrue) {
 
 // Picking a language stores it and re-reads the texts of every open view at once.
 TEST_F(DialogsTest, LanguageChangeRefreshesEveryOpenView) {
-  auto* rate = Open<UIRateView>(ViewId::Rate);
-  auto* lang = Open<UILanguageView>(ViewId::Language);
+  auto* rate = Open<UIRateView>(ViewIds::Rate);
+  auto* lang = Open<UILanguageView>(ViewIds::Language);
   ASSERT_EQ(lang->rows().size(), 10u);
   EXPECT_TRUE(lang->rows()[0]->selected());
   EXPECT_EQ(rate->tittle_tmpu()->text(), "Enjoying the game?");
@@ -158,19 +166,19 @@ TEST_F(DialogsTest, LanguageChangeRefreshesEveryOpenView) {
   EXPECT_FALSE(lang->rows()[0]->selected());
   lang->PickLanguage(9);
   EXPECT_TRUE(lang->rows()[9]->selected());
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Language));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Language));
   PlayerDataStore::SetInt(PlayerDataKey::CurrentLanguage, 0);
 }
 
 // Quick taps on the hidden area open the debug panel in developer mode; spaced taps never do, and
 // a player's build never reaches it.
 TEST_F(DialogsTest, HiddenDebugEntrance) {
-  auto* lang = Open<UILanguageView>(ViewId::Language);
+  auto* lang = Open<UILanguageView>(ViewIds::Language);
   const MainScreenSettings& s = MainScreenSettings::Get();
   DeveloperMode::Set(false);
   for (int i = 0; i < s.debugTapCount; ++i) lang->OnDebugTap();
   Step(3);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Debug));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Debug));
   EXPECT_EQ(lang->tapCount(), 0);
   DeveloperMode::Set(true);
   for (int i = 0; i < s.debugTapCount - 1; ++i) {
@@ -180,8 +188,8 @@ TEST_F(DialogsTest, HiddenDebugEntrance) {
   EXPECT_EQ(lang->tapCount(), 0);
   for (int i = 0; i < s.debugTapCount; ++i) lang->OnDebugTap();
   Step(3);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Debug));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Language));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Debug));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Language));
   DeveloperMode::Set(false);
 }
 
@@ -205,25 +213,25 @@ TEST_F(DialogsTest, RateRoutesToMailOrStore) {
   };
   for (const Case& c : {Case{{5, 2}, "onSendMail"}, Case{{3}, "onSendMail"}, Case{{4}, "on_Rate"}, Case{{5}, "on_Rate"}}) {
     plugin->calls.clear();
-    auto* rate = Open<UIRateView>(ViewId::Rate);
+    auto* rate = Open<UIRateView>(ViewIds::Rate);
     EXPECT_FALSE(rate->rate_btn()->activeSelf());
     EXPECT_TRUE(rate->desc_tmpu()->gameObject()->activeSelf());
     for (int k : c.taps) TapPath(rate->star_rect(k));
     const int stars = c.taps.back();
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(rate->star_go(k)->activeSelf(), k <= stars);
     TapPath(rate->rate_btn());
-    SettleView(ViewId::Rate);
-    EXPECT_FALSE(mgr().IsViewOpen(ViewId::Rate));
+    SettleView(ViewIds::Rate);
+    EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Rate));
     EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::RateStar), stars);
     EXPECT_EQ(Called(c.method), 1) << stars;
     EXPECT_EQ(SDKInterface::LastProperties().ToText().find("\"u_rate_state\":" + std::to_string(stars)) != std::string::npos, true);
   }
   // Closing stores nothing; a reopened dialog shows no star.
-  auto* rate = Open<UIRateView>(ViewId::Rate);
+  auto* rate = Open<UIRateView>(ViewIds::Rate);
   TapPath(rate->star_rect(1));
   TapPath(rate->close_btn());
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::RateStar), 5);
-  rate = Open<UIRateView>(ViewId::Rate);
+  rate = Open<UIRateView>(ViewIds::Rate);
   EXPECT_FALSE(rate->star_go(1)->activeSelf());
 }
 
@@ -240,26 +248,26 @@ TEST_F(DialogsTest, UpdateOptionalOrForcedByVersion) {
     EXPECT_EQ(GameUtil::CheckVersionUpdate(force), c.update);
     EXPECT_EQ(force, c.forced);
   }
-  auto* upd = Open<UIUpdateView>(ViewId::Update, {std::any(true)});
+  auto* upd = Open<UIUpdateView>(ViewIds::Update, {std::any(true)});
   EXPECT_FALSE(upd->close_btn()->activeSelf());
   EXPECT_TRUE(upd->force_tmpu()->gameObject()->activeSelf());
   EXPECT_FALSE(upd->desc_tmpu()->gameObject()->activeSelf());
   TapPath(upd->update_btn());
   TapPath(upd->update_btn());
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Update));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Update));
   EXPECT_EQ(Called("on_Rate"), 2);
   auto results = Tracked("show_update_dlg_result");
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0].properties.ToText(), results[1].properties.ToText());
   EXPECT_NE(results[0].properties.ToText().find("\"show_count\":1"), std::string::npos);
   PressBackKey();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Update));
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Update));
-  upd = Open<UIUpdateView>(ViewId::Update);  // no argument: optional
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Update));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Update));
+  upd = Open<UIUpdateView>(ViewIds::Update);  // no argument: optional
   EXPECT_TRUE(upd->close_btn()->activeSelf());
   TapPath(upd->close_btn());
-  SettleView(ViewId::Update);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Update));
+  SettleView(ViewIds::Update);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Update));
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::UpdateShowTimes), 2);
   EXPECT_EQ(Tracked("show_update_dlg").size(), 2u);
 }
@@ -273,7 +281,7 @@ TEST_F(DialogsTest, CheckOrdersGrantsOnce) {
       {"OrderId": "", "Awards": [{"ID": "Coin", "Count": 1}]}]})", true);
   PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 80);
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
-  auto* v = Open<UICheckOrdersView>(ViewId::CheckOrders);
+  auto* v = Open<UICheckOrdersView>(ViewIds::CheckOrders);
   auto check = [&](const std::string& id) {
     v->order_id_tinput()->SetText(id);
     TapPath(v->check_btn());
@@ -286,9 +294,9 @@ TEST_F(DialogsTest, CheckOrdersGrantsOnce) {
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 300);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop2), 2);
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurLevel), 120);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Awards));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::CheckOrders));
-  mgr().CloseViewImmediate(ViewId::Awards);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Awards));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::CheckOrders));
+  mgr().CloseViewImmediate(ViewIds::Awards);
   auto checkDirect = [&](const std::string& id) {
     v->order_id_tinput()->SetText(id);
     v->OnCheckClick();  // the toasts may lie over the button now
@@ -307,7 +315,8 @@ TEST_F(DialogsTest, CheckOrdersGrantsOnce) {
 // ---- small widgets ----
 
 TEST_F(DialogsTest, AdPrepropBadgeTurnsEveryTwoSeconds) {
-  auto* badge = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_AD_PREPROP)
+  auto* badge = ResMgr::InstanceIfAlive()
+                    ->GetPrefab(PrefabNames::UI_COMMON_AD_PREPROP)
                     ->Instantiate(root->RootTransform->gameObject())
                     ->GetComponent<UICommonAdPreprop>();
   ASSERT_NE(badge, nullptr);
@@ -324,7 +333,8 @@ TEST_F(DialogsTest, AdPrepropBadgeTurnsEveryTwoSeconds) {
 }
 
 TEST_F(DialogsTest, ShakeLockEndsAtRest) {
-  auto* lock = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_SHAKE_LOCK_WIDGET)
+  auto* lock = ResMgr::InstanceIfAlive()
+                   ->GetPrefab(PrefabNames::UI_COMMON_SHAKE_LOCK_WIDGET)
                    ->Instantiate(root->RootTransform->gameObject())
                    ->GetComponent<UICommonShakeLockWidget>();
   ASSERT_NE(lock, nullptr);
@@ -346,7 +356,7 @@ TEST_F(DialogsTest, ShakeLockEndsAtRest) {
 // ---- level-complete banner ----
 
 TEST_F(DialogsTest, BannerClosesByTimeOrByTap) {
-  auto* logo = Open<UIShowLogoView>(ViewId::ShowLogo);
+  auto* logo = Open<UIShowLogoView>(ViewIds::ShowLogo);
   ASSERT_NE(logo, nullptr);
   EXPECT_TRUE(logo->IsShowing());
   EXPECT_TRUE(logo->bannerCanvas()->enabled());
@@ -354,22 +364,22 @@ TEST_F(DialogsTest, BannerClosesByTimeOrByTap) {
   EXPECT_EQ(logo->logo_sg()->GetCurrent(0)->animation, "appear");
   Step(290, 0.01f);  // not yet 3 s: idling
   EXPECT_EQ(logo->logo_sg()->GetCurrent(0)->animation, "idle");
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::ShowLogo));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::ShowLogo));
   Step(20, 0.01f);
   EXPECT_EQ(logo->logo_sg()->GetCurrent(0)->animation, "end");
   Step(60, 0.01f);  // past 3.6 s
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowLogo));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ShowLogo));
   EXPECT_FALSE(logo->bannerCanvas()->enabled());
   logo->Skip();  // after the end: nothing
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowLogo));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ShowLogo));
 
   // Again from "appear"; a tap ends it at once.
-  logo = Open<UIShowLogoView>(ViewId::ShowLogo);
+  logo = Open<UIShowLogoView>(ViewIds::ShowLogo);
   EXPECT_EQ(logo->logo_sg()->GetCurrent(0)->animation, "appear");
   TapPath(logo->click_go());
   EXPECT_FALSE(logo->IsShowing());
   Step(3);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowLogo));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ShowLogo));
 }
 
 // A product order books its price and grants the product's row (the shop's grants installed); an
@@ -384,7 +394,7 @@ TEST_F(DialogsTest, CheckOrdersRestoresAProduct) {
                                           true);
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
   const float paid = PlayerDataStore::GetFloat(PlayerDataKey::TotalPay);
-  auto* v = Open<UICheckOrdersView>(ViewId::CheckOrders);
+  auto* v = Open<UICheckOrdersView>(ViewIds::CheckOrders);
   v->order_id_tinput()->SetText("GPA.COINS");
   v->OnCheckClick();
   int rowCoins = 0;

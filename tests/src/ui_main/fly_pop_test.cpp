@@ -4,7 +4,7 @@
 
 #include "engine/text/RichText.h"
 #include "src/core/GameContext.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/ShowFly.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/main/Install.h"
@@ -20,9 +20,9 @@ class FlyTest : public ViewTest {
     ViewTest::SetUp();
     GameContext& game = GameContext::Current().WithEngine(nullptr);
     ui_main::Install(game);
-    ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFly, {}));
+    ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowFly, {}));
     Step();
-    view = mgr().GetView<UIShowFlyView>(ViewId::ShowFly);
+    view = mgr().GetView<UIShowFlyView>(ViewIds::ShowFly);
     ASSERT_NE(view, nullptr);
   }
   void TearDown() override {
@@ -155,7 +155,7 @@ TEST_F(FlyTest, ElementsAreReusedAfterTheirReleaseDelay) {
 
 // Without an open fly view the effect answers with an empty handle.
 TEST_F(FlyTest, ClosedViewGivesAnEmptyHandle) {
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::ShowFly));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::ShowFly));
   Step();
   EXPECT_FALSE(GameUtil::ShowFly(Param(2, ShowFlyParam::FlyType::Bezier)));
 }

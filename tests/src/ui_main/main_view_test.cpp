@@ -7,8 +7,13 @@
 #include "engine/storage/KeyValueStore.h"
 #include "src/backend/services/VelmoraConfig.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnMainShopCoin.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnRefreshMain.h"
+#include "src/core/ids/event/OnResetMainRt.h"
+#include "src/core/ids/event/OnShowMain.h"
+#include "src/core/ids/view/Main.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 
@@ -173,24 +178,24 @@ TEST_F(MainViewTest, ResizeDuringASwitchStopsItAndGivesTheBlockBack) {
 }
 
 TEST_F(MainViewTest, EventsReachTheViewOnlyWhileItIsShown) {
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnRefreshMain), 1u);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnRefreshMain), 1u);
   // The home page's bar opens on every refresh: still one handler per event.
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
   // The shop's bar and the home's bar each listen once.
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnAddProp), 2u);
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Main));
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnRefreshMain), 0u);
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnAddProp), 0u);
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnPaySuccess), 0u);
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnRefreshMain), 1u);
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnAddProp), 2u);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnAddProp), 2u);
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Main));
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnRefreshMain), 0u);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnAddProp), 0u);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnPaySuccess), 0u);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Main, {}));
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnRefreshMain), 1u);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnAddProp), 2u);
   // Coins fly only on pages with a bar (home and shop); the team page has none and nothing happens.
   EXPECT_NE(main->GetCoinLayer(0), nullptr);
   EXPECT_NE(main->GetCoinLayer(2), nullptr);
   main->SwitchPage(3, true);
-  ZEventSystem::DispatchEvent(GameEventId::OnMainShopCoin, engine::Args{std::any(glm::vec3(10.f)), std::any(5)});
+  ZEventSystem::DispatchEvent(GameEventIds::OnMainShopCoin, engine::Args{std::any(glm::vec3(10.f)), std::any(5)});
   EXPECT_EQ(main->GetCoinLayer(3), nullptr);
   EXPECT_FALSE(main->GetCoinLayer(2)->IsPlaying());
 }
@@ -201,7 +206,8 @@ TEST_F(MainViewTest, CoinsFlyToTheHomeBar) {
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(bar->displayedCoins(), 0);
   ASSERT_TRUE(UserDataMgr::AddItem(ItemId::Coin, 30, ItemChangeReason::Shop, false, true));
-  ZEventSystem::DispatchEvent(GameEventId::OnMainShopCoin, engine::Args{std::any(glm::vec3(270.f, 480.f, 0.f)), std::any(30), std::any(true)});
+  ZEventSystem::DispatchEvent(GameEventIds::OnMainShopCoin,
+                              engine::Args{std::any(glm::vec3(270.f, 480.f, 0.f)), std::any(30), std::any(true)});
   EXPECT_TRUE(main->GetCoinLayer(2)->IsPlaying());
   EXPECT_EQ(Blocks(), 1);
   Step(240);
@@ -211,12 +217,12 @@ TEST_F(MainViewTest, CoinsFlyToTheHomeBar) {
 }
 
 TEST_F(MainViewTest, InfiniteLivesAreSentOnceForTheSameRemainingTime) {
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Main));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Main));
   backend.calls.clear();
   PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::InfinityLife), 600.f);
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Main));
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Main, {}));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Main));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Main, {}));
   ASSERT_EQ(backend.calls.size(), 1u);
   ASSERT_EQ(backend.calls[0].fields.size(), 1u);
   const auto* f = std::get_if<VelmoraDefine::FloatDataField>(&backend.calls[0].fields[0]);
@@ -227,7 +233,7 @@ TEST_F(MainViewTest, InfiniteLivesAreSentOnceForTheSameRemainingTime) {
 }
 
 TEST_F(MainViewTest, StillCaptureReplacesTheLiveScreenAndFollowsTheWindowSize) {
-  ZEventSystem::DispatchEvent(GameEventId::OnShowMain, engine::Args{std::any(false), std::any(true)});
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowMain, engine::Args{std::any(false), std::any(true)});
   ASSERT_NE(main->captureTexture(), nullptr);
   EXPECT_EQ(main->captureTexture()->width(), 540);
   EXPECT_TRUE(main->captureCanvas()->enabled());
@@ -246,10 +252,10 @@ TEST_F(MainViewTest, StillCaptureReplacesTheLiveScreenAndFollowsTheWindowSize) {
   ASSERT_NE(main->captureTexture(), nullptr);
   EXPECT_EQ(main->captureTexture()->width(), 600);
 
-  ZEventSystem::DispatchEvent(GameEventId::OnShowMain, engine::Args{std::any(true)});
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowMain, engine::Args{std::any(true)});
   EXPECT_FALSE(main->captureCanvas()->enabled());
   EXPECT_TRUE(main->mainCanvas()->enabled());
-  ZEventSystem::DispatchEvent(GameEventId::OnResetMainRt);
+  ZEventSystem::DispatchEvent(GameEventIds::OnResetMainRt);
   EXPECT_EQ(main->captureTexture(), nullptr);
 }
 

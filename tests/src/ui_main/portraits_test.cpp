@@ -2,8 +2,12 @@
 // kind, the frame lock following the gold-portrait privilege.
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_NODE.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_HEAD_BORDER_1.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_HEAD_BORDER_3.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_1.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_10.h"
+#include "src/core/res/names/SpriteName/UI_ICON_HEAD_18.h"
 #include "src/player/timed/PrivilegeRegistry.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 
@@ -14,7 +18,8 @@ class PortraitsTest : public MainScreenTest {
  protected:
   PortraitsTest() : MainScreenTest({}) {}
   UIPortraitNode* MakeNode() {
-    engine::GameObject* go = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_PORTRAIT_NODE)->Instantiate(root->RootTransform->gameObject());
+    engine::GameObject* go =
+        ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_PORTRAIT_NODE)->Instantiate(root->RootTransform->gameObject());
     auto* node = go ? go->GetComponent<UIPortraitNode>() : nullptr;
     if (node) node->Init(true, true);
     return node;
@@ -31,9 +36,9 @@ class PortraitsTest : public MainScreenTest {
 TEST_F(PortraitsTest, HeadsAreClampedIntoTheCatalogue) {
   UIPortraitNode* n = MakeNode();
   ASSERT_NE(n, nullptr);
-  const std::pair<int, SpriteName> cases[] = {{-1, SpriteName::UI_ICON_HEAD_1}, {0, SpriteName::UI_ICON_HEAD_1},
-                                              {9, SpriteName::UI_ICON_HEAD_10}, {17, SpriteName::UI_ICON_HEAD_18},
-                                              {18, SpriteName::UI_ICON_HEAD_18}, {500, SpriteName::UI_ICON_HEAD_18}};
+  const std::pair<int, SpriteName> cases[] = {{-1, SpriteNames::UI_ICON_HEAD_1},  {0, SpriteNames::UI_ICON_HEAD_1},
+                                              {9, SpriteNames::UI_ICON_HEAD_10},  {17, SpriteNames::UI_ICON_HEAD_18},
+                                              {18, SpriteNames::UI_ICON_HEAD_18}, {500, SpriteNames::UI_ICON_HEAD_18}};
   for (const auto& [id, sprite] : cases) {
     n->SetPortrait(id);
     EXPECT_EQ(Head(n), ResMgr::InstanceIfAlive()->GetSprite(sprite)) << id;
@@ -54,7 +59,7 @@ TEST_F(PortraitsTest, FramesFollowTheGoldRuleAndPoolTheirBorders) {
   n->SetFrame(6, false);
   ASSERT_NE(n->border(), nullptr);
   EXPECT_EQ(n->border()->GetKind(), BorderKind::Normal);
-  EXPECT_EQ(BorderSprite(n), ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_ICON_COMMON_HEAD_BORDER_1));
+  EXPECT_EQ(BorderSprite(n), ResMgr::InstanceIfAlive()->GetSprite(SpriteNames::UI_ICON_COMMON_HEAD_BORDER_1));
   EXPECT_EQ(PortraitCatalog::PoolSize(BorderKind::Gold), 1u);  // the gold one went back
 
   // 2 then 3 may reuse the same normal node, with the new sprite.
@@ -62,7 +67,7 @@ TEST_F(PortraitsTest, FramesFollowTheGoldRuleAndPoolTheirBorders) {
   IPortraitBorder* two = n->border();
   n->SetFrame(3, true);
   EXPECT_EQ(n->border(), two);
-  EXPECT_EQ(BorderSprite(n), ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_ICON_COMMON_HEAD_BORDER_3));
+  EXPECT_EQ(BorderSprite(n), ResMgr::InstanceIfAlive()->GetSprite(SpriteNames::UI_ICON_COMMON_HEAD_BORDER_3));
   EXPECT_EQ(n->border()->GetRect()->parent(), n->binder().Rect(UIPortraitNodeBinder::kBorderPos));
 
   for (int bad : {7, -1}) {

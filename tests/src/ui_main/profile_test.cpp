@@ -5,9 +5,17 @@
 
 #include "engine/input/Input.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/event/NewFrameCountChange.h"
+#include "src/core/ids/event/OnFrameChange.h"
+#include "src/core/ids/event/OnGoldPortraitChange.h"
+#include "src/core/ids/event/OnMainPop.h"
+#include "src/core/ids/event/OnNameChange.h"
+#include "src/core/ids/event/OnPortraitChange.h"
+#include "src/core/ids/view/ChangeName.h"
+#include "src/core/ids/view/Profile.h"
+#include "src/core/ids/view/ProfileQuit.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_SETTING_RECT.h"
 #include "src/core/view/CommonPop.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/timed/PrivilegeRegistry.h"
@@ -15,8 +23,8 @@
 #include "src/ui/main/profile/UIChangeNameView.h"
 #include "src/ui/main/profile/UICommonProfileShort.h"
 #include "src/ui/main/profile/UIProfileView.h"
-#include "src/ui/widgets/BubbleParams.h"
 #include "src/ui/main/widgets/UIBubbleViews.h"
+#include "src/ui/widgets/BubbleParams.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 
 namespace mainscreen {
@@ -41,16 +49,17 @@ class ProfileTest : public MainScreenTest {
     PDS::SetInt(K::PortraitId, 2);
     PDS::SetInt(K::FrameId, 1);
     // The events the views send, in order: notices by their key, changes by their id.
-    ZEventSystem::Register(GameEventId::OnMainPop, &events, ZeventHandler(&events, [this](const engine::Args& a) {
+    ZEventSystem::Register(GameEventIds::OnMainPop, &events, ZeventHandler(&events, [this](const engine::Args& a) {
                              events.push_back("pop:" + engine::ArgAt<PopParam>(a, 0, PopParam{}).text);
                            }));
-    for (GameEventId id : {GameEventId::OnNameChange, GameEventId::OnPortraitChange, GameEventId::OnFrameChange, GameEventId::NewFrameCountChange})
+    for (GameEventId id : {GameEventIds::OnNameChange, GameEventIds::OnPortraitChange, GameEventIds::OnFrameChange,
+                           GameEventIds::NewFrameCountChange})
       ZEventSystem::Register(id, &events, ZeventHandler(&events, [this, id](const engine::Args&) { events.push_back(GameEventIdName(id)); }));
     Step();
   }
   void TearDown() override {
-    for (GameEventId id : {GameEventId::OnMainPop, GameEventId::OnNameChange, GameEventId::OnPortraitChange, GameEventId::OnFrameChange,
-                           GameEventId::NewFrameCountChange})
+    for (GameEventId id : {GameEventIds::OnMainPop, GameEventIds::OnNameChange, GameEventIds::OnPortraitChange,
+                           GameEventIds::OnFrameChange, GameEventIds::NewFrameCountChange})
       ZEventSystem::Unregister(id, &events);
     MainScreenTest::TearDown();
   }
@@ -121,22 +130,22 @@ TEST_F(ProfileTest, ConfirmChecksTheTrimmedName) {
     SCOPED_TRACE(c.text);
     PDS::SetString(K::Name, "Player1");
     events.clear();
-    auto* v = Open<UIChangeNameView>(ViewId::ChangeName, {std::any(true)});
+    auto* v = Open<UIChangeNameView>(ViewIds::ChangeName, {std::any(true)});
     ASSERT_NE(v, nullptr);
     v->name_tinput()->SetTextWithoutNotify(c.text);
     TapOn(v->confirm_btn());
-    SettleView(ViewId::ChangeName);
+    SettleView(ViewIds::ChangeName);
     EXPECT_EQ(Pops(), c.notices);
     EXPECT_EQ(PDS::GetString(K::Name), c.stored);
-    EXPECT_EQ(mgr().IsViewOpen(ViewId::ChangeName), c.open);
+    EXPECT_EQ(mgr().IsViewOpen(ViewIds::ChangeName), c.open);
     if (c.fieldEmptied) {
       EXPECT_EQ(v->name_tinput()->text(), "");
     }
     const bool changed = std::string(c.stored) != "Player1";
     EXPECT_EQ(std::count(events.begin(), events.end(), "OnNameChange"), changed ? 1 : 0);
-    if (mgr().IsViewOpen(ViewId::ChangeName)) {
-      mgr().CloseView(ViewId::ChangeName);
-      SettleView(ViewId::ChangeName);
+    if (mgr().IsViewOpen(ViewIds::ChangeName)) {
+      mgr().CloseView(ViewIds::ChangeName);
+      SettleView(ViewIds::ChangeName);
     }
   }
   // Input mode never counts a change.
@@ -144,7 +153,7 @@ TEST_F(ProfileTest, ConfirmChecksTheTrimmedName) {
 }
 
 TEST_F(ProfileTest, TypingStripsDisallowedCharactersWithOneNoticeAndStopsAtElevenCharacters) {
-  auto* v = Open<UIChangeNameView>(ViewId::ChangeName);
+  auto* v = Open<UIChangeNameView>(ViewIds::ChangeName);
   ASSERT_NE(v, nullptr);
   Type(v, "Al_ex!");
   EXPECT_EQ(v->name_tinput()->text(), "Alex");
@@ -153,29 +162,29 @@ TEST_F(ProfileTest, TypingStripsDisallowedCharactersWithOneNoticeAndStopsAtEleve
   EXPECT_EQ(v->name_tinput()->text(), "Alexandra S");
   EXPECT_EQ(Pops().size(), 1u);
   // The field is emptied at every open.
-  mgr().CloseView(ViewId::ChangeName);
-  SettleView(ViewId::ChangeName);
-  v = Open<UIChangeNameView>(ViewId::ChangeName);
+  mgr().CloseView(ViewIds::ChangeName);
+  SettleView(ViewIds::ChangeName);
+  v = Open<UIChangeNameView>(ViewIds::ChangeName);
   EXPECT_EQ(v->name_tinput()->text(), "");
 }
 
 TEST_F(ProfileTest, OnlyChangeModeCountsAndBothModesHaveTheirTexts) {
-  auto* v = Open<UIChangeNameView>(ViewId::ChangeName, {std::any(true)});
+  auto* v = Open<UIChangeNameView>(ViewIds::ChangeName, {std::any(true)});
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->inputMode());
   const std::string inputTitle = v->tittle_tmpu()->text();
   Type(v, "First");
   TapOn(v->confirm_btn());
-  SettleView(ViewId::ChangeName);
+  SettleView(ViewIds::ChangeName);
   EXPECT_EQ(PDS::GetString(K::Name), "First");
   EXPECT_EQ(PDS::GetInt(K::ChangeNameCount), 0);
 
-  v = Open<UIChangeNameView>(ViewId::ChangeName);
+  v = Open<UIChangeNameView>(ViewIds::ChangeName);
   EXPECT_FALSE(v->inputMode());
   EXPECT_NE(v->tittle_tmpu()->text(), inputTitle);
   Type(v, "Second");
   TapOn(v->confirm_btn());
-  SettleView(ViewId::ChangeName);
+  SettleView(ViewIds::ChangeName);
   EXPECT_EQ(PDS::GetString(K::Name), "Second");
   EXPECT_EQ(PDS::GetInt(K::ChangeNameCount), 1);
   // Each accepted name went to the backend as the one field "Name".
@@ -185,7 +194,7 @@ TEST_F(ProfileTest, OnlyChangeModeCountsAndBothModesHaveTheirTexts) {
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->name, "Name");
   EXPECT_EQ(field->value, "Second");
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ChangeName));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ChangeName));
   // The player property follows the name.
   bool reported = false;
   for (const AnalyticsRecord& r : AnalyticsJournal::Records())
@@ -199,7 +208,7 @@ class ProfileShortTest : public ProfileTest {
  protected:
   // The settings page's card: a clickable portrait.
   UICommonProfileShort* SettingsCard() {
-    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_SETTING_RECT);
+    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_MAIN_SETTING_RECT);
     engine::GameObject* go = tpl->Instantiate(root->RootTransform->gameObject());
     page = go->GetComponent<UIMainSettingPageWidget>();
     page->Bind(nullptr, nullptr, nullptr, nullptr);
@@ -223,22 +232,22 @@ TEST_F(ProfileShortTest, NameClickOpensTheChangeOnlyBeforeTheFirstChange) {
   EXPECT_EQ(card->player_name_txt()->text(), "Player1");
   EXPECT_TRUE(card->player_name_edit_btn()->activeSelf());
   TapOn(card->player_name_edit_btn());
-  SettleView(ViewId::ChangeName);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::ChangeName));
-  auto* v = mgr().GetView<UIChangeNameView>(ViewId::ChangeName);
+  SettleView(ViewIds::ChangeName);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::ChangeName));
+  auto* v = mgr().GetView<UIChangeNameView>(ViewIds::ChangeName);
   ASSERT_NE(v, nullptr);
   EXPECT_FALSE(v->inputMode());
   Type(v, "Renamed");
   TapOn(v->confirm_btn());
-  SettleView(ViewId::ChangeName);
+  SettleView(ViewIds::ChangeName);
   ASSERT_EQ(PDS::GetString(K::Name), "Renamed");
   // The settings page refreshes its card on the change.
   EXPECT_EQ(card->player_name_txt()->text(), "Renamed");
   EXPECT_FALSE(card->player_name_edit_btn()->activeSelf());
 
   TapOn(card->name_info_go());
-  SettleView(ViewId::ChangeName);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ChangeName));
+  SettleView(ViewIds::ChangeName);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ChangeName));
   EXPECT_TRUE(HasToast(LanguageMgr::Instance().GetText("ChangeNameAtMax")));
 }
 
@@ -248,7 +257,7 @@ TEST_F(ProfileShortTest, GoldNameFramesAndThePortraitClick) {
   EXPECT_TRUE(card->player_name_txt()->gameObject()->activeSelf());
   EXPECT_FALSE(card->player_gold_name_txt()->gameObject()->activeSelf());
   PrivilegeRegistry::GoldPortraitPrivilege().SetEndTime(harness->clock().UtcNow() + std::chrono::hours(24));
-  ZEventSystem::DispatchEvent(GameEventId::OnGoldPortraitChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGoldPortraitChange);
   EXPECT_TRUE(card->player_gold_name_txt()->gameObject()->activeSelf());
   EXPECT_FALSE(card->player_name_txt()->gameObject()->activeSelf());
 
@@ -259,10 +268,10 @@ TEST_F(ProfileShortTest, GoldNameFramesAndThePortraitClick) {
   EXPECT_EQ(card->portrait()->border()->GetKind(), BorderKind::Normal);
 
   TapOn(card->portrait()->gameObject());
-  SettleView(ViewId::Profile);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Profile));
+  SettleView(ViewIds::Profile);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Profile));
   // Inside the profile the card's portrait takes no clicks.
-  auto* profile = mgr().GetView<UIProfileView>(ViewId::Profile);
+  auto* profile = mgr().GetView<UIProfileView>(ViewIds::Profile);
   ASSERT_NE(profile, nullptr);
   ASSERT_NE(profile->profileShort(), nullptr);
   EXPECT_TRUE(profile->profileShort()->binder().missing().empty());
@@ -270,9 +279,9 @@ TEST_F(ProfileShortTest, GoldNameFramesAndThePortraitClick) {
   EXPECT_FALSE(preview->gameObject()->GetComponent<engine::UIImage>()->raycastTarget);
   EXPECT_TRUE(card->portrait()->gameObject()->GetComponent<engine::UIImage>()->raycastTarget);
   TapOn(preview->gameObject());
-  SettleView(ViewId::Profile);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Profile));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ProfileQuit));
+  SettleView(ViewIds::Profile);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Profile));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ProfileQuit));
 }
 
 // ---- profile ----
@@ -282,7 +291,7 @@ class ProfileViewTest : public ProfileTest {
   UIProfileView* OpenProfile() {
     main = OpenMain();
     WaitForInput();
-    auto* v = Open<UIProfileView>(ViewId::Profile);
+    auto* v = Open<UIProfileView>(ViewIds::Profile);
     if (!v) return nullptr;
     for (auto& n : v->frameNodes()) EXPECT_TRUE(n.GetAlive()->binder().missing().empty());
     return v;
@@ -323,12 +332,12 @@ TEST_F(ProfileViewTest, PickingAndSavingAPortraitAndAFrameSendsTheirEventsInOrde
   // The card previews the choice before it is saved.
   EXPECT_EQ(PDS::GetInt(K::PortraitId), 2);
   TapOn(v->O("main_rect/save_btn"));
-  SettleView(ViewId::Profile);
+  SettleView(ViewIds::Profile);
   EXPECT_EQ(PDS::GetInt(K::PortraitId), 7);
   EXPECT_EQ(PDS::GetInt(K::FrameId), 3);
   EXPECT_EQ(events, (std::vector<std::string>{"OnPortraitChange", "OnFrameChange"}));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Profile));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ProfileQuit));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Profile));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ProfileQuit));
 }
 
 TEST_F(ProfileViewTest, LeavingWithChangesAsksAndSavesOrDrops) {
@@ -336,40 +345,40 @@ TEST_F(ProfileViewTest, LeavingWithChangesAsksAndSavesOrDrops) {
   ASSERT_NE(v, nullptr);
   TapOn(PortraitNode(v, 9)->gameObject());
   TapOn(v->O("main_rect/close_btn"));
-  SettleView(ViewId::Profile);
-  SettleView(ViewId::ProfileQuit);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Profile));
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::ProfileQuit));
-  auto* quit = mgr().GetView<UIProfileQuitView>(ViewId::ProfileQuit);
+  SettleView(ViewIds::Profile);
+  SettleView(ViewIds::ProfileQuit);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Profile));
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::ProfileQuit));
+  auto* quit = mgr().GetView<UIProfileQuitView>(ViewIds::ProfileQuit);
   ASSERT_NE(quit, nullptr);
   EXPECT_TRUE(quit->missingBindings().empty());
   events.clear();
   TapOn(quit->BindObject("main_rect/stay_btn"));
-  SettleView(ViewId::ProfileQuit);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ProfileQuit));
+  SettleView(ViewIds::ProfileQuit);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ProfileQuit));
   EXPECT_EQ(PDS::GetInt(K::PortraitId), 9);
   EXPECT_EQ(events, (std::vector<std::string>{"OnPortraitChange", "OnFrameChange"}));
 
   // A frame picked, then the back key twice: both popups close and nothing is stored.
-  v = Open<UIProfileView>(ViewId::Profile);
+  v = Open<UIProfileView>(ViewIds::Profile);
   TapOn(v->O("main_rect/inner_rect/tabs_rect/tab_frame_btn"));
   TapOn(FrameNode(v, 4)->gameObject());
   PressBackKey();
-  SettleView(ViewId::Profile);
-  SettleView(ViewId::ProfileQuit);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::ProfileQuit));
+  SettleView(ViewIds::Profile);
+  SettleView(ViewIds::ProfileQuit);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::ProfileQuit));
   PressBackKey();
-  SettleView(ViewId::ProfileQuit);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ProfileQuit));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Profile));
+  SettleView(ViewIds::ProfileQuit);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ProfileQuit));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Profile));
   EXPECT_EQ(PDS::GetInt(K::FrameId), 1);
   // The next opening starts from the stored choice; without changes the back key just closes.
-  v = Open<UIProfileView>(ViewId::Profile);
+  v = Open<UIProfileView>(ViewIds::Profile);
   EXPECT_EQ(v->selectedFrame(), 1);
   PressBackKey();
-  SettleView(ViewId::Profile);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Profile));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ProfileQuit));
+  SettleView(ViewIds::Profile);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Profile));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ProfileQuit));
 }
 
 TEST_F(ProfileViewTest, TheLockedGoldFrameShowsItsHintUntilThePrivilegeComes) {
@@ -381,10 +390,10 @@ TEST_F(ProfileViewTest, TheLockedGoldFrameShowsItsHintUntilThePrivilegeComes) {
   EXPECT_TRUE(gold->IsLocked());
   EXPECT_TRUE(gold->Child(UIProfileFrameNode::kLock)->activeSelf());
   TapOn(gold->gameObject());
-  SettleView(ViewId::ShowBubble);
+  SettleView(ViewIds::ShowBubble);
   EXPECT_EQ(v->selectedFrame(), 1);
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::ShowBubble));
-  auto* bubble = mgr().GetView<UIShowBubbleView>(ViewId::ShowBubble);
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::ShowBubble));
+  auto* bubble = mgr().GetView<UIShowBubbleView>(ViewIds::ShowBubble);
   ASSERT_NE(bubble, nullptr);
   const ShowBubbleParam& p = bubble->param();
   EXPECT_EQ(p.key, "GoldPortraitLockHint");
@@ -393,15 +402,15 @@ TEST_F(ProfileViewTest, TheLockedGoldFrameShowsItsHintUntilThePrivilegeComes) {
   EXPECT_FLOAT_EQ(p.width, 500.f);
   EXPECT_EQ(p.target.GetAlive(), gold->rect());
   EXPECT_NEAR(p.offset.y, 105.f, 0.01f);
-  mgr().CloseView(ViewId::ShowBubble);
-  SettleView(ViewId::ShowBubble);
+  mgr().CloseView(ViewIds::ShowBubble);
+  SettleView(ViewIds::ShowBubble);
 
   PrivilegeRegistry::GoldPortraitPrivilege().SetEndTime(harness->clock().UtcNow() + std::chrono::hours(24));
-  ZEventSystem::DispatchEvent(GameEventId::OnGoldPortraitChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGoldPortraitChange);
   EXPECT_FALSE(gold->IsLocked());
   TapOn(gold->gameObject());
   EXPECT_EQ(v->selectedFrame(), 6);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::ShowBubble));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ShowBubble));
 }
 
 TEST_F(ProfileViewTest, NewFrameFlagsShowOnTheFirstOpeningOnlyAndTheBadgeTabChangesNothing) {
@@ -421,9 +430,9 @@ TEST_F(ProfileViewTest, NewFrameFlagsShowOnTheFirstOpeningOnlyAndTheBadgeTabChan
   EXPECT_FALSE(v->O("main_rect/inner_rect/tabs_rect/tab_avatar_btn/tab_avatar_select_go")->activeSelf());
   EXPECT_EQ(v->selectedPortrait(), 3);
   EXPECT_TRUE(SaveShown(v));
-  mgr().CloseView(ViewId::Profile);
-  SettleView(ViewId::Profile);
-  v = Open<UIProfileView>(ViewId::Profile);
+  mgr().CloseView(ViewIds::Profile);
+  SettleView(ViewIds::Profile);
+  v = Open<UIProfileView>(ViewIds::Profile);
   EXPECT_FALSE(FrameNode(v, 4)->Child(UIProfileFrameNode::kNewFlag)->activeSelf());
 }
 
@@ -448,10 +457,10 @@ TEST_F(ProfileViewTest, TheSelectedPortraitIsScrolledIntoTheMiddle) {
   // The last row: scrolled to the end.
   EXPECT_FLOAT_EQ(v->portrait_rect()->anchoredPosition().y, C - view);
   // A stored id outside the catalogue marks nothing; saving stores it back unchanged.
-  mgr().CloseView(ViewId::Profile);
-  SettleView(ViewId::Profile);
+  mgr().CloseView(ViewIds::Profile);
+  SettleView(ViewIds::Profile);
   PDS::SetInt(K::PortraitId, 40);
-  v = Open<UIProfileView>(ViewId::Profile);
+  v = Open<UIProfileView>(ViewIds::Profile);
   for (auto& n : v->portraitNodes()) EXPECT_FALSE(n.GetAlive()->selected());
   TapOn(v->O("main_rect/save_disable_btn"));
   v->Save();
@@ -465,7 +474,7 @@ TEST_F(ProfileViewTest, Captures) {
   UserDataMgr::AddNewFrame(3);
   for (auto [lang, tag] : {std::pair{0, "en"}, std::pair{2, "ru"}}) {
     PDS::SetInt(K::CurrentLanguage, lang);
-    UIProfileView* v = lang == 0 ? OpenProfile() : Open<UIProfileView>(ViewId::Profile);
+    UIProfileView* v = lang == 0 ? OpenProfile() : Open<UIProfileView>(ViewIds::Profile);
     ASSERT_NE(v, nullptr);
     // The tab chosen last stays while the view lives.
     EXPECT_EQ(v->tab(), lang == 0 ? UIProfileView::Tab::Avatar : UIProfileView::Tab::Frame);
@@ -478,22 +487,22 @@ TEST_F(ProfileViewTest, Captures) {
     Step(5);
     ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/profile_frame_" + tag + ".png"));
     TapOn(v->O("main_rect/close_btn"));
-    SettleView(ViewId::Profile);
-    SettleView(ViewId::ProfileQuit);
+    SettleView(ViewIds::Profile);
+    SettleView(ViewIds::ProfileQuit);
     Step(5);
     ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/profile_quit_" + tag + ".png"));
-    TapOn(mgr().GetView<UIProfileQuitView>(ViewId::ProfileQuit)->BindObject("main_rect/quit_btn"));
-    SettleView(ViewId::ProfileQuit);
+    TapOn(mgr().GetView<UIProfileQuitView>(ViewIds::ProfileQuit)->BindObject("main_rect/quit_btn"));
+    SettleView(ViewIds::ProfileQuit);
     EXPECT_EQ(PDS::GetInt(K::PortraitId), 2);
-    auto* n = Open<UIChangeNameView>(ViewId::ChangeName, {std::any(lang == 0)});
+    auto* n = Open<UIChangeNameView>(ViewIds::ChangeName, {std::any(lang == 0)});
     ASSERT_NE(n, nullptr);
     Step(5);
     ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/change_name_" + tag + ".png"));
     Type(n, "Alex_");
     Step(10);
     ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/change_name_notice_" + tag + ".png"));
-    mgr().CloseView(ViewId::ChangeName);
-    SettleView(ViewId::ChangeName);
+    mgr().CloseView(ViewIds::ChangeName);
+    SettleView(ViewIds::ChangeName);
   }
 }
 

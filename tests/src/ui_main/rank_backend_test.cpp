@@ -14,8 +14,8 @@
 #include "src/backend/client/VelmoraSdk.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
 #include "src/core/config/DeveloperMode.h"
+#include "src/core/ids/view/ChangeName.h"
 #include "src/ui/main/profile/UIChangeNameView.h"
 #include "src/ui/main/rank/UIMainRankPage.h"
 #include "src/ui/widgets/RankNames.h"
@@ -123,9 +123,9 @@ TEST_F(RankBackendTest, TwoHundredPlayersFromTheBackendAndANewNameSavedThere) {
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/main_rank_backend_scrolled.png"));
 
   // A new name, typed and confirmed, is the player's record on the backend.
-  ASSERT_TRUE(mgr().OpenView(ViewId::ChangeName, {}));
-  SettleView(ViewId::ChangeName);
-  auto* v = mgr().GetView<UIChangeNameView>(ViewId::ChangeName);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::ChangeName, {}));
+  SettleView(ViewIds::ChangeName);
+  auto* v = mgr().GetView<UIChangeNameView>(ViewIds::ChangeName);
   ASSERT_NE(v, nullptr);
   TapOn(v->name_tinput()->gameObject());
   engine::Input::Current().InjectText("  Zed Nine ");

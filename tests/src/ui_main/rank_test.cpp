@@ -6,7 +6,6 @@
 #include "engine/input/Input.h"
 #include "engine/text/RichText.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/GameEventId.h"
 #include "src/ui/main/rank/UIMainRankPage.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 

@@ -3,8 +3,27 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
-#include "src/core/ViewId.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/view/Background.h"
+#include "src/core/res/names/PrefabName/UI_BACKGROUND.h"
+#include "src/core/res/names/PrefabName/UI_CHANGE_NAME.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_GROUP_RANK_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_PROFILE_SHORT.h"
+#include "src/core/res/names/PrefabName/UI_MAIN.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_HOME_RECT.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_RANKING_TAB_NODE.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_RANK_NODE.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_RANK_RECT.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_SETTING_RECT.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_SHOP_RECT.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_TEAM_RECT.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_BORDER_GOLD.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_BORDER_NORMAL.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_NODE.h"
+#include "src/core/res/names/PrefabName/UI_PROFILE.h"
+#include "src/core/res/names/PrefabName/UI_PROFILE_FRAME_NODE.h"
+#include "src/core/res/names/PrefabName/UI_PROFILE_PORTRAIT_NODE.h"
+#include "src/core/res/names/PrefabName/UI_PROFILE_QUIT.h"
+#include "src/core/res/names/PrefabName/UI_TOP_WIDGET.h"
 #include "src/core/view/IMainPage.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 #include "src/ui/main/UIBackgroundView.h"
@@ -81,64 +100,110 @@ TEST_F(TemplatesTest, EveryBinderPathIsInItsTemplateWithItsKind) {
   using PP = UIProfilePortraitNodeBinder;
   using G = UICommonGroupRankWidgetBinder;
   const std::vector<TemplateCase> cases = {
-      {PrefabName::UI_PROFILE, "UIProfileView", byName(UIProfileViewBinder::AllPaths())},
-      {PrefabName::UI_PROFILE_QUIT, "UIProfileQuitView", byName(UIProfileQuitViewBinder::AllPaths())},
-      {PrefabName::UI_PROFILE_PORTRAIT_NODE,
+      {PrefabNames::UI_PROFILE, "UIProfileView", byName(UIProfileViewBinder::AllPaths())},
+      {PrefabNames::UI_PROFILE_QUIT, "UIProfileQuitView", byName(UIProfileQuitViewBinder::AllPaths())},
+      {PrefabNames::UI_PROFILE_PORTRAIT_NODE,
        "UIProfilePortraitNode",
        {{PP::kPortraitImg, Kind::Image}, {PP::kSelect, Kind::Object}, {PP::kSelectFlag, Kind::Object}}},
-      {PrefabName::UI_PROFILE_FRAME_NODE,
+      {PrefabNames::UI_PROFILE_FRAME_NODE,
        "UIProfileFrameNode",
-       {{PF::kSelect, Kind::Object}, {PF::kBorder, Kind::Rect}, {PF::kLock, Kind::Object}, {PF::kNewFlag, Kind::Object},
+       {{PF::kSelect, Kind::Object},
+        {PF::kBorder, Kind::Rect},
+        {PF::kLock, Kind::Object},
+        {PF::kNewFlag, Kind::Object},
         {PF::kNewText, Kind::RichText}}},
-      {PrefabName::UI_COMMON_PROFILE_SHORT,
+      {PrefabNames::UI_COMMON_PROFILE_SHORT,
        "UICommonProfileShort",
-       {{PS::kPortraitRect, Kind::Rect}, {PS::kNameInfo, Kind::Object}, {PS::kName, Kind::RichText}, {PS::kGoldName, Kind::RichText},
+       {{PS::kPortraitRect, Kind::Rect},
+        {PS::kNameInfo, Kind::Object},
+        {PS::kName, Kind::RichText},
+        {PS::kGoldName, Kind::RichText},
         {PS::kEdit, Kind::Object}}},
-      {PrefabName::UI_CHANGE_NAME,
+      {PrefabNames::UI_CHANGE_NAME,
        "UIChangeNameView",
-       {{"bg_close_go", Kind::Object}, {"main_rect", Kind::Rect}, {"main_rect/tittle_tmpu", Kind::RichText},
-        {"main_rect/festval_rect", Kind::Rect}, {"main_rect/close_btn", Kind::Object}, {"main_rect/inner/desc_tmpu", Kind::RichText},
-        {"main_rect/inner/name_tinput", Kind::InputField}, {"main_rect/inner/name_tinput/Text Area/name_hint_tmpu", Kind::RichText},
-        {"main_rect/inner/name_tinput/Text Area/name_text_tmpu", Kind::RichText}, {"main_rect/confirm_btn", Kind::Object},
-        {"main_rect/confirm_btn/confirm_tmpu", Kind::RichText}, {"main_rect/show_notice_rect", Kind::Rect}}},
-      {PrefabName::UI_COMMON_GROUP_RANK_WIDGET,
+       {{"bg_close_go", Kind::Object},
+        {"main_rect", Kind::Rect},
+        {"main_rect/tittle_tmpu", Kind::RichText},
+        {"main_rect/festval_rect", Kind::Rect},
+        {"main_rect/close_btn", Kind::Object},
+        {"main_rect/inner/desc_tmpu", Kind::RichText},
+        {"main_rect/inner/name_tinput", Kind::InputField},
+        {"main_rect/inner/name_tinput/Text Area/name_hint_tmpu", Kind::RichText},
+        {"main_rect/inner/name_tinput/Text Area/name_text_tmpu", Kind::RichText},
+        {"main_rect/confirm_btn", Kind::Object},
+        {"main_rect/confirm_btn/confirm_tmpu", Kind::RichText},
+        {"main_rect/show_notice_rect", Kind::Rect}}},
+      {PrefabNames::UI_COMMON_GROUP_RANK_WIDGET,
        "UICommonGroupRankWidget",
        {{G::kScroll, Kind::Rect}, {G::kViewport, Kind::Mask}, {G::kContent, Kind::Rect}}},
-      {PrefabName::UI_MAIN, "UIMainView", mainPaths},
-      {PrefabName::UI_BACKGROUND, "UIBackgroundView", {{UIBackgroundViewBinder::kBg, Kind::RawImage}}},
-      {PrefabName::UI_MAIN_SHOP_RECT,
+      {PrefabNames::UI_MAIN, "UIMainView", mainPaths},
+      {PrefabNames::UI_BACKGROUND, "UIBackgroundView", {{UIBackgroundViewBinder::kBg, Kind::RawImage}}},
+      {PrefabNames::UI_MAIN_SHOP_RECT,
        "UIMainShopPageWidget",
-       {{S::kBg, Kind::Rect}, {S::kShopPos, Kind::Rect}, {S::kTop, Kind::Rect}, {S::kTopBg, Kind::Image},
-        {S::kTitle, Kind::RichText}, {S::kTopWidgetPos, Kind::Rect}}},
-      {PrefabName::UI_MAIN_HOME_RECT, "UIMainHomePageWidget", {{UIMainHomePageWidgetBinder::kTopWidgetPos, Kind::Rect}}},
-      {PrefabName::UI_MAIN_RANK_RECT, "UIMainRankPageWidget", rankPaths},
-      {PrefabName::UI_MAIN_RANK_NODE,
+       {{S::kBg, Kind::Rect},
+        {S::kShopPos, Kind::Rect},
+        {S::kTop, Kind::Rect},
+        {S::kTopBg, Kind::Image},
+        {S::kTitle, Kind::RichText},
+        {S::kTopWidgetPos, Kind::Rect}}},
+      {PrefabNames::UI_MAIN_HOME_RECT, "UIMainHomePageWidget", {{UIMainHomePageWidgetBinder::kTopWidgetPos, Kind::Rect}}},
+      {PrefabNames::UI_MAIN_RANK_RECT, "UIMainRankPageWidget", rankPaths},
+      {PrefabNames::UI_MAIN_RANK_NODE,
        "UIMainRankNodeWidget",
-       {{N::kBg, Kind::Image}, {N::kPortrait, Kind::Rect}, {N::kRankText, Kind::RichText}, {N::kRankImg, Kind::Image},
-        {N::kName, Kind::Rect}, {N::kNameText, Kind::RichText}, {N::kGoldName, Kind::RichText}, {N::kTeamName, Kind::RichText},
-        {N::kRound, Kind::Image}, {N::kRoundText, Kind::RichText}, {N::kLevelDesc, Kind::RichText}, {N::kLevel, Kind::RichText}}},
-      {PrefabName::UI_MAIN_RANKING_TAB_NODE,
+       {{N::kBg, Kind::Image},
+        {N::kPortrait, Kind::Rect},
+        {N::kRankText, Kind::RichText},
+        {N::kRankImg, Kind::Image},
+        {N::kName, Kind::Rect},
+        {N::kNameText, Kind::RichText},
+        {N::kGoldName, Kind::RichText},
+        {N::kTeamName, Kind::RichText},
+        {N::kRound, Kind::Image},
+        {N::kRoundText, Kind::RichText},
+        {N::kLevelDesc, Kind::RichText},
+        {N::kLevel, Kind::RichText}}},
+      {PrefabNames::UI_MAIN_RANKING_TAB_NODE,
        "UIMainRankingTabNode",
-       {{UIMainRankingTabNodeBinder::kNormal, Kind::Object}, {UIMainRankingTabNodeBinder::kSelect, Kind::Object},
+       {{UIMainRankingTabNodeBinder::kNormal, Kind::Object},
+        {UIMainRankingTabNodeBinder::kSelect, Kind::Object},
         {UIMainRankingTabNodeBinder::kShow, Kind::RichText}}},
-      {PrefabName::UI_MAIN_TEAM_RECT, "UIMainTeamPageWidget", {{"team_tittle_tmpu", Kind::RichText}}},
-      {PrefabName::UI_MAIN_SETTING_RECT,
+      {PrefabNames::UI_MAIN_TEAM_RECT, "UIMainTeamPageWidget", {{"team_tittle_tmpu", Kind::RichText}}},
+      {PrefabNames::UI_MAIN_SETTING_RECT,
        "UIMainSettingPageWidget",
-       {{"setting_tittle_tmpu", Kind::RichText}, {"version_tmpu", Kind::RichText}, {"profile_pos_rect", Kind::Rect},
-        {"top_rect/top_bg_img", Kind::Image}, {"sound_rect/sound_btn/sound_mute_go", Kind::Object}}},
-      {PrefabName::UI_TOP_WIDGET,
+       {{"setting_tittle_tmpu", Kind::RichText},
+        {"version_tmpu", Kind::RichText},
+        {"profile_pos_rect", Kind::Rect},
+        {"top_rect/top_bg_img", Kind::Image},
+        {"sound_rect/sound_btn/sound_mute_go", Kind::Object}}},
+      {PrefabNames::UI_TOP_WIDGET,
        "UITopWidget",
-       {{T::kPortraitPos, Kind::Rect}, {T::kPortraitHint, Kind::Object}, {T::kCoinRect, Kind::Rect},
-        {T::kCoinText, Kind::RichText}, {T::kCoinAdd, Kind::Object}, {T::kLifeRect, Kind::Rect},
-        {T::kFreeLifeHint, Kind::Object}, {T::kFreeLifeHintText, Kind::RichText}, {T::kLifeGo, Kind::Object},
-        {T::kLifeText, Kind::RichText}, {T::kInfinityLife, Kind::Object}, {T::kLifeTime, Kind::RichText},
-        {T::kLifeTimeFull, Kind::RichText}, {T::kLifeFullGroup, Kind::CanvasGroup}, {T::kLifeFullText, Kind::RichText}}},
-      {PrefabName::UI_PORTRAIT_NODE,
+       {{T::kPortraitPos, Kind::Rect},
+        {T::kPortraitHint, Kind::Object},
+        {T::kCoinRect, Kind::Rect},
+        {T::kCoinText, Kind::RichText},
+        {T::kCoinAdd, Kind::Object},
+        {T::kLifeRect, Kind::Rect},
+        {T::kFreeLifeHint, Kind::Object},
+        {T::kFreeLifeHintText, Kind::RichText},
+        {T::kLifeGo, Kind::Object},
+        {T::kLifeText, Kind::RichText},
+        {T::kInfinityLife, Kind::Object},
+        {T::kLifeTime, Kind::RichText},
+        {T::kLifeTimeFull, Kind::RichText},
+        {T::kLifeFullGroup, Kind::CanvasGroup},
+        {T::kLifeFullText, Kind::RichText}}},
+      {PrefabNames::UI_PORTRAIT_NODE,
        "UIPortraitNode",
-       {{P::kMask, Kind::Mask}, {P::kPortraitImg, Kind::Image}, {P::kBorderPos, Kind::Rect}, {P::kSelect, Kind::Object},
-        {P::kEditor, Kind::Object}, {P::kSelectFlag, Kind::Object}}},
-      {PrefabName::UI_PORTRAIT_BORDER_NORMAL, "UIPortraitBorderNormal", {{UIPortraitBorderNormalBinder::kBorderImg, Kind::Image}}},
-      {PrefabName::UI_PORTRAIT_BORDER_GOLD, "UIPortraitBorderGold", {{UIPortraitBorderNormalBinder::kBorderImg, Kind::Image}}},
+       {{P::kMask, Kind::Mask},
+        {P::kPortraitImg, Kind::Image},
+        {P::kBorderPos, Kind::Rect},
+        {P::kSelect, Kind::Object},
+        {P::kEditor, Kind::Object},
+        {P::kSelectFlag, Kind::Object}}},
+      {PrefabNames::UI_PORTRAIT_BORDER_NORMAL,
+       "UIPortraitBorderNormal",
+       {{UIPortraitBorderNormalBinder::kBorderImg, Kind::Image}}},
+      {PrefabNames::UI_PORTRAIT_BORDER_GOLD, "UIPortraitBorderGold", {{UIPortraitBorderNormalBinder::kBorderImg, Kind::Image}}},
   };
   for (const TemplateCase& c : cases) {
     SCOPED_TRACE(c.rootClass);
@@ -171,8 +236,8 @@ TEST_F(TemplatesTest, OpenMainViewBindsEveryPathAndItsPages) {
   EXPECT_TRUE(bar->binder().missing().empty());
   ASSERT_NE(bar->GetPortraitNode(), nullptr);
   EXPECT_TRUE(bar->GetPortraitNode()->binder().missing().empty());
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Background, {}));
-  EXPECT_TRUE(mgr().GetView<UIBackgroundView>(ViewId::Background)->missingBindings().empty());
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Background, {}));
+  EXPECT_TRUE(mgr().GetView<UIBackgroundView>(ViewIds::Background)->missingBindings().empty());
 }
 
 }  // namespace
@@ -192,8 +257,8 @@ TEST(BackgroundCover, ScalesByTheAxisThatNeedsMore) {
 // On a desktop the view shows its texture, on the back canvas that draws before the scene's
 // cameras, so the level's board draws over it.
 TEST_F(TemplatesTest, BackgroundDrawsBehindTheBoard) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Background, {}));
-  auto* view = mgr().GetView<UIBackgroundView>(ViewId::Background);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Background, {}));
+  auto* view = mgr().GetView<UIBackgroundView>(ViewIds::Background);
   auto* raw = view->Bind<engine::RawImage>(UIBackgroundViewBinder::kBg);
   ASSERT_NE(raw, nullptr);
   EXPECT_TRUE(raw->enabled());

@@ -1,7 +1,11 @@
 // The top bar: rolls of its numbers, the lives text at its boundaries, the lives-full hint, and
 // open, close, open leaving one handler per event.
+#include "src/core/ids/event/NewFrameCountChange.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnFrameChange.h"
+#include "src/core/ids/event/OnPortraitChange.h"
+#include "src/core/ids/event/OnRefreshFreeLife.h"
 #include "src/player/timed/InfiniteItemTimer.h"
-#include "src/core/GameEventId.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 
 namespace mainscreen {
@@ -145,21 +149,21 @@ TEST_F(TopWidgetTest, LivesAreRefreshedAtMostTenTimesASecond) {
 
 TEST_F(TopWidgetTest, OpenCloseOpenLeavesOneHandlerPerEvent) {
   bar->Open();  // a second open without a close (the page's refresh)
-  for (GameEventId id : {GameEventId::OnAddProp, GameEventId::OnRefreshFreeLife, GameEventId::OnPortraitChange,
-                         GameEventId::OnFrameChange, GameEventId::NewFrameCountChange})
+  for (GameEventId id : {GameEventIds::OnAddProp, GameEventIds::OnRefreshFreeLife, GameEventIds::OnPortraitChange,
+                         GameEventIds::OnFrameChange, GameEventIds::NewFrameCountChange})
     EXPECT_EQ(ZEventSystem::HandlerCount(id), 1u) << static_cast<int>(id);
   bar->Close();
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnAddProp), 0u);
-  ZEventSystem::DispatchEvent(GameEventId::OnAddProp, engine::Args{std::any(ItemId::Coin), std::any(500)});
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnAddProp), 0u);
+  ZEventSystem::DispatchEvent(GameEventIds::OnAddProp, engine::Args{std::any(ItemId::Coin), std::any(500)});
   harness->Step(1, 1.f);
   EXPECT_EQ(Coins(), "100");  // closed: not listening
   bar->Open();
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnAddProp), 1u);
-  ZEventSystem::DispatchEvent(GameEventId::OnAddProp, engine::Args{std::any(ItemId::Coin), std::any(130)});
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnAddProp), 1u);
+  ZEventSystem::DispatchEvent(GameEventIds::OnAddProp, engine::Args{std::any(ItemId::Coin), std::any(130)});
   harness->Step(1, 1.f);
   EXPECT_EQ(Coins(), "130");
   // A dispatch without arguments changes nothing.
-  ZEventSystem::DispatchEvent(GameEventId::OnAddProp);
+  ZEventSystem::DispatchEvent(GameEventIds::OnAddProp);
   EXPECT_EQ(Coins(), "130");
 }
 

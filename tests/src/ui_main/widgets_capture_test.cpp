@@ -5,20 +5,29 @@
 
 #include "engine/ui/UISystem.h"
 #include "src/core/GameContext.h"
-#include "src/core/ViewId.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/player/gameutil/GameUtilItems.h"
-#include "src/ui/main/Install.h"
+#include "src/core/ids/view/CheckOrders.h"
+#include "src/core/ids/view/Language.h"
+#include "src/core/ids/view/Rate.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/ids/view/ShowEntryBubble.h"
+#include "src/core/ids/view/ShowFly.h"
+#include "src/core/ids/view/ShowFuncBubble.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/ids/view/Update.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_SETTING_RECT.h"
+#include "src/core/res/names/PrefabName/UI_PROP_QUAD_WIDGET.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/home/UIMainEntryBubbleView.h"
+#include "src/ui/main/Install.h"
 #include "src/ui/main/dialogs/UICheckOrdersView.h"
 #include "src/ui/main/dialogs/UIRateView.h"
 #include "src/ui/main/dialogs/UISettingsViews.h"
 #include "src/ui/main/widgets/UIBubbleViews.h"
 #include "src/ui/main/widgets/UICommonPop.h"
-#include "src/ui/widgets/PropQuad.h"
 #include "src/ui/main/widgets/UIShowFlyView.h"
+#include "src/ui/widgets/PropQuad.h"
 #include "tests/src/view/ViewTestSupport.h"
 
 namespace {
@@ -58,7 +67,7 @@ class WidgetsCaptureTest : public ViewTest {
 
 TEST_F(WidgetsCaptureTest, FlyInMidFlight) {
   ASSERT_TRUE(harness->hasGraphics());
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFly, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowFly, {}));
   Step();
   for (auto [type, item, y] : {std::tuple{ShowFlyParam::FlyType::ScaleAndMove, ItemId::Coin, 150.f},
                                std::tuple{ShowFlyParam::FlyType::Bezier, ItemId::Prop2, 300.f}}) {
@@ -110,7 +119,7 @@ TEST_F(WidgetsCaptureTest, Bubbles) {
   ASSERT_TRUE(harness->hasGraphics());
   ComponentRegistry::Instance().Register<CaptureTile>("CaptureTile");
   Step();
-  ResMgr::InstanceIfAlive()->AllPrefabs[static_cast<int>(PrefabName::UI_PROP_QUAD_WIDGET)].Asset = PrefabTemplate::Parse(
+  ResMgr::InstanceIfAlive()->AllPrefabs[static_cast<int>(PrefabNames::UI_PROP_QUAD_WIDGET)].Asset = PrefabTemplate::Parse(
       "tile", R"({"format": 1, "class": "CaptureTile", "root": {"name": "tile", "rect": {"sizeDelta": [150, 150]},
                   "components": [{"class": "CaptureTile"}, {"class": "Image"}]}})");
   LanguageMgr::Instance().LoadFromText(
@@ -127,31 +136,31 @@ TEST_F(WidgetsCaptureTest, Bubbles) {
   hint.key = "HintKey";
   hint.args = {15};
   hint.width = 420.f;
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowBubble, {std::any(hint)}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowBubble, {std::any(hint)}));
   ShowFuncBubbleParam func;
   func.target = engine::Ref<engine::RectTransform>(middle);
   func.offset = {0.f, 60.f};
   func.funcs = {{2, "ViewTeamBtn", nullptr}, {3, "JoinBtn", nullptr}, {1, "KickBtn", nullptr}};
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFuncBubble, {std::any(func)}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowFuncBubble, {std::any(func)}));
   ShowEntryBubbleParam entry;
   entry.target = engine::Ref<engine::RectTransform>(right);
   entry.flip = true;
   entry.offset = {60.f, 0.f};
   entry.key = "SkyRaceEntryHint";
   entry.args = {3};
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowEntryBubble, {std::any(entry)}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowEntryBubble, {std::any(entry)}));
   Step(30);
   harness->CapturePng(kArtifacts + "/widgets_bubbles.png");
-  mgr().CloseViewImmediate(ViewId::ShowBubble);
-  mgr().CloseViewImmediate(ViewId::ShowFuncBubble);
-  mgr().CloseViewImmediate(ViewId::ShowEntryBubble);
+  mgr().CloseViewImmediate(ViewIds::ShowBubble);
+  mgr().CloseViewImmediate(ViewIds::ShowFuncBubble);
+  mgr().CloseViewImmediate(ViewIds::ShowEntryBubble);
 
   ShowBubbleParam rewards;
   rewards.isProp = true;
   rewards.target = engine::Ref<engine::RectTransform>(middle);
   rewards.offset = {0.f, 60.f};
   for (int i = 0; i < 7; ++i) rewards.props.emplace_back(i % 3 ? ItemId::Prop1 : ItemId::Coin, 5);
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowBubble, {std::any(rewards)}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowBubble, {std::any(rewards)}));
   Step(30);
   harness->CapturePng(kArtifacts + "/widgets_reward_bubble.png");
   EXPECT_FALSE(NotBackdrop(harness->ReadPixel(5, 5)));
@@ -161,7 +170,7 @@ TEST_F(WidgetsCaptureTest, Bubbles) {
 TEST_F(WidgetsCaptureTest, SettingsPageInThreeLanguages) {
   ASSERT_TRUE(harness->hasGraphics());
   Step();
-  auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_SETTING_RECT);
+  auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_MAIN_SETTING_RECT);
   ASSERT_NE(tpl, nullptr);
   auto* page = tpl->Instantiate(root->BackCanvas->gameObject())->GetComponent<UIMainSettingPageWidget>();
   ASSERT_NE(page, nullptr);
@@ -179,10 +188,10 @@ TEST_F(WidgetsCaptureTest, SettingsPageInThreeLanguages) {
       EXPECT_FALSE(t->text().empty()) << label << " " << name;
       EXPECT_LE(t->preferredWidth(), t->rectTransform()->size().x + 1.f) << label << " " << name;
     }
-    ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Language, {}));
+    ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Language, {}));
     Step(3);
     harness->CapturePng(kArtifacts + "/language_popup_" + name + ".png");
-    mgr().CloseViewImmediate(ViewId::Language);
+    mgr().CloseViewImmediate(ViewIds::Language);
     page->OnClose();
   }
   PlayerDataStore::SetInt(PlayerDataKey::CurrentLanguage, 0);
@@ -192,18 +201,18 @@ TEST_F(WidgetsCaptureTest, SettingsPageInThreeLanguages) {
 TEST_F(WidgetsCaptureTest, Dialogs) {
   ASSERT_TRUE(harness->hasGraphics());
   Step();
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Rate, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Rate, {}));
   Step(2);
-  mgr().GetView<UIRateView>(ViewId::Rate)->OnStarClick(4);
+  mgr().GetView<UIRateView>(ViewIds::Rate)->OnStarClick(4);
   Step(2);
   harness->CapturePng(kArtifacts + "/dialog_rate.png");
-  mgr().CloseViewImmediate(ViewId::Rate);
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Update, {std::any(true)}));
+  mgr().CloseViewImmediate(ViewIds::Rate);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Update, {std::any(true)}));
   Step(3);
   harness->CapturePng(kArtifacts + "/dialog_update_forced.png");
-  mgr().CloseViewImmediate(ViewId::Update);
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::CheckOrders, {}));
-  mgr().GetView<UICheckOrdersView>(ViewId::CheckOrders)->order_id_tinput()->SetText("GPA.0000-1111-2222");
+  mgr().CloseViewImmediate(ViewIds::Update);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::CheckOrders, {}));
+  mgr().GetView<UICheckOrdersView>(ViewIds::CheckOrders)->order_id_tinput()->SetText("GPA.0000-1111-2222");
   Step(3);
   harness->CapturePng(kArtifacts + "/dialog_check_orders.png");
 }
@@ -212,7 +221,7 @@ TEST_F(WidgetsCaptureTest, Dialogs) {
 TEST_F(WidgetsCaptureTest, LevelCompleteBanner) {
   ASSERT_TRUE(harness->hasGraphics());
   Step();
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowLogo, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowLogo, {}));
   Step(100, 0.01f);
   harness->CapturePng(kArtifacts + "/banner_level_complete.png");
   EXPECT_TRUE(NotBackdrop(harness->ReadPixel(270, 405)));

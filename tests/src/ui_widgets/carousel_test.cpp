@@ -5,9 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITesting.h"
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/event/OnHorizonScrollEmpty.h"
+#include "src/core/res/names/PrefabName/UI_HORIZON_SCROLL_WIDGET.h"
 #include "src/ui/widgets/UIHorizonScrollWidget.h"
 #include "tests/src/view/ViewTestSupport.h"
 
@@ -34,7 +34,7 @@ class CarouselTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     Step();
-    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_HORIZON_SCROLL_WIDGET);
+    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_HORIZON_SCROLL_WIDGET);
     ASSERT_NE(tpl, nullptr);
     engine::GameObject* go = tpl->Instantiate(root->RootTransform->gameObject());
     widget = go->GetComponent<UIHorizonScrollWidget>();
@@ -42,12 +42,12 @@ class CarouselTest : public ViewTest {
     widget->Init(root->UICanvas.Get());
     EXPECT_TRUE(widget->binder().missing().empty());
     widget->rect()->SetAnchoredPosition({0.f, 300.f});
-    ZEventSystem::Register(GameEventId::OnHorizonScrollEmpty, this, ZeventHandler(this, [this](const engine::Args& a) {
+    ZEventSystem::Register(GameEventIds::OnHorizonScrollEmpty, this, ZeventHandler(this, [this](const engine::Args& a) {
                              emptied.push_back(engine::ArgAt<UIHorizonScrollWidget*>(a, 0, nullptr));
                            }));
   }
   void TearDown() override {
-    ZEventSystem::Unregister(GameEventId::OnHorizonScrollEmpty, this);
+    ZEventSystem::Unregister(GameEventIds::OnHorizonScrollEmpty, this);
     ViewTest::TearDown();
   }
   std::vector<IHorizonScrollNode*> Pages(int n) {

@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "engine/ui/UISystem.h"
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_COIN_GROUP.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_SHOW_COIN.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/widgets/UICoinDisplays.h"
@@ -37,17 +38,17 @@ class CoinTest : public ViewTest {
     auto* area = dynamic_cast<engine::RectTransform*>(&areaGo->transform());
     area->SetAnchoredPosition({-300.f, 850.f});
     bar->area = engine::Ref<engine::RectTransform>(area);
-    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_SHOW_COIN);
+    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_COMMON_SHOW_COIN);
     ASSERT_NE(tpl, nullptr);
     layer = tpl->Instantiate(root->RootTransform->gameObject())->GetComponent<UICommonShowCoin>();
     ASSERT_NE(layer, nullptr);
     layer->Init(bar, root->UICanvas.Get(), 10);
-    ZEventSystem::Register(GameEventId::OnAddProp, this, ZeventHandler(this, [this](const engine::Args& a) {
+    ZEventSystem::Register(GameEventIds::OnAddProp, this, ZeventHandler(this, [this](const engine::Args& a) {
                              addProp.push_back(engine::ArgAt<int>(a, 1, -1));
                            }));
   }
   void TearDown() override {
-    ZEventSystem::Unregister(GameEventId::OnAddProp, this);
+    ZEventSystem::Unregister(GameEventIds::OnAddProp, this);
     ViewTest::TearDown();
   }
   void Run(float seconds) { Step(static_cast<int>(seconds * 100.f + 0.5f), 0.01f); }
@@ -175,7 +176,7 @@ TEST_F(CoinTest, NoCoinsOrNoCoinAreaChangeNothing) {
 }
 
 TEST_F(CoinTest, CoinGroupShowsCoinsOrAnItem) {
-  auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_COIN_GROUP);
+  auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_COMMON_COIN_GROUP);
   ASSERT_NE(tpl, nullptr);
   auto* group = tpl->Instantiate(root->RootTransform->gameObject())->GetComponent<UICommonCoinGroup>();
   ASSERT_NE(group, nullptr);

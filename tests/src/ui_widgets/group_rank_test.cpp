@@ -10,7 +10,7 @@
 #include "engine/ui/UITesting.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_GROUP_RANK_WIDGET.h"
 #include "src/ui/widgets/UICommonGroupRankWidget.h"
 #include "tests/src/view/ViewTestSupport.h"
 
@@ -63,7 +63,7 @@ class GroupRankTest : public ViewTest {
     services->Init();
     GameContext::Current().Add<VelmoraInstance>(std::move(services));
     Step();
-    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_GROUP_RANK_WIDGET);
+    auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_COMMON_GROUP_RANK_WIDGET);
     ASSERT_NE(tpl, nullptr);
     engine::GameObject* go = tpl->Instantiate(root->RootTransform->gameObject());
     widget = go->GetComponent<UICommonGroupRankWidget>();

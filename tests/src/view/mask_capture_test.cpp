@@ -1,5 +1,5 @@
 #include "engine/ui/UISystem.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Quit.h"
 #include "tests/src/view/ViewTestSupport.h"
 
 namespace {
@@ -65,11 +65,11 @@ TEST_F(MaskCaptureTest, TextureMaskShowsADarkenedCaptureOfWhatWasBehind) {
 TEST_F(MaskCaptureTest, ClosedViewIsNotDrawn) {
   Step(2);
   const glm::u8vec4 before = harness->ReadPixel(135, 240);
-  ASSERT_TRUE(UIMgr::Instance().OpenViewImmediate(ViewId::Quit, {}));
+  ASSERT_TRUE(UIMgr::Instance().OpenViewImmediate(ViewIds::Quit, {}));
   Step(2);
   const glm::u8vec4 open = harness->ReadPixel(135, 240);
   EXPECT_GT(open.r, 200);  // the stand-in panel is light
-  ASSERT_TRUE(UIMgr::Instance().CloseViewImmediate(ViewId::Quit));
+  ASSERT_TRUE(UIMgr::Instance().CloseViewImmediate(ViewIds::Quit));
   Step(2);
   const glm::u8vec4 closed = harness->ReadPixel(135, 240);
   EXPECT_EQ(closed, before);

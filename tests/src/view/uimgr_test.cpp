@@ -7,11 +7,31 @@
 
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/PlayerLink.h"
-#include "src/core/ViewId.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/OnStartGame.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/Background.h"
+#include "src/core/ids/view/CrownLv.h"
+#include "src/core/ids/view/Fb.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/LavaIntro.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/LevelGift.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/Pause.h"
+#include "src/core/ids/view/PrivacyPolocy.h"
+#include "src/core/ids/view/Quit.h"
+#include "src/core/ids/view/Rate.h"
+#include "src/core/ids/view/Shop.h"
+#include "src/core/ids/view/ShowFly.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/ids/view/Sign.h"
+#include "src/core/ids/view/TeamBattleRank.h"
+#include "src/core/ids/view/Victory.h"
+#include "src/core/ids/view/WinStreak.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "tests/src/view/ViewTestSupport.h"
@@ -40,7 +60,7 @@ TEST_F(ViewTest, EveryRegisteredViewOpensAndClosesById) {
   ASSERT_EQ(mgr().Controllers().size(), 89u);
   // Views that show a message and close at once when the player cannot take part (here: no team,
   // no battle data): they must close by themselves.
-  const std::set<ViewId> closeWithoutTheirData = {ViewId::TeamBattleRank};
+  const std::set<ViewId> closeWithoutTheirData = {ViewIds::TeamBattleRank};
   for (ViewId id : ViewRegistry::ControllerOrder()) {
     SCOPED_TRACE(std::string(ViewIdName(id)));
     const UIConfig* config = UIConfigTable::Get(id);
@@ -86,7 +106,7 @@ TEST_F(ViewTest, EveryRegisteredViewOpensAndClosesById) {
 }
 
 TEST_F(ViewTest, ViewsWithoutControllerAreRefused) {
-  for (ViewId id : {ViewId::None, ViewId::WinStreak, ViewId::Sign, ViewId::LevelGift, ViewId::Fb}) {
+  for (ViewId id : {ViewIds::None, ViewIds::WinStreak, ViewIds::Sign, ViewIds::LevelGift, ViewIds::Fb}) {
     logs->Clear();
     EXPECT_FALSE(mgr().OpenView(id, {}));
     EXPECT_TRUE(Logged("UIMgr._open failed, uiid " + std::string(ViewIdName(id)) + " has no ctrl"));
@@ -94,182 +114,182 @@ TEST_F(ViewTest, ViewsWithoutControllerAreRefused) {
     EXPECT_FALSE(mgr().IsViewOpen(id));
     EXPECT_TRUE(Logged("UIMgr.IsUIOpen failed, ui " + std::string(ViewIdName(id)) + " not registed"));
   }
-  EXPECT_EQ(UIConfigTable::Get(ViewId::None), nullptr);
+  EXPECT_EQ(UIConfigTable::Get(ViewIds::None), nullptr);
 }
 
 TEST_F(ViewTest, ControllersAreMadeOnceAndTheTemplateLoadsOnce) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::PrivacyPolocy, {}));
-  UIViewBase* first = mgr().GetController(ViewId::PrivacyPolocy)->GetView();
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::PrivacyPolocy));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::PrivacyPolocy, {}));
+  UIViewBase* first = mgr().GetController(ViewIds::PrivacyPolocy)->GetView();
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::PrivacyPolocy));
   // Closed but loaded: GetView still gives it, of the right type only.
-  EXPECT_EQ(mgr().GetView<UIPrivacyPolocyView>(ViewId::PrivacyPolocy), first);
-  EXPECT_EQ(mgr().GetView<UIPauseView>(ViewId::PrivacyPolocy), nullptr);
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::PrivacyPolocy, {}));
-  auto* again = mgr().GetView<UIPrivacyPolocyView>(ViewId::PrivacyPolocy);
+  EXPECT_EQ(mgr().GetView<UIPrivacyPolocyView>(ViewIds::PrivacyPolocy), first);
+  EXPECT_EQ(mgr().GetView<UIPauseView>(ViewIds::PrivacyPolocy), nullptr);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::PrivacyPolocy, {}));
+  auto* again = mgr().GetView<UIPrivacyPolocyView>(ViewIds::PrivacyPolocy);
   EXPECT_EQ(again, first);
   EXPECT_EQ(again->initCount, 1);
   EXPECT_EQ(again->openCount, 2);
   EXPECT_EQ(again->refreshCount, 2);
   EXPECT_EQ(again->closeCount, 1);
-  EXPECT_EQ(mgr().GetController(ViewId::PrivacyPolocy), mgr().GetController(ViewId::PrivacyPolocy));
+  EXPECT_EQ(mgr().GetController(ViewIds::PrivacyPolocy), mgr().GetController(ViewIds::PrivacyPolocy));
 }
 
 class RecordingViewTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    ViewRegistry::Register<RecordingPauseController>(ViewId::Pause);
+    ViewRegistry::Register<RecordingPauseController>(ViewIds::Pause);
   }
-  RecordingPauseController& pause() { return *static_cast<RecordingPauseController*>(mgr().GetController(ViewId::Pause)); }
+  RecordingPauseController& pause() { return *static_cast<RecordingPauseController*>(mgr().GetController(ViewIds::Pause)); }
 };
 
 TEST_F(RecordingViewTest, OpeningAnOpenViewWarnsAndChangesNothing) {
-  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {std::any(7)}));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Pause, {std::any(7)}));
   EXPECT_EQ(pause().setArgsCalls, 1);
   EXPECT_EQ(pause().visibility, std::vector<bool>({true}));
-  SettleView(ViewId::Pause);
+  SettleView(ViewIds::Pause);
   logs->Clear();
-  EXPECT_FALSE(mgr().OpenView(ViewId::Pause, {std::any(9)}));
+  EXPECT_FALSE(mgr().OpenView(ViewIds::Pause, {std::any(9)}));
   EXPECT_TRUE(Logged("UIMgr._open failed, uiid Pause has been opend"));
   EXPECT_EQ(logs->Lines().back().level, engine::LogLevel::Warning);
   EXPECT_EQ(pause().setArgsCalls, 1);
   EXPECT_EQ(engine::ArgAt<int>(pause().lastArgs, 0, -1), 7);
 
   // Still open during its close animation: the same refusal.
-  ASSERT_TRUE(mgr().CloseView(ViewId::Pause));
-  EXPECT_FALSE(mgr().OpenView(ViewId::Pause, {}));
-  SettleView(ViewId::Pause);
+  ASSERT_TRUE(mgr().CloseView(ViewIds::Pause));
+  EXPECT_FALSE(mgr().OpenView(ViewIds::Pause, {}));
+  SettleView(ViewIds::Pause);
   EXPECT_FALSE(pause().IsOpen);
   EXPECT_EQ(pause().visibility, std::vector<bool>({true, false}));
 
   // Opened without arguments: an empty array.
-  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Pause, {}));
   EXPECT_TRUE(pause().lastArgs.empty());
 }
 
 TEST_F(ViewTest, ClosingDuringTheOpenAnimationIsRefusedAsBusy) {
-  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
-  ViewControllerBase* c = mgr().GetController(ViewId::Pause);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Pause, {}));
+  ViewControllerBase* c = mgr().GetController(ViewIds::Pause);
   EXPECT_TRUE(c->IsBusy);
   EXPECT_EQ(root->GetBlockCount(), 1);
   EXPECT_TRUE(root->UIBlock->activeSelf());
-  EXPECT_FALSE(mgr().CloseView(ViewId::Pause));
+  EXPECT_FALSE(mgr().CloseView(ViewIds::Pause));
   EXPECT_TRUE(Logged("UIMgr._close failed, ui Pause is busy"));
   EXPECT_TRUE(c->IsOpen);
-  SettleView(ViewId::Pause);
+  SettleView(ViewIds::Pause);
   EXPECT_EQ(root->GetBlockCount(), 0);
   EXPECT_FALSE(root->UIBlock->activeSelf());
-  EXPECT_TRUE(mgr().CloseView(ViewId::Pause));
+  EXPECT_TRUE(mgr().CloseView(ViewIds::Pause));
   logs->Clear();
-  SettleView(ViewId::Pause);
-  EXPECT_FALSE(mgr().CloseView(ViewId::Pause));
+  SettleView(ViewIds::Pause);
+  EXPECT_FALSE(mgr().CloseView(ViewIds::Pause));
   EXPECT_TRUE(Logged("UIMgr._close failed, ui Pause is closed, no need to close again"));
 }
 
 // A scene switch stops the scene's tasks: the stopped animation gives back its block and busy flag.
 TEST_F(ViewTest, StoppedAnimationTaskRestoresBusyFlagAndInput) {
-  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
-  ASSERT_TRUE(mgr().OpenView(ViewId::Level, {}));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Pause, {}));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Level, {}));
   EXPECT_EQ(root->GetBlockCount(), 2);
   SceneTaskHost::Instance().StopAll();
   EXPECT_EQ(root->GetBlockCount(), 0);
   EXPECT_FALSE(root->UIBlock->activeSelf());
-  EXPECT_FALSE(mgr().GetController(ViewId::Pause)->IsBusy);
-  EXPECT_FALSE(mgr().GetController(ViewId::Level)->IsBusy);
+  EXPECT_FALSE(mgr().GetController(ViewIds::Pause)->IsBusy);
+  EXPECT_FALSE(mgr().GetController(ViewIds::Level)->IsBusy);
   // A stopped close leaves the view open and closable again.
-  ASSERT_TRUE(mgr().CloseView(ViewId::Level));
+  ASSERT_TRUE(mgr().CloseView(ViewIds::Level));
   SceneTaskHost::Instance().StopAll();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Level));
-  EXPECT_FALSE(mgr().GetController(ViewId::Level)->IsBusy);
-  EXPECT_TRUE(mgr().CloseViewImmediate(ViewId::Level));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Level));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Level));
+  EXPECT_FALSE(mgr().GetController(ViewIds::Level)->IsBusy);
+  EXPECT_TRUE(mgr().CloseViewImmediate(ViewIds::Level));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Level));
   Step(3);
   EXPECT_EQ(root->GetBlockCount(), 0);
 }
 
 // An animation task that outlives its manager touches nothing of the manager made after it.
 TEST_F(ViewTest, ATaskOfAnEarlierManagerLeavesTheNextOneAlone) {
-  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
-  SettleView(ViewId::Pause);
-  ASSERT_TRUE(mgr().CloseView(ViewId::Pause));  // its close animation runs on
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Pause, {}));
+  SettleView(ViewIds::Pause);
+  ASSERT_TRUE(mgr().CloseView(ViewIds::Pause));  // its close animation runs on
   GameContext::Current().Destroy<UIMgr>();
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Pause));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Pause));
   Step(120);  // the earlier close has run to its end
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Pause));
-  EXPECT_FALSE(mgr().GetController(ViewId::Pause)->IsBusy);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Pause));
+  EXPECT_FALSE(mgr().GetController(ViewIds::Pause)->IsBusy);
   EXPECT_EQ(root->GetBlockCount(), 0);
 }
 
 TEST_F(ViewTest, CloseAllTaskClosesEveryOpenView) {
-  for (ViewId id : {ViewId::Main, ViewId::Pause, ViewId::Shop, ViewId::Background}) ASSERT_TRUE(mgr().OpenView(id, {}));
+  for (ViewId id : {ViewIds::Main, ViewIds::Pause, ViewIds::Shop, ViewIds::Background}) ASSERT_TRUE(mgr().OpenView(id, {}));
   FrameTaskRef task = FrameTask::Start(mgr().CloseAllTask(), false);
   ASSERT_TRUE(harness->StepUntil([&] { return !task.IsRunning(); }, 200));
-  for (ViewId id : {ViewId::Main, ViewId::Pause, ViewId::Shop, ViewId::Background}) EXPECT_FALSE(mgr().IsViewOpen(id));
+  for (ViewId id : {ViewIds::Main, ViewIds::Pause, ViewIds::Shop, ViewIds::Background}) EXPECT_FALSE(mgr().IsViewOpen(id));
   EXPECT_EQ(root->GetBlockCount(), 0);
   EXPECT_EQ(root->MaskCount, 0);
 }
 
 TEST_F(ViewTest, ReopenedBackViewMovesToTheTop) {
-  for (ViewId id : {ViewId::Shop, ViewId::Level}) ASSERT_TRUE(mgr().OpenViewImmediate(id, {}));
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Victory, {}));  // no goBack
-  EXPECT_EQ(mgr().BackStack, std::vector<ViewId>({ViewId::Shop, ViewId::Level}));
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Shop));
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Shop, {}));
-  EXPECT_EQ(mgr().BackStack, std::vector<ViewId>({ViewId::Level, ViewId::Shop}));
-  mgr().CloseAllExcept({ViewId::Level});
-  EXPECT_TRUE(mgr().AreOnlyViewsOpen({ViewId::Level}));
-  EXPECT_EQ(mgr().BackStack, std::vector<ViewId>({ViewId::Level}));
+  for (ViewId id : {ViewIds::Shop, ViewIds::Level}) ASSERT_TRUE(mgr().OpenViewImmediate(id, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Victory, {}));  // no goBack
+  EXPECT_EQ(mgr().BackStack, std::vector<ViewId>({ViewIds::Shop, ViewIds::Level}));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Shop));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Shop, {}));
+  EXPECT_EQ(mgr().BackStack, std::vector<ViewId>({ViewIds::Level, ViewIds::Shop}));
+  mgr().CloseAllExcept({ViewIds::Level});
+  EXPECT_TRUE(mgr().AreOnlyViewsOpen({ViewIds::Level}));
+  EXPECT_EQ(mgr().BackStack, std::vector<ViewId>({ViewIds::Level}));
 }
 
 // ---- back key ----
 
 TEST_F(ViewTest, BackKeyDuringALevelOpensPauseAndCancelsTheDrag) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Background, {}));
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Game, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Background, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Game, {}));
   PressBackKey();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Pause));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Pause));
   EXPECT_EQ(GameController::Instance().CancelDragRequests, 1);
   // Pause is a back view: the next key closes it.
-  SettleView(ViewId::Pause);
+  SettleView(ViewIds::Pause);
   PressBackKey();
-  SettleView(ViewId::Pause);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+  SettleView(ViewIds::Pause);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Pause));
 }
 
 TEST_F(ViewTest, BackKeyDoesNothingDuringATutorial) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Game, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Game, {}));
   GameController::Instance().IsInTutorial = true;
   PressBackKey();
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Pause));
 }
 
 TEST_F(ViewTest, BackKeyOnTheMainScreenOpensQuit) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Main, {}));
   WaitForInput();
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::ShowFly, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::ShowFly, {}));
   PressBackKey();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Quit));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Quit));
 }
 
 TEST_F(ViewTest, BackKeyIgnoredWithoutBackViewWhileBlockedOrLocked) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Game, {}));
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Victory, {}));  // not a base view, not on the back stack
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Game, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Victory, {}));  // not a base view, not on the back stack
   PressBackKey();
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Victory));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Pause));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Victory));
 
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Shop, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Shop, {}));
   root->BlockInput();
   PressBackKey();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Shop));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Shop));
   root->UnblockInput();
   mgr().SetBackKeyLocked(true);
   PressBackKey();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Shop));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Shop));
   mgr().SetBackKeyLocked(false);
   PressBackKey();
-  SettleView(ViewId::Shop);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Shop));
+  SettleView(ViewIds::Shop);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Shop));
 }
 
 // A controller that keeps its view open on the back key while asked to.
@@ -280,41 +300,41 @@ class KeepOnBackController : public ViewController<UIViewBase> {
 };
 
 TEST_F(ViewTest, PopupThatHandlesTheBackKeyStaysOpen) {
-  ViewRegistry::Register<KeepOnBackController>(ViewId::LavaIntro);
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));
+  ViewRegistry::Register<KeepOnBackController>(ViewIds::LavaIntro);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Main, {}));
   WaitForInput();
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::LavaIntro, {}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::LavaIntro, {}));
   KeepOnBackController::keep = true;
   PressBackKey();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::LavaIntro));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::LavaIntro));
   KeepOnBackController::keep = false;
   PressBackKey();
-  SettleView(ViewId::LavaIntro);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::LavaIntro));
+  SettleView(ViewIds::LavaIntro);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::LavaIntro));
 }
 
 // ---- mask ----
 
 TEST_F(ViewTest, MaskFadesInWithTheFirstMaskedViewAndOutWithTheLast) {
   engine::RawImage* bg = root->ui_bg.Get();
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Main, {}));  // no mask
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Main, {}));  // no mask
   EXPECT_EQ(root->MaskCount, 0);
-  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Pause, {}));
   EXPECT_EQ(root->MaskCount, 1);
   EXPECT_LT(bg->color().a, 0.1f);  // fading in
   Step(30);
   EXPECT_NEAR(bg->color().a, UIViewRoot::ShowBgAlpha, 1e-3);
   EXPECT_EQ(root->BgCanvas->sortingLayerID(), SortingLayers::GetId("UI9"));
   EXPECT_EQ(root->BgCanvas->sortingOrder(), 299);
-  ASSERT_TRUE(mgr().OpenView(ViewId::CrownLv, {}));  // sort 600
+  ASSERT_TRUE(mgr().OpenView(ViewIds::CrownLv, {}));  // sort 600
   EXPECT_EQ(root->MaskCount, 1);
   EXPECT_EQ(root->BgCanvas->sortingOrder(), 599);
-  SettleView(ViewId::CrownLv);
-  ASSERT_TRUE(mgr().CloseView(ViewId::CrownLv));
+  SettleView(ViewIds::CrownLv);
+  ASSERT_TRUE(mgr().CloseView(ViewIds::CrownLv));
   EXPECT_EQ(root->BgCanvas->sortingOrder(), 299);
-  SettleView(ViewId::CrownLv);
-  SettleView(ViewId::Pause);
-  ASSERT_TRUE(mgr().CloseView(ViewId::Pause));
+  SettleView(ViewIds::CrownLv);
+  SettleView(ViewIds::Pause);
+  ASSERT_TRUE(mgr().CloseView(ViewIds::Pause));
   EXPECT_EQ(root->MaskCount, 0);
   Step(12);
   EXPECT_NEAR(bg->color().a, 0.f, 1e-3);
@@ -322,24 +342,24 @@ TEST_F(ViewTest, MaskFadesInWithTheFirstMaskedViewAndOutWithTheLast) {
 
 TEST_F(ViewTest, HoldMaskKeepsTheMaskAcrossAPopupSwitch) {
   engine::RawImage* bg = root->ui_bg.Get();
-  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Pause, {}));
   Step(30);
   mgr().HoldMask = true;
-  ASSERT_TRUE(mgr().CloseView(ViewId::Pause));
+  ASSERT_TRUE(mgr().CloseView(ViewIds::Pause));
   float lowest = 1.f;
-  for (int i = 0; i < 30 && mgr().IsViewOpen(ViewId::Pause); ++i) {
+  for (int i = 0; i < 30 && mgr().IsViewOpen(ViewIds::Pause); ++i) {
     Step();
     lowest = std::min(lowest, bg->color().a);
   }
-  ASSERT_FALSE(mgr().IsViewOpen(ViewId::Pause));
-  ASSERT_TRUE(mgr().OpenView(ViewId::Level, {}));
+  ASSERT_FALSE(mgr().IsViewOpen(ViewIds::Pause));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Level, {}));
   mgr().HoldMask = false;
   for (int i = 0; i < 30; ++i) {
     Step();
     lowest = std::min(lowest, bg->color().a);
   }
   EXPECT_NEAR(lowest, UIViewRoot::ShowBgAlpha, 1e-3);
-  EXPECT_EQ(mgr().MaskedViews, std::vector<ViewId>({ViewId::Level}));
+  EXPECT_EQ(mgr().MaskedViews, std::vector<ViewId>({ViewIds::Level}));
   EXPECT_EQ(root->BgCanvas->sortingOrder(), 299);
 }
 
@@ -352,7 +372,7 @@ TEST_F(ViewTest, TwoBlocksAndOneUnblockKeepInputBlocked) {
   EXPECT_EQ(root->GetBlockCount(), 1);
   EXPECT_TRUE(root->UIBlock->activeSelf());
   // The blocking layer takes every pointer hit, above any open view.
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Awards, {}));  // sorting order 1000
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Awards, {}));  // sorting order 1000
   // The popup holds a block of its own while its tiles pop in.
   ASSERT_TRUE(harness->StepUntil([&] { return root->GetBlockCount() == 1; }, 120));
   std::vector<engine::RaycastResult> hits;
@@ -413,7 +433,7 @@ TEST_F(ViewTest, LevelStartOpensTheLevelViewOrToasts) {
     int MaxLevel() override { return 50; }
   } levels;
   Port<LevelLookup>::Install(&levels);
-  ViewRegistry::Register<RecordingLevelController>(ViewId::Level);
+  ViewRegistry::Register<RecordingLevelController>(ViewIds::Level);
   GameContext::Current().Destroy<UIMgr>();  // a manager made after the registration
   auto& opened = RecordingLevelController::opened;
   opened.clear();
@@ -428,14 +448,14 @@ TEST_F(ViewTest, LevelStartOpensTheLevelViewOrToasts) {
 
   PDS::SetInt(K::CurLevel, 51);
   GameUtil::OpenLevelStart();
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Level));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Level));
   EXPECT_TRUE(toastShown());
   PDS::SetInt(K::CurLevel, 12);
   GameUtil::OpenLevelStart();
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::Level));
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::Level));
   EXPECT_EQ(opened, (std::vector<std::pair<LevelKind, int>>{{LevelKind::Normal, 12}}));
   Step(60);
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Level));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Level));
   // The graduate round opens even with no normal level left.
   PDS::SetInt(K::CurLevel, 99);
   PDS::SetInt(K::GraduateActivityState, 1);
@@ -447,16 +467,16 @@ TEST_F(ViewTest, LevelStartOpensTheLevelViewOrToasts) {
 
   // Close, then open: without a target only the close happens.
   PDS::SetInt(K::GraduateActivityState, 0);
-  GameUtil::CloseViewThenOpenLevelStart(ViewId::Level);
+  GameUtil::CloseViewThenOpenLevelStart(ViewIds::Level);
   Step(60);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Level));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Level));
   EXPECT_EQ(opened.size(), 2u);
   PDS::SetInt(K::CurLevel, 50);
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::Level, engine::Args{LevelKind::Normal, 1}));
-  GameUtil::CloseViewThenOpenLevelStart(ViewId::Level);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Level, engine::Args{LevelKind::Normal, 1}));
+  GameUtil::CloseViewThenOpenLevelStart(ViewIds::Level);
   EXPECT_TRUE(mgr().HoldMask);
   Step(60);
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::Level));
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::Level));
   ASSERT_EQ(opened.size(), 4u);
   EXPECT_EQ(opened[3], std::make_pair(LevelKind::Normal, 50));
   EXPECT_EQ(RecordingLevelController::maskHeld, (std::vector<bool>{false, false, false, true}));
@@ -490,8 +510,8 @@ TEST_F(ViewTest, FirstPauseAfterStartSendsNothing) {
 }
 
 TEST_F(ViewTest, ResizeReachesLoadedViewsAndTheGameController) {
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::PrivacyPolocy, {}));
-  auto* main = mgr().GetView<UIPrivacyPolocyView>(ViewId::PrivacyPolocy);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::PrivacyPolocy, {}));
+  auto* main = mgr().GetView<UIPrivacyPolocyView>(ViewIds::PrivacyPolocy);
   const int before = main->resizeCount;
   root->LastRootWidth = 1.f;  // a size other than the current one
   Step();
@@ -509,7 +529,7 @@ TEST_F(ViewTest, F10OpensTheLogoView) {
   Step();
   engine::Input::Current().InjectKey(engine::KeyCode::F10, false);
   Step();
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::ShowLogo));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::ShowLogo));
 }
 
 // ---- bases ----
@@ -550,19 +570,19 @@ TEST_F(ViewTest, ViewWithoutCanvasGetsOneOnceAndSafeAreaNeverAccumulates) {
 }
 
 TEST_F(ViewTest, MissingTemplateIsLoggedAndTheViewStaysClosed) {
-  const int index = static_cast<int>(UIConfigTable::Get(ViewId::Rate)->resName);
+  const int index = static_cast<int>(UIConfigTable::Get(ViewIds::Rate)->resName);
   ResMgr::InstanceIfAlive()->AllPrefabs[index].Source.clear();
-  EXPECT_FALSE(mgr().OpenView(ViewId::Rate, {}));
+  EXPECT_FALSE(mgr().OpenView(ViewIds::Rate, {}));
   EXPECT_TRUE(Logged("UIMgr._loadUI failed, load res failed, res name UI_RATE"));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Rate));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Rate));
   EXPECT_TRUE(mgr().BackStack.empty());
   logs->Clear();
-  mgr().PreloadView(ViewId::WinStreak);
+  mgr().PreloadView(ViewIds::WinStreak);
   EXPECT_TRUE(Logged("UIMgr.PreloadUI failed, WinStreak get ctrl failed"));
-  mgr().PreloadView(ViewId::Shop);
-  EXPECT_NE(mgr().GetController(ViewId::Shop)->GetView(), nullptr);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Shop));
-  EXPECT_FALSE(mgr().GetController(ViewId::Shop)->GetView()->GetCanvas()->enabled());
+  mgr().PreloadView(ViewIds::Shop);
+  EXPECT_NE(mgr().GetController(ViewIds::Shop)->GetView(), nullptr);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Shop));
+  EXPECT_FALSE(mgr().GetController(ViewIds::Shop)->GetView()->GetCanvas()->enabled());
 }
 
 TEST_F(ViewTest, LoadingBarFillsInThreeSecondsAndTheCoverFades) {
@@ -620,20 +640,20 @@ TEST_F(ViewTest, ViewTemplatesNameOnlyRegisteredClasses) {
 
 // The waits for views to close find the controllers through the manager.
 TEST_F(ViewTest, WaitViewClosedFollowsTheManager) {
-  ASSERT_TRUE(mgr().OpenView(ViewId::Pause, {}));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Pause, {}));
   bool done = false;
   FrameTask::Start(
       [](bool* flag) -> engine::Routine {
-        co_yield GameUtil::WaitViewClosed(ViewId::Pause);
+        co_yield GameUtil::WaitViewClosed(ViewIds::Pause);
         *flag = true;
       }(&done),
       false);
   Step(5);
   EXPECT_FALSE(done);
-  SettleView(ViewId::Pause);
-  ASSERT_TRUE(mgr().CloseView(ViewId::Pause));
+  SettleView(ViewIds::Pause);
+  ASSERT_TRUE(mgr().CloseView(ViewIds::Pause));
   ASSERT_TRUE(harness->StepUntil([&] { return done; }, 120));
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::Pause));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Pause));
 }
 
 // A controller destroyed (with its UI manager) while its handlers are still registered takes them
@@ -642,17 +662,18 @@ TEST(ViewControllerLife, ADestroyedControllerLeavesNoHandlerBehind) {
   struct Listening : ViewController<UIPauseView> {
     int* calls = nullptr;
     void OnVisibleChanged(bool visible) override {
-      if (visible) ZEventSystem::Register(GameEventId::OnStartGame, this, ZeventHandler(this, [this](const engine::Args&) { ++*calls; }));
+      if (visible)
+        ZEventSystem::Register(GameEventIds::OnStartGame, this, ZeventHandler(this, [this](const engine::Args&) { ++*calls; }));
     }
   };
   int calls = 0;
-  const std::size_t before = ZEventSystem::HandlerCount(GameEventId::OnStartGame);
+  const std::size_t before = ZEventSystem::HandlerCount(GameEventIds::OnStartGame);
   auto ctrl = std::make_unique<Listening>();
   ctrl->calls = &calls;
   ctrl->Show();
-  ZEventSystem::DispatchEvent(GameEventId::OnStartGame);
+  ZEventSystem::DispatchEvent(GameEventIds::OnStartGame);
   ctrl.reset();
-  ZEventSystem::DispatchEvent(GameEventId::OnStartGame);
+  ZEventSystem::DispatchEvent(GameEventIds::OnStartGame);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventId::OnStartGame), before);
+  EXPECT_EQ(ZEventSystem::HandlerCount(GameEventIds::OnStartGame), before);
 }

@@ -7,13 +7,19 @@
 #include "engine/input/Input.h"
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/UISystem.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnGuideGoodsEliminateOver.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/GuideEntity.h"
+#include "src/core/ids/view/GuidePreProp.h"
+#include "src/core/ids/view/GuideProp.h"
+#include "src/core/ids/view/GuideTime.h"
+#include "src/core/ids/view/Level.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/EFFECT_DIANJI_HAND.h"
+#include "src/core/res/names/PrefabName/UI_GUIDE_HAND.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/UIUtil.h"
@@ -42,7 +48,7 @@ engine::UICamera* CameraOf(const engine::Component* c) {
 // The open level HUD, or none.
 UIGameView* OpenHud() {
   if (!UIMgr::HasInstance()) return nullptr;
-  ViewControllerBase* c = UIMgr::Instance().GetController(ViewId::Game);
+  ViewControllerBase* c = UIMgr::Instance().GetController(ViewIds::Game);
   return c && c->IsOpen ? dynamic_cast<UIGameView*>(c->GetView()) : nullptr;
 }
 
@@ -69,7 +75,7 @@ void UIGuideHand::Init() {
   rect_ = engine::Ref<engine::RectTransform>(RectOf(gameObject()));
   if (effect_.GetAlive()) return;
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::EFFECT_DIANJI_HAND) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::EFFECT_DIANJI_HAND) : nullptr;
   engine::GameObject* fx = tpl ? tpl->Instantiate(gameObject()) : nullptr;
   if (!fx) {
     Log::Warning("UIGuideHand: no hand effect");
@@ -154,7 +160,7 @@ void UIGuideViewBase::OnTick() {
 void UIGuideViewBase::MakeHand(engine::RectTransform* parent) {
   if (hand_.GetAlive() || !parent) return;
   ResMgr* res = ResMgr::InstanceIfAlive();
-  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_GUIDE_HAND) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_GUIDE_HAND) : nullptr;
   engine::GameObject* go = tpl ? tpl->Instantiate(parent->gameObject()) : nullptr;
   UIGuideHand* h = go ? go->GetComponent<UIGuideHand>() : nullptr;
   if (!h) {
@@ -266,7 +272,7 @@ void GuideEntityViewController::SetArgs(const engine::Args& args) {
 }
 
 void GuideEntityViewController::OnVisibleChanged(bool visible) {
-  ZEventSystem::Unregister(GameEventId::OnGuideGoodsEliminateOver, this);
+  ZEventSystem::Unregister(GameEventIds::OnGuideGoodsEliminateOver, this);
   if (!visible || !view()) return;
   engine::Ref<UIGuideEntityView> ref(view());
   GameEvents::On<GameEvents::OnGuideGoodsEliminateOver>(this, [ref](const GameEvents::OnGuideGoodsEliminateOver& e) {
@@ -417,7 +423,7 @@ void UIGuidePrePropView::OnOpen() {
   ShowHand(true);
   UICommonPrePropNode* node = nullptr;
   if (UIMgr::HasInstance()) {
-    ViewControllerBase* c = UIMgr::Instance().GetController(ViewId::Level);
+    ViewControllerBase* c = UIMgr::Instance().GetController(ViewIds::Level);
     auto* level = c && c->IsOpen ? dynamic_cast<UILevelView*>(c->GetView()) : nullptr;
     if (level) node = level->FindPrePropButton(item);
   }
@@ -465,10 +471,10 @@ std::vector<std::pair<ViewId, std::vector<const char*>>> GuideViewPaths() {
   using P = UIGuidePropViewBinder;
   using Q = UIGuidePrePropViewBinder;
   return {
-      {ViewId::GuideEntity, {E::kDesc, E::kDescText, E::kHandPos}},
-      {ViewId::GuideTime, {T::kHolder, T::kPos, "guide_pos_rect/desc_rect", T::kDescText}},
-      {ViewId::GuideProp, {P::kDesc, P::kDescText, P::kHandPos}},
-      {ViewId::GuidePreProp, {Q::kBg, Q::kDesc, Q::kDescText, Q::kContinue, Q::kContinueText, Q::kHandPos}},
+      {ViewIds::GuideEntity, {E::kDesc, E::kDescText, E::kHandPos}},
+      {ViewIds::GuideTime, {T::kHolder, T::kPos, "guide_pos_rect/desc_rect", T::kDescText}},
+      {ViewIds::GuideProp, {P::kDesc, P::kDescText, P::kHandPos}},
+      {ViewIds::GuidePreProp, {Q::kBg, Q::kDesc, Q::kDescText, Q::kContinue, Q::kContinueText, Q::kHandPos}},
   };
 }
 
@@ -478,16 +484,16 @@ void RegisterGuideViews(ComponentRegistry& registry) {
   if (!registry.Has("UIGuideTimeView")) registry.Register<UIGuideTimeView>("UIGuideTimeView");
   if (!registry.Has("UIGuidePropView")) registry.Register<UIGuidePropView>("UIGuidePropView");
   if (!registry.Has("UIGuidePrePropView")) registry.Register<UIGuidePrePropView>("UIGuidePrePropView");
-  ViewRegistry::Register<GuideEntityViewController>(ViewId::GuideEntity);
-  ViewRegistry::Register<GuideTimeViewController>(ViewId::GuideTime);
-  ViewRegistry::Register<GuidePropViewController>(ViewId::GuideProp);
-  ViewRegistry::Register<GuidePrePropViewController>(ViewId::GuidePreProp);
+  ViewRegistry::Register<GuideEntityViewController>(ViewIds::GuideEntity);
+  ViewRegistry::Register<GuideTimeViewController>(ViewIds::GuideTime);
+  ViewRegistry::Register<GuidePropViewController>(ViewIds::GuideProp);
+  ViewRegistry::Register<GuidePrePropViewController>(ViewIds::GuidePreProp);
 }
 
-ViewId UIGuideEntityView::Id() const { return ViewId::GuideEntity; }
+ViewId UIGuideEntityView::Id() const { return ViewIds::GuideEntity; }
 
-ViewId UIGuideTimeView::Id() const { return ViewId::GuideTime; }
+ViewId UIGuideTimeView::Id() const { return ViewIds::GuideTime; }
 
-ViewId UIGuidePropView::Id() const { return ViewId::GuideProp; }
+ViewId UIGuidePropView::Id() const { return ViewIds::GuideProp; }
 
-ViewId UIGuidePrePropView::Id() const { return ViewId::GuidePreProp; }
+ViewId UIGuidePrePropView::Id() const { return ViewIds::GuidePreProp; }

@@ -5,13 +5,15 @@
 #include "engine/core/Format.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/FrameTask.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
-#include "src/core/res/names/AudioName.h"
+#include "src/core/ids/event/OnLevelBtnShake.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/Main.h"
+#include "src/core/ids/view/UnlockProp.h"
+#include "src/core/res/names/AudioName/SOUND_GET_PROP.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -35,15 +37,15 @@ glm::vec2 ScreenPointOf(engine::RectTransform* rt) {
 
 // The home page's play button, when the main view with its home page is open.
 engine::RectTransform* HomePlayButton() {
-  if (!UIMgr::HasInstance() || !UIMgr::Instance().IsViewOpen(ViewId::Main)) return nullptr;
-  auto* main = UIMgr::Instance().GetView<IMainView>(ViewId::Main);
+  if (!UIMgr::HasInstance() || !UIMgr::Instance().IsViewOpen(ViewIds::Main)) return nullptr;
+  auto* main = UIMgr::Instance().GetView<IMainView>(ViewIds::Main);
   auto* home = main ? dynamic_cast<IMainHomePage*>(main->GetPage(IMainView::kHomePage)) : nullptr;
   return home ? home->GetPlayFlyTarget() : nullptr;
 }
 
 using InputBlock = ScopedInputBlock;
 
-void PlayGetProp() { SoundMgr::Instance().PlaySound(AudioName::SOUND_GET_PROP, 0.01f, 1.f); }
+void PlayGetProp() { SoundMgr::Instance().PlaySound(AudioNames::SOUND_GET_PROP, 0.01f, 1.f); }
 
 // The icons' flight after the popup closed, then the opener's callback. An empty fly handle (no fly
 // view, or nothing to fly) has no icon pending, so the flight ends at once.
@@ -76,7 +78,7 @@ engine::Routine UnlockFlight(engine::Ref<UIUnlockPropView> view, ItemId item, in
       if (engine::RectTransform* play = HomePlayButton()) {
         p.endPos = ScreenPointOf(play);
         p.onArrive = [] {
-          ZEventSystem::DispatchEvent(GameEventId::OnLevelBtnShake);
+          ZEventSystem::DispatchEvent(GameEventIds::OnLevelBtnShake);
           PlayGetProp();
         };
         const FlyHandle h = GameUtil::ShowFly(p);
@@ -103,7 +105,7 @@ void UIUnlockPropView::OnInit() {
   auto close = [self](bool feedback) {
     if (!self.GetAlive()) return;
     if (feedback) GameUtil::PlayButtonClick();
-    UIMgr::Instance().CloseView(ViewId::UnlockProp);
+    UIMgr::Instance().CloseView(ViewIds::UnlockProp);
   };
   if (engine::GameObject* bg = bg_close_go()) ZEventListener::Get(bg)->OnClick = [close] { close(false); };
   if (engine::GameObject* c = close_btn()) ZEventListener::Get(c)->OnClick = [close] { close(true); };
@@ -124,7 +126,7 @@ void UIUnlockPropView::Setup(ItemId item, int count, std::function<void()> callb
   lang.SetText(desc_tmpu(), GameUtil::GetPropDescKey(item));
   button_.Reset();
   if (UIUtil::IsProp(item))
-    if (auto* hud = UIMgr::HasInstance() ? UIMgr::Instance().GetView<UIGameView>(ViewId::Game) : nullptr)
+    if (auto* hud = UIMgr::HasInstance() ? UIMgr::Instance().GetView<UIGameView>(ViewIds::Game) : nullptr)
       if (UICommonGamePropNode* node = hud->GetPropNode(item)) {
         button_ = engine::Ref<UICommonGamePropNode>(node);
         node->Refresh(true);  // locked until the icons land
@@ -173,5 +175,5 @@ void UnlockPropViewController::SetArgs(const engine::Args& args) {
 
 void RegisterUnlockPropView(ComponentRegistry& registry) {
   if (!registry.Has("UIUnlockPropView")) registry.Register<UIUnlockPropView>("UIUnlockPropView");
-  ViewRegistry::Register<UnlockPropViewController>(ViewId::UnlockProp);
+  ViewRegistry::Register<UnlockPropViewController>(ViewIds::UnlockProp);
 }

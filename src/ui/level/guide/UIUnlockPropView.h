@@ -4,7 +4,7 @@
 // HUD's prop button, else the home page's play button), input is blocked meanwhile, and then the
 // opener's callback runs. It grants nothing: the items are in the inventory from the first start.
 //
-//   UIMgr::Instance().OpenView(ViewId::UnlockProp, {ItemId::Prop1, 3, ActionWrapper{[] { ... }}});
+//   UIMgr::Instance().OpenView(ViewIds::UnlockProp, {ItemId::Prop1, 3, ActionWrapper{[] { ... }}});
 //
 // Template: assets/templates/views/ui_unlock_prop.json (the binder's paths below).
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "engine/routine/RoutineHost.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_GAME_LOSE_NODE.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/timed/InfiniteItemTimer.h"
@@ -50,7 +50,7 @@ void UIDifficultyPopup::ApplyDifficulty(int difficulty, engine::UIImage* main, e
 void ShowLoseRows(engine::RectTransform* parent, std::vector<UIGameLoseNode*>& rows,
                   const std::vector<LoseShowEntry>& list) {
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto prefab = res ? res->GetPrefab(PrefabName::UI_GAME_LOSE_NODE) : nullptr;
+  auto prefab = res ? res->GetPrefab(PrefabNames::UI_GAME_LOSE_NODE) : nullptr;
   while (parent && prefab && rows.size() < list.size()) {
     engine::GameObject* go = prefab->Instantiate(parent->gameObject());
     UIGameLoseNode* node = go ? go->GetComponent<UIGameLoseNode>() : nullptr;

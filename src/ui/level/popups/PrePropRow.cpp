@@ -2,9 +2,9 @@
 
 #include "engine/ui/LayoutGroup.h"
 #include "src/core/FrameTask.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/BuyProp.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_PRE_PROP_NODE.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
 #include "src/levels/GameConst.h"
@@ -28,7 +28,7 @@ engine::Routine SwitchOffLayoutNextFrame(engine::Ref<engine::HorizontalLayoutGro
 
 void PrePropRow::Build(engine::RectTransform* row) {
   ResMgr* res = ResMgr::InstanceIfAlive();
-  auto prefab = res ? res->GetPrefab(PrefabName::UI_COMMON_PRE_PROP_NODE) : nullptr;
+  auto prefab = res ? res->GetPrefab(PrefabNames::UI_COMMON_PRE_PROP_NODE) : nullptr;
   const auto& items = levels::GameConst::PreProps();
   const auto& unlocks = levels::GameConst::PrePropUnlockLevels();
   for (size_t k = 0; row && prefab && k < items.size(); ++k) {
@@ -57,8 +57,8 @@ void PrePropRow::Tap(UICommonPrePropNode* button) {
     button->SetSelected(!button->IsSelected);
     return;
   }
-  UIMgr::Instance().OpenView(ViewId::BuyProp, engine::Args{std::any(item), std::any(GameUtil::GetBuyPropCount(item)),
-                                                           std::any(GameUtil::GetPropPrice(item))});
+  UIMgr::Instance().OpenView(ViewIds::BuyProp, engine::Args{std::any(item), std::any(GameUtil::GetBuyPropCount(item)),
+                                                            std::any(GameUtil::GetPropPrice(item))});
 }
 
 void PrePropRow::Refresh() {

@@ -1,11 +1,13 @@
 #include "src/ui/level/popups/UIFailView.h"
 
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/ids/view/Fail.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -109,14 +111,14 @@ bool UIFailView::CheckLives() {
   // The stored round, or the stored current level.
   const LevelStart next = entry.CurrentKind() == LevelKind::Round ? LevelStart::Round(-1) : LevelStart::Normal(-1);
   if (entry.CanEnter(next)) return true;
-  UIMgr::Instance().CloseView(ViewId::Fail);
-  UIMgr::Instance().OpenView(ViewId::BuyLives, engine::Args{std::any(ViewId::Fail)});
+  UIMgr::Instance().CloseView(ViewIds::Fail);
+  UIMgr::Instance().OpenView(ViewIds::BuyLives, engine::Args{std::any(ViewIds::Fail)});
   return false;
 }
 
 void UIFailView::Retry(const std::vector<ItemId>* extras) {
   if (SceneSwitcher::IsSwitching() || SceneSwitcher::GetCurrentScene() != SceneId::Game) return;
-  UIMgr::Instance().CloseView(ViewId::Fail);
+  UIMgr::Instance().CloseView(ViewIds::Fail);
   LevelEntryPort& entry = Entry();
   LevelStart start;
   switch (entry.CurrentKind()) {
@@ -173,7 +175,7 @@ void UIFailView::OnVideoAdOver(const std::string& placement) {
 }
 
 void FailViewController::OnVisibleChanged(bool visible) {
-  for (GameEventId id : {GameEventId::OnAddProp, GameEventId::OnVideoAdOver}) ZEventSystem::Unregister(id, this);
+  for (GameEventId id : {GameEventIds::OnAddProp, GameEventIds::OnVideoAdOver}) ZEventSystem::Unregister(id, this);
   UIFailView* v = view();
   if (!visible || !v) return;
   engine::Ref<UIFailView> ref(v);
@@ -187,5 +189,5 @@ void FailViewController::OnVisibleChanged(bool visible) {
 
 void RegisterFailView(ComponentRegistry& registry) {
   RegisterDifficultyFields(registry.Register<UIFailView>("UIFailView"));
-  ViewRegistry::Register<FailViewController>(ViewId::Fail);
+  ViewRegistry::Register<FailViewController>(ViewIds::Fail);
 }

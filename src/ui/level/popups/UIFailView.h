@@ -1,5 +1,5 @@
 #pragma once
-// The fail popup (ViewId::Fail, ui_fail.json), opened by the controller once a lost level is booked:
+// The fail popup (ViewIds::Fail, ui_fail.json), opened by the controller once a lost level is booked:
 // the pre-props for the next try, a retry, a video retry that adds the three pre-props, and a close
 // button back to the home screen. Styled by the difficulty of the level just played. The
 // interstitial "n_lv_failed" plays after the open animation, or on the close and retry taps when

@@ -5,17 +5,21 @@
 #include "engine/core/Format.h"
 #include "engine/tween/TweenTargets.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnEnterGame.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/ids/view/CrownLv.h"
+#include "src/core/ids/view/GuidePreProp.h"
+#include "src/core/ids/view/Level.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
-#include "src/player/events/EventManagerPorts.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/levels/GameConst.h"
@@ -23,6 +27,7 @@
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/level/LevelPropNodes.h"
@@ -223,7 +228,7 @@ engine::Routine UILevelView::OpenAnimation() {
   // and challenge and round starts take no free pre-prop.
   for (size_t k = 0; start_.Kind == LevelKind::Normal && k < items.size(); ++k)
     if (start_.LevelId == unlocks[k]) {
-      UIMgr::Instance().OpenView(ViewId::GuidePreProp, engine::Args{std::any(items[k])});
+      UIMgr::Instance().OpenView(ViewIds::GuidePreProp, engine::Args{std::any(items[k])});
       break;
     }
   if (CrownRuns(Entry().CurrentKind())) {
@@ -272,15 +277,15 @@ void UILevelView::OnResize() {
 // ---- taps ----
 
 engine::Args UILevelView::ReturnArgs() const {
-  engine::Args back{std::any(ViewId::Level)};
+  engine::Args back{std::any(ViewIds::Level)};
   for (std::any& a : start_.ToArgs()) back.push_back(std::move(a));
   return back;
 }
 
 bool UILevelView::CheckLives() {
   if (Entry().CanEnter(start_)) return true;
-  UIMgr::Instance().CloseView(ViewId::Level);
-  UIMgr::Instance().OpenView(ViewId::BuyLives, ReturnArgs());
+  UIMgr::Instance().CloseView(ViewIds::Level);
+  UIMgr::Instance().OpenView(ViewIds::BuyLives, ReturnArgs());
   return false;
 }
 
@@ -315,16 +320,16 @@ void UILevelView::OnEnterGame(ItemId item) {
 
 void UILevelView::OnCrownInfoClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().CloseView(ViewId::Level);
-  UIMgr::Instance().OpenView(ViewId::CrownLv, ReturnArgs());
+  UIMgr::Instance().CloseView(ViewIds::Level);
+  UIMgr::Instance().OpenView(ViewIds::CrownLv, ReturnArgs());
 }
 
 void UILevelView::OnCloseClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().CloseView(ViewId::Level);
+  UIMgr::Instance().CloseView(ViewIds::Level);
 }
 
-void UILevelView::OnBackgroundClick() { UIMgr::Instance().CloseView(ViewId::Level); }
+void UILevelView::OnBackgroundClick() { UIMgr::Instance().CloseView(ViewIds::Level); }
 
 // ---- controller ----
 
@@ -335,7 +340,7 @@ void LevelViewController::SetArgs(const engine::Args& args) {
 }
 
 void LevelViewController::OnVisibleChanged(bool visible) {
-  for (GameEventId id : {GameEventId::OnAddProp, GameEventId::OnVideoAdOver, GameEventId::OnEnterGame})
+  for (GameEventId id : {GameEventIds::OnAddProp, GameEventIds::OnVideoAdOver, GameEventIds::OnEnterGame})
     ZEventSystem::Unregister(id, this);
   UILevelView* v = view();
   if (!visible || !v) return;
@@ -353,5 +358,5 @@ void LevelViewController::OnVisibleChanged(bool visible) {
 
 void RegisterLevelView(ComponentRegistry& registry) {
   RegisterDifficultyFields(registry.Register<UILevelView>("UILevelView"));
-  ViewRegistry::Register<LevelViewController>(ViewId::Level);
+  ViewRegistry::Register<LevelViewController>(ViewIds::Level);
 }

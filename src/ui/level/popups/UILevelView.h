@@ -1,5 +1,5 @@
 #pragma once
-// The level-start popup (ViewId::Level, ui_level.json): names the level, warns of a hard one, offers
+// The level-start popup (ViewIds::Level, ui_level.json): names the level, warns of a hard one, offers
 // the three pre-props as toggles and the crown bar of the win streak, checks the lives and starts
 // the level plainly, after a rewarded video (with the three pre-props added) or from the pre-prop
 // guide (its item free). Without a life it closes and opens the buy-lives popup with the arguments
@@ -118,7 +118,7 @@ class UILevelView : public UILevelViewBinder {
   void Style();
   // The lives check before a start: false (the popup closed, the buy-lives popup open) without one.
   bool CheckLives();
-  // [ViewId::Level, LevelKind, its values]: what reopens this popup on the same level.
+  // [ViewIds::Level, LevelKind, its values]: what reopens this popup on the same level.
   engine::Args ReturnArgs() const;
   void Start(ItemId free, const std::vector<ItemId>* extras);
   void PlaceBanner();

@@ -4,9 +4,11 @@
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/Pause.h"
+#include "src/core/ids/view/QuitLevel.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -41,9 +43,9 @@ engine::Routine ExitToQuitLevel() {
   UIMgr& ui = UIMgr::Instance();
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->BlockInput();
   ui.HoldMask = true;
-  ui.CloseViewImmediate(ViewId::Pause);
-  co_yield GameUtil::WaitViewClosed(ViewId::Pause);
-  UIMgr::Instance().OpenView(ViewId::QuitLevel, {});
+  ui.CloseViewImmediate(ViewIds::Pause);
+  co_yield GameUtil::WaitViewClosed(ViewIds::Pause);
+  UIMgr::Instance().OpenView(ViewIds::QuitLevel, {});
   UIMgr::Instance().HoldMask = false;
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->UnblockInput();
 }
@@ -89,7 +91,7 @@ void UIPauseView::OnOpen() {
 }
 
 void UIPauseView::PlaceOnSettingButton() {
-  auto* hud = UIMgr::Instance().IsViewOpen(ViewId::Game) ? UIMgr::Instance().GetView<UIGameView>(ViewId::Game) : nullptr;
+  auto* hud = UIMgr::Instance().IsViewOpen(ViewIds::Game) ? UIMgr::Instance().GetView<UIGameView>(ViewIds::Game) : nullptr;
   engine::UIImage* button = hud ? hud->GetSettingButton() : nullptr;
   engine::Canvas* hudCanvas = hud ? hud->GetCanvas() : nullptr;
   engine::Canvas* canvas = GetCanvas();
@@ -122,7 +124,7 @@ engine::Routine UIPauseView::CloseAnimation() { return MoveButtons(false); }
 
 void UIPauseView::OnClose() { Port<LevelPlay>::Get().SetPaused(false); }
 
-void UIPauseView::OnCloseClick() { UIMgr::Instance().CloseView(ViewId::Pause); }
+void UIPauseView::OnCloseClick() { UIMgr::Instance().CloseView(ViewIds::Pause); }
 
 void UIPauseView::OnMusicClick() {
   GameUtil::PlayButtonClick();
@@ -210,10 +212,10 @@ void UIQuitLevelView::OnClose() { Port<LevelPlay>::Get().SetPaused(false); }
 
 void UIQuitLevelView::OnCloseClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().CloseView(ViewId::QuitLevel);
+  UIMgr::Instance().CloseView(ViewIds::QuitLevel);
 }
 
-void UIQuitLevelView::OnBackgroundClick() { UIMgr::Instance().CloseView(ViewId::QuitLevel); }
+void UIQuitLevelView::OnBackgroundClick() { UIMgr::Instance().CloseView(ViewIds::QuitLevel); }
 
 void UIQuitLevelView::OnQuitClick() {
   GameUtil::PlayButtonClick();
@@ -221,13 +223,13 @@ void UIQuitLevelView::OnQuitClick() {
   if (AdStrategy::Instance().GetNode(kInterstitial)) SDKInterface::PlayInterstitial(kInterstitial);
   const LevelEntryPort* entry = &Port<LevelEntryPort>::Get();
   SDKInterface::TrackTA("level_exit", [entry](TaProperties& p) { entry->FillLevelExitParams(p); });
-  UIMgr::Instance().CloseView(ViewId::QuitLevel);
+  UIMgr::Instance().CloseView(ViewIds::QuitLevel);
   Port<LevelRevivePort>::Get().EndLevel(std::nullopt);
 }
 
 void RegisterPauseViews(ComponentRegistry& registry) {
   registry.Register<UIPauseView>("UIPauseView");
   RegisterDifficultyFields(registry.Register<UIQuitLevelView>("UIQuitLevelView"));
-  ViewRegistry::Register<PauseViewController>(ViewId::Pause);
-  ViewRegistry::Register<QuitLevelViewController>(ViewId::QuitLevel);
+  ViewRegistry::Register<PauseViewController>(ViewIds::Pause);
+  ViewRegistry::Register<QuitLevelViewController>(ViewIds::QuitLevel);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The two popups that stop a level while they are open (each raises the controller's pause count on
 // open and lowers it on close):
-// - the pause menu (ViewId::Pause, ui_pause.json) unfolds from the HUD's setting button with the
+// - the pause menu (ViewIds::Pause, ui_pause.json) unfolds from the HUD's setting button with the
 //   vibration (when the device can vibrate), sound and music toggles and the exit button;
-// - the quit-level popup (ViewId::QuitLevel, ui_quit_level.json), opened by the exit button, shows
+// - the quit-level popup (ViewIds::QuitLevel, ui_quit_level.json), opened by the exit button, shows
 //   what leaving costs one panel after another (the life, the level's event progress, the cup-race
 //   multiplier) and ends the level as quit once no further panel is left.
 #include <vector>

@@ -4,20 +4,25 @@
 
 #include "engine/tween/TweenService.h"
 #include "engine/tween/TweenTargets.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/OnHorizonScrollEmpty.h"
+#include "src/core/ids/event/OnPaySuccess.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/NoMove.h"
+#include "src/core/ids/view/Shop.h"
+#include "src/core/ids/view/TimeUp.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_HORIZON_SCROLL_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_TIME_UP_SHOW.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/ui/ZEventListener.h"
-#include "src/core/view/UIMgr.h"
 #include "src/core/view/ITopWidget.h"
+#include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/levels/GameConst.h"
@@ -48,8 +53,8 @@ engine::Routine GiveUpRoutine(ViewId id) {
   Port<LevelRevivePort>::Get().EndLevel(false);
 }
 
-constexpr GameEventId kPopupEvents[] = {GameEventId::OnVideoAdOver, GameEventId::OnPaySuccess,
-                                        GameEventId::OnHorizonScrollEmpty};
+constexpr GameEventId kPopupEvents[] = {GameEventIds::OnVideoAdOver, GameEventIds::OnPaySuccess,
+                                        GameEventIds::OnHorizonScrollEmpty};
 
 // The three events a lost-level popup listens to while it is visible.
 template <class Controller, class View>
@@ -100,7 +105,7 @@ UILostLevelPopup::UILostLevelPopup() : rotator_(&LoseHintRotator::ScaleTransitio
 void UILostLevelPopup::OnInit() {
   for (const BindPath& p : CommonPaths()) BindObject(p.path);
   if (ResMgr::InstanceIfAlive() && main_rect())
-    if (auto t = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_HORIZON_SCROLL_WIDGET))
+    if (auto t = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_HORIZON_SCROLL_WIDGET))
       if (engine::GameObject* go = t->Instantiate(main_rect()->gameObject()))
         if (auto* w = go->GetComponent<UIHorizonScrollWidget>()) {
           w->Init(GetCanvas());
@@ -234,7 +239,7 @@ void UILostLevelPopup::OnPayClick() {
   GameUtil::PlayButtonClick();
   const int price = Price();
   if (!UserDataMgr::AddItem(ItemId::Coin, -price, SpendReason(), true, true)) {
-    UIMgr::Instance().OpenView(ViewId::Shop, engine::Args{ShopSource()});
+    UIMgr::Instance().OpenView(ViewIds::Shop, engine::Args{ShopSource()});
     return;
   }
   TrackRevive(FailType());
@@ -287,7 +292,7 @@ void UITimeUpView::OnInit() {
   if (engine::RichText* t = time_tmpu()) t->SetText("+120");
   UILostLevelPopup::OnInit();
   if (ResMgr::InstanceIfAlive() && show_time_rect())
-    if (auto t = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_TIME_UP_SHOW))
+    if (auto t = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_TIME_UP_SHOW))
       if (engine::GameObject* go = t->Instantiate(show_time_rect()->gameObject()))
         if (auto* show = go->GetComponent<UITimeUpShow>()) {
           engine::Canvas* c = GetCanvas();
@@ -400,7 +405,7 @@ void UITimeUpView::ApplyRevive() {
   LevelRevivePort& lv = level();
   lv.AddTime(static_cast<float>(reviveSeconds_));
   lv.Revive();
-  UIMgr::Instance().CloseView(ViewId::TimeUp);
+  UIMgr::Instance().CloseView(ViewIds::TimeUp);
 }
 
 void TimeUpViewController::OnVisibleChanged(bool visible) {
@@ -437,7 +442,7 @@ void UINoMoveView::ApplyRevive() {
   LevelRevivePort& lv = level();
   lv.Shuffle();
   lv.Revive();
-  UIMgr::Instance().CloseView(ViewId::NoMove);
+  UIMgr::Instance().CloseView(ViewIds::NoMove);
 }
 
 void NoMoveViewController::OnVisibleChanged(bool visible) {
@@ -450,10 +455,10 @@ void RegisterRevivePopups(ComponentRegistry& registry) {
   RegisterDifficultyFields(registry.Register<UINoMoveView>("UINoMoveView"));
   RegisterGameLoseNode(registry);
   RegisterTimeUpShow(registry);
-  ViewRegistry::Register<TimeUpViewController>(ViewId::TimeUp);
-  ViewRegistry::Register<NoMoveViewController>(ViewId::NoMove);
+  ViewRegistry::Register<TimeUpViewController>(ViewIds::TimeUp);
+  ViewRegistry::Register<NoMoveViewController>(ViewIds::NoMove);
 }
 
-ViewId UITimeUpView::Id() const { return ViewId::TimeUp; }
+ViewId UITimeUpView::Id() const { return ViewIds::TimeUp; }
 
-ViewId UINoMoveView::Id() const { return ViewId::NoMove; }
+ViewId UINoMoveView::Id() const { return ViewIds::NoMove; }

@@ -1,6 +1,6 @@
 #pragma once
-// The popups of a lost level: time up (ViewId::TimeUp, ui_time_up.json) and no move
-// (ViewId::NoMove, ui_no_move.json). Each offers one revive for coins or a rewarded video; the
+// The popups of a lost level: time up (ViewIds::TimeUp, ui_time_up.json) and no move
+// (ViewIds::NoMove, ui_no_move.json). Each offers one revive for coins or a rewarded video; the
 // close button steps through the hint panels (LoseHintRotator) and gives up after the last.
 //
 // Both share UILostLevelPopup: the panel and its difficulty sprites, the lose nodes, the hint

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/EFFECT_COLLECT_ACTIVITY_EXPLODE.h"
+#include "src/core/res/names/PrefabName/EFFECT_COLLECT_ACTIVITY_TRAIL.h"
 #include "src/core/ui/UIUtil.h"
 
 void UITimeUpShow::Init(int sortingLayerId, int sortingOrder) {
@@ -36,9 +37,7 @@ void UITimeUpShow::SetEffect(engine::Ref<engine::GameObject>& effect, int prefab
   if (go) go->SetActive(on);
 }
 
-void UITimeUpShow::SetTrail(bool on) { SetEffect(trail_, static_cast<int>(PrefabName::EFFECT_COLLECT_ACTIVITY_TRAIL), on); }
-void UITimeUpShow::SetExplode(bool on) {
-  SetEffect(burst_, static_cast<int>(PrefabName::EFFECT_COLLECT_ACTIVITY_EXPLODE), on);
-}
+void UITimeUpShow::SetTrail(bool on) { SetEffect(trail_, static_cast<int>(PrefabNames::EFFECT_COLLECT_ACTIVITY_TRAIL), on); }
+void UITimeUpShow::SetExplode(bool on) { SetEffect(burst_, static_cast<int>(PrefabNames::EFFECT_COLLECT_ACTIVITY_EXPLODE), on); }
 
 void RegisterTimeUpShow(ComponentRegistry& registry) { registry.Register<UITimeUpShow>("UITimeUpShow"); }

@@ -11,16 +11,18 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/OnVideoAdCancel.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/LavaActivity.h"
+#include "src/core/ids/view/Victory.h"
 #include "src/core/res/ComponentRegistry.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/AudioName/SOUND_VICTORY.h"
+#include "src/core/res/names/PrefabName/EFFECT_REWARDS_SHOW_IDLE.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -121,7 +123,8 @@ void UIVictoryView::OnInit() {
 
   engine::Canvas* view = GetCanvas();
   if (engine::RectTransform* pos = star_effect_pos_rect()) {
-    idleEffect_ = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_REWARDS_SHOW_IDLE, glm::vec3(0.f), 0.f, false, pos->gameObject());
+    idleEffect_ =
+        ParticleMgr::Instance().Spawn(PrefabNames::EFFECT_REWARDS_SHOW_IDLE, glm::vec3(0.f), 0.f, false, pos->gameObject());
     if (engine::GameObject* fx = idleEffect_ ? idleEffect_->EffectRoot() : nullptr) {
       fx->transform().SetParent(&pos->transform(), false);
       fx->transform().SetLocalPosition(glm::vec3(0.f));
@@ -167,7 +170,7 @@ void UIVictoryView::SetOpenArgs(bool lava, int stars) {
 }
 
 void UIVictoryView::OnOpen() {
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_VICTORY, 0.f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_VICTORY, 0.f, 1.f);
   for (engine::Transform* t : {static_cast<engine::Transform*>(tittle_rect()), static_cast<engine::Transform*>(victory_star_rect()),
                                static_cast<engine::Transform*>(ads_rect()), static_cast<engine::Transform*>(continueRect_.GetAlive())})
     if (t) t->SetLocalScale(glm::vec3(1.f));
@@ -344,13 +347,13 @@ engine::Routine UIVictoryView::ContinueRoutine(bool fromTap) {
   const int quitLevel = GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"victory_quit_lv"}).GetInt();
   if (Play().Kind() == LevelKind::Normal && UserDataMgr::shownLevel() < quitLevel) {
     co_yield LeaveRoutine();
-    UIMgr::Instance().CloseView(ViewId::Victory);
+    UIMgr::Instance().CloseView(ViewIds::Victory);
     Play().EnterLevel(true, -1, nullptr, nullptr, ItemId::None);  // stays in the game scene
     co_return;
   }
   if (fromTap && tapInterstitial_) TryInterstitial();
   if (lava_ && UserDataMgr::shownLavaStage() != PDS::GetInt(K::LavaActivityStage)) {
-    UIMgr::Instance().OpenView(ViewId::LavaActivity, engine::Args{kLavaModeWin});
+    UIMgr::Instance().OpenView(ViewIds::LavaActivity, engine::Args{kLavaModeWin});
     co_return;
   }
   co_yield LeaveRoutine();
@@ -392,8 +395,8 @@ void VictoryViewController::SetArgs(const engine::Args& args) {
 
 void VictoryViewController::OnVisibleChanged(bool visible) {
   ViewController<UIVictoryView>::OnVisibleChanged(visible);
-  ZEventSystem::Unregister(GameEventId::OnVideoAdOver, this);
-  ZEventSystem::Unregister(GameEventId::OnVideoAdCancel, this);
+  ZEventSystem::Unregister(GameEventIds::OnVideoAdOver, this);
+  ZEventSystem::Unregister(GameEventIds::OnVideoAdCancel, this);
   UIVictoryView* view = GetView();
   if (!visible || !view) return;
   engine::Ref<UIVictoryView> ref(view);
@@ -407,5 +410,5 @@ void VictoryViewController::OnVisibleChanged(bool visible) {
 
 void RegisterVictoryView(ComponentRegistry& registry) {
   registry.Register<UIVictoryView>("UIVictoryView");
-  ViewRegistry::Register<VictoryViewController>(ViewId::Victory);
+  ViewRegistry::Register<VictoryViewController>(ViewIds::Victory);
 }

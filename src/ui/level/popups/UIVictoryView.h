@@ -1,10 +1,10 @@
 #pragma once
-// The popup of a won level (ViewId::Victory, ui_victory.json): the stars earned, a rewarded video
+// The popup of a won level (ViewIds::Victory, ui_victory.json): the stars earned, a rewarded video
 // that multiplies them (a pointer swings over five multiplier plates and stops where it is when the
 // video starts), and the way out on a tap: straight into the next level for players below
 // "victory_quit_lv", the lava event's win view when the climb moved on, else the main scene.
 //
-//   UIMgr::Instance().OpenView(ViewId::Victory, engine::Args{lavaWon, stars});
+//   UIMgr::Instance().OpenView(ViewIds::Victory, engine::Args{lavaWon, stars});
 #include <array>
 #include <string>
 #include <vector>

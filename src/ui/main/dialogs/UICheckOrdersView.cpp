@@ -1,9 +1,12 @@
 #include "src/ui/main/dialogs/UICheckOrdersView.h"
 
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
+#include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnLevelChange.h"
+#include "src/core/ids/event/OnRefreshMain.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/ids/view/CheckOrders.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
@@ -15,7 +18,6 @@
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/ItemChangeReason.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/core/Log.h"
 #include "src/ui/widgets/OrderGrants.h"
 
 namespace {
@@ -60,7 +62,7 @@ void UICheckOrdersView::OnCheckClick() {
   CheckOrder();
 }
 
-void UICheckOrdersView::Close() { UIMgr::Instance().CloseView(ViewId::CheckOrders); }
+void UICheckOrdersView::Close() { UIMgr::Instance().CloseView(ViewIds::CheckOrders); }
 
 ItemId UICheckOrdersView::ParseItemId(const std::string& name) {
   for (ItemId id : {ItemId::Coin, ItemId::Life, ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3, ItemId::Prop1, ItemId::Prop2,
@@ -109,7 +111,7 @@ void UICheckOrdersView::GrantOrder(const std::string& productId, const GlboalCon
         SDKInterface::HideBanner();
         SDKInterface::UpdateBannerLayout();
       }
-      ZEventSystem::DispatchEvent(GameEventId::OnRefreshMain);
+      ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
     }
   } else if (std::optional<std::vector<GlboalConfigData>> list = awards.GetArray()) {
     for (const GlboalConfigData& award : *list) {
@@ -125,7 +127,7 @@ void UICheckOrdersView::GrantOrder(const std::string& productId, const GlboalCon
   }
   for (const PropConfig& p : items) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::RestoreOrder);
   items.insert(items.end(), granted.begin(), granted.end());
-  if (!items.empty()) UIMgr::Instance().OpenView(ViewId::Awards, {std::any(items)});
+  if (!items.empty()) UIMgr::Instance().OpenView(ViewIds::Awards, {std::any(items)});
   if (level > PlayerDataStore::GetInt(PlayerDataKey::CurLevel)) {
     PlayerDataStore::SetInt(PlayerDataKey::CurLevel, level);
     SDKInterface::SetTa([level](TaProperties& p) { p.Add("u_lv_max", level); });
@@ -134,7 +136,7 @@ void UICheckOrdersView::GrantOrder(const std::string& productId, const GlboalCon
       SDKInterface::SetTa([gap](TaProperties& p) { p.Add("c_iap_gap_lv", gap); });
     }
     UserDataMgr::shownLevel() = level;
-    ZEventSystem::DispatchEvent(GameEventId::OnLevelChange);
+    ZEventSystem::DispatchEvent(GameEventIds::OnLevelChange);
     if (items.empty()) Toast("Your level has been recovered!", false);
   }
 }
@@ -151,5 +153,5 @@ void UICheckOrdersView::GrantSeasonPass() {
 void RegisterCheckOrders(ComponentRegistry& registry) {
   registry.Register<UICheckOrdersView>("UICheckOrdersView");
   if (!registry.Has("InputField")) registry.Register<engine::InputField>("InputField");
-  ViewRegistry::Register<CheckOrdersViewController>(ViewId::CheckOrders);
+  ViewRegistry::Register<CheckOrdersViewController>(ViewIds::CheckOrders);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The check-orders popup (ViewId::CheckOrders): the player types a purchase order id; an id listed
+// The check-orders popup (ViewIds::CheckOrders): the player types a purchase order id; an id listed
 // in the remote "orders" section restores its product, or its awards, and its level, once per
 // install. Ids are never logged. Template ui_check_orders.json.
 #include <string>

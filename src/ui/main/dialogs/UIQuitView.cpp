@@ -2,7 +2,7 @@
 
 #include "engine/text/RichText.h"
 #include "platform/SDKInterface.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Quit.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"
@@ -40,7 +40,7 @@ void UIQuitView::OnRefresh() {
   lang.SetText(Bind<engine::RichText>("main_rect/quit_btn/quit_tmpu"), "GameQuitYes");
 }
 
-void UIQuitView::CloseSelf() { UIMgr::Instance().CloseView(ViewId::Quit); }
+void UIQuitView::CloseSelf() { UIMgr::Instance().CloseView(ViewIds::Quit); }
 
 void UIQuitView::OnNoClick() {
   GameUtil::PlayButtonClick();
@@ -57,5 +57,5 @@ void UIQuitView::OnYesClick() {
 
 void RegisterQuitView(ComponentRegistry& registry) {
   registry.Register<UIQuitView>("UIQuitView");
-  ViewRegistry::Register<QuitViewController>(ViewId::Quit);
+  ViewRegistry::Register<QuitViewController>(ViewIds::Quit);
 }

@@ -1,7 +1,8 @@
 #include "src/ui/main/dialogs/UIRateView.h"
 
 #include "platform/SDKInterface.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/Rate.h"
+#include "src/core/ids/view/Update.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"
@@ -57,7 +58,7 @@ void UIRateView::OnCloseClick() {
   Close();
 }
 
-void UIRateView::Close() { UIMgr::Instance().CloseView(ViewId::Rate); }
+void UIRateView::Close() { UIMgr::Instance().CloseView(ViewIds::Rate); }
 
 void UIRateView::OnRateClick() {
   GameUtil::PlayButtonClick();
@@ -133,11 +134,11 @@ void UIUpdateView::TrackResult(const std::string& result) {
   });
 }
 
-void UIUpdateView::Close() { UIMgr::Instance().CloseView(ViewId::Update); }
+void UIUpdateView::Close() { UIMgr::Instance().CloseView(ViewIds::Update); }
 
 void RegisterRateAndUpdate(ComponentRegistry& registry) {
   registry.Register<UIRateView>("UIRateView");
   registry.Register<UIUpdateView>("UIUpdateView");
-  ViewRegistry::Register<RateViewController>(ViewId::Rate);
-  ViewRegistry::Register<UpdateViewController>(ViewId::Update);
+  ViewRegistry::Register<RateViewController>(ViewIds::Rate);
+  ViewRegistry::Register<UpdateViewController>(ViewIds::Update);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The rate dialog (ViewId::Rate): one to five stars; below four stars the player is sent to the
+// The rate dialog (ViewIds::Rate): one to five stars; below four stars the player is sent to the
 // feedback mail, four or five to the store's review page. The stars are stored (RateStar) and
 // reported as the user property "u_rate_state". Template ui_rate.json.
 #include <string>
@@ -55,7 +55,7 @@ class UIUpdateViewBinder : public MainPopupView {
   engine::RichText* update_tmpu() { return Bind<engine::RichText>("main_rect/update_btn/update_tmpu"); }
 };
 
-// The update dialog (ViewId::Update), optional or forced (no way out). Template ui_update.json.
+// The update dialog (ViewIds::Update), optional or forced (no way out). Template ui_update.json.
 class UIUpdateView : public UIUpdateViewBinder {
  public:
   void OnInit() override;

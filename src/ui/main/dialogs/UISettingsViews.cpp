@@ -4,14 +4,20 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/player/config/OnlineParamSection.h"
+#include "src/core/ids/event/OnFbStateChange.h"
+#include "src/core/ids/event/OnFrameChange.h"
+#include "src/core/ids/event/OnGoldPortraitChange.h"
+#include "src/core/ids/event/OnNameChange.h"
+#include "src/core/ids/event/OnPortraitChange.h"
+#include "src/core/ids/view/CheckOrders.h"
+#include "src/core/ids/view/Debug.h"
+#include "src/core/ids/view/Language.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_PROFILE_SHORT.h"
+#include "src/core/res/names/PrefabName/UI_LANGUAGE_NODE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
@@ -19,6 +25,7 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/config/OnlineParamSection.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/main/dialogs/MainScreenSettings.h"
 
@@ -64,7 +71,8 @@ void UIMainSettingPageWidget::OnBind() {
   }
 
   if (engine::RectTransform* pos = R("profile_pos_rect")) {
-    std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_COMMON_PROFILE_SHORT) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl =
+        ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_COMMON_PROFILE_SHORT) : nullptr;
     if (engine::GameObject* go = tpl ? tpl->Instantiate(pos->gameObject()) : nullptr) {
       card_ = go->ref();
       if (IProfileCard* card = Card()) card->Init(true, getter);
@@ -117,8 +125,8 @@ void UIMainSettingPageWidget::Localize() {
 }
 
 void UIMainSettingPageWidget::RegisterEvents(bool on) {
-  const GameEventId ids[] = {GameEventId::OnFbStateChange, GameEventId::OnPortraitChange, GameEventId::OnNameChange,
-                             GameEventId::OnGoldPortraitChange, GameEventId::OnFrameChange};
+  const GameEventId ids[] = {GameEventIds::OnFbStateChange, GameEventIds::OnPortraitChange, GameEventIds::OnNameChange,
+                             GameEventIds::OnGoldPortraitChange, GameEventIds::OnFrameChange};
   if (!on) {
     for (GameEventId id : ids) ZEventSystem::Unregister(id, this);
     return;
@@ -131,16 +139,19 @@ void UIMainSettingPageWidget::RegisterEvents(bool on) {
         if (IProfileCard* c = p->Card()) fn(p, c);
     });
   };
-  ZEventSystem::Register(GameEventId::OnFbStateChange, this, ZeventHandler(this, [self](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnFbStateChange, this, ZeventHandler(this, [self](const engine::Args&) {
                            if (UIMainSettingPageWidget* p = self.GetAlive(); p && p->Card()) p->HideFacebookButton();
                          }));
-  ZEventSystem::Register(GameEventId::OnPortraitChange, this, card([](UIMainSettingPageWidget*, IProfileCard* c) { c->SetPortrait(); }));
-  ZEventSystem::Register(GameEventId::OnNameChange, this, card([](UIMainSettingPageWidget*, IProfileCard* c) {
+  ZEventSystem::Register(GameEventIds::OnPortraitChange, this,
+                         card([](UIMainSettingPageWidget*, IProfileCard* c) { c->SetPortrait(); }));
+  ZEventSystem::Register(GameEventIds::OnNameChange, this, card([](UIMainSettingPageWidget*, IProfileCard* c) {
                            c->RefreshName();
                            c->RefreshEditButton();
                          }));
-  ZEventSystem::Register(GameEventId::OnGoldPortraitChange, this, card([](UIMainSettingPageWidget*, IProfileCard* c) { c->RefreshGoldName(); }));
-  ZEventSystem::Register(GameEventId::OnFrameChange, this, card([](UIMainSettingPageWidget* p, IProfileCard*) { p->RefreshFrame(); }));
+  ZEventSystem::Register(GameEventIds::OnGoldPortraitChange, this,
+                         card([](UIMainSettingPageWidget*, IProfileCard* c) { c->RefreshGoldName(); }));
+  ZEventSystem::Register(GameEventIds::OnFrameChange, this,
+                         card([](UIMainSettingPageWidget* p, IProfileCard*) { p->RefreshFrame(); }));
 }
 
 void UIMainSettingPageWidget::OnOpen() {
@@ -211,7 +222,7 @@ void UIMainSettingPageWidget::OnRateClick() {
 
 void UIMainSettingPageWidget::OnOrdersClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewId::CheckOrders);
+  UIMgr::Instance().OpenView(ViewIds::CheckOrders);
 }
 
 void UIMainSettingPageWidget::OnContactClick() {
@@ -221,7 +232,7 @@ void UIMainSettingPageWidget::OnContactClick() {
 
 void UIMainSettingPageWidget::OnLanguageClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewId::Language);
+  UIMgr::Instance().OpenView(ViewIds::Language);
 }
 
 void UIMainSettingPageWidget::OnPrivacyClick() {
@@ -270,7 +281,8 @@ void UILanguageView::OnInit() {
   OnClickOf("main_rect/close_btn", &UILanguageView::OnCloseClick);
   OnClickOf("bg_close_go", &UILanguageView::Close);
   OnClickOf("debug_go", &UILanguageView::OnDebugTap);
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_LANGUAGE_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_LANGUAGE_NODE) : nullptr;
   engine::RectTransform* parent = lan_rect();
   for (int lang = 0; lang < LanguageMgr::kLanguageCount && tpl && parent; ++lang) {
     engine::GameObject* go = tpl->Instantiate(parent->gameObject());
@@ -317,7 +329,7 @@ void UILanguageView::OnDebugTap() {
   lastTap_ = engine::Time::time();
   if (taps_ >= MainScreenSettings::Get().debugTapCount) {
     taps_ = 0;
-    UIMgr::Instance().OpenView(ViewId::Debug);
+    UIMgr::Instance().OpenView(ViewIds::Debug);
     Close();
   }
 }
@@ -331,11 +343,11 @@ void UILanguageView::OnCloseClick() {
   Close();
 }
 
-void UILanguageView::Close() { UIMgr::Instance().CloseView(ViewId::Language); }
+void UILanguageView::Close() { UIMgr::Instance().CloseView(ViewIds::Language); }
 
 void RegisterSettingsViews(ComponentRegistry& registry) {
   registry.Register<UIMainSettingPageWidget>("UIMainSettingPageWidget");
   registry.Register<UILanguageNodeWidget>("UILanguageNodeWidget");
   registry.Register<UILanguageView>("UILanguageView");
-  ViewRegistry::Register<LanguageViewController>(ViewId::Language);
+  ViewRegistry::Register<LanguageViewController>(ViewIds::Language);
 }

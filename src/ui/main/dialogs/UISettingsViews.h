@@ -1,6 +1,6 @@
 #pragma once
 // The settings page (page 4 of the main view, UI_MAIN_SETTING_RECT) and the language popup
-// (ViewId::Language, UI_LANGUAGE) with its rows (UI_LANGUAGE_NODE).
+// (ViewIds::Language, UI_LANGUAGE) with its rows (UI_LANGUAGE_NODE).
 //
 // The page is an IMainPage (src/core/view/IMainPage.h) driven by the main view. The player's card
 // (UI_COMMON_PROFILE_SHORT) is reached through IProfileCard, which the short profile implements.

@@ -1,10 +1,10 @@
 #include "src/ui/main/dialogs/UIShowLogoView.h"
 
-#include "src/core/ViewId.h"
 #include "src/core/fx/ParticleMgr.h"
 #include "src/core/gameutil/Waits.h"
-#include "src/core/res/names/AudioName.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/res/names/AudioName/SOUND_LEVEL_WIN.h"
+#include "src/core/res/names/PrefabName/EFFECT_WIN_HIT.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/UIUtil.h"
@@ -20,7 +20,7 @@ void UIShowLogoView::OnInit() {
   if (engine::SkeletonAnimation* logo = logo_sg()) logo->Advance(0.f);  // its own state kept
   engine::Canvas* view = GetCanvas();
   if (engine::RectTransform* fx = effect_pos_rect()) {
-    particle_ = ParticleMgr::Instance().Spawn(PrefabName::EFFECT_WIN_HIT, glm::vec3(0.f), 0.f, false, fx->gameObject());
+    particle_ = ParticleMgr::Instance().Spawn(PrefabNames::EFFECT_WIN_HIT, glm::vec3(0.f), 0.f, false, fx->gameObject());
     if (engine::GameObject* root = Particle()) {
       root->transform().SetLocalPosition(glm::vec3(0.f));
       root->transform().SetLocalScale(glm::vec3(100.f));
@@ -63,7 +63,7 @@ void UIShowLogoView::OnClose() {
 void UIShowLogoView::PlayShow() { task_ = FrameTask::Start(ShowTask(engine::Ref<UIShowLogoView>(this))); }
 
 engine::Routine UIShowLogoView::ShowTask(engine::Ref<UIShowLogoView> self) {
-  SoundMgr::Instance().PlaySound(AudioName::SOUND_LEVEL_WIN, 0.01f, 1.f);
+  SoundMgr::Instance().PlaySound(AudioNames::SOUND_LEVEL_WIN, 0.01f, 1.f);
   if (UIShowLogoView* v = self.GetAlive())
     if (engine::SkeletonAnimation* logo = v->logo_sg()) {
       logo->ClearTracks();
@@ -85,8 +85,8 @@ void UIShowLogoView::Skip() {
 
 void UIShowLogoView::Finish() {
   task_.Reset();
-  SoundMgr::Instance().StopSound(AudioName::SOUND_LEVEL_WIN);
-  UIMgr::Instance().CloseView(ViewId::ShowLogo);
+  SoundMgr::Instance().StopSound(AudioNames::SOUND_LEVEL_WIN);
+  UIMgr::Instance().CloseView(ViewIds::ShowLogo);
 }
 
 void UIShowLogoView::OnCleanup() {
@@ -96,5 +96,5 @@ void UIShowLogoView::OnCleanup() {
 
 void RegisterShowLogo(ComponentRegistry& registry) {
   registry.Register<UIShowLogoView>("UIShowLogoView");
-  ViewRegistry::Register<ShowLogoViewController>(ViewId::ShowLogo);
+  ViewRegistry::Register<ShowLogoViewController>(ViewIds::ShowLogo);
 }

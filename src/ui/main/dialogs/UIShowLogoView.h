@@ -1,5 +1,5 @@
 #pragma once
-// The level-complete banner (ViewId::ShowLogo): shown when a level is won, before the victory
+// The level-complete banner (ViewIds::ShowLogo): shown when a level is won, before the victory
 // popup. The banner plays "appear", idles, plays "end" and the view closes itself after 3.6 s; a
 // burst particle plays behind it and the level-win sound plays. A tap ends it early.
 // Template ui_show_logo.json: "bg_img", "show_logo_pos_rect" (gets a canvas of its own),

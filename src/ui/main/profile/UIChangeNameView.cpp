@@ -3,10 +3,10 @@
 #include "engine/text/Utf8.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/GameEventId.h"
 #include "src/core/GameEvents.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnNameChange.h"
+#include "src/core/ids/view/ChangeName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/NameFilter.h"
 #include "src/core/util/GameUtilData.h"
@@ -79,7 +79,7 @@ void UIChangeNameView::OnCloseClick() {
   Close();
 }
 
-void UIChangeNameView::Close() { UIMgr::Instance().CloseView(ViewId::ChangeName); }
+void UIChangeNameView::Close() { UIMgr::Instance().CloseView(ViewIds::ChangeName); }
 
 void UIChangeNameView::ClearInput() {
   if (engine::InputField* input = name_tinput()) input->SetText("");
@@ -120,7 +120,7 @@ void UIChangeNameView::OnConfirmClick() {
   // Fire and forget: the service layer queues the save behind its login.
   VelmoraHelper::GetInstance().SaveData({VelmoraDefine::StringDataField{"Name", name}});
   if (!inputMode_) PlayerDataStore::SetInt(PlayerDataKey::ChangeNameCount, PlayerDataStore::GetInt(PlayerDataKey::ChangeNameCount) + 1);
-  ZEventSystem::DispatchEvent(GameEventId::OnNameChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnNameChange);
   Close();
 }
 
@@ -141,5 +141,5 @@ int UIChangeNameView::Utf16Length(std::string_view text) {
 void RegisterChangeNameView(ComponentRegistry& registry) {
   if (!registry.Has("InputField")) registry.Register<engine::InputField>("InputField");
   registry.Register<UIChangeNameView>("UIChangeNameView");
-  ViewRegistry::Register<ChangeNameViewController>(ViewId::ChangeName);
+  ViewRegistry::Register<ChangeNameViewController>(ViewIds::ChangeName);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The change-name popup (ViewId::ChangeName, UI_CHANGE_NAME). Input mode (the first name, asked
+// The change-name popup (ViewIds::ChangeName, UI_CHANGE_NAME). Input mode (the first name, asked
 // for by the rank page with the argument true) and change mode (from the short profile, no
 // argument) behave alike; only their texts differ, and only a change counts towards
 // PlayerDataKey::ChangeNameCount.

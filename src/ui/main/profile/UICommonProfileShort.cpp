@@ -1,11 +1,11 @@
 #include "src/ui/main/profile/UICommonProfileShort.h"
 
 #include "engine/text/RichText.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
+#include "src/core/ids/view/ChangeName.h"
+#include "src/core/ids/view/Profile.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_NODE.h"
 #include "src/core/ui/GoldName.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
@@ -15,7 +15,8 @@
 
 void UICommonProfileShort::Init(bool clickablePortrait, const std::function<ZEventListener*(engine::GameObject*)>& listenerGetter) {
   Bind();
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_PORTRAIT_NODE) : nullptr;
   engine::RectTransform* anchor = portrait_rect();
   engine::GameObject* go = tpl && anchor ? tpl->Instantiate(anchor->gameObject()) : nullptr;
   if (auto* node = go ? go->GetComponent<UIPortraitNode>() : nullptr) {
@@ -80,7 +81,7 @@ void UICommonProfileShort::RefreshEditButton() { binder_.SetActive(kEdit, Player
 
 void UICommonProfileShort::OnPortraitClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewId::Profile, {});
+  UIMgr::Instance().OpenView(ViewIds::Profile, {});
 }
 
 void UICommonProfileShort::OnNameClick() {
@@ -89,7 +90,7 @@ void UICommonProfileShort::OnNameClick() {
     if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast("ChangeNameAtMax", true);
     return;
   }
-  UIMgr::Instance().OpenView(ViewId::ChangeName, {});
+  UIMgr::Instance().OpenView(ViewIds::ChangeName, {});
 }
 
 void RegisterProfileShort(ComponentRegistry& registry) { registry.Register<UICommonProfileShort>("UICommonProfileShort"); }

@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/NewFrameCountChange.h"
+#include "src/core/ids/event/OnFrameChange.h"
+#include "src/core/ids/event/OnGoldPortraitChange.h"
+#include "src/core/ids/event/OnNameChange.h"
+#include "src/core/ids/event/OnPortraitChange.h"
+#include "src/core/ids/view/Profile.h"
+#include "src/core/ids/view/ProfileQuit.h"
+#include "src/core/ids/view/ShowBubble.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_PROFILE_SHORT.h"
+#include "src/core/res/names/PrefabName/UI_PROFILE_FRAME_NODE.h"
+#include "src/core/res/names/PrefabName/UI_PROFILE_PORTRAIT_NODE.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
@@ -18,9 +26,9 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
-#include "src/ui/widgets/Portraits.h"
 #include "src/ui/main/profile/UICommonProfileShort.h"
 #include "src/ui/widgets/BubbleParams.h"
+#include "src/ui/widgets/Portraits.h"
 
 namespace {
 using PDS = PlayerDataStore;
@@ -142,15 +150,15 @@ void UIProfileView::OnInit() {
   for (const std::string& p : AllPaths())
     if (p.size() > 5 && p.compare(p.size() - 5, 5, "_tmpu") == 0) T(p);
   ResMgr* res = ResMgr::InstanceIfAlive();
-  portraitTpl_ = res ? res->GetPrefab(PrefabName::UI_PROFILE_PORTRAIT_NODE) : nullptr;
-  frameTpl_ = res ? res->GetPrefab(PrefabName::UI_PROFILE_FRAME_NODE) : nullptr;
+  portraitTpl_ = res ? res->GetPrefab(PrefabNames::UI_PROFILE_PORTRAIT_NODE) : nullptr;
+  frameTpl_ = res ? res->GetPrefab(PrefabNames::UI_PROFILE_FRAME_NODE) : nullptr;
   if (portraitTpl_) portraitCell_ = RootSize(*portraitTpl_, portraitCell_);
   if (frameTpl_) frameCell_ = RootSize(*frameTpl_, frameCell_);
   BuildPortraitGrid();
   BuildFrameGrid();
 
   if (engine::RectTransform* pos = R("main_rect/profile_pos_rect")) {
-    std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabName::UI_COMMON_PROFILE_SHORT) : nullptr;
+    std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_COMMON_PROFILE_SHORT) : nullptr;
     engine::GameObject* go = tpl ? tpl->Instantiate(pos->gameObject()) : nullptr;
     if (auto* card = go ? go->GetComponent<UICommonProfileShort>() : nullptr) {
       card->Init(false, [](engine::GameObject* g) { return ZEventListener::Get(g); });
@@ -194,7 +202,7 @@ void UIProfileView::OnOpen() {
   ScrollToSelectedPortrait();
   if (UICommonProfileShort* card = profileShort()) card->Refresh();
   UserDataMgr::ClearNewFrames();
-  ZEventSystem::DispatchEvent(GameEventId::NewFrameCountChange);
+  ZEventSystem::DispatchEvent(GameEventIds::NewFrameCountChange);
 }
 
 int UIProfileView::Columns(float contentWidth, float cellWidth) {
@@ -303,7 +311,7 @@ void UIProfileView::OnFrameNodeClick(UIProfileFrameNode* node) {
   const float h = node->rect() ? node->rect()->size().y : 0.f;
   const glm::vec3 scale = GameUtil::GetScaleUpTo(&node->transform(), &transform());
   p.offset = {0.f, h / 2.f * scale.y};
-  UIMgr::Instance().OpenView(ViewId::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
 }
 
 bool UIProfileView::HasChanges() const { return portrait_ != PDS::GetInt(K::PortraitId) || frame_ != PDS::GetInt(K::FrameId); }
@@ -316,19 +324,19 @@ void UIProfileView::RefreshSaveButton() {
 
 void UIProfileView::Save() {
   PDS::SetInt(K::PortraitId, portrait_);
-  ZEventSystem::DispatchEvent(GameEventId::OnPortraitChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnPortraitChange);
   PDS::SetInt(K::FrameId, frame_);
-  ZEventSystem::DispatchEvent(GameEventId::OnFrameChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnFrameChange);
 }
 
 void UIProfileView::CloseProfile(bool checkChanges) {
   const bool ask = checkChanges && HasChanges();
   UIMgr& mgr = UIMgr::Instance();
   if (ask) mgr.HoldMask = true;
-  mgr.CloseView(ViewId::Profile);
+  mgr.CloseView(ViewIds::Profile);
   if (!ask) return;
   engine::Ref<UIProfileView> self(this);
-  mgr.OpenView(ViewId::ProfileQuit, {std::any(ActionWrapper{[self] {
+  mgr.OpenView(ViewIds::ProfileQuit, {std::any(ActionWrapper{[self] {
                  if (UIProfileView* v = self.GetAlive()) v->Save();
                }})});
   mgr.HoldMask = false;
@@ -421,18 +429,18 @@ void UIProfileView::ScrollToSelectedPortrait() {
 
 void ProfileViewController::Show() {
   ViewController::Show();
-  ZEventSystem::Register(GameEventId::OnNameChange, this, ZeventHandler(this, [this](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnNameChange, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (UIProfileView* v = view()) v->OnNameChange();
                          }));
-  ZEventSystem::Register(GameEventId::OnGoldPortraitChange, this, ZeventHandler(this, [this](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnGoldPortraitChange, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (UIProfileView* v = view()) v->OnGoldPortraitChange();
                          }));
 }
 
 void ProfileViewController::Hide() {
   ViewController::Hide();
-  ZEventSystem::Unregister(GameEventId::OnNameChange, this);
-  ZEventSystem::Unregister(GameEventId::OnGoldPortraitChange, this);
+  ZEventSystem::Unregister(GameEventIds::OnNameChange, this);
+  ZEventSystem::Unregister(GameEventIds::OnGoldPortraitChange, this);
 }
 
 // ---- the leave confirmation ----
@@ -462,7 +470,7 @@ void UIProfileQuitView::OnRefresh() {
   lang.SetText(T("main_rect/quit_btn/quit_tmpu"), "QuitQuitBtn");
 }
 
-void UIProfileQuitView::CloseSelf() { UIMgr::Instance().CloseView(ViewId::ProfileQuit); }
+void UIProfileQuitView::CloseSelf() { UIMgr::Instance().CloseView(ViewIds::ProfileQuit); }
 
 void UIProfileQuitView::OnSaveClick() {
   GameUtil::PlayButtonClick();
@@ -493,6 +501,6 @@ void RegisterProfileViews(ComponentRegistry& registry) {
   registry.Register<UIProfileQuitView>("UIProfileQuitView");
   registry.Register<UIProfilePortraitNode>("UIProfilePortraitNode");
   registry.Register<UIProfileFrameNode>("UIProfileFrameNode");
-  ViewRegistry::Register<ProfileViewController>(ViewId::Profile);
-  ViewRegistry::Register<ProfileQuitViewController>(ViewId::ProfileQuit);
+  ViewRegistry::Register<ProfileViewController>(ViewIds::Profile);
+  ViewRegistry::Register<ProfileQuitViewController>(ViewIds::ProfileQuit);
 }

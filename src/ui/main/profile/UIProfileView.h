@@ -1,9 +1,9 @@
 #pragma once
-// The profile view (ViewId::Profile, UI_PROFILE): the player picks a portrait and a frame on two
+// The profile view (ViewIds::Profile, UI_PROFILE): the player picks a portrait and a frame on two
 // grid pages (the third, badges, is not open yet) while a short profile previews the choice. The
 // choice is kept in the view until saved; saving stores PortraitId and FrameId and announces each
 // (OnPortraitChange, then OnFrameChange). Leaving with unsaved choices asks first through the
-// confirmation ViewId::ProfileQuit (UI_PROFILE_QUIT). The gold frame is locked without the
+// confirmation ViewIds::ProfileQuit (UI_PROFILE_QUIT). The gold frame is locked without the
 // gold-portrait privilege: a click on it shows a hint bubble and changes nothing.
 //
 // Grid nodes: UIProfilePortraitNode (UI_PROFILE_PORTRAIT_NODE) and UIProfileFrameNode

@@ -13,15 +13,21 @@
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
 #include "src/core/GameContext.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/OnRankDataResponse.h"
+#include "src/core/ids/view/ChangeName.h"
+#include "src/core/ids/view/ChangeTeamConfirm.h"
+#include "src/core/ids/view/ShowFuncBubble.h"
+#include "src/core/ids/view/TeamInfo.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_RANKING_TAB_NODE.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_RANK_NODE.h"
+#include "src/core/res/names/PrefabName/UI_MAIN_TEAM_RANK_NODE.h"
+#include "src/core/res/names/PrefabName/UI_PORTRAIT_NODE.h"
 #include "src/core/ui/GameUtilUI.h"
 #include "src/core/ui/GoldName.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -83,7 +89,7 @@ void UIMainRankNodeWidget::Bind() {
   BindRoot();
   engine::RectTransform* pos = portrait_rect();
   std::shared_ptr<PrefabTemplate> tpl =
-      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_PORTRAIT_NODE) : nullptr;
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_PORTRAIT_NODE) : nullptr;
   if (engine::GameObject* go = tpl && pos ? tpl->Instantiate(pos->gameObject()) : nullptr) {
     portrait_ = go->ref();
     if (UIPortraitNode* p = portrait()) p->Init(false, false);
@@ -273,7 +279,7 @@ void UIMainRankPageWidget::OnBind() {
   click(kPlayerTab, [](UIMainRankPageWidget* p) { p->OnPlayerTabClick(); });
   click(kTeamTab, [](UIMainRankPageWidget* p) { p->OnTeamTabClick(); });
 
-  playerRowTemplate_ = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_RANK_NODE) : nullptr;
+  playerRowTemplate_ = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_MAIN_RANK_NODE) : nullptr;
   if (playerRowTemplate_) {
     // The template's root size: measured on a copy that is dropped at once.
     if (engine::GameObject* probe = playerRowTemplate_->Instantiate(nullptr)) {
@@ -284,7 +290,7 @@ void UIMainRankPageWidget::OnBind() {
     Log::Error("UIMainRankPageWidget: no player row template");
   }
   teamRowTemplate_ =
-      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_TEAM_RANK_NODE) : nullptr;
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_MAIN_TEAM_RANK_NODE) : nullptr;
   if (teamRowTemplate_) {
     if (engine::GameObject* probe = teamRowTemplate_->Instantiate(nullptr)) {
       if (engine::RectTransform* r = RectOf(probe)) teamRowSize_ = r->sizeDelta();
@@ -301,7 +307,7 @@ void UIMainRankPageWidget::OnBind() {
 void UIMainRankPageWidget::CreateTab(bool isGlobal) {
   engine::RectTransform* parent = R("ranking_btn_rect/ranking_tab_rect");
   std::shared_ptr<PrefabTemplate> tpl =
-      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_MAIN_RANKING_TAB_NODE) : nullptr;
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_MAIN_RANKING_TAB_NODE) : nullptr;
   engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent->gameObject()) : nullptr;
   UIMainRankingTabNode* tab = go ? go->GetComponent<UIMainRankingTabNode>() : nullptr;
   if (!tab) return;
@@ -381,12 +387,12 @@ void UIMainRankPageWidget::SetVisible(bool visible) {
 void UIMainRankPageWidget::OnShown() { FrameTask::Start(PromptName()); }
 
 void UIMainRankPageWidget::SetListening(bool on) {
-  ZEventSystem::Unregister(GameEventId::OnRankDataResponse, this);
+  ZEventSystem::Unregister(GameEventIds::OnRankDataResponse, this);
   if (engine::ScrollRect* s = scroll(); s && scrollListener_) s->onValueChanged.Remove(scrollListener_);
   scrollListener_ = 0;
   if (!on) return;
   engine::Ref<UIMainRankPageWidget> self(this);
-  ZEventSystem::Register(GameEventId::OnRankDataResponse, this, ZeventHandler(this, [self](const engine::Args&) {
+  ZEventSystem::Register(GameEventIds::OnRankDataResponse, this, ZeventHandler(this, [self](const engine::Args&) {
                            if (auto* p = self.GetAlive()) p->OnRankDataResponse();
                          }));
   if (engine::ScrollRect* s = scroll())
@@ -712,14 +718,14 @@ void UIMainRankPageWidget::OnPlayerRowClick(PlayerRankRow* slot) {
                                         }});
   param.isDown = GameUtil::IsInUpperHalf(PageCanvas(), v ? v->portrait_rect() : nullptr);
   param.offset = {0.f, 40.f};
-  UIMgr::Instance().OpenView(ViewId::ShowFuncBubble, {std::any(param)});
+  UIMgr::Instance().OpenView(ViewIds::ShowFuncBubble, {std::any(param)});
 }
 
 engine::Routine UIMainRankPageWidget::OpenTeamInfo(std::string teamId) {
-  UIMgr::Instance().OpenView(ViewId::TeamInfo, {std::any(teamId)});
-  co_yield GameUtil::WaitViewClosed(ViewId::TeamInfo);
+  UIMgr::Instance().OpenView(ViewIds::TeamInfo, {std::any(teamId)});
+  co_yield GameUtil::WaitViewClosed(ViewIds::TeamInfo);
   co_yield engine::NextFrame();
-  co_yield GameUtil::WaitViewClosed(ViewId::ChangeTeamConfirm);
+  co_yield GameUtil::WaitViewClosed(ViewIds::ChangeTeamConfirm);
 }
 
 void UIMainRankPageWidget::SetLoading(bool on) { Show(O("async_go"), on); }
@@ -842,8 +848,8 @@ engine::Routine UIMainRankPageWidget::PromptName() {
   if (PDS::GetBool(K::HasInputName)) co_return;
   PDS::SetBool(K::HasInputName, true);
   if (PDS::GetInt(K::ChangeNameCount) != 0) co_return;
-  UIMgr::Instance().OpenView(ViewId::ChangeName, {std::any(true)});
-  co_yield GameUtil::WaitViewClosed(ViewId::ChangeName);
+  UIMgr::Instance().OpenView(ViewIds::ChangeName, {std::any(true)});
+  co_yield GameUtil::WaitViewClosed(ViewIds::ChangeName);
   RequestRank();
 }
 

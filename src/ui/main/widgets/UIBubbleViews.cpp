@@ -6,12 +6,15 @@
 
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/UISystem.h"
-#include "src/core/GameEventId.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnExcuteBubbleFuncOver.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/ids/view/ShowFuncBubble.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/res/names/PrefabName/UI_PROP_QUAD_ADD_FLAG.h"
+#include "src/core/res/names/PrefabName/UI_PROP_QUAD_WIDGET.h"
+#include "src/core/res/names/PrefabName/UI_SHOW_FUNC_BUBBLE_NODE.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/ui/ZEventListener.h"
@@ -77,9 +80,9 @@ void UIShowBubbleView::OnInit() {
   if (engine::RectTransform* r = rect()) viewSize_ = r->size();
   engine::Canvas* canvas = GetCanvas();
   camera_ = canvas ? canvas->worldCamera() : nullptr;
-  cellTemplate_ = Prefab(PrefabName::UI_PROP_QUAD_WIDGET);
+  cellTemplate_ = Prefab(PrefabNames::UI_PROP_QUAD_WIDGET);
   cellSize_ = WidgetUtil::TemplateSize(cellTemplate_.get()) * 0.8f;
-  plusTemplate_ = Prefab(PrefabName::UI_PROP_QUAD_ADD_FLAG);
+  plusTemplate_ = Prefab(PrefabNames::UI_PROP_QUAD_ADD_FLAG);
   plusSize_ = WidgetUtil::TemplateSize(plusTemplate_.get());
 }
 
@@ -91,7 +94,7 @@ void UIShowBubbleView::OnOpen() {
 void UIShowBubbleView::OnClose() { StopOpen(); }
 
 void UIShowBubbleView::OnTick() {
-  if (WidgetUtil::PrimaryPointerDown()) UIMgr::Instance().CloseView(ViewId::ShowBubble);
+  if (WidgetUtil::PrimaryPointerDown()) UIMgr::Instance().CloseView(ViewIds::ShowBubble);
   FollowTarget();
 }
 
@@ -309,7 +312,7 @@ void UIShowFuncBubbleNode::Localize() {
 }
 
 void UIShowFuncBubbleNode::OnClick() {
-  ZEventSystem::DispatchEvent(GameEventId::OnExcuteBubbleFuncOver);
+  ZEventSystem::DispatchEvent(GameEventIds::OnExcuteBubbleFuncOver);
   GameUtil::PlayButtonClick();
   if (!data_.action) return;
   try {
@@ -330,7 +333,7 @@ void UIShowFuncBubbleView::OnInit() {
   if (engine::RectTransform* r = rect()) viewWidth_ = r->size().x;
   engine::Canvas* canvas = GetCanvas();
   camera_ = canvas ? canvas->worldCamera() : nullptr;
-  buttonTemplate_ = Prefab(PrefabName::UI_SHOW_FUNC_BUBBLE_NODE);
+  buttonTemplate_ = Prefab(PrefabNames::UI_SHOW_FUNC_BUBBLE_NODE);
   buttonSize_ = WidgetUtil::TemplateSize(buttonTemplate_.get());
   if (engine::GameObject* bg = bg_close_go()) {
     engine::Ref<UIShowFuncBubbleView> self(this);
@@ -423,8 +426,8 @@ void UIShowFuncBubbleView::LayoutNodes(float cw, float ch) {
   }
 }
 
-void UIShowFuncBubbleView::OnFuncDone() { UIMgr::Instance().CloseView(ViewId::ShowFuncBubble); }
-void UIShowFuncBubbleView::Close() { UIMgr::Instance().CloseView(ViewId::ShowFuncBubble); }
+void UIShowFuncBubbleView::OnFuncDone() { UIMgr::Instance().CloseView(ViewIds::ShowFuncBubble); }
+void UIShowFuncBubbleView::Close() { UIMgr::Instance().CloseView(ViewIds::ShowFuncBubble); }
 
 void UIShowFuncBubbleView::PlayOpen() {
   if (popIn_) popIn_->Kill(false);
@@ -443,13 +446,15 @@ void ShowFuncBubbleViewController::SetArgs(const engine::Args& args) {
 }
 
 ShowFuncBubbleViewController::~ShowFuncBubbleViewController() {
-  ZEventSystem::Unregister(GameEventId::OnExcuteBubbleFuncOver, this);
+  ZEventSystem::Unregister(GameEventIds::OnExcuteBubbleFuncOver, this);
 }
 
 void ShowFuncBubbleViewController::OnVisibleChanged(bool visible) {
   ViewController::OnVisibleChanged(visible);
-  if (visible) ZEventSystem::Register(GameEventId::OnExcuteBubbleFuncOver, this, ZeventHandler(this, &ShowFuncBubbleViewController::OnFuncDone));
-  else ZEventSystem::Unregister(GameEventId::OnExcuteBubbleFuncOver, this);
+  if (visible)
+    ZEventSystem::Register(GameEventIds::OnExcuteBubbleFuncOver, this,
+                           ZeventHandler(this, &ShowFuncBubbleViewController::OnFuncDone));
+  else ZEventSystem::Unregister(GameEventIds::OnExcuteBubbleFuncOver, this);
 }
 
 void ShowFuncBubbleViewController::OnFuncDone(const engine::Args&) {
@@ -460,6 +465,6 @@ void RegisterBubbleViews(ComponentRegistry& registry) {
   registry.Register<UIShowBubbleView>("UIShowBubbleView");
   registry.Register<UIShowFuncBubbleView>("UIShowFuncBubbleView");
   registry.Register<UIShowFuncBubbleNode>("UIShowFuncBubbleNode");
-  ViewRegistry::Register<ShowBubbleViewController>(ViewId::ShowBubble);
-  ViewRegistry::Register<ShowFuncBubbleViewController>(ViewId::ShowFuncBubble);
+  ViewRegistry::Register<ShowBubbleViewController>(ViewIds::ShowBubble);
+  ViewRegistry::Register<ShowFuncBubbleViewController>(ViewIds::ShowFuncBubble);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The two speech-bubble popups that point at an object on screen:
-//  - UIShowBubbleView (ViewId::ShowBubble): a hint text or a row of rewards joined by plus signs;
+//  - UIShowBubbleView (ViewIds::ShowBubble): a hint text or a row of rewards joined by plus signs;
 //    any press closes it.
-//  - UIShowFuncBubbleView (ViewId::ShowFuncBubble): coloured action buttons in rows of up to four;
+//  - UIShowFuncBubbleView (ViewIds::ShowFuncBubble): coloured action buttons in rows of up to four;
 //    a button closes the bubble and runs its action, a press elsewhere closes it and still reaches
 //    what lies under it.
 // Both are opened with their parameter (src/ui/widgets/BubbleParams.h) as the only argument.

@@ -9,12 +9,12 @@
 #include "engine/ui/UISystem.h"
 #include "src/core/FrameTask.h"
 #include "src/core/Log.h"
-#include "src/core/ViewId.h"
 #include "src/core/gameutil/RandomPicks.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/view/ShowFly.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/res/ResNameFwd.h"
+#include "src/core/res/names/PrefabName/UI_SHOW_FLY_ELEMENT.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/gameutil/GameUtilItems.h"
 
@@ -29,7 +29,7 @@ void UIShowFlyElement::SetIcon(std::shared_ptr<engine::Sprite> sprite) {
 }
 
 void UIShowFlyElement::SetIconByName(SpriteName name) {
-  if (name == SpriteName::None) {
+  if (name == SpriteNames::None) {
     SetIcon(nullptr);
     return;
   }
@@ -69,7 +69,8 @@ UIShowFlyElement* UIShowFlyView::TakeElement() {
     e->gameObject()->SetActive(true);
     return e;
   }
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_SHOW_FLY_ELEMENT) : nullptr;
+  std::shared_ptr<PrefabTemplate> tpl =
+      ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_SHOW_FLY_ELEMENT) : nullptr;
   engine::RectTransform* parent = rect_.GetAlive() ? rect_.GetAlive() : rect();
   engine::GameObject* go = tpl && parent ? tpl->Instantiate(parent->gameObject()) : nullptr;
   UIShowFlyElement* e = go ? go->GetComponent<UIShowFlyElement>() : nullptr;
@@ -194,5 +195,5 @@ FlyHandle UIShowFlyView::Fly(const ShowFlyParam& param) {
 void RegisterShowFly(ComponentRegistry& registry) {
   if (!registry.Has("UIShowFlyView")) registry.Register<UIShowFlyView>("UIShowFlyView");
   if (!registry.Has("UIShowFlyElement")) registry.Register<UIShowFlyElement>("UIShowFlyElement");
-  ViewRegistry::Register<ShowFlyViewController>(ViewId::ShowFly);
+  ViewRegistry::Register<ShowFlyViewController>(ViewIds::ShowFly);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The fly-items effect: a full-screen overlay (ViewId::ShowFly, a standing view opened after every
+// The fly-items effect: a full-screen overlay (ViewIds::ShowFly, a standing view opened after every
 // scene switch) that flies copies of an item's icon from one screen point to another, one after
 // the other, along a Bezier curve or as a pop-in followed by a straight move. Callers go through
 // GameUtil::ShowFly (src/player/gameutil/ShowFly.h), which this subsystem's Install connects.
@@ -43,7 +43,7 @@ class UIShowFlyElement : public UIShowFlyElementBinder {
  public:
   // Sets the image's sprite at its native size (none: an empty image).
   void SetIcon(std::shared_ptr<engine::Sprite> sprite);
-  // -1 (SpriteName::None) clears the sprite; any other value takes it from the catalogue.
+  // -1 (SpriteNames::None) clears the sprite; any other value takes it from the catalogue.
   void SetIconByName(SpriteName name);
 };
 

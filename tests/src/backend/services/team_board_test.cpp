@@ -3,7 +3,16 @@
 
 #include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
-#include "src/core/GameEventId.h"
+#include "src/core/ids/event/OnGiveTeamHelpOver.h"
+#include "src/core/ids/event/OnLeaveTeamSuccess.h"
+#include "src/core/ids/event/OnMainPop.h"
+#include "src/core/ids/event/OnQueryUserTeamDataResult.h"
+#include "src/core/ids/event/OnRankDataResponse.h"
+#include "src/core/ids/event/OnRefreshFreeLife.h"
+#include "src/core/ids/event/OnRefreshTeamHint.h"
+#include "src/core/ids/event/OnRefreshTeamMsg.h"
+#include "src/core/ids/event/OnSearchTeamEmpty.h"
+#include "src/core/ids/event/OnTeamStateChange.h"
 
 namespace services_test {
 namespace {
@@ -159,7 +168,7 @@ TEST_F(Board, LocalChangesOfHelpRequestsAndGivingHelp) {
   int owner = 0;
   GameEvents::On<GameEvents::OnGiveTeamHelpOver>(&owner, [&](const GameEvents::OnGiveTeamHelpOver&) { ++over; });
   ASSERT_TRUE(Run(*layer, layer->GiveTeamHelp(m.Id, false)));
-  ZEventSystem::Unregister(GameEventId::OnGiveTeamHelpOver, &owner);
+  ZEventSystem::Unregister(GameEventIds::OnGiveTeamHelpOver, &owner);
   EXPECT_EQ(layer->calls.back(), "give:0");
   EXPECT_EQ(over, 0);
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t.Id == m.Id; });
@@ -371,11 +380,10 @@ namespace {
 
 // The game's hooks turn results into events; a table of hook calls and the events they dispatch.
 TEST_F(Services, TheGamesHooksDispatchTheirEvents) {
-  const GameEventId ids[] = {GameEventId::OnRefreshTeamMsg, GameEventId::OnRefreshTeamHint,
-                             GameEventId::OnRankDataResponse, GameEventId::OnRefreshFreeLife,
-                             GameEventId::OnLeaveTeamSuccess, GameEventId::OnTeamStateChange,
-                             GameEventId::OnSearchTeamEmpty, GameEventId::OnQueryUserTeamDataResult,
-                             GameEventId::OnMainPop};
+  const GameEventId ids[] = {
+      GameEventIds::OnRefreshTeamMsg,  GameEventIds::OnRefreshTeamHint,         GameEventIds::OnRankDataResponse,
+      GameEventIds::OnRefreshFreeLife, GameEventIds::OnLeaveTeamSuccess,        GameEventIds::OnTeamStateChange,
+      GameEventIds::OnSearchTeamEmpty, GameEventIds::OnQueryUserTeamDataResult, GameEventIds::OnMainPop};
   std::vector<std::string> seen;
   int owner = 0;
   for (GameEventId id : ids)

@@ -3,8 +3,12 @@
 // the lock-chain link of an elimination and the desktop camera keys.
 #include <map>
 
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/FlyGameStar.h"
+#include "src/core/ids/event/OnGameComboChange.h"
+#include "src/core/ids/event/OnGuideUseShuffle.h"
+#include "src/core/ids/event/OnShowCombo.h"
+#include "src/core/ids/event/OnShowFreezeTime.h"
 #include "src/levels/GameConst.h"
 #include "tests/src/board/controller/ControllerFixture.h"
 #include "tests/support/ScriptedPlayer.h"
@@ -57,7 +61,7 @@ class PlayLoopTest : public ControllerTest {
 
 TEST_F(PlayLoopTest, ComboStepsTheirWindowsStarsAndCap) {
   StartPlaying();
-  Events ev{GameEventId::FlyGameStar, GameEventId::OnGameComboChange, GameEventId::OnShowCombo};
+  Events ev{GameEventIds::FlyGameStar, GameEventIds::OnGameComboChange, GameEventIds::OnShowCombo};
   // Step n of a combo (1-based): the window it gets, the stars of the elimination that makes it.
   struct Step {
     int step;
@@ -72,14 +76,14 @@ TEST_F(PlayLoopTest, ComboStepsTheirWindowsStarsAndCap) {
       gc->AddCombo();
       ++done;
     }
-    EXPECT_EQ(engine::ArgAt<int>(ev.last[GameEventId::FlyGameStar], 1), s.stars) << "step " << s.step;
+    EXPECT_EQ(engine::ArgAt<int>(ev.last[GameEventIds::FlyGameStar], 1), s.stars) << "step " << s.step;
     EXPECT_EQ(gc->ComboTimer, glm::vec2(s.window)) << "step " << s.step;
     EXPECT_EQ(gc->Combo, std::min(s.step, 20)) << "step " << s.step;
   }
   EXPECT_EQ(gc->ComboSteps, 21);
   EXPECT_EQ(gc->ComboRuns, 1) << "the 21st step of one combo starts no run";
   EXPECT_EQ(gc->MaxCombo, 20);
-  EXPECT_EQ(ev.count[GameEventId::OnGameComboChange], 21);
+  EXPECT_EQ(ev.count[GameEventIds::OnGameComboChange], 21);
   // Without a HUD the stars count as they fly: 1 + 2*3 + 3*17.
   EXPECT_EQ(gc->Stars, 1 + 2 * 3 + 3 * 17);
   EXPECT_TRUE(Logged("连击20次！"));
@@ -87,23 +91,23 @@ TEST_F(PlayLoopTest, ComboStepsTheirWindowsStarsAndCap) {
   // The double star doubles a flight.
   gc->DoubleStar = true;
   gc->FlyStar(glm::vec3(0.f));
-  EXPECT_EQ(engine::ArgAt<int>(ev.last[GameEventId::FlyGameStar], 1), 6);
+  EXPECT_EQ(engine::ArgAt<int>(ev.last[GameEventIds::FlyGameStar], 1), 6);
   // The combo display needs two.
   gc->ShowCombo(glm::vec3(0.f), 1);
-  EXPECT_EQ(ev.count[GameEventId::OnShowCombo], 0);
+  EXPECT_EQ(ev.count[GameEventIds::OnShowCombo], 0);
   gc->ShowCombo(glm::vec3(0.f), 2);
-  EXPECT_EQ(ev.count[GameEventId::OnShowCombo], 1);
-  EXPECT_EQ(engine::ArgAt<int>(ev.last[GameEventId::OnShowCombo], 0), 2);
+  EXPECT_EQ(ev.count[GameEventIds::OnShowCombo], 1);
+  EXPECT_EQ(engine::ArgAt<int>(ev.last[GameEventIds::OnShowCombo], 0), 2);
 
   // The window runs out in play: the combo ends, once.
-  const int changes = ev.count[GameEventId::OnGameComboChange];
+  const int changes = ev.count[GameEventIds::OnGameComboChange];
   harness->Step(9, 0.5f);
   EXPECT_EQ(gc->Combo, 20) << "5 s of window are not over after 4.5 s";
   harness->Step(2, 0.5f);
   EXPECT_EQ(gc->Combo, 0);
   EXPECT_EQ(gc->ComboTimer.x, 0.f);
   EXPECT_TRUE(Logged("连击中断"));
-  EXPECT_EQ(ev.count[GameEventId::OnGameComboChange], changes + 1);
+  EXPECT_EQ(ev.count[GameEventIds::OnGameComboChange], changes + 1);
   // The next step starts a new run with the first window.
   gc->AddCombo();
   EXPECT_EQ(gc->ComboRuns, 2);
@@ -112,7 +116,7 @@ TEST_F(PlayLoopTest, ComboStepsTheirWindowsStarsAndCap) {
 
 TEST_F(PlayLoopTest, TheCountdownStopsAtZeroTheFreezeAndPauseHoldItAndTimeUpLoses) {
   StartPlaying();
-  Events ev{GameEventId::OnShowFreezeTime};
+  Events ev{GameEventIds::OnShowFreezeTime};
   // Paused or during a guide the clock stands still.
   const float left = gc->TimeLeft, used = gc->TimeUsed;
   gc->PauseCount = 1;
@@ -130,8 +134,8 @@ TEST_F(PlayLoopTest, TheCountdownStopsAtZeroTheFreezeAndPauseHoldItAndTimeUpLose
   EXPECT_NEAR(gc->FreezeTime, 0.5f, 1e-5f);
   harness->Step(2, 0.5f);
   EXPECT_EQ(gc->FreezeTime, 0.f);
-  EXPECT_EQ(ev.count[GameEventId::OnShowFreezeTime], 1);
-  EXPECT_FALSE(engine::ArgAt<bool>(ev.last[GameEventId::OnShowFreezeTime], 0, true));
+  EXPECT_EQ(ev.count[GameEventIds::OnShowFreezeTime], 1);
+  EXPECT_FALSE(engine::ArgAt<bool>(ev.last[GameEventIds::OnShowFreezeTime], 0, true));
   EXPECT_NEAR(gc->TimeLeft, left - 0.5f, 1e-4f) << "the frame that ended the freeze counts down the next";
 
   // A frame longer than the time left ends the countdown at exactly 0.
@@ -157,7 +161,7 @@ TEST_F(PlayLoopTest, ADeadEndLosesBeforeTheShuffleIsUnlockedAndGuidesToItAfter) 
   for (const Case& c : cases) {
     PDS::SetInt(K::CurLevel, c.curLevel);
     StartPlaying();
-    Events ev{GameEventId::OnGuideUseShuffle};
+    Events ev{GameEventIds::OnGuideUseShuffle};
     FillFronts();
     lines.clear();
     gc->RequestDeadEndCheck();
@@ -166,13 +170,13 @@ TEST_F(PlayLoopTest, ADeadEndLosesBeforeTheShuffleIsUnlockedAndGuidesToItAfter) 
     EXPECT_TRUE(Logged("检查死局，空格数:0")) << c.curLevel;
     EXPECT_TRUE(Logged("死局！！！！！！！！！！！！！！")) << c.curLevel;
     EXPECT_EQ(gc->State, c.noMove ? GameState::Lose : GameState::Play) << c.curLevel;
-    EXPECT_EQ(ev.count[GameEventId::OnGuideUseShuffle], c.noMove ? 0 : 1) << c.curLevel;
+    EXPECT_EQ(ev.count[GameEventIds::OnGuideUseShuffle], c.noMove ? 0 : 1) << c.curLevel;
     EXPECT_EQ(gc->DeadEndChecksPending, 0);
     if (!c.noMove) {
       // The guided shuffle could not start: the dead end is found again on the next frame.
       gc->ShuffleRefused();
       Step();
-      EXPECT_EQ(ev.count[GameEventId::OnGuideUseShuffle], 2) << c.curLevel;
+      EXPECT_EQ(ev.count[GameEventIds::OnGuideUseShuffle], 2) << c.curLevel;
     }
   }
 }

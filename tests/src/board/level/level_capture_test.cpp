@@ -15,10 +15,16 @@
 #include "src/board/Goods.h"
 #include "src/board/GoodsView.h"
 #include "src/board/LevelRevivePortImpl.h"
-#include "src/core/ViewId.h"
 #include "src/core/data/DataFileLoader.h"
 #include "src/core/fx/ParticleMgr.h"
-#include "src/core/res/names/PrefabName.h"
+#include "src/core/ids/view/NoMove.h"
+#include "src/core/ids/view/TimeUp.h"
+#include "src/core/ids/view/Victory.h"
+#include "src/core/res/names/PrefabName/EFFECT_BOTTOM_PROP2_END.h"
+#include "src/core/res/names/PrefabName/EFFECT_BOTTOM_PROP2_LOOP.h"
+#include "src/core/res/names/PrefabName/EFFECT_BOX_POSUI.h"
+#include "src/core/res/names/PrefabName/EFFECT_JINSE_POSUI.h"
+#include "src/core/res/names/PrefabName/EFFECT_SUOLIAN_PODUI.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -169,16 +175,16 @@ TEST_F(LevelCaptureTest, TheTimeUpAndNoMovePopupsOverTheBoard) {
   gc->FreeRevive = false;
   gc->Stars = 12;
   UIMgr& ui = UIMgr::Instance();
-  for (ViewId id : {ViewId::TimeUp, ViewId::NoMove}) {
+  for (ViewId id : {ViewIds::TimeUp, ViewIds::NoMove}) {
     ASSERT_TRUE(ui.OpenView(id));
     harness->StepUntil([&] { return ui.IsViewOpen(id) && !ui.GetController(id)->IsBusy; }, 400);
     harness->Step(10);
     // The no-move popup is shown on its loss panel (the close button's first step).
-    if (id == ViewId::NoMove) {
+    if (id == ViewIds::NoMove) {
       ui.GetView<UINoMoveView>(id)->OnCloseClick();
       harness->Step(40);
     }
-    EXPECT_TRUE(harness->CapturePng(kArtifacts + (id == ViewId::TimeUp ? "/popup_time_up.png" : "/popup_no_move.png")));
+    EXPECT_TRUE(harness->CapturePng(kArtifacts + (id == ViewIds::TimeUp ? "/popup_time_up.png" : "/popup_no_move.png")));
     ui.CloseView(id);
     harness->StepUntil([&] { return !ui.IsViewOpen(id); }, 200);
   }
@@ -195,15 +201,15 @@ TEST_F(LevelCaptureTest, TheVictoryPopupOverTheBoard) {
   Start(Level(4));
   gc->Stars = 5;
   UIMgr& ui = UIMgr::Instance();
-  ASSERT_TRUE(ui.OpenView(ViewId::Victory, engine::Args{false, 5}));
-  harness->StepUntil([&] { return ui.IsViewOpen(ViewId::Victory) && !ui.GetController(ViewId::Victory)->IsBusy; }, 400);
-  auto* v = ui.GetView<UIVictoryView>(ViewId::Victory);
+  ASSERT_TRUE(ui.OpenView(ViewIds::Victory, engine::Args{false, 5}));
+  harness->StepUntil([&] { return ui.IsViewOpen(ViewIds::Victory) && !ui.GetController(ViewIds::Victory)->IsBusy; }, 400);
+  auto* v = ui.GetView<UIVictoryView>(ViewIds::Victory);
   ASSERT_TRUE(v && v->videoOffered());
   ASSERT_TRUE(harness->StepUntil([&] { return v->currentIndex() == 2; }, 400));
   EXPECT_EQ(v->ad_star_count_tmpu()->text(), "15");
   EXPECT_TRUE(harness->CapturePng(kArtifacts + "/popup_victory.png"));
-  ui.CloseView(ViewId::Victory);
-  harness->StepUntil([&] { return !ui.IsViewOpen(ViewId::Victory); }, 200);
+  ui.CloseView(ViewIds::Victory);
+  harness->StepUntil([&] { return !ui.IsViewOpen(ViewIds::Victory); }, 200);
 }
 
 // The board's own effects a tenth of a second in (a look by eye): a cleared match, a gift goods
@@ -216,9 +222,8 @@ TEST_F(LevelCaptureTest, TheBoardsOwnEffectsDrawWhereTheyPlay) {
   for (GoodsBox* b : gc->Boxes)
     for (int slot = 0; slot < 3; ++slot)
       if (Goods* g = b->GetGoods(0, slot); g && g->HasView()) goods.push_back(g);
-  const PrefabName effects[] = {PrefabName::EFFECT_BOX_POSUI, PrefabName::EFFECT_JINSE_POSUI,
-                                PrefabName::EFFECT_SUOLIAN_PODUI, PrefabName::EFFECT_BOTTOM_PROP2_LOOP,
-                                PrefabName::EFFECT_BOTTOM_PROP2_END};
+  const PrefabName effects[] = {PrefabNames::EFFECT_BOX_POSUI, PrefabNames::EFFECT_JINSE_POSUI, PrefabNames::EFFECT_SUOLIAN_PODUI,
+                                PrefabNames::EFFECT_BOTTOM_PROP2_LOOP, PrefabNames::EFFECT_BOTTOM_PROP2_END};
   ASSERT_GE(goods.size(), std::size(effects) * 2 + 1);
   // The pixels of a small square around a goods' centre.
   struct Spot { glm::ivec2 screen; std::vector<glm::u8vec4> before; };

@@ -3,9 +3,13 @@
 // the popups that follow: the victory waits for idle boxes and the HUD's busy gate behind the logo,
 // a lava loss shows the lava view before the fail popup.
 #include "platform/SDKInterface.h"
-#include "src/core/ViewId.h"
-#include "src/core/view/UIMgr.h"
+#include "src/core/ids/view/Fail.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/LavaActivity.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/ids/view/Victory.h"
 #include "src/core/view/StandInView.h"
+#include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/events/lava/LavaViews.h"
@@ -251,8 +255,8 @@ class LevelPopupsTest : public LevelEventsTest {
     ViewRegistry::Clear();
     RegisterUiLevelViews(ComponentRegistry::Instance());
     RegisterLavaViews(ComponentRegistry::Instance());
-    RegisterStandIn<LogoView, LogoController>(ComponentRegistry::Instance(), ViewId::ShowLogo, "UIShowLogoView");
-    ViewRegistry::Register<VictoryRecorder>(ViewId::Victory);
+    RegisterStandIn<LogoView, LogoController>(ComponentRegistry::Instance(), ViewIds::ShowLogo, "UIShowLogoView");
+    ViewRegistry::Register<VictoryRecorder>(ViewIds::Victory);
     VictoryRecorder::lastArgs.clear();
     UIViewRoot::Build();
     Port<LevelHudGate>::Install(&gate);
@@ -271,7 +275,7 @@ class LevelPopupsTest : public LevelEventsTest {
 TEST_F(LevelPopupsTest, TheVictoryWaitsForIdleBoxesAndTheHudBehindTheLogoAndAFailedLavaClimbShowsFirst) {
   events.cup = true;
   Play(4, levels::LevelDifficulty::Normal);
-  UIMgr::Instance().OpenView(ViewId::Game, {});
+  UIMgr::Instance().OpenView(ViewIds::Game, {});
   gc->Stars = 5;
   // The last triples are still playing when the win test passes.
   Goods* playing = nullptr;
@@ -284,30 +288,30 @@ TEST_F(LevelPopupsTest, TheVictoryWaitsForIdleBoxesAndTheHudBehindTheLogoAndAFai
   gc->EndLevel(true);
   EXPECT_EQ(PDS::GetInt(K::CurLevel), 5) << "booked at once";
   Step(45);
-  EXPECT_FALSE(Open(ViewId::ShowLogo)) << "the goods still play";
+  EXPECT_FALSE(Open(ViewIds::ShowLogo)) << "the goods still play";
   playing->MainTween.reset();
   Step(10);
-  EXPECT_FALSE(Open(ViewId::ShowLogo)) << "the HUD is busy";
+  EXPECT_FALSE(Open(ViewIds::ShowLogo)) << "the HUD is busy";
   gate.busy = false;
   Step(3);
-  ASSERT_TRUE(Open(ViewId::ShowLogo));
+  ASSERT_TRUE(Open(ViewIds::ShowLogo));
   EXPECT_TRUE(UIMgr::Instance().HoldMask);
-  EXPECT_FALSE(Open(ViewId::Victory));
-  Close(ViewId::ShowLogo);
-  ASSERT_TRUE(Open(ViewId::Victory));
+  EXPECT_FALSE(Open(ViewIds::Victory));
+  Close(ViewIds::ShowLogo);
+  ASSERT_TRUE(Open(ViewIds::Victory));
   EXPECT_FALSE(UIMgr::Instance().HoldMask);
   EXPECT_EQ(engine::ArgAt<bool>(VictoryRecorder::lastArgs, 0, true), false) << "no lava";
   EXPECT_EQ(engine::ArgAt<int>(VictoryRecorder::lastArgs, 1), 5);
   EXPECT_EQ(events.cupSteps, 1) << "the cup counted: its multiplier steps on";
-  Close(ViewId::Victory);
+  Close(ViewIds::Victory);
 
   // A loss while the lava climb runs: its view in fail mode, then the fail popup.
   lava.running = true;
   Play(4, levels::LevelDifficulty::Normal);
   gc->EndLevel(false);
   Step(2);
-  ASSERT_TRUE(Open(ViewId::LavaActivity));
-  EXPECT_FALSE(Open(ViewId::Fail));
-  Close(ViewId::LavaActivity);
-  EXPECT_TRUE(Open(ViewId::Fail));
+  ASSERT_TRUE(Open(ViewIds::LavaActivity));
+  EXPECT_FALSE(Open(ViewIds::Fail));
+  Close(ViewIds::LavaActivity);
+  EXPECT_TRUE(Open(ViewIds::Fail));
 }

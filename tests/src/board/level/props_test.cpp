@@ -9,9 +9,9 @@
 #include "engine/anim/LineRenderer.h"
 #include "src/board/BoxKinds.h"
 #include "src/board/PropRecords.h"
-#include "src/core/GameEventId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/fx/ParticleMgr.h"
+#include "src/core/ids/event/OnShowFreezeTime.h"
 #include "tests/src/board/level/LevelTestSupport.h"
 
 namespace {
@@ -148,7 +148,7 @@ TEST_F(PropsTest, RandomGoodsComeFromEveryBoxAndAreCutToTheirCount) {
 
 TEST_F(PropsTest, AFreezeRunsOnceAtATimeAndOnlyInPlay) {
   std::vector<bool> shown;
-  ZEventSystem::Register(GameEventId::OnShowFreezeTime, this,
+  ZEventSystem::Register(GameEventIds::OnShowFreezeTime, this,
                          ZeventHandler(this, [&](const engine::Args& a) { shown.push_back(engine::ArgAt<bool>(a, 0)); }));
   Start(Level(2));
   gc->State = GameState::Play;
@@ -163,7 +163,7 @@ TEST_F(PropsTest, AFreezeRunsOnceAtATimeAndOnlyInPlay) {
   EXPECT_FALSE(gc->UseFreeze());
   EXPECT_FALSE(gc->UseShuffle()) << "no shuffle while a time-up popup is up";
   EXPECT_EQ(shown, (std::vector<bool>{true, false}));
-  ZEventSystem::Unregister(GameEventId::OnShowFreezeTime, this);
+  ZEventSystem::Unregister(GameEventIds::OnShowFreezeTime, this);
 }
 
 TEST_F(PropsTest, AShuffleKeepsEveryGoodsAndItsMarksAndTheSingleBoxesOfLegacyLevels) {

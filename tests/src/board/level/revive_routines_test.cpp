@@ -5,9 +5,13 @@
 #include <functional>
 
 #include "src/board/LevelHold.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/ids/event/OnHandlePreProp.h"
+#include "src/core/ids/event/OnRefreshDuration.h"
+#include "src/core/ids/view/GuideEntity.h"
+#include "src/core/ids/view/GuideProp.h"
+#include "src/core/ids/view/GuideTime.h"
+#include "src/core/ids/view/UnlockProp.h"
+#include "src/core/res/names/SpriteName/UI_CROWN_LV_CROWN_3.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -46,9 +50,9 @@ class RoutinesTest : public LevelTest {
     LevelTest::SetUp();
     ViewRegistry::Clear();
     RegisterUiLevelViews(ComponentRegistry::Instance());
-    ViewRegistry::Register<UnlockPropRecorder>(ViewId::UnlockProp);
-    ViewRegistry::Register<OpenCounter<UIGuidePropView>>(ViewId::GuideProp);
-    ViewRegistry::Register<OpenCounter<UIGuideTimeView>>(ViewId::GuideTime);
+    ViewRegistry::Register<UnlockPropRecorder>(ViewIds::UnlockProp);
+    ViewRegistry::Register<OpenCounter<UIGuidePropView>>(ViewIds::GuideProp);
+    ViewRegistry::Register<OpenCounter<UIGuideTimeView>>(ViewIds::GuideTime);
     UnlockPropRecorder::lastArgs.clear();
     OpenCounter<UIGuidePropView>::opens = OpenCounter<UIGuideTimeView>::opens = 0;
     UIViewRoot::Build();
@@ -137,7 +141,7 @@ TEST_F(ReviveTest, TheHintDelayIsRangeCheckedAndFallsBackToThePackagedRow) {
 TEST_F(ReviveTest, TheClockAddsItsSecondsOneByOneAndAReviveCountsOnNormalLevelsOnly) {
   Start(Level(4));
   int refreshes = 0;
-  ZEventSystem::Register(GameEventId::OnRefreshDuration, this, ZeventHandler(this, [&](const engine::Args&) { ++refreshes; }));
+  ZEventSystem::Register(GameEventIds::OnRefreshDuration, this, ZeventHandler(this, [&](const engine::Args&) { ++refreshes; }));
   // The countdown runs meanwhile: what it took is in TimeUsed.
   const float before = gc->TimeLeft + gc->TimeUsed;
   FrameTaskRef task = gc->StartBoardRoutine(gc->AddTimeRoutine(60));
@@ -150,7 +154,7 @@ TEST_F(ReviveTest, TheClockAddsItsSecondsOneByOneAndAReviveCountsOnNormalLevelsO
   gc->StartBoardRoutine(gc->AddTimeRoutine(0));
   Step(5);
   EXPECT_EQ(refreshes, 60);
-  ZEventSystem::Unregister(GameEventId::OnRefreshDuration, this);
+  ZEventSystem::Unregister(GameEventIds::OnRefreshDuration, this);
 
   for (auto [kind, counted] : {std::pair{LevelKind::Normal, 1}, {LevelKind::Challenge, 0}, {LevelKind::Round, 0}, {LevelKind::Try, 0}}) {
     PDS::SetInt(K::ReviveCount, 0);
@@ -204,7 +208,8 @@ TEST_F(ReviveTest, TheCollectDisplayListsWhatAGiveUpLosesAtMostFour) {
     }
     EXPECT_EQ(kinds, c.kinds) << c.what;
   }
-  EXPECT_EQ(CollectShowData(CollectShowKind::Crown, 3).Sprite, ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_CROWN_LV_CROWN_3));
+  EXPECT_EQ(CollectShowData(CollectShowKind::Crown, 3).Sprite,
+            ResMgr::InstanceIfAlive()->GetSprite(SpriteNames::UI_CROWN_LV_CROWN_3));
   EXPECT_EQ(CollectShowData(CollectShowKind::Star, 4).Count, 4);
 
   // Every source at once on a round: stars, collect, season, cup stay; the rest is cut.
@@ -270,64 +275,64 @@ TEST_F(RoutinesTest, EachLevelGetsItsGuideAndTheUnlockStepHoldsTheLevelUntilItsP
   // Level 1: the entity guide, waited for until its view closes.
   Start(Level(1));
   EXPECT_EQ(gc->Guide, GuideKind::BaseGuide);
-  EXPECT_TRUE(Open(ViewId::GuideEntity));
+  EXPECT_TRUE(Open(ViewIds::GuideEntity));
   EXPECT_TRUE(gc->GuideActive);
   EXPECT_EQ(gc->State, GameState::Play);
-  Close(ViewId::GuideEntity);
+  Close(ViewIds::GuideEntity);
   EXPECT_FALSE(gc->GuideActive);
 
   // Level 3, prop 1 still locked: the unlock popup first, the level paused until it answers.
   PDS::SetBool(K::UnlockProp1, false);
   Start(Level(3));
   EXPECT_EQ(gc->Guide, GuideKind::GuideProp1);
-  ASSERT_TRUE(Open(ViewId::UnlockProp));
+  ASSERT_TRUE(Open(ViewIds::UnlockProp));
   EXPECT_TRUE(PDS::GetBool(K::UnlockProp1)) << "the flag is set right after the opening";
   EXPECT_EQ(gc->PauseCount, 1);
   ASSERT_EQ(UnlockPropRecorder::lastArgs.size(), 3u);
   EXPECT_EQ(engine::ArgAt<ItemId>(UnlockPropRecorder::lastArgs, 0), ItemId::Prop1);
   EXPECT_EQ(engine::ArgAt<int>(UnlockPropRecorder::lastArgs, 1), 3);
-  Close(ViewId::UnlockProp);
+  Close(ViewIds::UnlockProp);
   EXPECT_EQ(gc->PauseCount, 1) << "closed, but its callback has not come";
-  EXPECT_FALSE(Open(ViewId::GuideProp));
+  EXPECT_FALSE(Open(ViewIds::GuideProp));
   std::any_cast<std::function<void()>>(UnlockPropRecorder::lastArgs[2])();
   Step(2);
 
   EXPECT_EQ(OpenCounter<UIGuidePropView>::opens, 1);
-  Close(ViewId::GuideProp);
+  Close(ViewIds::GuideProp);
   EXPECT_EQ(gc->PauseCount, 0);
   EXPECT_FALSE(gc->GuideActive);
 
   // Level 3 again, unlocked now: only the prop guide.
   UnlockPropRecorder::lastArgs.clear();
   Start(Level(3));
-  EXPECT_FALSE(Open(ViewId::UnlockProp));
+  EXPECT_FALSE(Open(ViewIds::UnlockProp));
   EXPECT_TRUE(UnlockPropRecorder::lastArgs.empty());
   EXPECT_EQ(OpenCounter<UIGuidePropView>::opens, 2);
-  Close(ViewId::GuideProp);
+  Close(ViewIds::GuideProp);
 
   // Level 4: no guide. Level 10: the pre-prop guide belongs to the level-start popup.
   for (auto [level, guide] : {std::pair{4, GuideKind::None}, {10, GuideKind::GuidePreProp1}, {12, GuideKind::GuidePreProp2}}) {
     Start(Level(level));
     EXPECT_EQ(gc->Guide, guide) << level;
     EXPECT_FALSE(gc->GuideActive) << level;
-    for (ViewId v : {ViewId::GuideEntity, ViewId::GuideTime, ViewId::GuideProp, ViewId::UnlockProp})
+    for (ViewId v : {ViewIds::GuideEntity, ViewIds::GuideTime, ViewIds::GuideProp, ViewIds::UnlockProp})
       EXPECT_FALSE(Open(v)) << level;
   }
 
   // Other kinds keep the last decision: a challenge after level 2 shows the time guide again.
   Start(Level(2));
   EXPECT_EQ(OpenCounter<UIGuideTimeView>::opens, 1);
-  Close(ViewId::GuideTime);
+  Close(ViewIds::GuideTime);
   Start(Level(4), LevelKind::Challenge);
   EXPECT_EQ(gc->Guide, GuideKind::GuideTime);
   EXPECT_EQ(OpenCounter<UIGuideTimeView>::opens, 2);
-  Close(ViewId::GuideTime);
+  Close(ViewIds::GuideTime);
 }
 
 TEST_F(RoutinesTest, ARoutineStoppedByAResetGivesBackItsHolds) {
   PDS::SetBool(K::UnlockProp2, false);
   Start(Level(5));
-  ASSERT_TRUE(Open(ViewId::UnlockProp));
+  ASSERT_TRUE(Open(ViewIds::UnlockProp));
   EXPECT_EQ(gc->PauseCount, 1);
   EXPECT_TRUE(gc->GuideActive);
   gc->DestroyScene();
@@ -347,7 +352,7 @@ TEST_F(RoutinesTest, ARoutineStoppedByAResetGivesBackItsHolds) {
 
 TEST_F(RoutinesTest, ThePlayWaitsForTheHudsPrePropPresentation) {
   std::vector<ItemId> presented;
-  ZEventSystem::Register(GameEventId::OnHandlePreProp, this, ZeventHandler(this, [&](const engine::Args& a) {
+  ZEventSystem::Register(GameEventIds::OnHandlePreProp, this, ZeventHandler(this, [&](const engine::Args& a) {
                            if (auto* list = std::any_cast<std::vector<PropRecord>>(&a.at(0)))
                              for (const PropRecord& r : *list) presented.push_back(r.Item);
                            gc->PrePropShowActive = true;
@@ -362,5 +367,5 @@ TEST_F(RoutinesTest, ThePlayWaitsForTheHudsPrePropPresentation) {
   Step(2);
   EXPECT_EQ(gc->State, GameState::Play);
   EXPECT_FALSE(gc->StartProps.has_value());
-  ZEventSystem::Unregister(GameEventId::OnHandlePreProp, this);
+  ZEventSystem::Unregister(GameEventIds::OnHandlePreProp, this);
 }

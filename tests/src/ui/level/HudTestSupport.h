@@ -5,14 +5,14 @@
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
 #include "src/board/fill/FillRandom.h"
-#include "src/core/ViewId.h"
 #include "src/core/fx/FxComponents.h"
+#include "src/core/ids/view/Game.h"
 #include "src/levels/EntityCatalog.h"
 #include "src/levels/Install.h"
-#include "src/player/gameutil/GameUtilItems.h"
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/startup/StrategyVariables.h"
@@ -39,7 +39,7 @@ class HudTest : public ViewTest {
     Step(2);
   }
   void TearDown() override {
-    if (mgr().IsViewOpen(ViewId::Game)) mgr().CloseViewImmediate(ViewId::Game);
+    if (mgr().IsViewOpen(ViewIds::Game)) mgr().CloseViewImmediate(ViewIds::Game);
     gc->DestroyScene();
     ViewTest::TearDown();
   }
@@ -47,10 +47,10 @@ class HudTest : public ViewTest {
   // Enters the level as the level-start popup does: the HUD opens and starts it.
   bool Enter(int level) {
     if (!gc->EnterLevel(true, level, nullptr, nullptr, ItemId::None)) return false;
-    SettleView(ViewId::Game);
+    SettleView(ViewIds::Game);
     return true;
   }
-  UIGameView* hud() { return mgr().GetView<UIGameView>(ViewId::Game); }
+  UIGameView* hud() { return mgr().GetView<UIGameView>(ViewIds::Game); }
   engine::RichText* Text(int element) { return hud()->elements().Get<engine::RichText>(element); }
   bool Shown(int element) {
     engine::GameObject* go = hud()->elements().Object(element);

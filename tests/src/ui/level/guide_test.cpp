@@ -8,16 +8,25 @@
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
 #include "src/core/FrameTask.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnEnterGame.h"
+#include "src/core/ids/event/OnLevelBtnShake.h"
+#include "src/core/ids/event/OnPauseMainLoop.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/GuideEntity.h"
+#include "src/core/ids/view/GuidePreProp.h"
+#include "src/core/ids/view/GuideProp.h"
+#include "src/core/ids/view/GuideTime.h"
+#include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/ShowFly.h"
+#include "src/core/ids/view/UnlockProp.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/player/gameutil/GameUtilItems.h"
-#include "src/ui/main/Install.h"
 #include "src/ui/level/LevelPropNodes.h"
 #include "src/ui/level/guide/UIGuideViews.h"
 #include "src/ui/level/guide/UIUnlockPropView.h"
 #include "src/ui/level/popups/UILevelView.h"
+#include "src/ui/main/Install.h"
 #include "src/ui/main/widgets/UIShowFlyView.h"
 #include "tests/src/ui/level/HudTestSupport.h"
 #include "tests/support/ScriptedPlayer.h"
@@ -65,16 +74,17 @@ class GuideTest : public HudTest {
   // The fly view as the main screen's install connects it.
   void OpenFlyView() {
     ui_main::InstallFlyView();
-    mgr().OpenViewImmediate(ViewId::ShowFly, {});
+    mgr().OpenViewImmediate(ViewIds::ShowFly, {});
   }
   // Level 3 from its start to the prop guide: the claim of the unlock popup and its flight.
   void EnterLevelThreeUpToThePropGuide() {
     PDS::SetInt(K::CurLevel, 3);
     ASSERT_TRUE(Enter(3));
-    ASSERT_TRUE(harness->StepUntil([&] { return Open(ViewId::UnlockProp) && !mgr().GetController(ViewId::UnlockProp)->IsBusy; }, 300));
-    Click(RectOf(View<UIUnlockPropView>(ViewId::UnlockProp)->continue_btn()));
-    ASSERT_TRUE(harness->StepUntil([&] { return Open(ViewId::GuideProp); }, 600));
-    SettleView(ViewId::GuideProp);
+    ASSERT_TRUE(
+        harness->StepUntil([&] { return Open(ViewIds::UnlockProp) && !mgr().GetController(ViewIds::UnlockProp)->IsBusy; }, 300));
+    Click(RectOf(View<UIUnlockPropView>(ViewIds::UnlockProp)->continue_btn()));
+    ASSERT_TRUE(harness->StepUntil([&] { return Open(ViewIds::GuideProp); }, 600));
+    SettleView(ViewIds::GuideProp);
   }
 };
 
@@ -90,7 +100,7 @@ TEST_F(GuideTest, TemplatesHoldEveryBoundPath) {
     ASSERT_NE(view, nullptr) << ViewIdName(id);
     for (const char* p : paths) EXPECT_NE(view->BindObject(p), nullptr) << ViewIdName(id) << " " << p;
     EXPECT_TRUE(view->missingBindings().empty()) << ViewIdName(id);
-    if (auto* guide = dynamic_cast<UIGuideViewBase*>(view); guide && id != ViewId::GuideTime) {
+    if (auto* guide = dynamic_cast<UIGuideViewBase*>(view); guide && id != ViewIds::GuideTime) {
       UIGuideHand* hand = guide->hand();
       ASSERT_NE(hand, nullptr) << ViewIdName(id);
       EXPECT_NE(hand->effect(), nullptr);
@@ -105,8 +115,8 @@ TEST_F(GuideTest, TemplatesHoldEveryBoundPath) {
     }
     mgr().CloseViewImmediate(id);
   }
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::UnlockProp, {ItemId::Prop2, 3}));
-  auto* unlock = View<UIUnlockPropView>(ViewId::UnlockProp);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::UnlockProp, {ItemId::Prop2, 3}));
+  auto* unlock = View<UIUnlockPropView>(ViewIds::UnlockProp);
   for (const char* p : UIUnlockPropViewBinder::Paths()) EXPECT_NE(unlock->BindObject(p), nullptr) << p;
   EXPECT_TRUE(unlock->missingBindings().empty());
   EXPECT_EQ(unlock->prop_count_tmpu()->text(), "X3");
@@ -117,9 +127,9 @@ TEST_F(GuideTest, TemplatesHoldEveryBoundPath) {
 // the drop that completes the match closes the guide and the level runs on its clock.
 TEST_F(GuideTest, LevelOnesEntityGuideMovesOnlyTheGuidedGoodsAndClosesOnAMatch) {
   ASSERT_TRUE(Enter(1));
-  ASSERT_TRUE(harness->StepUntil([&] { return Open(ViewId::GuideEntity); }, 300));
-  SettleView(ViewId::GuideEntity);
-  auto* guide = View<UIGuideEntityView>(ViewId::GuideEntity);
+  ASSERT_TRUE(harness->StepUntil([&] { return Open(ViewIds::GuideEntity); }, 300));
+  SettleView(ViewIds::GuideEntity);
+  auto* guide = View<UIGuideEntityView>(ViewIds::GuideEntity);
   EXPECT_EQ(guide->sourceBox(), 1);
   EXPECT_EQ(guide->sourceSlot(), 1);
   EXPECT_EQ(guide->targetBox(), 0);
@@ -144,7 +154,7 @@ TEST_F(GuideTest, LevelOnesEntityGuideMovesOnlyTheGuidedGoodsAndClosesOnAMatch) 
             if (to != from && !to->GetGoods(0, t) && player.SlotScreenPoint(to, t)) other = testplay::PlannedMove{from, s, to, t};
   ASSERT_TRUE(other);
   EXPECT_FALSE(player.MakeMove(*other));
-  EXPECT_TRUE(Open(ViewId::GuideEntity));
+  EXPECT_TRUE(Open(ViewIds::GuideEntity));
 
   // The player's own choice with the guided goods completes a match: the guide closes.
   std::optional<testplay::PlannedMove> match = player.ChooseMove();
@@ -152,7 +162,7 @@ TEST_F(GuideTest, LevelOnesEntityGuideMovesOnlyTheGuidedGoodsAndClosesOnAMatch) 
   EXPECT_EQ(match->from->GetGoods(0, match->fromSlot), guided);
   ASSERT_TRUE(match->completesTriple);
   ASSERT_TRUE(player.MakeMove(*match));
-  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewId::GuideEntity); }, 120));
+  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewIds::GuideEntity); }, 120));
   EXPECT_EQ(gc->GuideGoods, nullptr);
   EXPECT_NEAR(gc->TimeLeft, timeLeft, 0.02f) << "the clock stood while the guide showed";
   Step(5);
@@ -186,25 +196,25 @@ TEST_F(GuideTest, ADropWithoutAMatchRestartsTheHandAndAMissingGoodsClosesTheGuid
   const auto [i, s, j, t] = *pick;
   Goods* guided = gc->Boxes[i]->GetGoods(0, s);
   // The hand points back at the goods' first place, so it moves once the goods left it.
-  ASSERT_TRUE(mgr().OpenView(ViewId::GuideEntity, {i, s, i, s}));
-  SettleView(ViewId::GuideEntity);
-  auto* guide = View<UIGuideEntityView>(ViewId::GuideEntity);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::GuideEntity, {i, s, i, s}));
+  SettleView(ViewIds::GuideEntity);
+  auto* guide = View<UIGuideEntityView>(ViewIds::GuideEntity);
   EXPECT_EQ(gc->GuideGoods, guided);
   const glm::vec2 firstPlace = guide->handFrom();
   EXPECT_EQ(guide->handTo(), firstPlace);
   ASSERT_TRUE(player.MakeMove(testplay::PlannedMove{gc->Boxes[i], s, gc->Boxes[j], t}));
   Step(30);
-  EXPECT_TRUE(Open(ViewId::GuideEntity));
+  EXPECT_TRUE(Open(ViewIds::GuideEntity));
   EXPECT_EQ(gc->GuideGoods, guided);
   // Started again from the goods' new place towards the target.
   EXPECT_TRUE(guide->handMoving());
   EXPECT_GT(glm::distance(guide->handFrom(), firstPlace), 50.f);
   EXPECT_EQ(guide->handTo(), firstPlace);
-  mgr().CloseViewImmediate(ViewId::GuideEntity);
+  mgr().CloseViewImmediate(ViewIds::GuideEntity);
   EXPECT_EQ(gc->GuideGoods, nullptr);
 
-  ASSERT_TRUE(mgr().OpenView(ViewId::GuideEntity, {40, 0, 0, 2}));
-  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewId::GuideEntity); }, 30));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::GuideEntity, {40, 0, 0, 2}));
+  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewIds::GuideEntity); }, 30));
   EXPECT_TRUE(Logged("找不到引导商品"));
   EXPECT_EQ(gc->GuideGoods, nullptr);
 }
@@ -214,18 +224,18 @@ TEST_F(GuideTest, ADropWithoutAMatchRestartsTheHandAndAMissingGoodsClosesTheGuid
 TEST_F(GuideTest, LevelTwosTimeGuideClosesOnTheFirstPressAndGivesTheTimerBack) {
   PDS::SetInt(K::CurLevel, 2);
   ASSERT_TRUE(Enter(2));
-  ASSERT_TRUE(harness->StepUntil([&] { return Open(ViewId::GuideTime); }, 300));
-  SettleView(ViewId::GuideTime);
-  auto* guide = View<UIGuideTimeView>(ViewId::GuideTime);
+  ASSERT_TRUE(harness->StepUntil([&] { return Open(ViewIds::GuideTime); }, 300));
+  SettleView(ViewIds::GuideTime);
+  auto* guide = View<UIGuideTimeView>(ViewIds::GuideTime);
   engine::RectTransform* block = hud()->GetTimeRect();
   engine::Transform* home = hud()->elements().Rect(UIGameViewBinder::TopContentRect);
   const glm::vec2 before = block->anchoredPosition();
   EXPECT_EQ(block->parent(), guide->guide_ui_rect());
   EXPECT_TRUE(gc->GuideActive);
   Step(30);
-  EXPECT_TRUE(Open(ViewId::GuideTime)) << "nothing closes it but a press";
+  EXPECT_TRUE(Open(ViewIds::GuideTime)) << "nothing closes it but a press";
   ClickAt({20.f, 20.f});
-  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewId::GuideTime); }, 120));
+  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewIds::GuideTime); }, 120));
   EXPECT_EQ(block->parent(), home);
   EXPECT_EQ(block->anchoredPosition(), before);
   Step(3);
@@ -239,15 +249,15 @@ TEST_F(GuideTest, LevelThreeUnlocksProp1AndItsGuideEndsWithTheButtonsOwnTap) {
   OpenFlyView();
   PDS::SetInt(K::CurLevel, 3);
   ASSERT_TRUE(Enter(3));
-  ASSERT_TRUE(harness->StepUntil([&] { return Open(ViewId::UnlockProp); }, 300));
-  auto* unlock = View<UIUnlockPropView>(ViewId::UnlockProp);
+  ASSERT_TRUE(harness->StepUntil([&] { return Open(ViewIds::UnlockProp); }, 300));
+  auto* unlock = View<UIUnlockPropView>(ViewIds::UnlockProp);
   EXPECT_EQ(unlock->item(), ItemId::Prop1);
   EXPECT_EQ(unlock->count(), 3);
   UICommonGamePropNode* button = hud()->GetPropNode(ItemId::Prop1);
   ASSERT_EQ(unlock->hudButton(), button);
   EXPECT_TRUE(PDS::GetBool(K::UnlockProp1));
   EXPECT_TRUE(gc->IsPaused());
-  SettleView(ViewId::UnlockProp);
+  SettleView(ViewIds::UnlockProp);
   EXPECT_FALSE(button->IsUnlocked()) << "locked while the popup shows";
   Click(RectOf(unlock->continue_btn()));
   ASSERT_TRUE(harness->StepUntil([&] { return unlock->flying(); }, 60));
@@ -264,9 +274,9 @@ TEST_F(GuideTest, LevelThreeUnlocksProp1AndItsGuideEndsWithTheButtonsOwnTap) {
   EXPECT_TRUE(button->IsUnlocked());
   EXPECT_EQ(root->GetBlockCount(), 0);
 
-  ASSERT_TRUE(harness->StepUntil([&] { return Open(ViewId::GuideProp); }, 60));
-  SettleView(ViewId::GuideProp);
-  auto* guide = View<UIGuidePropView>(ViewId::GuideProp);
+  ASSERT_TRUE(harness->StepUntil([&] { return Open(ViewIds::GuideProp); }, 60));
+  SettleView(ViewIds::GuideProp);
+  auto* guide = View<UIGuidePropView>(ViewIds::GuideProp);
   engine::Transform* former = hud()->elements().Rect(UIGameViewBinder::Prop1PosRect);
   ASSERT_EQ(guide->button().element(), RectOf(button));
   EXPECT_EQ(button->transform().parent(), guide->hand_pos_rect());
@@ -277,11 +287,11 @@ TEST_F(GuideTest, LevelThreeUnlocksProp1AndItsGuideEndsWithTheButtonsOwnTap) {
     EXPECT_FALSE(gc->IsPaused()) << "the level runs again before the prop is used";
   };
   Step(120);
-  EXPECT_TRUE(Open(ViewId::GuideProp)) << "only the tap ends it";
+  EXPECT_TRUE(Open(ViewIds::GuideProp)) << "only the tap ends it";
   EXPECT_TRUE(gc->IsPaused());
   Click(guide->hand_pos_rect());
   EXPECT_EQ(taps, 1);
-  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewId::GuideProp); }, 120));
+  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewIds::GuideProp); }, 120));
   EXPECT_EQ(button->transform().parent(), former);
   EXPECT_FALSE(gc->IsPaused());
   Step(3);
@@ -292,7 +302,7 @@ TEST_F(GuideTest, LevelThreeUnlocksProp1AndItsGuideEndsWithTheButtonsOwnTap) {
 // A description box next to a screen edge keeps 50 units from it.
 TEST_F(GuideTest, ThePropGuidesTextKeepsFiftyUnitsFromTheEdges) {
   ASSERT_NO_FATAL_FAILURE(EnterLevelThreeUpToThePropGuide());
-  auto* guide = View<UIGuidePropView>(ViewId::GuideProp);
+  auto* guide = View<UIGuidePropView>(ViewIds::GuideProp);
   engine::RectTransform* desc = guide->desc_rect();
   const float W = guide->rect()->size().x, w = desc->size().x;
   const float x = desc->anchoredPosition().x;
@@ -309,15 +319,15 @@ TEST_F(GuideTest, APropGuideWithoutItsHudButtonClosesAtOnceAndUnpauses) {
   ASSERT_TRUE(Enter(4));
   ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play; }, 300));
   for (ItemId item : {ItemId::None, ItemId::PreProp1}) {
-    ASSERT_TRUE(mgr().OpenView(ViewId::GuideProp, {item}));
-    ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewId::GuideProp); }, 30)) << ItemIdName(item);
+    ASSERT_TRUE(mgr().OpenView(ViewIds::GuideProp, {item}));
+    ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewIds::GuideProp); }, 30)) << ItemIdName(item);
     EXPECT_FALSE(gc->IsPaused());
   }
   EXPECT_TRUE(Logged("no HUD button"));
   // With no HUD open at all.
-  mgr().CloseViewImmediate(ViewId::Game);
-  ASSERT_TRUE(mgr().OpenView(ViewId::GuideProp, {ItemId::Prop1}));
-  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewId::GuideProp); }, 30));
+  mgr().CloseViewImmediate(ViewIds::Game);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::GuideProp, {ItemId::Prop1}));
+  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewIds::GuideProp); }, 30));
   EXPECT_FALSE(gc->IsPaused());
 }
 
@@ -333,9 +343,9 @@ TEST_F(GuideTest, AnUnlockFlightWithoutIconsEndsAtOnceAndCallsBack) {
   for (const Case& c : {Case{"no fly view", false, 3}, Case{"count 0", true, 0}}) {
     if (c.flyView) OpenFlyView();
     int called = 0;
-    ASSERT_TRUE(mgr().OpenView(ViewId::UnlockProp, {ItemId::Prop2, c.count, ActionWrapper{[&] { ++called; }}}));
-    SettleView(ViewId::UnlockProp);
-    mgr().CloseView(ViewId::UnlockProp);
+    ASSERT_TRUE(mgr().OpenView(ViewIds::UnlockProp, {ItemId::Prop2, c.count, ActionWrapper{[&] { ++called; }}}));
+    SettleView(ViewIds::UnlockProp);
+    mgr().CloseView(ViewIds::UnlockProp);
     ASSERT_TRUE(harness->StepUntil([&] { return called > 0; }, 60)) << c.name;
     EXPECT_EQ(called, 1) << c.name;
     EXPECT_EQ(root->GetBlockCount(), 0) << c.name;
@@ -350,22 +360,22 @@ TEST_F(GuideTest, APrePropFlightPausesTheMainLoopAndWithoutAHomePageFliesNowhere
   std::vector<bool> pauses;
   int shakes = 0;
   int owner = 0;
-  ZEventSystem::Register(GameEventId::OnPauseMainLoop, &owner, ZeventHandler(&owner, [&](const engine::Args& a) {
+  ZEventSystem::Register(GameEventIds::OnPauseMainLoop, &owner, ZeventHandler(&owner, [&](const engine::Args& a) {
                            pauses.push_back(engine::ArgAt<bool>(a, 0, false));
                          }));
-  ZEventSystem::Register(GameEventId::OnLevelBtnShake, &owner, ZeventHandler(&owner, [&](const engine::Args&) { ++shakes; }));
+  ZEventSystem::Register(GameEventIds::OnLevelBtnShake, &owner, ZeventHandler(&owner, [&](const engine::Args&) { ++shakes; }));
   int called = 0;
-  ASSERT_TRUE(mgr().OpenView(ViewId::UnlockProp, {ItemId::PreProp1, 3, ActionWrapper{[&] { ++called; }}}));
-  auto* unlock = View<UIUnlockPropView>(ViewId::UnlockProp);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::UnlockProp, {ItemId::PreProp1, 3, ActionWrapper{[&] { ++called; }}}));
+  auto* unlock = View<UIUnlockPropView>(ViewIds::UnlockProp);
   EXPECT_EQ(unlock->hudButton(), nullptr);
-  SettleView(ViewId::UnlockProp);
+  SettleView(ViewIds::UnlockProp);
   ClickAt({20.f, 20.f});  // the background, outside the panel
   ASSERT_TRUE(harness->StepUntil([&] { return called > 0; }, 120));
   EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
   EXPECT_EQ(shakes, 0);
-  EXPECT_FALSE(Open(ViewId::UnlockProp));
-  ZEventSystem::Unregister(GameEventId::OnPauseMainLoop, &owner);
-  ZEventSystem::Unregister(GameEventId::OnLevelBtnShake, &owner);
+  EXPECT_FALSE(Open(ViewIds::UnlockProp));
+  ZEventSystem::Unregister(GameEventIds::OnPauseMainLoop, &owner);
+  ZEventSystem::Unregister(GameEventIds::OnLevelBtnShake, &owner);
 }
 
 // The pre-prop guide over the level-start popup: the popup's PreProp1 button is selected and lifted,
@@ -374,28 +384,28 @@ TEST_F(GuideTest, APrePropFlightPausesTheMainLoopAndWithoutAHomePageFliesNowhere
 TEST_F(GuideTest, ThePrePropGuideSelectsAndLiftsTheButtonAndEntersTheGameWithIt) {
   std::vector<ItemId> entered;
   int owner = 0;
-  ZEventSystem::Register(GameEventId::OnEnterGame, &owner, ZeventHandler(&owner, [&](const engine::Args& a) {
+  ZEventSystem::Register(GameEventIds::OnEnterGame, &owner, ZeventHandler(&owner, [&](const engine::Args& a) {
                            entered.push_back(engine::ArgAt<ItemId>(a, 0, ItemId::None));
                          }));
   PDS::SetInt(K::CurLevel, 15);
-  ASSERT_TRUE(mgr().OpenView(ViewId::Level, {LevelKind::Normal, 15}));
-  SettleView(ViewId::Level);
-  auto* level = View<UILevelView>(ViewId::Level);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Level, {LevelKind::Normal, 15}));
+  SettleView(ViewIds::Level);
+  auto* level = View<UILevelView>(ViewIds::Level);
   ASSERT_NE(level, nullptr);
   UICommonPrePropNode* node = level->FindPrePropButton(ItemId::PreProp1);
   ASSERT_NE(node, nullptr);
   engine::GameObject* go = node->gameObject();
   engine::Transform* former = go->transform().parent();
 
-  ASSERT_TRUE(mgr().OpenView(ViewId::GuidePreProp, {ItemId::PreProp1}));
-  SettleView(ViewId::GuidePreProp);
-  auto* guide = View<UIGuidePrePropView>(ViewId::GuidePreProp);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::GuidePreProp, {ItemId::PreProp1}));
+  SettleView(ViewIds::GuidePreProp);
+  auto* guide = View<UIGuidePrePropView>(ViewIds::GuidePreProp);
   EXPECT_TRUE(node->IsSelected);
   EXPECT_EQ(go->transform().parent(), guide->hand_pos_rect());
   EXPECT_EQ(guide->desc_rect()->anchoredPosition().x, 0.f);
   EXPECT_LT(guide->desc_rect()->anchoredPosition().y, guide->hand_pos_rect()->anchoredPosition().y);
   Click(guide->hand_pos_rect());
-  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewId::GuidePreProp); }, 120));
+  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewIds::GuidePreProp); }, 120));
   EXPECT_EQ(entered, std::vector<ItemId>{ItemId::PreProp1});
   EXPECT_EQ(go->transform().parent(), former);
   EXPECT_TRUE(go->GetComponent<engine::Graphic>()->raycastTarget);
@@ -404,15 +414,15 @@ TEST_F(GuideTest, ThePrePropGuideSelectsAndLiftsTheButtonAndEntersTheGameWithIt)
 
   // Without the level-start popup there is no button: the hand shows, nothing is lifted, continue
   // ends it the same way.
-  if (Open(ViewId::Level)) mgr().CloseViewImmediate(ViewId::Level);
-  ASSERT_TRUE(mgr().OpenView(ViewId::GuidePreProp, {ItemId::PreProp2}));
-  SettleView(ViewId::GuidePreProp);
+  if (Open(ViewIds::Level)) mgr().CloseViewImmediate(ViewIds::Level);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::GuidePreProp, {ItemId::PreProp2}));
+  SettleView(ViewIds::GuidePreProp);
   EXPECT_FALSE(guide->button().lifted());
   EXPECT_TRUE(guide->hand()->gameObject()->activeSelf());
   Click(RectOf(guide->continue_btn()));
-  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewId::GuidePreProp); }, 120));
+  ASSERT_TRUE(harness->StepUntil([&] { return !Open(ViewIds::GuidePreProp); }, 120));
   EXPECT_EQ(entered, (std::vector<ItemId>{ItemId::PreProp1, ItemId::PreProp2}));
-  ZEventSystem::Unregister(GameEventId::OnEnterGame, &owner);
+  ZEventSystem::Unregister(GameEventIds::OnEnterGame, &owner);
 }
 
 // Which guide runs on which level: 1 entity, 2 time, 3/5/7/9 the prop guides after their unlock
@@ -422,20 +432,20 @@ TEST_F(GuideTest, GuidesByLevel) {
     int level;
     std::optional<ViewId> first;
   };
-  for (const Case& c : {Case{1, ViewId::GuideEntity}, Case{2, ViewId::GuideTime}, Case{3, ViewId::UnlockProp},
-                        Case{4, std::nullopt}, Case{5, ViewId::UnlockProp}, Case{7, ViewId::UnlockProp},
-                        Case{9, ViewId::UnlockProp}, Case{10, std::nullopt}}) {
+  for (const Case& c :
+       {Case{1, ViewIds::GuideEntity}, Case{2, ViewIds::GuideTime}, Case{3, ViewIds::UnlockProp}, Case{4, std::nullopt},
+        Case{5, ViewIds::UnlockProp}, Case{7, ViewIds::UnlockProp}, Case{9, ViewIds::UnlockProp}, Case{10, std::nullopt}}) {
     PDS::SetInt(K::CurLevel, c.level);
     PDS::SetInt(K::Life, 5);
     ASSERT_TRUE(Enter(c.level)) << c.level;
     Step(20);
-    for (ViewId id : {ViewId::GuideEntity, ViewId::GuideTime, ViewId::UnlockProp})
+    for (ViewId id : {ViewIds::GuideEntity, ViewIds::GuideTime, ViewIds::UnlockProp})
       EXPECT_EQ(Open(id), c.first == id) << c.level << " " << ViewIdName(id);
     EXPECT_EQ(gc->GuideActive, c.first.has_value()) << c.level;
-    for (ViewId id : {ViewId::GuideEntity, ViewId::GuideTime, ViewId::UnlockProp, ViewId::GuideProp})
+    for (ViewId id : {ViewIds::GuideEntity, ViewIds::GuideTime, ViewIds::UnlockProp, ViewIds::GuideProp})
       if (Open(id)) mgr().CloseViewImmediate(id);
     Step(5);
     gc->DestroyScene();
-    mgr().CloseViewImmediate(ViewId::Game);
+    mgr().CloseViewImmediate(ViewIds::Game);
   }
 }

@@ -4,13 +4,28 @@
 #include <set>
 
 #include "engine/core/Time.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/gameutil/Calendar.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/ids/event/FlyGameStar.h"
+#include "src/core/ids/event/OnAddProp.h"
+#include "src/core/ids/event/OnGameComboChange.h"
+#include "src/core/ids/event/OnRefreshDuration.h"
+#include "src/core/ids/event/OnShowAddStar.h"
+#include "src/core/ids/event/OnShowCombo.h"
+#include "src/core/ids/event/OnShowFreezeTime.h"
+#include "src/core/ids/event/OnShowGameCollectActivity.h"
+#include "src/core/ids/event/RequestGameBusyCount.h"
+#include "src/core/ids/event/RequestGameBusyTime.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/res/names/PrefabName/UI_COMMON_PRE_PROP_NODE.h"
+#include "src/core/res/names/PrefabName/UI_GAME_FLY_STAR.h"
+#include "src/core/res/names/PrefabName/UI_GAME_SHOW_COLLECT.h"
+#include "src/core/res/names/PrefabName/UI_GAME_SHOW_COMBO_TXT.h"
+#include "src/core/res/names/PrefabName/UI_PROP_QUAD_WIDGET.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_1.h"
+#include "src/core/res/names/SpriteName/UI_COMMON_COMBO_TEXT_12.h"
+#include "src/core/res/names/SpriteName/UI_GAME_PAUSE_SUPER_HARD.h"
 #include "src/levels/LevelPlay.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "src/ui/level/LevelPropNodes.h"
@@ -52,19 +67,19 @@ TEST_F(HudTest, TemplatesHoldEveryBoundPathOfItsKind) {
     EXPECT_TRUE(node->elements().wrongKinds().empty());
     EXPECT_NE(node->GetImage(), nullptr);
   }
-  auto* pre = MakeWidget<UICommonPrePropNode>(PrefabName::UI_COMMON_PRE_PROP_NODE);
+  auto* pre = MakeWidget<UICommonPrePropNode>(PrefabNames::UI_COMMON_PRE_PROP_NODE);
   ASSERT_NE(pre, nullptr);
   pre->Init(ItemId::PreProp1, 1);
   EXPECT_TRUE(pre->elements().missing().empty());
   EXPECT_TRUE(pre->elements().wrongKinds().empty());
-  auto* quad = MakeWidget<UIPropQuadWidget>(PrefabName::UI_PROP_QUAD_WIDGET);
+  auto* quad = MakeWidget<UIPropQuadWidget>(PrefabNames::UI_PROP_QUAD_WIDGET);
   ASSERT_NE(quad, nullptr);
   quad->SetProp({ItemId::Coin, 1});
   EXPECT_TRUE(quad->elements().missing().empty());
   EXPECT_TRUE(quad->elements().wrongKinds().empty());
-  EXPECT_NE(MakeWidget<UIGameShowComboTxt>(PrefabName::UI_GAME_SHOW_COMBO_TXT), nullptr);
-  EXPECT_NE(MakeWidget<engine::UIImage>(PrefabName::UI_GAME_FLY_STAR), nullptr);
-  EXPECT_NE(MakeWidget<engine::UIImage>(PrefabName::UI_GAME_SHOW_COLLECT), nullptr);
+  EXPECT_NE(MakeWidget<UIGameShowComboTxt>(PrefabNames::UI_GAME_SHOW_COMBO_TXT), nullptr);
+  EXPECT_NE(MakeWidget<engine::UIImage>(PrefabNames::UI_GAME_FLY_STAR), nullptr);
+  EXPECT_NE(MakeWidget<engine::UIImage>(PrefabNames::UI_GAME_SHOW_COLLECT), nullptr);
 }
 
 // The HUD starts the level: the board is built in the viewport it measured between its panels, the
@@ -106,7 +121,7 @@ TEST_F(HudTest, TheHudStartsTheLevelInTheAreaBetweenItsPanels) {
   EXPECT_NEAR(freeze->GetChild(0)->position().y, middle.y, 0.5f);
 
   // Closing the HUD takes the board scene with it.
-  ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Game));
+  ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Game));
   EXPECT_FALSE(gc->GameRoot.GetAlive());
 }
 
@@ -118,7 +133,7 @@ TEST_F(HudTest, TheLevelScreenshotButtonIsForDeveloperModeOnly) {
     DeveloperMode::Set(developer);
     ASSERT_TRUE(Enter(1));
     EXPECT_EQ(hud()->elements().Object(E::CaptureBtn)->activeSelf(), developer);
-    ASSERT_TRUE(mgr().CloseViewImmediate(ViewId::Game));
+    ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Game));
   }
   DeveloperMode::Set(false);
 }
@@ -127,7 +142,7 @@ TEST_F(HudTest, TheLevelScreenshotButtonIsForDeveloperModeOnly) {
 TEST_F(HudTest, SafeAreaInsetsMoveThePanelsAndShrinkTheBoardViewport) {
   ASSERT_TRUE(Enter(1));
   const engine::Rect plain = gc->BoardViewport;
-  mgr().CloseViewImmediate(ViewId::Game);
+  mgr().CloseViewImmediate(ViewIds::Game);
   // A notch of 50 pixels at the top and a home bar of 30 at the bottom of the 540 x 960 screen.
   ScreenUtil::ScreenWidth() = 540;
   ScreenUtil::ScreenHeight() = 960;
@@ -150,24 +165,24 @@ TEST_F(HudTest, TheBusyGateHoldsUntilTheLatestRequestAndALevelStartOpensIt) {
   UIGameView* view = hud();
   harness->StepUntil([] { return engine::Time::time() >= 10.f; }, 2000);
   const float t0 = engine::Time::time();
-  ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyTime, engine::Args{0.6f});
+  ZEventSystem::DispatchEvent(GameEventIds::RequestGameBusyTime, engine::Args{0.6f});
   Step(6);  // 0.1 s
-  ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyTime, engine::Args{0.2f});
+  ZEventSystem::DispatchEvent(GameEventIds::RequestGameBusyTime, engine::Args{0.2f});
   EXPECT_TRUE(Port<LevelHudGate>::Get().IsBusy());
   harness->StepUntil([&] { return engine::Time::time() >= t0 + 0.58f; }, 200);
   EXPECT_TRUE(view->IsBusy()) << "the later, shorter request must not shorten the first";
   harness->StepUntil([&] { return engine::Time::time() >= t0 + 0.62f; }, 200);
   EXPECT_FALSE(view->IsBusy());
 
-  ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyCount, engine::Args{true});
-  ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyCount, engine::Args{true});
-  ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyCount, engine::Args{false});
+  ZEventSystem::DispatchEvent(GameEventIds::RequestGameBusyCount, engine::Args{true});
+  ZEventSystem::DispatchEvent(GameEventIds::RequestGameBusyCount, engine::Args{true});
+  ZEventSystem::DispatchEvent(GameEventIds::RequestGameBusyCount, engine::Args{false});
   EXPECT_TRUE(view->IsBusy());
-  for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyCount, engine::Args{false});
+  for (int i = 0; i < 3; ++i) ZEventSystem::DispatchEvent(GameEventIds::RequestGameBusyCount, engine::Args{false});
   EXPECT_EQ(view->BusyCount(), 0);
   EXPECT_FALSE(view->IsBusy());
-  ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyCount, engine::Args{true});
-  ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyTime, engine::Args{30.f});
+  ZEventSystem::DispatchEvent(GameEventIds::RequestGameBusyCount, engine::Args{true});
+  ZEventSystem::DispatchEvent(GameEventIds::RequestGameBusyTime, engine::Args{30.f});
   EXPECT_TRUE(Port<LevelHudGate>::Get().IsBusy());
   // The restart: the unmatched take and the long wait belonged to the last level.
   gc->EnterLevel(true, 1, nullptr, nullptr, ItemId::None);
@@ -190,7 +205,7 @@ TEST_F(HudTest, TheCountdownTextIsRewrittenOncePerSecondOrRightAfterAddedTime) {
   Step(40);
   EXPECT_EQ(Text(E::TopTimeTmpu)->text(), "01:30");
   gc->TimeLeft = 150.f;
-  ZEventSystem::DispatchEvent(GameEventId::OnRefreshDuration);
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshDuration);
   Step();
   EXPECT_EQ(Text(E::TopTimeTmpu)->text(), "02:30");
   gc->AddTime(10.f);  // the controller's own dispatch
@@ -206,7 +221,7 @@ TEST_F(HudTest, ComboTextsAndSpritesAtTheirBoundaries) {
   EXPECT_EQ(UIGameView::ComboText(20), "MAX COMBO!");
   gc->Combo = 3;
   gc->ComboTimer = {1.f, 2.f};
-  ZEventSystem::DispatchEvent(GameEventId::OnGameComboChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGameComboChange);
   Step();
   EXPECT_TRUE(Shown(E::ComboRect));
   EXPECT_EQ(Text(E::ComboTmpu)->text(), "Combo X3");
@@ -216,20 +231,20 @@ TEST_F(HudTest, ComboTextsAndSpritesAtTheirBoundaries) {
   Step();
   EXPECT_FLOAT_EQ(fill->fillAmount(), 0.f);
   gc->Combo = 0;
-  ZEventSystem::DispatchEvent(GameEventId::OnGameComboChange);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGameComboChange);
   EXPECT_FALSE(Shown(E::ComboRect));
 
-  auto* combo = MakeWidget<UIGameShowComboTxt>(PrefabName::UI_GAME_SHOW_COMBO_TXT);
+  auto* combo = MakeWidget<UIGameShowComboTxt>(PrefabNames::UI_GAME_SHOW_COMBO_TXT);
   ASSERT_NE(combo, nullptr);
   combo->Init();
   const auto& sprites = UIGameShowComboTxt::ComboSprites();
   combo->SetCombo(2);
-  EXPECT_EQ(combo->ShownSprite(), SpriteName::UI_COMMON_COMBO_TEXT_1);
+  EXPECT_EQ(combo->ShownSprite(), SpriteNames::UI_COMMON_COMBO_TEXT_1);
   combo->SetCombo(13);
-  EXPECT_EQ(combo->ShownSprite(), SpriteName::UI_COMMON_COMBO_TEXT_12);
+  EXPECT_EQ(combo->ShownSprite(), SpriteNames::UI_COMMON_COMBO_TEXT_12);
   combo->SetCombo(1);
   EXPECT_TRUE(Logged("Invalid Combo 1"));
-  EXPECT_EQ(combo->ShownSprite(), SpriteName::UI_COMMON_COMBO_TEXT_12);
+  EXPECT_EQ(combo->ShownSprite(), SpriteNames::UI_COMMON_COMBO_TEXT_12);
   std::set<SpriteName> seen;
   for (int i = 0; i < 60; ++i) {
     combo->SetCombo(25);
@@ -249,7 +264,7 @@ TEST_F(HudTest, StarsAreAddedOnlyWhenTheirFlyInArrives) {
   ASSERT_TRUE(Enter(1));
   ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play; }, 600));
   const glm::vec3 boardPoint = gc->Boxes.front()->GetRoot()->position();
-  ZEventSystem::DispatchEvent(GameEventId::FlyGameStar, engine::Args{boardPoint, 2});
+  ZEventSystem::DispatchEvent(GameEventIds::FlyGameStar, engine::Args{boardPoint, 2});
   engine::GameObject* show = hud()->elements().Object(E::ShowRect);
   const int icons = show->transform().childCount();
   Step(30);  // 0.5 s of the 0.8 s flight
@@ -258,7 +273,7 @@ TEST_F(HudTest, StarsAreAddedOnlyWhenTheirFlyInArrives) {
   Step(24);
   EXPECT_EQ(gc->Stars, 2);
   EXPECT_EQ(Text(E::TopStarTmpu)->text(), "2");
-  ZEventSystem::DispatchEvent(GameEventId::FlyGameStar, engine::Args{boardPoint, 1});
+  ZEventSystem::DispatchEvent(GameEventIds::FlyGameStar, engine::Args{boardPoint, 1});
   EXPECT_EQ(show->transform().childCount(), icons) << "the landed star's icon is reused";
   Step(60);
   EXPECT_EQ(gc->Stars, 3);
@@ -268,17 +283,17 @@ TEST_F(HudTest, StarsAreAddedOnlyWhenTheirFlyInArrives) {
 // running ones. With only the count, the text starts at the HUD point of the world origin.
 TEST_F(HudTest, ComboTextsPopFromTheirPoolAndFinishWhenTheHudCloses) {
   ASSERT_TRUE(Enter(1));
-  ZEventSystem::DispatchEvent(GameEventId::OnShowCombo, engine::Args{3});
-  ZEventSystem::DispatchEvent(GameEventId::OnShowCombo, engine::Args{4, glm::vec3(100.f, 0.f, 0.f)});
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowCombo, engine::Args{3});
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowCombo, engine::Args{4, glm::vec3(100.f, 0.f, 0.f)});
   EXPECT_EQ(hud()->RunningComboTexts(), 2u);
   Step(90);  // 1.3 s: both done
   EXPECT_EQ(hud()->RunningComboTexts(), 0u);
   engine::GameObject* show = hud()->elements().Object(E::ShowRect);
   const int made = show->transform().childCount();
-  ZEventSystem::DispatchEvent(GameEventId::OnShowCombo, engine::Args{5});
-  ZEventSystem::DispatchEvent(GameEventId::OnShowCombo, engine::Args{6});
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowCombo, engine::Args{5});
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowCombo, engine::Args{6});
   EXPECT_EQ(show->transform().childCount(), made) << "no new text while the pool holds free ones";
-  mgr().CloseViewImmediate(ViewId::Game);
+  mgr().CloseViewImmediate(ViewIds::Game);
   EXPECT_EQ(hud()->RunningComboTexts(), 0u);
 }
 
@@ -287,9 +302,9 @@ TEST_F(HudTest, CollectPickupsRaiseTheCounterOncePerArrival) {
   ASSERT_TRUE(Enter(1));
   UIGameView* view = hud();
   const int before = view->CollectCountShown();
-  ZEventSystem::DispatchEvent(GameEventId::OnShowGameCollectActivity, engine::Args{glm::vec3(270.f, 480.f, 0.f)});
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowGameCollectActivity, engine::Args{glm::vec3(270.f, 480.f, 0.f)});
   Step(6);
-  ZEventSystem::DispatchEvent(GameEventId::OnShowGameCollectActivity, engine::Args{glm::vec3(300.f, 500.f, 0.f)});
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowGameCollectActivity, engine::Args{glm::vec3(300.f, 500.f, 0.f)});
   EXPECT_EQ(view->CollectInFlight(), 2);
   EXPECT_TRUE(harness->StepUntil([&] { return view->CollectInFlight() < 2; }, 120));
   EXPECT_EQ(view->CollectCountShown(), before + 1);
@@ -302,30 +317,30 @@ TEST_F(HudTest, CollectPickupsRaiseTheCounterOncePerArrival) {
 // each handler registered once; a coin change is ignored by the prop buttons.
 TEST_F(HudTest, RoutedEventsReachTheViewOnlyWhileItIsVisible) {
   ASSERT_TRUE(Enter(1));
-  auto* ctrl = dynamic_cast<GameViewController*>(mgr().GetController(ViewId::Game));
+  auto* ctrl = dynamic_cast<GameViewController*>(mgr().GetController(ViewIds::Game));
   ASSERT_NE(ctrl, nullptr);
   UIGameView* view = hud();
   ctrl->Hide();
   ctrl->Show();
   ctrl->Hide();
   ctrl->Show();
-  ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyCount, engine::Args{true});
+  ZEventSystem::DispatchEvent(GameEventIds::RequestGameBusyCount, engine::Args{true});
   EXPECT_EQ(view->BusyCount(), 1) << "a handler registered twice";
-  ZEventSystem::DispatchEvent(GameEventId::OnShowFreezeTime, engine::Args{true});
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowFreezeTime, engine::Args{true});
   EXPECT_TRUE(Shown(E::FreezeTimeRect));
   EXPECT_TRUE(Shown(E::GameFreezeGo));
-  ZEventSystem::DispatchEvent(GameEventId::OnAddProp, engine::Args{ItemId::Coin, 100});
+  ZEventSystem::DispatchEvent(GameEventIds::OnAddProp, engine::Args{ItemId::Coin, 100});
 
   ctrl->Hide();
   gc->Stars = 7;
-  ZEventSystem::DispatchEvent(GameEventId::OnShowAddStar);
-  ZEventSystem::DispatchEvent(GameEventId::OnShowFreezeTime, engine::Args{false});
-  ZEventSystem::DispatchEvent(GameEventId::RequestGameBusyCount, engine::Args{true});
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowAddStar);
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowFreezeTime, engine::Args{false});
+  ZEventSystem::DispatchEvent(GameEventIds::RequestGameBusyCount, engine::Args{true});
   EXPECT_EQ(Text(E::TopStarTmpu)->text(), "0");
   EXPECT_TRUE(Shown(E::FreezeTimeRect));
   EXPECT_EQ(view->BusyCount(), 1);
   ctrl->Show();
-  ZEventSystem::DispatchEvent(GameEventId::OnShowAddStar);
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowAddStar);
   EXPECT_EQ(Text(E::TopStarTmpu)->text(), "7");
 }
 
@@ -345,13 +360,13 @@ TEST_F(HudTest, TitlesByKindAndThePauseImageByDifficulty) {
   gc->LevelId = 12;
   EXPECT_EQ(UIGameView::LevelTitle(), "Level 12");
 
-  mgr().CloseViewImmediate(ViewId::Game);
+  mgr().CloseViewImmediate(ViewIds::Game);
   gc->Kind = LevelKind::Normal;
   gc->Difficulty = static_cast<levels::LevelDifficulty>(2);
-  mgr().OpenViewImmediate(ViewId::Game, {});
+  mgr().OpenViewImmediate(ViewIds::Game, {});
   engine::UIImage* pause = hud()->GetSettingButton();
   ASSERT_NE(pause->sprite(), nullptr);
-  EXPECT_EQ(pause->sprite(), ResMgr::InstanceIfAlive()->GetSprite(SpriteName::UI_GAME_PAUSE_SUPER_HARD));
+  EXPECT_EQ(pause->sprite(), ResMgr::InstanceIfAlive()->GetSprite(SpriteNames::UI_GAME_PAUSE_SUPER_HARD));
 }
 
 // The prop button's states: locked, free, in stock, to be bought.
@@ -399,7 +414,7 @@ TEST_F(HudTest, PropButtonStates) {
 
 // The pre-prop button's states and what counts as chosen; the item tile's two forms.
 TEST_F(HudTest, PrePropButtonStatesAndItemTiles) {
-  auto* node = MakeWidget<UICommonPrePropNode>(PrefabName::UI_COMMON_PRE_PROP_NODE);
+  auto* node = MakeWidget<UICommonPrePropNode>(PrefabNames::UI_COMMON_PRE_PROP_NODE);
   ASSERT_NE(node, nullptr);
   node->Init(ItemId::PreProp1, 5);
   using N = UICommonPrePropNodeBinder;
@@ -435,7 +450,7 @@ TEST_F(HudTest, PrePropButtonStatesAndItemTiles) {
     EXPECT_EQ(node->IsChosen(), c.chosen);
   }
 
-  auto* tile = MakeWidget<UIPropQuadWidget>(PrefabName::UI_PROP_QUAD_WIDGET);
+  auto* tile = MakeWidget<UIPropQuadWidget>(PrefabNames::UI_PROP_QUAD_WIDGET);
   ASSERT_NE(tile, nullptr);
   using Q = UIPropQuadWidgetBinder;
   tile->SetProp({ItemId::Coin, 500});

@@ -3,9 +3,10 @@
 #include <filesystem>
 
 #include "engine/ui/UITesting.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ids/event/OnGuideUseShuffle.h"
+#include "src/core/ids/view/BuyProp.h"
+#include "src/core/ids/view/Game.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/ui/level/LevelPropNodes.h"
 #include "src/ui/level/UIBuyPropView.h"
@@ -54,20 +55,20 @@ TEST_F(PropsCaptureTest, TheBuyPopupAndThePrePropShow) {
   ASSERT_TRUE(harness->hasGraphics());
   ASSERT_TRUE(Enter(11));
   ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 900));
-  ASSERT_TRUE(mgr().OpenView(ViewId::BuyProp, engine::Args{ItemId::Prop1, 3, 500}));
-  SettleView(ViewId::BuyProp);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::BuyProp, engine::Args{ItemId::Prop1, 3, 500}));
+  SettleView(ViewIds::BuyProp);
   Step(5);
   Capture("buy_prop_prop1.png");
-  UIBuyPropView* v = mgr().GetView<UIBuyPropView>(ViewId::BuyProp);
+  UIBuyPropView* v = mgr().GetView<UIBuyPropView>(ViewIds::BuyProp);
   ASSERT_NE(v, nullptr);
   EXPECT_FLOAT_EQ(v->elements().Rect(B::BuyBtn)->anchoredPosition().x, 0.f);
   EXPECT_FALSE(v->elements().Object(B::AdBtn)->activeSelf());
   // The dimmed background and the light panel in the middle.
   const glm::u8vec4 bg = Pixel(30.f, 960.f), panel = Pixel(540.f, 1300.f);
   EXPECT_LT(int(bg.r) + bg.g + bg.b, int(panel.r) + panel.g + panel.b);
-  mgr().CloseView(ViewId::BuyProp);
-  SettleView(ViewId::BuyProp);
-  mgr().CloseViewImmediate(ViewId::Game);
+  mgr().CloseView(ViewIds::BuyProp);
+  SettleView(ViewIds::BuyProp);
+  mgr().CloseViewImmediate(ViewIds::Game);
   gc->DestroyScene();
 
   for (ItemId p : {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3})
@@ -101,7 +102,7 @@ TEST_F(PropsCaptureTest, TheIdleHintAndTheNoMoveGuide) {
   EXPECT_GT(d[0].y, b[1].y - 1.f);
   hud()->SetIdleHint(false);
 
-  ZEventSystem::DispatchEvent(GameEventId::OnGuideUseShuffle);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGuideUseShuffle);
   Step(3);
   Capture("hud_no_move_guide.png");
   glm::vec3 m[4];
@@ -139,12 +140,12 @@ TEST_F(PropsCaptureTest, BuyPopupAndHintTextsFitInEveryLanguage) {
     LanguageMgr::currentLanguageSource() = [language] { return language; };
     for (ItemId item : {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3, ItemId::Prop1, ItemId::Prop2,
                         ItemId::Prop3, ItemId::Prop4}) {
-      ASSERT_TRUE(mgr().OpenViewImmediate(ViewId::BuyProp, engine::Args{item, 3, 800}));
-      UIBuyPropView* v = mgr().GetView<UIBuyPropView>(ViewId::BuyProp);
+      ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::BuyProp, engine::Args{item, 3, 800}));
+      UIBuyPropView* v = mgr().GetView<UIBuyPropView>(ViewIds::BuyProp);
       for (int e : {B::TittleTmpu, B::DescTmpu, B::PropCountTmpu, B::PriceTmpu, B::AdTmpu})
         ExpectFits(std::string(ItemIdName(item)) + " " + std::string(B::Paths()[static_cast<size_t>(e)].path),
                    v->elements().Get<engine::RichText>(e));
-      mgr().CloseViewImmediate(ViewId::BuyProp);
+      mgr().CloseViewImmediate(ViewIds::BuyProp);
     }
     hud()->OnRefresh();
     ExpectFits("refuse_txt", hud()->elements().Object(E::RefuseUseShuffleBtn)->Find("refuse_txt")->GetComponent<engine::RichText>());

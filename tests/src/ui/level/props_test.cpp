@@ -6,11 +6,16 @@
 
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UITesting.h"
-#include "src/core/GameEventId.h"
-#include "src/core/ViewId.h"
 #include "src/core/ZEventSystem.h"
-#include "src/core/res/names/PrefabName.h"
-#include "src/core/res/names/SpriteName.h"
+#include "src/core/ids/event/OnGuideUseShuffle.h"
+#include "src/core/ids/event/OnHandlePreProp.h"
+#include "src/core/ids/event/OnVideoAdOver.h"
+#include "src/core/ids/view/BuyProp.h"
+#include "src/core/ids/view/Game.h"
+#include "src/core/ids/view/NoMove.h"
+#include "src/core/ids/view/Shop.h"
+#include "src/core/res/names/PrefabName/UI_GAME_PROP.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_MAGNIFIER.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/strategy/StrategyTables.h"
@@ -65,7 +70,7 @@ class PropsTest : public HudTest {
     mgr().CloseView(id);
     SettleView(id);
   }
-  UIBuyPropView* buy() { return mgr().GetView<UIBuyPropView>(ViewId::BuyProp); }
+  UIBuyPropView* buy() { return mgr().GetView<UIBuyPropView>(ViewIds::BuyProp); }
   std::string TextOf(const ElementBinder& e, int i) {
     auto* t = e.Get<engine::RichText>(i);
     return t ? t->text() : std::string();
@@ -109,7 +114,7 @@ TEST_F(PropsTest, AFreeUseGoesFirstAndOnePropRunsAtATime) {
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 1);
   FinishUse();
   EXPECT_EQ(gc->GoodsLeft, goods - 6);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyProp));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyProp));
 }
 
 // During a tutorial the prop is used with none in stock and nothing is spent; without the tutorial
@@ -122,7 +127,7 @@ TEST_F(PropsTest, TheTutorialUsesThePropWithoutSpending) {
   FinishUse();
   EXPECT_GT(gc->FreezeTime, 14.f);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop4), 0);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyProp));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyProp));
   gc->GuideActive = false;
   // Frozen: a second freeze is refused, and with a shuffle in stock nothing is spent on a refusal.
   SetCount(ItemId::Prop4, 1);
@@ -133,7 +138,7 @@ TEST_F(PropsTest, TheTutorialUsesThePropWithoutSpending) {
   PDS::SetInt(K::CurLevel, 8);
   SetCount(ItemId::Prop4, 0);
   TapProp(ItemId::Prop4);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyProp));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyProp));
   EXPECT_FALSE(hud()->IsPropRunning());
 }
 
@@ -182,8 +187,8 @@ TEST_F(PropsTest, TheBuyPopupSellsTheDefaultPackForCoins) {
   ASSERT_TRUE(EnterPlay());
   SetCount(ItemId::Coin, 1499);
   TapProp(ItemId::Prop1);
-  SettleView(ViewId::BuyProp);
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::BuyProp));
+  SettleView(ViewIds::BuyProp);
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::BuyProp));
   UIBuyPropView* v = buy();
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->elements().missing().empty());
@@ -196,22 +201,22 @@ TEST_F(PropsTest, TheBuyPopupSellsTheDefaultPackForCoins) {
   EXPECT_FALSE(hud()->IsPropRunning());
 
   TapObject(v->elements().Object(UIBuyPropView::BuyBtn));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::Shop));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Shop));
   EXPECT_TRUE(Logged("GameProp"));
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::BuyProp));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::BuyProp));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 1499);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 0);
-  CloseSettled(ViewId::Shop);
+  CloseSettled(ViewIds::Shop);
 
   // A video for another placement grants nothing.
-  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::string("v_other")});
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::BuyProp));
+  ZEventSystem::DispatchEvent(GameEventIds::OnVideoAdOver, engine::Args{std::string("v_other")});
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::BuyProp));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 0);
 
   SetCount(ItemId::Coin, 1500);
   TapObject(v->elements().Object(UIBuyPropView::BuyBtn));
-  SettleView(ViewId::BuyProp);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyProp));
+  SettleView(ViewIds::BuyProp);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyProp));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 0);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 3);
   EXPECT_EQ(gc->PauseCount, 0);
@@ -220,8 +225,8 @@ TEST_F(PropsTest, TheBuyPopupSellsTheDefaultPackForCoins) {
   for (int closer : {int(UIBuyPropView::BgCloseGo), int(UIBuyPropView::CloseBtn)}) {
     SetCount(ItemId::Prop2, 0);
     TapProp(ItemId::Prop2);
-    SettleView(ViewId::BuyProp);
-    ASSERT_TRUE(mgr().IsViewOpen(ViewId::BuyProp));
+    SettleView(ViewIds::BuyProp);
+    ASSERT_TRUE(mgr().IsViewOpen(ViewIds::BuyProp));
     EXPECT_EQ(gc->PauseCount, 1);
     engine::GameObject* go = buy()->elements().Object(closer);
     if (closer == UIBuyPropView::BgCloseGo) {
@@ -230,8 +235,8 @@ TEST_F(PropsTest, TheBuyPopupSellsTheDefaultPackForCoins) {
     } else {
       TapObject(go);
     }
-    SettleView(ViewId::BuyProp);
-    EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyProp)) << closer;
+    SettleView(ViewIds::BuyProp);
+    EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyProp)) << closer;
     EXPECT_EQ(gc->PauseCount, 0) << closer;
   }
 }
@@ -246,34 +251,34 @@ TEST_F(PropsTest, TheBuyPopupsPackFromTheMiscTableAndItsLimits) {
   ASSERT_EQ(pack, 5);
   SetCount(ItemId::Coin, 2000);
   SetCount(ItemId::PreProp2, 0);
-  ASSERT_TRUE(mgr().OpenView(ViewId::BuyProp, engine::Args{ItemId::PreProp2, pack, GameUtil::GetPropPrice(ItemId::PreProp2)}));
-  SettleView(ViewId::BuyProp);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::BuyProp, engine::Args{ItemId::PreProp2, pack, GameUtil::GetPropPrice(ItemId::PreProp2)}));
+  SettleView(ViewIds::BuyProp);
   EXPECT_EQ(buy()->PackPrice(), 2000);
   TapObject(buy()->elements().Object(UIBuyPropView::BuyBtn));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp2), 5);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 0);
   EXPECT_TRUE(Logged("BuyPreProp"));
-  SettleView(ViewId::BuyProp);
+  SettleView(ViewIds::BuyProp);
 
-  ASSERT_TRUE(mgr().OpenView(ViewId::BuyProp, engine::Args{ItemId::Prop3, pack, 600}));
-  SettleView(ViewId::BuyProp);
-  ZEventSystem::DispatchEvent(GameEventId::OnVideoAdOver, engine::Args{std::string("v_buy_prop")});
+  ASSERT_TRUE(mgr().OpenView(ViewIds::BuyProp, engine::Args{ItemId::Prop3, pack, 600}));
+  SettleView(ViewIds::BuyProp);
+  ZEventSystem::DispatchEvent(GameEventIds::OnVideoAdOver, engine::Args{std::string("v_buy_prop")});
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop3), 5);
-  SettleView(ViewId::BuyProp);
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::BuyProp));
+  SettleView(ViewIds::BuyProp);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyProp));
 
   SetCount(ItemId::Coin, 2000000000);
-  ASSERT_TRUE(mgr().OpenView(ViewId::BuyProp, engine::Args{ItemId::Prop1, 100000000, 500}));
-  SettleView(ViewId::BuyProp);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::BuyProp, engine::Args{ItemId::Prop1, 100000000, 500}));
+  SettleView(ViewIds::BuyProp);
   EXPECT_EQ(buy()->PackPrice(), 50000000000LL);
   TapObject(buy()->elements().Object(UIBuyPropView::BuyBtn));
   EXPECT_TRUE(Logged("beyond the coin range"));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 2000000000);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 0);
   // A pack of none or fewer from a caller sells one at the unit price, never coins for props.
-  CloseSettled(ViewId::BuyProp);
-  ASSERT_TRUE(mgr().OpenView(ViewId::BuyProp, engine::Args{ItemId::Prop1, -3, 500}));
-  SettleView(ViewId::BuyProp);
+  CloseSettled(ViewIds::BuyProp);
+  ASSERT_TRUE(mgr().OpenView(ViewIds::BuyProp, engine::Args{ItemId::Prop1, -3, 500}));
+  SettleView(ViewIds::BuyProp);
   EXPECT_EQ(buy()->count(), 1);
   EXPECT_EQ(buy()->PackPrice(), 500);
 }
@@ -294,7 +299,7 @@ TEST_F(PropsTest, TheEffectWidgetTemplatesHoldWhatTheyBind) {
     if (auto* wand = dynamic_cast<UIGameShowMagicWand*>(w)) { EXPECT_NE(wand->GetPointRect(), nullptr); }
   }
   EXPECT_EQ(widgets, 3);
-  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabName::UI_GAME_PROP);
+  std::shared_ptr<PrefabTemplate> tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_GAME_PROP);
   ASSERT_NE(tpl, nullptr);
   UIGameProp* icon = tpl->Instantiate(show)->GetComponent<UIGameProp>();
   ASSERT_NE(icon, nullptr);
@@ -303,7 +308,7 @@ TEST_F(PropsTest, TheEffectWidgetTemplatesHoldWhatTheyBind) {
     icon->SetItem(item);
     EXPECT_EQ(icon->GetImage()->sprite(), ResMgr::InstanceIfAlive()->GetSprite(UIGameProp::IconOf(item)));
   }
-  EXPECT_EQ(UIGameProp::IconOf(ItemId::Prop1), SpriteName::UI_ICON_COMMON_PROP_MAGNIFIER);
+  EXPECT_EQ(UIGameProp::IconOf(ItemId::Prop1), SpriteNames::UI_ICON_COMMON_PROP_MAGNIFIER);
 }
 
 // The props aim at the board point under the effect layer's centre: with the board's camera far from
@@ -391,8 +396,7 @@ TEST_F(PropsTest, ThePrePropShowAppliesEachIconAndThenLetsPlayGoOn) {
 TEST_F(PropsTest, TheShowWaitsOnlyForIconsThatFly) {
   ASSERT_TRUE(EnterPlay());
   const float time = gc->TimeLeft;
-  ZEventSystem::DispatchEvent(GameEventId::OnHandlePreProp,
-                              engine::Args{std::vector<PropRecord>{{ItemId::PreProp2, 20, true}}});
+  ZEventSystem::DispatchEvent(GameEventIds::OnHandlePreProp, engine::Args{std::vector<PropRecord>{{ItemId::PreProp2, 20, true}}});
   EXPECT_TRUE(gc->PrePropShowActive);
   harness->StepUntil([&] { return !gc->PrePropShowActive; }, 900);
   // The countdown runs on meanwhile (the level is in play here).
@@ -400,7 +404,7 @@ TEST_F(PropsTest, TheShowWaitsOnlyForIconsThatFly) {
   EXPECT_GT(gc->TimeLeft, time + 16.f);
   for (const std::vector<PropRecord>& list : {std::vector<PropRecord>{{ItemId::Prop1, 0, false}},
                                               std::vector<PropRecord>{}}) {
-    ZEventSystem::DispatchEvent(GameEventId::OnHandlePreProp, engine::Args{list});
+    ZEventSystem::DispatchEvent(GameEventIds::OnHandlePreProp, engine::Args{list});
     EXPECT_FALSE(gc->PrePropShowActive);
     EXPECT_EQ(root->GetBlockCount(), 0);
     EXPECT_EQ(hud()->PendingPrePropEffects(), 0u);
@@ -437,7 +441,7 @@ TEST_F(PropsTest, TheIdleHintTakesTurnsByLevel) {
     Step(16, 1.f);
     if (c.order.empty()) { EXPECT_EQ(hud()->HintedProp(), ItemId::None); }
     engine::uitest::Tap({540.f, 1900.f}, Stepper());
-    mgr().CloseViewImmediate(ViewId::Game);
+    mgr().CloseViewImmediate(ViewIds::Game);
     gc->DestroyScene();
   }
   PDS::SetInt(K::CurLevel, 9);
@@ -455,33 +459,33 @@ TEST_F(PropsTest, TheNoMoveGuideAndItsDecline) {
   ASSERT_TRUE(EnterPlay());
   UICommonGamePropNode* shuffle = hud()->GetPropNode(ItemId::Prop3);
   engine::Transform* slot = shuffle->gameObject()->transform().parent();
-  ZEventSystem::DispatchEvent(GameEventId::OnGuideUseShuffle);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGuideUseShuffle);
   EXPECT_TRUE(hud()->NoMoveGuideActive());
   EXPECT_TRUE(Shown(E::GuideNoMoveRect));
   EXPECT_EQ(shuffle->gameObject()->transform().parent(), &hud()->elements().Rect(E::GuideNoMoveRect)->transform());
   EXPECT_EQ(gc->PauseCount, 1);
-  ZEventSystem::DispatchEvent(GameEventId::OnGuideUseShuffle);  // a second one does nothing
+  ZEventSystem::DispatchEvent(GameEventIds::OnGuideUseShuffle);  // a second one does nothing
   EXPECT_EQ(gc->PauseCount, 1);
   TapObject(hud()->elements().Object(E::RefuseUseShuffleBtn));
   Step();
   EXPECT_FALSE(hud()->NoMoveGuideActive());
   EXPECT_FALSE(Shown(E::GuideNoMoveRect));
   EXPECT_EQ(shuffle->gameObject()->transform().parent(), slot);
-  EXPECT_TRUE(mgr().IsViewOpen(ViewId::NoMove));
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::NoMove));
   EXPECT_EQ(gc->State, GameState::Lose);
   EXPECT_EQ(gc->PauseCount, 0);
-  CloseSettled(ViewId::NoMove);
+  CloseSettled(ViewIds::NoMove);
   gc->State = GameState::Play;
 
   // No shuffle in stock: the buy popup, the guide out of its way, then back.
-  ZEventSystem::DispatchEvent(GameEventId::OnGuideUseShuffle);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGuideUseShuffle);
   TapProp(ItemId::Prop3);
-  SettleView(ViewId::BuyProp);
-  ASSERT_TRUE(mgr().IsViewOpen(ViewId::BuyProp));
+  SettleView(ViewIds::BuyProp);
+  ASSERT_TRUE(mgr().IsViewOpen(ViewIds::BuyProp));
   Step();
   EXPECT_FALSE(Shown(E::GuideNoMoveRect));
   EXPECT_TRUE(hud()->NoMoveGuideActive());
-  CloseSettled(ViewId::BuyProp);
+  CloseSettled(ViewIds::BuyProp);
   Step();
   EXPECT_TRUE(Shown(E::GuideNoMoveRect));
 
@@ -491,14 +495,14 @@ TEST_F(PropsTest, TheNoMoveGuideAndItsDecline) {
   EXPECT_TRUE(hud()->IsPropRunning());
   Step();
   EXPECT_FALSE(hud()->NoMoveGuideActive());
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::NoMove));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::NoMove));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop3), 0);
   FinishUse();
   EXPECT_EQ(gc->PauseCount, 0);
 
   // Used but refused (the level is not in play): the dead end is looked for again.
   SetCount(ItemId::Prop3, 1);
-  ZEventSystem::DispatchEvent(GameEventId::OnGuideUseShuffle);
+  ZEventSystem::DispatchEvent(GameEventIds::OnGuideUseShuffle);
   gc->State = GameState::Lose;
   const int checks = logs->Count("请求检查死局");
   TapProp(ItemId::Prop3);
@@ -507,5 +511,5 @@ TEST_F(PropsTest, TheNoMoveGuideAndItsDecline) {
   EXPECT_EQ(logs->Count("请求检查死局"), checks + 1);
   Step();
   EXPECT_FALSE(hud()->NoMoveGuideActive());
-  EXPECT_FALSE(mgr().IsViewOpen(ViewId::NoMove));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::NoMove));
 }

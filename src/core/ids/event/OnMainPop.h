@@ -1,0 +1,6 @@
+#pragma once
+#include "src/core/GameEventIdFwd.h"
+
+namespace GameEventIds {
+inline constexpr GameEventId OnMainPop{19};
+}  // namespace GameEventIds

@@ -1,0 +1,6 @@
+#pragma once
+#include "src/core/GameEventIdFwd.h"
+
+namespace GameEventIds {
+inline constexpr GameEventId OnRefreshDuration{54};
+}  // namespace GameEventIds

@@ -1,0 +1,6 @@
+#pragma once
+#include "src/core/GameEventIdFwd.h"
+
+namespace GameEventIds {
+inline constexpr GameEventId OnRefreshLava{32};
+}  // namespace GameEventIds

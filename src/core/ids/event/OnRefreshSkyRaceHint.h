@@ -1,0 +1,6 @@
+#pragma once
+#include "src/core/GameEventIdFwd.h"
+
+namespace GameEventIds {
+inline constexpr GameEventId OnRefreshSkyRaceHint{43};
+}  // namespace GameEventIds

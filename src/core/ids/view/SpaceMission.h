@@ -1,0 +1,6 @@
+#pragma once
+#include "src/core/ViewIdFwd.h"
+
+namespace ViewIds {
+inline constexpr ViewId SpaceMission{67};
+}  // namespace ViewIds
