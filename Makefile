@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test test-costs deps build-release build-test bench clean
+.PHONY: run test test-each test-costs deps build-release build-test bench clean
 
 deps:
 	bash scripts/deps.sh
@@ -12,29 +12,41 @@ build-release:
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
+# EACH=ON registers every test case as a CTest test of its own instead of the suites' shards (see
+# test-each).
+EACH ?= OFF
 build-test:
-	cmake --preset test
+	cmake --preset test -DGAME_TEST_EACH=$(EACH)
 	cmake --build --preset test -j $(JOBS)
 
 run: deps build-release
 	./build/release/bin/goods_sort $(ARGS)
 
-# A fresh build folder has no timings of an earlier run, and CTest would start the longest cases
-# whenever their turn came, leaving them alone at the end: tests/ctest_costs.txt (the cases of 5 s
-# or more, `make test-costs` writes it from the last run) seeds the timings so that they start first.
+# Each suite runs as a few shuffled shards of its cases (one process each, see
+# cmake/GameTargets.cmake). tests/ctest_costs.txt holds how many shards each suite has and their
+# last times, so that CTest starts the longest first even in a fresh build folder;
+# `make test-costs` renews it from the last run's case times.
 COSTS = build/test/Testing/Temporary/CTestCostData.txt
-# Test cases at once: the sanitized whole-game cases take up to a gigabyte each and their software
-# rendering uses several threads, so more at once makes the longest ones slower, not the run shorter.
+# Tests at once, and the software rasteriser's (llvmpipe's) threads in each: the sanitized
+# whole-game shards take up to a gigabyte each and draw on the processor, so more at once makes the
+# longest ones slower, not the run shorter. CTEST_JOBS_NOTE
 CTEST_JOBS ?= 8
+LP_NUM_THREADS ?= 2
+export LP_NUM_THREADS
 test: deps build-test
 	@mkdir -p build $(dir $(COSTS))
 	@[ -f $(COSTS) ] || cp tests/ctest_costs.txt $(COSTS)
 	ctest --preset test -j $(CTEST_JOBS)
 
-# Keeps the last run's cases of 5 s or more, longest first, as the seed of a fresh build's timings.
+# Every case as a test of its own, one process each (no shuffling): for finding which case of a
+# failing shard fails on its own. `make test` goes back to the shards.
+test-each: deps
+	$(MAKE) build-test EACH=ON
+	ctest --preset test -j $(CTEST_JOBS)
+
+# Renews tests/ctest_costs.txt (the suites' shards and their times) from the last `make test`.
 test-costs:
-	@awk 'NF == 3 && $$3 + 0 >= 5 { printf "%s 1 %.1f\n", $$1, $$3 } $$1 == "---" { exit }' $(COSTS) \
-	  | sort -k3 -g -r > tests/ctest_costs.txt && echo "---" >> tests/ctest_costs.txt
+	python3 scripts/test_costs.py build/test tests/ctest_costs.txt
 
 # Runs every benchmark program (files only: build/release/bench also holds CMake's folders) and
 # fails when any of them fails.

@@ -17,6 +17,39 @@ if(GAME_SANITIZE)
   target_link_options(game_options INTERFACE -Wl,--compress-debug-sections=zlib)
 endif()
 
+# Precompiled headers: the third-party and standard headers that most translation units include
+# (nlohmann/json alone reaches more than half of them) are parsed once per kind of target instead of
+# once per unit. A PCH is only valid for the flags it was made with, so there is one for the
+# libraries (game_pch_lib) and one for the tests' own code, which compiles at -O0 and adds
+# GoogleTest (game_pch_test); every other target reuses one of these (REUSE_FROM). GCC only: the
+# fuzz build (clang) compiles without. ccache caches units that use a PCH only with
+# `sloppiness=pch_defines,time_macros` in its configuration; without it they compile uncached.
+option(GAME_PCH "Precompile the heavy third-party and standard headers (GCC)" ON)
+set(GAME_PCH_HEADERS
+  <algorithm> <array> <chrono> <cstdint> <functional> <map> <memory> <optional> <set> <sstream>
+  <string> <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>
+  <fmt/format.h> <glm/glm.hpp> <nlohmann/json.hpp>)
+
+# _game_pch(<target> lib|test): <target> compiles with the precompiled headers of its kind.
+function(_game_pch target kind)
+  if(NOT GAME_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  set(pch game_pch_${kind})
+  if(NOT TARGET ${pch})
+    add_library(${pch} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+    target_link_libraries(${pch} PRIVATE game_options fmt::fmt glm::glm nlohmann_json::nlohmann_json)
+    set(headers ${GAME_PCH_HEADERS})
+    if(kind STREQUAL "test")
+      target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
+      target_compile_options(${pch} PRIVATE $<$<CONFIG:Debug>:-O0>)
+      list(APPEND headers <gmock/gmock.h> <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${pch} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+endfunction()
+
 # game_add_library(<name> [DEPS <targets>...] [EXCLUDE <regex>])
 # A static library of every .cpp below the calling folder that is not in a subfolder owning its own CMakeLists.txt.
 function(game_add_library name)
@@ -35,6 +68,7 @@ function(game_add_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC game_options ${ARG_DEPS})
+    _game_pch(${name} lib)
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE game_options ${ARG_DEPS})
@@ -48,8 +82,8 @@ endfunction()
 # (tests/app: app) or below tests/src, up to its first "_" (tests/src/ui_main: ui). A suite whose
 # sources define process hooks (extern "C", such as the sanitizers' options) keeps a program of its
 # own. Either way the suite's name stays a target (compile definitions, include folders and
-# dependencies are set on it as before), its cases are CTest tests of their own, and <name>.whole
-# runs its cases, and only those, as one shuffled process (a suite of one case has no whole run).
+# dependencies are set on it as before) and its cases, and only those, run as the suite's shuffled
+# shards (see _game_test_register).
 function(game_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
@@ -109,40 +143,104 @@ function(_game_test_compile target)
   # bodies took half of the build's compile time, for no gain. The libraries under test keep the
   # build's flags.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  _game_pch(${target} test)
 endfunction()
 
+option(GAME_TEST_EACH "Register every test case as a CTest test of its own (one process per case, for debugging) instead of each suite's shuffled shards" OFF)
+
 # _game_test_register(<program> <suite> <labels> <filter> <cases>): the suite's cases in <program>
-# (those <filter> selects, all without one) as CTest tests, and <suite>.whole. <cases> is the
-# filter of the suite's own cases: their number is the whole run's cost, so that CTest starts the
-# longest whole runs first even without the timings of an earlier run.
+# (those <filter> selects, all without one) as CTest tests. <cases> is the filter of the suite's
+# own cases (their number seeds the cost of a suite without timings).
+#
+# By default a suite runs as <suite>.shard<i>: GoogleTest's shards (GTEST_TOTAL_SHARDS,
+# GTEST_SHARD_INDEX) of its cases, each shard one process that runs its cases in shuffled order, so
+# every case runs once per run beside other cases of its suite, and a case that leaves state behind
+# for the next, or needs a fresh process, fails. The seed is in the output ("Randomizing tests'
+# orders with a seed of N"): GTEST_RANDOM_SEED=N in the environment of `ctest -R` repeats it. The
+# number of shards and their expected times come from tests/ctest_costs.txt (one line per shard,
+# `make test-costs` renews it from the last run's case times, which each shard writes to
+# Testing/gtest/<shard>.json); a suite not in it runs as one shard. With GAME_TEST_EACH every case
+# is a CTest test of its own instead (`make test-each`), one process per case.
 function(_game_test_register program suite labels filter cases)
-  include(GoogleTest)
-  set(args "")
-  if(filter)
-    set(args TEST_FILTER "${filter}")
-  endif()
-  # The rest of the test environment (audio driver, assets folder, sanitizer options) is set by
-  # tests/support/test_environment.cpp, linked into every test: CTest's ENVIRONMENT list does not
-  # survive test discovery whole.
-  gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${args}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
-  # Besides one process per case, the suite runs once as one process in shuffled order, so a case
-  # that leaves state behind for the next (or needs a fresh process) fails here. The seed is in the
-  # output ("Randomizing tests' orders with a seed of N"): --gtest_random_seed=N repeats it.
-  # A suite of a single case (not a pattern of several) has no whole run: it would be that case's
-  # own run again.
-  string(REGEX MATCHALL "[^:]+" case_list "${cases}")
-  list(LENGTH case_list cost)
-  if(cost EQUAL 1 AND NOT cases MATCHES "\\*")
+  set_property(GLOBAL APPEND PROPERTY GAME_TEST_SUITE_LINES "${suite} $<TARGET_FILE:${program}> ${filter}")
+  if(GAME_TEST_EACH)
+    include(GoogleTest)
+    set(args "")
+    if(filter)
+      set(args TEST_FILTER "${filter}")
+    endif()
+    # The rest of the test environment (audio driver, assets folder, sanitizer options) is set by
+    # tests/support/test_environment.cpp, linked into every test: CTest's ENVIRONMENT list does not
+    # survive test discovery whole.
+    gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${args}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
     return()
   endif()
-  set(command ${program} --gtest_shuffle)
-  if(filter)
-    list(APPEND command "--gtest_filter=${filter}")
+  _game_test_seed_costs(shard_costs ${suite})
+  list(LENGTH shard_costs shards)
+  if(shards EQUAL 0)
+    string(REGEX MATCHALL "[^:]+" case_list "${cases}")
+    list(LENGTH case_list shard_costs)
+    set(shards 1)
   endif()
-  add_test(NAME ${suite}.whole COMMAND ${command} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(${suite}.whole PROPERTIES LABELS "whole" ENVIRONMENT "SDL_VIDEODRIVER=offscreen" COST ${cost})
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    set(name ${suite}.shard${i})
+    set(command ${program} --gtest_shuffle "--gtest_output=json:${CMAKE_BINARY_DIR}/Testing/gtest/${name}.json")
+    if(filter)
+      list(APPEND command "--gtest_filter=${filter}")
+    endif()
+    list(GET shard_costs ${i} cost)
+    add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" COST ${cost}
+      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+endfunction()
+
+# The expected times of <suite>'s shards in tests/ctest_costs.txt (lines "<suite>.shard<i> 1
+# <seconds>"), in shard order; empty when the suite has none.
+function(_game_test_seed_costs out suite)
+  get_property(loaded GLOBAL PROPERTY GAME_TEST_COSTS_LOADED)
+  if(NOT loaded)
+    set_property(GLOBAL PROPERTY GAME_TEST_COSTS_LOADED TRUE)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/tests/ctest_costs.txt)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/tests/ctest_costs.txt lines REGEX "^[A-Za-z0-9_]+\\.shard[0-9]+ ")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^([A-Za-z0-9_]+)\\.shard([0-9]+) [0-9]+ ([0-9.]+)")
+        set(s ${CMAKE_MATCH_1})
+        set(i ${CMAKE_MATCH_2})
+        set_property(GLOBAL PROPERTY GAME_TEST_COST_${s}_${i} ${CMAKE_MATCH_3})
+        get_property(count GLOBAL PROPERTY GAME_TEST_SHARDS_${s})
+        if(NOT count OR count LESS_EQUAL i)
+          math(EXPR count "${i} + 1")
+          set_property(GLOBAL PROPERTY GAME_TEST_SHARDS_${s} ${count})
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set(costs "")
+  get_property(count GLOBAL PROPERTY GAME_TEST_SHARDS_${suite})
+  if(count)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      get_property(cost GLOBAL PROPERTY GAME_TEST_COST_${suite}_${i})
+      if(NOT cost)
+        set(cost 1)
+      endif()
+      list(APPEND costs ${cost})
+    endforeach()
+  endif()
+  set(${out} "${costs}" PARENT_SCOPE)
+endfunction()
+
+# tests/suites.txt: every suite as "<suite> <program> <filter>" (no filter: the program's cases), for
+# scripts/test_costs.py.
+function(game_write_test_suites)
+  get_property(lines GLOBAL PROPERTY GAME_TEST_SUITE_LINES)
+  list(JOIN lines "\n" text)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tests/suites.txt CONTENT "${text}\n")
 endfunction()
 
 # The area of a whole-game suite in the calling folder, empty outside tests/.

@@ -2,9 +2,9 @@
 """Checks that every case of a test program that several suites share belongs to exactly one suite.
 
 Usage: check_test_parts.py <program> <suites file>. Each line of the suites file is a suite's name
-and its GoogleTest filter (cmake/GameTargets.cmake writes it). Each suite's cases run as CTest
-tests of their own by that filter: a case that no filter selects would never run, and a case that
-two select would run twice under one name.
+and its GoogleTest filter (cmake/GameTargets.cmake writes it). Each suite's shards run its cases by
+that filter: a case that no filter selects would never run, and a case that two select would run
+twice.
 """
 import subprocess
 import sys
