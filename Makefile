@@ -29,7 +29,7 @@ run: deps build-release
 COSTS = build/test/Testing/Temporary/CTestCostData.txt
 # Tests at once, and the software rasteriser's (llvmpipe's) threads in each: the sanitized
 # whole-game shards take up to a gigabyte each and draw on the processor, so more at once makes the
-# longest ones slower, not the run shorter. CTEST_JOBS_NOTE
+# longest ones slower, not the run shorter.
 CTEST_JOBS ?= 8
 LP_NUM_THREADS ?= 2
 export LP_NUM_THREADS

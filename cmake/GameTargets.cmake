@@ -19,18 +19,29 @@ endif()
 
 # Precompiled headers: the third-party and standard headers that most translation units include
 # (nlohmann/json alone reaches more than half of them) are parsed once per kind of target instead of
-# once per unit. A PCH is only valid for the flags it was made with, so there is one for the
-# libraries (game_pch_lib) and one for the tests' own code, which compiles at -O0 and adds
-# GoogleTest (game_pch_test); every other target reuses one of these (REUSE_FROM). GCC only: the
-# fuzz build (clang) compiles without. ccache caches units that use a PCH only with
-# `sloppiness=pch_defines,time_macros` in its configuration; without it they compile uncached.
+# once per unit. GCC uses a PCH only in units compiled with the flags and the definitions of the
+# system headers it was made with (-Winvalid-pch says when not), so there is one per set of them:
+# game_pch_engine for the engine's libraries (SDL's definitions), game_pch_lib for the libraries
+# above them (SDL_mixer's as well, through engine_audio) and game_pch_test for the tests' own code
+# (at -O0, with GoogleTest); every other target reuses one of these (REUSE_FROM). GCC only: the
+# fuzz build (clang) compiles without. ccache caches units that use a PCH only with the sloppiness
+# pch_defines,time_macros (without it they all compile uncached): when ccache is the compiler
+# launcher, it runs with them added to its own configuration's.
 option(GAME_PCH "Precompile the heavy third-party and standard headers (GCC)" ON)
+if(GAME_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} --get-config sloppiness
+    OUTPUT_VARIABLE _game_sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  string(REGEX REPLACE "[ ,]+" "," _game_sloppiness "${_game_sloppiness},pch_defines,time_macros")
+  string(REGEX REPLACE "^,+" "" _game_sloppiness "${_game_sloppiness}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=${_game_sloppiness}
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
 set(GAME_PCH_HEADERS
   <algorithm> <array> <chrono> <cstdint> <functional> <map> <memory> <optional> <set> <sstream>
   <string> <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>
   <fmt/format.h> <glm/glm.hpp> <nlohmann/json.hpp>)
 
-# _game_pch(<target> lib|test): <target> compiles with the precompiled headers of its kind.
+# _game_pch(<target> engine|lib|test): <target> compiles with the precompiled headers of its kind.
 function(_game_pch target kind)
   if(NOT GAME_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
@@ -38,8 +49,12 @@ function(_game_pch target kind)
   set(pch game_pch_${kind})
   if(NOT TARGET ${pch})
     add_library(${pch} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-    target_link_libraries(${pch} PRIVATE game_options fmt::fmt glm::glm nlohmann_json::nlohmann_json)
+    target_link_libraries(${pch} PRIVATE game_options fmt::fmt glm::glm nlohmann_json::nlohmann_json
+                                         PkgConfig::SDL2 Threads::Threads)
     set(headers ${GAME_PCH_HEADERS})
+    if(NOT kind STREQUAL "engine")
+      target_link_libraries(${pch} PRIVATE PkgConfig::SDL2_MIXER)
+    endif()
     if(kind STREQUAL "test")
       target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
       target_compile_options(${pch} PRIVATE $<$<CONFIG:Debug>:-O0>)
@@ -68,7 +83,12 @@ function(game_add_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC game_options ${ARG_DEPS})
-    _game_pch(${name} lib)
+    # The engine's libraries below the audio layer do not see SDL_mixer's definitions.
+    if(name MATCHES "^engine_" AND NOT name STREQUAL "engine_audio")
+      _game_pch(${name} engine)
+    else()
+      _game_pch(${name} lib)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE game_options ${ARG_DEPS})
