@@ -21,8 +21,8 @@ endif()
 # (nlohmann/json alone reaches more than half of them) are parsed once per kind of target instead of
 # once per unit. GCC uses a PCH only in units compiled with the flags and the definitions of the
 # system headers it was made with (-Winvalid-pch says when not), so there is one per set of them:
-# game_pch_engine for the engine's libraries (SDL's definitions), game_pch_lib for the libraries
-# above them (SDL_mixer's as well, through engine_audio) and game_pch_test for the tests' own code
+# game_pch_engine for the engine's libraries and the platform layer (SDL's definitions),
+# game_pch_lib for the libraries above them (SDL_mixer's as well, through engine_audio) and game_pch_test for the tests' own code
 # (at -O0, with GoogleTest); every other target reuses one of these (REUSE_FROM). GCC only: the
 # fuzz build (clang) compiles without. ccache caches units that use a PCH only with the sloppiness
 # pch_defines,time_macros (without it they all compile uncached): when ccache is the compiler
@@ -83,8 +83,9 @@ function(game_add_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC game_options ${ARG_DEPS})
-    # The engine's libraries below the audio layer do not see SDL_mixer's definitions.
-    if(name MATCHES "^engine_" AND NOT name STREQUAL "engine_audio")
+    # The engine's libraries other than the audio layer, and the platform layer, do not see
+    # SDL_mixer's definitions.
+    if((name MATCHES "^engine_" AND NOT name STREQUAL "engine_audio") OR name STREQUAL "platform")
       _game_pch(${name} engine)
     else()
       _game_pch(${name} lib)
