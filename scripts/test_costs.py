@@ -12,7 +12,8 @@ GoogleTest deals a suite's cases to its shards in turn, in the program's order (
 i mod N). A suite takes the fewest shards for which no shard runs much longer than the target
 (60 s) or, when one case alone is longer, than that case; each shard is one process. The output
 has one line per shard in CTest's cost format ("<suite>.shard<i> 1 <seconds>", longest first),
-then the other tests of 5 s or more from CTest's timings, then "---".
+then the other tests of 5 s or more from CTest's timings, then "---". A suite whose program is not
+built keeps its lines from the output file as it was.
 """
 import glob
 import json
@@ -100,6 +101,17 @@ def main():
         del args[i : i + 2]
     build, output = args
     times, others = case_times(build)
+    kept = {}
+    if os.path.exists(output):
+        with open(output, encoding="utf-8") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) != 3:
+                    continue
+                if ".shard" in parts[0]:
+                    kept.setdefault(parts[0].rsplit(".shard", 1)[0], []).append((float(parts[2]), parts[0]))
+                else:
+                    others.setdefault(parts[0], float(parts[2]))
     lines = []
     with open(os.path.join(build, "tests", "suites.txt"), encoding="utf-8") as f:
         for line in f:
@@ -108,6 +120,9 @@ def main():
                 continue
             suite, program = parts[0], parts[1]
             gtest_filter = parts[2] if len(parts) > 2 else ""
+            if not os.access(program, os.X_OK):
+                lines += kept.get(suite, [])
+                continue
             cases = list_cases(program, gtest_filter)
             for case in cases:
                 others.pop(case, None)
