@@ -27,11 +27,16 @@ run: deps build-release
 # last times, so that CTest starts the longest first even in a fresh build folder;
 # `make test-costs` renews it from the last run's case times.
 COSTS = build/test/Testing/Temporary/CTestCostData.txt
-# Tests at once, and the software rasteriser's (llvmpipe's) threads in each: the sanitized
-# whole-game shards take up to a gigabyte each and draw on the processor, so more at once makes the
-# longest ones slower, not the run shorter.
+# Tests at once, and the software rasteriser's (llvmpipe's) threads in each. Measured on the
+# 15-core machine, busy (load 50-85): engine_render_gl_tests took 15 s of processor time with
+# llvmpipe's default (a thread per core), 11.5 s with LP_NUM_THREADS=0 (drawing in the test's own
+# thread) and no more wall time (12.5 s against 15 s); engine_ui_test 6 s against 5 s, and 11.5 s
+# of wall time against 6 s, the threads' start costing more than they draw. So no rasteriser
+# threads: each test is one core. 4, 8, 12 and 15 copies at once of the same program each took
+# 5.9 s of the batch's time, so on a busy machine more jobs only take more of it; 8 leaves room for
+# the machine's other work and keeps the longest shard (some 190 s) far from CTest's 300 s limit.
 CTEST_JOBS ?= 8
-LP_NUM_THREADS ?= 2
+LP_NUM_THREADS ?= 0
 export LP_NUM_THREADS
 test: deps build-test
 	@mkdir -p build $(dir $(COSTS))
