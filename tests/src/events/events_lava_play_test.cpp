@@ -37,6 +37,7 @@
 #include "src/player/items/UserDataMgr.h"
 #include "src/startup/StrategyVariables.h"
 #include "tests/src/view/ViewTestSupport.h"
+#include "tests/support/LocalBackendSession.h"
 #include "tests/support/ScriptedPlayer.h"
 
 namespace {
@@ -73,52 +74,31 @@ class LavaPlayTest : public ViewTest {
     gc->DestroyScene();
     BoardHost::SetCurrent(nullptr);
     ScreenUtil::ScreenWidth() = ScreenUtil::ScreenHeight() = 0;
-    if (server) {
+    if (backend.running()) {
       auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while (velmora::HttpTools::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       velmora::VelmoraSdk::Pump();
       GameContext::Current().Destroy<VelmoraInstance>();
-      velmora::HttpTools::CloseIdleConnections();
-      server->Stop();
-      velmora::VelmoraConfig::LoadFrom(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json");
-      DeveloperMode::Set(false);
+      backend.Stop();
     }
     ViewTest::TearDown();
   }
   // The local backend on a loopback port and the game's service layer pointed at it.
   void StartBackend() {
-    server = std::make_unique<local_backend::LocalBackend>();
-    const int port = server->Start("127.0.0.1", 0);
-    nlohmann::json settings;
-    std::ifstream(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json") >> settings;
-    settings["testHostName"] = "127.0.0.1";
-    settings["testPort"] = port;
-    const std::string path = harness->dataDir() + "/backend.json";
-    std::ofstream(path) << settings.dump();
-    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(path));
-    DeveloperMode::Set(true);
-    velmora::VelmoraSdk::SetLogStatus(false);
+    ASSERT_TRUE(backend.Start(*harness));
     PDS::SetInt(K::VelmoraInitDataIndex, 2);
-    harness->engine().AddSystem(
-        engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
     auto layer = std::make_unique<VelmoraHelper>();
     layer->Init();
     GameContext::Current().Add<VelmoraInstance>(std::move(layer));
   }
   void ServerClock(std::chrono::seconds offset) {
     const auto t = harness->clock().UtcNow() + offset;
-    server->SetServerTime(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+    backend.SetServerTime(t);
   }
   // Frames until `done`, with real time for the HTTP exchanges in between.
   bool RunUntil(const std::function<bool()>& done, double seconds = 10.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Step(1, kDt);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testplay::StepUntil(*harness, done, seconds, kDt);
   }
   bool Tap(engine::GameObject* go) {
     auto c = go ? engine::uitest::CenterOf(go) : std::nullopt;
@@ -138,7 +118,7 @@ class LavaPlayTest : public ViewTest {
   }
   size_t TimeChecks() const {
     size_t n = 0;
-    for (const auto& r : server->Requests()) n += r.path == "v1/queryServerTime" ? 1 : 0;
+    for (const auto& r : backend.server().Requests()) n += r.path == "v1/queryServerTime" ? 1 : 0;
     return n;
   }
   // The scripted player plays the level through injected input.
@@ -158,7 +138,7 @@ class LavaPlayTest : public ViewTest {
   }
 
   GameController* gc = nullptr;
-  std::unique_ptr<local_backend::LocalBackend> server;
+  testplay::LocalBackendSession backend;
   std::vector<std::string> pops;
 };
 
@@ -178,8 +158,8 @@ TEST_F(LavaPlayTest, TheJoinWaitsForTheBackendsClockAndJoinsOnlyWhenItAgrees) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pops.clear();
-    server->ClearFaults();
-    if (c.fault.httpStatus) server->SetFault("v1/queryServerTime", c.fault);
+    backend.server().ClearFaults();
+    if (c.fault.httpStatus) backend.server().SetFault("v1/queryServerTime", c.fault);
     ServerClock(c.serverOffset);
     const size_t asked = TimeChecks();
     auto* v = Open<UILavaView>(ViewIds::Lava);

@@ -20,6 +20,7 @@
 #include "src/teams/TeamMailPoller.h"
 #include "tests/src/board/level/LevelTestSupport.h"
 #include "tests/src/items/PlayerTestSupport.h"
+#include "tests/support/LocalBackendSession.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/TeamPlayers.h"
 
@@ -35,21 +36,9 @@ class TeamPlayTest : public LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     PlatformServices::InstallLocal();
-    velmora::VelmoraSdk::SetLogStatus(false);
     local_backend::Settings settings;
     settings.minTeamBattleMembers = 2;
-    server = std::make_unique<local_backend::LocalBackend>(":memory:", settings);
-    const int port = server->Start("127.0.0.1", 0);
-    nlohmann::json config;
-    std::ifstream(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json") >> config;
-    config["testHostName"] = "127.0.0.1";
-    config["testPort"] = port;
-    const std::string path = harness->dataDir() + "/backend.json";
-    std::ofstream(path) << config.dump();
-    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(path));
-    DeveloperMode::Set(true);
-    harness->engine().AddSystem(
-        engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
+    ASSERT_TRUE(backend.Start(*harness, std::make_unique<local_backend::LocalBackend>(":memory:", settings)));
     Port<TeamBattleManagerPort>::Install(&TeamBattleManager::Instance());
     std::vector<std::vector<std::string>> rows = {{"task_limit_team_battle", "g", "", ""}};
     ActivityStrategy::Instance().Load(TableText(rows));
@@ -69,36 +58,21 @@ class TeamPlayTest : public LevelTest {
     Flush();
     gc->DestroyScene();
     players.reset();
-    velmora::HttpTools::CloseIdleConnections();
-    server->Stop();
-    velmora::VelmoraConfig::LoadFrom(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json");
-    DeveloperMode::Set(false);
+    backend.Stop();
     PlatformServices::UninstallLocal();
     LevelTest::TearDown();
   }
 
   void SetTime(engine::DateTime utc) {
     harness->clock().SetUtcNow(utc);
-    server->SetServerTime(std::chrono::duration_cast<std::chrono::milliseconds>(utc.time_since_epoch()).count());
+    backend.SetServerTime(utc);
   }
   bool RunUntil(const std::function<bool()>& pred, double seconds = 10.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      harness->Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testplay::StepUntil(*harness, pred, seconds);
   }
-  bool Run(engine::Routine r) {
-    FrameTaskRef ref = FrameTask::Start(std::move(r), true);
-    return RunUntil([&] { return !ref.IsRunning(); });
-  }
+  bool Run(engine::Routine r) { return testplay::Run(*harness, std::move(r)); }
   // Until every request sent so far has its answer (before another player's folder is used).
-  void Flush() {
-    RunUntil([] { return velmora::HttpTools::InFlight() == 0 && velmora::CompletionQueue::Pending() == 0; });
-    harness->Step(3);
-  }
+  void Flush() { testplay::Flush(*harness); }
   testplay::TeamPlayer& As(size_t i) {
     Flush();
     return players->Use(i);
@@ -121,7 +95,7 @@ class TeamPlayTest : public LevelTest {
     return PDS::GetInt(K::TotalBattleCnt) - before;
   }
 
-  std::unique_ptr<local_backend::LocalBackend> server;
+  testplay::LocalBackendSession backend;
   std::unique_ptr<testplay::TeamPlayers> players;
 };
 
@@ -141,20 +115,20 @@ TEST_F(TeamPlayTest, BothPlayersPointsReachTheRoundAndTheTeamsContributionIsThei
   const int annPoints = WinLevel();
   ASSERT_GT(annPoints, 0);
   Flush();
-  EXPECT_EQ(server->TeamRoundPoints("battle", team, ann.UserId()), annPoints);
+  EXPECT_EQ(backend.server().TeamRoundPoints("battle", team, ann.UserId()), annPoints);
   EXPECT_EQ(PDS::GetInt(K::BattleCnt), 0) << "the saved amount is confirmed";
 
   // Bob's first win is saved slowly; his second is booked while that save is under way.
   As(1);
   JoinBattle();
-  server->SetFault("v2/userSaveData", local_backend::Fault{.delayMs = 1500, .times = 1});
+  backend.server().SetFault("v2/userSaveData", local_backend::Fault{.delayMs = 1500, .times = 1});
   const int first = WinLevel();
   ASSERT_GT(first, 0);
   ASSERT_GT(velmora::HttpTools::InFlight(), 0) << "the first save is still under way";
   const int second = WinLevel();
   ASSERT_GT(second, 0);
   Flush();
-  EXPECT_EQ(server->TeamRoundPoints("battle", team, bob.UserId()), first + second);
+  EXPECT_EQ(backend.server().TeamRoundPoints("battle", team, bob.UserId()), first + second);
   EXPECT_EQ(PDS::GetInt(K::BattleCnt), 0);
 
   // The team's contribution in the battle's team list is the sum of both players' points.

@@ -32,6 +32,7 @@
 #include "src/teams/UITeamTreasureViews.h"
 #include "tests/src/items/PlayerTestSupport.h"
 #include "tests/src/view/ViewTestSupport.h"
+#include "tests/support/LocalBackendSession.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/TeamPlayers.h"
 
@@ -58,19 +59,7 @@ class TeamTreasurePlayTest : public ViewTest {
     gc = &GameController::Instance();
     BoardHost::SetCurrent(gc);
     PlatformServices::InstallLocal();
-    velmora::VelmoraSdk::SetLogStatus(false);
-    server = std::make_unique<local_backend::LocalBackend>();
-    const int port = server->Start("127.0.0.1", 0);
-    nlohmann::json config;
-    std::ifstream(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json") >> config;
-    config["testHostName"] = "127.0.0.1";
-    config["testPort"] = port;
-    const std::string path = harness->dataDir() + "/backend.json";
-    std::ofstream(path) << config.dump();
-    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(path));
-    DeveloperMode::Set(true);
-    harness->engine().AddSystem(
-        engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
+    ASSERT_TRUE(backend.Start(*harness));
     Port<TeamBattleManagerPort>::Install(&TeamBattleManager::Instance());
     Port<TeamTreasureManagerPort>::Install(&TeamTreasureManager::Instance());
     ActivityStrategy::Instance().Load(TableText({{"task_limit_team_treasure", "g", "", ""}}));
@@ -94,35 +83,21 @@ class TeamTreasurePlayTest : public ViewTest {
     BoardHost::SetCurrent(nullptr);
     ScreenUtil::ScreenWidth() = ScreenUtil::ScreenHeight() = 0;
     players.reset();
-    velmora::HttpTools::CloseIdleConnections();
-    server->Stop();
-    velmora::VelmoraConfig::LoadFrom(std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json");
-    DeveloperMode::Set(false);
+    backend.Stop();
     PlatformServices::UninstallLocal();
     ViewTest::TearDown();
   }
 
   void SetTime(engine::DateTime utc) {
     harness->clock().SetUtcNow(utc);
-    server->SetServerTime(std::chrono::duration_cast<std::chrono::milliseconds>(utc.time_since_epoch()).count());
+    backend.SetServerTime(utc);
   }
   bool RunUntil(const std::function<bool()>& pred, double seconds = 10.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      harness->Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testplay::StepUntil(*harness, pred, seconds);
   }
-  bool Run(engine::Routine r) {
-    FrameTaskRef ref = FrameTask::Start(std::move(r), true);
-    return RunUntil([&] { return !ref.IsRunning(); });
-  }
-  void Flush() {
-    RunUntil([] { return velmora::HttpTools::InFlight() == 0 && velmora::CompletionQueue::Pending() == 0; });
-    harness->Step(3);
-  }
+  bool Run(engine::Routine r) { return testplay::Run(*harness, std::move(r)); }
+  // Until every request sent so far has its answer (before another player's folder is used).
+  void Flush() { testplay::Flush(*harness); }
   testplay::TeamPlayer& As(size_t i) {
     Flush();
     return players->Use(i);
@@ -154,12 +129,12 @@ class TeamTreasurePlayTest : public ViewTest {
   }
   size_t Requests(const std::string& path) {
     size_t n = 0;
-    for (const auto& r : server->Requests()) n += r.path == path ? 1 : 0;
+    for (const auto& r : backend.server().Requests()) n += r.path == path ? 1 : 0;
     return n;
   }
 
   GameController* gc = nullptr;
-  std::unique_ptr<local_backend::LocalBackend> server;
+  testplay::LocalBackendSession backend;
   std::unique_ptr<testplay::TeamPlayers> players;
 };
 
@@ -177,10 +152,10 @@ TEST_F(TeamTreasurePlayTest, WinsReachTheRoundAndAChestTappedTwicePaysOnce) {
   const int annPoints = WinLevel();
   ASSERT_GT(annPoints, 0);
   Flush();
-  EXPECT_EQ(server->TeamRoundPoints("treasure", team, ann.UserId()), annPoints);
+  EXPECT_EQ(backend.server().TeamRoundPoints("treasure", team, ann.UserId()), annPoints);
   EXPECT_EQ(PDS::GetInt(K::TeamTreasureCnt), 0) << "the saved amount is confirmed";
   const int bobPoints = 7;
-  ASSERT_TRUE(server->SeedTeamRoundPoints("treasure", team, bob.UserId(), bobPoints));
+  ASSERT_TRUE(backend.server().SeedTeamRoundPoints("treasure", team, bob.UserId(), bobPoints));
 
   // Ann opens the screen: the clock check asks the backend, the round comes with both wins.
   const size_t timeChecks = Requests("v1/queryServerTime");
