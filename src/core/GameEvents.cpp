@@ -23,7 +23,7 @@ std::string TooManySlots(std::size_t given, std::size_t fields) {
 }
 
 void LogUnpackFailed(GameEventId id, const std::string& ownerText, const std::string& problem) {
-  if (Log::enabled)
+  if (Log::enabled())
     Log::ErrorFormat("GameEvents.Unpack failed, eventType:{0} obj:{1}, {2}", GameEventIdName(id), ownerText, problem);
 }
 

@@ -43,10 +43,6 @@ constexpr const char* kChestSg = "box_sg";
 constexpr const char* kChestClosed = "box_sg/box_img";
 constexpr const char* kChestOpen = "box_sg/box_open_img";
 
-engine::RectTransform* RectOf(engine::Component* c) {
-  return c ? dynamic_cast<engine::RectTransform*>(&c->transform()) : nullptr;
-}
-
 void Show(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
