@@ -287,8 +287,8 @@ TEST_F(WireCalls, EveryOperationSendsAndReadsAsRecorded) {
 
   const std::string path = std::string(GAME_SOURCE_DIR) + "/tests/src/backend/wire_calls.golden";
   if (const char* w = std::getenv("WIRE_CALLS_WRITE"); w && std::string(w) == "1") {
+    // Renewing the transcript on purpose: it is written, then compared like any other run.
     std::ofstream(path, std::ios::binary) << out.str();
-    GTEST_SKIP() << "wrote " << path;
   }
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << "no transcript at " << path;
