@@ -1,6 +1,7 @@
 #pragma once
 // The benchmarks' game: every subsystem's views registered over a fresh context, the resource
 // catalogue and the view root, offscreen GL at 1080 x 1920.
+#include "bench/support/ViewWorld.h"
 #include "engine/testing/Harness.h"
 #include "src/board/GameController.h"
 #include "src/core/GameContext.h"
@@ -29,24 +30,7 @@ struct Game {
       {.graphics = true, .width = 1080, .height = 1920, .keepLastFrame = false, .finishGpuEachFrame = true}};
 
   Game() {
-    GameContext::Current().Clear();
-    Log::enabled() = false;
-    ViewRegistry::Clear();
-    ComponentRegistry& r = ComponentRegistry::Instance();
-    GameController::InstallLinks();
-    RegisterSharedWidgets(r);
-    RegisterFxComponents(r);
-    RegisterUiLevelViews(r);
-    RegisterMonetisationViews(r);
-    RegisterUiMainViews(r);
-    RegisterUiHomeViews(r);
-    RegisterTeamsViews(r);
-    RegisterRacesViews(r);
-    RegisterProgressViews(r);
-    RegisterLavaViews(r);
-    RegisterToolsViews(r);
-    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-    UIViewRoot::Build();
+    bench::BuildViews();
     UIMgr::Instance();
     harness.Step(2);
   }

@@ -8,6 +8,7 @@
 //   RaceGroups::Use(std::make_unique<racebench::LocalGroups>());
 #include <functional>
 
+#include "bench/support/ViewWorld.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/GameContext.h"
@@ -49,25 +50,6 @@ struct LocalGroups : RaceGroups {
   void Save(int, const VelmoraDataFields&) override {}
 };
 
-inline void BuildViews() {
-  GameContext::Current().Clear();
-  Log::enabled() = false;
-  ViewRegistry::Clear();
-  ComponentRegistry& r = ComponentRegistry::Instance();
-  GameController::InstallLinks();
-  RegisterSharedWidgets(r);
-  RegisterFxComponents(r);
-  RegisterUiLevelViews(r);
-  RegisterMonetisationViews(r);
-  RegisterUiMainViews(r);
-  RegisterUiHomeViews(r);
-  RegisterTeamsViews(r);
-  RegisterRacesViews(r);
-  RegisterProgressViews(r);
-  RegisterLavaViews(r);
-  RegisterToolsViews(r);
-  engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-  UIViewRoot::Build();
-}
+inline void BuildViews() { bench::BuildViews(); }
 
 }  // namespace racebench

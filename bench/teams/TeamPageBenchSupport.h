@@ -9,6 +9,7 @@
 
 // The allocation counter of the one source file of each program that includes this fixture.
 #include "bench/support/AllocCounter.h"
+#include "bench/support/ViewWorld.h"
 
 #include <algorithm>
 #include <memory>
@@ -65,24 +66,7 @@ struct TeamPageFixture {
 
   // `teamId` empty: the no-team panel; else the player's team of that id.
   explicit TeamPageFixture(const std::string& teamId) {
-    GameContext::Current().Clear();
-    Log::enabled() = false;
-    ViewRegistry::Clear();
-    ComponentRegistry& r = ComponentRegistry::Instance();
-    GameController::InstallLinks();
-    RegisterSharedWidgets(r);
-    RegisterFxComponents(r);
-    RegisterUiLevelViews(r);
-    RegisterMonetisationViews(r);
-    RegisterUiMainViews(r);
-    RegisterUiHomeViews(r);
-    RegisterTeamsViews(r);
-    RegisterRacesViews(r);
-    RegisterProgressViews(r);
-    RegisterLavaViews(r);
-    RegisterToolsViews(r);
-    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-    UIViewRoot::Build();
+    bench::BuildViews();
 
     PlatformSettings settings = PlatformSettings::Get();
     settings.device.networkReachable = true;

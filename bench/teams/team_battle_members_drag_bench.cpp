@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/support/ViewWorld.h"
 
 #include <memory>
 #include <string>
@@ -66,24 +67,7 @@ struct Fixture {
   UITeamBattleRankView* view = nullptr;
 
   Fixture() {
-    GameContext::Current().Clear();
-    Log::enabled() = false;
-    ViewRegistry::Clear();
-    ComponentRegistry& r = ComponentRegistry::Instance();
-    GameController::InstallLinks();
-    RegisterSharedWidgets(r);
-    RegisterFxComponents(r);
-    RegisterUiLevelViews(r);
-    RegisterMonetisationViews(r);
-    RegisterUiMainViews(r);
-    RegisterUiHomeViews(r);
-    RegisterTeamsViews(r);
-    RegisterRacesViews(r);
-    RegisterProgressViews(r);
-    RegisterLavaViews(r);
-    RegisterToolsViews(r);
-    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-    UIViewRoot::Build();
+    bench::BuildViews();
 
     auto teams = std::make_unique<LocalTeams>();
     teams->battle.TeamBattleId = "b1";

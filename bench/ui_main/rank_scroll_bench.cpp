@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/support/ViewWorld.h"
 
 #include <algorithm>
 #include <memory>
@@ -64,24 +65,7 @@ struct Fixture {
   UIMainView* main = nullptr;
 
   Fixture() {
-    GameContext::Current().Clear();
-    Log::enabled() = false;
-    ViewRegistry::Clear();
-    ComponentRegistry& r = ComponentRegistry::Instance();
-    GameController::InstallLinks();
-    RegisterSharedWidgets(r);
-    RegisterFxComponents(r);
-    RegisterUiLevelViews(r);
-    RegisterMonetisationViews(r);
-    RegisterUiMainViews(r);
-    RegisterUiHomeViews(r);
-    RegisterTeamsViews(r);
-    RegisterRacesViews(r);
-    RegisterProgressViews(r);
-    RegisterLavaViews(r);
-    RegisterToolsViews(r);
-    engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
-    UIViewRoot::Build();
+    bench::BuildViews();
 
     auto services = std::make_unique<BenchServices>();
     services->Init();
