@@ -2,9 +2,15 @@
 add_library(game_options INTERFACE)
 target_include_directories(game_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 target_compile_options(game_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
-target_compile_definitions(game_options INTERFACE
-  GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  GAME_BINARY_DIR="${PROJECT_BINARY_DIR}")
+# The checkout's and the build folder's paths are in a generated header (BuildPaths.h) that only the
+# units that need them include, not on every unit's command line: a compile definition that names the
+# checkout makes every unit's compiler cache key differ between two clones of the same sources.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/BuildPaths.h CONTENT
+"// Written by CMake: the source checkout and the build folder this build was configured for.
+#pragma once
+#define GAME_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\"
+#define GAME_BINARY_DIR \"${PROJECT_BINARY_DIR}\"
+")
 if(GAME_SANITIZE)
   # float-cast-overflow is not part of "undefined" in GCC: a float too large for its integer type.
   target_compile_options(game_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer

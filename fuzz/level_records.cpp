@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "BuildPaths.h"
 #include "engine/core/Logger.h"
 #include "src/core/Log.h"
 #include "src/core/data/AesCrypto.h"

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "local_backend/LocalBackend.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 
 #include <msgpack.hpp>
 
+#include "BuildPaths.h"
 #include "engine/core/Logger.h"
 #include "local_backend/LocalBackend.h"
 #include "src/backend/client/VelmoraConfig.h"

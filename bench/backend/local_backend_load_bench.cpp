@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/core/Logger.h"
 #include "local_backend/LocalBackend.h"
 #include "local_backend/WireClient.h"

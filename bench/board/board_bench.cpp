@@ -6,6 +6,7 @@
 // Every benchmark reports allocs_per_call, counted by the global operator new below.
 #include <benchmark/benchmark.h>
 
+#include "BuildPaths.h"
 #include "src/core/GameContext.h"
 #include "bench/support/AllocCounter.h"
 

@@ -11,6 +11,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "BuildPaths.h"
 #include "bench/FrameCounters.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "engine/storage/EngineStore.h"
 #include "engine/testing/Harness.h"
 #include "platform/PlatformServices.h"

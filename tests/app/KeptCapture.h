@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include "BuildPaths.h"
 
 namespace apptest {
 

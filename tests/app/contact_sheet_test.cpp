@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Window.h"
 #include "engine/storage/EngineStore.h"

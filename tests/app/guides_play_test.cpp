@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "engine/input/Input.h"
 #include "engine/storage/EngineStore.h"
 #include "engine/testing/Harness.h"

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "engine/storage/EngineStore.h"
 #include "engine/testing/Harness.h"
 #include "local_backend/LocalBackend.h"

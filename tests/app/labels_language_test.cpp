@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/EngineStore.h"
 #include "engine/testing/Harness.h"

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "BuildPaths.h"
 #include "engine/core/Window.h"
 #include "engine/input/Input.h"
 #include "engine/storage/EngineStore.h"

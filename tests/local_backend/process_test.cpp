@@ -20,6 +20,7 @@
 
 #include <msgpack.hpp>
 
+#include "BuildPaths.h"
 #include "engine/core/Logger.h"
 #include "local_backend/WireClient.h"
 #include "src/backend/client/VelmoraConfig.h"

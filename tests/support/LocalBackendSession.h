@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
 #include "engine/testing/Harness.h"

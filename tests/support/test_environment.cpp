@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BuildPaths.h"
 #include "platform/PlatformContext.h"
 #include "src/core/GameContext.h"
 

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "src/backend/client/VelmoraConfig.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "src/core/res/ResMgr.h"
 
 #include <fstream>

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/TextMesh.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

@@ -8,6 +8,7 @@
 #include <msgpack.hpp>
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "src/backend/client/VelmoraConfig.h"
 #include "src/backend/client/VelmoraSdk.h"
 #include "tests/support/LogCapture.h"

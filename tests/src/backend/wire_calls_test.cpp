@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "BuildPaths.h"
 #include "tests/src/backend/TestSupport.h"
 
 using namespace velmora;

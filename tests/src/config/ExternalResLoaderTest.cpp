@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "BuildPaths.h"
 #include "src/core/Log.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/config/ExternalResLoader.h"

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "tests/src/strategy/StrategyTestSupport.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/res/ResMgr.h"

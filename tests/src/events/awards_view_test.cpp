@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/gameutil/Waits.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/GameEvents.h"

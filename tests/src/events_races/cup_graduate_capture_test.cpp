@@ -4,6 +4,7 @@
 // under <build>/test-artifacts.
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "src/core/ids/view/CupFinish.h"
 #include "src/core/ids/view/CupRace.h"
 #include "src/core/ids/view/CupRaceStart.h"

@@ -3,6 +3,7 @@
 // view, and the level-start popup with each banner state. Pictures under <build>/test-artifacts.
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "src/core/ids/view/Awards.h"
 #include "src/core/ids/view/Level.h"
 #include "src/core/ids/view/SkyRace.h"

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "BuildPaths.h"
 #include "LevelTestSupport.h"
 #include "src/levels/LevelAssetPacker.h"
 #include "engine/core/Strings.h"

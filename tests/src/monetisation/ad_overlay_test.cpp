@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"

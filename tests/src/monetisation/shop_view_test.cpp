@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UITesting.h"
 #include "platform/AdSDKListener.h"

@@ -1,6 +1,7 @@
 // Cipher, Base64 and digest round trips.
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "src/core/data/AesCrypto.h"
 #include "src/core/data/Base64.h"
 #include "src/core/data/Md5.h"

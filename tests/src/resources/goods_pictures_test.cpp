@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "app/packer/GoodsPictures.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "tests/support/IconLabelRule.h"
 
 namespace {

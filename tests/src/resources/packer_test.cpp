@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "engine/testing/Harness.h"
 #include "src/core/data/AesCrypto.h"
 #include "src/core/data/PackagedResources.h"

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "engine/core/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"

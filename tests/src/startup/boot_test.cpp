@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/routine/RoutineHost.h"
 #include "engine/storage/KeyValueStore.h"
 #include "local_backend/LocalBackend.h"

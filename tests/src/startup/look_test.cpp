@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Graphic.h"

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "engine/ui/Canvas.h"
 #include "src/core/ids/view/Profile.h"
 #include "src/core/ids/view/Setting.h"

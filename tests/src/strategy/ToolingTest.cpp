@@ -3,6 +3,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "BuildPaths.h"
 #include "src/player/strategy/ExcelUtil.h"
 #include "src/player/strategy/StrategyModelLoader.h"
 #include "src/player/strategy/StrategyWorkbooks.h"

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "engine/ui/UITesting.h"
 #include "local_backend/LocalBackend.h"
 #include "src/backend/client/HttpTools.h"

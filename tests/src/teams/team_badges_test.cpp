@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/ids/view/JoinTeamHint.h"
 #include "src/core/ids/view/SelectBadge.h"

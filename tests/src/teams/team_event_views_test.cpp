@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/GameEvents.h"

@@ -5,6 +5,7 @@
 // <build>/test-artifacts.
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/ui/UISystem.h"
 #include "src/board/LevelEntryPortImpl.h"

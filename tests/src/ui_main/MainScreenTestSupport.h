@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/ui/UITesting.h"
 #include "platform/SDKInterface.h"
 #include "src/core/ZEventSystem.h"

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "engine/input/Input.h"
 #include "local_backend/LocalBackend.h"
 #include "src/backend/client/HttpTools.h"

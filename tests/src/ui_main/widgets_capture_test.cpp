@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/GameContext.h"
 #include "src/core/ids/view/CheckOrders.h"

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/ids/view/Quit.h"
 #include "tests/src/view/ViewTestSupport.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "BuildPaths.h"
 #include "engine/ui/UISystem.h"
 #include "platform/SDKInterface.h"
 #include "src/core/PlayerLink.h"

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
 #include "local_backend/LocalBackend.h"

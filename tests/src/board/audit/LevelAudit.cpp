@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "tests/src/board/audit/LevelAudit.h"
 
 #include <algorithm>

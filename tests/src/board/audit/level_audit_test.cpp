@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "engine/core/Random.h"
 #include "tests/src/board/audit/LevelAudit.h"
 #include "tests/src/board/controller/ControllerFixture.h"

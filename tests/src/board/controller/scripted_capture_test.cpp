@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "BuildPaths.h"
 #include "engine/render/Camera.h"
 #include "tests/src/board/controller/ControllerFixture.h"
 #include "tests/support/ScriptedPlayer.h"

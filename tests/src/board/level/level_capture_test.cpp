@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/core/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"

@@ -3,6 +3,7 @@
 // the HUD fits its box in each language. The pictures are kept under <build>/test-artifacts.
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/ui/level/LevelPropNodes.h"
 #include "tests/src/ui/level/HudTestSupport.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BuildPaths.h"
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
 #include "tests/src/ui/level/HudTestSupport.h"

@@ -2,6 +2,7 @@
 // <build>/test-artifacts; and the popup's and the idle hint's texts fit their boxes in every language.
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnGuideUseShuffle.h"
