@@ -6,6 +6,8 @@
 //                [--contact-sheet FILE: write the contact sheet of every sprite there]
 //                [--no-goods-icons: leave the goods icons to placeholders (no GL)]
 //   asset_packer --source <repo>/assets --write-enums [--header <repo>/src/core/res/ResName.h]
+#include "BuildPaths.h"
+
 #include <chrono>
 #include <iostream>
 #include <string>
