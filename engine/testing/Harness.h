@@ -29,7 +29,7 @@ struct HarnessOptions {
   // Store file in the temp data folder ("" = in memory).
   std::string storeFile = "prefs.sqlite";
   // EngineOptions::storeKeptKey.
-  std::string storeKeptKey;
+  std::string storeKeptKey{};
   uint32_t randomSeed = 12345;
   // With graphics: the last frame's pixels for lastFrame(), ReadPixel and CapturePng, read back
   // from the window when first asked for after a frame (a headless window keeps its picture after
