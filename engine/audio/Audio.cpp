@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Window.h"
 
 namespace engine {
 namespace {
@@ -126,12 +127,20 @@ std::shared_ptr<AudioClip> AudioClip::MakeSilent(const std::string& name, float 
 // ---- service ----
 AudioService::AudioService(Engine& engine) : engine_(engine) {
   QuietAudioLibrary quiet;
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  // Nobody hears a headless run: it mixes into SDL's dummy device, unless the environment names a
+  // driver (SDL_AUDIODRIVER wins over a default hint). A run with a window asks for a real one.
+  const Window* window = engine.window();
+  if (!window || window->headless()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_DEFAULT);
+  else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  // Counted by SDL: each service that started the subsystem quits it once.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Logger::Write(LogLevel::Warning, std::string("Audio: no audio subsystem, running silent: ") + SDL_GetError());
     return;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Logger::Write(LogLevel::Warning, std::string("Audio: no device, running silent: ") + Mix_GetError());
+    // Silent for good: the driver's device watcher has nothing to watch for us.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   quiet.DeviceOpened();
@@ -140,11 +149,15 @@ AudioService::AudioService(Engine& engine) : engine_(engine) {
   used_.assign(16, false);
 }
 
+// The audio subsystem's threads are joined here rather than left to the process's end: a driver's
+// device watcher runs at the lowest priority (ALSA's wakes every 100 ms), and the last thread of an
+// ending process is the one that frees its memory, which on a busy machine then takes seconds.
 AudioService::~AudioService() {
-  if (open_) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-  }
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  open_ = false;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 double AudioService::now() const { return engine_.clock().unscaledTime(); }
