@@ -4,11 +4,12 @@
 //
 // The time counted is the process's own: the wall time from the close to the process's end less
 // the time its main thread waited for a CPU (the scheduler's run-queue delay, read from
-// /proc/<pid>/schedstat before the close and from the ended process before it is reaped), with as
-// long again as the disk takes just then for the syncs a close makes. A busy machine stretches the
-// wall time by about those two and no more, so the half second holds at any load without a margin
-// that would also hide a slow stop. The sanitized build's exit-time leak
-// scan is the sanitizer's work, not the game's: the runs here switch it off (ASAN_OPTIONS).
+// /proc/<pid>/schedstat before the close and from the ended process before it is reaped). The
+// half second is lengthened only by what the disk takes, measured just before the close, for as
+// many synced writes as a close makes. A busy machine stretches a close by about those two and no
+// more, so the check holds at any load without a margin that would also hide a slow stop. The
+// sanitized build's exit-time leak scan is the sanitizer's work, not the game's: the runs here
+// switch it off (ASAN_OPTIONS).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
