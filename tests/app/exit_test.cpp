@@ -5,7 +5,7 @@
 // The time counted is the process's own: the wall time from the close to the process's end less
 // the time its main thread waited for a CPU (the scheduler's run-queue delay, read from
 // /proc/<pid>/schedstat before the close and from the ended process before it is reaped). The
-// half second is lengthened only by what the disk takes, measured just before the close, for as
+// half second is lengthened only by what the disk takes, measured while the close runs, for as
 // many synced writes as a close makes. A busy machine stretches a close by about those two and no
 // more, so the check holds at any load without a margin that would also hide a slow stop. The
 // sanitized build's exit-time leak scan is the sanitizer's work, not the game's: the runs here
@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,23 +53,46 @@ std::string ReadAll(const std::string& path) {
 
 bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0; }
 
-// The seconds this file system takes, now, for as many small synced writes as the close makes (the
-// store's save and its backup, the backend's database): the part of a close that waits for the
+// What the disk adds to a close: while it runs, a thread of the test makes small synced writes in
+// the same folder, one after another; as many of them as a close makes (the store's save and its
+// backup, the backend's database), at their mean time, are what the close may have waited for the
 // disk, which other processes' writes slow down.
 constexpr int kSyncsOfAClose = 8;
-double DiskSyncSeconds(const std::string& folder) {
-  const std::string path = folder + "/sync-probe";
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return 0;
-  const std::vector<char> page(4096, 'x');
-  const auto start = Clock::now();
-  for (int i = 0; i < kSyncsOfAClose; ++i)
-    if (pwrite(fd, page.data(), page.size(), static_cast<off_t>(i) * 4096) < 0 || fdatasync(fd) != 0) break;
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  close(fd);
-  unlink(path.c_str());
-  return seconds;
-}
+class DiskProbe {
+ public:
+  explicit DiskProbe(const std::string& folder) : path_(folder + "/sync-probe") {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~DiskProbe() { Stop(); }
+  // Stops (after the write under way) and gives the seconds of a close's syncs.
+  double Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return syncs_ > 0 ? total_ / syncs_ * kSyncsOfAClose : 0;
+  }
+
+ private:
+  void Run() {
+    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    const std::vector<char> page(4096, 'x');
+    // At least one write, however quickly the close ends.
+    do {
+      const auto start = Clock::now();
+      if (pwrite(fd, page.data(), page.size(), static_cast<off_t>(syncs_ % 16) * 4096) < 0 || fdatasync(fd) != 0) break;
+      total_ += std::chrono::duration<double>(Clock::now() - start).count();
+      ++syncs_;
+    } while (!stop_);
+    close(fd);
+    unlink(path_.c_str());
+  }
+
+  std::string path_;
+  std::atomic<bool> stop_{false};
+  double total_ = 0;
+  int syncs_ = 0;
+  std::thread thread_;
+};
 
 // Seconds a process's main thread has run and has waited on a run queue; -1 when unreadable.
 struct CpuTimes {
@@ -194,7 +218,7 @@ void CloseAndCheck(const Place& place, const std::string& data, const std::strin
   const std::function<void()> close = closer(game);
   ASSERT_TRUE(close) << ReadAll(out);
 
-  const double disk = DiskSyncSeconds(data);
+  DiskProbe diskProbe(data);
   const CpuTimes before = ReadCpuTimes(game.pid());
   ASSERT_GE(before.waited, 0) << "no /proc/<pid>/schedstat";
   const auto asked = fs::file_time_type::clock::now();
@@ -203,6 +227,7 @@ void CloseAndCheck(const Place& place, const std::string& data, const std::strin
   while (!game.Ended() && Clock::now() - start < std::chrono::seconds(10))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  const double disk = diskProbe.Stop();
   const CpuTimes after = ReadCpuTimes(game.pid());
   const bool ended = game.Ended();
   const int status = game.Reap();
