@@ -14,7 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "src/core/Log.h"
 #include "src/core/data/PackagedResources.h"
@@ -359,4 +361,27 @@ void RegisterBoardArt(ComponentRegistry& registry) {
       .Field("shader", &GoodsModel::shader)
       .Field("picture", &GoodsModel::picture);
   registry.Register<ShelfModel>("ShelfModel").Field("kind", &ShelfModel::kind);
+}
+
+engine::Routine PrepareBoardArt() {
+  namespace S = engine::BuiltinShaders;
+  struct Variant {
+    const char* shader;
+    bool gold;
+  };
+  static constexpr Variant kVariants[] = {
+      {S::ShadowDepthInstanced, false}, {S::ShadowDepth, false},     {S::Diffuse, false},
+      {S::SpritesDefault, false},       {S::GoodsNormal, false},     {S::GoodsNormal, true},
+      {S::GoodsNormalTrans, false},     {S::GoodsNormalTrans, true}, {"Hidden/GoodsOutlineShell", false},
+      {S::GoodsOutline, false},         {S::GoodsOutline, true},     {S::GoodsOutlineTrans, false},
+      {S::GoodsOutlineTrans, true},
+  };
+  for (const Variant& v : kVariants) {
+    engine::RenderSystem& render = engine::RenderSystem::Get();
+    if (!render.hasGraphics()) break;
+    if (v.gold) render.PrepareProgram(v.shader, {"GOLD_ON"});
+    else render.PrepareProgram(v.shader);
+    co_yield engine::NextFrame{};
+  }
+  if (const auto& texture = Pictures().texture) texture->Apply();
 }

@@ -501,6 +501,57 @@ TEST_F(RenderScene, ShaderBuildFailuresAreLoggedAndGiveNoProgram) {
   EXPECT_TRUE(logs.Contains("[Render] shader Unlinked does not link: "));
 }
 
+// Programs prepared ahead (during loading) are not built again by the draws that use them.
+TEST_F(RenderScene, PreparedProgramsAreNotBuiltAgainByTheirDraws) {
+  Camera* cam = MakeCamera();
+  auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+  light->shadows = LightShadows::Hard;
+  ShaderDesc d = Shader::Find(BuiltinShaders::Diffuse)->desc();
+  d.name = "Test/PreparedLit";
+  d.keywords = {"UNUSED_ON", "RED_ON"};
+  d.fragment = R"(
+uniform vec4 _Color;
+layout(location = 0) out vec4 o_Color;
+void main() {
+#ifdef RED_ON
+  o_Color = vec4(1.0, 0.0, 0.0, 1.0);
+#else
+  o_Color = _Color;
+#endif
+}
+)";
+  Shader::Register(d);
+  RenderContext& context = RenderSystem::Get().context();
+  const int before = context.programBuilds();
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram("Test/PreparedLit", {"RED_ON"}));
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::ShadowDepth));
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::ShadowDepthInstanced));
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::GoodsOutlineTrans, {"GOLD_ON"}));
+  const int prepared = context.programBuilds();
+  EXPECT_EQ(prepared - before, 4);
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram("Test/PreparedLit", {"RED_ON"}));
+  EXPECT_EQ(context.programBuilds(), prepared) << "a prepared variant is not built twice";
+  {
+    LogCapture logs;
+    EXPECT_FALSE(RenderSystem::Get().PrepareProgram("Test/NoSuchShader"));
+  }
+
+  auto m = Solid("Test/PreparedLit", Color::blue());
+  m->EnableKeyword("RED_ON");
+  MakeQuad("Caster", {0, 0, 0}, {2, 2}, m);
+  MakeQuad("Wall", {0, 0, 2}, {12, 8}, m);
+  auto shot = Frame();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(context.programBuilds(), prepared) << "the draws and the shadow pass found their programs";
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({0, 0, 0})), 255, 0, 0);
+}
+
+TEST(RenderPrepare, WithoutGraphicsNothingIsBuilt) {
+  engine::testing::Harness h;
+  EXPECT_FALSE(RenderSystem::Get().PrepareProgram(BuiltinShaders::Diffuse));
+  EXPECT_EQ(RenderSystem::Get().context().programBuilds(), 0);
+}
+
 // The shadow map is kept while nothing moves; a moved caster's new map is sampled from the next
 // frame on, so the frame that draws it never waits for its own depth pass.
 TEST_F(RenderScene, ShadowMapIsKeptUntilACasterMovesAndTrailsItByOneFrame) {

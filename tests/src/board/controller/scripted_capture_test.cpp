@@ -6,6 +6,8 @@
 
 #include "BuildPaths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "src/board/BoardArt.h"
 #include "tests/src/board/controller/ControllerFixture.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -43,6 +45,10 @@ TEST_F(ControllerTest, TheScriptedRunOfLevelOneIsCapturedAtItsMoments) {
   std::filesystem::create_directories(kArtifacts);
   PDS::SetInt(K::CurLevel, 1);
   FillRandom::Seed(11);
+  // The board's programs, built as the boot's loading does: the whole run below builds none.
+  for (engine::Routine prepare = PrepareBoardArt(); prepare.Step();) Step(1);
+  const engine::RenderContext& context = engine::RenderSystem::Get().context();
+  const int builds = context.programBuilds();
   // The HUD's band of a phone screen.
   Start(Level(1), {0.f, 0.16f, 1.f, 0.68f});
   // The game scene's backdrop clears behind the board; here the board's camera does.
@@ -79,4 +85,5 @@ TEST_F(ControllerTest, TheScriptedRunOfLevelOneIsCapturedAtItsMoments) {
   EXPECT_LT(RedPixels(shots["3_cleared"]), RedPixels(start)) << "the apples are still there";
   EXPECT_GT(RedPixels(shots["3_cleared"]), 0) << "the cups went with the apples";
   EXPECT_EQ(RedPixels(shots["4_won"]), 0);
+  EXPECT_EQ(context.programBuilds(), builds) << "a board program was built in play, not while loading";
 }
