@@ -365,22 +365,15 @@ void RegisterBoardArt(ComponentRegistry& registry) {
 
 engine::Routine PrepareBoardArt() {
   namespace S = engine::BuiltinShaders;
-  struct Variant {
-    const char* shader;
-    bool gold;
-  };
-  static constexpr Variant kVariants[] = {
-      {S::ShadowDepthInstanced, false}, {S::ShadowDepth, false},     {S::Diffuse, false},
-      {S::SpritesDefault, false},       {S::GoodsNormal, false},     {S::GoodsNormal, true},
-      {S::GoodsNormalTrans, false},     {S::GoodsNormalTrans, true}, {"Hidden/GoodsOutlineShell", false},
-      {S::GoodsOutline, false},         {S::GoodsOutline, true},     {S::GoodsOutlineTrans, false},
-      {S::GoodsOutlineTrans, true},
-  };
-  for (const Variant& v : kVariants) {
+  // What entering a level and the first lift draw with. Each variant costs the rasteriser about a
+  // megabyte of code and state for as long as the program lives, so the rarer ones (gold,
+  // transparent goods) are still built on their first use.
+  static constexpr const char* kShaders[] = {S::ShadowDepthInstanced, S::Diffuse,      S::SpritesDefault,
+                                             S::GoodsNormal,          "Hidden/GoodsOutlineShell", S::GoodsOutline};
+  for (const char* shader : kShaders) {
     engine::RenderSystem& render = engine::RenderSystem::Get();
     if (!render.hasGraphics()) break;
-    if (v.gold) render.PrepareProgram(v.shader, {"GOLD_ON"});
-    else render.PrepareProgram(v.shader);
+    render.PrepareProgram(shader);
     co_yield engine::NextFrame{};
   }
   if (const auto& texture = Pictures().texture) texture->Apply();

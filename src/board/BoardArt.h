@@ -53,8 +53,8 @@ class ShelfModel : public engine::Component {
 
 void RegisterBoardArt(ComponentRegistry& registry);
 
-// Makes ahead, during loading, what the first level would otherwise make on entry: the programs of
-// every shader variant the board draws with (the goods in each state with and without gold, their
-// outline shell, the shelves, sprites, the shadow pass), one a frame, then the goods' picture atlas
-// (decoded and uploaded). Without graphics only the atlas is read.
+// Makes ahead, during loading, what the first level would otherwise make on entry: the programs the
+// board draws with on entry and on the first lift (goods, their outline and its shell, shelves,
+// sprites, the shadow pass), one a frame, then the goods' picture atlas (decoded and uploaded).
+// Without graphics only the atlas is read.
 engine::Routine PrepareBoardArt();
