@@ -429,6 +429,27 @@ void RenderContext::BeginFrame() {
   ++frameIndex_;
   // Merged meshes no frame drew for a while (a board left, shelves moved) give their buffers back.
   std::erase_if(meshBatches_, [this](const MeshBatch& b) { return b.usedFrame + 120 < frameIndex_; });
+  // So do shadow maps (a depth texture of resolution squared texels each); the deferred pair goes
+  // together, once neither was drawn or sampled (a still board keeps its second map).
+  const uint64_t pairUsed = std::max(shadowMaps_[0].usedFrame, shadowMaps_[1].usedFrame);
+  for (int i = 0; i < 3; ++i) {
+    ShadowMap& map = shadowMaps_[i];
+    if (map.size == 0 || (i < 2 ? pairUsed : map.usedFrame) + 120 >= frameIndex_) continue;
+    if (shadowTex_ == &map.tex) {
+      shadowTex_ = nullptr;
+      DisableShadows();
+    }
+    map.tex = gl::Texture();
+    map.fbo = gl::Framebuffer();
+    map.size = 0;
+    map.key = 0;
+  }
+}
+
+int RenderContext::shadowMapsHeld() const {
+  int n = 0;
+  for (const ShadowMap& map : shadowMaps_) n += map.tex.valid() ? 1 : 0;
+  return n;
 }
 
 void RenderContext::DrawMeshBatch(const RenderCommand* first, size_t count) {
@@ -784,6 +805,7 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
 }
 
 void RenderContext::SampleShadowMap(const ShadowMap& map) {
+  map.usedFrame = frameIndex_;
   shadowTex_ = &map.tex;
   shadowMatrix_ = map.matrix;
   shadowParams_ = map.params;
@@ -791,6 +813,7 @@ void RenderContext::SampleShadowMap(const ShadowMap& map) {
 }
 
 bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lightVP) {
+  map.usedFrame = frameIndex_;
   GLint prevFbo = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
   if (!map.tex.valid() || map.size != size) {

@@ -82,8 +82,11 @@ class RenderContext {
   enum class ShadowPass : uint8_t { Immediate, Deferred };
   void RenderShadowMap(const RenderCommandList& list, glm::vec3 lightDir, const ShadowSettings& settings,
                        ShadowPass pass = ShadowPass::Immediate);
-  // Starts a frame: the deferred maps turn over here.
+  // Starts a frame: the deferred maps turn over here, and maps no frame drew or sampled for 120
+  // frames (the board left) give their memory back.
   void BeginFrame();
+  // Shadow maps holding a texture now.
+  int shadowMapsHeld() const;
   void DisableShadows();
   bool shadowsActive() const { return shadowParams_.x > 0.f; }
   const glm::mat4& shadowMatrix() const { return shadowMatrix_; }
@@ -174,6 +177,7 @@ class RenderContext {
     uint64_t key = 0;  // what it was drawn from; 0: nothing yet
     glm::mat4 matrix{1.f};
     glm::vec4 params{0.f};
+    mutable uint64_t usedFrame = 0;  // the last frame that drew or sampled it
   };
   ShadowMap shadowMaps_[3];
   int deferredFront_ = 0;

@@ -594,6 +594,37 @@ TEST_F(RenderScene, ShadowMapIsKeptUntilACasterMovesAndTrailsItByOneFrame) {
   RenderSystem::Get().shadowsEnabled = true;
 }
 
+// Shadow maps no frame used for 120 frames (the board left) give their memory back; the next
+// shadowed frame draws a new one at once.
+TEST_F(RenderScene, IdleShadowMapsAreReleasedAndRemadeWhenShadowsReturn) {
+  Camera* cam = MakeCamera();
+  RenderSystem::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1.f);
+  auto* lightGo = GameObject::Create("Sun");
+  lightGo->transform().SetRotation(glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0)));
+  auto* light = lightGo->AddComponent<Light>();
+  light->color = Color(0.8f, 0.8f, 0.8f);
+  light->shadows = LightShadows::Hard;
+  MakeQuad("Caster", {0, 0, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
+  MakeQuad("Wall", {0, 0, 2}, {12, 8}, Solid(BuiltinShaders::Diffuse, Color::white()));
+  auto shade = [&](const Texture2D& shot, float x) { return int(At(shot, cam->WorldToScreenPoint({x, 0, 2})).r); };
+  RenderContext& context = RenderSystem::Get().context();
+  ASSERT_TRUE(Frame());
+  EXPECT_GE(context.shadowMapsHeld(), 1);
+
+  RenderSystem::Get().shadowsEnabled = false;
+  h.Step(60);
+  EXPECT_GE(context.shadowMapsHeld(), 1) << "a short pause keeps the maps";
+  h.Step(70);
+  EXPECT_EQ(context.shadowMapsHeld(), 0);
+
+  RenderSystem::Get().shadowsEnabled = true;
+  auto back = Frame();
+  ASSERT_TRUE(back);
+  EXPECT_GE(context.shadowMapsHeld(), 1);
+  EXPECT_LT(shade(*back, 1.15f), 100) << "the shadow is drawn again in the first frame";
+  EXPECT_GT(shade(*back, -1.15f), 180);
+}
+
 namespace {
 // Live heap bytes under AddressSanitizer (its quarantine of freed blocks would otherwise read as
 // growth), resident bytes otherwise.
