@@ -83,6 +83,24 @@ class RenderScene : public ::testing::Test {
     r->SetSortingOrder(order);
     return r;
   }
+  // A white quad before a white wall under a sun travelling along (0.5, 0, 0.87), so its hard shadow
+  // lands 1.15 units to the right on the wall, 2 units behind; returns the caster.
+  MeshRenderer* MakeShadowScene() {
+    shadowCamera_ = MakeCamera();
+    RenderSystem::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1.f);
+    auto* lightGo = GameObject::Create("Sun");
+    lightGo->transform().SetRotation(glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0)));
+    auto* light = lightGo->AddComponent<Light>();
+    light->color = Color(0.8f, 0.8f, 0.8f);
+    light->shadows = LightShadows::Hard;
+    MeshRenderer* caster = MakeQuad("Caster", {0, 0, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
+    MakeQuad("Wall", {0, 0, 2}, {12, 8}, Solid(BuiltinShaders::Diffuse, Color::white()));
+    return caster;
+  }
+  // The red of the shadow scene's wall at x.
+  int WallShade(const Texture2D& shot, float x) const { return int(At(shot, shadowCamera_->WorldToScreenPoint({x, 0, 2})).r); }
+  Camera* shadowCamera_ = nullptr;
+
   // Frame captured at the end of the next frame (bottom-left origin).
   std::shared_ptr<Texture2D> Frame() {
     std::shared_ptr<Texture2D> shot;
@@ -555,17 +573,8 @@ TEST(RenderPrepare, WithoutGraphicsNothingIsBuilt) {
 // The shadow map is kept while nothing moves; a moved caster's new map is sampled from the next
 // frame on, so the frame that draws it never waits for its own depth pass.
 TEST_F(RenderScene, ShadowMapIsKeptUntilACasterMovesAndTrailsItByOneFrame) {
-  Camera* cam = MakeCamera();
-  RenderSystem::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1.f);
-  auto* lightGo = GameObject::Create("Sun");
-  // Travels along (0.5, 0, 0.87): a caster's shadow lands 1.15 units to the right, 2 units behind.
-  lightGo->transform().SetRotation(glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0)));
-  auto* light = lightGo->AddComponent<Light>();
-  light->color = Color(0.8f, 0.8f, 0.8f);
-  light->shadows = LightShadows::Hard;
-  MeshRenderer* caster = MakeQuad("Caster", {0, 0, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
-  MakeQuad("Wall", {0, 0, 2}, {12, 8}, Solid(BuiltinShaders::Diffuse, Color::white()));
-  auto shade = [&](const Texture2D& shot, float x) { return int(At(shot, cam->WorldToScreenPoint({x, 0, 2})).r); };
+  MeshRenderer* caster = MakeShadowScene();
+  auto shade = [&](const Texture2D& shot, float x) { return WallShade(shot, x); };
   const RenderStats& st = RenderSystem::Get().lastFrameStats();
 
   auto first = Frame();
@@ -597,16 +606,8 @@ TEST_F(RenderScene, ShadowMapIsKeptUntilACasterMovesAndTrailsItByOneFrame) {
 // Shadow maps no frame used for 120 frames (the board left) give their memory back; the next
 // shadowed frame draws a new one at once.
 TEST_F(RenderScene, IdleShadowMapsAreReleasedAndRemadeWhenShadowsReturn) {
-  Camera* cam = MakeCamera();
-  RenderSystem::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1.f);
-  auto* lightGo = GameObject::Create("Sun");
-  lightGo->transform().SetRotation(glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0)));
-  auto* light = lightGo->AddComponent<Light>();
-  light->color = Color(0.8f, 0.8f, 0.8f);
-  light->shadows = LightShadows::Hard;
-  MakeQuad("Caster", {0, 0, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
-  MakeQuad("Wall", {0, 0, 2}, {12, 8}, Solid(BuiltinShaders::Diffuse, Color::white()));
-  auto shade = [&](const Texture2D& shot, float x) { return int(At(shot, cam->WorldToScreenPoint({x, 0, 2})).r); };
+  MakeShadowScene();
+  auto shade = [&](const Texture2D& shot, float x) { return WallShade(shot, x); };
   RenderContext& context = RenderSystem::Get().context();
   ASSERT_TRUE(Frame());
   EXPECT_GE(context.shadowMapsHeld(), 1);
