@@ -12,7 +12,9 @@
 #include <ctime>
 #include <optional>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/testing/Harness.h"
+#include "src/board/BoardArt.h"
 #include "src/board/GameController.h"
 #include "src/board/Install.h"
 #include "src/core/Log.h"
@@ -90,11 +92,23 @@ double ThreadCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The first entry on a fresh engine with GL (programs built, textures and meshes uploaded on the
-// way), then a warm one: this thread's CPU (ours and the driver's calls), wall time and allocations.
+// Runs the boot's preparation of the board's art (programs, picture atlas) to its end, as the
+// loading bar does.
+void PrepareArt(Fixture& f) {
+  engine::Routine r = PrepareBoardArt();
+  while (r.Step()) f.harness.Step(1, 1.f / 60.f);
+}
+
+// The first entry on a fresh engine with GL (textures and meshes uploaded on the way; programs
+// built on the way unless prepared), then a warm one: this thread's CPU (ours and the driver's
+// calls), wall time, allocations and the programs the entry built.
+//   first:1/prepared:0   a fresh engine whose loading prepared nothing
+//   first:1/prepared:1   a fresh engine after the boot's preparation of the board's art
+//   first:0/prepared:0   a second entry
 void BM_EnterLargestLevelWithGL(benchmark::State& state) {
   const bool first = state.range(0) != 0;
-  double cpuMs = 0, wallMs = 0;
+  const bool prepared = state.range(1) != 0;
+  double cpuMs = 0, wallMs = 0, builds = 0;
   long long allocs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -108,6 +122,8 @@ void BM_EnterLargestLevelWithGL(benchmark::State& state) {
       f->Enter();
       f->Leave();
     }
+    if (prepared) PrepareArt(*f);
+    const int builds0 = engine::RenderSystem::Get().context().programBuilds();
     state.ResumeTiming();
     const double cpu0 = ThreadCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
@@ -116,6 +132,7 @@ void BM_EnterLargestLevelWithGL(benchmark::State& state) {
     allocs += bench::Allocations() - before;
     wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     cpuMs += ThreadCpuMs() - cpu0;
+    builds += engine::RenderSystem::Get().context().programBuilds() - builds0;
     state.PauseTiming();
     f->Leave();
     f.reset();
@@ -125,8 +142,15 @@ void BM_EnterLargestLevelWithGL(benchmark::State& state) {
   state.counters["cpu_ms"] = cpuMs / n;
   state.counters["wall_ms"] = wallMs / n;
   state.counters["allocs_per_call"] = double(allocs) / n;
+  state.counters["program_builds"] = builds / n;
 }
-BENCHMARK(BM_EnterLargestLevelWithGL)->Arg(1)->Arg(0)->ArgName("first")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterLargestLevelWithGL)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->ArgNames({"first", "prepared"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

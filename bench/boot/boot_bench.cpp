@@ -109,6 +109,85 @@ void Boot(benchmark::State& state, bool returning) {
   fs::remove_all(root, ec);
 }
 
+// Resident memory of a mapping class, from /proc/<pid>/smaps: the heap, other anonymous memory, the
+// software rasteriser's LLVM and driver libraries, the game's executable, every other file.
+struct Resident {
+  double total = 0, heap = 0, anon = 0, llvm = 0, driver = 0, exe = 0, files = 0;
+};
+Resident ReadResident(pid_t pid) {
+  Resident r;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  std::string line, name;
+  const std::regex header("^[0-9a-f]+-[0-9a-f]+ \\S+ \\S+ \\S+ \\S+\\s*(.*)$");
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (std::regex_match(line, m, header)) {
+      name = m[1];
+      continue;
+    }
+    if (line.rfind("Rss:", 0) != 0) continue;
+    const double mb = std::stod(line.substr(4)) / 1024.0;
+    r.total += mb;
+    if (name == "[heap]") r.heap += mb;
+    else if (name.empty() || name[0] == '[' || name.find("(deleted)") != std::string::npos) r.anon += mb;
+    else if (name.find("libLLVM") != std::string::npos) r.llvm += mb;
+    else if (name.find("_dri.so") != std::string::npos || name.find("libgallium") != std::string::npos) r.driver += mb;
+    else if (name.find("goods_sort") != std::string::npos) r.exe += mb;
+    else r.files += mb;
+  }
+  return r;
+}
+
+// A returning player on level 40 left on the main screen's home page for 1500 headless frames at
+// 1080x1920: resident memory 8 s in (the boot and its loading bar done) and the run's peak (flat
+// when they agree), and the peak's breakdown by mapping.
+void BM_HomePageResident(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("resident_bench_" + std::to_string(getpid()));
+  for (auto _ : state) {
+    const std::string data = (root / "d").string();
+    fs::remove_all(data);
+    fs::create_directories(data);
+    {
+      auto store = engine::KeyValueStore::Open(data + "/prefs.sqlite");
+      store->SetInt("HasInit", 1);
+      store->SetInt("CurLevel", 40);
+      store->Save();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+      int fd = open((data + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("GAME_ASSETS_DIR", GAME_ASSETS, 0);
+      execl(GOODS_SORT_EXE, GOODS_SORT_EXE, "--headless", "--window", "1080x1920", "--frames", "1500", "--data-dir", data.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    Resident early, last;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      const Resident now = ReadResident(pid);
+      if (now.total > last.total) last = now;
+      // Headless frames are paced by the GPU only: roughly 300 frames after 20% of the run.
+      if (early.total == 0 && std::chrono::steady_clock::now() - t0 > std::chrono::seconds(8)) early = now;
+      usleep(200'000);
+    }
+    state.counters["resident_early_MB"] = early.total;
+    state.counters["resident_peak_MB"] = last.total;
+    state.counters["heap_MB"] = last.heap;
+    state.counters["anon_MB"] = last.anon;
+    state.counters["llvm_MB"] = last.llvm;
+    state.counters["driver_MB"] = last.driver;
+    state.counters["exe_MB"] = last.exe;
+    state.counters["other_files_MB"] = last.files;
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
 void BM_BootFreshInstall(benchmark::State& state) { Boot(state, false); }
 void BM_BootReturningPlayer(benchmark::State& state) { Boot(state, true); }
 
@@ -116,4 +195,5 @@ void BM_BootReturningPlayer(benchmark::State& state) { Boot(state, true); }
 
 BENCHMARK(BM_BootFreshInstall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BootReturningPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomePageResident)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -100,6 +100,115 @@ uint32_t RenderContext::ProgramFor(const Shader* shader, uint32_t mask) {
   return p ? p->program.get() : 0;
 }
 
+bool RenderContext::PrepareProgram(const Shader* shader, uint32_t mask) {
+  if (!gl::HasContext()) return false;
+  Program* p = Use(shader, mask);
+  if (!p) return false;
+  WarmDraw(*p, *shader);
+  return true;
+}
+
+// The driver makes the machine code of a program for each set of fixed state it is drawn with
+// (blend, depth, target formats, vertex layout, texture kinds), on the first draw with that set.
+// One draw here with the state the program's real draws use: the screen's formats (the shadow
+// pass: a depth-only target like the maps'), the vertex layout of meshes (with the instance
+// attributes for instanced shaders), white textures and the shadow map's comparison sampler. The
+// triangle has no area and a one-pixel scissor, so nothing is written.
+void RenderContext::WarmDraw(Program& p, const Shader& shader) {
+  const ShaderDesc& d = shader.desc();
+  const bool depthPass = d.name == BuiltinShaders::ShadowDepth || d.name == BuiltinShaders::ShadowDepthInstanced;
+  GLint prevFbo = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+  if (!warmVao_.valid()) {
+    warmVao_ = gl::MakeVertexArray();
+    warmVbo_ = gl::MakeBuffer();
+    glBindVertexArray(warmVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, warmVbo_.get());
+    const Mesh::GpuVertex v[3] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(v), v, GL_STATIC_DRAW);
+    SetupGpuVertexLayout();
+  }
+  if (!warmDepth_.valid()) {
+    warmDepth_ = gl::MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, warmDepth_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 4, 4, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    warmDepthFbo_ = gl::MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, warmDepthFbo_.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, warmDepth_.get(), 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, depthPass ? warmDepthFbo_.get() : 0);
+  glUseProgram(p.program.get());
+  if (depthPass) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.f);
+    blend_ = zWrite_ = zTest_ = cull_ = -1;
+  } else {
+    ApplyState(d);
+  }
+  for (const Uniform& u : p.uniforms) {
+    if (u.unit < 0) continue;
+    glActiveTexture(GL_TEXTURE0 + GLenum(u.unit));
+    glBindTexture(GL_TEXTURE_2D, WhiteTexture());
+  }
+  if (p.uShadowMap >= 0) {
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, warmDepth_.get());
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  scissor_ = {0, 0, -2, -2};
+  glBindVertexArray(warmVao_.get());
+  if (d.instanced) {
+    if (!instanceVbo_.valid()) instanceVbo_ = gl::MakeBuffer();
+    instanceData_.assign(kInstanceFloats, 0.f);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+    // The shadow pass feeds the model matrix only; the main pass every instance property too.
+    const GLuint attributes = depthPass ? 4 : GLuint(4 + kInstanceProperties);
+    const GLsizei stride = GLsizei((depthPass ? 16 : kInstanceFloats) * sizeof(float));
+    for (GLuint a = 0; a < attributes; ++a) {
+      glEnableVertexAttribArray(4 + a);
+      glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uintptr_t(a) * 4 * sizeof(float)));
+      glVertexAttribDivisor(4 + a, 1);
+    }
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
+    for (GLuint a = 0; a < attributes; ++a) {
+      glVertexAttribDivisor(4 + a, 0);
+      glDisableVertexAttribArray(4 + a);
+    }
+  } else {
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  if (depthPass) {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    blend_ = zWrite_ = zTest_ = cull_ = -1;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
+  currentProgram_ = nullptr;
+  currentMaterial_ = nullptr;
+  currentTexture_ = nullptr;
+}
+
 RenderContext::Program* RenderContext::Use(const Shader* shader, uint32_t mask) {
   if (!shader) return nullptr;
   auto key = std::make_pair(shader, mask);
@@ -108,6 +217,7 @@ RenderContext::Program* RenderContext::Use(const Shader* shader, uint32_t mask) 
     return it->second->failed ? nullptr : it->second.get();
   }
   auto prog = std::make_unique<Program>();
+  ++programBuilds_;
   const ShaderDesc& d = shader->desc();
   std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
   for (size_t i = 0; i < d.keywords.size() && i < 32; ++i)
@@ -319,6 +429,27 @@ void RenderContext::BeginFrame() {
   ++frameIndex_;
   // Merged meshes no frame drew for a while (a board left, shelves moved) give their buffers back.
   std::erase_if(meshBatches_, [this](const MeshBatch& b) { return b.usedFrame + 120 < frameIndex_; });
+  // So do shadow maps (a depth texture of resolution squared texels each); the deferred pair goes
+  // together, once neither was drawn or sampled (a still board keeps its second map).
+  const uint64_t pairUsed = std::max(shadowMaps_[0].usedFrame, shadowMaps_[1].usedFrame);
+  for (int i = 0; i < 3; ++i) {
+    ShadowMap& map = shadowMaps_[i];
+    if (map.size == 0 || (i < 2 ? pairUsed : map.usedFrame) + 120 >= frameIndex_) continue;
+    if (shadowTex_ == &map.tex) {
+      shadowTex_ = nullptr;
+      DisableShadows();
+    }
+    map.tex = gl::Texture();
+    map.fbo = gl::Framebuffer();
+    map.size = 0;
+    map.key = 0;
+  }
+}
+
+int RenderContext::shadowMapsHeld() const {
+  int n = 0;
+  for (const ShadowMap& map : shadowMaps_) n += map.tex.valid() ? 1 : 0;
+  return n;
 }
 
 void RenderContext::DrawMeshBatch(const RenderCommand* first, size_t count) {
@@ -674,6 +805,7 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
 }
 
 void RenderContext::SampleShadowMap(const ShadowMap& map) {
+  map.usedFrame = frameIndex_;
   shadowTex_ = &map.tex;
   shadowMatrix_ = map.matrix;
   shadowParams_ = map.params;
@@ -681,6 +813,7 @@ void RenderContext::SampleShadowMap(const ShadowMap& map) {
 }
 
 bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lightVP) {
+  map.usedFrame = frameIndex_;
   GLint prevFbo = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
   if (!map.tex.valid() || map.size != size) {

@@ -82,8 +82,11 @@ class RenderContext {
   enum class ShadowPass : uint8_t { Immediate, Deferred };
   void RenderShadowMap(const RenderCommandList& list, glm::vec3 lightDir, const ShadowSettings& settings,
                        ShadowPass pass = ShadowPass::Immediate);
-  // Starts a frame: the deferred maps turn over here.
+  // Starts a frame: the deferred maps turn over here, and maps no frame drew or sampled for 120
+  // frames (the board left) give their memory back.
   void BeginFrame();
+  // Shadow maps holding a texture now.
+  int shadowMapsHeld() const;
   void DisableShadows();
   bool shadowsActive() const { return shadowParams_.x > 0.f; }
   const glm::mat4& shadowMatrix() const { return shadowMatrix_; }
@@ -98,6 +101,13 @@ class RenderContext {
 
   // Program of a shader variant, compiled on first use; 0 when it fails to build (logged once).
   uint32_t ProgramFor(const Shader* shader, uint32_t keywordMask);
+  // Builds a variant's program ahead of its first draw (during loading), and draws one clipped
+  // triangle with it into a scratch target of the screen's formats so that the driver's own
+  // per-state code for it is made then too. False when the program does not build. Needs a context.
+  bool PrepareProgram(const Shader* shader, uint32_t keywordMask);
+  // Programs this context compiled and linked so far (failed builds included): a draw that finds
+  // its program prepared builds nothing.
+  int programBuilds() const { return programBuilds_; }
 
  private:
   struct Uniform {
@@ -126,6 +136,13 @@ class RenderContext {
   uint32_t WhiteTexture();
 
   std::map<std::pair<const Shader*, uint32_t>, std::unique_ptr<Program>> programs_;
+  int programBuilds_ = 0;
+  // The warm-up draw of PrepareProgram: three vertices, a 4x4 depth target like the shadow maps'.
+  void WarmDraw(Program& p, const Shader& shader);
+  gl::VertexArray warmVao_;
+  gl::Buffer warmVbo_;
+  gl::Texture warmDepth_;
+  gl::Framebuffer warmDepthFbo_;
   glm::ivec4 viewport_{0, 0, 0, 0};
   View view_;
   glm::vec3 lightDir_{0.f, 0.f, 1.f};
@@ -160,6 +177,7 @@ class RenderContext {
     uint64_t key = 0;  // what it was drawn from; 0: nothing yet
     glm::mat4 matrix{1.f};
     glm::vec4 params{0.f};
+    mutable uint64_t usedFrame = 0;  // the last frame that drew or sampled it
   };
   ShadowMap shadowMaps_[3];
   int deferredFront_ = 0;

@@ -71,6 +71,16 @@ void RenderSystem::SetAntialiasing(bool on) {
 
 bool RenderSystem::hasGraphics() const { return engine_.window() != nullptr && gl::HasContext(); }
 
+bool RenderSystem::PrepareProgram(std::string_view name, std::initializer_list<std::string_view> keywords) {
+  if (!hasGraphics()) return false;
+  const Shader* shader = Shader::Find(name);
+  if (!shader) return false;
+  uint32_t mask = 0;
+  for (std::string_view k : keywords)
+    if (int i = shader->KeywordIndex(k); i >= 0 && i < 32) mask |= 1u << i;
+  return context_->PrepareProgram(shader, mask);
+}
+
 const std::shared_ptr<Material>& RenderSystem::defaultSpriteMaterial() {
   if (!spriteMaterial_) {
     spriteMaterial_ = Material::Create(BuiltinShaders::SpritesDefault);

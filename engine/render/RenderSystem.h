@@ -6,7 +6,9 @@
 // before-cameras stage run first, after the screen is cleared (backdrops the scene draws over).
 // In the EndOfFrame phase it answers screen-capture requests, before the engine swaps buffers.
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -87,6 +89,10 @@ class RenderSystem {
   // Number of frames rendered so far (renderers drawn in the last one read isVisible()).
   int renderedFrame() const { return frame_; }
   RenderContext& context() { return *context_; }
+  // Builds the program of a registered shader with these keywords on now (see
+  // RenderContext::PrepareProgram), so its first draw compiles nothing. False without graphics, for
+  // an unknown shader, or when it does not build.
+  bool PrepareProgram(std::string_view shader, std::initializer_list<std::string_view> keywords = {});
   // Frustum culling of renderers with known bounds (on by default).
   bool frustumCulling = true;
 

@@ -14,7 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "src/core/Log.h"
 #include "src/core/data/PackagedResources.h"
@@ -359,4 +361,20 @@ void RegisterBoardArt(ComponentRegistry& registry) {
       .Field("shader", &GoodsModel::shader)
       .Field("picture", &GoodsModel::picture);
   registry.Register<ShelfModel>("ShelfModel").Field("kind", &ShelfModel::kind);
+}
+
+engine::Routine PrepareBoardArt() {
+  namespace S = engine::BuiltinShaders;
+  // What entering a level and the first lift draw with. Each variant costs the rasteriser about a
+  // megabyte of code and state for as long as the program lives, so the rarer ones (gold,
+  // transparent goods) are still built on their first use.
+  static constexpr const char* kShaders[] = {S::ShadowDepthInstanced, S::Diffuse,      S::SpritesDefault,
+                                             S::GoodsNormal,          "Hidden/GoodsOutlineShell", S::GoodsOutline};
+  for (const char* shader : kShaders) {
+    engine::RenderSystem& render = engine::RenderSystem::Get();
+    if (!render.hasGraphics()) break;
+    render.PrepareProgram(shader);
+    co_yield engine::NextFrame{};
+  }
+  if (const auto& texture = Pictures().texture) texture->Apply();
 }

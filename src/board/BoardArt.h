@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
 class Mesh;
@@ -51,3 +52,9 @@ class ShelfModel : public engine::Component {
 };
 
 void RegisterBoardArt(ComponentRegistry& registry);
+
+// Makes ahead, during loading, what the first level would otherwise make on entry: the programs the
+// board draws with on entry and on the first lift (goods, their outline and its shell, shelves,
+// sprites, the shadow pass), one a frame, then the goods' picture atlas (decoded and uploaded).
+// Without graphics only the atlas is read.
+engine::Routine PrepareBoardArt();

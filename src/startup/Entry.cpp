@@ -9,6 +9,8 @@
 #include "platform/NativeBridge.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
+#include "src/board/BoardArt.h"
+#include "src/board/GameController.h"
 #include "src/core/FrameTask.h"
 #include "src/core/GameContext.h"
 #include "src/core/Log.h"
@@ -18,6 +20,9 @@
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/UIViewRoot.h"
+#include "src/events/races/SpaceMissionMgr.h"
+#include "src/monetisation/BannerGiftMgr.h"
+#include "src/monetisation/CommodityInfoMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/conversion/ConversionEventTracker.h"
@@ -25,19 +30,15 @@
 #include "src/player/counters/OnlineTimeTracker.h"
 #include "src/player/counters/TimeResetScheduler.h"
 #include "src/player/counters/UserSegmentCounters.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/startup/PlayerStartup.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "src/player/timed/PrivilegeRegistry.h"
-#include "src/board/GameController.h"
-#include "src/events/races/SpaceMissionMgr.h"
-#include "src/player/events/EventManagerPorts.h"
-#include "src/monetisation/BannerGiftMgr.h"
-#include "src/monetisation/CommodityInfoMgr.h"
 #include "src/startup/BootOptions.h"
+#include "src/startup/StrategyVariables.h"
 #include "src/teams/TeamMailPoller.h"
 #include "src/tools/FpsCounter.h"
-#include "src/startup/StrategyVariables.h"
 
 namespace {
 
@@ -129,6 +130,8 @@ engine::Routine Entry::Boot() {
   Step("step 2: BannerGiftMgr.ResetGifts", [] { BannerGiftMgr::ResetGifts(); });
   Step("step 2: PrivilegeRegistry.Init", [] { PrivilegeRegistry::Instance().Init(); });
   Step("step 2: Entry.SendFirstDaysEvents", [] { SendFirstDaysEvents(); });
+  // The board's programs and picture atlas are made while the loading bar runs, not on the first level.
+  Step("step 2: PrepareBoardArt", [] { FrameTask::Start(PrepareBoardArt(), true); });
   Log::Info("[Boot] step 2: UIViewRoot.LoadingProgressTask");
   co_yield LoadingProgress();
 

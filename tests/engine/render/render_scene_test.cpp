@@ -83,6 +83,24 @@ class RenderScene : public ::testing::Test {
     r->SetSortingOrder(order);
     return r;
   }
+  // A white quad before a white wall under a sun travelling along (0.5, 0, 0.87), so its hard shadow
+  // lands 1.15 units to the right on the wall, 2 units behind; returns the caster.
+  MeshRenderer* MakeShadowScene() {
+    shadowCamera_ = MakeCamera();
+    RenderSystem::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1.f);
+    auto* lightGo = GameObject::Create("Sun");
+    lightGo->transform().SetRotation(glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0)));
+    auto* light = lightGo->AddComponent<Light>();
+    light->color = Color(0.8f, 0.8f, 0.8f);
+    light->shadows = LightShadows::Hard;
+    MeshRenderer* caster = MakeQuad("Caster", {0, 0, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
+    MakeQuad("Wall", {0, 0, 2}, {12, 8}, Solid(BuiltinShaders::Diffuse, Color::white()));
+    return caster;
+  }
+  // The red of the shadow scene's wall at x.
+  int WallShade(const Texture2D& shot, float x) const { return int(At(shot, shadowCamera_->WorldToScreenPoint({x, 0, 2})).r); }
+  Camera* shadowCamera_ = nullptr;
+
   // Frame captured at the end of the next frame (bottom-left origin).
   std::shared_ptr<Texture2D> Frame() {
     std::shared_ptr<Texture2D> shot;
@@ -501,20 +519,62 @@ TEST_F(RenderScene, ShaderBuildFailuresAreLoggedAndGiveNoProgram) {
   EXPECT_TRUE(logs.Contains("[Render] shader Unlinked does not link: "));
 }
 
+// Programs prepared ahead (during loading) are not built again by the draws that use them.
+TEST_F(RenderScene, PreparedProgramsAreNotBuiltAgainByTheirDraws) {
+  Camera* cam = MakeCamera();
+  auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+  light->shadows = LightShadows::Hard;
+  ShaderDesc d = Shader::Find(BuiltinShaders::Diffuse)->desc();
+  d.name = "Test/PreparedLit";
+  d.keywords = {"UNUSED_ON", "RED_ON"};
+  d.fragment = R"(
+uniform vec4 _Color;
+layout(location = 0) out vec4 o_Color;
+void main() {
+#ifdef RED_ON
+  o_Color = vec4(1.0, 0.0, 0.0, 1.0);
+#else
+  o_Color = _Color;
+#endif
+}
+)";
+  Shader::Register(d);
+  RenderContext& context = RenderSystem::Get().context();
+  const int before = context.programBuilds();
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram("Test/PreparedLit", {"RED_ON"}));
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::ShadowDepth));
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::ShadowDepthInstanced));
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::GoodsOutlineTrans, {"GOLD_ON"}));
+  const int prepared = context.programBuilds();
+  EXPECT_EQ(prepared - before, 4);
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram("Test/PreparedLit", {"RED_ON"}));
+  EXPECT_EQ(context.programBuilds(), prepared) << "a prepared variant is not built twice";
+  {
+    LogCapture logs;
+    EXPECT_FALSE(RenderSystem::Get().PrepareProgram("Test/NoSuchShader"));
+  }
+
+  auto m = Solid("Test/PreparedLit", Color::blue());
+  m->EnableKeyword("RED_ON");
+  MakeQuad("Caster", {0, 0, 0}, {2, 2}, m);
+  MakeQuad("Wall", {0, 0, 2}, {12, 8}, m);
+  auto shot = Frame();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(context.programBuilds(), prepared) << "the draws and the shadow pass found their programs";
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({0, 0, 0})), 255, 0, 0);
+}
+
+TEST(RenderPrepare, WithoutGraphicsNothingIsBuilt) {
+  engine::testing::Harness h;
+  EXPECT_FALSE(RenderSystem::Get().PrepareProgram(BuiltinShaders::Diffuse));
+  EXPECT_EQ(RenderSystem::Get().context().programBuilds(), 0);
+}
+
 // The shadow map is kept while nothing moves; a moved caster's new map is sampled from the next
 // frame on, so the frame that draws it never waits for its own depth pass.
 TEST_F(RenderScene, ShadowMapIsKeptUntilACasterMovesAndTrailsItByOneFrame) {
-  Camera* cam = MakeCamera();
-  RenderSystem::Get().ambientLight = Color(0.2f, 0.2f, 0.2f, 1.f);
-  auto* lightGo = GameObject::Create("Sun");
-  // Travels along (0.5, 0, 0.87): a caster's shadow lands 1.15 units to the right, 2 units behind.
-  lightGo->transform().SetRotation(glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0)));
-  auto* light = lightGo->AddComponent<Light>();
-  light->color = Color(0.8f, 0.8f, 0.8f);
-  light->shadows = LightShadows::Hard;
-  MeshRenderer* caster = MakeQuad("Caster", {0, 0, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
-  MakeQuad("Wall", {0, 0, 2}, {12, 8}, Solid(BuiltinShaders::Diffuse, Color::white()));
-  auto shade = [&](const Texture2D& shot, float x) { return int(At(shot, cam->WorldToScreenPoint({x, 0, 2})).r); };
+  MeshRenderer* caster = MakeShadowScene();
+  auto shade = [&](const Texture2D& shot, float x) { return WallShade(shot, x); };
   const RenderStats& st = RenderSystem::Get().lastFrameStats();
 
   auto first = Frame();
@@ -541,6 +601,29 @@ TEST_F(RenderScene, ShadowMapIsKeptUntilACasterMovesAndTrailsItByOneFrame) {
   auto off = Frame();
   EXPECT_GT(shade(*off, -0.85f), 180);
   RenderSystem::Get().shadowsEnabled = true;
+}
+
+// Shadow maps no frame used for 120 frames (the board left) give their memory back; the next
+// shadowed frame draws a new one at once.
+TEST_F(RenderScene, IdleShadowMapsAreReleasedAndRemadeWhenShadowsReturn) {
+  MakeShadowScene();
+  auto shade = [&](const Texture2D& shot, float x) { return WallShade(shot, x); };
+  RenderContext& context = RenderSystem::Get().context();
+  ASSERT_TRUE(Frame());
+  EXPECT_GE(context.shadowMapsHeld(), 1);
+
+  RenderSystem::Get().shadowsEnabled = false;
+  h.Step(60);
+  EXPECT_GE(context.shadowMapsHeld(), 1) << "a short pause keeps the maps";
+  h.Step(70);
+  EXPECT_EQ(context.shadowMapsHeld(), 0);
+
+  RenderSystem::Get().shadowsEnabled = true;
+  auto back = Frame();
+  ASSERT_TRUE(back);
+  EXPECT_GE(context.shadowMapsHeld(), 1);
+  EXPECT_LT(shade(*back, 1.15f), 100) << "the shadow is drawn again in the first frame";
+  EXPECT_GT(shade(*back, -1.15f), 180);
 }
 
 namespace {

@@ -58,6 +58,7 @@ const std::vector<std::string> kBootOrder = {
     "[Boot] step 2: BannerGiftMgr.ResetGifts",
     "[Boot] step 2: PrivilegeRegistry.Init",
     "[Boot] step 2: Entry.SendFirstDaysEvents",
+    "[Boot] step 2: PrepareBoardArt",
     "[Boot] step 2: UIViewRoot.LoadingProgressTask",
     "[Boot] step 3: ExternalResLoader",
     "[Boot] last step: VelmoraBase.Login",

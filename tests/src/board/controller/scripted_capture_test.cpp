@@ -6,6 +6,8 @@
 
 #include "BuildPaths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "src/board/BoardArt.h"
 #include "tests/src/board/controller/ControllerFixture.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -43,6 +45,11 @@ TEST_F(ControllerTest, TheScriptedRunOfLevelOneIsCapturedAtItsMoments) {
   std::filesystem::create_directories(kArtifacts);
   PDS::SetInt(K::CurLevel, 1);
   FillRandom::Seed(11);
+  // The board's programs, built as the boot's loading does: the entry and the first lift and drop
+  // build none.
+  for (engine::Routine prepare = PrepareBoardArt(); prepare.Step();) Step(1);
+  const engine::RenderContext& context = engine::RenderSystem::Get().context();
+  const int builds = context.programBuilds();
   // The HUD's band of a phone screen.
   Start(Level(1), {0.f, 0.16f, 1.f, 0.68f});
   // The game scene's backdrop clears behind the board; here the board's camera does.
@@ -50,6 +57,7 @@ TEST_F(ControllerTest, TheScriptedRunOfLevelOneIsCapturedAtItsMoments) {
   cam->clearFlags = engine::CameraClearFlags::SolidColor;
   cam->backgroundColor = engine::Color(0.36f, 0.62f, 0.45f, 1.f);
   Step(2);
+  EXPECT_EQ(context.programBuilds(), builds) << "the level's entry built a program";
   engine::Image start = harness->lastFrame();
 
   testplay::ScriptedPlayer player(*harness, *gc);
@@ -60,7 +68,9 @@ TEST_F(ControllerTest, TheScriptedRunOfLevelOneIsCapturedAtItsMoments) {
     EXPECT_TRUE(harness->CapturePng(kArtifacts + "/scripted_level1_" + name + ".png")) << name;
   };
   bool tripleDrop = false;
+  int buildsAtFirstDrop = -1;
   player.onMoment = [&](testplay::Moment m) {
+    if (m == testplay::Moment::Dropped && buildsAtFirstDrop < 0) buildsAtFirstDrop = context.programBuilds();
     if (m == testplay::Moment::Lifted) shoot("1_lifted");
     if (m == testplay::Moment::Dropped && tripleDrop) shoot("2_triple");
     if (m == testplay::Moment::Cleared) shoot("3_cleared");
@@ -79,4 +89,5 @@ TEST_F(ControllerTest, TheScriptedRunOfLevelOneIsCapturedAtItsMoments) {
   EXPECT_LT(RedPixels(shots["3_cleared"]), RedPixels(start)) << "the apples are still there";
   EXPECT_GT(RedPixels(shots["3_cleared"]), 0) << "the cups went with the apples";
   EXPECT_EQ(RedPixels(shots["4_won"]), 0);
+  EXPECT_EQ(buildsAtFirstDrop, builds) << "the first lift built a program";
 }

@@ -1,0 +1,331 @@
+// The floor the software rasteriser sets: a minimal GL program, with none of our engine, drawing the
+// largest board's scene at 1080x1920 offscreen: 141 goods as one instanced draw of a 24-vertex box,
+// twelve shelves as a second one, lit per pixel with a 3x3 filtered shadow map (2048 texels,
+// hardware comparison) of the directional light, before an unlit backdrop that fills the screen.
+// Each frame swaps and waits on a fence for the frame before the last, as the game does. Reports
+// the frame's wall time (median and mean), the thread's CPU per frame, and the process's resident
+// memory once the frames ran.
+//   BM_FloorFrame/shadows:0   no shadow pass, no shadow taps
+//   BM_FloorFrame/shadows:1   the map drawn once and kept (nothing moves), sampled every frame
+//   BM_FloorFrame/shadows:2   the map drawn and sampled in every frame
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920, kShadowSize = 2048;
+constexpr int kGoods = 141, kShelves = 12;
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 4) in mat4 i_Model;
+layout(location = 8) in vec4 i_Color;
+uniform mat4 u_ViewProj;
+uniform mat4 u_ShadowMatrix;
+out vec3 v_Normal;
+out vec4 v_Color;
+out vec4 v_Shadow;
+void main() {
+  vec4 world = i_Model * vec4(a_Position, 1.0);
+  v_Normal = mat3(i_Model) * a_Normal;
+  v_Color = i_Color;
+  v_Shadow = u_ShadowMatrix * world;
+  gl_Position = u_ViewProj * world;
+}
+)";
+const char* kFragment = R"(#version 330 core
+in vec3 v_Normal;
+in vec4 v_Color;
+in vec4 v_Shadow;
+uniform sampler2DShadow u_ShadowMap;
+uniform vec4 u_ShadowParams;
+uniform vec3 u_LightDir;
+layout(location = 0) out vec4 o_Color;
+void main() {
+  float shadow = 1.0;
+  if (u_ShadowParams.x > 0.0) {
+    vec3 p = v_Shadow.xyz / v_Shadow.w;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x)
+        sum += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_ShadowParams.z, p.z - u_ShadowParams.y));
+    shadow = mix(1.0, sum / 9.0, u_ShadowParams.x);
+  }
+  float direct = max(dot(normalize(v_Normal), -u_LightDir), 0.0) * shadow;
+  o_Color = vec4(v_Color.rgb * (0.4 + 0.8 * direct), 1.0);
+}
+)";
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 4) in mat4 i_Model;
+uniform mat4 u_ViewProj;
+void main() { gl_Position = u_ViewProj * (i_Model * vec4(a_Position, 1.0)); }
+)";
+const char* kDepthFragment = R"(#version 330 core
+layout(location = 0) out vec4 o_Color;
+void main() { o_Color = vec4(1.0); }
+)";
+
+GLuint Stage(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  return s;
+}
+GLuint Program(const char* vs, const char* fs) {
+  GLuint p = glCreateProgram();
+  GLuint v = Stage(GL_VERTEX_SHADER, vs), f = Stage(GL_FRAGMENT_SHADER, fs);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  return ok ? p : 0;
+}
+
+struct Instance {
+  glm::mat4 model;
+  glm::vec4 color;
+};
+
+// A unit box, 24 vertices (position, normal) and 36 indices.
+void Box(std::vector<float>& v, std::vector<uint32_t>& idx) {
+  const glm::vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (int f = 0; f < 6; ++f) {
+    glm::vec3 a = n[f], u = std::abs(a.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), w = glm::cross(a, u);
+    const uint32_t base = uint32_t(v.size() / 6);
+    for (int k = 0; k < 4; ++k) {
+      glm::vec3 p = 0.5f * (a + ((k & 1) ? u : -u) + ((k & 2) ? w : -w));
+      v.insert(v.end(), {p.x, p.y, p.z, a.x, a.y, a.z});
+    }
+    idx.insert(idx.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+  }
+}
+
+struct Mesh {
+  GLuint vao = 0, vbo = 0, ibo = 0, inst = 0;
+  GLsizei count = 0, instances = 0;
+  void Make(const std::vector<float>& v, const std::vector<uint32_t>& idx, const std::vector<Instance>& in) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &inst);
+    glBindBuffer(GL_ARRAY_BUFFER, inst);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(in.size() * sizeof(Instance)), in.data(), GL_STATIC_DRAW);
+    for (GLuint a = 0; a < 5; ++a) {
+      glEnableVertexAttribArray(4 + a);
+      glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(uintptr_t(a) * 16));
+      glVertexAttribDivisor(4 + a, 1);
+    }
+    glBindVertexArray(0);
+    count = GLsizei(idx.size());
+    instances = GLsizei(in.size());
+  }
+  void Draw() const {
+    glBindVertexArray(vao);
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instances);
+  }
+};
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double ResidentMb() {
+  FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof(line), f))
+    if (std::sscanf(line, "Rss: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+void BM_FloorFrame(benchmark::State& state) {
+  const int mode = int(state.range(0));
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no SDL video");
+    return;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_Window* window = SDL_CreateWindow("floor", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    state.SkipWithError("no GL context");
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return;
+  }
+  SDL_GL_SetSwapInterval(0);
+  {
+    const GLuint lit = Program(kVertex, kFragment), depth = Program(kDepthVertex, kDepthFragment);
+    std::vector<float> v;
+    std::vector<uint32_t> idx;
+    Box(v, idx);
+    // Goods in a 3-wide grid on the shelves, shelves as flat boards, a floor under everything.
+    std::vector<Instance> goods, shelves;
+    for (int i = 0; i < kGoods; ++i) {
+      const int shelf = i / 12, slot = i % 12;
+      glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(-2.6f + float(slot % 4) * 1.75f + float(slot / 4) * 0.45f,
+                                                             -5.f + float(shelf) * 0.9f, float(slot / 4) * 0.3f));
+      goods.push_back({glm::scale(m, glm::vec3(0.4f, 0.6f, 0.4f)),
+                       glm::vec4(0.3f + 0.05f * float(i % 10), 0.5f, 0.8f - 0.05f * float(i % 7), 1.f)});
+    }
+    for (int s = 0; s < kShelves; ++s) {
+      glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(0.f, -5.35f + float(s) * 0.9f, 0.3f));
+      shelves.push_back({glm::scale(m, glm::vec3(7.f, 0.1f, 1.2f)), glm::vec4(0.6f, 0.45f, 0.3f, 1.f)});
+    }
+    // The backdrop behind the board: drawn unlit and unshadowed, as the game's is.
+    const std::vector<Instance> backdrop = {
+        {glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(0, 0, 1.f)), glm::vec3(9.f, 14.f, 0.05f)),
+         glm::vec4(0.9f, 0.85f, 0.8f, 1.f)}};
+    Mesh goodsMesh, shelfMesh, backdropMesh;
+    goodsMesh.Make(v, idx, goods);
+    shelfMesh.Make(v, idx, shelves);
+    backdropMesh.Make(v, idx, backdrop);
+
+    GLuint shadowTex = 0, shadowFbo = 0;
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    const glm::vec3 lightDir = glm::normalize(glm::vec3(0.3f, -0.5f, 0.8f));
+    const glm::mat4 lightView = glm::lookAt(-lightDir * 10.f, glm::vec3(0.f), glm::vec3(0, 1, 0));
+    const glm::mat4 lightVP = glm::ortho(-8.f, 8.f, -9.f, 9.f, 0.1f, 25.f) * lightView;
+    const glm::mat4 bias = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+    const glm::mat4 shadowMatrix = bias * lightVP;
+    const glm::mat4 viewProj = glm::perspective(glm::radians(40.f), float(kWidth) / float(kHeight), 0.3f, 50.f) *
+                               glm::lookAt(glm::vec3(0, -1.f, -19.f), glm::vec3(0, -0.5f, 0), glm::vec3(0, 1, 0));
+
+    auto shadowPass = [&] {
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+      glViewport(0, 0, kShadowSize, kShadowSize);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.5f, 4.f);
+      glUseProgram(depth);
+      glUniformMatrix4fv(glGetUniformLocation(depth, "u_ViewProj"), 1, GL_FALSE, glm::value_ptr(lightVP));
+      goodsMesh.Draw();
+      shelfMesh.Draw();
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+    glUseProgram(lit);
+    glUniform1i(glGetUniformLocation(lit, "u_ShadowMap"), 1);
+    glUniformMatrix4fv(glGetUniformLocation(lit, "u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(lit, "u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform3fv(glGetUniformLocation(lit, "u_LightDir"), 1, glm::value_ptr(lightDir));
+    const GLint shadowParams = glGetUniformLocation(lit, "u_ShadowParams");
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    if (mode == 1) shadowPass();
+
+    GLsync fences[2] = {nullptr, nullptr};
+    int frame = 0;
+    auto drawFrame = [&] {
+      if (mode == 2) shadowPass();
+      glViewport(0, 0, kWidth, kHeight);
+      glClearColor(0.2f, 0.2f, 0.25f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glUseProgram(lit);
+      glUniform4f(shadowParams, mode > 0 ? 0.6f : 0.f, 0.002f, 1.f / kShadowSize, 0.f);
+      goodsMesh.Draw();
+      shelfMesh.Draw();
+      glUniform4f(shadowParams, 0.f, 0.f, 0.f, 0.f);
+      backdropMesh.Draw();
+      SDL_GL_SwapWindow(window);
+      // Wait for the frame before the last, then fence this one.
+      GLsync& slot = fences[frame & 1];
+      if (slot) {
+        glClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(slot);
+      }
+      slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      ++frame;
+    };
+    for (int i = 0; i < 10; ++i) drawFrame();
+    std::vector<double> wall;
+    double cpu = 0;
+    for (auto _ : state) {
+      const double c0 = ThreadCpuMs();
+      const auto t0 = std::chrono::steady_clock::now();
+      drawFrame();
+      wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      cpu += ThreadCpuMs() - c0;
+    }
+    glFinish();
+    std::sort(wall.begin(), wall.end());
+    double sum = 0;
+    for (double w : wall) sum += w;
+    state.counters["wall_median_ms"] = wall.empty() ? 0 : wall[wall.size() / 2];
+    state.counters["wall_mean_ms"] = wall.empty() ? 0 : sum / double(wall.size());
+    state.counters["cpu_ms"] = wall.empty() ? 0 : cpu / double(wall.size());
+    state.counters["resident_MB"] = ResidentMb();
+    for (GLsync& s : fences)
+      if (s) glDeleteSync(s);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowTex);
+    glDeleteProgram(lit);
+    glDeleteProgram(depth);
+  }
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+BENCHMARK(BM_FloorFrame)->ArgName("shadows")->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
