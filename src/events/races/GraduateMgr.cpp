@@ -199,6 +199,11 @@ engine::Routine GraduateMgr::JoinBody() {
 }
 
 void GraduateMgr::Finish(int place) {
+  // A cycle pays once: a second end (a repeated tap before the result closes) finds none running.
+  if (!IsRunning()) {
+    Log::Warning("GraduateMgr.Finish: no cycle running");
+    return;
+  }
   const PropConfig reward = GetRankReward(place);  // the place is read before the cycle's keys change
   PDS::SetInt(K::GraduateActivityState, 0);
   PDS::SetInt(K::RoundCompCnt, -1);

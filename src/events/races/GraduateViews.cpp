@@ -296,6 +296,7 @@ void UIGraduateFinishView::Layout() {
 
 void UIGraduateFinishView::End() {
   if (!loaded_) return;
+  loaded_ = false;  // one end per opening
   GraduateMgr::Instance().Finish(place_);
   FrameTask::Start(racesui::CloseWhenIdle(ViewIds::GraduateFinish), true);
 }

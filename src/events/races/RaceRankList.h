@@ -14,6 +14,7 @@
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName/UI_COMMON_GROUP_RANK_WIDGET.h"
 #include "src/events/races/RaceViewSupport.h"
+#include "src/ui/widgets/RankNames.h"
 #include "src/ui/widgets/UICommonGroupRankWidget.h"
 
 namespace racesui {
@@ -50,6 +51,11 @@ class GroupRankItem : public IGroupRankEntry {
     encryptUserId = id;
     teamId = team;
     teamName = teamNameIn;
+  }
+  // The made-up name of a nameless member is made here, when the list is filled, and its glyphs
+  // are rendered on the sample row: a row that shows the member later makes neither.
+  void Prepare(IGroupRankNode* sample) override {
+    if (Node* row = dynamic_cast<Node*>(sample)) row->PrepareName(RankNames::DisplayName(data, encryptUserId));
   }
   // Back to the pool: no place, data, row or position.
   void Dispose() {

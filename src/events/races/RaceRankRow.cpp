@@ -16,8 +16,29 @@ void UIRaceRankNodeBase::SetMaskable(bool maskable) {
     if (engine::MaskableGraphic* alive = g.GetAlive()) UIUtil::SetMaskable(alive, maskable);
 }
 
+namespace {
+
+// Names up to this many glyphs fit the mesh a row's name label is built with at first.
+constexpr size_t kNameRoom = 32;
+
+void ReserveNameMesh(engine::TextGraphic* label) {
+  if (!label) return;
+  label->SetText(std::string(kNameRoom, 'W'));
+  label->GetMesh();
+  label->SetText(std::string());
+}
+
+}  // namespace
+
+void UIRaceRankNodeBase::PrepareName(const std::string& name) {
+  if (engine::Text* t = name_txt()) t->PrepareGlyphs(name);
+  if (engine::RichText* t = gold_name_txt()) t->PrepareGlyphs(name);
+}
+
 void UIRaceRankNodeBase::InitRow() {
   binder_.SetRoot(gameObject());
+  ReserveNameMesh(name_txt());
+  ReserveNameMesh(gold_name_txt());
   if (IPortraitWidget* head = IPortraitWidget::Create(portrait_rect())) {
     head->Init(false, false);
     portrait_ = head;

@@ -36,10 +36,13 @@ class UIRaceRankNodeBase : public engine::Component, public IGroupRankNode {
 
   engine::RectTransform* GetRect() override { return dynamic_cast<engine::RectTransform*>(&transform()); }
   void SetMaskable(bool maskable) override;
+  // Renders the glyphs of `name` at both name labels' sizes, ahead of the row showing it.
+  void PrepareName(const std::string& name);
 
  protected:
   void OnDestroy() override { binder_.Forget(); }
-  // Binds the row and puts a portrait at 0.6 under portrait_rect.
+  // Binds the row and puts a portrait at 0.6 under portrait_rect; the name labels' meshes are built
+  // once with room for a long name, so a recycled row given a longer name grows nothing.
   void InitRow();
   // The background and the count plate's (`plate`) by own, the portrait, the badge or the place
   // number, and the name in the colour `nameRgb` (the gold text escapes it for rich text).

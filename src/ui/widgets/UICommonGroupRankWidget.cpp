@@ -107,12 +107,16 @@ void UICommonGroupRankWidget::Refresh(bool show) {
     e->Refresh();
   }
   OnScroll();
+  IGroupRankNode* sample = own_ ? own_->GetNode() : nullptr;
+  for (size_t i = 0; i < n && !sample; ++i) sample = entries_[i]->GetNode();
+  if (sample)
+    for (size_t i = 0; i < n; ++i) entries_[i]->Prepare(sample);
 }
 
 IGroupRankNode* UICommonGroupRankWidget::TakeNode() {
-  while (!queue_.empty()) {
-    IdleNode idle = queue_.front();
-    queue_.pop_front();
+  while (!idle_.empty()) {
+    IdleNode idle = idle_.back();
+    idle_.pop_back();
     if (engine::GameObject* go = idle.go.GetAlive()) {
       go->SetActive(true);
       return idle.node;
@@ -124,18 +128,19 @@ IGroupRankNode* UICommonGroupRankWidget::TakeNode() {
     Log::Error("UICommonGroupRankWidget.TakeNode: the node creator made no row view");
     return nullptr;
   }
+  idle_.reserve(++nodesMade_);
   return node;
 }
 
 void UICommonGroupRankWidget::ReleaseNode(IGroupRankNode* node) {
   if (!node) return;
-  for (const IdleNode& idle : queue_)
+  for (const IdleNode& idle : idle_)
     if (idle.node == node) return;
   engine::RectTransform* r = node->GetRect();
   if (!r) return;
   r->gameObject()->SetActive(false);
   node->SetMaskable(true);
-  queue_.push_back({node, r->gameObject()->ref()});
+  idle_.push_back({node, r->gameObject()->ref()});
 }
 
 void UICommonGroupRankWidget::OnScroll() {

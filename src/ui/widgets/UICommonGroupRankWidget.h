@@ -3,8 +3,10 @@
 // server-ranked group as the service layer caches them, in a vertical scroll view "rank_sr". The
 // host supplies the slot records (IGroupRankEntry, made and released by its own factory, usually
 // through TypePool) and the row views (IGroupRankNode, made by its NodeCreator). Only slots in
-// sight hold a row view; idle views wait in a queue and are never destroyed here. The player's own
-// row stays pinned to the bottom of the view, unclipped and drawn last, while its place is below.
+// sight hold a row view; idle views wait in a pool (its room kept for every view made) and are never
+// destroyed here. The player's own row stays pinned to the bottom of the view, unclipped and drawn
+// last, while its place is below. Each filling lets every slot ready what its row will need on a
+// row view of the list (IGroupRankEntry::Prepare), so a scroll that brings a slot in makes nothing.
 //
 //   widget->Init(1, [] { return TypePool::Get<CupRankEntry>(); },
 //                [](IGroupRankEntry* e) { TypePool::Release(static_cast<CupRankEntry*>(e)); },
@@ -13,7 +15,6 @@
 //   widget->Open();                        // Refresh(true)
 //   FrameTask::Start(widget->PlayEnterAnimation());
 //   widget->Close();
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,6 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/PoolQueue.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "src/backend/services/VelmoraDefine.h"
@@ -51,6 +51,9 @@ class IGroupRankEntry {
   virtual void Refresh() = 0;
   virtual void SetData(int rank, glm::vec2 target, const VelmoraDefine::VelmoraData& data, bool isMe, const std::string& encryptUserId,
                        const std::string& teamId, const std::string& teamName) = 0;
+  // Readies what the slot's row will need once in sight (a made-up name, its glyphs), using `sample`,
+  // one of the list's row views; called after every filling.
+  virtual void Prepare(IGroupRankNode* sample) {}
 };
 
 class UICommonGroupRankWidgetBinder : public engine::Component {
@@ -95,7 +98,7 @@ class UICommonGroupRankWidget : public UICommonGroupRankWidgetBinder {
   // ---- read by tests ----
   const std::vector<IGroupRankEntry*>& entries() const { return entries_; }
   IGroupRankEntry* ownEntry() const { return own_; }
-  size_t idleNodes() const { return queue_.size(); }
+  size_t idleNodes() const { return idle_.size(); }
   float pinLimit() const { return pinLimit_; }
   float extraHeight() const { return extraHeight_; }
   glm::vec2 rowSize() const { return rowSize_; }
@@ -119,7 +122,8 @@ class UICommonGroupRankWidget : public UICommonGroupRankWidgetBinder {
   NodeCreator creator_;
   std::vector<IGroupRankEntry*> entries_;
   std::vector<IGroupRankEntry*> incoming_;  // OnScroll's list, kept so a drag allocates nothing
-  engine::PoolQueue<IdleNode> queue_;
+  std::vector<IdleNode> idle_;              // reserved for every row view made: giving one back never grows it
+  size_t nodesMade_ = 0;
   IGroupRankEntry* own_ = nullptr;
   float ownY_ = 0.f;
   glm::vec2 rowSize_{0.f};

@@ -180,6 +180,8 @@ TEST_F(GraduateTest, AJoinStartsACycleAndFinishPaysThePlace) {
   EXPECT_FALSE(g.IsRunning());
   EXPECT_EQ(PDS::GetInt(K::RoundCompCnt), -1);
   EXPECT_EQ(PDS::GetInt(K::Prop1), props + 3);
+  g.Finish(4);
+  EXPECT_EQ(PDS::GetInt(K::Prop1), props + 3) << "an ended cycle pays nothing more";
 }
 
 using WinStreakTest = RaceTest;
