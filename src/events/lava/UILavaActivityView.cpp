@@ -117,16 +117,8 @@ void UILavaStone::Sink() {
   sg->AddAnimation(0, "end", true, 0.f);
 }
 
-namespace {
-engine::Routine PopSoundLater() {
-  co_yield engine::WaitSeconds{0.33f};
-  SoundMgr::Instance().PlaySoundOneShot(AudioNames::SOUND_POP_CAN, 0.01f, 1.f);
-}
-}  // namespace
-
 void UILavaStone::ShowEffect() {
-  sound_.Stop();
-  sound_ = FrameTask::Start(PopSoundLater(), false);
+  popIn_ = kPopDelay;  // a sink while one is pending starts its wait again
   if (!EffectRootOf(effect_)) {
     const float s = first_ ? 600.f : 450.f;
     effect_ =
@@ -151,8 +143,16 @@ glm::vec3 UILavaStone::StandPoint(int i) const {
   return t ? t->position() : transform().position();
 }
 
+void UILavaStone::Update() {
+  if (popIn_ < 0.f) return;
+  popIn_ -= engine::Time::deltaTime();
+  if (popIn_ > 0.f) return;
+  popIn_ = -1.f;
+  SoundMgr::Instance().PlaySoundOneShot(AudioNames::SOUND_POP_CAN, 0.01f, 1.f);
+}
+
 void UILavaStone::OnCleanup() {
-  sound_.Stop();
+  popIn_ = -1.f;
   ForgetBindings();
 }
 
