@@ -175,6 +175,8 @@ class UILavaActivityView : public UIViewBase {
   std::vector<int> slots_;
   std::vector<int> pool_;
   engine::SequencePtr sequence_;
+  engine::Ref<engine::RichText> levelsText_;
+  engine::Ref<engine::RichText> playersText_;
   FrameTaskRef task_;
   FrameTaskRef complete_;
   ParticleObject* levelFx_ = nullptr;
