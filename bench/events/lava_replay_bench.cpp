@@ -2,7 +2,7 @@
 // each iteration is one engine frame of the replay (the marks jump to the next stone, the fallers
 // drop into the lava, the counters step, the stones' animations and the effects run). When a replay
 // ends, the next one is built, untimed, from a refilled field. Reports our code's main-thread time
-// per frame and allocations per frame once warm (after one whole replay).
+// per frame and allocations per frame once warm (after a few whole replays).
 //   BM_LavaClimbReplay50
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@ using K = PlayerDataKey;
 using PDS = PlayerDataStore;
 
 constexpr int kMarks = 50;
+constexpr int kWarmReplays = 8;
 
 void BM_LavaClimbReplay50(benchmark::State& state) {
   eventsbench::Game game;
@@ -48,10 +49,13 @@ void BM_LavaClimbReplay50(benchmark::State& state) {
     view->PlacePlayers(2, kMarks);
     view->BuildReplay(true);
   };
-  // Warm: one whole replay.
-  build();
-  while (view->replaying()) game.harness.Step(1);
-  game.harness.Step(10);
+  // Warm: whole replays, each with a fresh field, until every mark has drawn the larger of its
+  // looks (a portrait or frame of more quads grows that graphic's mesh buffers once).
+  for (int warm = 0; warm < kWarmReplays; ++warm) {
+    build();
+    while (view->replaying()) game.harness.Step(1);
+    game.harness.Step(10);
+  }
   engine::FrameTimers& timers = game.harness.engine().timers();
   timers.SetEnabled(true);
   timers.Reset();

@@ -132,9 +132,30 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::MakeEntry(int track, const std::s
     Logger::Write(LogLevel::Error, "SkeletonAnimation: unknown animation \"" + name + "\"");
     return nullptr;
   }
-  auto e = std::make_shared<TrackEntry>();
+  std::shared_ptr<TrackEntry> e;
+  for (const std::shared_ptr<TrackEntry>& kept : entries_)
+    if (kept.use_count() == 1) {
+      e = kept;
+      break;
+    }
+  if (e) {
+    TrackEntry& r = *e;
+    r.complete.Clear();
+    r.event.Clear();
+    r.mixingFrom.reset();
+    r.timeScale = 1.f;
+    r.trackTime = 0.f;
+    r.delay = 0.f;
+    r.completedLoops = 0;
+    r.alpha = 1.f;
+    r.mixDuration = 0.f;
+    r.mixTime = 0.f;
+  } else {
+    e = std::make_shared<TrackEntry>();
+    if (entries_.size() < kKeptEntries) entries_.push_back(e);
+  }
   e->trackIndex = track;
-  e->animation = name;
+  e->animation = name;  // the kept entry's string capacity is reused
   e->duration = it->second.duration;
   e->loop = loop;
   return e;
@@ -176,8 +197,22 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::GetCurrent(int track) const {
   return it == tracks_.end() ? nullptr : it->second.current;
 }
 
-void SkeletonAnimation::ClearTrack(int track) { tracks_.erase(track); }
-void SkeletonAnimation::ClearTracks() { tracks_.clear(); }
+namespace {
+template <class Track>
+void Empty(Track& t) {
+  t.current.reset();
+  t.queue.clear();
+  t.waitBeforeFirst = 0.f;
+}
+}  // namespace
+
+void SkeletonAnimation::ClearTrack(int track) {
+  if (auto it = tracks_.find(track); it != tracks_.end()) Empty(it->second);
+}
+
+void SkeletonAnimation::ClearTracks() {
+  for (auto& [id, t] : tracks_) Empty(t);
+}
 
 void SkeletonAnimation::Update() { Advance(Time::deltaTime()); }
 

@@ -80,6 +80,7 @@ class SkeletonAnimation : public Component {
   // starts like SetAnimation (after `delay` seconds when positive).
   std::shared_ptr<TrackEntry> AddAnimation(int track, const std::string& name, bool loop, float delay);
   std::shared_ptr<TrackEntry> GetCurrent(int track) const;
+  // Drop what plays and what is queued. The tracks' lists stay allocated for the next entries.
   void ClearTrack(int track);
   void ClearTracks();
 
@@ -102,6 +103,8 @@ class SkeletonAnimation : public Component {
     std::vector<std::shared_ptr<TrackEntry>> queue;
     float waitBeforeFirst = 0.f;  // a queued first entry on an empty track waits this long
   };
+  // A fresh entry: one of this component's earlier entries that nothing holds any more (its events
+  // cleared, its fields reset), or a new one.
   std::shared_ptr<TrackEntry> MakeEntry(int track, const std::string& name, bool loop);
   // Makes `next` the current entry of the track, cross-fading from the one playing.
   void Start(Track& t, std::shared_ptr<TrackEntry> next);
@@ -111,6 +114,10 @@ class SkeletonAnimation : public Component {
   std::map<std::string, AnimClip> clips_;
   std::map<std::pair<std::string, std::string>, float> mixes_;
   std::map<int, Track> tracks_;
+  // Entries made so far, reused by MakeEntry once only this list holds them: an animation that
+  // sets and queues its clips over and over allocates nothing once warm.
+  std::vector<std::shared_ptr<TrackEntry>> entries_;
+  static constexpr size_t kKeptEntries = 16;
   AnimRig rig_;
 };
 

@@ -117,16 +117,8 @@ void UILavaStone::Sink() {
   sg->AddAnimation(0, "end", true, 0.f);
 }
 
-namespace {
-engine::Routine PopSoundLater() {
-  co_yield engine::WaitSeconds{0.33f};
-  SoundMgr::Instance().PlaySoundOneShot(AudioNames::SOUND_POP_CAN, 0.01f, 1.f);
-}
-}  // namespace
-
 void UILavaStone::ShowEffect() {
-  sound_.Stop();
-  sound_ = FrameTask::Start(PopSoundLater(), false);
+  popIn_ = kPopDelay;  // a sink while one is pending starts its wait again
   if (!EffectRootOf(effect_)) {
     const float s = first_ ? 600.f : 450.f;
     effect_ =
@@ -151,8 +143,16 @@ glm::vec3 UILavaStone::StandPoint(int i) const {
   return t ? t->position() : transform().position();
 }
 
+void UILavaStone::Update() {
+  if (popIn_ < 0.f) return;
+  popIn_ -= engine::Time::deltaTime();
+  if (popIn_ > 0.f) return;
+  popIn_ = -1.f;
+  SoundMgr::Instance().PlaySoundOneShot(AudioNames::SOUND_POP_CAN, 0.01f, 1.f);
+}
+
 void UILavaStone::OnCleanup() {
-  sound_.Stop();
+  popIn_ = -1.f;
   ForgetBindings();
 }
 
@@ -548,7 +548,6 @@ void UILavaActivityView::BuildReplay(bool win) {
   const int shown = std::clamp(UserDataMgr::shownLavaStage(), 0, 7);
   const int from = UserDataMgr::GetLavaStageMember(shown);
   const int to = UserDataMgr::GetLavaStageMember(std::min(7, shown + 1));
-  UILavaStone* current = stone(shown);
   UILavaStone* next = stone(std::min(7, shown + 1));
 
   int fallers = win ? m - std::min(kMaxMarks, to) : std::min(3, m - 1);
@@ -580,12 +579,12 @@ void UILavaActivityView::BuildReplay(bool win) {
     pos += own ? 0.64f : (1.f - static_cast<float>(k) / static_cast<float>(n)) * 0.05f;
   }
   pos += 0.8f;
-  std::vector<engine::Ref<UILavaPlayer>> fallers2 = falling_;
-  engine::Ref<UILavaStone> curRef(current);
-  seq.InsertCallback(pos, [fallers2, curRef] {
-    for (const auto& f : fallers2)
+  // The sequence's callbacks capture no more than fits in a std::function's own buffer: it copies
+  // a callback each time it runs one. The fallers are the view's list, kept until the next replay.
+  seq.InsertCallback(pos, [this, shown] {
+    for (const auto& f : falling_)
       if (UILavaPlayer* mark = f.GetAlive()) mark->transform().SetAsLastSibling();
-    if (UILavaStone* s = curRef.GetAlive()) s->Sink();
+    if (UILavaStone* s = stone(shown)) s->Sink();
   });
   float end = 0.f;
   const std::vector<int> offsets = FallOffsets(static_cast<int>(falling_.size()));
@@ -603,14 +602,15 @@ void UILavaActivityView::BuildReplay(bool win) {
 
   engine::RichText* levels = Bind<engine::RichText>(kLevelsCount);
   engine::RichText* players = Bind<engine::RichText>(kPlayersCount);
-  engine::Ref<engine::RichText> levelsRef(levels), playersRef(players);
+  levelsText_ = engine::Ref<engine::RichText>(levels);
+  playersText_ = engine::Ref<engine::RichText>(players);
   float hintAt = end;
   if (win) {
     const float p = end;
     SetCounter(levels, shown, 7);
     if (levels) {
       seq.Insert(p, Eased(engine::ScaleTo(&levels->transform(), 1.1f, 0.25f), Ease::OutBack));
-      seq.InsertCallback(p + 0.25f, [this, levelsRef, shown] { SetCounter(levelsRef.GetAlive(), shown + 1, 7); });
+      seq.InsertCallback(p + 0.25f, [this, shown] { SetCounter(levelsText_.GetAlive(), shown + 1, 7); });
       seq.Insert(p + 0.5f, Eased(engine::ScaleTo(&levels->transform(), 1.f, 0.25f), Ease::InBack));
     }
     seq.InsertCallback(p + 0.5f, [this] { ShowEffect(levelFx_, true); });
@@ -619,10 +619,10 @@ void UILavaActivityView::BuildReplay(bool win) {
     SetCounter(players, from, 100);
     if (players) {
       seq.Insert(q, Eased(engine::ScaleTo(&players->transform(), 1.1f, 0.25f), Ease::OutBack));
-      seq.Insert(q + 0.25f, Eased(engine::IntFromTo(from, to, 0.5f,
-                                                    [this, playersRef](int v) { SetCounter(playersRef.GetAlive(), v, 100); }),
-                                  Ease::InCubic));
-      seq.InsertCallback(q + 0.75f, [this, playersRef, to] { SetCounter(playersRef.GetAlive(), to, 100); });
+      seq.Insert(q + 0.25f,
+                 Eased(engine::IntFromTo(from, to, 0.5f, [this](int v) { SetCounter(playersText_.GetAlive(), v, 100); }),
+                       Ease::InCubic));
+      seq.InsertCallback(q + 0.75f, [this, to] { SetCounter(playersText_.GetAlive(), to, 100); });
       seq.Insert(q + 0.75f, Eased(engine::ScaleTo(&players->transform(), 1.f, 0.25f), Ease::InBack));
     }
     seq.InsertCallback(q + 0.75f, [this] { ShowEffect(playerFx_, true); });

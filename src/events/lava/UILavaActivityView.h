@@ -57,6 +57,12 @@ class UILavaStone : public UIViewBase {
   engine::SkeletonAnimation* skeleton() { return Bind<engine::SkeletonAnimation>(kSkeleton); }
   engine::RectTransform* bubblePos() { return Bind<engine::RectTransform>(kBubblePos); }
   bool effectShown() const;
+  // Seconds until the lava's pop sound; below zero when none is due.
+  float popIn() const { return popIn_; }
+  static constexpr float kPopDelay = 0.33f;
+
+  // Counts the pop sound down on game time (a kept timer: a sink costs no routine).
+  void Update() override;
 
  protected:
   void OnCleanup() override;
@@ -67,7 +73,7 @@ class UILavaStone : public UIViewBase {
   bool first_ = false;
   std::vector<engine::Ref<engine::Transform>> stands_;
   ParticleObject* effect_ = nullptr;
-  FrameTaskRef sound_;
+  float popIn_ = -1.f;
 };
 
 class UILavaActivityView : public UIViewBase {
@@ -169,6 +175,8 @@ class UILavaActivityView : public UIViewBase {
   std::vector<int> slots_;
   std::vector<int> pool_;
   engine::SequencePtr sequence_;
+  engine::Ref<engine::RichText> levelsText_;
+  engine::Ref<engine::RichText> playersText_;
   FrameTaskRef task_;
   FrameTaskRef complete_;
   ParticleObject* levelFx_ = nullptr;

@@ -210,3 +210,44 @@ TEST(SkeletonRuntime, BadDescriptionsAreLoggedAndKeepTheLoadedSet) {
 }
 
 }  // namespace
+
+// Entries are recycled once nothing but the animation holds them: a recycled entry starts clean
+// (its old handlers gone, its clock at zero), and one the caller still holds is never taken.
+TEST(SkeletonRuntime, RecycledEntriesStartCleanAndHeldOnesAreNeverReused) {
+  const std::string desc = R"({"animations": {
+      "idle": {"duration": 0.5, "frames": [{"time": 0, "position": [0, 0]}, {"time": 0.5, "position": [4, 0]}]},
+      "star": {"duration": 1, "frames": [{"time": 0, "position": [0, 0]}, {"time": 1, "position": [8, 0]}]}}})";
+  Rig r(desc);
+  int staleCompletes = 0;
+  {
+    auto first = r.anim->SetAnimation(0, "idle", false);
+    first->complete += [&](TrackEntry&) { ++staleCompletes; };
+    first->timeScale = 2.f;
+    r.anim->AddAnimation(0, "star", true, 0.f);
+    r.anim->Advance(0.4f);  // "idle" ran out (twice as fast); "star" plays
+  }
+  EXPECT_EQ(staleCompletes, 1);
+  r.anim->ClearTracks();
+  EXPECT_EQ(r.anim->GetCurrent(0), nullptr);
+
+  auto held = r.anim->SetAnimation(0, "star", true);
+  r.anim->ClearTracks();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto e = r.anim->SetAnimation(0, "idle", false);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(e, held) << "the caller's entry is not taken";
+    EXPECT_FLOAT_EQ(e->trackTime, 0.f);
+    EXPECT_FLOAT_EQ(e->timeScale, 1.f);
+    EXPECT_EQ(e->completedLoops, 0);
+    EXPECT_EQ(e->mixingFrom, nullptr);
+    r.anim->AddAnimation(0, "star", true, 0.f);
+    r.anim->Advance(0.75f);  // "idle" ends at 0.5, "star" plays for 0.25
+    EXPECT_NEAR(r.pos().x, 2.f, 1e-4f);
+    EXPECT_EQ(r.anim->GetCurrent(0)->animation, "star");
+    r.anim->ClearTracks();
+  }
+  EXPECT_EQ(staleCompletes, 1) << "an old handler never fires for a recycled entry";
+  EXPECT_EQ(held->animation, "star");
+  EXPECT_TRUE(held->loop);
+}

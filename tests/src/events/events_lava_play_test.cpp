@@ -1,7 +1,9 @@
 // The lava climb through the real path: the entry view's join asks the local backend's clock over
 // real HTTP (v1/queryServerTime) and joins only when the backend answers with a time close to the
-// device's; and the last stage won by the scripted player through injected input, replayed in the
-// climb, which opens the complete view with the share paid.
+// device's; the last stage won by the scripted player through injected input, replayed in the
+// climb, which opens the complete view with the share paid; and wins in a row, each passed on from
+// the level's banner and victory popup to the climb in Win and home, up to the complete view, then
+// a new run lost at its first level and replayed in Fail.
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -21,10 +23,15 @@
 #include "src/core/ZEventSystem.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/ids/event/OnMainPop.h"
+#include "src/core/ids/view/Fail.h"
 #include "src/core/ids/view/Lava.h"
 #include "src/core/ids/view/LavaActivity.h"
 #include "src/core/ids/view/LavaComplete.h"
 #include "src/core/ids/view/LavaStart.h"
+#include "src/core/ids/view/ShowLogo.h"
+#include "src/core/ids/view/TimeUp.h"
+#include "src/core/ids/view/Victory.h"
+#include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/events/lava/Install.h"
 #include "src/events/lava/LavaActivityMgr.h"
@@ -36,6 +43,9 @@
 #include "src/player/counters/UserSegmentCounters.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/startup/StrategyVariables.h"
+#include "src/ui/level/popups/UIRevivePopups.h"
+#include "src/ui/level/popups/UIVictoryView.h"
+#include "src/ui/main/dialogs/UIShowLogoView.h"
 #include "tests/src/view/ViewTestSupport.h"
 #include "tests/support/LocalBackendSession.h"
 #include "tests/support/ScriptedPlayer.h"
@@ -49,7 +59,7 @@ constexpr float kDt = 0.1f;
 
 class LavaPlayTest : public ViewTest {
  protected:
-  LavaPlayTest() : ViewTest({.graphics = true, .width = 360, .height = 640}) {}
+  explicit LavaPlayTest(engine::testing::HarnessOptions o = {.graphics = true, .width = 360, .height = 640}) : ViewTest(o) {}
   void SetUp() override {
     ViewTest::SetUp();
     GameContext& game = GameContext::Current();
@@ -121,8 +131,7 @@ class LavaPlayTest : public ViewTest {
     for (const auto& r : backend.server().Requests()) n += r.path == "v1/queryServerTime" ? 1 : 0;
     return n;
   }
-  // The scripted player plays the level through injected input.
-  testplay::PlayResult Play(int level) {
+  void StartLevel(int level) {
     PDS::SetInt(K::CurLevel, level);
     FillRandom::Seed(11);
     gc->Level = *levels::LevelRepository::LoadLevel(level);
@@ -131,15 +140,43 @@ class LavaPlayTest : public ViewTest {
     gc->CreateScene();
     gc->SetBoardViewport({0.f, 0.f, 1.f, 1.f});
     gc->StartLevel();
+  }
+  // The scripted player plays the level through injected input; the board stays, so the level's
+  // end runs on (the banner, then the victory popup).
+  testplay::PlayResult PlayOn(int level) {
+    StartLevel(level);
     testplay::ScriptedPlayer player(*harness, *gc);
-    testplay::PlayResult r = player.PlayLevel();
+    return player.PlayLevel();
+  }
+  testplay::PlayResult Play(int level) {
+    testplay::PlayResult r = PlayOn(level);
     gc->DestroyScene();
     return r;
+  }
+  bool Settled(ViewId id) {
+    return RunUntil([&] { return mgr().IsViewOpen(id) && !mgr().GetController(id)->IsBusy; });
+  }
+  // Scene switches are recorded, not made: the switch closes every view and drops the board, as
+  // GoneHome does.
+  void RecordSwitches() {
+    SceneSwitcher::currentScene() = SceneId::Game;
+    SceneSwitcher::switching() = false;
+    scenes.clear();
+    SceneSwitcher::loadScene() = [this](const std::string& name) {
+      scenes.push_back(name);
+      return std::make_shared<engine::AsyncOperation>();
+    };
+  }
+  void GoneHome() {
+    for (ViewId id : {ViewIds::LavaActivity, ViewIds::Victory}) mgr().CloseViewImmediate(id);
+    gc->DestroyScene();
+    RecordSwitches();
   }
 
   GameController* gc = nullptr;
   testplay::LocalBackendSession backend;
   std::vector<std::string> pops;
+  std::vector<std::string> scenes;
 };
 
 TEST_F(LavaPlayTest, TheJoinWaitsForTheBackendsClockAndJoinsOnlyWhenItAgrees) {
@@ -203,6 +240,108 @@ TEST_F(LavaPlayTest, AWinAtTheLastStageOpensTheCompleteViewWithTheSharePaid) {
   EXPECT_TRUE(
       RunUntil([&] { return done->Bind<engine::RichText>(UILavaCompleteView::kWinCoin)->text() == std::to_string(share); }));
   EXPECT_GE(UserDataMgr::GetItemCount(ItemId::Coin) - coins, share) << "the share is paid";
+}
+
+// A run of several levels reads no pixels: it plays without drawing.
+class LavaRunTest : public LavaPlayTest {
+ protected:
+  LavaRunTest() : LavaPlayTest({.graphics = false}) {}
+};
+
+// From the fourth stage on, four levels won in a row: each win passes from the level's banner and
+// its victory popup to the climb in Win, whose replay steps both counters and never drops the own
+// mark; below the top the climb then leaves for home, at the top the complete view comes first with
+// the share paid once. The next run is lost at its first level: the player gives up on the time-up
+// popup and the climb replays the loss in Fail before the fail popup.
+TEST_F(LavaRunTest, WinsInARowClimbToTheTopAndALossEndsTheNextRun) {
+  RecordSwitches();
+  UserDataMgr::shownLevel() = 12;  // past the first levels, whose victory goes straight on to the next
+  ASSERT_TRUE(LavaActivityMgr::Instance().Join());
+  constexpr int kSeeded = 3;  // three stages already climbed
+  PDS::SetInt(K::LavaActivityStage, kSeeded);
+  UserDataMgr::shownLavaStage() = kSeeded;
+  const std::vector<int> members = UserDataMgr::GetLavaStageMembers();
+  ASSERT_EQ(members.size(), 8u);
+  const int share = LavaActivityMgr::Instance().GetCoinShare();
+  const int coinsBefore = UserDataMgr::GetItemCount(ItemId::Coin);
+  // Small levels that show no guide pausing the play (the props' guides come at 3, 5, 7 and 9).
+  const int levelsWon[] = {1, 2, 4, 6};
+  for (int stage = kSeeded + 1; stage <= 7; ++stage) {
+    const int level = levelsWon[stage - kSeeded - 1];
+    SCOPED_TRACE("stage " + std::to_string(stage) + ", level " + std::to_string(level));
+    const testplay::PlayResult r = PlayOn(level);
+    ASSERT_TRUE(r.won) << r.log;
+    ASSERT_EQ(PDS::GetInt(K::LavaActivityStage), stage);
+    // The banner and the victory popup, each passed with a tap.
+    ASSERT_TRUE(Settled(ViewIds::ShowLogo));
+    ASSERT_TRUE(Tap(mgr().GetView<UIShowLogoView>(ViewIds::ShowLogo)->click_go()));
+    ASSERT_TRUE(Settled(ViewIds::Victory));
+    ASSERT_TRUE(Tap(mgr().GetView<UIVictoryView>(ViewIds::Victory)->block_go()));
+    ASSERT_TRUE(RunUntil([&] { return mgr().IsViewOpen(ViewIds::LavaActivity); }));
+    auto* v = mgr().GetView<UILavaActivityView>(ViewIds::LavaActivity);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->mode(), Mode::Win);
+    auto* levels = v->Bind<engine::RichText>(UILavaActivityView::kLevelsCount);
+    auto* players = v->Bind<engine::RichText>(UILavaActivityView::kPlayersCount);
+    EXPECT_EQ(levels->text(), std::to_string(stage - 1) + "/7");
+    EXPECT_EQ(players->text(), std::to_string(members[size_t(stage - 1)]) + "/100");
+    for (const auto& f : v->falling()) EXPECT_NE(f.GetAlive(), v->marks()[0].GetAlive()) << "the own mark never falls";
+    ASSERT_TRUE(RunUntil([&] { return !v->replaying(); }));
+    EXPECT_EQ(levels->text(), std::to_string(stage) + "/7");
+    EXPECT_EQ(players->text(), std::to_string(members[size_t(stage)]) + "/100");
+    EXPECT_TRUE(v->marks()[0].GetAlive()->gameObject()->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !v->busy(); }));
+    EXPECT_EQ(UserDataMgr::shownLavaStage(), stage);
+    if (stage < 7) {
+      EXPECT_FALSE(mgr().IsViewOpen(ViewIds::LavaComplete));
+      EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coinsBefore) << "nothing is paid below the top";
+      ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kBgClose)));
+      EXPECT_TRUE(RunUntil([&] { return !scenes.empty(); }));
+      EXPECT_EQ(scenes, std::vector<std::string>{"Main"}) << "the climb leaves for home";
+      GoneHome();
+      continue;
+    }
+    // At the top the complete view opens by itself, and the climb waits for it.
+    ASSERT_TRUE(Settled(ViewIds::LavaComplete));
+    EXPECT_TRUE(mgr().IsViewOpen(ViewIds::LavaActivity));
+    auto* done = mgr().GetView<UILavaCompleteView>(ViewIds::LavaComplete);
+    EXPECT_TRUE(
+        RunUntil([&] { return done->Bind<engine::RichText>(UILavaCompleteView::kWinCoin)->text() == std::to_string(share); }));
+    EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin) - coinsBefore, share) << "the share is paid once";
+    EXPECT_TRUE(scenes.empty());
+    ASSERT_TRUE(Tap(done->BindObject(UILavaCompleteView::kClose)));
+    EXPECT_TRUE(RunUntil([&] { return !mgr().IsViewOpen(ViewIds::LavaComplete) && !scenes.empty(); }));
+    EXPECT_EQ(scenes, std::vector<std::string>{"Main"}) << "then the climb leaves for home";
+    EXPECT_FALSE(LavaActivityMgr::Instance().IsRunning());
+    GoneHome();
+  }
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin) - coinsBefore, share);
+
+  // A new run, lost at its first level: the clock runs out and the player gives up.
+  ASSERT_TRUE(LavaActivityMgr::Instance().Join());
+  StartLevel(15);
+  ASSERT_TRUE(RunUntil([&] { return gc->State == GameState::Play; }));
+  gc->TimeLeft = 0.25f;
+  ASSERT_TRUE(Settled(ViewIds::TimeUp));
+  for (int taps = 0; taps < 8 && mgr().IsViewOpen(ViewIds::TimeUp); ++taps) {
+    auto* popup = mgr().GetView<UITimeUpView>(ViewIds::TimeUp);
+    ASSERT_TRUE(Tap(popup->BindObject(UILostLevelPopup::kClose)));
+    Step(10, kDt);
+  }
+  ASSERT_TRUE(Settled(ViewIds::LavaActivity));
+  EXPECT_FALSE(LavaActivityMgr::Instance().IsRunning());
+  auto* v = mgr().GetView<UILavaActivityView>(ViewIds::LavaActivity);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->mode(), Mode::Fail);
+  int own = 0;
+  for (const auto& f : v->falling()) own += f.GetAlive() == v->marks()[0].GetAlive() ? 1 : 0;
+  EXPECT_EQ(own, 1) << "the own mark falls";
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Fail)) << "the fail popup waits for the climb";
+  ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kBgClose)));
+  EXPECT_TRUE(Closed(ViewIds::LavaActivity));
+  EXPECT_TRUE(RunUntil([&] { return mgr().IsViewOpen(ViewIds::Fail); }));
+  EXPECT_EQ(v->Bind<engine::RichText>(UILavaActivityView::kLevelsCount)->text(), "0/7");
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin) - coinsBefore, share);
 }
 
 }  // namespace

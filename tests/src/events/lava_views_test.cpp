@@ -4,10 +4,12 @@
 // climb; the climb's guide (once, back key locked), the Win and Fail replays (fallers never the own
 // mark in Win, the counters stepping), the background tap ending a replay; the complete view's rows;
 // and captures at 1080×1920 (test-artifacts/lava_*.png).
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/ui/UITesting.h"
 #include "src/core/PopParam.h"
 #include "src/core/ZEventSystem.h"
@@ -18,6 +20,9 @@
 #include "src/core/ids/view/LavaIntro.h"
 #include "src/core/ids/view/LavaStart.h"
 #include "src/core/ids/view/ShowBubble.h"
+#include "src/core/res/names/AudioName/SOUND_JUMP.h"
+#include "src/core/res/names/AudioName/SOUND_POP_CAN.h"
+#include "src/core/sound/SoundMgr.h"
 #include "src/events/lava/LavaActivityMgr.h"
 #include "src/events/lava/UILavaActivityView.h"
 #include "src/events/lava/UILavaViews.h"
@@ -254,6 +259,31 @@ TEST_F(LavaViewsTest, FailDropsTheOwnMarkAndTwoOthers) {
   EXPECT_FALSE(v->BindObject(UILavaActivityView::kInfoNormal)->activeSelf());
   ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kBgClose)));
   EXPECT_TRUE(Closed(ViewIds::LavaActivity));
+}
+
+// The replay's sounds: a jump for each mark that jumps, and the sinking stone's pop once, a third of
+// a second after the lava takes it.
+TEST_F(LavaViewsTest, TheReplayJumpsAndTheSinkingStonePopsOnceALittleLater) {
+  std::map<AudioName, int> sounds;
+  SoundMgr::clipById() = [&sounds](AudioName id) {
+    ++sounds[id];
+    return AudioClipPtr();
+  };
+  PDS::SetBool(K::LavaActivityGuideState, true);
+  Run(2, 2);
+  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Fail)});
+  ASSERT_NE(v, nullptr);
+  UILavaStone* stone = v->stone(2);
+  ASSERT_TRUE(harness->StepUntil([&] { return stone->popIn() >= 0.f; }, 400, kDt)) << "the stone sinks";
+  const float sunk = engine::Time::time();
+  EXPECT_EQ(sounds[AudioNames::SOUND_POP_CAN], 0);
+  ASSERT_TRUE(harness->StepUntil([&] { return sounds[AudioNames::SOUND_POP_CAN] > 0; }, 60, kDt));
+  EXPECT_NEAR(engine::Time::time() - sunk, UILavaStone::kPopDelay, kDt);
+  EXPECT_TRUE(harness->StepUntil([&] { return !v->replaying() && !v->busy(); }, 400, kDt));
+  Step(20, kDt);
+  EXPECT_EQ(sounds[AudioNames::SOUND_POP_CAN], 1);
+  EXPECT_EQ(sounds[AudioNames::SOUND_JUMP], 9);
+  SoundMgr::clipById() = nullptr;
 }
 
 TEST_F(LavaViewsTest, ABackgroundTapEndsTheReplayAtOnce) {
