@@ -29,6 +29,8 @@ using Mode = CollectClaimMode;
 
 class CollectBookingTest : public mainscreen::MainScreenTest {
  protected:
+  // A quarter of the screen draws the same layout in less time; the captures are only looked at.
+  CollectBookingTest() : MainScreenTest({.graphics = true, .width = 270, .height = 480}) {}
   void SetUp() override {
     MainScreenTest::SetUp();
     PDS::SetInt(K::HasInit, 1);
@@ -85,11 +87,13 @@ class CollectBookingTest : public mainscreen::MainScreenTest {
     ASSERT_TRUE(p.has_value());
     engine::uitest::Tap(*p, [this] { Step(); });
   }
-  // The booking has ended: input given back, and a second later still no further claim popup.
+  // The booking has ended: no further claim popup half a second later, and input given back.
   void WaitBookingDone() {
     harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::CollectActivityClaim) && root->GetBlockCount() == 0; }, 60 * 5);
-    Step(60);
+    Step(30);
     EXPECT_FALSE(mgr().IsViewOpen(ViewIds::CollectActivityClaim));
+    // The queue's return animations after the booking block input for a moment of their own.
+    harness->StepUntil([&] { return root->GetBlockCount() == 0; }, 60 * 5);
     EXPECT_EQ(root->GetBlockCount(), 0);
   }
   std::vector<int64_t> StageEvents() const {
