@@ -289,9 +289,8 @@ engine::Routine UIMainHomePageWidget::PlayCollectProgress() {
       if (!self.GetAlive()) co_return;
     }
     ++stage;
-    PDS::SetInt(K::CollectStage, stage);
+    Store(K::CollectStage, "CollectStage", stage);
     sources.SendCollectEvent(stage + 1);
-    Save("CollectStage", stage);
     pro = 0;
     Store(K::CollectPro, "CollectPro", 0);
     const bool allDone = stage >= count;
@@ -335,12 +334,13 @@ engine::Routine UIMainHomePageWidget::PlayCollectProgressBar(float duration, int
 engine::Routine UIMainHomePageWidget::PlayCollectStageComplete(CollectActivityTaskData next, bool multi, bool allDone) {
   engine::Ref<UIMainHomePageWidget> self(this);
   if (!multi) {
+    // The entry moves on to the next reward while its icon is away with the claim; the preview
+    // then brings that reward into it and shows the icon again.
+    RefreshCollectActivity();
     if (!allDone) {
       OpenCollectClaim(static_cast<int>(CollectClaimMode::SingleShow), next.reward);
       co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
-      if (!self.GetAlive()) co_return;
     }
-    RefreshCollectActivity();
     co_return;
   }
   InputBlock block;

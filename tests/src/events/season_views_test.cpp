@@ -20,6 +20,7 @@
 #include "src/core/ids/view/SeasonEnd.h"
 #include "src/core/ids/view/SeasonStart.h"
 #include "src/core/ids/view/ShowBubble.h"
+#include "src/core/ui/Install.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/events/lava/UIAwardsView.h"
 #include "src/events/progress/Install.h"
@@ -45,6 +46,8 @@ class SeasonViewTest : public ViewTest {
       : ViewTest(o) {}
   void SetUp() override {
     ViewTest::SetUp();
+    // The interface layer's localised countdowns, as the game installs them.
+    core_ui::Install(GameContext::Current());
     events_progress::Install(GameContext::Current());
     PDS::SetInt(K::SeasonState, 1);
     PDS::SetDateTime(K::SeasonEndTime, harness->clock().UtcNow() + std::chrono::hours(24 * 9));
@@ -126,7 +129,10 @@ TEST_F(SeasonViewTest, EveryPathIsThereAndAnOpenWithoutNewProgressPlaysNothing) 
   EXPECT_TRUE(first->payLock()->gameObject()->activeSelf());
   EXPECT_FALSE(first->pay_claim_btn()->activeSelf());
   EXPECT_EQ(v->T(UISeasonView::kProText)->text(), "0/1");
-  EXPECT_FALSE(v->T(UISeasonView::kTimeLeft)->text().empty());
+  const std::string left = v->T(UISeasonView::kTimeLeft)->text();
+  EXPECT_FALSE(left.empty());
+  EXPECT_EQ(left.find("CommonTime"), std::string::npos) << left;
+  EXPECT_NE(left.find("days"), std::string::npos) << left;
   Capture("season_top.png");
 }
 
