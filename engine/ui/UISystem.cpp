@@ -154,9 +154,20 @@ enum UIKind : uint8_t {
   kRenderer = 128,  // a scene renderer (particles, sprites) drawn in the canvas order
 };
 uint8_t UIKindOf(Component* c) {
+  // A small direct-mapped cache in front of the map: a walk meets a few dozen types many times over.
+  struct Slot {
+    const std::type_info* type = nullptr;
+    uint8_t kind = 0;
+  };
+  static Slot recent[64];
   static std::unordered_map<const std::type_info*, uint8_t> kinds;
   const std::type_info* type = &typeid(*c);
-  if (auto it = kinds.find(type); it != kinds.end()) return it->second;
+  Slot& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+  if (slot.type == type) return slot.kind;
+  if (auto it = kinds.find(type); it != kinds.end()) {
+    slot = {type, it->second};
+    return it->second;
+  }
   uint8_t k = 0;
   if (dynamic_cast<Canvas*>(c)) k |= kCanvas;
   if (dynamic_cast<CanvasGroup*>(c)) k |= kCanvasGroup;
