@@ -14,11 +14,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderCommand.h"
 #include "engine/render/RenderContext.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RectOf.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRenderer.h"
 
@@ -259,7 +260,7 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
   RectMask2D* rm = parts.rectMask;
   if (rm && !rm->enabled()) rm = nullptr;
   if (mask || rm) {
-    if (auto* rt = dynamic_cast<RectTransform*>(&t)) {
+    if (auto* rt = RectOf(&t)) {
       glm::vec4 r = ScreenRectOf(rt, rm ? rm->padding : glm::vec4(0));
       clip = clipped ? Intersect(clip, r) : r;
       clipped = true;
