@@ -370,6 +370,8 @@ uint32_t UIRenderer::AtlasTexture(int page) {
     p.version = 0;
   }
   if (p.version != src.version) {
+    // The upload goes to the active unit's texture: make unit 1 active even when it holds the page.
+    UseUnit(1);
     BindTexture(1, p.tex.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, AtlasPage::kSize, AtlasPage::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, src.pixels.data());

@@ -381,6 +381,22 @@ TEST(UIRenderCache, OneDrawTakesOneTextureGlyphsAndPlainParts) {
   EXPECT_GT(stats.bytesUploaded, 0u);
   EXPECT_LT(stats.bytesUploaded, size_t(stats.vertices) * 4 * sizeof(float));
   EXPECT_TRUE(Near(s.At(-300, 690), 255, 0, 0));
+
+  // A canvas drawn after this one adds glyphs to the atlas page that this one left bound: the page
+  // takes them, and the sprite drawn beside them keeps its own texture.
+  GameObject* second = UISystem::CreateRootCanvas("Second", 1);
+  auto* icon = UISystem::CreateUIObject("Icon", second)->AddComponent<UIImage>();
+  icon->rectTransform()->SetSizeDelta({100, 100});
+  icon->rectTransform()->SetAnchoredPosition({-300, -600});
+  icon->SetSprite(SolidSprite(Color32(0, 255, 0)));
+  auto* fresh = UISystem::CreateUIObject("Label", second)->AddComponent<Text>();
+  fresh->rectTransform()->SetSizeDelta({400, 120});
+  fresh->rectTransform()->SetAnchoredPosition({100, -600});
+  fresh->SetFontSize(80);
+  fresh->SetText("WMW");
+  s.h.Step();
+  EXPECT_TRUE(Near(s.At(-300, -600), 0, 255, 0)) << "the icon's texture";
+  EXPECT_GT(s.BrightInBox({100, -600}, {400, 120}), 40) << "the new glyphs";
 }
 
 // A root canvas marked to draw before the scene lies under the cameras' drawing; every other canvas
