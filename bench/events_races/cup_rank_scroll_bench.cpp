@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/support/DragStrokes.h"
 
 #include <algorithm>
 #include <memory>
@@ -78,55 +79,10 @@ void BM_CupRankDragScroll(benchmark::State& state) {
     state.SkipWithError("no GL or no cup leaderboard");
     return;
   }
-  engine::Input& in = engine::Input::Current();
-  const float x = 540.f, low = 800.f, step = 24.f;
-  const int strokeFrames = 40;
-  float y = low;
-  int frame = 0;
-  auto press = [&] {
-    y = low;
-    in.InjectMouseMove({x, y});
-    in.InjectMouseButton(0, true);
-    f.harness.Step(1);
-  };
+  bench::DragStrokes drag{f.harness, {540.f, 800.f}, 24.f, 40};
   // Warm: one stroke down the list and back, so the rows' glyphs and the pools are made.
-  for (int k = 0; k < 2; ++k) {
-    press();
-    for (int i = 0; i < strokeFrames; ++i) {
-      y += step;
-      in.InjectMouseMove({x, y});
-      f.harness.Step(1);
-    }
-    in.InjectMouseButton(0, false);
-    f.harness.Step(30);
-  }
-  engine::FrameTimers& timers = f.harness.engine().timers();
-  timers.SetEnabled(true);
-  timers.Reset();
-  long long allocs = 0;
-  int frames = 0;
-  press();
-  for (auto _ : state) {
-    if (frame == strokeFrames) {
-      state.PauseTiming();
-      in.InjectMouseButton(0, false);
-      f.harness.Step(1);
-      press();
-      frame = 0;
-      state.ResumeTiming();
-    }
-    y += step;
-    in.InjectMouseMove({x, y});
-    bench::TracedAllocs traced;
-    const long long before = bench::Allocations();
-    f.harness.Step(1);
-    allocs += bench::Allocations() - before;
-    ++frames;
-    ++frame;
-  }
-  in.InjectMouseButton(0, false);
-  benchsupport::ReportFrameTimers(state, timers);
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+  drag.Warm(2);
+  drag.Measure(state);
   state.counters["row_views"] = static_cast<double>(f.view->widget()->GetContent()->children().size());
 }
 BENCHMARK(BM_CupRankDragScroll)->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -3,12 +3,11 @@
 // benchmarks: every view registered, the platform answering as a device that is online, and the
 // service layer held here without its client set up, so no request leaves the program (each one
 // completes at once without an answer). The lists are fed through the service layer's held state.
-#include <time.h>
-
 #include <benchmark/benchmark.h>
 
 // The allocation counter of the one source file of each program that includes this fixture.
 #include "bench/support/AllocCounter.h"
+#include "bench/support/DragStrokes.h"
 #include "bench/support/ViewWorld.h"
 
 #include <algorithm>
@@ -52,12 +51,6 @@
 
 namespace teambench {
 
-inline double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 struct TeamPageFixture {
   engine::testing::Harness harness{
       {.graphics = true, .width = 1080, .height = 1920, .keepLastFrame = false, .finishGpuEachFrame = true}};
@@ -98,84 +91,16 @@ struct TeamPageFixture {
   static VelmoraBase& services() { return VelmoraHelper::GetInstance(); }
 };
 
-// Strokes of a held mouse button over a list, centred on `center`: each timed iteration is one
-// engine frame in which the pointer moves `step` px; after `strokeFrames` frames the button is
-// released (the list coasts on) and pressed again, untimed. With `alternate` the strokes go up and
-// down in turn, so a long list stays inside its ends.
-struct DragStrokes {
-  TeamPageFixture& f;
-  glm::vec2 center;
-  float step;
-  int strokeFrames;
-  bool alternate;
-  float dir = 1.f, y = 0.f;
-  int frame = 0;
-
-  void Press() {
-    y = center.y - dir * step * float(strokeFrames) * 0.5f;
-    engine::Input::Current().InjectMouseMove({center.x, y});
-    engine::Input::Current().InjectMouseButton(0, true);
-    f.harness.Step(1);
-    frame = 0;
+// How far `content` moved over the timed strokes (counter "scroll_span").
+struct ScrollSpan {
+  engine::RectTransform* content;
+  float lo = 1e9f, hi = -1e9f;
+  void operator()() {
+    const float pos = content->anchoredPosition().y;
+    lo = std::min(lo, pos);
+    hi = std::max(hi, pos);
   }
-  void Release() {
-    engine::Input::Current().InjectMouseButton(0, false);
-    f.harness.Step(1);
-    if (alternate) dir = -dir;
-  }
-  bool StrokeOver() const { return frame == strokeFrames; }
-  void Move() {
-    y += dir * step;
-    engine::Input::Current().InjectMouseMove({center.x, y});
-    ++frame;
-  }
-  // The timed strokes: one frame per iteration, then the frame timers, allocations and thread CPU
-  // per frame and how far `content` moved (counter "scroll_span").
-  void Measure(benchmark::State& state, engine::RectTransform* content) {
-    engine::FrameTimers& timers = f.harness.engine().timers();
-    timers.SetEnabled(true);
-    timers.Reset();
-    long long allocs = 0;
-    double cpuMs = 0;
-    int frames = 0;
-    float lo = 1e9f, hi = -1e9f;
-    Press();
-    for (auto _ : state) {
-      if (StrokeOver()) {
-        state.PauseTiming();
-        Release();
-        Press();
-        state.ResumeTiming();
-      }
-      Move();
-      bench::TracedAllocs traced;
-      const long long before = bench::Allocations();
-      const double cpu = ThreadCpuMs();
-      f.harness.Step(1);
-      cpuMs += ThreadCpuMs() - cpu;
-      allocs += bench::Allocations() - before;
-      ++frames;
-      const float pos = content->anchoredPosition().y;
-      lo = std::min(lo, pos);
-      hi = std::max(hi, pos);
-    }
-    Release();
-    benchsupport::ReportFrameTimers(state, timers);
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
-    state.counters["thread_cpu_ms"] = cpuMs / frames;
-    state.counters["scroll_span"] = hi - lo;
-  }
-  void Warm(int strokes) {
-    for (int k = 0; k < strokes; ++k) {
-      Press();
-      while (!StrokeOver()) {
-        Move();
-        f.harness.Step(1);
-      }
-      Release();
-      f.harness.Step(30);
-    }
-  }
+  void Report(benchmark::State& state) const { state.counters["scroll_span"] = hi - lo; }
 };
 
 }  // namespace teambench

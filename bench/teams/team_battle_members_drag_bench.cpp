@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/support/DragStrokes.h"
 #include "bench/support/ViewWorld.h"
 
 #include <memory>
@@ -106,56 +107,11 @@ void BM_TeamBattleMembersDrag(benchmark::State& state) {
     state.SkipWithError("no GL or no member list");
     return;
   }
-  engine::Input& in = engine::Input::Current();
-  const float x = 540.f, low = 800.f, step = 24.f;
-  const int strokeFrames = 40;
-  float y = low;
-  int frame = 0;
-  auto press = [&] {
-    y = low;
-    in.InjectMouseMove({x, y});
-    in.InjectMouseButton(0, true);
-    f.harness.Step(1);
-  };
+  bench::DragStrokes drag{f.harness, {540.f, 800.f}, 24.f, 40};
   // Warm: as many strokes as the measured frames hold, so every row the measurement reaches (the
   // list's far end, its separator) has been shown once: its glyphs, sprites and pooled nodes made.
-  for (int k = 0; k < 600 / strokeFrames + 1; ++k) {
-    press();
-    for (int i = 0; i < strokeFrames; ++i) {
-      y += step;
-      in.InjectMouseMove({x, y});
-      f.harness.Step(1);
-    }
-    in.InjectMouseButton(0, false);
-    f.harness.Step(30);
-  }
-  engine::FrameTimers& timers = f.harness.engine().timers();
-  timers.SetEnabled(true);
-  timers.Reset();
-  long long allocs = 0;
-  int frames = 0;
-  press();
-  for (auto _ : state) {
-    if (frame == strokeFrames) {
-      state.PauseTiming();
-      in.InjectMouseButton(0, false);
-      f.harness.Step(1);
-      press();
-      frame = 0;
-      state.ResumeTiming();
-    }
-    y += step;
-    in.InjectMouseMove({x, y});
-    bench::TracedAllocs traced;
-    const long long before = bench::Allocations();
-    f.harness.Step(1);
-    allocs += bench::Allocations() - before;
-    ++frames;
-    ++frame;
-  }
-  in.InjectMouseButton(0, false);
-  benchsupport::ReportFrameTimers(state, timers);
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+  drag.Warm(600 / 40 + 1);
+  drag.Measure(state);
   state.counters["row_nodes"] = static_cast<double>(f.view->rank()->rank_content_rect()->transform().children().size());
 }
 BENCHMARK(BM_TeamBattleMembersDrag)->Unit(benchmark::kMillisecond)->Iterations(600);

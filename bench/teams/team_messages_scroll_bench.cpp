@@ -86,9 +86,11 @@ void BM_TeamMessagesDrag(benchmark::State& state) {
     return;
   }
   // Scrolled to the newest message at the bottom: the first strokes go up the list, to older ones.
-  teambench::DragStrokes drag{f, *center, 24.f, 40, true};
+  bench::DragStrokes drag{f.harness, *center, 24.f, 40, true};
   drag.Warm(4);
-  drag.Measure(state, f.page->chatContent());
+  teambench::ScrollSpan span{f.page->chatContent()};
+  drag.Measure(state, span);
+  span.Report(state);
   state.counters["rows_bound"] = static_cast<double>(f.page->messageRows().boundCount());
   state.counters["row_widgets"] = static_cast<double>(f.page->chatContent()->children().size());
 }

@@ -45,10 +45,12 @@ void BM_TeamPageRecommendedDrag(benchmark::State& state) {
     state.SkipWithError("no recommended list");
     return;
   }
-  teambench::DragStrokes drag{f, *center, 24.f, 40, true};
+  bench::DragStrokes drag{f.harness, *center, 24.f, 40, true};
   // Warm: strokes down the list and back, so the rows' glyphs and the pools are made.
   drag.Warm(4);
-  drag.Measure(state, f.page->recommendContent());
+  teambench::ScrollSpan span{f.page->recommendContent()};
+  drag.Measure(state, span);
+  span.Report(state);
   state.counters["rows_bound"] = static_cast<double>(f.page->teamRows().boundCount());
   state.counters["row_widgets"] = static_cast<double>(f.page->recommendContent()->children().size());
 }

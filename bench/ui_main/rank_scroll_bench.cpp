@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/support/DragStrokes.h"
 #include "bench/support/ViewWorld.h"
 
 #include <algorithm>
@@ -105,103 +106,19 @@ struct Fixture {
   ~Fixture() { GameContext::Current().Destroy<VelmoraInstance>(); }
 };
 
-// The last frame's draw calls and quads (the 3D passes, then the canvases).
-void ReportDraws(benchmark::State& state) {
-  const engine::RenderStats& stats = engine::RenderSystem::Get().lastFrameStats();
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["quads"] = stats.quads;
-  const engine::UIRenderStats& ui = engine::UISystem::Current().lastRenderStats();
-  state.counters["ui_draw_calls"] = ui.drawCalls;
-  state.counters["ui_vertices"] = ui.vertices;
-  state.counters["ui_canvases"] = ui.canvasesDrawn;
-}
-
-// Canvas rebuilds and patches per frame and bytes uploaded per frame since `start`.
-struct CanvasWork {
-  int rebuilds = 0, patches = 0;
-  double bytes = 0;
-  void Add() {
-    const engine::UIRenderStats& ui = engine::UISystem::Current().lastRenderStats();
-    bytes += static_cast<double>(ui.bytesUploaded);
-  }
-  void Start() {
-    const engine::UIRenderer& r = engine::UISystem::Current().renderer();
-    rebuilds = r.totalCanvasRebuilds();
-    patches = r.totalCanvasPatches();
-    bytes = 0;
-  }
-  void Report(benchmark::State& state, int frames) const {
-    const engine::UIRenderer& r = engine::UISystem::Current().renderer();
-    state.counters["canvas_rebuilds_per_frame"] = double(r.totalCanvasRebuilds() - rebuilds) / frames;
-    state.counters["canvas_patches_per_frame"] = double(r.totalCanvasPatches() - patches) / frames;
-    state.counters["upload_kb_per_frame"] = bytes / 1024.0 / frames;
-  }
-};
-
 void BM_RankListDragScroll(benchmark::State& state) {
   Fixture f;
   if (!f.harness.hasGraphics() || !f.page || f.page->playerSlots().size() != 200) {
     state.SkipWithError("no GL or no rank page");
     return;
   }
-  engine::Input& in = engine::Input::Current();
-  const float x = 540.f, low = 500.f, step = 24.f;
-  const int strokeFrames = 40;
-  float y = low;
-  int frame = 0;
-  auto press = [&] {
-    y = low;
-    in.InjectMouseMove({x, y});
-    in.InjectMouseButton(0, true);
-    f.harness.Step(1);
-  };
-  // Warm: one stroke down the list and back up, so the views' glyphs and the pools are made.
-  for (int k = 0; k < 2; ++k) {
-    press();
-    for (int i = 0; i < strokeFrames; ++i) {
-      y += step;
-      in.InjectMouseMove({x, y});
-      f.harness.Step(1);
-    }
-    in.InjectMouseButton(0, false);
-    f.harness.Step(30);
-  }
-  engine::FrameTimers& timers = f.harness.engine().timers();
-  timers.SetEnabled(true);
-  timers.Reset();
-  long long allocs = 0;
-  int frames = 0;
+  bench::DragStrokes drag{f.harness, {540.f, 500.f}, 24.f, 40};
+  // Warm: two strokes up the list, so the views' glyphs and the pools are made.
+  drag.Warm(2);
   float maxScroll = 0.f;
-  CanvasWork work;
-  press();
-  work.Start();
-  for (auto _ : state) {
-    if (frame == strokeFrames) {
-      state.PauseTiming();
-      in.InjectMouseButton(0, false);
-      f.harness.Step(1);
-      press();
-      frame = 0;
-      state.ResumeTiming();
-    }
-    y += step;
-    in.InjectMouseMove({x, y});
-    bench::TracedAllocs traced;
-    const long long before = bench::Allocations();
-    f.harness.Step(1);
-    allocs += bench::Allocations() - before;
-    work.Add();
-    ++frames;
-    ++frame;
-    maxScroll = std::max(maxScroll, f.page->content()->anchoredPosition().y);
-  }
-  in.InjectMouseButton(0, false);
-  benchsupport::ReportFrameTimers(state, timers);
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+  drag.Measure(state, [&] { maxScroll = std::max(maxScroll, f.page->content()->anchoredPosition().y); });
   state.counters["max_scroll"] = maxScroll;
   state.counters["row_views"] = static_cast<double>(f.page->content()->children().size());
-  work.Report(state, frames);
-  ReportDraws(state);
 }
 BENCHMARK(BM_RankListDragScroll)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
@@ -216,22 +133,9 @@ void BM_RankListStill(benchmark::State& state) {
   engine::FrameTimers& timers = f.harness.engine().timers();
   timers.SetEnabled(true);
   timers.Reset();
-  long long allocs = 0;
-  int frames = 0;
-  CanvasWork work;
-  work.Start();
-  for (auto _ : state) {
-    bench::TracedAllocs traced;
-    const long long before = bench::Allocations();
-    f.harness.Step(1);
-    allocs += bench::Allocations() - before;
-    work.Add();
-    ++frames;
-  }
-  benchsupport::ReportFrameTimers(state, timers);
-  work.Report(state, frames);
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
-  ReportDraws(state);
+  bench::MeasuredFrames measured;
+  for (auto _ : state) measured.Step(f.harness);
+  measured.Report(state, timers);
 }
 BENCHMARK(BM_RankListStill)->Unit(benchmark::kMillisecond)->Iterations(300);
 

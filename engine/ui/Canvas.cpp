@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/ui/RectOf.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -49,7 +50,7 @@ UICamera* Canvas::worldCamera() const {
   return nullptr;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Canvas::rectTransform() const { return RectOf(&transform()); }
 
 void Canvas::Awake() {
   if (!rectTransform()) gameObject()->AddComponent<RectTransform>();

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectOf.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ void Graphic::SetMaterial(std::shared_ptr<Material> m) {
   dirty_ = true;
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const { return RectOf(&transform()); }
 
 Canvas* Graphic::canvas() const {
   for (Transform* t = &transform(); t; t = t->parent()) {

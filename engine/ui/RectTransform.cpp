@@ -1,4 +1,5 @@
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectOf.h"
 
 #include <memory>
 #include <vector>
@@ -9,7 +10,7 @@ namespace engine {
 
 RectTransform::RectTransform() = default;
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const { return RectOf(parent()); }
 
 glm::vec2 RectTransform::ParentSize() const {
   RectTransform* p = parentRect();

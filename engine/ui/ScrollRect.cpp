@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/Engine.h"
+#include "engine/ui/RectOf.h"
 
 namespace engine {
 
 RectTransform* ScrollRect::View() const {
   if (RectTransform* v = viewport.Get()) return v;
-  return dynamic_cast<RectTransform*>(&transform());
+  return RectOf(&transform());
 }
 
 glm::vec2 ScrollRect::ScreenToViewLocal(glm::vec2 screen) const {

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -21,12 +22,15 @@ layout(location = 0) in vec2 a_Pos;
 layout(location = 1) in vec2 a_UV;
 layout(location = 2) in vec4 a_Color;
 layout(location = 3) in vec4 a_Clip;
+layout(location = 4) in float a_Mode;
 uniform vec2 u_Screen;
 out vec2 v_UV;
 out vec4 v_Color;
 out vec4 v_Clip;
 out vec2 v_Pos;
+flat out int v_Mode;
 void main() {
+  v_Mode = int(a_Mode + 0.5);
   v_UV = a_UV;
   v_Color = a_Color;
   v_Clip = a_Clip;
@@ -40,19 +44,31 @@ in vec2 v_UV;
 in vec4 v_Color;
 in vec4 v_Clip;
 in vec2 v_Pos;
+flat in int v_Mode;
 uniform sampler2D u_Tex;
-uniform int u_Mode;
+uniform sampler2D u_Atlas;
 out vec4 o_Color;
 void main() {
   if (v_Pos.x < v_Clip.x || v_Pos.y < v_Clip.y || v_Pos.x > v_Clip.z || v_Pos.y > v_Clip.w) discard;
-  vec4 t = texture(u_Tex, v_UV);
-  vec4 c = u_Mode == 1 ? vec4(v_Color.rgb, v_Color.a * t.r) : t * v_Color;
+  vec4 c;
+  if (v_Mode == 1) c = vec4(v_Color.rgb, v_Color.a * texture(u_Atlas, v_UV).r);
+  else if (v_Mode == 2) c = v_Color;
+  else c = texture(u_Tex, v_UV) * v_Color;
   if (c.a <= 0.0) discard;
   o_Color = c;
 }
 )";
 
-constexpr int kFloats = 12;  // pos 2, uv 2, colour 4, clip 4
+constexpr int kFloats = 13;  // pos 2, uv 2, colour 4, clip 4, mode 1
+
+// How a part's fragments are coloured: from its texture (unit 0), from a glyph atlas page's coverage
+// (unit 1), or by the vertex colour alone. One draw takes parts of every mode, so parts of one sprite
+// texture, one atlas page and untextured ones draw together.
+enum PartMode : int { kTextured = 0, kGlyphs = 1, kPlain = 2 };
+float ModeOf(const UITextureKey& key) {
+  if (key.atlasPage >= 0) return float(kGlyphs);
+  return key.texture ? float(kTextured) : float(kPlain);
+}
 constexpr uint64_t kKeepUnusedDraws = 120;  // a canvas's buffers outlive a short absence
 
 // The part of a graphic's matrix that places a vertex of z = 0 on the screen.
@@ -99,8 +115,19 @@ struct UIRenderer::CanvasCache {
   std::vector<float> verts;
   std::vector<uint32_t> local;     // every part's indices, relative to the part
   std::vector<uint32_t> order, nextOrder;  // parts in drawing order
+  std::vector<uint32_t> covers;            // Order's scratch: the opaque rectangles
+  std::vector<std::vector<uint32_t>> cells;  // Order's scratch: the screen grid's parts
+  static constexpr int kCell = 128;          // the grid's cell, in pixels
   std::vector<uint32_t> indices;   // the index buffer: parts in drawing order
   std::vector<Batch> batches;
+  // What the draws bind: consecutive batches whose sprite textures and atlas pages agree (or that
+  // need none) make one draw.
+  struct Draw {
+    Texture* texture = nullptr;  // the sprite texture on unit 0, null when none is sampled
+    int atlasPage = -1;          // the glyph atlas page on unit 1, -1 when none is sampled
+    uint32_t first = 0, count = 0;
+  };
+  std::vector<Draw> draws;
   std::vector<uint8_t> patch;  // per entry this frame: 0 as it was, 1 vertices, 2 vertices and indices
   gl::VertexArray vao;
   gl::Buffer vbo, ibo;
@@ -137,6 +164,7 @@ struct Written {
   float minAlpha, maxAlpha;
 };
 Written WriteVertices(float* out, const VertexHelper::Part& part, const Affine& m, float alpha, const glm::vec4& clip) {
+  const float mode = ModeOf(part.key);
   glm::vec2 mn(std::numeric_limits<float>::max()), mx(std::numeric_limits<float>::lowest());
   float aMin = std::numeric_limits<float>::max(), aMax = std::numeric_limits<float>::lowest();
   for (const UIVertex& v : part.vertices) {
@@ -144,7 +172,7 @@ Written WriteVertices(float* out, const VertexHelper::Part& part, const Affine& 
     const float x = (m.a * v.position.x + m.c * v.position.y) + m.tx;
     const float y = (m.b * v.position.x + m.d * v.position.y) + m.ty;
     const float a = v.color.a * alpha;
-    const float f[kFloats] = {x, y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, a, clip.x, clip.y, clip.z, clip.w};
+    const float f[kFloats] = {x, y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, a, clip.x, clip.y, clip.z, clip.w, mode};
     std::memcpy(out, f, sizeof f);
     out += kFloats;
     mn = glm::min(mn, glm::vec2(x, y));
@@ -214,28 +242,50 @@ void UIRenderer::CanvasCache::Order() {
     const glm::vec4& b = p.bounds;
     p.drawn = !p.invisible && !IsEmpty(b) && b.z > 0.f && b.w > 0.f && b.x < float(screen.x) && b.y < float(screen.y);
   }
-  for (size_t i = 0; i < n; ++i) {
+  // Covers: the drawn opaque rectangles, in order (usually few).
+  covers.clear();
+  for (size_t i = 0; i < n; ++i)
+    if (parts[i].opaqueRect && parts[i].drawn) covers.push_back(static_cast<uint32_t>(i));
+  for (size_t i = 0, next = 0; i < n && next < covers.size(); ++i) {
+    while (next < covers.size() && covers[next] <= i) ++next;
     PartRec& p = parts[i];
     if (!p.drawn) continue;
-    for (size_t j = i + 1; j < n; ++j) {
-      const PartRec& q = parts[j];
-      if (q.opaqueRect && q.drawn && q.bounds.x <= p.bounds.x && q.bounds.y <= p.bounds.y && q.bounds.z >= p.bounds.z &&
-          q.bounds.w >= p.bounds.w) {
+    for (size_t k = next; k < covers.size(); ++k) {
+      const PartRec& q = parts[covers[k]];
+      if (q.bounds.x <= p.bounds.x && q.bounds.y <= p.bounds.y && q.bounds.z >= p.bounds.z && q.bounds.w >= p.bounds.w) {
         p.drawn = false;
         break;
       }
     }
   }
+  // The earlier parts a part may overlap are found through a coarse grid over the screen: each cell
+  // lists the drawn parts that may touch it (a pixel's margin included, clamped to the screen, which
+  // keeps overlapping rects in a shared cell).
+  const int gw = std::max(1, (screen.x + kCell - 1) / kCell), gh = std::max(1, (screen.y + kCell - 1) / kCell);
+  if (cells.size() < size_t(gw) * size_t(gh)) cells.resize(size_t(gw) * size_t(gh));
+  for (auto& cell : cells) cell.clear();
+  auto cellsOf = [&](const glm::vec4& b, int& x0, int& y0, int& x1, int& y1) {
+    auto at = [](float v, int count) {
+      return static_cast<int>(std::clamp(std::floor(v / float(kCell)), 0.f, float(count - 1)));
+    };
+    x0 = at(b.x - 1.f, gw), x1 = at(b.z + 1.f, gw), y0 = at(b.y - 1.f, gh), y1 = at(b.w + 1.f, gh);
+  };
   nextOrder.clear();
   for (size_t i = 0; i < n; ++i) {
     PartRec& p = parts[i];
     if (!p.drawn) continue;
+    int x0, y0, x1, y1;
+    cellsOf(p.bounds, x0, y0, x1, y1);
     uint32_t d = 0;
-    for (uint32_t j : nextOrder) {
-      const PartRec& q = parts[j];
-      if (MayOverlap(p.bounds, q.bounds)) d = std::max(d, q.depth + (q.keyId != p.keyId ? 1u : 0u));
-    }
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        for (uint32_t j : cells[size_t(y) * size_t(gw) + size_t(x)]) {
+          const PartRec& q = parts[j];
+          if (MayOverlap(p.bounds, q.bounds)) d = std::max(d, q.depth + (q.keyId != p.keyId ? 1u : 0u));
+        }
     p.depth = d;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) cells[size_t(y) * size_t(gw) + size_t(x)].push_back(static_cast<uint32_t>(i));
     nextOrder.push_back(static_cast<uint32_t>(i));
   }
   std::sort(nextOrder.begin(), nextOrder.end(), [this](uint32_t a, uint32_t b) {
@@ -257,6 +307,16 @@ void UIRenderer::CanvasCache::BuildIndices() {
     for (uint32_t k = 0; k < p.indices; ++k) indices.push_back(p.firstVertex + local[p.firstLocal + k]);
     batches.back().count += p.indices;
   }
+  draws.clear();
+  for (const Batch& b : batches) {
+    Draw* d = draws.empty() ? nullptr : &draws.back();
+    const bool fits = d && (b.key.atlasPage >= 0 ? d->atlasPage < 0 || d->atlasPage == b.key.atlasPage
+                                                 : !b.key.texture || !d->texture || d->texture == b.key.texture);
+    if (!fits) d = &draws.emplace_back(Draw{nullptr, -1, b.first, 0});
+    if (b.key.atlasPage >= 0) d->atlasPage = b.key.atlasPage;
+    else if (b.key.texture) d->texture = b.key.texture;
+    d->count += b.count;
+  }
 }
 
 UIRenderer::UIRenderer() = default;
@@ -272,9 +332,10 @@ bool UIRenderer::Ensure() {
   const GLuint p = program_.get();
   uScreen_ = glGetUniformLocation(p, "u_Screen");
   uTex_ = glGetUniformLocation(p, "u_Tex");
-  uMode_ = glGetUniformLocation(p, "u_Mode");
+  uAtlas_ = glGetUniformLocation(p, "u_Atlas");
   glUseProgram(p);
   glUniform1i(uTex_, 0);
+  glUniform1i(uAtlas_, 1);
   glUseProgram(0);
   white_ = gl::MakeTexture();
   glBindTexture(GL_TEXTURE_2D, white_.get());
@@ -285,10 +346,17 @@ bool UIRenderer::Ensure() {
   return true;
 }
 
-void UIRenderer::BindTexture(uint32_t name) {
-  if (name == boundTexture_) return;
+void UIRenderer::UseUnit(int unit) {
+  if (unit == activeUnit_) return;
+  glActiveTexture(GL_TEXTURE0 + unit);
+  activeUnit_ = unit;
+}
+
+void UIRenderer::BindTexture(int unit, uint32_t name) {
+  if (name == boundTexture_[unit]) return;
+  UseUnit(unit);
   glBindTexture(GL_TEXTURE_2D, name);
-  boundTexture_ = name;
+  boundTexture_[unit] = name;
 }
 
 uint32_t UIRenderer::AtlasTexture(int page) {
@@ -302,7 +370,9 @@ uint32_t UIRenderer::AtlasTexture(int page) {
     p.version = 0;
   }
   if (p.version != src.version) {
-    BindTexture(p.tex.get());
+    // The upload goes to the active unit's texture: make unit 1 active even when it holds the page.
+    UseUnit(1);
+    BindTexture(1, p.tex.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, AtlasPage::kSize, AtlasPage::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, src.pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -339,6 +409,8 @@ UIRenderer::CanvasCache& UIRenderer::CacheFor(const Canvas* canvas, size_t slot)
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12 * sizeof(float)));
   caches_.insert(caches_.begin() + static_cast<std::ptrdiff_t>(std::min(slot, caches_.size())), std::move(cache));
   return *caches_[std::min(slot, caches_.size() - 1)];
 }
@@ -448,6 +520,7 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
     // Rewrite the changed graphics in place.
     n = 0;
     bool boundsMoved = false, newIndices = false;
+    uint32_t lowVertex = UINT32_MAX, highVertex = 0;  // the rewritten vertices' span
     for (const DrawEntry* e = begin; e != end; ++e) {
       if (!drawn(*e)) continue;
       CanvasCache::Entry& rec = c.entries[n];
@@ -459,6 +532,8 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
       rec.m = AffineOf(g->transform().localToWorldMatrix());
       rec.alpha = e->alpha;
       rec.clip = e->clipped ? e->clip : kNoClip;
+      lowVertex = std::min(lowVertex, rec.firstVertex);
+      highVertex = std::max(highVertex, rec.firstVertex + rec.vertexCount);
       uint32_t k = rec.firstPart;
       ForDrawnParts(mesh, [&](const VertexHelper::Part& part) {
         CanvasCache::PartRec& pr = c.parts[k++];
@@ -482,31 +557,38 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
         newIndices = true;
       }
     }
-    // A patched canvas is uploaded whole into a fresh store (orphaning): writing into the store
-    // the last frame drew from would make the driver wait for that frame's drawing to finish.
+    // Only the rewritten span goes up, into the store in place: a buffer's vertices are read when
+    // a draw is issued, so the next draws see the new ones and earlier draws keep what they read.
     glBindBuffer(GL_ARRAY_BUFFER, c.vbo.get());
-    uploadWhole(GL_ARRAY_BUFFER, c.verts.size() * sizeof(float), c.vboBytes, c.verts.data());
-    if (newIndices) uploadWhole(GL_ELEMENT_ARRAY_BUFFER, c.indices.size() * sizeof(uint32_t), c.iboBytes, c.indices.data());
+    if (lowVertex < highVertex) {
+      const size_t stride = kFloats * sizeof(float);
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(lowVertex * stride),
+                      static_cast<GLsizeiptr>((highVertex - lowVertex) * stride), c.verts.data() + size_t(lowVertex) * kFloats);
+      stats_.bytesUploaded += (highVertex - lowVertex) * stride;
+    }
+    if (newIndices) {
+      const size_t bytes = c.indices.size() * sizeof(uint32_t);
+      if (bytes && bytes <= c.iboBytes) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), c.indices.data());
+        stats_.bytesUploaded += bytes;
+      } else {
+        uploadWhole(GL_ELEMENT_ARRAY_BUFFER, bytes, c.iboBytes, c.indices.data());
+      }
+    }
     stats_.canvasesPatched++;
     totalPatches_++;
   }
 
-  for (const Batch& b : c.batches) {
-    int mode = 0;
-    uint32_t tex = white_.get();
-    if (b.key.atlasPage >= 0) {
-      tex = AtlasTexture(b.key.atlasPage);
-      mode = 1;
-    } else if (b.key.texture) {
-      if (uint32_t name = b.key.texture->BindableName()) tex = name;
+  for (const CanvasCache::Draw& d : c.draws) {
+    if (d.texture) {
+      // Uploading binds the texture on the active unit: unit 0, where it goes.
+      UseUnit(0);
+      const uint32_t name = d.texture->BindableName();
+      BindTexture(0, name ? name : white_.get());
     }
-    BindTexture(tex);
-    if (mode != boundMode_) {
-      glUniform1i(uMode_, mode);
-      boundMode_ = mode;
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(size_t(b.first) * sizeof(uint32_t)));
+    if (d.atlasPage >= 0) BindTexture(1, AtlasTexture(d.atlasPage));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(d.first) * sizeof(uint32_t)));
     ++stats_.drawCalls;
   }
   stats_.vertices += static_cast<int>(c.verts.size() / kFloats);
@@ -528,10 +610,11 @@ void UIRenderer::SetState(glm::ivec2 screen) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_.get());
   glUniform2f(uScreen_, static_cast<float>(screen.x), static_cast<float>(screen.y));
+  // Other passes bind textures: bind afresh (unit 1 as yet unknown).
   glActiveTexture(GL_TEXTURE0);
-  // Other passes bind textures and the program's mode may be anything: bind afresh.
-  boundTexture_ = 0;
-  boundMode_ = -1;
+  activeUnit_ = 0;
+  boundTexture_[0] = 0;
+  boundTexture_[1] = UINT32_MAX;
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -562,6 +645,7 @@ void UIRenderer::Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen, 
     if (last == entries.size())
       for (size_t i = caches_.size(); i-- > slot_;)
         if (caches_[i]->lastDraw + kKeepUnusedDraws < drawCount_) caches_.erase(caches_.begin() + static_cast<std::ptrdiff_t>(i));
+    UseUnit(0);
     glBindVertexArray(0);
     glUseProgram(0);
     glDepthMask(GL_TRUE);

@@ -1,7 +1,9 @@
 #pragma once
 // The canvas renderer: one shader, one vertex and index buffer per canvas, batches broken only where
-// the texture changes. Glyph atlas pages are uploaded as single-channel textures when their version
-// changes. Screen-space clip rects (masks, rect masks) are applied in the fragment shader.
+// the texture changes; one draw takes consecutive batches of one sprite texture (unit 0), one glyph
+// atlas page (unit 1) and untextured ones, each vertex saying which of them it samples. Glyph atlas
+// pages are uploaded as single-channel textures when their version changes. Screen-space clip rects
+// (masks, rect masks) are applied in the fragment shader.
 //
 // Each canvas keeps its screen-space vertices, its batches and its GL buffers between frames. A frame
 // compares every drawn graphic with what the canvas drew last time (the graphic, its mesh stamp, its
@@ -69,7 +71,8 @@ class UIRenderer {
   struct CanvasCache;
   bool Ensure();
   uint32_t AtlasTexture(int page);
-  void BindTexture(uint32_t name);
+  void UseUnit(int unit);
+  void BindTexture(int unit, uint32_t name);
   void DrawCanvas(CanvasCache& cache, const DrawEntry* begin, const DrawEntry* end);
   CanvasCache& CacheFor(const Canvas* canvas, size_t slot);
   void SetState(glm::ivec2 screen);
@@ -81,14 +84,14 @@ class UIRenderer {
     uint64_t version = 0;
   };
   std::vector<Page> pages_;
-  int uScreen_ = -1, uTex_ = -1, uMode_ = -1;
+  int uScreen_ = -1, uTex_ = -1, uAtlas_ = -1;
   std::vector<std::unique_ptr<CanvasCache>> caches_;  // in last frame's drawing order, then unused ones
   uint64_t drawCount_ = 0;
   size_t slot_ = 0;  // the next canvas's cache slot in this frame
   size_t frameNext_ = SIZE_MAX;  // where the frame's next stretch starts (SIZE_MAX: after its end)
   glm::ivec2 screen_{0};
-  uint32_t boundTexture_ = 0;
-  int boundMode_ = -1;
+  uint32_t boundTexture_[2] = {0, 0};  // per texture unit
+  int activeUnit_ = 0;
   UIRenderStats stats_;
   int totalRebuilds_ = 0, totalPatches_ = 0;
 };

@@ -14,11 +14,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderCommand.h"
 #include "engine/render/RenderContext.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RectOf.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRenderer.h"
 
@@ -154,9 +155,20 @@ enum UIKind : uint8_t {
   kRenderer = 128,  // a scene renderer (particles, sprites) drawn in the canvas order
 };
 uint8_t UIKindOf(Component* c) {
+  // A small direct-mapped cache in front of the map: a walk meets a few dozen types many times over.
+  struct Slot {
+    const std::type_info* type = nullptr;
+    uint8_t kind = 0;
+  };
+  static Slot recent[64];
   static std::unordered_map<const std::type_info*, uint8_t> kinds;
   const std::type_info* type = &typeid(*c);
-  if (auto it = kinds.find(type); it != kinds.end()) return it->second;
+  Slot& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+  if (slot.type == type) return slot.kind;
+  if (auto it = kinds.find(type); it != kinds.end()) {
+    slot = {type, it->second};
+    return it->second;
+  }
   uint8_t k = 0;
   if (dynamic_cast<Canvas*>(c)) k |= kCanvas;
   if (dynamic_cast<CanvasGroup*>(c)) k |= kCanvasGroup;
@@ -248,7 +260,7 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
   RectMask2D* rm = parts.rectMask;
   if (rm && !rm->enabled()) rm = nullptr;
   if (mask || rm) {
-    if (auto* rt = dynamic_cast<RectTransform*>(&t)) {
+    if (auto* rt = RectOf(&t)) {
       glm::vec4 r = ScreenRectOf(rt, rm ? rm->padding : glm::vec4(0));
       clip = clipped ? Intersect(clip, r) : r;
       clipped = true;

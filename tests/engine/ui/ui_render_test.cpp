@@ -340,6 +340,65 @@ TEST(UIRenderCache, DrawsSpanGraphicsThatDoNotOverlap) {
   EXPECT_TRUE(Near(s.At(-300, 600), 128, 128, 0, 12)) << "the icon shows through";
 }
 
+// Batches of one sprite texture, glyphs and untextured parts next to each other go in one draw, with
+// every part coloured as its own batch would colour it; a second sprite texture that overlaps them
+// starts another draw. A scroll of some graphics uploads only their vertices.
+TEST(UIRenderCache, OneDrawTakesOneTextureGlyphsAndPlainParts) {
+  Stage s;
+  ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
+  auto coin = SolidSprite(Color32(255, 0, 0));
+  std::vector<UIImage*> icons;
+  for (int i = 0; i < 3; ++i) {
+    icons.push_back(s.Add("Icon", {-300, 600.f - 300 * i}, {100, 100}));
+    icons.back()->SetSprite(coin);
+    auto* label = s.Add<Text>("Label", {100, 600.f - 300 * i}, {400, 120});
+    label->SetFontSize(80);
+    label->SetText("Row");
+  }
+  s.h.Step();
+  const UIRenderer& r = UISystem::Current().renderer();
+  Canvas* canvas = s.canvas->GetComponent<Canvas>();
+  ASSERT_EQ(r.BatchesOf(canvas).size(), 3u);
+  EXPECT_EQ(UISystem::Current().lastRenderStats().drawCalls, 1);
+  EXPECT_TRUE(Near(s.At(-300, 600), 255, 0, 0)) << "the icon";
+  EXPECT_TRUE(Near(s.At(-150, 600), 0, 0, 0)) << "the background";
+  EXPECT_GT(s.BrightInBox({100, 600}, {400, 120}), 20) << "the label";
+
+  // A blue sprite over the middle icon: it draws after the red one, in a draw of its own.
+  auto* blue = s.Add("Blue", {-300, 300}, {50, 50});
+  blue->SetSprite(SolidSprite(Color32(0, 0, 255)));
+  s.h.Step();
+  EXPECT_EQ(UISystem::Current().lastRenderStats().drawCalls, 2);
+  EXPECT_TRUE(Near(s.At(-300, 300), 0, 0, 255));
+  EXPECT_TRUE(Near(s.At(-300 + 40, 300), 255, 0, 0));
+
+  // One icon moves: its four vertices go up, not the canvas.
+  icons[0]->rectTransform()->SetAnchoredPosition({-300, 650});
+  s.h.Step();
+  const UIRenderStats& stats = UISystem::Current().lastRenderStats();
+  EXPECT_EQ(stats.canvasesRebuilt, 0);
+  EXPECT_EQ(stats.graphicsPatched, 1);
+  EXPECT_GT(stats.bytesUploaded, 0u);
+  EXPECT_LT(stats.bytesUploaded, size_t(stats.vertices) * 4 * sizeof(float));
+  EXPECT_TRUE(Near(s.At(-300, 690), 255, 0, 0));
+
+  // A canvas drawn after this one adds glyphs to the atlas page that this one left bound: the page
+  // takes them, and the sprite drawn beside them keeps its own texture.
+  GameObject* second = UISystem::CreateRootCanvas("Second", 1);
+  auto* icon = UISystem::CreateUIObject("Icon", second)->AddComponent<UIImage>();
+  icon->rectTransform()->SetSizeDelta({100, 100});
+  icon->rectTransform()->SetAnchoredPosition({-300, -600});
+  icon->SetSprite(SolidSprite(Color32(0, 255, 0)));
+  auto* fresh = UISystem::CreateUIObject("Label", second)->AddComponent<Text>();
+  fresh->rectTransform()->SetSizeDelta({400, 120});
+  fresh->rectTransform()->SetAnchoredPosition({100, -600});
+  fresh->SetFontSize(80);
+  fresh->SetText("WMW");
+  s.h.Step();
+  EXPECT_TRUE(Near(s.At(-300, -600), 0, 255, 0)) << "the icon's texture";
+  EXPECT_GT(s.BrightInBox({100, -600}, {400, 120}), 40) << "the new glyphs";
+}
+
 // A root canvas marked to draw before the scene lies under the cameras' drawing; every other canvas
 // lies over it.
 TEST(UIRender, BeforeSceneCanvasDrawsUnderTheCameras) {

@@ -1,0 +1,19 @@
+#pragma once
+// A transform as a rect transform, or null: a type comparison for the two usual types before a
+// dynamic cast. Rects ask their parents for their sizes on every frame, up the whole tree, and a
+// failed dynamic cast compares type names.
+#include <typeinfo>
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+inline RectTransform* RectOf(Transform* t) {
+  if (!t) return nullptr;
+  const std::type_info& type = typeid(*t);
+  if (type == typeid(RectTransform)) return static_cast<RectTransform*>(t);
+  if (type == typeid(Transform)) return nullptr;
+  return dynamic_cast<RectTransform*>(t);
+}
+
+}  // namespace engine
