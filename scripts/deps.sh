@@ -21,7 +21,7 @@ PACKAGES=(
   libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool xauth
+  xvfb xdotool xauth libx11-dev
 )
 
 SUDO=""
