@@ -203,8 +203,9 @@ std::shared_ptr<engine::Mesh> MakeShelf(const std::string& kind) {
   Color32 wood = Rgb(196, 140, 88), dark = Rgb(150, 100, 60), back = Rgb(235, 205, 160);
   float w = 1.8f;
   if (kind == "single" || kind == "single2") w = kind == "single" ? 0.62f : 1.2f;
-  if (kind == "scroll") wood = Rgb(120, 160, 205), dark = Rgb(80, 115, 160), back = Rgb(200, 220, 240);
-  if (kind == "move") wood = Rgb(120, 185, 120), dark = Rgb(80, 140, 80), back = Rgb(210, 235, 205);
+  // The belts keep the shelves' back: a paler one reads as flat white under the board's light.
+  if (kind == "scroll") wood = Rgb(120, 160, 205), dark = Rgb(80, 115, 160);
+  if (kind == "move") wood = Rgb(120, 185, 120), dark = Rgb(80, 140, 80);
   if (kind == "round") wood = Rgb(230, 150, 170), dark = Rgb(190, 105, 130), back = Rgb(250, 220, 228);
   if (kind == "switch") wood = Rgb(170, 140, 210), dark = Rgb(125, 95, 170), back = Rgb(228, 215, 245);
   if (kind == "lock" || kind == "closed") wood = Rgb(150, 150, 160), dark = Rgb(105, 105, 118), back = Rgb(210, 210, 218);

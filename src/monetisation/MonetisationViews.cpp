@@ -1,6 +1,5 @@
 #include "src/monetisation/MonetisationViews.h"
 
-#include "src/core/ids/view/PrivacyPolocy.h"
 #include "src/core/ids/view/Shop.h"
 
 void RegisterMonetisationViews(ComponentRegistry& registry) {
@@ -14,5 +13,5 @@ void RegisterMonetisationViews(ComponentRegistry& registry) {
   RegisterLivesViews(registry);
   RegisterGiftViews(registry);
   RegisterGiftPageViews(registry);
-  RegisterStandIn<UIPrivacyPolocyView, PrivacyPolocyViewController>(registry, ViewIds::PrivacyPolocy, "UIPrivacyPolocyView");
+  RegisterPrivacyPolocyView(registry);
 }

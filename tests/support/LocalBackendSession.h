@@ -3,7 +3,8 @@
 // play against it over real HTTP: Start writes a backend.json naming the port into the data folder,
 // loads it and turns developer mode on (the test server's address is a developer setting); Stop ends
 // the server and puts the packaged settings back. StepUntil, Run and Flush step the harness with real
-// time in between for the HTTP exchanges.
+// time in between for the HTTP exchanges; Drain lets the requests in flight end before a test takes
+// its service layer down.
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -56,7 +57,17 @@ class LocalBackendSession {
     DeveloperMode::Set(false);
   }
 
+  // Waits up to `seconds` of real time, stepping no frame, until no request is in flight, then hands
+  // the finished answers to their handlers once.
+  static void Drain(double seconds = 5.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (velmora::HttpTools::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    velmora::VelmoraSdk::Pump();
+  }
+
   bool running() const { return server_ != nullptr; }
+  int port() const { return server_ ? server_->Port() : 0; }
   local_backend::LocalBackend& server() { return *server_; }
   const local_backend::LocalBackend& server() const { return *server_; }
 
@@ -65,9 +76,10 @@ class LocalBackendSession {
     server_->SetServerTime(std::chrono::duration_cast<std::chrono::milliseconds>(utc.time_since_epoch()).count());
   }
 
- private:
+  // The settings file the game ships (Start starts from it, Stop loads it back).
   static std::string PackagedSettings() { return std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json"; }
 
+ private:
   std::unique_ptr<local_backend::LocalBackend> server_;
 };
 

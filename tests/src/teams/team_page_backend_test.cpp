@@ -2,49 +2,28 @@
 // (only rows in sight hold widgets), a search by name, the backend's join and create rules, and a
 // team created from the form: the coins go only once the backend made it, and the page then shows
 // the team panel.
-#include <chrono>
-#include <fstream>
-#include <thread>
-
 #include <nlohmann/json.hpp>
 
-#include "BuildPaths.h"
 #include "engine/input/Input.h"
 #include "local_backend/LocalBackend.h"
-#include "src/backend/client/HttpTools.h"
-#include "src/backend/client/VelmoraConfig.h"
-#include "src/backend/client/VelmoraSdk.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
-#include "src/core/config/DeveloperMode.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/teams/TeamCreateSearch.h"
 #include "src/teams/UIMainTeamPageWidget.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
+#include "tests/support/LocalBackendSession.h"
 
 namespace mainscreen {
 namespace {
-
-std::string SourceSettings() { return std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json"; }
 
 class TeamPageBackendTest : public MainScreenTest {
  protected:
   void SetUp() override {
     MainScreenTest::SetUp();
-    velmora::VelmoraSdk::SetLogStatus(false);
-    server = std::make_unique<local_backend::LocalBackend>();
-    const int port = server->Start("127.0.0.1", 0);
-    nlohmann::json settings;
-    std::ifstream(SourceSettings()) >> settings;
-    settings["testHostName"] = "127.0.0.1";
-    settings["testPort"] = port;
-    const std::string path = harness->dataDir() + "/backend.json";
-    std::ofstream(path) << settings.dump();
-    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(path));
-    DeveloperMode::Set(true);
+    ASSERT_TRUE(backend.Start(*harness));
+    server = &backend.server();
     PDS::SetInt(K::VelmoraInitDataIndex, 2);
-    harness->engine().AddSystem(
-        engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
     auto layer = std::make_unique<VelmoraHelper>();
     layer->Init();
     services = layer.get();
@@ -56,26 +35,12 @@ class TeamPageBackendTest : public MainScreenTest {
   void TearDown() override {
     if (AppTaskHost* app = AppTaskHost::InstanceIfAlive()) app->StopAllRoutines();
     if (SceneTaskHost* scene = SceneTaskHost::InstanceIfAlive()) scene->StopAll();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (velmora::HttpTools::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    velmora::VelmoraSdk::Pump();
+    testplay::LocalBackendSession::Drain();
     GameContext::Current().Destroy<VelmoraInstance>();
-    velmora::HttpTools::CloseIdleConnections();
-    server->Stop();
-    velmora::VelmoraConfig::LoadFrom(SourceSettings());
-    DeveloperMode::Set(false);
+    backend.Stop();
     MainScreenTest::TearDown();
   }
-  bool RunUntil(const std::function<bool()>& pred, double seconds = 20.0) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& pred, double seconds = 20.0) { return testplay::StepUntil(*harness, pred, seconds); }
   void Login(int level) {
     PDS::SetInt(K::CurLevel, level);
     FrameTaskRef login = FrameTask::Start(services->Login(VelmoraDefine::LoginType::Device, false), true);
@@ -114,7 +79,8 @@ class TeamPageBackendTest : public MainScreenTest {
   }
   size_t RowsWithWidgets() const { return page->teamRows().boundCount(); }
 
-  std::unique_ptr<local_backend::LocalBackend> server;
+  testplay::LocalBackendSession backend;
+  local_backend::LocalBackend* server = nullptr;  // the session's
   VelmoraBase* services = nullptr;
   UIMainView* main = nullptr;
   UIMainTeamPageWidget* page = nullptr;

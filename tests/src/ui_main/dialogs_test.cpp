@@ -13,6 +13,7 @@
 #include "src/core/ids/view/CheckOrders.h"
 #include "src/core/ids/view/Debug.h"
 #include "src/core/ids/view/Language.h"
+#include "src/core/ids/view/PrivacyPolocy.h"
 #include "src/core/ids/view/Rate.h"
 #include "src/core/ids/view/ShowLogo.h"
 #include "src/core/ids/view/Update.h"
@@ -23,6 +24,7 @@
 #include "src/monetisation/CommodityInfoMgr.h"
 #include "src/monetisation/OrderRestore.h"
 #include "src/monetisation/ShopCatalog.h"
+#include "src/monetisation/UIPrivacyPolocyView.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -193,17 +195,56 @@ TEST_F(DialogsTest, HiddenDebugEntrance) {
   DeveloperMode::Set(false);
 }
 
-// Only the settings' https address is opened.
-TEST_F(DialogsTest, PrivacyLinkOpensOnlyTheFixedHttpsAddress) {
+// A tap on the settings' privacy row opens the privacy popup with the settings' https address, not
+// the address itself; the popup's read button hands that address to the browser and leaves the
+// popup open; the close button, a tap beside the panel and the back key each close it.
+TEST_F(DialogsTest, PrivacyRowOpensThePopupWhoseButtonOpensTheFixedAddress) {
   UIMainSettingPageWidget* page = Page();
-  page->OnPrivacyClick();
-  const std::vector<std::string>& opened = plugin->opened;
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
-  for (auto [url, ok] : {std::pair{"https://a.example/p", true}, std::pair{"http://a.example", false},
-                         std::pair{"javascript:alert(1)", false}, std::pair{"https://a b", false},
-                         std::pair{"file:///etc/passwd", false}, std::pair{"https://", false}, std::pair{"https://x\"onload", false}})
-    EXPECT_EQ(MainScreenSettings::IsSafeHttpsUrl(url), ok) << url;
+  Step();
+  const std::string url = MainScreenSettings::Get().privacyUrl;
+  ASSERT_EQ(url.rfind("https://", 0), 0u);
+  enum class Way { CloseButton, Beside, BackKey };
+  for (Way way : {Way::CloseButton, Way::Beside, Way::BackKey}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    plugin->opened.clear();
+    TapPath(page->O("btns/btn_layout/privacy_btn"));
+    SettleView(ViewIds::PrivacyPolocy);
+    Step();
+    ASSERT_TRUE(mgr().IsViewOpen(ViewIds::PrivacyPolocy));
+    EXPECT_TRUE(plugin->opened.empty());
+    auto* v = mgr().GetView<UIPrivacyPolocyView>(ViewIds::PrivacyPolocy);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->missingBindings().empty());
+    EXPECT_EQ(v->Bind<engine::RichText>(UIPrivacyPolocyView::kTitle)->text(),
+              LanguageMgr::Instance().GetText("PrivacyPolocyTittle"));
+    TapPath(v->BindObject(UIPrivacyPolocyView::kOpen));
+    EXPECT_EQ(plugin->opened, std::vector<std::string>{url});
+    EXPECT_TRUE(mgr().IsViewOpen(ViewIds::PrivacyPolocy));
+    if (way == Way::CloseButton) TapPath(v->BindObject(UIPrivacyPolocyView::kClose));
+    if (way == Way::Beside) {
+      // Below the panel, on the dimmed backdrop.
+      auto c = engine::uitest::CenterOf(v->BindObject(UIPrivacyPolocyView::kBgClose));
+      ASSERT_TRUE(c.has_value());
+      engine::uitest::Tap({c->x, c->y * 0.3f}, [&] { Step(); });
+      Step();
+    }
+    if (way == Way::BackKey) PressBackKey();
+    SettleView(ViewIds::PrivacyPolocy);
+    Step();
+    EXPECT_FALSE(mgr().IsViewOpen(ViewIds::PrivacyPolocy));
+    EXPECT_EQ(plugin->opened.size(), 1u);
+  }
+  // Opened without an address, the popup offers no button that would do nothing.
+  ASSERT_TRUE(mgr().OpenView(ViewIds::PrivacyPolocy, {}));
+  SettleView(ViewIds::PrivacyPolocy);
+  auto* bare = mgr().GetView<UIPrivacyPolocyView>(ViewIds::PrivacyPolocy);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_FALSE(bare->BindObject(UIPrivacyPolocyView::kOpen)->activeInHierarchy());
+  for (auto [address, ok] :
+       {std::pair{"https://a.example/p", true}, std::pair{"http://a.example", false}, std::pair{"javascript:alert(1)", false},
+        std::pair{"https://a b", false}, std::pair{"file:///etc/passwd", false}, std::pair{"https://", false},
+        std::pair{"https://x\"onload", false}})
+    EXPECT_EQ(MainScreenSettings::IsSafeHttpsUrl(address), ok) << address;
 }
 
 TEST_F(DialogsTest, RateRoutesToMailOrStore) {

@@ -1,51 +1,30 @@
 // The rank page and the change-name popup against the local backend over real HTTP: 199 other
 // players seeded on the global board, the player logged in by device, the board fetched by the
 // page's own query; a capture of the list, and a new name that reaches the player's record there.
-#include <chrono>
-#include <fstream>
-#include <thread>
-
 #include <nlohmann/json.hpp>
 
-#include "BuildPaths.h"
 #include "engine/input/Input.h"
 #include "local_backend/LocalBackend.h"
-#include "src/backend/client/HttpTools.h"
-#include "src/backend/client/VelmoraConfig.h"
-#include "src/backend/client/VelmoraSdk.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
-#include "src/core/config/DeveloperMode.h"
 #include "src/core/ids/view/ChangeName.h"
 #include "src/ui/main/profile/UIChangeNameView.h"
 #include "src/ui/main/rank/UIMainRankPage.h"
 #include "src/ui/widgets/RankNames.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
+#include "tests/support/LocalBackendSession.h"
 
 namespace mainscreen {
 namespace {
-
-std::string SourceSettings() { return std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json"; }
 
 class RankBackendTest : public MainScreenTest {
  protected:
   void SetUp() override {
     MainScreenTest::SetUp();
-    velmora::VelmoraSdk::SetLogStatus(false);
-    server = std::make_unique<local_backend::LocalBackend>();
-    const int port = server->Start("127.0.0.1", 0);
     // The developer tools' test backend is this local one.
-    nlohmann::json settings;
-    std::ifstream(SourceSettings()) >> settings;
-    settings["testHostName"] = "127.0.0.1";
-    settings["testPort"] = port;
-    const std::string path = harness->dataDir() + "/backend.json";
-    std::ofstream(path) << settings.dump();
-    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(path));
-    DeveloperMode::Set(true);
+    ASSERT_TRUE(backend.Start(*harness));
+    server = &backend.server();
     PDS::SetInt(K::VelmoraInitDataIndex, 2);
-    harness->engine().AddSystem(
-        engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
     auto layer = std::make_unique<VelmoraHelper>();
     layer->Init();
     services = layer.get();
@@ -55,26 +34,12 @@ class RankBackendTest : public MainScreenTest {
     // The layer's routines end while it still exists.
     if (AppTaskHost* app = AppTaskHost::InstanceIfAlive()) app->StopAllRoutines();
     if (SceneTaskHost* scene = SceneTaskHost::InstanceIfAlive()) scene->StopAll();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (velmora::HttpTools::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    velmora::VelmoraSdk::Pump();
+    testplay::LocalBackendSession::Drain();
     GameContext::Current().Destroy<VelmoraInstance>();
-    velmora::HttpTools::CloseIdleConnections();
-    server->Stop();
-    velmora::VelmoraConfig::LoadFrom(SourceSettings());
-    DeveloperMode::Set(false);
+    backend.Stop();
     MainScreenTest::TearDown();
   }
-  bool RunUntil(const std::function<bool()>& pred, double seconds = 20.0) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& pred, double seconds = 20.0) { return testplay::StepUntil(*harness, pred, seconds); }
   void TapOn(engine::GameObject* go) {
     ASSERT_NE(go, nullptr);
     auto c = engine::uitest::CenterOf(go);
@@ -83,7 +48,8 @@ class RankBackendTest : public MainScreenTest {
     Step();
   }
 
-  std::unique_ptr<local_backend::LocalBackend> server;
+  testplay::LocalBackendSession backend;
+  local_backend::LocalBackend* server = nullptr;  // the session's
   VelmoraBase* services = nullptr;
 };
 

@@ -52,6 +52,25 @@ class RecordingPauseController : public ViewController<UIPauseView> {
   std::vector<bool> visibility;
 };
 
+// The privacy popup counting the manager's calls; registered over the popup's class name, so the
+// next load of its template makes one.
+class CountingView : public UIPrivacyPolocyView {
+ public:
+  int openCount = 0, closeCount = 0, refreshCount = 0, resizeCount = 0, initCount = 0;
+  void OnInit() override {
+    ++initCount;
+    UIPrivacyPolocyView::OnInit();
+  }
+  void OnOpen() override { ++openCount; }
+  void OnClose() override { ++closeCount; }
+  void OnRefresh() override {
+    ++refreshCount;
+    UIPrivacyPolocyView::OnRefresh();
+  }
+  void OnResize() override { ++resizeCount; }
+  static void Use() { ComponentRegistry::Instance().Register<CountingView>("UIPrivacyPolocyView"); }
+};
+
 }  // namespace
 
 // Every registered view opens by id on its layer, binds every path its view asks for, and closes.
@@ -119,14 +138,15 @@ TEST_F(ViewTest, ViewsWithoutControllerAreRefused) {
 }
 
 TEST_F(ViewTest, ControllersAreMadeOnceAndTheTemplateLoadsOnce) {
+  CountingView::Use();
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::PrivacyPolocy, {}));
   UIViewBase* first = mgr().GetController(ViewIds::PrivacyPolocy)->GetView();
   ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::PrivacyPolocy));
   // Closed but loaded: GetView still gives it, of the right type only.
-  EXPECT_EQ(mgr().GetView<UIPrivacyPolocyView>(ViewIds::PrivacyPolocy), first);
+  EXPECT_EQ(mgr().GetView<CountingView>(ViewIds::PrivacyPolocy), first);
   EXPECT_EQ(mgr().GetView<UIPauseView>(ViewIds::PrivacyPolocy), nullptr);
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::PrivacyPolocy, {}));
-  auto* again = mgr().GetView<UIPrivacyPolocyView>(ViewIds::PrivacyPolocy);
+  auto* again = mgr().GetView<CountingView>(ViewIds::PrivacyPolocy);
   EXPECT_EQ(again, first);
   EXPECT_EQ(again->initCount, 1);
   EXPECT_EQ(again->openCount, 2);
@@ -511,8 +531,9 @@ TEST_F(ViewTest, FirstPauseAfterStartSendsNothing) {
 }
 
 TEST_F(ViewTest, ResizeReachesLoadedViewsAndTheGameController) {
+  CountingView::Use();
   ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::PrivacyPolocy, {}));
-  auto* main = mgr().GetView<UIPrivacyPolocyView>(ViewIds::PrivacyPolocy);
+  auto* main = mgr().GetView<CountingView>(ViewIds::PrivacyPolocy);
   const int before = main->resizeCount;
   root->LastRootWidth = 1.f;  // a size other than the current one
   Step();

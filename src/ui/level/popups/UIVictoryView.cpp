@@ -100,8 +100,9 @@ std::vector<BindPath> UIVictoryViewBinder::AllPaths() {
   std::vector<BindPath> out = {{kBlock, B::Object},   {kTop, B::Rect},          {kMain, B::Rect},
                                {kTitle, B::Rect},     {kTitleSg, B::Skeleton},  {kStar, B::Rect},
                                {kStarFx, B::Rect},    {kStarFront, B::Rect},    {kStarSg, B::Skeleton},
-                               {kStarCount, B::RichText}, {kAds, B::Rect},      {kSpin, B::Rect},
-                               {kAd, B::Object},      {kAdAward, B::RichText},  {kAdStars, B::RichText},
+                               {kStarCount, B::RichText}, {kStarCountShadow, B::RichText}, {kAds, B::Rect},
+                               {kSpin, B::Rect},      {kAd, B::Object},         {kAdAward, B::RichText},
+                               {kAdStars, B::RichText},
                                {kBottom, B::Rect},    {kContinue, B::RichText}};
   for (int i = 0; i < kPlateCount; ++i) out.push_back({plates[static_cast<size_t>(i)].c_str(), B::RichText});
   for (int i = 0; i <= kPlateCount; ++i) out.push_back({plates[static_cast<size_t>(kPlateCount + i)].c_str(), B::Rect});
@@ -186,7 +187,9 @@ void UIVictoryView::OnOpen() {
   if (auto row = FindRow(MiscStrategy::Instance(), "d_play_ngs_in_game"))
     if (std::optional<std::string> click = row->GetParam("click")) tapInterstitial_ = ParseBool(*click).value_or(false);
 
-  if (engine::RichText* t = star_count_tmpu()) t->SetText(std::to_string(Play().Stars()));
+  const std::string stars = std::to_string(Play().Stars());
+  for (engine::RichText* t : {star_count_shadow_tmpu(), star_count_tmpu()})
+    if (t) t->SetText(stars);
 
   videoOffered_ = SDKInterface::IsRewardedReady(kPlacement);
   PlaceColumn();

@@ -36,6 +36,9 @@ class UIVictoryViewBinder : public UIViewBase {
   static constexpr const char* kStarSg = "top_rect/main_rect/victory_star_rect/victory_star_front_rect/victory_star_sg";
   static constexpr const char* kStarCount =
       "top_rect/main_rect/victory_star_rect/victory_star_front_rect/star_count_tmpu";
+  // The count's drop shadow: the same text in a dark shade, a little below it.
+  static constexpr const char* kStarCountShadow =
+      "top_rect/main_rect/victory_star_rect/victory_star_front_rect/star_count_shadow_tmpu";
   static constexpr const char* kAds = "top_rect/main_rect/ads_rect";
   static constexpr const char* kPlates = "top_rect/main_rect/ads_rect/victory_plate_go";
   static constexpr const char* kSpin = "top_rect/main_rect/ads_rect/victory_plate_go/victory_plate_spin_rect";
@@ -60,6 +63,7 @@ class UIVictoryViewBinder : public UIViewBase {
   engine::RectTransform* victory_star_front_rect() { return Bind<engine::RectTransform>(kStarFront); }
   engine::SkeletonAnimation* victory_star_sg() { return Bind<engine::SkeletonAnimation>(kStarSg); }
   engine::RichText* star_count_tmpu() { return Bind<engine::RichText>(kStarCount); }
+  engine::RichText* star_count_shadow_tmpu() { return Bind<engine::RichText>(kStarCountShadow); }
   engine::RectTransform* ads_rect() { return Bind<engine::RectTransform>(kAds); }
   engine::RichText* victory_plate_award_tmpu(int i) { return Bind<engine::RichText>(PlateAwardPath(i)); }
   engine::RectTransform* victory_plate_pos_rect(int i) { return Bind<engine::RectTransform>(PlatePosPath(i)); }

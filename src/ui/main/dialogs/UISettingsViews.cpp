@@ -1,5 +1,6 @@
 #include "src/ui/main/dialogs/UISettingsViews.h"
 
+#include <any>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -15,6 +16,7 @@
 #include "src/core/ids/view/CheckOrders.h"
 #include "src/core/ids/view/Debug.h"
 #include "src/core/ids/view/Language.h"
+#include "src/core/ids/view/PrivacyPolocy.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName/UI_COMMON_PROFILE_SHORT.h"
 #include "src/core/res/names/PrefabName/UI_LANGUAGE_NODE.h"
@@ -237,13 +239,13 @@ void UIMainSettingPageWidget::OnLanguageClick() {
 
 void UIMainSettingPageWidget::OnPrivacyClick() {
   GameUtil::PlayButtonClick();
-  // Only the fixed https address of the settings is ever opened.
+  // The privacy popup opens only the fixed https address of the settings.
   const std::string& url = MainScreenSettings::Get().privacyUrl;
   if (url.empty()) {
     Log::Error("UIMainSettingPageWidget: no privacy address in the settings");
     return;
   }
-  SDKInterface::OpenUrl(url);
+  UIMgr::Instance().OpenView(ViewIds::PrivacyPolocy, {std::any(url)});
 }
 
 // ---- language rows ----

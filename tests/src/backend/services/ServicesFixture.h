@@ -1,6 +1,6 @@
 #pragma once
-// A local backend on a loopback port, a headless engine whose frames pump the client's
-// completions, and a service layer (with hooks that record what they were told) chosen to talk to
+// A local backend on a loopback port (the shared session), a headless engine whose frames pump the
+// client's completions, and a service layer (with hooks that record what they were told) chosen to talk to
 // that backend as the developer tools' test backend.
 #include <gtest/gtest.h>
 
@@ -19,20 +19,19 @@
 #include "BuildPaths.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
+#include "engine/text/RichText.h"
 #include "local_backend/LocalBackend.h"
 #include "src/backend/client/HttpTools.h"
 #include "src/backend/client/VelmoraConfig.h"
 #include "src/backend/client/VelmoraSdk.h"
 #include "src/backend/services/VelmoraConfig.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "engine/text/RichText.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/player/PlayerDataStore.h"
+#include "tests/support/LocalBackendSession.h"
 #include "tests/support/LogCapture.h"
 
 namespace services_test {
-
-inline std::string SourceSettings() { return std::string(GAME_SOURCE_DIR) + "/assets/settings/backend.json"; }
 
 // The game's hooks, recording what the layer tells them; the device clock can be put off.
 class Recorder : public VelmoraHelper {
@@ -126,33 +125,18 @@ class Recorder : public VelmoraHelper {
 class Services : public ::testing::Test {
  protected:
   void SetUp() override {
-    velmora::VelmoraSdk::SetLogStatus(false);
-    server = std::make_unique<local_backend::LocalBackend>();
-    port = server->Start("127.0.0.1", 0);
     // The test backend of the developer tools is this local backend.
-    nlohmann::json settings;
-    std::ifstream(SourceSettings()) >> settings;
-    settings["testHostName"] = "127.0.0.1";
-    settings["testPort"] = port;
-    const std::string path = h.dataDir() + "/backend.json";
-    std::ofstream(path) << settings.dump();
-    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(path));
-    DeveloperMode::Set(true);
+    ASSERT_TRUE(backend.Start(h));
+    server = &backend.server();
+    port = backend.port();
     PlayerDataStore::SetInt(PlayerDataKey::VelmoraInitDataIndex, 2);
-    h.engine().AddSystem(engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
     layer = MakeLayer();
   }
 
   void TearDown() override {
     layer.reset();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (velmora::HttpTools::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    velmora::VelmoraSdk::Pump();
-    velmora::HttpTools::CloseIdleConnections();
-    server->Stop();
-    velmora::VelmoraConfig::LoadFrom(SourceSettings());
-    DeveloperMode::Set(false);
+    testplay::LocalBackendSession::Drain();
+    backend.Stop();
   }
 
   std::unique_ptr<Recorder> MakeLayer() {
@@ -167,20 +151,9 @@ class Services : public ::testing::Test {
   }
 
   // Steps frames (each pumping the client) until pred holds or `seconds` of real time passed.
-  bool RunUntil(const std::function<bool()>& pred, double seconds = 10.0) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      h.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  // Steps until nothing is in flight and a few frames more (bodies finish after their reply).
-  void Settle() {
-    RunUntil([] { return velmora::HttpTools::InFlight() == 0 && velmora::CompletionQueue::Pending() == 0; });
-    h.Step(5);
-  }
+  bool RunUntil(const std::function<bool()>& pred, double seconds = 10.0) { return testplay::StepUntil(h, pred, seconds); }
+  // Steps until nothing is in flight for a few frames, and a few frames more.
+  void Settle() { testplay::Flush(h); }
   // Logs the layer in as the player of another device (the store and cache folder stay).
   std::string LogInAs(const std::string& device) {
     layer->Logout();
@@ -207,7 +180,8 @@ class Services : public ::testing::Test {
 
   engine::testing::Harness h;
   LogCapture log;
-  std::unique_ptr<local_backend::LocalBackend> server;
+  testplay::LocalBackendSession backend;
+  local_backend::LocalBackend* server = nullptr;  // the session's
   int port = 0;
   std::unique_ptr<Recorder> layer;
 };

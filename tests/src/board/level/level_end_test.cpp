@@ -12,15 +12,12 @@
 #include "platform/AnalyticsLog.h"
 #include "platform/PlatformServices.h"
 #include "platform/SDKInterface.h"
-#include "src/backend/client/HttpTools.h"
-#include "src/backend/client/VelmoraConfig.h"
-#include "src/backend/client/VelmoraSdk.h"
 #include "src/backend/services/VelmoraHelper.h"
-#include "src/core/config/DeveloperMode.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "tests/src/backend/services/ServicesFixture.h"
 #include "tests/src/board/level/LevelTestSupport.h"
+#include "tests/support/LocalBackendSession.h"
 
 namespace {
 
@@ -32,19 +29,9 @@ class LevelEndTest : public LevelTest {
     LevelTest::SetUp();
     PlatformServices::InstallLocal();
     GlobalConfigMgr::Instance().LoadPackagedSections();
-    velmora::VelmoraSdk::SetLogStatus(false);
-    server = std::make_unique<local_backend::LocalBackend>();
-    const int port = server->Start("127.0.0.1", 0);
-    nlohmann::json settings;
-    std::ifstream(services_test::SourceSettings()) >> settings;
-    settings["testHostName"] = "127.0.0.1";
-    settings["testPort"] = port;
-    const std::string path = harness->dataDir() + "/backend.json";
-    std::ofstream(path) << settings.dump();
-    ASSERT_TRUE(velmora::VelmoraConfig::LoadFrom(path));
-    DeveloperMode::Set(true);
+    ASSERT_TRUE(backend.Start(*harness));
+    server = &backend.server();
     PDS::SetInt(K::VelmoraInitDataIndex, 2);
-    harness->engine().AddSystem(engine::FramePhase::Update, [] { velmora::VelmoraSdk::Pump(); }, -100);
     layer = std::make_unique<services_test::Recorder>();
     layer->Init();
     Port<PlayerBackend>::Install(layer.get());
@@ -56,37 +43,17 @@ class LevelEndTest : public LevelTest {
     gc->DestroyScene();
     Port<PlayerBackend>::Install(nullptr);
     layer.reset();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (velmora::HttpTools::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    velmora::VelmoraSdk::Pump();
-    velmora::HttpTools::CloseIdleConnections();
-    server->Stop();
-    velmora::VelmoraConfig::LoadFrom(services_test::SourceSettings());
-    DeveloperMode::Set(false);
+    testplay::LocalBackendSession::Drain();
+    backend.Stop();
     PlatformServices::UninstallLocal();
     GameContext::Current().Destroy<GlobalConfigMgr>();
     LevelTest::TearDown();
   }
 
-  bool RunUntil(const std::function<bool()>& pred, double seconds = 10.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      harness->Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  bool RunRoutine(engine::Routine r) {
-    FrameTaskRef ref = FrameTask::Start(std::move(r), true);
-    return RunUntil([&] { return !ref.IsRunning(); });
-  }
+  bool RunUntil(const std::function<bool()>& pred, double seconds = 10.0) { return testplay::StepUntil(*harness, pred, seconds); }
+  bool RunRoutine(engine::Routine r) { return testplay::Run(*harness, std::move(r)); }
   // Until the saves made so far reached the backend.
-  void Flush() {
-    RunUntil([] { return velmora::HttpTools::InFlight() == 0 && velmora::CompletionQueue::Pending() == 0; });
-    harness->Step(3);
-  }
+  void Flush() { testplay::Flush(*harness); }
   // Every field the backend received in player saves, in arrival order ("CurLevel=2").
   std::vector<std::string> SavedFields() const {
     std::vector<std::string> out;
@@ -118,7 +85,8 @@ class LevelEndTest : public LevelTest {
     ASSERT_EQ(gc->State, GameState::End);
   }
 
-  std::unique_ptr<local_backend::LocalBackend> server;
+  testplay::LocalBackendSession backend;
+  local_backend::LocalBackend* server = nullptr;  // the session's
   std::unique_ptr<services_test::Recorder> layer;
 };
 
