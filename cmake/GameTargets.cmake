@@ -263,7 +263,7 @@ function(_game_test_seed_costs out suite)
 endfunction()
 
 # tests/suites.txt: every suite as "<suite> <program> <filter>" (no filter: the program's cases), for
-# scripts/test_costs.py.
+# scripts/test_costs.py and the areas' .parts checks (both read it through scripts/test_suites.py).
 function(game_write_test_suites)
   get_property(lines GLOBAL PROPERTY GAME_TEST_SUITE_LINES)
   list(JOIN lines "\n" text)
@@ -313,8 +313,8 @@ function(_game_test_filter out)
 endfunction()
 
 # The areas' programs, once every test folder has been added: each links its suites' objects and
-# libraries once. <area>_game_tests.parts checks that every case of the program belongs to exactly
-# one suite, so that no case escapes the per-suite runs.
+# libraries once. <area>_game_tests.parts checks (from tests/suites.txt) that every case of the
+# program belongs to exactly one suite, so that no case escapes the per-suite runs.
 function(game_add_test_areas)
   get_property(areas GLOBAL PROPERTY GAME_TEST_AREAS)
   list(REMOVE_DUPLICATES areas)
@@ -323,8 +323,6 @@ function(game_add_test_areas)
     get_property(suites GLOBAL PROPERTY GAME_TEST_AREA_${area})
     set(program ${area}_game_tests)
     add_executable(${program})
-    set(filters_file ${CMAKE_BINARY_DIR}/tests/${program}.suites)
-    set(filters "")
     foreach(suite IN LISTS suites)
       get_target_property(deps ${suite} GAME_TEST_DEPS)
       get_target_property(labels ${suite} GAME_TEST_LABELS)
@@ -332,12 +330,10 @@ function(game_add_test_areas)
       target_sources(${program} PRIVATE $<TARGET_OBJECTS:${suite}>)
       _game_test_link(${program} ${deps})
       _game_test_register(${program} ${suite} "${labels}" "${filter}" "${filter}")
-      string(APPEND filters "${suite} ${filter}\n")
     endforeach()
-    file(CONFIGURE OUTPUT ${filters_file} CONTENT "${filters}" @ONLY)
     add_test(NAME ${program}.parts
       COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_test_parts.py
-              $<TARGET_FILE:${program}> ${filters_file})
+              $<TARGET_FILE:${program}> ${CMAKE_BINARY_DIR}/tests/suites.txt)
     set_tests_properties(${program}.parts PROPERTIES LABELS unit)
   endforeach()
 endfunction()
