@@ -38,10 +38,14 @@ COSTS = build/test/Testing/Temporary/CTestCostData.txt
 CTEST_JOBS ?= 8
 LP_NUM_THREADS ?= 0
 export LP_NUM_THREADS
+# The fuzz targets (fuzz/, a clang build of their own, see scripts/fuzz.sh) build and run with
+# FUZZ_JOBS compile jobs in the background while CTest runs: scripts/test_and_fuzz.sh prints CTest's
+# output, then the fuzz run's, and fails when either fails.
+FUZZ_JOBS ?= 6
 test: deps build-test
 	@mkdir -p build $(dir $(COSTS))
 	@[ -f $(COSTS) ] || cp tests/ctest_costs.txt $(COSTS)
-	ctest --preset test -j $(CTEST_JOBS)
+	CTEST_JOBS=$(CTEST_JOBS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/test_and_fuzz.sh
 
 # Every case as a test of its own, one process each (no shuffling): for finding which case of a
 # failing shard fails on its own. `make test` goes back to the shards.
@@ -67,9 +71,8 @@ bench: deps build-release
 clean:
 	rm -rf build
 
-# The libFuzzer targets (fuzz/) run as part of the tests: built with clang when it is installed,
-# each for FUZZ_SECONDS (10) at once; see scripts/fuzz.sh.
+# The libFuzzer targets (fuzz/) alone: built with clang when it is installed, each for
+# FUZZ_SECONDS (10) at once; see scripts/fuzz.sh. `make test` runs them as well.
 .PHONY: fuzz
-test: fuzz
 fuzz: deps
 	JOBS=$(JOBS) bash scripts/fuzz.sh
