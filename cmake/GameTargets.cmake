@@ -71,6 +71,27 @@ function(_game_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
+# Unity builds: with GAME_UNITY, the libraries' and the tests' .cpp files compile GAME_UNITY_BATCH at
+# a time as one unit each (CMake's UNITY_BUILD), so the headers and template instantiations that
+# they share (JSON above all) are compiled once per batch instead of once per file. A one-file
+# change then recompiles its batch: the `test` preset (make test, CI) turns it on, the `dev` preset
+# leaves it off. A file that cannot share a unit (file-local names that clash with another file's)
+# is left out with SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt.
+option(GAME_UNITY "Compile the libraries and tests in unity batches of GAME_UNITY_BATCH files" OFF)
+set(GAME_UNITY_BATCH 8 CACHE STRING "The .cpp files per unit of a unity build (GAME_UNITY)")
+
+function(_game_unity target)
+  if(GAME_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GAME_UNITY_BATCH})
+  endif()
+endfunction()
+
+# game_unity_skip(<files>...): these .cpp files of the calling folder compile on their own in a unity
+# build (their file-local names clash with another file's of their batch).
+function(game_unity_skip)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # game_add_library(<name> [DEPS <targets>...] [EXCLUDE <regex>])
 # A static library of every .cpp below the calling folder that is not in a subfolder owning its own CMakeLists.txt.
 function(game_add_library name)
@@ -89,6 +110,7 @@ function(game_add_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC game_options ${ARG_DEPS})
+    _game_unity(${name})
     # The engine's libraries other than the audio layer, and the platform layer, do not see
     # SDL_mixer's definitions.
     if((name MATCHES "^engine_" AND NOT name STREQUAL "engine_audio") OR name STREQUAL "platform")
@@ -171,6 +193,7 @@ function(_game_test_compile target)
   # build's flags.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   _game_pch(${target} test)
+  _game_unity(${target})
 endfunction()
 
 option(GAME_TEST_EACH "Register every test case as a CTest test of its own (one process per case, for debugging) instead of each suite's shuffled shards" OFF)
