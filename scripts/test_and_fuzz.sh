@@ -5,8 +5,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-CTEST_JOBS=${CTEST_JOBS:-8}
-FUZZ_JOBS=${FUZZ_JOBS:-6}
+CTEST_JOBS=${CTEST_JOBS:-11}
+FUZZ_JOBS=${FUZZ_JOBS:-4}
 FUZZ_LOG=build/fuzz.log
 mkdir -p build
 
