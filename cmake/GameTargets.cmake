@@ -75,7 +75,9 @@ endfunction()
 # a time as one unit each (CMake's UNITY_BUILD), so the headers and template instantiations that
 # they share (JSON above all) are compiled once per batch instead of once per file. A one-file
 # change then recompiles its batch: the `test` preset (make test, CI) turns it on, the `dev` preset
-# leaves it off. A file that cannot share a unit (file-local names that clash with another file's)
+# leaves it off. Measured on the sanitized build (game_levels and its tests, 15 files, machine busy):
+# 188 s of CPU one file a unit, 153 s in batches of 4, 119 s of 8, 106 s of 16; a batch of 8 costs
+# some 40 s to recompile against 12 s for one file, and 16 would double that for a tenth less. A file that cannot share a unit (file-local names that clash with another file's)
 # is left out with SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt.
 option(GAME_UNITY "Compile the libraries and tests in unity batches of GAME_UNITY_BATCH files" OFF)
 set(GAME_UNITY_BATCH 8 CACHE STRING "The .cpp files per unit of a unity build (GAME_UNITY)")
