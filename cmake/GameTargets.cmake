@@ -82,6 +82,13 @@ endfunction()
 option(GAME_UNITY "Compile the libraries and tests in unity batches of GAME_UNITY_BATCH files" OFF)
 set(GAME_UNITY_BATCH 8 CACHE STRING "The .cpp files per unit of a unity build (GAME_UNITY)")
 
+# GCC takes the .cpp files that a unity unit includes for headers, and warns of every class there
+# that holds a file-local type (a coroutine's frame does, -Wsubobject-linkage): harmless when each
+# file is included once. On every target, so that the precompiled headers see the same options.
+if(GAME_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(game_options INTERFACE -Wno-subobject-linkage)
+endif()
+
 function(_game_unity target)
   if(GAME_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GAME_UNITY_BATCH})
