@@ -33,15 +33,23 @@ COSTS = build/test/Testing/Temporary/CTestCostData.txt
 # thread) and no more wall time (12.5 s against 15 s); engine_ui_test 6 s against 5 s, and 11.5 s
 # of wall time against 6 s, the threads' start costing more than they draw. So no rasteriser
 # threads: each test is one core. 4, 8, 12 and 15 copies at once of the same program each took
-# 5.9 s of the batch's time, so on a busy machine more jobs only take more of it; 8 leaves room for
-# the machine's other work and keeps the longest shard (some 190 s) far from CTest's 300 s limit.
-CTEST_JOBS ?= 8
+# 5.9 s of the batch's time: on a busy machine more jobs only take more of it, but on an idle one
+# (CI) the run is bound by its processor time. The shards' times in tests/ctest_costs.txt add up to
+# some 2040 s, the longest 125 s: at 8 jobs the run takes at least 255 s, at 11 some 185 s, and only
+# from 16 would the longest shard bound it. 11 tests and the fuzz build's 4 jobs (below) fill the
+# 15 cores while both run; on a shared machine, `make test CTEST_JOBS=8` leaves room for others.
+CTEST_JOBS ?= 11
 LP_NUM_THREADS ?= 0
 export LP_NUM_THREADS
+# The fuzz targets (fuzz/, a clang build of their own, see scripts/fuzz.sh) build and run with
+# FUZZ_JOBS compile jobs in the background while CTest runs: scripts/test_and_fuzz.sh prints CTest's
+# output, then the fuzz run's, and fails when either fails. The fuzz build (a unity build, some 60
+# units) ends well before the tests at 4 jobs.
+FUZZ_JOBS ?= 4
 test: deps build-test
 	@mkdir -p build $(dir $(COSTS))
 	@[ -f $(COSTS) ] || cp tests/ctest_costs.txt $(COSTS)
-	ctest --preset test -j $(CTEST_JOBS)
+	CTEST_JOBS=$(CTEST_JOBS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/test_and_fuzz.sh
 
 # Every case as a test of its own, one process each (no shuffling): for finding which case of a
 # failing shard fails on its own. `make test` goes back to the shards.
@@ -67,9 +75,8 @@ bench: deps build-release
 clean:
 	rm -rf build
 
-# The libFuzzer targets (fuzz/) run as part of the tests: built with clang when it is installed,
-# each for FUZZ_SECONDS (10) at once; see scripts/fuzz.sh.
+# The libFuzzer targets (fuzz/) alone: built with clang when it is installed, each for
+# FUZZ_SECONDS (10) at once; see scripts/fuzz.sh. `make test` runs them as well.
 .PHONY: fuzz
-test: fuzz
 fuzz: deps
 	JOBS=$(JOBS) bash scripts/fuzz.sh

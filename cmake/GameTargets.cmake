@@ -71,6 +71,36 @@ function(_game_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
+# Unity builds: with GAME_UNITY, the libraries' and the tests' .cpp files compile GAME_UNITY_BATCH at
+# a time as one unit each (CMake's UNITY_BUILD), so the headers and template instantiations that
+# they share (JSON above all) are compiled once per batch instead of once per file. A one-file
+# change then recompiles its batch: the `test` preset (make test, CI) turns it on, the `dev` preset
+# leaves it off. Measured on the sanitized build (game_levels and its tests, 15 files, machine busy):
+# 188 s of CPU one file a unit, 153 s in batches of 4, 119 s of 8, 106 s of 16; a batch of 8 costs
+# some 40 s to recompile against 12 s for one file, and 16 would double that for a tenth less. A file that cannot share a unit (file-local names that clash with another file's)
+# is left out with SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt.
+option(GAME_UNITY "Compile the libraries and tests in unity batches of GAME_UNITY_BATCH files" OFF)
+set(GAME_UNITY_BATCH 8 CACHE STRING "The .cpp files per unit of a unity build (GAME_UNITY)")
+
+# GCC takes the .cpp files that a unity unit includes for headers, and warns of every class there
+# that holds a file-local type (a coroutine's frame does, -Wsubobject-linkage): harmless when each
+# file is included once. On every target, so that the precompiled headers see the same options.
+if(GAME_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(game_options INTERFACE -Wno-subobject-linkage)
+endif()
+
+function(_game_unity target)
+  if(GAME_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GAME_UNITY_BATCH})
+  endif()
+endfunction()
+
+# game_unity_skip(<files>...): these .cpp files of the calling folder compile on their own in a unity
+# build (their file-local names clash with another file's of their batch).
+function(game_unity_skip)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # game_add_library(<name> [DEPS <targets>...] [EXCLUDE <regex>])
 # A static library of every .cpp below the calling folder that is not in a subfolder owning its own CMakeLists.txt.
 function(game_add_library name)
@@ -89,6 +119,7 @@ function(game_add_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC game_options ${ARG_DEPS})
+    _game_unity(${name})
     # The engine's libraries other than the audio layer, and the platform layer, do not see
     # SDL_mixer's definitions.
     if((name MATCHES "^engine_" AND NOT name STREQUAL "engine_audio") OR name STREQUAL "platform")
@@ -171,6 +202,7 @@ function(_game_test_compile target)
   # build's flags.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   _game_pch(${target} test)
+  _game_unity(${target})
 endfunction()
 
 option(GAME_TEST_EACH "Register every test case as a CTest test of its own (one process per case, for debugging) instead of each suite's shuffled shards" OFF)
@@ -263,7 +295,7 @@ function(_game_test_seed_costs out suite)
 endfunction()
 
 # tests/suites.txt: every suite as "<suite> <program> <filter>" (no filter: the program's cases), for
-# scripts/test_costs.py.
+# scripts/test_costs.py and the areas' .parts checks (both read it through scripts/test_suites.py).
 function(game_write_test_suites)
   get_property(lines GLOBAL PROPERTY GAME_TEST_SUITE_LINES)
   list(JOIN lines "\n" text)
@@ -313,8 +345,8 @@ function(_game_test_filter out)
 endfunction()
 
 # The areas' programs, once every test folder has been added: each links its suites' objects and
-# libraries once. <area>_game_tests.parts checks that every case of the program belongs to exactly
-# one suite, so that no case escapes the per-suite runs.
+# libraries once. <area>_game_tests.parts checks (from tests/suites.txt) that every case of the
+# program belongs to exactly one suite, so that no case escapes the per-suite runs.
 function(game_add_test_areas)
   get_property(areas GLOBAL PROPERTY GAME_TEST_AREAS)
   list(REMOVE_DUPLICATES areas)
@@ -323,8 +355,6 @@ function(game_add_test_areas)
     get_property(suites GLOBAL PROPERTY GAME_TEST_AREA_${area})
     set(program ${area}_game_tests)
     add_executable(${program})
-    set(filters_file ${CMAKE_BINARY_DIR}/tests/${program}.suites)
-    set(filters "")
     foreach(suite IN LISTS suites)
       get_target_property(deps ${suite} GAME_TEST_DEPS)
       get_target_property(labels ${suite} GAME_TEST_LABELS)
@@ -332,12 +362,10 @@ function(game_add_test_areas)
       target_sources(${program} PRIVATE $<TARGET_OBJECTS:${suite}>)
       _game_test_link(${program} ${deps})
       _game_test_register(${program} ${suite} "${labels}" "${filter}" "${filter}")
-      string(APPEND filters "${suite} ${filter}\n")
     endforeach()
-    file(CONFIGURE OUTPUT ${filters_file} CONTENT "${filters}" @ONLY)
     add_test(NAME ${program}.parts
       COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_test_parts.py
-              $<TARGET_FILE:${program}> ${filters_file})
+              $<TARGET_FILE:${program}> ${CMAKE_BINARY_DIR}/tests/suites.txt)
     set_tests_properties(${program}.parts PROPERTIES LABELS unit)
   endforeach()
 endfunction()

@@ -19,8 +19,9 @@ import glob
 import json
 import math
 import os
-import subprocess
 import sys
+
+from test_suites import list_cases, read_suites
 
 # The start of a sanitized program and its test environment, once per shard.
 SHARD_START = 1.5
@@ -56,23 +57,6 @@ def case_times(build):
                     continue
                 times[suite["name"] + "." + case["name"]] = float(case.get("time", "0s").rstrip("s"))
     return times, others
-
-
-def list_cases(program, gtest_filter):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("GTEST_")}
-    args = [program, "--gtest_list_tests"]
-    if gtest_filter:
-        args.append("--gtest_filter=" + gtest_filter)
-    out = subprocess.run(args, check=True, capture_output=True, text=True, env=env).stdout
-    cases, suite = [], ""
-    for line in out.splitlines():
-        if not line.strip():
-            continue
-        if not line.startswith(" "):
-            suite = line.split("#")[0].strip()
-        else:
-            cases.append(suite + line.split("#")[0].strip())
-    return cases
 
 
 def shards_of(times, target):
@@ -113,21 +97,15 @@ def main():
                 else:
                     others.setdefault(parts[0], float(parts[2]))
     lines = []
-    with open(os.path.join(build, "tests", "suites.txt"), encoding="utf-8") as f:
-        for line in f:
-            parts = line.split()
-            if not parts:
-                continue
-            suite, program = parts[0], parts[1]
-            gtest_filter = parts[2] if len(parts) > 2 else ""
-            if not os.access(program, os.X_OK):
-                lines += kept.get(suite, [])
-                continue
-            cases = list_cases(program, gtest_filter)
-            for case in cases:
-                others.pop(case, None)
-            loads = shards_of([times.get(c, 1.0) for c in cases], target)
-            lines += [(load, f"{suite}.shard{i}") for i, load in enumerate(loads)]
+    for suite in read_suites(os.path.join(build, "tests", "suites.txt")):
+        if not os.access(suite.program, os.X_OK):
+            lines += kept.get(suite.name, [])
+            continue
+        cases = list_cases(suite.program, suite.gtest_filter)
+        for case in cases:
+            others.pop(case, None)
+        loads = shards_of([times.get(c, 1.0) for c in cases], target)
+        lines += [(load, f"{suite.name}.shard{i}") for i, load in enumerate(loads)]
     lines += [(s, name) for name, s in others.items() if s >= 5]
     lines.sort(key=lambda x: (-x[0], x[1]))
     with open(output, "w", encoding="utf-8") as f:

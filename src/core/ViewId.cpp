@@ -210,18 +210,18 @@
 // end of the ids table
 
 namespace {
-constexpr IdNameRow<ViewId> kNames[] = {
+constexpr IdNameRow<ViewId> kViewNames[] = {
 #define VIEW_ID_ROW(name) {ViewIds::name, #name},
     ID_ROWS(VIEW_ID_ROW)
 #undef VIEW_ID_ROW
 };
 
-static_assert(IdRowsInNumberOrder(kNames), "the view ids' rows go in number order, each number once");
+static_assert(IdRowsInNumberOrder(kViewNames), "the view ids' rows go in number order, each number once");
 }  // namespace
 
 std::string_view ViewIdName(ViewId id) {
-  const auto* row = FindIdRow(kNames, id);
+  const auto* row = FindIdRow(kViewNames, id);
   return row ? row->second : std::string_view();
 }
 
-int ViewIdCount() { return static_cast<int>(std::end(kNames)[-1].first) + 1; }
+int ViewIdCount() { return static_cast<int>(std::end(kViewNames)[-1].first) + 1; }

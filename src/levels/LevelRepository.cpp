@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view kLevelsFolder = "Levels/";
 constexpr std::string_view kMapsFolder = "Maps/";
-constexpr std::string_view kConfigsFolder = "Configs/";
+constexpr std::string_view kRepositoryConfigsFolder = "Configs/";
 constexpr std::string_view kCustomFolder = "CustomLevels/";
 constexpr std::string_view kHideAdjustName = "AdjustHide";
 
@@ -26,7 +26,7 @@ constexpr std::string_view kHideAdjustName = "AdjustHide";
 constexpr int kMaxVariantSteps = 1000;
 constexpr int kMaxGoodsNameLevels = 100000;
 
-struct State {
+struct RepositoryState {
   std::optional<LevelConfig> config;
   bool repeatLoaded = false;
   std::vector<RepeatLevelEntry> repeat;
@@ -36,7 +36,7 @@ struct State {
 };
 
 // What is kept, in the current GameContext.
-State& S() { return GameContext::Current().Get<State>(); }
+RepositoryState& Repository() { return GameContext::Current().Get<RepositoryState>(); }
 
 // Text of a file of the working folder ("./<name>"); empty when missing or unreadable.
 std::string ReadWorkingFile(const std::string& name) {
@@ -68,7 +68,7 @@ std::string LevelFileName(int32_t id, int32_t variant) {
 // ---------------------------------------------------------------- level range and repeat table
 
 std::optional<LevelConfig> LevelRepository::GetLevelConfig() {
-  State& s = S();
+  RepositoryState& s = Repository();
   if (s.config && !s.desktop) return s.config;
   std::string text;
   if (s.desktop) text = ReadWorkingFile("level_config.json");
@@ -88,7 +88,7 @@ int32_t LevelRepository::GetMaxLevel() {
 }
 
 void LevelRepository::LoadRepeatLevels() {
-  State& s = S();
+  RepositoryState& s = Repository();
   s.repeat.clear();
   s.repeatLoaded = true;
   std::string text;
@@ -99,7 +99,7 @@ void LevelRepository::LoadRepeatLevels() {
 }
 
 const std::vector<RepeatLevelEntry>& LevelRepository::GetRepeatLevels() {
-  State& s = S();
+  RepositoryState& s = Repository();
   if (!s.repeatLoaded || s.desktop) LoadRepeatLevels();
   return s.repeat;
 }
@@ -232,9 +232,9 @@ void LevelRepository::SaveMapBytes(int32_t id, const std::string* bytes) {
 // ---------------------------------------------------------------- hide adjustments
 
 HideAdjustConfig& LevelRepository::GetHideAdjustConfig() {
-  State& s = S();
+  RepositoryState& s = Repository();
   if (!s.hideAdjust) {
-    s.hideAdjust = LoadRecord<HideAdjustConfig>(kConfigsFolder, kHideAdjustName);
+    s.hideAdjust = LoadRecord<HideAdjustConfig>(kRepositoryConfigsFolder, kHideAdjustName);
     if (!s.hideAdjust) s.hideAdjust = HideAdjustConfig{};
   }
   return *s.hideAdjust;
@@ -259,21 +259,21 @@ void LevelRepository::SetHideExcluded(const std::string& entityName, bool on) {
 }
 
 void LevelRepository::SaveHideAdjustConfig() {
-  State& s = S();
+  RepositoryState& s = Repository();
   if (!s.hideAdjust) return;
-  SaveRecord(*s.hideAdjust, kConfigsFolder, kHideAdjustName);
+  SaveRecord(*s.hideAdjust, kRepositoryConfigsFolder, kHideAdjustName);
 }
 
 // ---------------------------------------------------------------- wiring
 
 void LevelRepository::SetProgressStore(std::shared_ptr<ILevelProgressStore> store) {
-  S().progress = store ? std::move(store) : std::make_shared<PlayerDataLevelProgressStore>();
+  Repository().progress = store ? std::move(store) : std::make_shared<PlayerDataLevelProgressStore>();
 }
 
-ILevelProgressStore& LevelRepository::ProgressStore() { return *S().progress; }
+ILevelProgressStore& LevelRepository::ProgressStore() { return *Repository().progress; }
 
-void LevelRepository::SetDesktop(bool desktop) { S().desktop = desktop; }
-bool LevelRepository::IsDesktop() { return S().desktop; }
+void LevelRepository::SetDesktop(bool desktop) { Repository().desktop = desktop; }
+bool LevelRepository::IsDesktop() { return Repository().desktop; }
 
 // ---------------------------------------------------------------- progress keys
 

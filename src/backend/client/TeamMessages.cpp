@@ -57,13 +57,13 @@ TeamMsg ReadTeamMsg(MsgCursor& r) {
 }
 }  // namespace wire
 
-static void Head(MsgWriter& w, const char* name) {
+static void TeamHead(MsgWriter& w, const char* name) {
   LogSerialize(name);
   w.Str(Config().projectId, "projectId");
 }
 
 void Req_TeamCreate::Serialize(MsgWriter& w) const {
-  Head(w, "Req_TeamCreate");
+  TeamHead(w, "Req_TeamCreate");
   w.Str(userId, "userId");
   if (!createTeamParams) throw EncodeError("cannot write an absent createTeamParams");
   const auto& p = *createTeamParams;
@@ -77,7 +77,7 @@ void Req_TeamCreate::Serialize(MsgWriter& w) const {
 }
 
 void Req_TeamEdit::Serialize(MsgWriter& w) const {
-  Head(w, "Req_TeamEdit");
+  TeamHead(w, "Req_TeamEdit");
   w.Str(userId, "userId");
   if (!editTeamParams) throw EncodeError("cannot write an absent editTeamParams");
   const auto& p = *editTeamParams;
@@ -90,7 +90,7 @@ void Req_TeamEdit::Serialize(MsgWriter& w) const {
 
 #define VELMORA_TEXTS_REQUEST(Type, ...)                        \
   void Type::Serialize(MsgWriter& w) const {                    \
-    Head(w, #Type);                                             \
+    TeamHead(w, #Type);                                             \
     for (const Text* t : {__VA_ARGS__}) w.Str(*t, #Type " text"); \
     w.Flush();                                                  \
   }
@@ -115,21 +115,21 @@ VELMORA_TEXTS_REQUEST(Req_QueryUserTeamData, &userId)
 #undef VELMORA_TEXTS_REQUEST
 
 void Req_TeamQueryInfo::Serialize(MsgWriter& w) const {
-  Head(w, "Req_TeamQueryInfo");
+  TeamHead(w, "Req_TeamQueryInfo");
   w.Int(Config().platformId);
   w.Str(teamId, "teamId");
   w.Flush();
 }
 
 void Req_TeamSearch::Serialize(MsgWriter& w) const {
-  Head(w, "Req_TeamSearch");
+  TeamHead(w, "Req_TeamSearch");
   w.Int(Config().platformId);
   w.Str(searchName, "searchName");
   w.Flush();
 }
 
 void Req_TeamApplyHelps::Serialize(MsgWriter& w) const {
-  Head(w, "Req_TeamApplyHelps");
+  TeamHead(w, "Req_TeamApplyHelps");
   w.Str(userId, "userId");
   w.Int(helpLimit);
   w.Str(param, "param");

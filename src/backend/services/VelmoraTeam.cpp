@@ -15,7 +15,7 @@ using engine::FormatComposite;
 
 namespace {
 
-std::string Or(const velmora::Text& t) { return t.value_or(std::string()); }
+std::string TeamText(const velmora::Text& t) { return t.value_or(std::string()); }
 
 }  // namespace
 
@@ -159,7 +159,7 @@ engine::Routine VelmoraBase::_createTeamBody(velmora::CreateTeamParams params) {
 
 engine::Routine VelmoraBase::_editTeamBody(velmora::EditTeamParams params) {
   _log(kLogInfo, FormatComposite("编辑社团，logo:{0} desc:{1} status:{2} minLevel:{3} ",
-                                 {Or(params.logo), Or(params.description), params.status, params.minJoinLevel}));
+                                 {TeamText(params.logo), TeamText(params.description), params.status, params.minJoinLevel}));
   bool success = false;
   auto ok = std::make_shared<bool>(false);
   co_yield _checkUserId(ok);
@@ -329,12 +329,12 @@ void VelmoraBase::_onGetTeamInfo(const Team* team, bool myTeam) {
   _tempTeamData = *team;
   if (enableLog()) {
     std::string text = FormatComposite("name:{0} logo:{1} leader:{2} score:{3} status:{4} help:{5} minJoinLv:{6}\n",
-                                       {Or(team->name), Or(team->logo), Or(team->leaderId), team->score, team->status,
+                                       {TeamText(team->name), TeamText(team->logo), TeamText(team->leaderId), team->score, team->status,
                                         team->weekHelps, team->minJoinLevel});
     if (team->adminList)
-      for (const velmora::Text& a : *team->adminList) text += Or(a) + "\n";
+      for (const velmora::Text& a : *team->adminList) text += TeamText(a) + "\n";
     if (team->memberDictionary)
-      for (const auto& [md5, record] : *team->memberDictionary) text += FormatComposite("{0} {1}\n", {md5, Or(record)});
+      for (const auto& [md5, record] : *team->memberDictionary) text += FormatComposite("{0} {1}\n", {md5, TeamText(record)});
     _log(kLogInfo, text);
   }
   if (!myTeam) {
@@ -342,9 +342,9 @@ void VelmoraBase::_onGetTeamInfo(const Team* team, bool myTeam) {
     if (!team->memberDictionary || !team->memberDictionary->contains(me)) return;
   }
   _myTeamData = *team;
-  _teamIdKey.Set(Or(team->id));
-  _teamLogoKey.Set(Or(team->logo));
-  _teamNameKey.Set(Or(team->name));
+  _teamIdKey.Set(TeamText(team->id));
+  _teamLogoKey.Set(TeamText(team->logo));
+  _teamNameKey.Set(TeamText(team->name));
 }
 
 void VelmoraBase::_onLoseTeam() {

@@ -14,9 +14,9 @@ using VelmoraDefine::TeamBattleTeamData;
 
 namespace {
 
-std::string Or(const velmora::Text& t) { return t.value_or(std::string()); }
+std::string EventText(const velmora::Text& t) { return t.value_or(std::string()); }
 
-std::string Dump(const nlohmann::ordered_json& j) {
+std::string EventDump(const nlohmann::ordered_json& j) {
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -124,10 +124,10 @@ engine::Routine VelmoraBase::_queryTeamBattleBody(std::optional<std::string> bat
         std::vector<TeamBattleTeamData> teams;
         if (res.globalList) {
           std::vector<std::string> texts;
-          for (const velmora::Text& t : *res.globalList) texts.push_back(Or(t));
+          for (const velmora::Text& t : *res.globalList) texts.push_back(EventText(t));
           teams = _convertTeamBattleTeamData(texts);
         }
-        _onGetTeamBattleInfo(Or(res.battleId), res.endTime, std::move(members), std::move(teams));
+        _onGetTeamBattleInfo(EventText(res.battleId), res.endTime, std::move(members), std::move(teams));
       } else if (res.code == 1005) {
         _log(kLogInfo, "未有所属社团");
         _onLoseTeam();
@@ -158,10 +158,10 @@ engine::Routine VelmoraBase::_queryTeamTreasureBody(std::optional<std::string> t
         if (treasureId) _log(kLogInfo, "查询历史团队宝藏信息成功");
         else
           _log(kLogInfo, FormatComposite("查询团队宝藏信息成功, treasureId:{0} endTime:{1} level:{2} sumItemCount:{3}",
-                                         {Or(res.treasureId), res.endTime, res.level, res.sumItemCount}));
+                                         {EventText(res.treasureId), res.endTime, res.level, res.sumItemCount}));
         std::vector<TeamBattleMemberData> members;
         if (res.teamMemberList) members = _convertMembers(*res.teamMemberList, "转换团战社团成员数据异常，json:{0} msg:{1}\n{2}");
-        _onGetTeamTreasureInfo(Or(res.treasureId), res.endTime, res.level, res.sumItemCount, std::move(members));
+        _onGetTeamTreasureInfo(EventText(res.treasureId), res.endTime, res.level, res.sumItemCount, std::move(members));
       } else if (res.code == 1005) {
         _log(kLogInfo, "未有所属社团");
         _onLoseTeam();
@@ -243,9 +243,9 @@ std::vector<TeamBattleMemberData> VelmoraBase::_convertMembers(const std::vector
   for (size_t i = 0; i < list.size(); ++i) {
     const velmora::TeamBattleMemberInfo& info = list[i];
     TeamBattleMemberData m;
-    m.userIdMd5 = Or(info.md5UserId);
+    m.userIdMd5 = EventText(info.md5UserId);
     m.isBan = info.isBan;
-    const std::string data = Or(info.userData);
+    const std::string data = EventText(info.userData);
     text += FormatComposite("idx {0} md5UserId:{1} userData:{2} isBan:{3}\n",
                             {static_cast<int>(i), m.userIdMd5, data, m.isBan});
     if (!data.empty()) {
@@ -322,13 +322,13 @@ void VelmoraBase::_saveTeamBattleInfo() {
   doc["GlobalTeamList"] = nullptr;
   if (info.TeamMemberList) {
     doc["TeamMemberList"] = nlohmann::ordered_json::array();
-    for (const TeamBattleMemberData& m : *info.TeamMemberList) doc["TeamMemberList"].push_back(Dump(MemberJson(m)));
+    for (const TeamBattleMemberData& m : *info.TeamMemberList) doc["TeamMemberList"].push_back(EventDump(MemberJson(m)));
   }
   if (info.GlobalList) {
     doc["GlobalTeamList"] = nlohmann::ordered_json::array();
-    for (const TeamBattleTeamData& t : *info.GlobalList) doc["GlobalTeamList"].push_back(Dump(TeamJson(t)));
+    for (const TeamBattleTeamData& t : *info.GlobalList) doc["GlobalTeamList"].push_back(EventDump(TeamJson(t)));
   }
-  _writeFile(VelmoraConfig::TeamBattleCacheFile, Dump(doc));
+  _writeFile(VelmoraConfig::TeamBattleCacheFile, EventDump(doc));
 }
 
 std::optional<VelmoraBase::TeamBattleInfo> VelmoraBase::_loadTeamBattleInfo() {
@@ -398,7 +398,7 @@ void VelmoraBase::_saveTeamTreasureInfo() {
     doc["TeamMemberList"] = nlohmann::ordered_json::array();
     for (const TeamBattleMemberData& m : *info.TeamMemberList) doc["TeamMemberList"].push_back(MemberJson(m));
   }
-  _writeFile(VelmoraConfig::TeamTreasureCacheFile, Dump(doc));
+  _writeFile(VelmoraConfig::TeamTreasureCacheFile, EventDump(doc));
 }
 
 std::optional<VelmoraBase::TeamTreasureInfo> VelmoraBase::_loadTeamTreasureInfo() {
@@ -441,7 +441,7 @@ void VelmoraBase::ClearUserTeamData() {
 }
 
 void VelmoraBase::_saveUserTeamData() {
-  _writeFile(VelmoraConfig::UserTeamDataCacheFile, _userTeamData ? Dump(FlagsJson(*_userTeamData)) : std::string());
+  _writeFile(VelmoraConfig::UserTeamDataCacheFile, _userTeamData ? EventDump(FlagsJson(*_userTeamData)) : std::string());
 }
 
 std::optional<VelmoraBase::UserTeamData> VelmoraBase::_loadUserTeamData() {

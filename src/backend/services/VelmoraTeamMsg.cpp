@@ -15,7 +15,7 @@ using VelmoraDefine::TeamMsgType;
 
 namespace {
 
-std::string Or(const velmora::Text& t) { return t.value_or(std::string()); }
+std::string MsgText(const velmora::Text& t) { return t.value_or(std::string()); }
 
 nlohmann::ordered_json Texts(const std::optional<std::vector<std::string>>& list) {
   nlohmann::ordered_json a = nlohmann::ordered_json::array();
@@ -170,14 +170,14 @@ VelmoraBase::TeamMsg VelmoraBase::_convertTeamMsg(const velmora::TeamMsg* msg, i
     return m;
   }
   m.MsgIndex = msgIndex;
-  m.Id = Or(msg->id);
+  m.Id = MsgText(msg->id);
   if (msg->category >= 1 && msg->category <= 8) m.MsgType = static_cast<TeamMsgType>(msg->category);
   else valid = false;
   const std::string& me = UserIdMD5();
-  m.SenderIdMd5 = Or(msg->md5SenderId);
+  m.SenderIdMd5 = MsgText(msg->md5SenderId);
   m.IsMe = !m.SenderIdMd5.empty() && m.SenderIdMd5 == me;
-  m.SenderNickName = Or(msg->senderNickname);
-  const std::string content = Or(msg->content);
+  m.SenderNickName = MsgText(msg->senderNickname);
+  const std::string content = MsgText(msg->content);
   try {
     const nlohmann::json c = content.empty() ? nlohmann::json() : engine::ParseJson(content);
     if (c.is_object()) {
@@ -254,7 +254,7 @@ void VelmoraBase::_onGetTeamMsg(const std::string& md5, const std::vector<velmor
       std::string lines;
       for (const velmora::TeamMsg& m : *msgs)
         lines += FormatComposite("Id:{0} catetory:{1} md5SenderId:{2} senderNickname:{3} content:{4}, createTime{5}",
-                                 {Or(m.id), m.category, Or(m.md5SenderId), Or(m.senderNickname), Or(m.content),
+                                 {MsgText(m.id), m.category, MsgText(m.md5SenderId), MsgText(m.senderNickname), MsgText(m.content),
                                   m.createTime}) +
                  "\n";
       _log(kLogInfo, FormatComposite("获取聊天信息当前md5:{0}，消息md5:{1}，消息列表:\n{2}", {_teamMsgMd5, md5, lines}));
@@ -272,7 +272,7 @@ void VelmoraBase::_onGetTeamMsg(const std::string& md5, const std::vector<velmor
     for (size_t i = _teamMsgList.size(); i-- > 0;) {
       const std::string id = _teamMsgList[i].Id;
       const bool kept = !id.empty() && std::any_of(_teamRawMsgList.begin(), _teamRawMsgList.end(),
-                                                   [&](const velmora::TeamMsg& r) { return Or(r.id) == id; });
+                                                   [&](const velmora::TeamMsg& r) { return MsgText(r.id) == id; });
       if (kept) continue;
       _teamMsgList.erase(_teamMsgList.begin() + static_cast<std::ptrdiff_t>(i));
       _removeClaimMsg(id);
@@ -311,7 +311,7 @@ bool VelmoraBase::_takeBoardAnswer(const velmora::BoardResponse* res, const char
   if (!res) return false;
   if (res->code == 200) {
     _log(kLogInfo, successText);
-    _onGetTeamMsg(Or(res->md5), &res->teamMsgList, false);
+    _onGetTeamMsg(MsgText(res->md5), &res->teamMsgList, false);
     return true;
   }
   if (res->code == 1005) {
@@ -369,9 +369,9 @@ engine::Routine VelmoraBase::_queryTeamMsgBody(bool requireSort) {
       const velmora::Res_TeamQueryMsg& res = *reply->response;
       if (res.code == 200) {
         success = true;
-        _log(kLogInfo, FormatComposite("查询社团信息成功, msg:{0} isUpdate {1}", {Or(res.teamMsgMd5), res.isUpdate}));
+        _log(kLogInfo, FormatComposite("查询社团信息成功, msg:{0} isUpdate {1}", {MsgText(res.teamMsgMd5), res.isUpdate}));
         update = res.isUpdate;
-        _onGetTeamMsg(Or(res.teamMsgMd5), res.isUpdate ? &res.teamMsgList : nullptr, requireSort);
+        _onGetTeamMsg(MsgText(res.teamMsgMd5), res.isUpdate ? &res.teamMsgList : nullptr, requireSort);
       } else if (res.code == 1005) {
         _log(kLogInfo, "未有所属社团");
         _onLoseTeam();

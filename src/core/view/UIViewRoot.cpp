@@ -31,12 +31,12 @@ namespace {
 using engine::GameObject;
 using engine::RectTransform;
 
-RectTransform* RectOf(GameObject* go) { return go ? dynamic_cast<RectTransform*>(&go->transform()) : nullptr; }
+RectTransform* RootRectOf(GameObject* go) { return go ? dynamic_cast<RectTransform*>(&go->transform()) : nullptr; }
 
 GameObject* Child(const std::string& name, GameObject* parent, bool stretch = true) {
   GameObject* go = engine::UISystem::CreateUIObject(name, parent);
   if (stretch)
-    if (RectTransform* r = RectOf(go)) r->StretchToParent();
+    if (RectTransform* r = RootRectOf(go)) r->StretchToParent();
   return go;
 }
 
@@ -68,8 +68,8 @@ UIViewRoot* UIViewRoot::Build(const std::string& name) {
 
   auto* root = rootGo->AddComponent<UIViewRoot>();
   root->UICanvas = rootGo->GetComponent<engine::Canvas>();
-  root->BackCanvas = RectOf(backGo);
-  root->MiddleCanvas = RectOf(middleGo);
+  root->BackCanvas = RootRectOf(backGo);
+  root->MiddleCanvas = RootRectOf(middleGo);
 
   // The mask: a full-screen raw image on its own canvas, placed below the top masked view. A root
   // canvas of its own, not fitted: it dims the whole window, the bars beside the fitted design
@@ -78,16 +78,16 @@ UIViewRoot* UIViewRoot::Build(const std::string& name) {
   root->BgCanvas = bgGo->GetComponent<engine::Canvas>();
   root->BgCanvas->SetSortingLayerName("UI9");
   auto* bg = engine::UISystem::CreateUIObject("ui_bg_image", bgGo)->AddComponent<engine::RawImage>();
-  if (RectTransform* r = RectOf(bg->gameObject())) r->StretchToParent();
+  if (RectTransform* r = RootRectOf(bg->gameObject())) r->StretchToParent();
   bg->SetColor(ClearedMaskColor());
   bg->raycastTarget = false;
   root->ui_bg = bg;
 
-  root->RootTransform = RectOf(Child("ViewRoot", rootGo));
+  root->RootTransform = RootRectOf(Child("ViewRoot", rootGo));
 
   GameObject* notice = Child("NoticeRoot", rootGo);
   OverlayCanvas(notice, 30000);
-  root->NoticeRoot = RectOf(notice);
+  root->NoticeRoot = RootRectOf(notice);
 
   const LoadingScreenParts loading = BuildLoadingScreen(rootGo);
   root->Loading = loading.loading->ref();
@@ -110,14 +110,14 @@ UIViewRoot* UIViewRoot::Build(const std::string& name) {
   GameObject* syncing = Child("ui_syncing", rootGo, false);
   OverlayCanvas(syncing, 32000);
   syncing->SetActive(false);
-  root->ui_syncing = RectOf(syncing);
+  root->ui_syncing = RootRectOf(syncing);
   GameObject* syncIcon = Child("sync_trans", syncing, false);
-  RectOf(syncIcon)->SetSizeDelta({80.f, 80.f});
+  RootRectOf(syncIcon)->SetSizeDelta({80.f, 80.f});
   syncIcon->AddComponent<engine::UIImage>();
-  root->sync_trans = RectOf(syncIcon);
+  root->sync_trans = RootRectOf(syncIcon);
   GameObject* syncText = Child("sync_tmpu", syncing, false);
-  RectOf(syncText)->SetAnchoredPosition({0.f, -80.f});
-  RectOf(syncText)->SetSizeDelta({600.f, 60.f});
+  RootRectOf(syncText)->SetAnchoredPosition({0.f, -80.f});
+  RootRectOf(syncText)->SetSizeDelta({600.f, 60.f});
   root->sync_tmpu = syncText->AddComponent<engine::RichText>();
 
   GameObject* block = Child("UIBlock", rootGo);
@@ -137,7 +137,7 @@ void UIViewRoot::Awake() {
                          MiddleCanvas ? MiddleCanvas->gameObject() : nullptr, LoadingBackdrop.GetAlive(),
                          BgCanvas ? BgCanvas->gameObject() : nullptr})
     if (go && !go->transform().parent()) GameObject::DontDestroyOnLoad(go);
-  RootRect = RectOf(gameObject());
+  RootRect = RootRectOf(gameObject());
   engine::Engine& engine = engine::Engine::Current();
   beforeRenderSystem_ = engine.AddSystem(engine::FramePhase::BeforeRender, [ref = engine::Ref<UIViewRoot>(this)] {
     if (UIViewRoot* r = ref.GetAlive()) r->CheckResize();
@@ -295,13 +295,13 @@ UIViewRoot::ToastItem* UIViewRoot::TakeToast() {
   if (toastTemplate) go = toastTemplate->Instantiate(parent->gameObject());
   if (!go) {
     go = engine::UISystem::CreateUIObject("notice", parent->gameObject());
-    RectOf(go)->SetSizeDelta({900.f, 120.f});
+    RootRectOf(go)->SetSizeDelta({900.f, 120.f});
     GameObject* label = engine::UISystem::CreateUIObject("notice_txt", go);
-    RectOf(label)->StretchToParent();
+    RootRectOf(label)->StretchToParent();
     label->AddComponent<engine::Text>();
   }
   ToastItem item;
-  item.rect = RectOf(go);
+  item.rect = RootRectOf(go);
   item.group = UIUtil::GetOrAddComponent<engine::CanvasGroup>(go);
   GameObject* label = go->Find("notice_txt");
   item.text = label ? label->GetComponent<engine::TextGraphic>() : nullptr;

@@ -19,7 +19,7 @@ using K = PlayerDataKey;
 using PDS = PlayerDataStore;
 
 namespace {
-double EngineTime() {
+double EngineNow() {
   engine::Engine* e = engine::Engine::CurrentOrNull();
   return e ? e->clock().time() : 0.0;
 }
@@ -142,7 +142,7 @@ float InfiniteItemTimer::GetRemaining(ItemId item) {
 float InfiniteItemTimer::GetLifeRecoverTime() { return PDS::GetFloat(K::LifeRecoverTime); }
 
 void InfiniteItemTimer::OnTick() {
-  const double clock = EngineTime();
+  const double clock = EngineNow();
   if (!(clock - lastStep_ > 1.0)) return;
   const auto now = GameUtil::Now();
   // Missing, or in the future (the clock was set back): no time passes in this step.

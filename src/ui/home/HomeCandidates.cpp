@@ -64,11 +64,11 @@ using Views = std::vector<ViewId>;
 
 namespace {
 
-void Open(ViewId id, const engine::Args& args = {}) { UIMgr::Instance().OpenView(id, args); }
+void OpenHomeView(ViewId id, const engine::Args& args = {}) { UIMgr::Instance().OpenView(id, args); }
 
 // An entry that only opens its view.
 MainPopupEntry Plain(ViewId id, Views extra = {}) {
-  return MainPopupEntry(id, [id] { Open(id); }, false, std::move(extra));
+  return MainPopupEntry(id, [id] { OpenHomeView(id); }, false, std::move(extra));
 }
 
 // The level-start popup and the views it leads to: a popup that can start a level waits for them.
@@ -115,7 +115,7 @@ void UIMainHomePageWidget::CheckWinStreakPopup(EntryList& list) {
   streak.Refresh();
   if (streak.IsRunning())
     list.emplace_back(
-        ViewIds::WinStreak, [] { Open(ViewIds::WinStreak, engine::Args{true}); }, false, Views{});
+        ViewIds::WinStreak, [] { OpenHomeView(ViewIds::WinStreak, engine::Args{true}); }, false, Views{});
 }
 
 void UIMainHomePageWidget::CheckUpdatePopup(EntryList& list) {
@@ -123,7 +123,7 @@ void UIMainHomePageWidget::CheckUpdatePopup(EntryList& list) {
   bool force = false;
   if (!GameUtil::CheckVersionUpdate(force)) return;
   list.emplace_back(
-      ViewIds::Update, [force] { Open(ViewIds::Update, engine::Args{force}); }, false, Views{});
+      ViewIds::Update, [force] { OpenHomeView(ViewIds::Update, engine::Args{force}); }, false, Views{});
 }
 
 void UIMainHomePageWidget::CheckGraduateFinishPopup(EntryList& list) {
@@ -190,7 +190,7 @@ void UIMainHomePageWidget::CheckLavaPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::Lava,
       [] {
-        Open(ViewIds::Lava);
+        OpenHomeView(ViewIds::Lava);
         PDS::SetBool(K::LavaHasPopped, true);
       },
       false, Views{ViewIds::LavaStart, ViewIds::LavaActivity, ViewIds::LavaIntro});
@@ -208,7 +208,7 @@ void UIMainHomePageWidget::CheckUnlockPropPopup(EntryList& list) {
     list.emplace_back(
         ViewIds::UnlockProp,
         [item, key] {
-          Open(ViewIds::UnlockProp, engine::Args{item, 3});
+          OpenHomeView(ViewIds::UnlockProp, engine::Args{item, 3});
           PDS::SetBool(key, true);
         },
         false, Views{});
@@ -231,7 +231,7 @@ void UIMainHomePageWidget::CheckRemoveAdsPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::RemoveAds,
       [] {
-        Open(ViewIds::RemoveAds);
+        OpenHomeView(ViewIds::RemoveAds);
         UserDataMgr::removeAdsPopShown() = true;
         UserDataMgr::interstitialsSinceRemoveAdsPop() = 0;
       },
@@ -243,7 +243,7 @@ void UIMainHomePageWidget::CheckWeekendGiftPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::WeekendGift,
       [] {
-        Open(ViewIds::WeekendGift);
+        OpenHomeView(ViewIds::WeekendGift);
         UserDataMgr::weekendGiftPopCount() += 1;
       },
       false, Views{});
@@ -256,7 +256,7 @@ void UIMainHomePageWidget::CheckFestivalGiftPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::FestvalGift,
       [] {
-        Open(ViewIds::FestvalGift);
+        OpenHomeView(ViewIds::FestvalGift);
         UserDataMgr::festivalGiftPopCount() += 1;
         PDS::SetDateTime(K::ChristmasGiftPopTime, engine::Time::Now());
       },
@@ -274,7 +274,7 @@ void UIMainHomePageWidget::CheckChristmasGiftPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::ChristmasGift,
       [] {
-        Open(ViewIds::ChristmasGift);
+        OpenHomeView(ViewIds::ChristmasGift);
         PDS::SetBool(K::HasPopChristmasGift, true);
         ZEventSystem::DispatchEvent(GameEventIds::OnRefreshChristmasGift);
       },
@@ -289,7 +289,7 @@ void UIMainHomePageWidget::CheckEndlessTreasurePopup(EntryList& list) {
     list.emplace_back(
         view,
         [view] {
-          Open(view);
+          OpenHomeView(view);
           PDS::SetBool(K::HasPopEndless, true);
         },
         false, Views{});
@@ -299,7 +299,7 @@ void UIMainHomePageWidget::CheckEndlessTreasurePopup(EntryList& list) {
   list.emplace_back(
       view,
       [view] {
-        Open(view);
+        OpenHomeView(view);
         UserDataMgr::endlessPopShown() = true;
       },
       false, Views{});
@@ -311,7 +311,7 @@ void UIMainHomePageWidget::CheckNewbieGiftPopup(EntryList& list) {
       ViewIds::NewbieGift,
       [] {
         UserDataMgr::newbieGiftPopShown() = true;
-        Open(ViewIds::NewbieGift);
+        OpenHomeView(ViewIds::NewbieGift);
       },
       false, Views{ViewIds::Awards});
 }
@@ -324,7 +324,7 @@ void UIMainHomePageWidget::CheckLevelGiftPopup(EntryList& list) {
     list.emplace_back(
         ViewIds::LevelGift,
         [level] {
-          Open(ViewIds::LevelGift, engine::Args{true});
+          OpenHomeView(ViewIds::LevelGift, engine::Args{true});
           UserDataMgr::MarkLevelGiftPopped(level);
         },
         false, Views{});
@@ -346,7 +346,7 @@ void UIMainHomePageWidget::CheckSeasonEndPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::Awards,
       [list = *awards] {
-        Open(ViewIds::Awards, engine::Args{list, std::string("SeasonLegacyTittle"), std::string("SeasonLegacyDesc")});
+        OpenHomeView(ViewIds::Awards, engine::Args{list, std::string("SeasonLegacyTittle"), std::string("SeasonLegacyDesc")});
       },
       false, Views{});
 }
@@ -357,14 +357,14 @@ void UIMainHomePageWidget::CheckSeasonStartPopup(EntryList& list) {
     list.emplace_back(
         ViewIds::SeasonStart,
         [] {
-          Open(ViewIds::SeasonStart);
+          OpenHomeView(ViewIds::SeasonStart);
           PDS::SetBool(K::SeasonPopState, true);
         },
         false, Views{});
   list.emplace_back(
       ViewIds::Season,
       [] {
-        Open(ViewIds::Season);
+        OpenHomeView(ViewIds::Season);
         PDS::SetBool(K::SeasonPopState, true);
         PDS::SetBool(K::SeasonOldUser, true);
       },
@@ -378,7 +378,7 @@ void UIMainHomePageWidget::CheckJoinTeamHintPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::JoinTeamHint,
       [] {
-        Open(ViewIds::JoinTeamHint);
+        OpenHomeView(ViewIds::JoinTeamHint);
         PDS::SetBool(K::UnlockTeam, true);
         ZEventSystem::DispatchEvent(GameEventIds::OnTeamStateChange);
       },

@@ -13,7 +13,7 @@ using nlohmann::json;
 namespace {
 using backend_test::Social;
 
-constexpr int64_t kHour = 3600 * 1000;
+constexpr int64_t kHourMs = 3600 * 1000;
 
 TEST_F(Social, LifeRequestsAreCappedAndCooledDownAndEachMemberGivesOnce) {
   server->SetServerTime(1'700'000'000'000);
@@ -40,7 +40,7 @@ TEST_F(Social, LifeRequestsAreCappedAndCooledDownAndEachMemberGivesOnce) {
     int64_t after;
     int code;
   };
-  for (Try t : {Try{kHour, 1010}, Try{4 * kHour - 1000, 1010}, Try{4 * kHour, 200}}) {
+  for (Try t : {Try{kHourMs, 1010}, Try{4 * kHourMs - 1000, 1010}, Try{4 * kHourMs, 200}}) {
     server->SetServerTime(1'700'000'000'000 + t.after);
     auto again = AWAIT(Res_TeamApplyHelps, VelmoraSdk::TeamApplyHelps(a, 5, "{}", cb));
     ASSERT_TRUE(again.HasResponse());

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
+std::string ReadPacked(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -51,7 +51,7 @@ TEST(AssetPacker, PacksACompleteCatalogueOfTheRepositoryAssets) {
   // Every sprite, texture and sound has a packed file (art or placeholder).
   for (const auto& e : mgr.AllSprites) EXPECT_TRUE(fs::exists(out.path / e.Source)) << e.Name;
   for (const auto& e : mgr.AllTextures) EXPECT_TRUE(fs::exists(out.path / e.Source)) << e.Name;
-  for (const auto& e : mgr.AllAudios) EXPECT_EQ(ReadAll(out.path / e.Source).substr(0, 4), "RIFF") << e.Name;
+  for (const auto& e : mgr.AllAudios) EXPECT_EQ(ReadPacked(out.path / e.Source).substr(0, 4), "RIFF") << e.Name;
   auto sprite = mgr.GetSprite(SpriteNames::UI_ICON_COMMON_PROP_COIN);
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->rect().width, 128.f);
@@ -73,7 +73,7 @@ TEST(AssetPacker, PacksACompleteCatalogueOfTheRepositoryAssets) {
     const std::string name = it->path().stem().string();
     auto bytes = PackagedResources::LoadBytes((rel.parent_path() / name).generic_string());
     ASSERT_TRUE(bytes) << rel;
-    const std::string text = ReadAll(it->path());
+    const std::string text = ReadPacked(it->path());
     if (!text.empty()) {
       EXPECT_NE(ToText(*bytes), text) << rel;
     }
@@ -87,7 +87,7 @@ TEST(AssetPacker, PacksACompleteCatalogueOfTheRepositoryAssets) {
 
 TEST(AssetPacker, RejectsInvalidTemplatesAndExtendsTheEnumerations) {
   res_test::TempDir src, out;
-  src.Write("settings/cipher.json", ReadAll(fs::path(GAME_SOURCE_DIR) / "assets/settings/cipher.json"));
+  src.Write("settings/cipher.json", ReadPacked(fs::path(GAME_SOURCE_DIR) / "assets/settings/cipher.json"));
   src.Write("templates/catalogue.txt", "# order\nui_b\nui_a\n");
   src.Write("templates/ui_a.json", R"({"class":"A","root":{"name":"A","components":[{"class":"A"}]}})");
   src.Write("templates/ui_b.json", R"({"class":"B","root":{"name":"B"}})");  // root class missing on the root
@@ -100,13 +100,13 @@ TEST(AssetPacker, RejectsInvalidTemplatesAndExtendsTheEnumerations) {
   EXPECT_FALSE(fs::exists(out.path / "templates/ui_b.json"));
   EXPECT_FALSE(fs::exists(out.path / "templates/ui_new.json"));
   EXPECT_TRUE(fs::exists(out.path / "Resources/StrategyConfigs/AdStrategy.bytes"));
-  EXPECT_EQ(ReadAll(out.path / "Resources/Language.tsv"), "key\ten\n");
+  EXPECT_EQ(ReadPacked(out.path / "Resources/Language.tsv"), "key\ten\n");
   // Without --strict the build goes on.
   EXPECT_EQ(RunPacker("--source \"" + src.path.string() + "\" --out \"" + out.path.string() + "\""), 0);
 
   const fs::path header = out.path / "ResName.h";
   ASSERT_EQ(RunPacker("--source \"" + src.path.string() + "\" --write-enums --header \"" + header.string() + "\""), 0);
-  const std::string text = ReadAll(header);
+  const std::string text = ReadPacked(header);
   EXPECT_NE(text.find("enum class PrefabName {\n\tNone = -1,\n\tUI_B,\n\tUI_A,\n\tUI_NEW,\n};"), std::string::npos) << text;
   EXPECT_NE(text.find("enum class AudioName {\n\tNone = -1,\n};"), std::string::npos);
   EXPECT_EQ(ResMgr::ReadOrderFile(src.path / "templates/catalogue.txt"), (std::vector<std::string>{"ui_b", "ui_a", "ui_new"}));
@@ -118,7 +118,7 @@ TEST(AssetPacker, RejectsInvalidTemplatesAndExtendsTheEnumerations) {
 // when the source changes.
 TEST(AssetPacker, DrawsSpriteArtAndCachesItBySourceHash) {
   res_test::TempDir src, out, cache;
-  src.Write("settings/cipher.json", ReadAll(fs::path(GAME_SOURCE_DIR) / "assets/settings/cipher.json"));
+  src.Write("settings/cipher.json", ReadPacked(fs::path(GAME_SOURCE_DIR) / "assets/settings/cipher.json"));
   src.Write("sprites/catalogue.txt", "panel\nword\nmissing\n");
   const std::string panel =
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="24" data-border="8 6 8 6">)"
@@ -144,7 +144,7 @@ TEST(AssetPacker, DrawsSpriteArtAndCachesItBySourceHash) {
   auto word = mgr.GetSprite(static_cast<SpriteName>(1));
   ASSERT_TRUE(word);
   EXPECT_GT(word->rect().width, 50.f);  // three glyphs of 40 px with their outline
-  const std::string placeholders = ReadAll(out.path / "placeholders.txt");
+  const std::string placeholders = ReadPacked(out.path / "placeholders.txt");
   EXPECT_NE(placeholders.find("AllSprites missing\n"), std::string::npos) << placeholders;
   EXPECT_NE(placeholders.find("AllSprites broken\n"), std::string::npos) << placeholders;
   EXPECT_EQ(placeholders.find("panel"), std::string::npos);
@@ -154,22 +154,22 @@ TEST(AssetPacker, DrawsSpriteArtAndCachesItBySourceHash) {
   // A pack that changes no source takes every picture from the cache: a cached picture doctored in
   // place is what gets packed.
   const fs::path packed = out.path / "sprites/panel.png";
-  const std::string drawn = ReadAll(packed);
+  const std::string drawn = ReadPacked(packed);
   std::vector<fs::path> entries;
   for (const auto& e : fs::directory_iterator(cache.path)) entries.push_back(e.path());
   ASSERT_EQ(entries.size(), 2u);  // the panel and the word
-  const std::string other = ReadAll(out.path / "sprites/word.png");
+  const std::string other = ReadPacked(out.path / "sprites/word.png");
   for (const fs::path& e : entries)
-    if (ReadAll(e) == drawn) std::ofstream(e, std::ios::binary | std::ios::trunc) << other;
+    if (ReadPacked(e) == drawn) std::ofstream(e, std::ios::binary | std::ios::trunc) << other;
   ASSERT_EQ(RunPacker(pack), 0);
-  EXPECT_EQ(ReadAll(packed), other);
+  EXPECT_EQ(ReadPacked(packed), other);
   // A changed source is drawn again.
   std::string wider = panel;
   wider.replace(wider.find("width=\"40\""), 11, "width=\"48\"");
   src.Write("sprites/ui/panel.svg", wider);
   ASSERT_EQ(RunPacker(pack), 0);
-  EXPECT_NE(ReadAll(packed), other);
-  EXPECT_NE(ReadAll(packed), drawn);
+  EXPECT_NE(ReadPacked(packed), other);
+  EXPECT_NE(ReadPacked(packed), drawn);
 }
 
 // The checked-in enumeration header is what the packer writes from the catalogue lists: a list
@@ -181,12 +181,12 @@ TEST(AssetPacker, CheckedInResourceNamesMatchTheCatalogueLists) {
   fs::copy(source, copy.path / "assets", fs::copy_options::recursive);
   const fs::path header = copy.path / "ResName.h";
   ASSERT_EQ(RunPacker("--source \"" + (copy.path / "assets").string() + "\" --write-enums --header \"" + header.string() + "\""), 0);
-  const std::string checkedIn = ReadAll(fs::path(GAME_SOURCE_DIR) / "src/core/res/ResName.h");
+  const std::string checkedIn = ReadPacked(fs::path(GAME_SOURCE_DIR) / "src/core/res/ResName.h");
   ASSERT_FALSE(checkedIn.empty());
-  EXPECT_TRUE(ReadAll(header) == checkedIn)
+  EXPECT_TRUE(ReadPacked(header) == checkedIn)
       << "src/core/res/ResName.h is not what the catalogue lists give: run the write_enums target";
   for (const char* list : {"templates", "audio", "sprites", "textures"})
-    EXPECT_EQ(ReadAll(copy.path / "assets" / list / "catalogue.txt"), ReadAll(source / list / "catalogue.txt"))
+    EXPECT_EQ(ReadPacked(copy.path / "assets" / list / "catalogue.txt"), ReadPacked(source / list / "catalogue.txt"))
         << list << "/catalogue.txt lacks files of its folder";
 }
 

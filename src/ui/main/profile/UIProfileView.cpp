@@ -51,7 +51,7 @@ glm::vec2 RootSize(const PrefabTemplate& tpl, glm::vec2 fallback) {
   return {size[0].get<float>(), size[1].get<float>()};
 }
 
-void Show(engine::GameObject* go, bool on) {
+void ShowPart(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 }  // namespace
@@ -318,8 +318,8 @@ bool UIProfileView::HasChanges() const { return portrait_ != PDS::GetInt(K::Port
 
 void UIProfileView::RefreshSaveButton() {
   const bool changed = HasChanges();
-  Show(O(kSaveBtn), changed);
-  Show(O(kSaveDisableBtn), !changed);
+  ShowPart(O(kSaveBtn), changed);
+  ShowPart(O(kSaveDisableBtn), !changed);
 }
 
 void UIProfileView::Save() {
@@ -377,9 +377,9 @@ void UIProfileView::SetTab(Tab tab) {
 void UIProfileView::ApplyTab() {
   for (int i = 0; i < 3; ++i) {
     const bool current = static_cast<int>(tab_) == i;
-    Show(O(TabPart(i, "_select_go")), current);
-    Show(O(TabPart(i, "_normal_go")), !current);
-    Show(O(kPagePaths[i]), current);
+    ShowPart(O(TabPart(i, "_select_go")), current);
+    ShowPart(O(TabPart(i, "_normal_go")), !current);
+    ShowPart(O(kPagePaths[i]), current);
   }
 }
 

@@ -48,7 +48,7 @@ using PDS = PlayerDataStore;
 
 namespace {
 
-void Show(engine::GameObject* go, bool on) {
+void ShowRankPart(engine::GameObject* go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }
 std::shared_ptr<engine::Sprite> SpriteOf(const std::string& name) {
@@ -78,8 +78,8 @@ void UIMainRankingTabNode::RefreshCaption() {
 }
 
 void UIMainRankingTabNode::SetSelected(bool globalSelected) {
-  Show(select_go(), globalSelected == IsGlobal);
-  Show(normal_go(), globalSelected != IsGlobal);
+  ShowRankPart(select_go(), globalSelected == IsGlobal);
+  ShowRankPart(normal_go(), globalSelected != IsGlobal);
   RefreshCaption();
 }
 
@@ -117,7 +117,7 @@ void UIMainRankNodeWidget::SetData(int rank, int rankMax, int portraitId, int fr
   const engine::Color teamColor = GameUtil::ColorFromRgb(isMe ? 0x6C8147 : 0xA7714B);
   if (engine::UIImage* bg = bg_img()) bg->SetSprite(SpriteOf(isMe ? SelfBg : NormalBg));
   if (engine::UIImage* round = round_rect_img()) {
-    Show(round->gameObject(), showRound && roundCount >= 0);
+    ShowRankPart(round->gameObject(), showRound && roundCount >= 0);
     round->SetSprite(SpriteOf(isMe ? SelfStarBg : NormalStarBg));
   }
   if (UIPortraitNode* p = portrait()) {
@@ -127,21 +127,21 @@ void UIMainRankNodeWidget::SetData(int rank, int rankMax, int portraitId, int fr
   const bool medal = rank >= 1 && rank <= static_cast<int>(RankImgs.size());
   if (engine::UIImage* img = rank_img()) {
     if (medal) img->SetSprite(SpriteOf(RankImgs[rank - 1]));
-    Show(img->gameObject(), medal);
+    ShowRankPart(img->gameObject(), medal);
   }
   if (engine::RichText* t = rank_tmpu()) {
     t->SetText(rankMax < rank ? std::to_string(rankMax) + "+" : std::to_string(rank));
-    Show(t->gameObject(), !medal);
+    ShowRankPart(t->gameObject(), !medal);
   }
   if (engine::RectTransform* r = name_rect()) r->SetAnchoredPosition({r->anchoredPosition().x, teamName.empty() ? 3.9f : 23.9f});
   if (engine::RichText* t = name_txt()) {
     t->SetColor(nameColor);
     t->SetText(engine::EscapeRichTextScratch(name));
-    Show(t->gameObject(), !gold);
+    ShowRankPart(t->gameObject(), !gold);
   }
   if (engine::GameObject* g = gold_name_txt()) {
     if (auto* gn = g->GetComponent<GoldName>()) gn->SetText(engine::EscapeRichTextScratch(name));
-    Show(g, gold);
+    ShowRankPart(g, gold);
   }
   if (engine::RichText* t = team_name_tmpu()) {
     t->SetText(engine::EscapeRichTextScratch(teamName));
@@ -404,8 +404,8 @@ void UIMainRankPageWidget::SetListening(bool on) {
 void UIMainRankPageWidget::RefreshTabs() {
   for (auto& t : tabs_)
     if (auto* tab = t.GetAlive()) tab->SetSelected(globalSelected_);
-  Show(O("rank_category_rect/tabs_bg/player_rank_tab_btn/player_rank_tab_select_go"), playerSelected_);
-  Show(O("rank_category_rect/tabs_bg/team_rank_tab_btn/team_rank_tab_select_go"), !playerSelected_);
+  ShowRankPart(O("rank_category_rect/tabs_bg/player_rank_tab_btn/player_rank_tab_select_go"), playerSelected_);
+  ShowRankPart(O("rank_category_rect/tabs_bg/team_rank_tab_btn/team_rank_tab_select_go"), !playerSelected_);
 }
 
 RankType UIMainRankPageWidget::CurrentRankType() const {
@@ -462,13 +462,13 @@ void UIMainRankPageWidget::RequestRank() {
 }
 
 void UIMainRankPageWidget::ShowRankData(bool showData, bool resetScroll) {
-  Show(O(kDrag), true);
+  ShowRankPart(O(kDrag), true);
   if (engine::ScrollRect* s = scroll()) s->StopMovement();
   VelmoraBase* v = Services();
   if (!v) return;
   const RankType type = CurrentRankType();
   // A board with nobody on it but the player says so, under the player's own row.
-  Show(O("rank_empty_tmpu"), showData && v->IsRankEmpty(type));
+  ShowRankPart(O("rank_empty_tmpu"), showData && v->IsRankEmpty(type));
   if (playerSelected_) {
     BuildTeamRows(nullptr, resetScroll);
     BuildPlayerRows(showData ? &v->GetRank(type) : nullptr, v->GetRankMax(type), resetScroll);
@@ -728,17 +728,17 @@ engine::Routine UIMainRankPageWidget::OpenTeamInfo(std::string teamId) {
   co_yield GameUtil::WaitViewClosed(ViewIds::ChangeTeamConfirm);
 }
 
-void UIMainRankPageWidget::SetLoading(bool on) { Show(O("async_go"), on); }
+void UIMainRankPageWidget::SetLoading(bool on) { ShowRankPart(O("async_go"), on); }
 
 void UIMainRankPageWidget::SetTopControlShown(bool on) {
   if (on == topShown_) return;
-  Show(O(kTop), on);
+  ShowRankPart(O(kTop), on);
   topShown_ = on;
 }
 
 void UIMainRankPageWidget::SetBottomControlShown(bool on) {
   if (on == bottomShown_) return;
-  Show(O(kBottom), on);
+  ShowRankPart(O(kBottom), on);
   bottomShown_ = on;
 }
 

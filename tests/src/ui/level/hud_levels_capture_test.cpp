@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kArtifacts = std::string(GAME_BINARY_DIR) + "/test-artifacts";
+const std::string kLevelArtifacts = std::string(GAME_BINARY_DIR) + "/test-artifacts";
 constexpr int kW = 1080, kH = 1920;
 
 class HudLevelsCaptureTest : public HudTest, public ::testing::WithParamInterface<int> {
@@ -39,8 +39,8 @@ TEST_P(HudLevelsCaptureTest, TheBoardUnderItsHudOnAPhoneScreen) {
   // Long frames: the entrance is the same, the window is read back fewer times.
   ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 200, 0.1f));
   harness->Step(5, 0.1f);
-  std::filesystem::create_directories(kArtifacts);
-  ASSERT_TRUE(harness->CapturePng(kArtifacts + "/hud_level" + std::to_string(level) + "_1080x1920.png"));
+  std::filesystem::create_directories(kLevelArtifacts);
+  ASSERT_TRUE(harness->CapturePng(kLevelArtifacts + "/hud_level" + std::to_string(level) + "_1080x1920.png"));
 
   EXPECT_NE(engine::StripRichText(Text(UIGameViewBinder::TopLevelTmpu)->text()).find(std::to_string(level)), std::string::npos);
   // Every front goods card lies in the band the HUD leaves (1% slack for the camera's pitch), and
