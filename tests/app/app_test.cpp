@@ -25,6 +25,7 @@
 #include "engine/testing/Harness.h"
 #include "local_backend/LocalBackend.h"
 #include "tests/app/KeptCapture.h"
+#include "tests/app/ReadAll.h"
 
 namespace fs = std::filesystem;
 
@@ -40,12 +41,7 @@ struct GameRun {
   std::string out, err;
 };
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using apptest::ReadAll;
 
 // Runs the game with `env` (VAR=value ...) before it, keeping what it printed.
 GameRun RunGameOutput(const std::string& args, const std::string& outBase, const std::string& env = "") {

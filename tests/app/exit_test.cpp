@@ -33,6 +33,7 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
+#include "tests/app/ReadAll.h"
 #include "tests/app/XCloseButton.h"
 
 extern char** environ;
@@ -44,12 +45,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kCloseSeconds = 0.5;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using apptest::ReadAll;
 
 bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0; }
 
