@@ -104,7 +104,10 @@ struct Events {
       case E::Season: return Season().IsRunning();
       case E::EndlessTreasure: return Port<EndlessTreasureMgrPort>::Get().IsRunning();
       case E::Lava: return Port<LavaActivityMgrPort>::Get().IsRunning();
-      default: return Race(e) ? Race(e)->IsRunning() : Team(e)->IsRunning();
+      default:
+        if (GroupRaceMgrPort* r = Race(e)) return r->IsRunning();
+        if (TeamEventMgrPort* t = Team(e)) return t->IsRunning();
+        return false;
     }
   }
   bool IsExpired(E e) const {

@@ -30,7 +30,7 @@ TEST_F(SeasonPassTest, TheTableHas31StagesOf126TicketsWithBoxesEveryFifthStage) 
     total += rows[i].Threshold;
     const bool box = i > 0 && i % 5 == 0;
     EXPECT_EQ(rows[i].FreeAward.Kind == SeasonAwardKind::Box, box) << i;
-    if (box) EXPECT_EQ(rows[i].FreeAward.BoxId, 1) << i;
+    if (box) { EXPECT_EQ(rows[i].FreeAward.BoxId, 1) << i; }
   }
   EXPECT_EQ(total, 126);
   EXPECT_EQ(rows[0].PaidAward.Kind, SeasonAwardKind::Privilege);

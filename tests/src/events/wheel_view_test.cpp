@@ -115,7 +115,7 @@ TEST_F(WheelViewTest, ACoinSpinComesToRestOnTheDrawnSectorAndGrantsItOnce) {
     ASSERT_EQ(awards->awards().size(), 1u);
     EXPECT_EQ(awards->awards()[0].Type, a.Type);
     EXPECT_EQ(awards->awards()[0].Count, a.Count);
-    if (a.Type == ItemId::Coin) EXPECT_EQ(Coins(), before - 500 + a.Count);
+    if (a.Type == ItemId::Coin) { EXPECT_EQ(Coins(), before - 500 + a.Count); }
     EXPECT_TRUE(v->BindObject(UIWheelView::kBuy)->activeSelf());
     SettleView(ViewIds::Awards);
     mgr().CloseView(ViewIds::Awards);

@@ -72,7 +72,7 @@ class RaceViewTest : public ViewTest {
     Step();
     auto* v = mgr().GetView<V>(id);
     EXPECT_NE(v, nullptr);
-    if (v) EXPECT_TRUE(v->missingBindings().empty());
+    if (v) { EXPECT_TRUE(v->missingBindings().empty()); }
     return v;
   }
   // Steps `seconds` of engine time at 30 frames a second.

@@ -110,7 +110,7 @@ TEST_F(CupViewsTest, RowsShowBadgeOrNumberOwnColoursGiftsAndKeepMadeUpNames) {
   EXPECT_EQ(UserDataMgr::GetRankFakeName("u5"), made);
   w->Refresh(true);
   for (UICupRankNode* n : Rows<UICupRankNode>(w))
-    if (n->shownRank() == 5) EXPECT_EQ(n->name_txt()->text(), made);
+    if (n->shownRank() == 5) { EXPECT_EQ(n->name_txt()->text(), made); }
   // Tapping a gift shows its place's rewards.
   Tap(byRank[2]->award()->award_img()->gameObject());
   EXPECT_TRUE(mgr().IsViewOpen(ViewIds::ShowBubble));

@@ -242,10 +242,10 @@ TEST_F(GroupRaceTest, TheRankOrderIsAStrictWeakOrderingOverRandomRows) {
   for (const RankField& a : rows) {
     EXPECT_FALSE(less(a, a));
     for (const RankField& b : rows) {
-      if (less(a, b)) EXPECT_FALSE(less(b, a));
+      if (less(a, b)) { EXPECT_FALSE(less(b, a)); }
       for (const RankField& c : rows) {
-        if (less(a, b) && less(b, c)) EXPECT_TRUE(less(a, c));
-        if (equiv(a, b) && equiv(b, c)) EXPECT_TRUE(equiv(a, c));
+        if (less(a, b) && less(b, c)) { EXPECT_TRUE(less(a, c)); }
+        if (equiv(a, b) && equiv(b, c)) { EXPECT_TRUE(equiv(a, c)); }
       }
     }
   }

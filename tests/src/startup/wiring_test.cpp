@@ -120,7 +120,7 @@ TEST_F(WiringTest, TheTableOfPortsNamesEachPortWithItsHeaderAndItsReason) {
     EXPECT_TRUE(names.insert(p.name).second) << "listed twice";
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(GAME_SOURCE_DIR) / p.header)) << p.header;
     EXPECT_EQ(p.required, p.optionalBecause == nullptr);
-    if (p.optionalBecause) EXPECT_GT(std::strlen(p.optionalBecause), 10u) << "a reason, in words";
+    if (p.optionalBecause) { EXPECT_GT(std::strlen(p.optionalBecause), 10u) << "a reason, in words"; }
   }
   struct Known {
     const char* name;

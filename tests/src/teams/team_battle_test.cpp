@@ -30,7 +30,7 @@ TEST_F(BattleTest, TheWindowRunsFromFridayEightForThreeDays) {
     clock().SetUtcNow(c.now);
     battle().TryStart();
     EXPECT_EQ(battle().IsRunning(), c.starts);
-    if (c.starts) EXPECT_EQ(PDS::GetDateTime(K::TeamBattleEndTime), Utc(2024, 1, 15, 8, 0, 0));
+    if (c.starts) { EXPECT_EQ(PDS::GetDateTime(K::TeamBattleEndTime), Utc(2024, 1, 15, 8, 0, 0)); }
   }
   PDS::SetInt(K::TeamBattleState, 0);
   Switches({});

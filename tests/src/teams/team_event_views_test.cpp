@@ -458,7 +458,7 @@ void TeamEventViewsTest::IntroModes(bool playing) {
     EXPECT_EQ(v->play_btn()->activeSelf(), c.mode == UITeamBattleView::Mode::Play);
     EXPECT_EQ(v->join_btn()->activeSelf(), c.mode == UITeamBattleView::Mode::Join);
     EXPECT_EQ(v->continue_btn()->activeSelf(), c.mode == UITeamBattleView::Mode::Continue);
-    if (c.mode == UITeamBattleView::Mode::Continue) EXPECT_NE(v->continue_desc_tmpu()->text().find("10"), std::string::npos);
+    if (c.mode == UITeamBattleView::Mode::Continue) { EXPECT_NE(v->continue_desc_tmpu()->text().find("10"), std::string::npos); }
     Capture(c.capture);
     if (c.mode != UITeamBattleView::Mode::Play) {
       Tap(v->close_btn());
