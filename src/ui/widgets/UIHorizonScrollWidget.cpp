@@ -48,9 +48,7 @@ IHorizonScrollNode::DragHandler UIHorizonScrollWidget::Handler(void (UIHorizonSc
   };
 }
 
-IHorizonScrollNode* UIHorizonScrollWidget::NodeAt(int i) const {
-  return i >= 0 && i < NodeCount() ? Live(nodes_[i]) : nullptr;
-}
+IHorizonScrollNode* UIHorizonScrollWidget::NodeAt(int i) const { return i >= 0 && i < NodeCount() ? Live(nodes_[i]) : nullptr; }
 
 int UIHorizonScrollWidget::IndexOf(IHorizonScrollNode* node) const {
   for (int i = NodeCount() - 1; i >= 0; --i)
@@ -208,23 +206,30 @@ void UIHorizonScrollWidget::RefreshDots() {
     if (UIHorizonScrollSelectNode* d = dots_[i].GetAlive()) d->SetSelected(i == current_);
 }
 
+glm::vec2 UIHorizonScrollWidget::ToCanvasUnits(glm::vec2 screen) const {
+  // Pointer positions are window pixels; the pages are laid out in the canvas's units.
+  const engine::Canvas* canvas = hostCanvas_.GetAlive();
+  const float scale = canvas ? canvas->scaleFactor() : 1.f;
+  return scale > 0.f ? screen / scale : screen;
+}
+
 void UIHorizonScrollWidget::OnStartDrag(engine::PointerEventData& e) {
   if (snapping_) return;
   dragging_ = true;
-  dragStart_ = e.position;
+  dragStart_ = ToCanvasUnits(e.position);
   dragStartTime_ = engine::Time::time();
 }
 
 void UIHorizonScrollWidget::OnDrag(engine::PointerEventData& e) {
   if (!dragging_) return;
-  OffsetPages(e.position.x - dragStart_.x);
+  OffsetPages(ToCanvasUnits(e.position).x - dragStart_.x);
 }
 
 void UIHorizonScrollWidget::OnStopDrag(engine::PointerEventData& e) {
   if (!dragging_) return;
   dragging_ = false;
   const float now = engine::Time::time();
-  const float dx = e.position.x - dragStart_.x;
+  const float dx = ToCanvasUnits(e.position).x - dragStart_.x;
   const float dt = std::max(now - dragStartTime_, MinDragTime);
   const float v = dx / dt;
   int direction = 0;

@@ -149,6 +149,7 @@ class UIHorizonScrollWidget : public UIHorizonScrollWidgetBinder {
   void LayoutDots();
   void RefreshDots();
   void SetRaycast(bool on);
+  glm::vec2 ToCanvasUnits(glm::vec2 screen) const;
   // Takes the host canvas's width as the page width; true when it changed.
   bool MeasurePage();
   void OnSnapComplete();

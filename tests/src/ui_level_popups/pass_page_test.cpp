@@ -26,7 +26,7 @@ using mainscreen::PDS;
 
 class PassPageTest : public mainscreen::StoreScreenTest {
  protected:
-  PassPageTest() : StoreScreenTest({.graphics = true, .width = 1080, .height = 1920}) {}
+  PassPageTest(int width = 1080, int height = 1920) : StoreScreenTest({.graphics = true, .width = width, .height = height}) {}
   void SetUp() override {
     StoreScreenTest::SetUp();
     Port<LevelRevivePort>::Install(&level);
@@ -82,6 +82,12 @@ class PassPageTest : public mainscreen::StoreScreenTest {
 
   popuptest::RecordingLevel level;
   int booked = 0;
+};
+
+// The window players see: half the design size.
+class PassPageSmallWindowTest : public PassPageTest {
+ protected:
+  PassPageSmallWindowTest() : PassPageTest(540, 960) {}
 };
 
 }  // namespace
@@ -186,4 +192,36 @@ TEST_F(PassPageTest, DecliningInTheStoreChangesNothing) {
   EXPECT_EQ(carousel->NodeCount(), 2);
   EXPECT_EQ(PassPage(carousel), page);
   EXPECT_TRUE(level.calls.empty()) << "no revive";
+}
+
+// In a window half the design size, a slow drag across most of the page pages the time-up
+// popup's carousel (the finger's pixels are the canvas's half units), and a tap on the shown page's
+// button goes to that page: the gift's buy button asks the store, not the hidden pass page.
+TEST_F(PassPageSmallWindowTest, ASlowDragPagesTheCarouselAndTapsReachTheShownPage) {
+  auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
+  ASSERT_TRUE(v);
+  UIHorizonScrollWidget* carousel = CarouselOf(v);
+  ASSERT_TRUE(carousel);
+  ASSERT_EQ(carousel->NodeCount(), 2);
+  harness->StepUntil([&] { return !carousel->IsSnapping(); }, 300);
+  auto* gift = dynamic_cast<UIGiftPackageScrollNode*>(carousel->NodeAt(1));
+  ASSERT_TRUE(gift);
+  auto from = engine::uitest::CenterOf(carousel->show_rect()->gameObject());
+  ASSERT_TRUE(from.has_value());
+  // 200 pixels are 400 canvas units, more than a quarter page, over half a second: no flick.
+  engine::uitest::Press(*from, [&] { Step(1, 0.05f); });
+  for (int i = 1; i <= 10; ++i) {
+    engine::uitest::MoveTo(*from - glm::vec2(20.f * i, 0.f), [&] { Step(1, 0.05f); });
+    // The drag begins at the first move, 20 pixels in: 80 more pixels are 160 units.
+    if (i == 5)
+      EXPECT_NEAR(gift->GetRect()->anchoredPosition().x, carousel->pageWidth() - 160.f, 1.f) << "the pages follow the finger";
+  }
+  engine::uitest::Release(*from - glm::vec2(200.f, 0.f), [&] { Step(1, 0.05f); });
+  harness->StepUntil([&] { return !carousel->IsSnapping(); }, 300);
+  EXPECT_EQ(carousel->current(), 1);
+  EXPECT_FLOAT_EQ(gift->GetRect()->anchoredPosition().x, 0.f);
+  Tap(gift->binder.Object(UIGiftPackageScrollNode::kPay));
+  Step(5);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyPass)) << "the hidden pass page took the tap";
+  EXPECT_NE(Dialog(), nullptr) << "the gift's purchase asks the store";
 }
