@@ -213,8 +213,9 @@ TEST_F(PassPageSmallWindowTest, ASlowDragPagesTheCarouselAndTapsReachTheShownPag
   for (int i = 1; i <= 10; ++i) {
     engine::uitest::MoveTo(*from - glm::vec2(20.f * i, 0.f), [&] { Step(1, 0.05f); });
     // The drag begins at the first move, 20 pixels in: 80 more pixels are 160 units.
-    if (i == 5)
+    if (i == 5) {
       EXPECT_NEAR(gift->GetRect()->anchoredPosition().x, carousel->pageWidth() - 160.f, 1.f) << "the pages follow the finger";
+    }
   }
   engine::uitest::Release(*from - glm::vec2(200.f, 0.f), [&] { Step(1, 0.05f); });
   harness->StepUntil([&] { return !carousel->IsSnapping(); }, 300);
