@@ -155,15 +155,8 @@ void RenderContext::WarmDraw(Program& p, const Shader& shader) {
   glBindFramebuffer(GL_FRAMEBUFFER, depthPass ? warmDepthFbo_.get() : 0);
   glUseProgram(p.program.get());
   if (depthPass) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 4.f);
-    blend_ = zWrite_ = zTest_ = cull_ = -1;
+    ApplyShadowDepthState();
   } else {
     ApplyState(d);
   }
@@ -294,6 +287,19 @@ RenderContext::Program* RenderContext::Use(const Shader* shader, uint32_t mask) 
   Program* raw = prog.get();
   programs_[key] = std::move(prog);
   return raw;
+}
+
+// The fixed state of the shadow depth pass (depth writes on are the caller's): the program warm-up
+// draws under it too, so the driver's code for it is made before the first shadow.
+void RenderContext::ApplyShadowDepthState() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 4.f);
+  blend_ = zWrite_ = zTest_ = cull_ = -1;
 }
 
 void RenderContext::ApplyState(const ShaderDesc& d) {
@@ -840,14 +846,7 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lig
   glDepthMask(GL_TRUE);
   glClearDepth(1.0);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 4.f);
-  blend_ = zWrite_ = zTest_ = cull_ = -1;
+  ApplyShadowDepthState();
   currentProgram_ = nullptr;
   currentMaterial_ = nullptr;
 

@@ -130,6 +130,7 @@ class RenderContext {
   };
   Program* Use(const Shader* shader, uint32_t mask);
   void ApplyState(const ShaderDesc& d);
+  void ApplyShadowDepthState();
   void ApplyMaterial(Program& p, const Material& m, Texture* mainTexture);
   void ApplyScissor(const glm::ivec4& s);
   void EnsureQuadBuffers(size_t quadCount);
