@@ -328,7 +328,7 @@ void GameController::EnterBoard(bool openGameView, bool assist) {
   }
 }
 
-void GameController::OnStartGameStandIn() {
+void GameController::OnStartGameWithoutLevelView() {
   if (Port<LevelHud>::Get().DrivesLevelStart()) return;
   if (!GameRoot.GetAlive()) CreateScene();
   StartLevel();
@@ -657,5 +657,5 @@ void GameController::InstallLinks(GameContext& game) {
   GameController& gc = GameController::Instance();
   ZEventSystem::Unregister(GameEventIds::OnStartGame, &gc);
   GameEvents::On<GameEvents::OnStartGame>(
-      &gc, [](const GameEvents::OnStartGame&) { GameController::Instance().OnStartGameStandIn(); });
+      &gc, [](const GameEvents::OnStartGame&) { GameController::Instance().OnStartGameWithoutLevelView(); });
 }

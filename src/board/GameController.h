@@ -439,7 +439,8 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   friend class Singleton<GameController>;
   GameController();
   void EnterBoard(bool openGameView, bool assist);
-  void OnStartGameStandIn();
+  // OnStartGame when no level view drives the level start (the board alone, as its tests run it).
+  void OnStartGameWithoutLevelView();
   void StopBoardRoutines();
   static MiscStrategy::RowPtr FindMiscRow(std::string_view name);
 

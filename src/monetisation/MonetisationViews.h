@@ -1,7 +1,11 @@
 #pragma once
 // The views and controllers of this subsystem.
+#include "engine/routine/Routine.h"
 #include "src/core/res/ComponentRegistry.h"
-#include "src/core/view/StandInView.h"
+#include "src/core/view/UIViewBase.h"
+#include "src/core/view/ViewBasics.h"
+#include "src/core/view/ViewController.h"
+#include "src/core/view/ViewRegistry.h"
 #include "src/monetisation/UIAdOverlayView.h"
 #include "src/monetisation/UIGiftPackageScrollNode.h"
 #include "src/monetisation/UIGiftViews.h"

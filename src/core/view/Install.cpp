@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "engine/routine/Routine.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/util/GameUtilTextures.h"
-#include "src/core/view/StandInView.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewBase.h"
 #include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewBasics.h"
+#include "src/core/view/ViewController.h"
+#include "src/core/view/ViewRegistry.h"
 
 namespace core_view {
 namespace {

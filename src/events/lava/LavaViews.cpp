@@ -1,6 +1,10 @@
 #include "src/events/lava/LavaViews.h"
 
-#include "src/core/view/StandInView.h"
+#include "engine/routine/Routine.h"
+#include "src/core/view/UIViewBase.h"
+#include "src/core/view/ViewBasics.h"
+#include "src/core/view/ViewController.h"
+#include "src/core/view/ViewRegistry.h"
 #include "src/events/lava/UIAwardsView.h"
 #include "src/events/lava/UIChestInfoViews.h"
 #include "src/events/lava/UILavaActivityView.h"

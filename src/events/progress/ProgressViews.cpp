@@ -1,6 +1,10 @@
 #include "src/events/progress/ProgressViews.h"
 
-#include "src/core/view/StandInView.h"
+#include "engine/routine/Routine.h"
+#include "src/core/view/UIViewBase.h"
+#include "src/core/view/ViewBasics.h"
+#include "src/core/view/ViewController.h"
+#include "src/core/view/ViewRegistry.h"
 #include "src/events/progress/UIBuyPassScrollNode.h"
 #include "src/events/progress/UIBuyPassViews.h"
 #include "src/events/progress/UICollectActivityViews.h"

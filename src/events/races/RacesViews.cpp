@@ -1,6 +1,10 @@
 #include "src/events/races/RacesViews.h"
 
-#include "src/core/view/StandInView.h"
+#include "engine/routine/Routine.h"
+#include "src/core/view/UIViewBase.h"
+#include "src/core/view/ViewBasics.h"
+#include "src/core/view/ViewController.h"
+#include "src/core/view/ViewRegistry.h"
 #include "src/events/races/CupRaceViews.h"
 #include "src/events/races/GraduateViews.h"
 #include "src/events/races/RaceBanners.h"

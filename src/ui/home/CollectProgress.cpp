@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/core/GameObject.h"
+#include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenService.h"
 #include "engine/tween/TweenTargets.h"
@@ -22,9 +23,12 @@
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
-#include "src/core/view/StandInView.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewBase.h"
 #include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewBasics.h"
+#include "src/core/view/ViewController.h"
+#include "src/core/view/ViewRegistry.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/events/EventManagerPorts.h"

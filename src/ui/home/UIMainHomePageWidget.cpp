@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/routine/Routine.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/FrameTask.h"
@@ -47,9 +48,12 @@
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
-#include "src/core/view/StandInView.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/view/UIViewBase.h"
 #include "src/core/view/UIViewRoot.h"
+#include "src/core/view/ViewBasics.h"
+#include "src/core/view/ViewController.h"
+#include "src/core/view/ViewRegistry.h"
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"

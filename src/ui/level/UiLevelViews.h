@@ -2,8 +2,12 @@
 // The views and controllers of the in-level interface. The level HUD (Game) is real
 // (src/ui/level/UIGameView.h), and so are the popups in src/ui/level/popups and the tutorial guides
 // with the unlock-prop popup in src/ui/level/guide.
+#include "engine/routine/Routine.h"
 #include "src/core/res/ComponentRegistry.h"
-#include "src/core/view/StandInView.h"
+#include "src/core/view/UIViewBase.h"
+#include "src/core/view/ViewBasics.h"
+#include "src/core/view/ViewController.h"
+#include "src/core/view/ViewRegistry.h"
 #include "src/ui/level/guide/UIGuideViews.h"
 #include "src/ui/level/guide/UIUnlockPropView.h"
 #include "src/ui/level/popups/UIFailView.h"

@@ -1,10 +1,13 @@
 #pragma once
 // Stand-in views and controllers of this subsystem, so that each of its views opens by id. The
 // subsystem's real views replace them (same view class names in the templates, same ViewIds).
+#include "engine/routine/Routine.h"
 #include "src/core/res/ComponentRegistry.h"
-#include "src/core/view/StandInMainPage.h"
-#include "src/core/view/StandInView.h"
-#include "src/ui/widgets/Portraits.h"
+#include "src/core/view/IMainPage.h"
+#include "src/core/view/UIViewBase.h"
+#include "src/core/view/ViewBasics.h"
+#include "src/core/view/ViewController.h"
+#include "src/core/view/ViewRegistry.h"
 #include "src/ui/main/UIBackgroundView.h"
 #include "src/ui/main/UIMainShopPageWidget.h"
 #include "src/ui/main/UIMainView.h"
@@ -21,6 +24,7 @@
 #include "src/ui/main/widgets/UIBubbleViews.h"
 #include "src/ui/main/widgets/UICommonPop.h"
 #include "src/ui/main/widgets/UIShowFlyView.h"
+#include "src/ui/widgets/Portraits.h"
 
 // Registers the view classes (templates) and the controllers (UI manager) of this subsystem.
 void RegisterUiMainViews(ComponentRegistry& registry = ComponentRegistry::Instance());

@@ -1,10 +1,14 @@
 #include "src/ui/widgets/SharedWidgets.h"
 
-#include "src/core/view/StandInView.h"
+#include "engine/routine/Routine.h"
+#include "src/core/view/UIViewBase.h"
+#include "src/core/view/ViewBasics.h"
+#include "src/core/view/ViewController.h"
+#include "src/core/view/ViewRegistry.h"
+#include "src/ui/widgets/Portraits.h"
 #include "src/ui/widgets/UICoinDisplays.h"
 #include "src/ui/widgets/UICommonGroupRankWidget.h"
 #include "src/ui/widgets/UIHorizonScrollWidget.h"
-#include "src/ui/widgets/Portraits.h"
 #include "src/ui/widgets/UISmallWidgets.h"
 
 void RegisterSharedWidgets(ComponentRegistry& registry) {

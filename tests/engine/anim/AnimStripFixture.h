@@ -19,7 +19,7 @@
 #include "src/core/fx/FxComponents.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/res/ResMgr.h"
-#include "src/core/view/StandInView.h"
+#include "tests/support/StandInView.h"
 
 namespace anim_strip {
 

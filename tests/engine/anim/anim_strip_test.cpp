@@ -22,8 +22,8 @@
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName/UI_LEVEL_BOX_SG.h"
 #include "src/core/res/names/PrefabName/UI_STAR_BOX_SG.h"
-#include "src/core/view/StandInView.h"
 #include "tests/engine/anim/AnimStripFixture.h"
+#include "tests/support/StandInView.h"
 
 using namespace anim_strip;
 

@@ -4,6 +4,7 @@
 #include "src/core/ids/view/Level.h"
 #include "src/core/ids/view/SkyRace.h"
 #include "src/core/ids/view/SkyRaceRank.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/events/races/SkyRaceViews.h"
 #include "tests/src/events_races/RaceViewTestSupport.h"
 

@@ -5,6 +5,7 @@
 #include "src/core/ids/view/SpaceMIssionInfo.h"
 #include "src/core/ids/view/SpaceMission.h"
 #include "src/core/ids/view/SpaceMissionRank.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/events/races/SpaceMissionViews.h"
 #include "tests/src/events_races/RaceViewTestSupport.h"
 

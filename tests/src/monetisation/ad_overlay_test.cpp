@@ -10,10 +10,10 @@
 #include "platform/SimulatedAdNetwork.h"
 #include "src/core/ids/event/OnVideoAdCancel.h"
 #include "src/core/ids/event/OnVideoAdOver.h"
-#include "src/core/view/StandInView.h"
 #include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/UIAdOverlayView.h"
 #include "tests/src/items/PlayerTestSupport.h"
+#include "tests/support/StandInView.h"
 
 using namespace playertest;
 

@@ -23,7 +23,6 @@
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/Layers.h"
 #include "src/core/ui/ScreenUtil.h"
-#include "src/core/view/StandInView.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -35,6 +34,7 @@
 #include "src/monetisation/UIStoreConfirmView.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "tests/src/items/PlayerTestSupport.h"
+#include "tests/support/StandInView.h"
 
 using namespace playertest;
 

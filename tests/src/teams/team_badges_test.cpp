@@ -9,6 +9,7 @@
 #include "src/core/ids/view/SelectBadge.h"
 #include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/names/PrefabName/UI_COMMON_HORIZON_SELECTOR.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/teams/TeamBadgeViews.h"
 #include "src/teams/TeamSelectors.h"

@@ -25,7 +25,6 @@
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
-#include "src/core/view/StandInView.h"
 #include "src/levels/LevelEntryPort.h"
 #include "src/levels/LevelPlay.h"
 #include "src/player/config/GlobalConfigMgr.h"
@@ -38,6 +37,7 @@
 #include "src/ui/level/popups/UILevelView.h"
 #include "src/ui/level/popups/UIPauseViews.h"
 #include "tests/src/ui_level_popups/PopupTestSupport.h"
+#include "tests/support/StandInView.h"
 #include "tests/support/TestDevice.h"
 
 namespace {

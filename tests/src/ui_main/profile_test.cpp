@@ -16,6 +16,7 @@
 #include "src/core/ids/view/ProfileQuit.h"
 #include "src/core/ids/view/ShowBubble.h"
 #include "src/core/res/names/PrefabName/UI_MAIN_SETTING_RECT.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/CommonPop.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/timed/PrivilegeRegistry.h"

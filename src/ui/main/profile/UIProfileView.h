@@ -15,14 +15,17 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ChildBinder.h"
-#include "src/core/view/StandInView.h"
+#include "src/core/view/UIViewBase.h"
+#include "src/core/view/ViewBasics.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewRegistry.h"
 #include "src/ui/main/dialogs/MainPopup.h"
 
 class IPortraitBorder;

@@ -8,7 +8,6 @@
 #include "src/core/ids/view/LavaActivity.h"
 #include "src/core/ids/view/ShowLogo.h"
 #include "src/core/ids/view/Victory.h"
-#include "src/core/view/StandInView.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
@@ -17,6 +16,7 @@
 #include "src/player/events/EventManagerPorts.h"
 #include "src/ui/level/UiLevelViews.h"
 #include "tests/src/board/level/LevelTestSupport.h"
+#include "tests/support/StandInView.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// A page of the main view whose subsystem has not built it yet: its template's root carries the
+// A test page of the main view standing for a real one: its template's root carries the
 // page class name; the page holds its place (position, visibility, size) and shows its title
 // "title_tmpu" from the localisation key in its "titleKey" field.
 #include <string>

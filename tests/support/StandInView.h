@@ -1,17 +1,17 @@
 #pragma once
-// Minimal views and controllers for subsystems whose own views are not written yet, so that every
-// registered view can be opened by id. A subsystem replaces one by registering its real classes
-// under the same view class name and ViewId.
+// Minimal recording views and controllers for tests: a test registers one under a real view's class
+// name and ViewId to see what opens, closes and refreshes it without building the real view.
 //
 // Template (assets/templates/views/<prefab>.json): a root carrying the view class and a canvas, and
 // a child "panel_rect" (the popup panel; its bounce is the open animation of a popup).
-#include <memory>
 #include <string>
 
-#include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/RectTransform.h"
+#include "src/core/gameutil/PopupAnim.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
+#include "src/core/view/ViewBasics.h"
 #include "src/core/view/ViewController.h"
 #include "src/core/view/ViewRegistry.h"
 
@@ -22,9 +22,18 @@ class StandInView : public UIViewBase {
   bool popup = true;
   bool handlesBackKey = false;
 
-  void OnInit() override;
-  engine::Routine OpenAnimation() override;
-  engine::Routine CloseAnimation() override;
+  void OnInit() override {
+    ++initCount;
+    panel_ = engine::Ref<engine::RectTransform>(Bind<engine::RectTransform>("panel_rect"));
+  }
+  engine::Routine OpenAnimation() override {
+    if (popup && panel()) return GameUtil::PlayOpenAnimation(panel());
+    return UIViewBase::OpenAnimation();
+  }
+  engine::Routine CloseAnimation() override {
+    if (popup && panel()) return GameUtil::PlayCloseAnimation(panel());
+    return UIViewBase::CloseAnimation();
+  }
   virtual bool OnBackKey() { return handlesBackKey; }
 
   engine::RectTransform* panel() const { return panel_.GetAlive(); }
@@ -58,13 +67,6 @@ void RegisterStandIn(ComponentRegistry& registry, ViewId id, const std::string& 
   registry.MarkStandIn(viewClass);
   ViewRegistry::Register<TController>(id);
 }
-
-// The engine's interface classes templates use ("Canvas", "CanvasGroup", "Image", "RawImage",
-// "Text", "RichText") and the rect-node handlers, each only where the registry has none yet.
-void RegisterViewBasics(ComponentRegistry& registry);
-
-// A catalogue sprite by its entry name (none, and a log line, for an unknown name or no catalogue).
-std::shared_ptr<engine::Sprite> SpriteByName(const std::string& name);
 
 #define GAME_STAND_IN_VIEW(ViewClass) \
   class ViewClass : public StandInView {};

@@ -1,4 +1,4 @@
-#include "src/core/view/StandInView.h"
+#include "src/core/view/ViewBasics.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -8,23 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/core/Log.h"
-#include "src/core/gameutil/PopupAnim.h"
 #include "src/core/res/ResMgr.h"
-
-void StandInView::OnInit() {
-  ++initCount;
-  panel_ = engine::Ref<engine::RectTransform>(Bind<engine::RectTransform>("panel_rect"));
-}
-
-engine::Routine StandInView::OpenAnimation() {
-  if (popup && panel()) return GameUtil::PlayOpenAnimation(panel());
-  return UIViewBase::OpenAnimation();
-}
-
-engine::Routine StandInView::CloseAnimation() {
-  if (popup && panel()) return GameUtil::PlayCloseAnimation(panel());
-  return UIViewBase::CloseAnimation();
-}
 
 namespace {
 
@@ -86,8 +70,10 @@ void RegisterViewBasics(ComponentRegistry& registry) {
         .Setter("type",
                 [](engine::UIImage& g, const nlohmann::json& j) {
                   static const std::pair<const char*, engine::UIImage::Type> kTypes[] = {
-                      {"simple", engine::UIImage::Type::Simple}, {"sliced", engine::UIImage::Type::Sliced},
-                      {"tiled", engine::UIImage::Type::Tiled}, {"filled", engine::UIImage::Type::Filled}};
+                      {"simple", engine::UIImage::Type::Simple},
+                      {"sliced", engine::UIImage::Type::Sliced},
+                      {"tiled", engine::UIImage::Type::Tiled},
+                      {"filled", engine::UIImage::Type::Filled}};
                   if (!j.is_string()) return false;
                   for (const auto& [n, t] : kTypes)
                     if (j.get<std::string>() == n) {
@@ -111,18 +97,21 @@ void RegisterViewBasics(ComponentRegistry& registry) {
                 })
         .Field("raycastTarget", &engine::Graphic::raycastTarget);
   if (!registry.Has("VerticalLayoutGroup")) RegisterLayoutGroup<engine::VerticalLayoutGroup>(registry, "VerticalLayoutGroup");
-  if (!registry.Has("HorizontalLayoutGroup")) RegisterLayoutGroup<engine::HorizontalLayoutGroup>(registry, "HorizontalLayoutGroup");
+  if (!registry.Has("HorizontalLayoutGroup"))
+    RegisterLayoutGroup<engine::HorizontalLayoutGroup>(registry, "HorizontalLayoutGroup");
   if (!registry.Has("Mask")) registry.Register<engine::Mask>("Mask").Field("showMaskGraphic", &engine::Mask::showMaskGraphic);
   if (!registry.Has("RawImage"))
-    registry.Register<engine::RawImage>("RawImage")
+    registry
+        .Register<engine::RawImage>("RawImage")
         // A texture of the catalogue by its name ("mapbg").
-        .Setter("texture", [](engine::RawImage& g, const nlohmann::json& j) {
-          if (!j.is_string() || !ResMgr::InstanceIfAlive()) return false;
-          std::shared_ptr<engine::Texture2D> texture = ResMgr::InstanceIfAlive()->GetTextureByName(j.get<std::string>());
-          if (!texture) return false;
-          g.SetTexture(texture);
-          return true;
-        })
+        .Setter("texture",
+                [](engine::RawImage& g, const nlohmann::json& j) {
+                  if (!j.is_string() || !ResMgr::InstanceIfAlive()) return false;
+                  std::shared_ptr<engine::Texture2D> texture = ResMgr::InstanceIfAlive()->GetTextureByName(j.get<std::string>());
+                  if (!texture) return false;
+                  g.SetTexture(texture);
+                  return true;
+                })
         .Field("raycastTarget", &engine::Graphic::raycastTarget);
   if (!registry.Has("Text"))
     registry.Register<engine::Text>("Text")
