@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git python3
+  build-essential cmake ninja-build pkg-config git python3 mold
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libasound2-dev
   libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles2
   libglm-dev
