@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kShadowUnit = 15;
 constexpr int kUploadUnit = 14;  // where textures upload, never sampled by a material
-constexpr int kInstanceProperties = 7;
-constexpr int kInstanceFloats = 16 + 4 * kInstanceProperties;  // model matrix, then the per-instance vec4s
+constexpr int kInstancePropertyCount = 7;
+constexpr int kInstanceFloats = 16 + 4 * kInstancePropertyCount;  // model matrix, then the per-instance vec4s
 
 bool EndsWith(const std::string& s, const char* suffix) {
   size_t n = std::strlen(suffix);
@@ -180,7 +180,7 @@ void RenderContext::WarmDraw(Program& p, const Shader& shader) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
     // The shadow pass feeds the model matrix only; the main pass every instance property too.
-    const GLuint attributes = depthPass ? 4 : GLuint(4 + kInstanceProperties);
+    const GLuint attributes = depthPass ? 4 : GLuint(4 + kInstancePropertyCount);
     const GLsizei stride = GLsizei((depthPass ? 16 : kInstanceFloats) * sizeof(float));
     for (GLuint a = 0; a < attributes; ++a) {
       glEnableVertexAttribArray(4 + a);
@@ -666,19 +666,19 @@ void RenderContext::DrawInstanced(Program& p, const RenderCommand* first, size_t
   Mesh::Range r = mesh->SubmeshRange(first->submesh);
   if (r.count == 0) return;
   const Shader* shader = first->drawShader();
-  static_assert(kInstanceProperties <= Material::kInstanceSlots);
+  static_assert(kInstancePropertyCount <= Material::kInstanceSlots);
   instanceData_.resize(count * kInstanceFloats);
   float* out = instanceData_.data();
   for (size_t k = 0; k < count; ++k, out += kInstanceFloats) {
     const RenderCommand& c = first[k];
     std::memcpy(out, glm::value_ptr(c.model), 16 * sizeof(float));
-    std::memcpy(out + 16, c.material->InstanceValues(*shader, p.instanceFallbacks), kInstanceProperties * 4 * sizeof(float));
+    std::memcpy(out + 16, c.material->InstanceValues(*shader, p.instanceFallbacks), kInstancePropertyCount * 4 * sizeof(float));
   }
   if (!instanceVbo_.valid()) instanceVbo_ = gl::MakeBuffer();
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
   const GLsizei stride = kInstanceFloats * sizeof(float);
-  for (GLuint a = 0; a < GLuint(4 + kInstanceProperties); ++a) {
+  for (GLuint a = 0; a < GLuint(4 + kInstancePropertyCount); ++a) {
     glEnableVertexAttribArray(4 + a);
     glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uintptr_t(a) * 4 * sizeof(float)));
     glVertexAttribDivisor(4 + a, 1);
@@ -686,7 +686,7 @@ void RenderContext::DrawInstanced(Program& p, const RenderCommand* first, size_t
   glDrawElementsInstanced(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(uintptr_t(r.first) * sizeof(uint32_t)), GLsizei(count));
   // The mesh's vertex array is shared with plain draws: leave its instance attributes off.
-  for (GLuint a = 0; a < GLuint(4 + kInstanceProperties); ++a) {
+  for (GLuint a = 0; a < GLuint(4 + kInstancePropertyCount); ++a) {
     glVertexAttribDivisor(4 + a, 0);
     glDisableVertexAttribArray(4 + a);
   }

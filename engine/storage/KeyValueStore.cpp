@@ -22,7 +22,7 @@ constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 void Log(LogLevel level, const std::string& msg) { Logger::Write(level, "KeyValueStore: " + msg); }
 
@@ -39,10 +39,10 @@ bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE
 // Runs `sql`, retrying while another connection keeps the file locked, until `deadline`. The
 // connection's busy handler already waits on most locks; this covers the ones SQLite reports at
 // once (a lock held across a journal-mode change, a transaction that would deadlock).
-int Run(sqlite3* db, const char* sql, Clock::time_point deadline) {
+int Run(sqlite3* db, const char* sql, SteadyClock::time_point deadline) {
   for (;;) {
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (!IsBusy(rc) || Clock::now() >= deadline) return rc;
+    if (!IsBusy(rc) || SteadyClock::now() >= deadline) return rc;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
@@ -331,7 +331,7 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const std::string& path, int busyW
   db_ = db;
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, busyWaitMs);
-  Attempt a = Check(Clock::now() + std::chrono::milliseconds(busyWaitMs));
+  Attempt a = Check(SteadyClock::now() + std::chrono::milliseconds(busyWaitMs));
   if (a.outcome == Outcome::Ok) a = Load();
   if (a.outcome == Outcome::Ok && sqlite3_db_readonly(db_, "main") == 1) a = {Outcome::ReadOnly, "the file is read-only"};
   if (a.outcome == Outcome::Ok && !PrepareStatements()) a = {Outcome::Failed, sqlite3_errmsg(db_)};
@@ -339,7 +339,7 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const std::string& path, int busyW
   return a;
 }
 
-KeyValueStore::Attempt KeyValueStore::Check(Clock::time_point deadline) {
+KeyValueStore::Attempt KeyValueStore::Check(SteadyClock::time_point deadline) {
   for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable}) {
     int rc = Run(db_, sql, deadline);
     if (rc != SQLITE_OK) return {Classify(rc), sqlite3_errmsg(db_)};
@@ -348,7 +348,7 @@ KeyValueStore::Attempt KeyValueStore::Check(Clock::time_point deadline) {
   int rc;
   for (;;) {
     rc = IntegrityCheck(db_, "PRAGMA integrity_check(1)", result);
-    if (!IsBusy(rc) || Clock::now() >= deadline) break;
+    if (!IsBusy(rc) || SteadyClock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   if (rc != SQLITE_OK) return {Classify(rc), sqlite3_errmsg(db_)};

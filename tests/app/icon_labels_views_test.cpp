@@ -34,7 +34,7 @@
 namespace {
 
 // The views that are not screens of their own (as the contact sheet leaves them out).
-const std::set<ViewId> kNotChecked = {ViewIds::None, ViewIds::Background, ViewIds::Game};
+const std::set<ViewId> kIconsNotChecked = {ViewIds::None, ViewIds::Background, ViewIds::Game};
 
 }  // namespace
 
@@ -61,7 +61,7 @@ TEST(IconLabelsOnViews, NoLabelOfAnOpenViewIsALoneSymbolStandingForAnIcon) {
   int checked = 0, labels = 0;
   std::vector<std::string> faults;
   for (ViewId id : ViewRegistry::ControllerOrder()) {
-    if (kNotChecked.count(id)) continue;
+    if (kIconsNotChecked.count(id)) continue;
     if (id != ViewIds::Main && !ui.OpenViewImmediate(id, {})) continue;
     h.Step(1, 0.5f);
     ViewControllerBase* ctrl = ui.GetController(id);

@@ -67,7 +67,7 @@ namespace {
 using K = PlayerDataKey;
 using PDS = PlayerDataStore;
 
-engine::DateTime Utc(int y, unsigned m, unsigned d, int hh) {
+engine::DateTime UtcAt(int y, unsigned m, unsigned d, int hh) {
   using namespace std::chrono;
   return sys_days(year(y) / month(m) / day(d)) + hours(hh);
 }
@@ -175,11 +175,11 @@ class RaceViewsPlay : public ::testing::Test {
 };
 
 TEST_F(RaceViewsPlay, TheSkyInvitationJoinsOverHttpAndTheRaceViewPollsAtMostEveryThirtySeconds) {
-  const engine::DateTime friday = Utc(2024, 1, 12, 10);  // an even week's Friday
+  const engine::DateTime friday = UtcAt(2024, 1, 12, 10);  // an even week's Friday
   Boot(friday);
   PDS::SetInt(K::SkyRaceActivityState, 1);
-  PDS::SetDateTime(K::SkyRaceActivityStartTime, Utc(2024, 1, 12, 8));
-  PDS::SetDateTime(K::SkyRaceActivityEndTime, Utc(2024, 1, 15, 8));
+  PDS::SetDateTime(K::SkyRaceActivityStartTime, UtcAt(2024, 1, 12, 8));
+  PDS::SetDateTime(K::SkyRaceActivityEndTime, UtcAt(2024, 1, 15, 8));
 
   ASSERT_TRUE(ui().OpenView(ViewIds::SkyRace, {}));
   ASSERT_TRUE(WaitOpen(ViewIds::SkyRace));
@@ -215,12 +215,12 @@ TEST_F(RaceViewsPlay, TheSkyInvitationJoinsOverHttpAndTheRaceViewPollsAtMostEver
 }
 
 TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckInBetween) {
-  const engine::DateTime monday = Utc(2024, 1, 8, 10);
+  const engine::DateTime monday = UtcAt(2024, 1, 8, 10);
   Boot(monday);
   // A fresh race (the state TryStart writes).
   PDS::SetInt(K::CupActivityState, 1);
-  PDS::SetDateTime(K::CupActivityStartTime, Utc(2024, 1, 8, 8));
-  PDS::SetDateTime(K::CupActivityEndTime, Utc(2024, 1, 10, 8));
+  PDS::SetDateTime(K::CupActivityStartTime, UtcAt(2024, 1, 8, 8));
+  PDS::SetDateTime(K::CupActivityEndTime, UtcAt(2024, 1, 10, 8));
   PDS::SetInt(K::CupCnt, 0);
   PDS::SetBool(K::HasTryJoinCupRace, false);
   PDS::SetInt(K::CupMultipleIndex, 0);
@@ -280,7 +280,7 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   h->Step(60);
 
   // The server's clock past the end; the clock check fails: no buttons, the race stays expired.
-  const engine::DateTime after = Utc(2024, 1, 10, 9);
+  const engine::DateTime after = UtcAt(2024, 1, 10, 9);
   server.SetServerTime(Ms(after));
   h->clock().SetUtcNow(after);
   ASSERT_TRUE(cup.IsExpired());
@@ -321,11 +321,11 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
 }
 
 TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
-  Boot(Utc(2024, 1, 12, 10));
+  Boot(UtcAt(2024, 1, 12, 10));
   SkyRaceMgr& sky = SkyRaceMgr::Instance();
   PDS::SetInt(K::SkyRaceActivityState, 1);
-  PDS::SetDateTime(K::SkyRaceActivityStartTime, Utc(2024, 1, 12, 8));
-  PDS::SetDateTime(K::SkyRaceActivityEndTime, Utc(2024, 1, 15, 8));
+  PDS::SetDateTime(K::SkyRaceActivityStartTime, UtcAt(2024, 1, 12, 8));
+  PDS::SetDateTime(K::SkyRaceActivityEndTime, UtcAt(2024, 1, 15, 8));
   PDS::SetInt(K::SkyRaceCnt, 13);  // level 1 brings 14, level 2 the finish line
   FrameTask::Start(sky.JoinTask(false), true);
   ASSERT_TRUE(h->StepUntil([&] { return sky.HasGroupId(); }, 60 * 20));
@@ -334,7 +334,7 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
     server.SeedGroupMember(
         group, id,
         nlohmann::json{
-            {"Name", id}, {"SkyRaceCnt", count}, {"SkyRaceTime", VelmoraDefine::VelmoraData::Dt2Str(Utc(2024, 1, 12, 9))}}
+            {"Name", id}, {"SkyRaceCnt", count}, {"SkyRaceTime", VelmoraDefine::VelmoraData::Dt2Str(UtcAt(2024, 1, 12, 9))}}
             .dump());
   };
   rival("first", 15);
@@ -432,7 +432,7 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
 }
 
 TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
-  Boot(Utc(2024, 4, 20, 12));
+  Boot(UtcAt(2024, 4, 20, 12));
   GameController& gc = GameController::Instance();
   {
     testplay::ScriptedPlayer player(*h, gc);
@@ -487,7 +487,7 @@ TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
   ASSERT_TRUE(SettleHome());
 
   // After the cycle's end, offline: no buttons, the message, the cycle kept.
-  const engine::DateTime after = Utc(2024, 5, 2, 9);
+  const engine::DateTime after = UtcAt(2024, 5, 2, 9);
   server.SetServerTime(Ms(after));
   h->clock().SetUtcNow(after);
   ASSERT_TRUE(graduate.IsExpired());

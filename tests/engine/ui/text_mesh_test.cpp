@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kW = 200, kH = 150;
+constexpr int kMeshW = 200, kMeshH = 150;
 
 int BrightPixels(const engine::testing::Harness& h, int x0, int y0, int x1, int y1) {
   int n = 0;
@@ -27,7 +27,7 @@ int BrightPixels(const engine::testing::Harness& h, int x0, int y0, int x1, int 
 }  // namespace
 
 TEST(TextMeshRender, GlyphsDrawCentredOnTheObjectInThe3DPass) {
-  engine::testing::Harness h(engine::testing::HarnessOptions{.graphics = true, .width = kW, .height = kH});
+  engine::testing::Harness h(engine::testing::HarnessOptions{.graphics = true, .width = kMeshW, .height = kMeshH});
   ASSERT_TRUE(h.hasGraphics()) << "no offscreen GL context";
   auto* camGo = GameObject::Create("Camera");
   camGo->transform().SetPosition({0, 0, -10});
@@ -45,15 +45,15 @@ TEST(TextMeshRender, GlyphsDrawCentredOnTheObjectInThe3DPass) {
   h.CapturePng(GAME_BINARY_DIR "/test-artifacts/text_mesh.png");
   // The label sits left of the centre: bright glyph pixels there, none on the right half.
   glm::vec3 s = cam->WorldToScreenPoint({-3.f, 0, 0});
-  const int cx = static_cast<int>(s.x), cy = kH - static_cast<int>(s.y);
+  const int cx = static_cast<int>(s.x), cy = kMeshH - static_cast<int>(s.y);
   EXPECT_GT(BrightPixels(h, cx - 25, cy - 15, cx + 25, cy + 15), 40);
-  EXPECT_EQ(BrightPixels(h, kW / 2 + 10, 0, kW, kH), 0);
+  EXPECT_EQ(BrightPixels(h, kMeshW / 2 + 10, 0, kMeshW, kMeshH), 0);
   ASSERT_EQ(text->layout().glyphs.size(), 2u);
 
   // A new text draws in place of the old; an empty one draws nothing.
   text->SetText("");
   h.Step();
-  EXPECT_EQ(BrightPixels(h, 0, 0, kW, kH), 0);
+  EXPECT_EQ(BrightPixels(h, 0, 0, kMeshW, kMeshH), 0);
   text->SetText("文字");
   h.Step();
   EXPECT_GT(BrightPixels(h, cx - 30, cy - 20, cx + 30, cy + 20), 20);

@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-struct World {
+struct ToggleWorld {
   engine::testing::Harness h;
   GameObject* canvas = UISystem::CreateRootCanvas("Canvas");
   engine::testing::Harness* hp = &h;
@@ -42,28 +42,28 @@ struct World {
 }  // namespace
 
 TEST(UIToggle, ATapFlipsItTheMarkFollowsAndListenersHearOnlyChanges) {
-  World w;
+  ToggleWorld w;
   Toggle* t = w.MakeToggle("T", {0, 0});
   std::vector<bool> heard;
   t->onValueChanged.Add([&](bool on) { heard.push_back(on); });
   w.h.Step();
   EXPECT_FALSE(t->graphic->gameObject()->activeSelf()) << "off at first: no mark";
-  uitest::Tap(World::P(0, 0), w.step);
+  uitest::Tap(ToggleWorld::P(0, 0), w.step);
   EXPECT_TRUE(t->isOn());
   EXPECT_TRUE(t->graphic->gameObject()->activeSelf());
-  uitest::Tap(World::P(0, 0), w.step);
+  uitest::Tap(ToggleWorld::P(0, 0), w.step);
   EXPECT_FALSE(t->isOn());
   t->SetIsOn(false);  // no change: no call
   t->SetIsOnWithoutNotify(true);
   EXPECT_TRUE(t->graphic->gameObject()->activeSelf());
   t->interactable = false;
-  uitest::Tap(World::P(0, 0), w.step);
+  uitest::Tap(ToggleWorld::P(0, 0), w.step);
   EXPECT_TRUE(t->isOn()) << "a toggle that is not interactable ignores taps";
   EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 TEST(UIToggle, AGroupKeepsOneOnUnlessItAllowsSwitchingOff) {
-  World w;
+  ToggleWorld w;
   auto* group = w.canvas->AddComponent<ToggleGroup>();
   Toggle* a = w.MakeToggle("A", {-200, 0});
   Toggle* b = w.MakeToggle("B", {200, 0});
@@ -71,14 +71,14 @@ TEST(UIToggle, AGroupKeepsOneOnUnlessItAllowsSwitchingOff) {
   b->SetGroup(group);
   a->SetIsOn(true);
   w.h.Step();
-  uitest::Tap(World::P(200, 0), w.step);
+  uitest::Tap(ToggleWorld::P(200, 0), w.step);
   EXPECT_TRUE(b->isOn());
   EXPECT_FALSE(a->isOn()) << "turning one on turns the other off";
   EXPECT_EQ(group->ActiveToggle(), b);
-  uitest::Tap(World::P(200, 0), w.step);
+  uitest::Tap(ToggleWorld::P(200, 0), w.step);
   EXPECT_TRUE(b->isOn()) << "the last one on stays on";
   group->allowSwitchOff = true;
-  uitest::Tap(World::P(200, 0), w.step);
+  uitest::Tap(ToggleWorld::P(200, 0), w.step);
   EXPECT_EQ(group->ActiveToggle(), nullptr);
   // A toggle destroyed before its group leaves it.
   GameObject::Destroy(a->gameObject());
@@ -87,7 +87,7 @@ TEST(UIToggle, AGroupKeepsOneOnUnlessItAllowsSwitchingOff) {
 }
 
 TEST(UISlider, APressOrDragSetsTheValueFromThePointerClampedAndRounded) {
-  World w;
+  ToggleWorld w;
   RectTransform* track = w.Box("S", {0, 0}, {400, 40});
   auto* s = track->gameObject()->AddComponent<Slider>();
   RectTransform* fill = w.Box("Fill", {0, 0}, {0, 0}, track->gameObject());
@@ -101,17 +101,17 @@ TEST(UISlider, APressOrDragSetsTheValueFromThePointerClampedAndRounded) {
   s->onValueChanged.Add([&](float v) { heard.push_back(v); });
   w.h.Step();
 
-  uitest::Tap(World::P(100, 0), w.step);  // three quarters along the track
+  uitest::Tap(ToggleWorld::P(100, 0), w.step);  // three quarters along the track
   EXPECT_FLOAT_EQ(s->value(), 7.5f);
   EXPECT_FLOAT_EQ(fill->anchorMax().x, 0.75f);
   EXPECT_FLOAT_EQ(handle->anchorMin().x, 0.75f);
 
   s->wholeNumbers = true;
-  uitest::Press(World::P(-200, 0), w.step);
-  uitest::MoveTo(World::P(-118, 0), w.step);  // 0.205 along: rounds to 2
+  uitest::Press(ToggleWorld::P(-200, 0), w.step);
+  uitest::MoveTo(ToggleWorld::P(-118, 0), w.step);  // 0.205 along: rounds to 2
   EXPECT_FLOAT_EQ(s->value(), 2.f);
-  uitest::MoveTo(World::P(900, 0), w.step);  // past the end
-  uitest::Release(World::P(900, 0), w.step);
+  uitest::MoveTo(ToggleWorld::P(900, 0), w.step);  // past the end
+  uitest::Release(ToggleWorld::P(900, 0), w.step);
   EXPECT_FLOAT_EQ(s->value(), 10.f);
 
   s->SetValue(std::numeric_limits<float>::quiet_NaN());

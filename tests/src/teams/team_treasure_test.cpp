@@ -7,7 +7,7 @@
 namespace teamstest {
 namespace {
 
-using S = TeamTreasureStatus;
+using TS = TeamTreasureStatus;
 
 class TreasureTest : public TeamsTest {
  protected:
@@ -78,16 +78,16 @@ TEST_F(TreasureTest, StatusAndJoinStatus) {
     std::string team;
     std::optional<VelmoraDefine::UserTeamData> flags;
     bool claimed;
-    S status, join;
+    TS status, join;
   } cases[] = {
-      {true, false, "t", Flags(false, false, false, true, false), false, S::NotOpen, S::NotOpen},
-      {false, false, "t", Flags(false, false, false, true, false), false, S::OK, S::NotOpen},
-      {false, true, "", Flags(false, false, false, true, false), false, S::NoTeam, S::NoTeam},
-      {false, true, "t", std::nullopt, false, S::Unknown, S::Unknown},
-      {true, true, "t", Flags(false, false, false, false, false), false, S::NotOpen, S::NotOpen},
-      {true, true, "t", Flags(false, false, false, true, true), false, S::OK, S::OK},
-      {true, true, "t", Flags(false, false, false, true, true), true, S::OK, S::Ban},
-      {true, true, "t", Flags(false, false, false, true, false), true, S::OK, S::OK},
+      {true, false, "t", Flags(false, false, false, true, false), false, TS::NotOpen, TS::NotOpen},
+      {false, false, "t", Flags(false, false, false, true, false), false, TS::OK, TS::NotOpen},
+      {false, true, "", Flags(false, false, false, true, false), false, TS::NoTeam, TS::NoTeam},
+      {false, true, "t", std::nullopt, false, TS::Unknown, TS::Unknown},
+      {true, true, "t", Flags(false, false, false, false, false), false, TS::NotOpen, TS::NotOpen},
+      {true, true, "t", Flags(false, false, false, true, true), false, TS::OK, TS::OK},
+      {true, true, "t", Flags(false, false, false, true, true), true, TS::OK, TS::Ban},
+      {true, true, "t", Flags(false, false, false, true, false), true, TS::OK, TS::OK},
   };
   clock().SetUtcNow(Utc(2024, 1, 16, 12, 0, 0));
   PDS::SetDateTime(K::TeamTreasureActivityEndTime, Utc(2024, 1, 19, 8, 0, 0));
@@ -104,7 +104,7 @@ TEST_F(TreasureTest, StatusAndJoinStatus) {
   }
   PDS::SetInt(K::TeamTreasureActivityState, 1);
   clock().SetUtcNow(Utc(2024, 1, 19, 8, 0, 0));
-  EXPECT_EQ(treasure().GetTreasureStatus(true), S::NotOpen) << "expired";
+  EXPECT_EQ(treasure().GetTreasureStatus(true), TS::NotOpen) << "expired";
 }
 
 TEST_F(TreasureTest, ThresholdsAndCoinsComeFromTheTeamLevelsEntry) {
