@@ -34,9 +34,10 @@ COSTS = build/test/Testing/Temporary/CTestCostData.txt
 # of wall time against 6 s, the threads' start costing more than they draw. So no rasteriser
 # threads: each test is one core. 4, 8, 12 and 15 copies at once of the same program each took
 # 5.9 s of the batch's time: on a busy machine more jobs only take more of it, but on an idle one
-# (CI) the run is bound by its processor time. The shards' times in tests/ctest_costs.txt add up to
-# some 2040 s, the longest 125 s: at 8 jobs the run takes at least 255 s, at 11 some 185 s, and only
-# from 16 would the longest shard bound it. 11 tests and the fuzz build's 4 jobs (below) fill the
+# (CI) the run is bound by its processor time. The shards' times in tests/ctest_costs.txt (taken in
+# a fresh clone's `make test`, beside the fuzz build, load ~15) add up to some 3580 s, the longest
+# 170 s: at 8 jobs the run takes at least 450 s, at 11 some 325 s, and only from 21 would the
+# longest shard bound it. 11 tests and the fuzz build's 4 jobs (below) fill the
 # 15 cores while both run; on a shared machine, `make test CTEST_JOBS=8` leaves room for others.
 CTEST_JOBS ?= 11
 LP_NUM_THREADS ?= 0
