@@ -70,7 +70,7 @@ struct ServiceState {
   std::mutex customKeysMutex;  // the crash-report keys' file
 };
 
-ServiceState& State() { return PlatformContext::Current().Get<ServiceState>(); }
+ServiceState& FirebaseState() { return PlatformContext::Current().Get<ServiceState>(); }
 
 std::string ActivatedPath() { return PlatformDataPath(PlatformSettings::Get().remoteConfig.activatedFile); }
 
@@ -121,7 +121,7 @@ void RemoteServices::CheckDependencies(std::function<void(DependencyStatus)> don
 
 void RemoteServices::SetDefaults(std::map<std::string, std::string> defaults, std::function<void()> done) {
   {
-    ServiceState& s = State();
+    ServiceState& s = FirebaseState();
     std::lock_guard lock(s.mutex);
     s.defaults = std::move(defaults);
     LoadActive(s);
@@ -130,7 +130,7 @@ void RemoteServices::SetDefaults(std::map<std::string, std::string> defaults, st
 }
 
 void RemoteServices::Fetch(int64_t cacheAgeSeconds, std::function<void(const FetchTask&)> done) {
-  ServiceState& s = State();
+  ServiceState& s = FirebaseState();
   FetchTask task;
   {
     std::lock_guard lock(s.mutex);
@@ -163,7 +163,7 @@ void RemoteServices::Fetch(int64_t cacheAgeSeconds, std::function<void(const Fet
 }
 
 void RemoteServices::Activate(std::function<void(bool)> done) {
-  ServiceState& s = State();
+  ServiceState& s = FirebaseState();
   bool changed = false;
   {
     std::lock_guard lock(s.mutex);
@@ -184,13 +184,13 @@ void RemoteServices::Activate(std::function<void(bool)> done) {
 }
 
 RemoteConfigInfo RemoteServices::Info() {
-  ServiceState& s = State();
+  ServiceState& s = FirebaseState();
   std::lock_guard lock(s.mutex);
   return s.info;
 }
 
 std::optional<std::string> RemoteServices::GetValue(const std::string& key) {
-  ServiceState& s = State();
+  ServiceState& s = FirebaseState();
   std::lock_guard lock(s.mutex);
   LoadActive(s);
   if (auto it = s.active.find(key); it != s.active.end()) return it->second;
@@ -211,7 +211,7 @@ void RemoteServices::SetUserProperty(const std::string& name, const std::string&
 }
 
 void RemoteServices::SetCustomKey(const std::string& key, const std::string& value) {
-  std::lock_guard lock(State().customKeysMutex);
+  std::lock_guard lock(FirebaseState().customKeysMutex);
   const fs::path path(PlatformDataPath(PlatformSettings::Get().crashKeysFile));
   nlohmann::json j = nlohmann::json::object();
   if (auto text = ReadText(path)) {

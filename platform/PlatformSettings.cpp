@@ -23,7 +23,7 @@ struct SettingsState {
   std::string lastDataDir;
 };
 
-SettingsState& State() { return PlatformContext::Current().Get<SettingsState>(); }
+SettingsState& PlatformSettingsState() { return PlatformContext::Current().Get<SettingsState>(); }
 
 void Error(const std::string& line) { engine::Logger::Write(engine::LogLevel::Error, "PlatformSettings: " + line); }
 
@@ -140,20 +140,20 @@ PlatformSettings PlatformSettings::Load(const std::string& assetsDir, const std:
 }
 
 const PlatformSettings& PlatformSettings::Get() {
-  SettingsState& s = State();
+  SettingsState& s = PlatformSettingsState();
   std::lock_guard lock(s.mutex);
   if (!s.current) s.current = Load(engine::Paths::AssetsDir(), engine::Paths::DataDir());
   return *s.current;
 }
 
 void PlatformSettings::Set(const PlatformSettings& settings) {
-  SettingsState& s = State();
+  SettingsState& s = PlatformSettingsState();
   std::lock_guard lock(s.mutex);
   s.current = settings;
 }
 
 void PlatformSettings::Reset() {
-  SettingsState& s = State();
+  SettingsState& s = PlatformSettingsState();
   std::lock_guard lock(s.mutex);
   s.current.reset();
 }
@@ -161,7 +161,7 @@ void PlatformSettings::Reset() {
 std::string PlatformDataPath(const std::string& relative) {
   // Threads other than the main one have no engine of their own: they write into the data folder
   // of the engine the main thread last used.
-  SettingsState& s = State();
+  SettingsState& s = PlatformSettingsState();
   std::string dir;
   if (engine::Engine::CurrentOrNull()) {
     dir = engine::Paths::DataDir();

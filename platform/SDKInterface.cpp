@@ -49,12 +49,14 @@ Facade* FindFacade() {
   return context ? context->Find<Facade>() : nullptr;
 }
 
-enum class Call { Track, Set, SetOnce };
+enum class TaCall { Track, Set, SetOnce };
 
 // One analytics call: fill under the lock, then hand on. A fill action or back end that throws is
 // logged and the call sends nothing; the caller never sees the exception.
-void Analytics(Call call, std::string_view eventName, const TaFiller& filler, engine::KeyValueStore* (*store)()) {
-  const char* what = call == Call::Track ? "SDKInterface.TrackTA" : call == Call::Set ? "SDKInterface.SetTa" : "SDKInterface.SetTAOnce";
+void Analytics(TaCall call, std::string_view eventName, const TaFiller& filler, engine::KeyValueStore* (*store)()) {
+  const char* what = call == TaCall::Track ? "SDKInterface.TrackTA"
+                     : call == TaCall::Set ? "SDKInterface.SetTa"
+                                           : "SDKInterface.SetTAOnce";
   try {
     Facade& f = F();
     std::lock_guard lock(f.analyticsLock);
@@ -62,7 +64,7 @@ void Analytics(Call call, std::string_view eventName, const TaFiller& filler, en
     f.lastMap.Clear();
     if (filler) filler(map);
     const bool phone = PlatformSettings::Get().IsPhonePlayer();
-    if (call == Call::Set) {
+    if (call == TaCall::Set) {
       if (map.Contains("u_online_times")) {
         PlatformLog::Error("重复属性 u_online_times");
       } else {
@@ -70,26 +72,26 @@ void Analytics(Call call, std::string_view eventName, const TaFiller& filler, en
         map.Add("u_online_times", s ? s->GetFloat("GameTime", 0.f) : 0.f);
       }
     }
-    if (call == Call::Track && phone) {
+    if (call == TaCall::Track && phone) {
       engine::KeyValueStore* s = store();
       map.Add("show_interstitial_level", s ? s->GetInt("LocalShowInterstitialLevel", 0) : 0);
       map.Add("victory_quit_level", s ? s->GetInt("LocalVictoryQuitLevel", 0) : 0);
     }
     f.lastMap = map;
     if (!phone) {
-      if (call == Call::Track)
+      if (call == TaCall::Track)
         PlatformLog::Info("SDKInterface.TrackTA, name:" + std::string(eventName) + "\n" + SDKInterface::FormatProperties(map));
       else
         PlatformLog::Info(std::string(what) + "\n" + SDKInterface::FormatProperties(map));
     }
-    AnalyticsRecord::Kind kind = call == Call::Track ? AnalyticsRecord::Kind::Track
-                                 : call == Call::Set ? AnalyticsRecord::Kind::Set
-                                                     : AnalyticsRecord::Kind::SetOnce;
+    AnalyticsRecord::Kind kind = call == TaCall::Track ? AnalyticsRecord::Kind::Track
+                                 : call == TaCall::Set ? AnalyticsRecord::Kind::Set
+                                                       : AnalyticsRecord::Kind::SetOnce;
     AnalyticsJournal::Add(AnalyticsRecord{kind, std::string(eventName), "", map});
     // The device's analytics plug-in keeps what is sent (on this build the local one in the data
     // folder; nothing leaves the machine).
-    if (call == Call::Track) AnalyticsBridge::TrackEvent(std::string(eventName), map);
-    else if (call == Call::Set) AnalyticsBridge::UserSet(map);
+    if (call == TaCall::Track) AnalyticsBridge::TrackEvent(std::string(eventName), map);
+    else if (call == TaCall::Set) AnalyticsBridge::UserSet(map);
     else AnalyticsBridge::UserSetOnce(map);
   } catch (const std::exception& e) {
     PlatformLog::Error(std::string(what) + " failed: " + e.what());
@@ -170,9 +172,11 @@ RemoteConfigConsumer::~RemoteConfigConsumer() {
 
 void SDKInterface::SetRemoteConfigConsumer(RemoteConfigConsumer* consumer) { F().consumer = consumer; }
 
-void SDKInterface::TrackTA(std::string_view eventName, const TaFiller& filler) { Analytics(Call::Track, eventName, filler, &Store); }
-void SDKInterface::SetTa(const TaFiller& filler) { Analytics(Call::Set, "", filler, &Store); }
-void SDKInterface::SetTAOnce(const TaFiller& filler) { Analytics(Call::SetOnce, "", filler, &Store); }
+void SDKInterface::TrackTA(std::string_view eventName, const TaFiller& filler) {
+  Analytics(TaCall::Track, eventName, filler, &Store);
+}
+void SDKInterface::SetTa(const TaFiller& filler) { Analytics(TaCall::Set, "", filler, &Store); }
+void SDKInterface::SetTAOnce(const TaFiller& filler) { Analytics(TaCall::SetOnce, "", filler, &Store); }
 
 std::string SDKInterface::FormatProperties(const TaProperties& properties) {
   std::string out;

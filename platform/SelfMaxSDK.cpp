@@ -24,8 +24,8 @@ struct WrapperState {
   float bannerHeight = 0.f;
 };
 
-WrapperState& State() { return PlatformContext::Current().Get<WrapperState>(); }
-engine::Ref<SelfMaxSDK>& Slot() { return State().instance; }
+WrapperState& SelfMaxState() { return PlatformContext::Current().Get<WrapperState>(); }
+engine::Ref<SelfMaxSDK>& Slot() { return SelfMaxState().instance; }
 
 SimulatedAdNetwork& Net() { return PlatformContext::Current().Get<SimulatedAdNetwork>(); }
 
@@ -58,7 +58,7 @@ void SelfMaxSDK::OnDestroy() {
   }
 }
 
-float& SelfMaxSDK::bannerHeight() { return State().bannerHeight; }
+float& SelfMaxSDK::bannerHeight() { return SelfMaxState().bannerHeight; }
 
 bool SelfMaxSDK::IsSupported() {
   const PlatformSettings& s = PlatformSettings::Get();

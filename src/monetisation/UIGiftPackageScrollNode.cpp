@@ -23,7 +23,7 @@
 
 namespace {
 
-engine::RectTransform* RectOf(engine::GameObject* go) { return go ? go->GetComponent<engine::RectTransform>() : nullptr; }
+engine::RectTransform* ScrollRectOf(engine::GameObject* go) { return go ? go->GetComponent<engine::RectTransform>() : nullptr; }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void UIGiftPackageScrollAward::SetAward(const PropConfig& award) {
   if (auto* count = binder.Get<engine::RichText>(kCount)) count->SetText(AmountText(award));
 }
 
-engine::RectTransform* UIGiftPackageScrollAward::GetRect() { return RectOf(gameObject()); }
+engine::RectTransform* UIGiftPackageScrollAward::GetRect() { return ScrollRectOf(gameObject()); }
 
 // ---- page ----
 
@@ -55,7 +55,7 @@ void UIGiftPackageScrollNode::BindChildren() {
   binder.Object(kFlag);
 }
 
-engine::RectTransform* UIGiftPackageScrollNode::GetRect() { return RectOf(gameObject()); }
+engine::RectTransform* UIGiftPackageScrollNode::GetRect() { return ScrollRectOf(gameObject()); }
 
 glm::vec2 UIGiftPackageScrollNode::CellCentre(int i, int n) {
   const float c = CellSize.x, cy = CellSize.y, g = CellGap.x, gy = CellGap.y;

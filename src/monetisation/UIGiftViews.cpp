@@ -24,13 +24,13 @@
 
 namespace {
 
-void ButtonSound() { SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f); }
+void GiftButtonSound() { SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f); }
 
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
+void GiftOnClick(engine::GameObject* go, std::function<void()> fn) {
   if (ZEventListener* l = ZEventListener::Get(go)) l->OnClick = std::move(fn);
 }
 
-engine::RectTransform* RectOf(engine::GameObject* go) { return go ? go->GetComponent<engine::RectTransform>() : nullptr; }
+engine::RectTransform* GiftRectOf(engine::GameObject* go) { return go ? go->GetComponent<engine::RectTransform>() : nullptr; }
 
 // Listens to OnPaySuccess for `owner` while on; `react` gets the product and the seller.
 template <class T>
@@ -53,31 +53,33 @@ void UINewbieGiftView::OnInit() {
     icon->SetSprite(GameUtil::GetItemIconSprite(ItemId::Coin));
   const std::vector<PropConfig> props = row_.props.value_or(std::vector<PropConfig>{});
   const std::vector<PropConfig> timed = row_.timedItems.value_or(std::vector<PropConfig>{});
-  auto grid = [this](const char* path, const std::vector<PropConfig>& list, std::vector<engine::Ref<UIShopGiftAwardWidget>>& widgets) {
-    engine::RectTransform* box = RectOf(BindObject(path));
+  auto grid = [this](const char* path, const std::vector<PropConfig>& list,
+                     std::vector<engine::Ref<UIShopGiftAwardWidget>>& widgets) {
+    engine::RectTransform* box = GiftRectOf(BindObject(path));
     if (box) LayoutAwardGrid(box, list, kAwardTemplate, widgets, box->rect().size(), cellSize_);
   };
   grid(kProps, props, props_);
   grid(kTimed, timed, timed_);
   if (auto* d = Bind<engine::RichText>(kDuration))
     d->SetText(timed.empty() ? std::string() : levels::PropConfig(timed.back().Type, timed.back().Count).GetAmountText());
-  OnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewIds::NewbieGift); });
-  OnClick(BindObject(kClose), [] {
-    ButtonSound();
+  GiftOnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewIds::NewbieGift); });
+  GiftOnClick(BindObject(kClose), [] {
+    GiftButtonSound();
     UIMgr::Instance().CloseView(ViewIds::NewbieGift);
   });
   engine::Ref<UINewbieGiftView> self = ref<UINewbieGiftView>();
-  OnClick(BindObject(kPay), [self] {
-    ButtonSound();
-    if (UINewbieGiftView* v = self.GetAlive()) SDKInterface::BuyProduct(IapProductId::NewbieGift, PaySource::NewbieGift, v->seller_);
+  GiftOnClick(BindObject(kPay), [self] {
+    GiftButtonSound();
+    if (UINewbieGiftView* v = self.GetAlive())
+      SDKInterface::BuyProduct(IapProductId::NewbieGift, PaySource::NewbieGift, v->seller_);
   });
   Bind<engine::RichText>(kTitle);
   Bind<engine::RichText>(kOff);
   Bind<engine::RichText>(kPrice);
 }
 
-engine::Routine UINewbieGiftView::OpenAnimation() { co_yield GameUtil::PlayOpenAnimation(RectOf(BindObject(kPanel))); }
-engine::Routine UINewbieGiftView::CloseAnimation() { co_yield GameUtil::PlayCloseAnimation(RectOf(BindObject(kPanel))); }
+engine::Routine UINewbieGiftView::OpenAnimation() { co_yield GameUtil::PlayOpenAnimation(GiftRectOf(BindObject(kPanel))); }
+engine::Routine UINewbieGiftView::CloseAnimation() { co_yield GameUtil::PlayCloseAnimation(GiftRectOf(BindObject(kPanel))); }
 
 void UINewbieGiftView::OnOpen() {
   if (auto* price = Bind<engine::RichText>(kPrice)) price->SetText(CommodityInfoMgr::Instance().GetPriceText(IapProductId::NewbieGift));
@@ -115,17 +117,18 @@ void UIRemoveAdsAward::SetAward(const PropConfig& award) {
 
 void UIRemoveAdsView::OnInit() {
   seller_ = SDKInterface::NewSellerId();
-  OnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewIds::RemoveAds); });
-  OnClick(BindObject(kClose), [] {
-    ButtonSound();
+  GiftOnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewIds::RemoveAds); });
+  GiftOnClick(BindObject(kClose), [] {
+    GiftButtonSound();
     UIMgr::Instance().CloseView(ViewIds::RemoveAds);
   });
   engine::Ref<UIRemoveAdsView> self = ref<UIRemoveAdsView>();
-  OnClick(BindObject(kPay), [self] {
-    ButtonSound();
-    if (UIRemoveAdsView* v = self.GetAlive()) SDKInterface::BuyProduct(IapProductId::RemoveAdsAward, PaySource::RemoveAdsUI, v->seller_);
+  GiftOnClick(BindObject(kPay), [self] {
+    GiftButtonSound();
+    if (UIRemoveAdsView* v = self.GetAlive())
+      SDKInterface::BuyProduct(IapProductId::RemoveAdsAward, PaySource::RemoveAdsUI, v->seller_);
   });
-  GameUtil::AdjustPopupPanel(RectOf(BindObject(kFestival)));
+  GameUtil::AdjustPopupPanel(GiftRectOf(BindObject(kFestival)));
   const auto& awards = ShopCatalog::RemoveAdsAwards();
   const auto row = MakeAwardRow(BindObject(kAwards), "ui_remove_ads_award", awards.size());
   for (size_t i = 0; i < row.size(); ++i)
@@ -135,8 +138,8 @@ void UIRemoveAdsView::OnInit() {
   Bind<engine::RichText>(kPrice);
 }
 
-engine::Routine UIRemoveAdsView::OpenAnimation() { co_yield GameUtil::PlayOpenAnimation(RectOf(BindObject(kPanel))); }
-engine::Routine UIRemoveAdsView::CloseAnimation() { co_yield GameUtil::PlayCloseAnimation(RectOf(BindObject(kPanel))); }
+engine::Routine UIRemoveAdsView::OpenAnimation() { co_yield GameUtil::PlayOpenAnimation(GiftRectOf(BindObject(kPanel))); }
+engine::Routine UIRemoveAdsView::CloseAnimation() { co_yield GameUtil::PlayCloseAnimation(GiftRectOf(BindObject(kPanel))); }
 
 void UIRemoveAdsView::OnOpen() {
   if (auto* price = Bind<engine::RichText>(kPrice)) price->SetText(CommodityInfoMgr::Instance().GetPriceText(IapProductId::RemoveAdsAward));

@@ -61,16 +61,16 @@ using K = PlayerDataKey;
 using PDS = PlayerDataStore;
 using EmailType = VelmoraDefine::EmailType;
 
-void ButtonSound() { SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f); }
+void LivesButtonSound() { SoundMgr::Instance().PlaySound(AudioNames::SOUND_COMMON_BTN, 0.01f, 1.f); }
 
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
+void LivesOnClick(engine::GameObject* go, std::function<void()> fn) {
   if (ZEventListener* l = ZEventListener::Get(go)) l->OnClick = std::move(fn);
 }
 
-engine::RectTransform* RectOf(engine::GameObject* go) { return go ? go->GetComponent<engine::RectTransform>() : nullptr; }
-engine::RectTransform* RectOf(engine::Component* c) { return c ? RectOf(c->gameObject()) : nullptr; }
+engine::RectTransform* LivesRectOf(engine::GameObject* go) { return go ? go->GetComponent<engine::RectTransform>() : nullptr; }
+engine::RectTransform* LivesRectOf(engine::Component* c) { return c ? LivesRectOf(c->gameObject()) : nullptr; }
 
-void SetActive(engine::GameObject* go, bool on) {
+void LivesSetActive(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 
@@ -119,7 +119,7 @@ std::vector<PropConfig> UIPayLifeScrollNode::Contents() const {
   return list;
 }
 
-engine::RectTransform* UIPayLifeScrollNode::GetRect() { return RectOf(gameObject()); }
+engine::RectTransform* UIPayLifeScrollNode::GetRect() { return LivesRectOf(gameObject()); }
 
 void UIPayLifeScrollNode::Setup(UIHorizonScrollWidget* widget, DragHandler onStartDrag, DragHandler onDrag, DragHandler onStopDrag) {
   carousel_ = widget ? widget->ref<UIHorizonScrollWidget>() : engine::Ref<UIHorizonScrollWidget>();
@@ -137,8 +137,8 @@ void UIPayLifeScrollNode::Refresh() {
   if (auto* t = binder.Get<engine::RichText>(kCoins)) t->SetText(fmt::format("+{}", coins_));
   if (auto* t = binder.Get<engine::RichText>(kPrice)) t->SetText(CommodityInfoMgr::Instance().GetPriceText(product_));
   engine::Ref<UIPayLifeScrollNode> self = ref<UIPayLifeScrollNode>();
-  OnClick(binder.Object(kPay), [self] {
-    ButtonSound();
+  LivesOnClick(binder.Object(kPay), [self] {
+    LivesButtonSound();
     if (UIPayLifeScrollNode* n = self.GetAlive()) SDKInterface::BuyProduct(n->product_, PaySource::AddLife, n->seller_);
   });
 }
@@ -156,7 +156,7 @@ void UIPayLifeScrollNode::OnPaySuccess(int iapProductId, int seller) {
 void UIBuyLivesView::OnInit() {
   seller_ = SDKInterface::NewSellerId();
   GameUtil::RegisterInlineCoin();  // the refill label's inline coin
-  if (engine::RectTransform* buy = RectOf(BindObject(kBuy))) {
+  if (engine::RectTransform* buy = LivesRectOf(BindObject(kBuy))) {
     buyRect_ = buy->ref<engine::RectTransform>();
     buyPosition_ = buy->anchoredPosition();
   }
@@ -164,7 +164,7 @@ void UIBuyLivesView::OnInit() {
     if (auto* w = Instantiate<UIHorizonScrollWidget>(PrefabNames::UI_HORIZON_SCROLL_WIDGET, panel)) {
       w->Init(GetCanvas());
       // The carousel hangs below the panel.
-      if (engine::RectTransform* r = RectOf(w)) {
+      if (engine::RectTransform* r = LivesRectOf(w)) {
         r->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
         r->SetAnchoredPosition({0.f, -30.f});
       }
@@ -177,21 +177,21 @@ void UIBuyLivesView::OnInit() {
       if (UIBuyLivesView* v = self.GetAlive()) (v->*method)();
     };
   };
-  OnClick(BindObject(kClose), [self] {
-    ButtonSound();
+  LivesOnClick(BindObject(kClose), [self] {
+    LivesButtonSound();
     if (UIBuyLivesView* v = self.GetAlive()) v->CloseAndReturn();
   });
-  OnClick(BindObject(kBuy), call(&UIBuyLivesView::OnBuyClick));
-  OnClick(BindObject(kFree), call(&UIBuyLivesView::OnFreeClick));
-  OnClick(BindObject(kFreeLife), call(&UIBuyLivesView::OnFreeLifeClick));
-  GameUtil::AdjustPopupPanel(RectOf(BindObject(kFestival)));
+  LivesOnClick(BindObject(kBuy), call(&UIBuyLivesView::OnBuyClick));
+  LivesOnClick(BindObject(kFree), call(&UIBuyLivesView::OnFreeClick));
+  LivesOnClick(BindObject(kFreeLife), call(&UIBuyLivesView::OnFreeLifeClick));
+  GameUtil::AdjustPopupPanel(LivesRectOf(BindObject(kFestival)));
   BindObject(kBgClose);
   for (const char* p : {kTitle, kTime, kFull, kBuyText, kFreeText, kFreeLifeText, kFreeLifeHint}) Bind<engine::RichText>(p);
   Bind<engine::Text>(kLifeCount);
 }
 
-engine::Routine UIBuyLivesView::OpenAnimation() { co_yield GameUtil::PlayOpenAnimation(RectOf(BindObject(kPanel))); }
-engine::Routine UIBuyLivesView::CloseAnimation() { co_yield GameUtil::PlayCloseAnimation(RectOf(BindObject(kPanel))); }
+engine::Routine UIBuyLivesView::OpenAnimation() { co_yield GameUtil::PlayOpenAnimation(LivesRectOf(BindObject(kPanel))); }
+engine::Routine UIBuyLivesView::CloseAnimation() { co_yield GameUtil::PlayCloseAnimation(LivesRectOf(BindObject(kPanel))); }
 
 void UIBuyLivesView::OnRefresh() {
   LanguageMgr& lang = LanguageMgr::Instance();
@@ -221,8 +221,8 @@ void UIBuyLivesView::OnOpen() {
   if (auto* t = Bind<engine::RichText>(kFreeLifeHint)) t->SetText(std::to_string(mails));
   const bool ready = SDKInterface::IsRewardedReady(kPlacement);
   const bool freeLife = mails > 0, video = mails <= 0 && ready;
-  SetActive(BindObject(kFreeLife), freeLife);
-  SetActive(BindObject(kFree), video);
+  LivesSetActive(BindObject(kFreeLife), freeLife);
+  LivesSetActive(BindObject(kFree), video);
   if (engine::RectTransform* buy = buyRect_.GetAlive())
     buy->SetAnchoredPosition(freeLife || video ? buyPosition_ : glm::vec2(0.f, buyPosition_.y));
   RefreshLives();
@@ -247,10 +247,10 @@ void UIBuyLivesView::OnOpen() {
 }
 
 void UIBuyLivesView::PlacePanel() {
-  engine::RectTransform* panel = RectOf(BindObject(kPanel));
+  engine::RectTransform* panel = LivesRectOf(BindObject(kPanel));
   if (!panel) return;
   UIHorizonScrollWidget* c = carousel();
-  engine::RectTransform* r = RectOf(c);
+  engine::RectTransform* r = LivesRectOf(c);
   if (c && r && c->gameObject()->activeSelf())
     panel->SetAnchoredPosition({0.f, (r->size().y + 30.f) * 0.5f - 50.f});
   else
@@ -274,7 +274,7 @@ void UIBuyLivesView::RefreshLives() {
     t->gameObject()->SetActive(secs > 0.f);
     if (secs > 0.f) t->SetText(GameUtil::FormatMinSec(secs));
   }
-  SetActive(BindObject(kFull), secs <= 0.f);
+  LivesSetActive(BindObject(kFull), secs <= 0.f);
   if (auto* t = Bind<engine::Text>(kLifeCount)) t->SetText(std::to_string(UserDataMgr::GetItemCount(ItemId::Life)));
 }
 
@@ -289,7 +289,7 @@ void UIBuyLivesView::CloseAndReturn() {
 }
 
 void UIBuyLivesView::OnBuyClick() {
-  ButtonSound();
+  LivesButtonSound();
   const int max = GameUtil::GetMaxLives();
   const int lives = UserDataMgr::GetItemCount(ItemId::Life);
   if (lives >= max) return;
@@ -302,12 +302,12 @@ void UIBuyLivesView::OnBuyClick() {
 }
 
 void UIBuyLivesView::OnFreeClick() {
-  ButtonSound();
+  LivesButtonSound();
   if (SDKInterface::IsRewardedReady(kPlacement)) SDKInterface::PlayRewardedVideo(kPlacement);
 }
 
 void UIBuyLivesView::OnFreeLifeClick() {
-  ButtonSound();
+  LivesButtonSound();
   FrameTask::Start(FreeLifeTask(), false);
 }
 
@@ -394,22 +394,22 @@ void UIFreeLivesView::OnInit() {
     auto* scroll = UIUtil::GetOrAddComponent<engine::ScrollRect>(sr);
     scroll->horizontal = false;
     scroll->vertical = true;
-    scroll->content = engine::Ref<engine::RectTransform>(RectOf(BindObject(kContent)));
-    scroll->viewport = engine::Ref<engine::RectTransform>(RectOf(BindObject(kViewport)));
+    scroll->content = engine::Ref<engine::RectTransform>(LivesRectOf(BindObject(kContent)));
+    scroll->viewport = engine::Ref<engine::RectTransform>(LivesRectOf(BindObject(kViewport)));
   }
   if (engine::GameObject* viewport = BindObject(kViewport)) UIUtil::GetOrAddComponent<engine::RectMask2D>(viewport);
-  OnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewIds::FreeLives); });
-  OnClick(BindObject(kClose), [] {
-    ButtonSound();
+  LivesOnClick(BindObject(kBgClose), [] { UIMgr::Instance().CloseView(ViewIds::FreeLives); });
+  LivesOnClick(BindObject(kClose), [] {
+    LivesButtonSound();
     UIMgr::Instance().CloseView(ViewIds::FreeLives);
   });
-  GameUtil::AdjustPopupPanel(RectOf(BindObject(kFestival)));
+  GameUtil::AdjustPopupPanel(LivesRectOf(BindObject(kFestival)));
   for (const char* p : {kTitle, kTotalDesc, kTotal}) Bind<engine::RichText>(p);
   BindObject(kFlyLayer);
 }
 
-engine::Routine UIFreeLivesView::OpenAnimation() { co_yield GameUtil::PlayOpenAnimation(RectOf(BindObject(kPanel))); }
-engine::Routine UIFreeLivesView::CloseAnimation() { co_yield GameUtil::PlayCloseAnimation(RectOf(BindObject(kPanel))); }
+engine::Routine UIFreeLivesView::OpenAnimation() { co_yield GameUtil::PlayOpenAnimation(LivesRectOf(BindObject(kPanel))); }
+engine::Routine UIFreeLivesView::CloseAnimation() { co_yield GameUtil::PlayCloseAnimation(LivesRectOf(BindObject(kPanel))); }
 
 void UIFreeLivesView::OnRefresh() {
   LanguageMgr& lang = LanguageMgr::Instance();
@@ -436,7 +436,7 @@ void UIFreeLivesView::RefreshRows() {
     rows_.push_back(row->ref<UIFreeLifeNode>());
   }
   const float step = rowSize_.y + kRowGap;
-  if (engine::RectTransform* c = RectOf(content)) c->SetSizeDelta({c->sizeDelta().x, static_cast<float>(n) * step + 20.f});
+  if (engine::RectTransform* c = LivesRectOf(content)) c->SetSizeDelta({c->sizeDelta().x, static_cast<float>(n) * step + 20.f});
   engine::Ref<UIFreeLivesView> self = ref<UIFreeLivesView>();
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
     UIFreeLifeNode* row = rows_[static_cast<size_t>(i)].GetAlive();
@@ -448,10 +448,10 @@ void UIFreeLivesView::RefreshRows() {
     const VelmoraDefine::EmailData& mail = mails[static_cast<size_t>(i)];
     if (auto* t = row->binder.Get<engine::RichText>(UIFreeLifeNode::kSender))
       t->SetText(mail.TeamGiveLifeData ? mail.TeamGiveLifeData->nickname : std::string());
-    OnClick(row->binder.Object(UIFreeLifeNode::kAdd), [self, i] {
+    LivesOnClick(row->binder.Object(UIFreeLifeNode::kAdd), [self, i] {
       if (UIFreeLivesView* v = self.GetAlive()) v->Claim(i);
     });
-    if (engine::RectTransform* r = RectOf(row)) r->SetAnchoredPosition({0.f, -(step * static_cast<float>(i) + 10.f)});
+    if (engine::RectTransform* r = LivesRectOf(row)) r->SetAnchoredPosition({0.f, -(step * static_cast<float>(i) + 10.f)});
     row->gameObject()->SetActive(true);
   }
 }
@@ -486,7 +486,7 @@ std::optional<UIFreeLivesView::LifeTarget> UIFreeLivesView::_getLifePosAndScale(
     IMainPage* home = main->GetPage(IMainView::kHomePage);
     ITopWidget* bar = home ? home->GetTopWidget() : nullptr;
     engine::GameObject* icon = bar ? bar->GetLifeIcon() : nullptr;
-    engine::RectTransform* r = RectOf(icon);
+    engine::RectTransform* r = LivesRectOf(icon);
     if (!r || !icon->activeInHierarchy()) return std::nullopt;
     const glm::vec3 scale = GameUtil::GetScaleUpTo(r, nullptr);
     engine::Canvas* canvas = GetCanvas();
@@ -525,7 +525,7 @@ engine::Routine UIFreeLivesView::FlyHeart(engine::Ref<UIFreeLifeNode> row) {
   auto credit = [] { UserDataMgr::AddItem(ItemId::Life, 1, ItemChangeReason::TeamGiveLife); };
   UIFreeLifeNode* node = row.GetAlive();
   engine::RectTransform* from = node ? node->binder.Rect(UIFreeLifeNode::kHeart) : nullptr;
-  engine::RectTransform* layer = RectOf(BindObject(kFlyLayer));
+  engine::RectTransform* layer = LivesRectOf(BindObject(kFlyLayer));
   const std::optional<LifeTarget> target = _getLifePosAndScale();
   if (!from || !layer || !target) {
     credit();
@@ -545,7 +545,7 @@ engine::Routine UIFreeLivesView::FlyHeart(engine::Ref<UIFreeLifeNode> row) {
   engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(layer, target->screenPoint, cam, end);
   engine::Ref<UIFreeLivesView> self = ref<UIFreeLivesView>();
   engine::GameObject* heart = TakeHeart();
-  engine::RectTransform* hr = RectOf(heart);
+  engine::RectTransform* hr = LivesRectOf(heart);
   if (!hr) {
     credit();
     co_return;

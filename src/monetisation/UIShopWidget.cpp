@@ -34,10 +34,10 @@
 
 namespace {
 
-engine::RectTransform* RectOf(engine::GameObject* go) { return go ? go->GetComponent<engine::RectTransform>() : nullptr; }
-engine::RectTransform* RectOf(engine::Component* c) { return c ? RectOf(c->gameObject()) : nullptr; }
+engine::RectTransform* ShopRectOf(engine::GameObject* go) { return go ? go->GetComponent<engine::RectTransform>() : nullptr; }
+engine::RectTransform* ShopRectOf(engine::Component* c) { return c ? ShopRectOf(c->gameObject()) : nullptr; }
 
-engine::GameObject* Make(PrefabName name, engine::GameObject* parent) {
+engine::GameObject* MakeShopNode(PrefabName name, engine::GameObject* parent) {
   std::shared_ptr<PrefabTemplate> prefab = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetPrefab(name) : nullptr;
   if (!prefab) {
     Log::ErrorFormat("UIShopWidget: no template {0}", static_cast<int>(name));
@@ -90,8 +90,8 @@ void UIShopWidget::Init(engine::Canvas* canvas, ITopWidget*, DragCallback startD
     auto* scroll = UIUtil::GetOrAddComponent<engine::ScrollRect>(sr);
     scroll->horizontal = false;
     scroll->vertical = true;
-    scroll->content = engine::Ref<engine::RectTransform>(RectOf(binder.Object(kContent)));
-    scroll->viewport = engine::Ref<engine::RectTransform>(RectOf(binder.Object(kViewport)));
+    scroll->content = engine::Ref<engine::RectTransform>(ShopRectOf(binder.Object(kContent)));
+    scroll->viewport = engine::Ref<engine::RectTransform>(ShopRectOf(binder.Object(kViewport)));
     scroll_ = scroll->ref<engine::ScrollRect>();
   }
   if (engine::GameObject* area = binder.Object(kDragArea)) {
@@ -119,7 +119,7 @@ void UIShopWidget::BuildNodes() {
     const PrefabName prefab = coins                                     ? PrefabNames::UI_SHOP_COIN_NODE_WIDGET
                               : row.product == IapProductId::NewbieGift ? PrefabNames::UI_SHOP_GIFT_NODE_PURPLE
                                                                         : PrefabNames::UI_SHOP_GIFT_NODE_WIDGET;
-    engine::GameObject* go = Make(prefab, content);
+    engine::GameObject* go = MakeShopNode(prefab, content);
     engine::Component* comp = nullptr;
     if (go) {
       if (auto* c = go->GetComponent<UIShopCoinNodeWidget>()) comp = c;
@@ -143,17 +143,17 @@ void UIShopWidget::BuildNodes() {
     }, drags);
     products_.push_back(comp->ref());
   }
-  if (engine::GameObject* go = Make(PrefabNames::UI_SHOP_REMOVE_AD_NODE_WIDGET, content))
+  if (engine::GameObject* go = MakeShopNode(PrefabNames::UI_SHOP_REMOVE_AD_NODE_WIDGET, content))
     if (auto* n = go->GetComponent<UIShopRemoveAdNodeWidget>()) {
       n->Init(drags, sellerId_);
       removeAds_ = n->ref<UIShopRemoveAdNodeWidget>();
     }
-  if (engine::GameObject* go = Make(PrefabNames::UI_SHOP_FREE_COIN_NODE_WIDGET, content))
+  if (engine::GameObject* go = MakeShopNode(PrefabNames::UI_SHOP_FREE_COIN_NODE_WIDGET, content))
     if (auto* n = go->GetComponent<UIShopFreeCoinNodeWidget>()) {
       n->Init(this, drags);
       freeCoins_ = n->ref<UIShopFreeCoinNodeWidget>();
     }
-  if (engine::GameObject* go = Make(PrefabNames::UI_SHOP_BUY_PASS_NODE_WIDGET, content))
+  if (engine::GameObject* go = MakeShopNode(PrefabNames::UI_SHOP_BUY_PASS_NODE_WIDGET, content))
     if (auto* n = go->GetComponent<UIShopBuyPassNodeWidget>()) {
       n->Init(drags);
       buyPass_ = n->ref<UIShopBuyPassNodeWidget>();
@@ -201,7 +201,7 @@ void UIShopWidget::LayoutNodes() {
     if (!node) return false;
     if (node->gameObject()->activeSelf() != on) node->gameObject()->SetActive(on);
     if (!on) return false;
-    engine::RectTransform* rt = RectOf(node);
+    engine::RectTransform* rt = ShopRectOf(node);
     PlaceAt(rt, y);
     ordered_.push_back(engine::Ref<engine::RectTransform>(rt));
     y += rt->sizeDelta().y + kGap;
@@ -231,27 +231,27 @@ void UIShopWidget::LayoutNodes() {
       ordered_.emplace_back();
       freeCoinY = y;
       UIShopFreeCoinNodeWidget* fc = freeCoins_.GetAlive();
-      y += (fc && RectOf(fc) ? RectOf(fc)->sizeDelta().y : 0.f) + kGap;
+      y += (fc && ShopRectOf(fc) ? ShopRectOf(fc)->sizeDelta().y : 0.f) + kGap;
     }
   }
-  if (engine::RectTransform* content = RectOf(binder.Object(kContent))) {
-    const float width = RectOf(gameObject()) ? RectOf(gameObject())->rect().width : content->sizeDelta().x;
+  if (engine::RectTransform* content = ShopRectOf(binder.Object(kContent))) {
+    const float width = ShopRectOf(gameObject()) ? ShopRectOf(gameObject())->rect().width : content->sizeDelta().x;
     content->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
     content->SetPivot({0.5f, 1.f});
     content->SetSizeDelta({width, std::max(0.f, y - kGap)});
   }
   if (UIShopFreeCoinNodeWidget* fc = freeCoins_.GetAlive(); fc && slot != SIZE_MAX) {
     if (!fc->gameObject()->activeSelf()) fc->gameObject()->SetActive(true);
-    PlaceAt(RectOf(fc), freeCoinY);
-    ordered_[slot] = engine::Ref<engine::RectTransform>(RectOf(fc));
+    PlaceAt(ShopRectOf(fc), freeCoinY);
+    ordered_[slot] = engine::Ref<engine::RectTransform>(ShopRectOf(fc));
     fc->Refresh();
   }
 }
 
 engine::Routine UIShopWidget::PlayEntranceAnimation() {
   const float W = UIViewRoot::InstanceIfAlive() ? UIViewRoot::InstanceIfAlive()->GetSize().x : static_cast<float>(ScreenUtil::DesignWidth);
-  engine::RectTransform* viewport = RectOf(binder.Object(kViewport));
-  engine::RectTransform* content = RectOf(binder.Object(kContent));
+  engine::RectTransform* viewport = ShopRectOf(binder.Object(kViewport));
+  engine::RectTransform* content = ShopRectOf(binder.Object(kContent));
   const float H = viewport ? viewport->rect().height : 0.f;
   const float scrolled = content ? content->anchoredPosition().y : 0.f;
   engine::SequencePtr seq = engine::MakeSequence();
@@ -295,7 +295,7 @@ void UIShopWidget::OnRewardedVideoOver(const std::string& placement) {
 
 void UIShopWidget::FlyCoins(int amount) {
   UIShopFreeCoinNodeWidget* n = freeCoins_.GetAlive();
-  const glm::vec3 point = n ? GameUtil::WorldToScreenPoint(canvas_.GetAlive(), RectOf(n)) : glm::vec3(0.f);
+  const glm::vec3 point = n ? GameUtil::WorldToScreenPoint(canvas_.GetAlive(), ShopRectOf(n)) : glm::vec3(0.f);
   GameEvents::Send(GameEvents::OnMainShopCoin{point, amount});
 }
 

@@ -9,66 +9,66 @@ struct TeamEventSourceSlot {
   std::unique_ptr<TeamEventSource> source;
 };
 
-VelmoraBase& Services() { return VelmoraHelper::GetInstance(); }
+VelmoraBase& EventServices() { return VelmoraHelper::GetInstance(); }
 
 }  // namespace
 
-std::string TeamEventSource::TeamId() const { return Services().TeamId; }
+std::string TeamEventSource::TeamId() const { return EventServices().TeamId; }
 
-std::string TeamEventSource::UserIdMd5() const { return Services().UserIdMD5(); }
+std::string TeamEventSource::UserIdMd5() const { return EventServices().UserIdMD5(); }
 
-bool TeamEventSource::HasLogin() const { return Services().HasLogin(); }
+bool TeamEventSource::HasLogin() const { return EventServices().HasLogin(); }
 
-std::string TeamEventSource::BattleId() const { return Services().TeamBattleId; }
+std::string TeamEventSource::BattleId() const { return EventServices().TeamBattleId; }
 
-void TeamEventSource::ClearBattleId() { Services().TeamBattleId.Set(std::string()); }
+void TeamEventSource::ClearBattleId() { EventServices().TeamBattleId.Set(std::string()); }
 
-const TeamEventSource::TeamBattleInfo* TeamEventSource::BattleInfo() { return Services().GetBattleInfo(); }
+const TeamEventSource::TeamBattleInfo* TeamEventSource::BattleInfo() { return EventServices().GetBattleInfo(); }
 
-std::string TeamEventSource::TreasureId() const { return Services().TeamTreasureId; }
+std::string TeamEventSource::TreasureId() const { return EventServices().TeamTreasureId; }
 
-void TeamEventSource::ClearTreasureId() { Services().TeamTreasureId.Set(std::string()); }
+void TeamEventSource::ClearTreasureId() { EventServices().TeamTreasureId.Set(std::string()); }
 
-const TeamEventSource::TeamTreasureInfo* TeamEventSource::TreasureInfo() { return Services().GetTreasureInfo(); }
+const TeamEventSource::TeamTreasureInfo* TeamEventSource::TreasureInfo() { return EventServices().GetTreasureInfo(); }
 
-std::optional<TeamEventSource::UserTeamData> TeamEventSource::UserTeam() const { return Services().GetUserTeamData(); }
+std::optional<TeamEventSource::UserTeamData> TeamEventSource::UserTeam() const { return EventServices().GetUserTeamData(); }
 
-void TeamEventSource::ClearUserTeamData() { Services().ClearUserTeamData(); }
+void TeamEventSource::ClearUserTeamData() { EventServices().ClearUserTeamData(); }
 
 engine::Routine TeamEventSource::RefreshUserTeamData() {
-  return static_cast<VelmoraHelper&>(Services()).RefreshUserTeamData(false);
+  return static_cast<VelmoraHelper&>(EventServices()).RefreshUserTeamData(false);
 }
 
 int TeamEventSource::GiveLifeMailCount() const {
-  return static_cast<VelmoraHelper&>(Services()).GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife);
+  return static_cast<VelmoraHelper&>(EventServices()).GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife);
 }
 
-engine::Routine TeamEventSource::QueryEmail() { return Services().QueryEmail(false); }
+engine::Routine TeamEventSource::QueryEmail() { return EventServices().QueryEmail(false); }
 
-std::string TeamEventSource::TeamName() const { return Services().TeamName; }
+std::string TeamEventSource::TeamName() const { return EventServices().TeamName; }
 
-std::string TeamEventSource::TeamLogo() const { return Services().TeamLogo; }
+std::string TeamEventSource::TeamLogo() const { return EventServices().TeamLogo; }
 
 engine::Routine TeamEventSource::RefreshTeamBattle() {
-  return static_cast<VelmoraHelper&>(Services()).RefreshTeamBattle(false);
+  return static_cast<VelmoraHelper&>(EventServices()).RefreshTeamBattle(false);
 }
 
 engine::Routine TeamEventSource::QueryHistoryTeamBattle(const std::string& battleId) {
-  return Services().QueryHistoryTeamBattle(battleId, false);
+  return EventServices().QueryHistoryTeamBattle(battleId, false);
 }
 
 engine::Routine TeamEventSource::RefreshTeamTreasure() {
-  return static_cast<VelmoraHelper&>(Services()).RefreshTeamTreasure(false);
+  return static_cast<VelmoraHelper&>(EventServices()).RefreshTeamTreasure(false);
 }
 
 engine::Routine TeamEventSource::CompleteTeamTreasure(const std::string& treasureId) {
-  return Services().CompleteTeamTreasure(treasureId, false);
+  return EventServices().CompleteTeamTreasure(treasureId, false);
 }
 
-engine::Routine TeamEventSource::QueryUserTeamData() { return Services().QueryUserTeamData(false); }
+engine::Routine TeamEventSource::QueryUserTeamData() { return EventServices().QueryUserTeamData(false); }
 
 engine::Routine TeamEventSource::ValidateTime(std::function<void(bool)> callback) {
-  return Services().ValidateTime(false, std::move(callback));
+  return EventServices().ValidateTime(false, std::move(callback));
 }
 
 TeamEventSource& TeamEventSource::Current() {

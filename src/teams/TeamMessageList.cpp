@@ -44,9 +44,9 @@ namespace {
 using Msg = VelmoraDefine::TeamMsg;
 using MsgType = VelmoraDefine::TeamMsgType;
 
-VelmoraBase* Services() { return VelmoraHelper::HasInstance() ? &VelmoraHelper::GetInstance() : nullptr; }
+VelmoraBase* MessageServices() { return VelmoraHelper::HasInstance() ? &VelmoraHelper::GetInstance() : nullptr; }
 
-void Show(engine::GameObject* go, bool on) {
+void ShowNode(engine::GameObject* go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }
 
@@ -156,7 +156,7 @@ void UIMainTeamChatNode::SetData(const Msg& msg) {
     r->SetSizeWithCurrentAnchors(1, contentHeight);
   }
   if (engine::RectTransform* root = GetRect()) root->SetSizeWithCurrentAnchors(1, fixedHeight_ + contentHeight);
-  Show(sync_go(), msg.Id.empty());
+  ShowNode(sync_go(), msg.Id.empty());
 }
 
 std::string UIMainTeamChatNode::FormatElapsed(double seconds) {
@@ -208,8 +208,8 @@ void UIMainTeamHelpNode::SetData(const Msg& msg) {
   if (engine::UIImage* pro = help_pro())
     pro->SetFillAmount(msg.HelpMax <= 0 ? 1.f : static_cast<float>(k) / static_cast<float>(msg.HelpMax));
   if (engine::RichText* t = help_pro_tmpu()) t->SetText(std::to_string(k) + "/" + std::to_string(msg.HelpMax));
-  Show(help_btn(), !own_ && !msg.HasHelped);
-  Show(help_disable_btn(), !own_ && msg.HasHelped);
+  ShowNode(help_btn(), !own_ && !msg.HasHelped);
+  ShowNode(help_disable_btn(), !own_ && msg.HasHelped);
 }
 
 void UIMainTeamHelpNode::RefreshTexts() {
@@ -220,7 +220,7 @@ void UIMainTeamHelpNode::RefreshTexts() {
   SetPeerText(name, msg_.SenderNickName);
   static const std::string kRequestKey = "TeamRequestLifeDesc";
   if (request) LanguageMgr::Instance().SetText(request, kRequestKey);
-  Show(sync_go(), msg_.Id.empty());
+  ShowNode(sync_go(), msg_.Id.empty());
   if (!name || !request) return;
   const float nameWidth = name->preferredWidth();
   name->rectTransform()->SetSizeWithCurrentAnchors(0, nameWidth);
@@ -250,7 +250,7 @@ void UIMainTeamHelpNode::OnGiveClick() {
     Log::Error("已经达到上限");
     return;
   }
-  if (VelmoraBase* s = Services()) FrameTask::Start(s->GiveTeamHelp(msg_.Id, false));
+  if (VelmoraBase* s = MessageServices()) FrameTask::Start(s->GiveTeamHelp(msg_.Id, false));
 }
 
 void UIMainTeamHelpNode::OnGivenClick() {
@@ -394,7 +394,7 @@ void UIMainTeamPageWidget::BindTeamPanel() {
 
   Click(kInfoBtn, [](UIMainTeamPageWidget*) {
     GameUtil::PlayButtonClick();
-    if (VelmoraBase* s = Services()) UIMgr::Instance().OpenView(ViewIds::TeamInfo, {std::any(std::string(s->TeamId))});
+    if (VelmoraBase* s = MessageServices()) UIMgr::Instance().OpenView(ViewIds::TeamInfo, {std::any(std::string(s->TeamId))});
   });
   Click(kRequestBtn, [](UIMainTeamPageWidget* p) { p->OnRequestLifeClick(); });
   Click(kRequestDisableBtn, [](UIMainTeamPageWidget* p) {
@@ -406,7 +406,7 @@ void UIMainTeamPageWidget::BindTeamPanel() {
 }
 
 void UIMainTeamPageWidget::RefreshMessages(bool scrollToEnd) {
-  VelmoraBase* s = Services();
+  VelmoraBase* s = MessageServices();
   RebuildMessageRows(s ? &s->GetTeamMsgList() : nullptr, scrollToEnd);
 }
 
@@ -484,14 +484,14 @@ void UIMainTeamPageWidget::RefreshLifeRequestButton() {
   const engine::DateTime last = PlayerDataStore::GetDateTime(PlayerDataKey::LastRequestLifeTime, true);
   const auto since = std::chrono::duration_cast<std::chrono::seconds>(engine::Time::Now() - last).count();
   const int64_t remaining = kRequestCooldown - since;
-  Show(O(kRequestBtn), remaining <= 0);
-  Show(O(kRequestDisableBtn), remaining > 0);
+  ShowNode(O(kRequestBtn), remaining <= 0);
+  ShowNode(O(kRequestDisableBtn), remaining > 0);
   if (remaining > 0) GameUtil::SetCountdownText(T(kTimeLeft), static_cast<float>(remaining));
 }
 
 void UIMainTeamPageWidget::OnRequestLifeClick() {
   GameUtil::PlayButtonClick();
-  VelmoraBase* s = Services();
+  VelmoraBase* s = MessageServices();
   if (!s) return;
   if (s->GetEmailListByType(VelmoraDefine::EmailType::TeamGiveLife).size() >= static_cast<size_t>(kLifeBoxMax)) {
     ShowToast("LifeBoxFull", nullptr, {std::any(kLifeBoxMax)});
@@ -517,7 +517,7 @@ void UIMainTeamPageWidget::OnChatInputEnd(const std::string& text) {
     ShowToast("TeamDescHasBadWord", input ? &input->transform() : nullptr);
     return;
   }
-  if (VelmoraBase* s = Services()) FrameTask::Start(s->TeamChat(trimmed, false));
+  if (VelmoraBase* s = MessageServices()) FrameTask::Start(s->TeamChat(trimmed, false));
 }
 
 void UIMainTeamPageWidget::OnGiveTeamHelpOver(const std::string& messageId) {

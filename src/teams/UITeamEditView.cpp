@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string Or(const velmora::Text& t) { return t.value_or(std::string()); }
+std::string EditOr(const velmora::Text& t) { return t.value_or(std::string()); }
 
 // A selector of the light template filling `slot`, with its component added and initialised.
 template <class TSelector>
@@ -114,9 +114,9 @@ void UITeamEditView::OnOpen() {
       VelmoraHelper::HasInstance() ? &VelmoraHelper::GetInstance().GetMyTeamData() : nullptr;
   if (own && *own) {
     const velmora::Team& t = **own;
-    storedDescription_ = Or(t.description);
-    if (UICommonTeamBadge* b = badge()) b->SetBadge(Or(t.logo));
-    if (engine::RichText* n = team_name_tmpu()) n->SetText(VelmoraBase::DisplayText(Or(t.name)));
+    storedDescription_ = EditOr(t.description);
+    if (UICommonTeamBadge* b = badge()) b->SetBadge(EditOr(t.logo));
+    if (engine::RichText* n = team_name_tmpu()) n->SetText(VelmoraBase::DisplayText(EditOr(t.name)));
     // The stored text goes in as it is: only what the player types is filtered.
     if (input) input->SetTextWithoutNotify(storedDescription_);
     if (TeamStatusOptions* s = status()) s->SetValue(t.status);
@@ -141,7 +141,7 @@ void UITeamEditView::UpdateRole() {
   isLeader_ = false;
   if (VelmoraHelper::HasInstance()) {
     VelmoraBase& layer = VelmoraHelper::GetInstance();
-    if (const auto& own = layer.GetMyTeamData()) isLeader_ = Or(own->leaderId) == layer.UserIdMD5();
+    if (const auto& own = layer.GetMyTeamData()) isLeader_ = EditOr(own->leaderId) == layer.UserIdMD5();
   }
   if (engine::InputField* input = desc_tinput()) input->readOnly = !isLeader_;
 }
@@ -189,11 +189,11 @@ void UITeamEditView::OnSaveClick() {
   const std::optional<velmora::Team>& own = VelmoraHelper::GetInstance().GetMyTeamData();
   if (!own) return;
   // Only the leader changes the description and the status; the others send them as stored.
-  if (!isLeader_) description = Or(own->description);
+  if (!isLeader_) description = EditOr(own->description);
   const int st = isLeader_ && status() ? status()->GetValue() : own->status;
   const int lv = minLevel() ? minLevel()->GetValue() : own->minJoinLevel;
-  if (description != Or(own->description) || st != own->status || lv != own->minJoinLevel) {
-    FrameTask::Start(SaveTask(Or(own->logo), description, st, lv));
+  if (description != EditOr(own->description) || st != own->status || lv != own->minJoinLevel) {
+    FrameTask::Start(SaveTask(EditOr(own->logo), description, st, lv));
   } else {
     Close();
   }

@@ -42,16 +42,16 @@ namespace {
 
 enum MemberAction { kKick = 0, kAddAdmin = 1, kRemoveAdmin = 2 };
 
-std::string Or(const velmora::Text& t) { return t.value_or(std::string()); }
+std::string InfoOr(const velmora::Text& t) { return t.value_or(std::string()); }
 
-engine::RectTransform* RectOf(engine::Component* c) {
+engine::RectTransform* InfoRectOf(engine::Component* c) {
   return c ? dynamic_cast<engine::RectTransform*>(&c->transform()) : nullptr;
 }
 
 // A caption narrowed to its text, and its value 5 units after it on the same line.
 void LayOutPair(engine::RichText* caption, engine::RichText* value) {
-  engine::RectTransform* c = RectOf(caption);
-  engine::RectTransform* v = RectOf(value);
+  engine::RectTransform* c = InfoRectOf(caption);
+  engine::RectTransform* v = InfoRectOf(value);
   if (!c || !v) return;
   // A few units over the measure, so that rounding never wraps the last glyph.
   constexpr float kSlack = 4.f;
@@ -85,14 +85,14 @@ void UITeamInfoView::MemberRow::Fill() {
 std::vector<TeamMemberData> UITeamInfoView::ReadMembers(const velmora::Team& team, const std::string& me) {
   std::vector<TeamMemberData> out;
   if (!team.memberDictionary) return out;
-  const std::string leader = Or(team.leaderId);
+  const std::string leader = InfoOr(team.leaderId);
   for (const auto& [id, json] : *team.memberDictionary) {
     TeamMemberData m;
     m.userId = id;
     try {
-      m.data = VelmoraDefine::VelmoraData::ParsePeer(Or(json));
+      m.data = VelmoraDefine::VelmoraData::ParsePeer(InfoOr(json));
     } catch (const std::exception& e) {
-      Log::ErrorFormat("解析社团成员信息失败，{0}\n{1}", std::string(e.what()), Or(json));
+      Log::ErrorFormat("解析社团成员信息失败，{0}\n{1}", std::string(e.what()), InfoOr(json));
       continue;
     }
     m.isSelf = id == me;
@@ -308,7 +308,7 @@ void UITeamInfoView::ReloadTeam() { FrameTask::Start(ReloadTaskBody()); }
 engine::Routine UITeamInfoView::ReloadTaskBody() {
   engine::Ref<UITeamInfoView> self(this);
   if (const velmora::Team* t = Shown()) {
-    const std::string id = Or(t->id);
+    const std::string id = InfoOr(t->id);
     co_yield VelmoraHelper::GetInstance().QueryTeamInfo(id, true);
   }
   UITeamInfoView* v = self.GetAlive();
@@ -342,7 +342,7 @@ engine::Routine UITeamInfoView::JoinTask() {
   }
   VelmoraBase& layer = VelmoraHelper::GetInstance();
   if (std::string(layer.TeamId).empty()) {
-    co_yield layer.JoinTeam(Or(t.id), true);
+    co_yield layer.JoinTeam(InfoOr(t.id), true);
     if (UITeamInfoView* v = self.GetAlive()) v->Close();
     co_return;
   }
@@ -363,7 +363,7 @@ engine::Routine UITeamInfoView::JoinTask() {
 void UITeamInfoView::ApplyEdit() {
   std::string desc;
   if (VelmoraHelper::HasInstance())
-    if (const auto& own = VelmoraHelper::GetInstance().GetMyTeamData()) desc = Or(own->description);
+    if (const auto& own = VelmoraHelper::GetInstance().GetMyTeamData()) desc = InfoOr(own->description);
   if (engine::RichText* d = team_desc_tmpu()) d->SetText(VelmoraBase::DisplayText(desc));
   RefreshInfoLines();
 }
@@ -381,10 +381,10 @@ void UITeamInfoView::RefreshMembers() {
       viewerIsCoLeader_ = m.isCoLeader && !m.isLeader;
     }
   }
-  if (UICommonTeamBadge* b = badge()) b->SetBadge(team ? Or(team->logo) : std::string());
+  if (UICommonTeamBadge* b = badge()) b->SetBadge(team ? InfoOr(team->logo) : std::string());
   // Team texts are other players' words: shown as typed, never read as markup.
-  if (engine::RichText* n = team_name_tmpu()) n->SetText(VelmoraBase::DisplayText(team ? Or(team->name) : ""));
-  if (engine::RichText* d = team_desc_tmpu()) d->SetText(VelmoraBase::DisplayText(team ? Or(team->description) : ""));
+  if (engine::RichText* n = team_name_tmpu()) n->SetText(VelmoraBase::DisplayText(team ? InfoOr(team->name) : ""));
+  if (engine::RichText* d = team_desc_tmpu()) d->SetText(VelmoraBase::DisplayText(team ? InfoOr(team->description) : ""));
   if (engine::RichText* m = memebers_tmpu())
     m->SetText(std::to_string(members_.size()) + "/" + std::to_string(team ? team->maxMemberCount : 0));
   RefreshInfoLines();

@@ -44,7 +44,7 @@ using K = PlayerDataKey;
 
 std::optional<int32_t> ReadInt(std::string_view text) { return engine::strings::ParseInt32(text, engine::strings::Blanks::Trim); }
 
-void OnTap(engine::GameObject* go, std::function<void()> action) {
+void DebugOnTap(engine::GameObject* go, std::function<void()> action) {
   if (go) ZEventListener::Get(go)->OnClick = std::move(action);
 }
 
@@ -213,12 +213,12 @@ void UIDebugView::OnInit() {
       }
     };
   };
-  OnTap(close_btn(), with([](UIDebugView&) { UIMgr::Instance().CloseView(ViewIds::Debug); }));
-  OnTap(main_tab_btn(), with([](UIDebugView& v) { v.SetTab(DebugTab::Main); }));
-  OnTap(online_param_tab_btn(), with([](UIDebugView& v) { v.SetTab(DebugTab::OnlineParam); }));
+  DebugOnTap(close_btn(), with([](UIDebugView&) { UIMgr::Instance().CloseView(ViewIds::Debug); }));
+  DebugOnTap(main_tab_btn(), with([](UIDebugView& v) { v.SetTab(DebugTab::Main); }));
+  DebugOnTap(online_param_tab_btn(), with([](UIDebugView& v) { v.SetTab(DebugTab::OnlineParam); }));
   for (const SwitchDef& d : kSwitchDefs) {
     const std::string name = d.button;
-    OnTap(Switch(name), with([name](UIDebugView& v) { v.FlipSwitch(name); }, false));
+    DebugOnTap(Switch(name), with([name](UIDebugView& v) { v.FlipSwitch(name); }, false));
   }
   auto onEdit = [&](const char* input, std::function<void(UIDebugView&, const std::string&)> action) {
     if (engine::InputField* in = InputAt(input))
@@ -229,37 +229,39 @@ void UIDebugView::OnInit() {
   onEdit("unlock_input", [](UIDebugView& v, const std::string& t) { v.UnlockLevel(t); });
   onEdit("play_input", [](UIDebugView& v, const std::string& t) { v.TryLevel(t); });
   onEdit("campaign_input", [](UIDebugView&, const std::string& t) { UserDataMgr::SetCampaign(t); });
-  OnTap(BindObject(std::string(kInputs) + kAddPropRect), with(
-                                                             [](UIDebugView& v) {
-                                                               std::vector<std::string> labels;
-                                                               for (const DebugItemChoice& c : ItemChoices())
-                                                                 labels.push_back(c.Label);
-                                                               v.ShowPopList(v.BindObject(std::string(kInputs) + kAddPropRect),
-                                                                             labels, v.itemChoice(),
-                                                                             [&v](int i) { v.SetItemChoice(i); });
-                                                             },
-                                                             false));
-  OnTap(BindObject(std::string(kInputs) + "add_prop_pos_rect/add_prop_btn"), with([](UIDebugView& v) { v.AddItem(); }));
-  OnTap(BindObject(std::string(kInputs) + kServerRect),
-        with(
-            [](UIDebugView& v) {
-              v.ShowPopList(v.BindObject(std::string(kInputs) + kServerRect), v.ServerLabels(),
-                            PlayerDataStore::GetInt(K::VelmoraInitDataIndex), [&v](int i) { v.SelectServer(i); });
-            },
-            false));
-  OnTap(BindObject(std::string(kInputs) + kSpeedRect),
-        with(
-            [](UIDebugView& v) {
-              v.ShowPopList(v.BindObject(std::string(kInputs) + kSpeedRect), {std::begin(kSpeedNames), std::end(kSpeedNames)},
-                            static_cast<int>(v.timeScale()), [&v](int i) { v.SetGameSpeed(i); });
-            },
-            false));
-  OnTap(BindObject("main_rect/main_func_rect/ad_debug_btn"), with([](UIDebugView&) { SDKInterface::ShowMediationDebugger(); }));
-  OnTap(BindObject("main_rect/main_func_rect/clear_data_btn"), with([](UIDebugView&) {
-          PlayerDataStore::DeleteAll();
-          SDKInterface::ExitApp();
-        }));
-  OnTap(pop_rect(), with([](UIDebugView& v) { v.HidePopList(); }, false));
+  DebugOnTap(BindObject(std::string(kInputs) + kAddPropRect), with(
+                                                                  [](UIDebugView& v) {
+                                                                    std::vector<std::string> labels;
+                                                                    for (const DebugItemChoice& c : ItemChoices())
+                                                                      labels.push_back(c.Label);
+                                                                    v.ShowPopList(
+                                                                        v.BindObject(std::string(kInputs) + kAddPropRect), labels,
+                                                                        v.itemChoice(), [&v](int i) { v.SetItemChoice(i); });
+                                                                  },
+                                                                  false));
+  DebugOnTap(BindObject(std::string(kInputs) + "add_prop_pos_rect/add_prop_btn"), with([](UIDebugView& v) { v.AddItem(); }));
+  DebugOnTap(BindObject(std::string(kInputs) + kServerRect),
+             with(
+                 [](UIDebugView& v) {
+                   v.ShowPopList(v.BindObject(std::string(kInputs) + kServerRect), v.ServerLabels(),
+                                 PlayerDataStore::GetInt(K::VelmoraInitDataIndex), [&v](int i) { v.SelectServer(i); });
+                 },
+                 false));
+  DebugOnTap(BindObject(std::string(kInputs) + kSpeedRect), with(
+                                                                [](UIDebugView& v) {
+                                                                  v.ShowPopList(v.BindObject(std::string(kInputs) + kSpeedRect),
+                                                                                {std::begin(kSpeedNames), std::end(kSpeedNames)},
+                                                                                static_cast<int>(v.timeScale()),
+                                                                                [&v](int i) { v.SetGameSpeed(i); });
+                                                                },
+                                                                false));
+  DebugOnTap(BindObject("main_rect/main_func_rect/ad_debug_btn"),
+             with([](UIDebugView&) { SDKInterface::ShowMediationDebugger(); }));
+  DebugOnTap(BindObject("main_rect/main_func_rect/clear_data_btn"), with([](UIDebugView&) {
+               PlayerDataStore::DeleteAll();
+               SDKInterface::ExitApp();
+             }));
+  DebugOnTap(pop_rect(), with([](UIDebugView& v) { v.HidePopList(); }, false));
   HidePopList();
 }
 
@@ -560,7 +562,7 @@ void UIDebugView::ShowPopList(engine::GameObject* anchor, const std::vector<std:
       r->SetSizeDelta({std::min(width, rowSize.x), h});
     }
     const int index = static_cast<int>(i);
-    OnTap(row->gameObject(), [self, choose, index] {
+    DebugOnTap(row->gameObject(), [self, choose, index] {
       if (choose) choose(index);
       if (UIDebugView* v = self.GetAlive()) v->HidePopList();
     });

@@ -52,8 +52,8 @@ void Toast(const std::string& text) {
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(text, false);
 }
 
-std::optional<int32_t> ReadInt(std::string_view text) { return engine::strings::ParseInt32(text); }
-int32_t ReadIntOr0(std::string_view text) { return ReadInt(text).value_or(0); }
+std::optional<int32_t> ReadEditorInt(std::string_view text) { return engine::strings::ParseInt32(text); }
+int32_t ReadIntOr0(std::string_view text) { return ReadEditorInt(text).value_or(0); }
 
 // The plain integer fields: input name and member.
 struct IntField {
@@ -150,7 +150,7 @@ void UILevelEditorEntityNode::Refresh() {
 
 void UILevelEditorEntityNode::OnCountEdit(const std::string& text) {
   if (!entry_) return;
-  std::optional<int32_t> n = ReadInt(text);
+  std::optional<int32_t> n = ReadEditorInt(text);
   if (!n) return;
   entry_->Triples = std::max(1, *n);
   if (changed_) changed_();
@@ -408,7 +408,7 @@ void UILevelEditorView::OnFieldEdit(const std::string& name, const std::string& 
   } else if (name == "single_fill_input") l->SingleForwardFill = ParseIntList(text);
   else if (name == "drop_layer_input") l->DropLayerWeights = ParseDropLayerWeights(text);
   else if (name == "drop_layer_default_input") {
-    std::optional<int32_t> n = ReadInt(text);
+    std::optional<int32_t> n = ReadEditorInt(text);
     if (!n) return;
     l->DropLayerDefault = *n;
   } else {
@@ -443,7 +443,7 @@ std::vector<GoodsDropBoxLayerWeight> UILevelEditorView::ParseDropLayerWeights(co
     if (piece.empty()) continue;
     const std::vector<std::string_view> parts = engine::strings::Split(piece, ':');
     if (parts.size() < 2) continue;
-    std::optional<int32_t> layer = ReadInt(parts[0]), weight = ReadInt(parts[1]);
+    std::optional<int32_t> layer = ReadEditorInt(parts[0]), weight = ReadEditorInt(parts[1]);
     if (layer && weight) list.push_back({*layer, *weight});
   }
   return list;

@@ -31,12 +31,12 @@
 
 namespace {
 
-void Toast(const std::string& text) {
+void MapToast(const std::string& text) {
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast(text, false);
 }
 
-constexpr const char* kButtons[] = {"pre_map_btn", "next_map_btn", "save_btn",   "close_btn",
-                                    "export_btn",  "import_btn",   "capture_btn"};
+constexpr const char* kMapButtons[] = {"pre_map_btn", "next_map_btn", "save_btn",   "close_btn",
+                                       "export_btn",  "import_btn",   "capture_btn"};
 
 }  // namespace
 
@@ -70,7 +70,7 @@ void UIMapEditorViewBinder::BindAll() {
   func_rect();
   map_id_input();
   map_id_desc_txt();
-  for (const char* b : kButtons) Button(b);
+  for (const char* b : kMapButtons) Button(b);
   for (const char* l :
        {"pre_map_btn/pre_map_txt", "next_map_btn/next_map_txt", "save_btn/save_txt", "close_btn/close_txt",
         "export_btn/export_txt", "import_btn/import_txt", "capture_btn/capture_txt", "hide_tile_check_rect/hide_tile_desc_txt"})
@@ -160,11 +160,11 @@ void UIMapEditorView::OnInit() {
   });
   on(Button("export_btn"), [](UIMapEditorView& v) {
     GameUtil::PlayButtonClick();
-    if (v.RunGuarded(&MapEditorMgr::ExportMaps)) Toast("导出成功");
+    if (v.RunGuarded(&MapEditorMgr::ExportMaps)) MapToast("导出成功");
   });
   on(Button("import_btn"), [](UIMapEditorView& v) {
     GameUtil::PlayButtonClick();
-    if (v.RunGuarded(&MapEditorMgr::ImportMaps)) Toast("导入成功");
+    if (v.RunGuarded(&MapEditorMgr::ImportMaps)) MapToast("导入成功");
   });
   on(Button("capture_btn"), [](UIMapEditorView& v) {
     GameUtil::PlayButtonClick();

@@ -43,7 +43,7 @@ constexpr const char* kChestSg = "box_sg";
 constexpr const char* kChestClosed = "box_sg/box_img";
 constexpr const char* kChestOpen = "box_sg/box_open_img";
 
-void Show(engine::GameObject* go, bool on) {
+void SetShown(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 
@@ -57,7 +57,7 @@ engine::GameObject* FindByName(engine::Transform& t, std::string_view name) {
 }
 
 template <class T>
-T Eased(T tween, engine::Ease ease) {
+T WithEase(T tween, engine::Ease ease) {
   tween->SetEase(ease);
   return tween;
 }
@@ -172,12 +172,12 @@ engine::Routine UIOpenBoxView::DropTask() {
   if (!go) Log::Error("UIOpenBoxView: the chest template could not be made");
   chest_ = engine::Ref<engine::RectTransform>(box);
   if (engine::SkeletonAnimation* sg = chestAnimation()) sg->SetAnimation(0, "enter", true);
-  Show(box ? box->gameObject()->Find(kChestClosed) : nullptr, true);
-  Show(box ? box->gameObject()->Find(kChestOpen) : nullptr, false);
+  SetShown(box ? box->gameObject()->Find(kChestClosed) : nullptr, true);
+  SetShown(box ? box->gameObject()->Find(kChestOpen) : nullptr, false);
 
   const bool mirrored = startScale_.x < 0.f;
   sequence_ = engine::MakeSequence();
-  if (engine::UIImage* bg = bg_img()) sequence_->Insert(0.f, Eased(engine::FadeTo(bg, kBgAlpha, 0.1f), engine::Ease::Linear));
+  if (engine::UIImage* bg = bg_img()) sequence_->Insert(0.f, WithEase(engine::FadeTo(bg, kBgAlpha, 0.1f), engine::Ease::Linear));
   if (box && pos) {
     glm::vec2 local{0.f};
     engine::Canvas* canvas = GetCanvas();
@@ -185,10 +185,11 @@ engine::Routine UIOpenBoxView::DropTask() {
                                                                      canvas ? canvas->worldCamera() : nullptr, local);
     box->SetAnchoredPosition(local);
     box->SetLocalScale(startScale_);
+    sequence_->Insert(
+        0.f, WithEase(engine::AnchorPosAxisTo(box, engine::Axis::X, mirrored ? 100.f : 0.f, 0.5f), engine::Ease::Linear));
+    sequence_->Insert(0.f, WithEase(engine::AnchorPosAxisTo(box, engine::Axis::Y, 0.f, 0.5f), engine::Ease::InQuad));
     sequence_->Insert(0.f,
-                      Eased(engine::AnchorPosAxisTo(box, engine::Axis::X, mirrored ? 100.f : 0.f, 0.5f), engine::Ease::Linear));
-    sequence_->Insert(0.f, Eased(engine::AnchorPosAxisTo(box, engine::Axis::Y, 0.f, 0.5f), engine::Ease::InQuad));
-    sequence_->Insert(0.f, Eased(engine::ScaleTo(box, glm::vec3(mirrored ? -1.f : 1.f, 1.f, 1.f), 0.5f), engine::Ease::InQuad));
+                      WithEase(engine::ScaleTo(box, glm::vec3(mirrored ? -1.f : 1.f, 1.f, 1.f), 0.5f), engine::Ease::InQuad));
   }
   engine::LinkTo(sequence_.get(), gameObject());
   engine::Wait done = engine::WaitForTween(sequence_);
@@ -268,8 +269,8 @@ void UIOpenBoxView::SpreadAwards(engine::Sequence& seq, float start) {
     const float theta = glm::radians(kFanStep * i - kFanStep / 2.f * (n - 1));
     const float at = start + 0.05f * i;
     const glm::vec3 end{p.x + kFanRadius * std::sin(theta), p.y + kFanRadius * std::cos(theta), 0.f};
-    seq.Insert(at, Eased(engine::LocalMoveTo(w, end, 0.25f), engine::Ease::OutCubic));
-    seq.Insert(at, Eased(engine::ScaleTo(w, kAwardScale, 0.25f), engine::Ease::OutCubic));
+    seq.Insert(at, WithEase(engine::LocalMoveTo(w, end, 0.25f), engine::Ease::OutCubic));
+    seq.Insert(at, WithEase(engine::ScaleTo(w, kAwardScale, 0.25f), engine::Ease::OutCubic));
   }
 }
 
@@ -277,15 +278,15 @@ engine::Routine UIOpenBoxView::OpenTask() {
   ScopedInputBlock block;
   SetClaimTarget(false);
   sequence_ = engine::MakeSequence();
-  if (engine::UIImage* bg = bg_img()) sequence_->Insert(0.f, Eased(engine::FadeTo(bg, kBgAlpha, 0.1f), engine::Ease::Linear));
+  if (engine::UIImage* bg = bg_img()) sequence_->Insert(0.f, WithEase(engine::FadeTo(bg, kBgAlpha, 0.1f), engine::Ease::Linear));
   if (engine::SkeletonAnimation* sg = chestAnimation()) sg->SetAnimation(0, "open", false);
   SoundMgr::Instance().PlaySound(AudioNames::SOUND_BOX_OPEN, 0.01f, 1.f);
   // The lid comes off as the awards leave.
   engine::Ref<engine::RectTransform> box = chest_;
   sequence_->InsertCallback(0.2f, [box] {
     if (engine::RectTransform* c = box.GetAlive()) {
-      Show(c->gameObject()->Find(kChestClosed), false);
-      Show(c->gameObject()->Find(kChestOpen), true);
+      SetShown(c->gameObject()->Find(kChestClosed), false);
+      SetShown(c->gameObject()->Find(kChestOpen), true);
     }
   });
   PrepareAwardWidgets();
@@ -294,7 +295,7 @@ engine::Routine UIOpenBoxView::OpenTask() {
   float t = n > 0 ? (n - 1) * 0.05f + 0.5f : 0.25f;
   engine::RectTransform* ad = ad_btn();
   if (videoReady_ && ad) {
-    sequence_->Insert(t, Eased(engine::ScaleTo(ad, 1.f, 0.2f), engine::Ease::OutSine));
+    sequence_->Insert(t, WithEase(engine::ScaleTo(ad, 1.f, 0.2f), engine::Ease::OutSine));
     t += 0.2f;
   }
   engine::Ref<UIOpenBoxView> self(this);
@@ -303,7 +304,7 @@ engine::Routine UIOpenBoxView::OpenTask() {
   });
   const float hintAt = videoReady_ ? t + 1.f : t;
   if (engine::RichText* hint = claim_tmpu()) {
-    auto grow = Eased(engine::ScaleTo(&hint->transform(), 1.f, 0.2f), engine::Ease::OutSine);
+    auto grow = WithEase(engine::ScaleTo(&hint->transform(), 1.f, 0.2f), engine::Ease::OutSine);
     sequence_->Insert(hintAt, grow);
   }
   sequence_->InsertCallback(hintAt + 0.2f, [self] {
@@ -335,10 +336,10 @@ engine::RectTransform* UIOpenBoxView::GetHomeFlyTarget() const {
 }
 
 void UIOpenBoxView::DoubleBounce(engine::Sequence& seq, engine::RectTransform* w) {
-  seq.Append(Eased(engine::ScaleTo(w, 1.8f, 0.06f), engine::Ease::OutSine));
-  seq.Append(Eased(engine::ScaleTo(w, 1.425f, 0.09f), engine::Ease::InOutSine));
-  seq.Append(Eased(engine::ScaleTo(w, 1.65f, 0.15f), engine::Ease::InOutSine));
-  seq.Append(Eased(engine::ScaleTo(w, 1.5f, 0.2f), engine::Ease::InSine));
+  seq.Append(WithEase(engine::ScaleTo(w, 1.8f, 0.06f), engine::Ease::OutSine));
+  seq.Append(WithEase(engine::ScaleTo(w, 1.425f, 0.09f), engine::Ease::InOutSine));
+  seq.Append(WithEase(engine::ScaleTo(w, 1.65f, 0.15f), engine::Ease::InOutSine));
+  seq.Append(WithEase(engine::ScaleTo(w, 1.5f, 0.2f), engine::Ease::InSine));
 }
 
 engine::Routine UIOpenBoxView::ClaimTask() {
@@ -351,10 +352,11 @@ engine::Routine UIOpenBoxView::ClaimTask() {
 
   sequence_ = engine::MakeSequence();
   if (engine::RichText* hint = claim_tmpu())
-    sequence_->Insert(0.f, Eased(engine::ScaleTo(&hint->transform(), 0.f, 0.2f), engine::Ease::InSine));
-  if (engine::RectTransform* ad = ad_btn()) sequence_->Insert(0.f, Eased(engine::ScaleTo(ad, 0.f, 0.2f), engine::Ease::InSine));
+    sequence_->Insert(0.f, WithEase(engine::ScaleTo(&hint->transform(), 0.f, 0.2f), engine::Ease::InSine));
+  if (engine::RectTransform* ad = ad_btn())
+    sequence_->Insert(0.f, WithEase(engine::ScaleTo(ad, 0.f, 0.2f), engine::Ease::InSine));
   if (engine::RectTransform* pos = box_pos_rect())
-    sequence_->Insert(0.f, Eased(engine::ScaleTo(pos, 0.f, 0.2f), engine::Ease::InSine));
+    sequence_->Insert(0.f, WithEase(engine::ScaleTo(pos, 0.f, 0.2f), engine::Ease::InSine));
   float t = 0.2f;
   const int n = static_cast<int>(std::min(awards_.size(), widgets_.size()));
   if (doubled_) {
@@ -369,7 +371,7 @@ engine::Routine UIOpenBoxView::ClaimTask() {
       });
     }
   }
-  if (engine::UIImage* bg = bg_img()) sequence_->Insert(t, Eased(engine::FadeTo(bg, 0.f, 0.2f), engine::Ease::Linear));
+  if (engine::UIImage* bg = bg_img()) sequence_->Insert(t, WithEase(engine::FadeTo(bg, 0.f, 0.2f), engine::Ease::Linear));
   engine::RectTransform* show = show_rect();
   engine::Ref<UIOpenBoxView> self(this);
   for (int i = 0; i < n; ++i, t += 0.1f) {
@@ -378,7 +380,7 @@ engine::Routine UIOpenBoxView::ClaimTask() {
     engine::Ref<engine::RectTransform> wr(w);
     const PropConfig award = awards_[i];
     if (award.Type == ItemId::Coin) {
-      sequence_->Insert(t, Eased(engine::ScaleTo(w, 0.f, 0.2f), engine::Ease::InSine));
+      sequence_->Insert(t, WithEase(engine::ScaleTo(w, 0.f, 0.2f), engine::Ease::InSine));
       sequence_->InsertCallback(t + 0.2f, [self, wr, award] {
         UIOpenBoxView* v = self.GetAlive();
         engine::RectTransform* r = wr.GetAlive();
@@ -390,7 +392,7 @@ engine::Routine UIOpenBoxView::ClaimTask() {
       });
     } else if (target && show) {
       const glm::vec3 end = show->InverseTransformPoint(target->position());
-      sequence_->Insert(t, Eased(engine::LocalMoveTo(w, end, 0.5f), engine::Ease::InBack));
+      sequence_->Insert(t, WithEase(engine::LocalMoveTo(w, end, 0.5f), engine::Ease::InBack));
       sequence_->InsertCallback(t + 0.5f, [wr] {
         if (engine::RectTransform* r = wr.GetAlive()) r->gameObject()->SetActive(false);
         ZEventSystem::DispatchEvent(GameEventIds::OnLevelBtnShake);

@@ -34,7 +34,7 @@ namespace {
 using K = PlayerDataKey;
 using PDS = PlayerDataStore;
 
-void Show(engine::Component* c, bool on) {
+void SetShown(engine::Component* c, bool on) {
   if (c) c->gameObject()->SetActive(on);
 }
 
@@ -148,7 +148,7 @@ void UIWheelView::OnRefresh() {
 void UIWheelView::OnOpen() {
   adReady_ = SDKInterface::IsRewardedReady(kPlacement);
   if (adReady_) SDKInterface::TrackTA("ad_show_button", [](TaProperties& p) { p.Add("view_reason", kPlacement); });
-  Show(Rect(kAdRect), adReady_);
+  SetShown(Rect(kAdRect), adReady_);
   if (engine::RectTransform* buy = Rect(kBuy)) buy->SetAnchoredPosition(adReady_ ? buyPos_ : glm::vec2(0.f, buyPos_.y));
   lastAdRefresh_ = -1000.f;
   RefreshAdButton();
@@ -182,15 +182,15 @@ void UIWheelView::RefreshAdButton() {
   const engine::DateTime end = PDS::GetDateTime(K::WheelAdTime, true);
   const engine::DateTime now = engine::Time::UtcNow();
   const bool cooling = now < end;
-  Show(Rect(kAdBtn), !cooling);
-  Show(Rect(kAdCd), cooling);
+  SetShown(Rect(kAdBtn), !cooling);
+  SetShown(Rect(kAdCd), cooling);
   if (cooling) GameUtil::SetCountdownText(Text(kAdCdText), std::chrono::duration<float>(end - now).count());
 }
 
 void UIWheelView::ShowControls(bool on) {
-  Show(Rect(kBuy), on);
-  Show(Rect(kClose), on);
-  if (adReady_) Show(Rect(kAdRect), on);
+  SetShown(Rect(kBuy), on);
+  SetShown(Rect(kClose), on);
+  if (adReady_) SetShown(Rect(kAdRect), on);
 }
 
 void UIWheelView::OnCoinSpin() {

@@ -35,7 +35,7 @@ using racesui::RectOf;
 
 namespace {
 
-constexpr int kNameRgb = 0x592a16, kOwnNameRgb = 0x364b14, kRoundRgb = 0x592a16, kOwnRoundRgb = 0x374c15;
+constexpr int kGraduateNameRgb = 0x592a16, kOwnNameRgb = 0x364b14, kRoundRgb = 0x592a16, kOwnRoundRgb = 0x374c15;
 
 UICommonGroupRankWidget* MakeList(engine::RectTransform* parent, float bottomInset) {
   return racesui::MakeRankList<GraduateRankItem, UIGraduateRankNode>(
@@ -80,7 +80,7 @@ void UIGraduateRankNode::Init() {
 
 void UIGraduateRankNode::Fill(int place, int portraitId, int frameId, const std::string& text, const std::string& name, bool gold,
                               int rounds, const PropConfig& reward, bool own) {
-  FillRow(place, portraitId, frameId, name, gold, own, round_rect_img(), own ? kOwnNameRgb : kNameRgb);
+  FillRow(place, portraitId, frameId, name, gold, own, round_rect_img(), own ? kOwnNameRgb : kGraduateNameRgb);
   if (engine::RichText* t = round_tmpu()) {
     t->SetColor(GameUtil::ColorFromRgb(own ? kOwnRoundRgb : kRoundRgb));
     t->SetText(std::to_string(rounds));

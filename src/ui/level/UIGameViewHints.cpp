@@ -24,7 +24,7 @@
 
 namespace {
 
-LevelPlay& Play() { return Port<LevelPlay>::Get(); }
+LevelPlay& HintsPlay() { return Port<LevelPlay>::Get(); }
 
 engine::RectTransform* RectOf(engine::Component* c) {
   return c ? dynamic_cast<engine::RectTransform*>(&c->gameObject()->transform()) : nullptr;
@@ -66,7 +66,7 @@ void UIGameView::TickIdleHint() {
 }
 
 void UIGameView::TickIdleTimer() {
-  LevelPlay& play = Play();
+  LevelPlay& play = HintsPlay();
   if (play.State() != GameState::Play || play.GuideActive() || play.IsPaused() || play.IsPropInUse() ||
       noMoveGuideActive_ || hintedProp_ != ItemId::None)
     return;
@@ -143,7 +143,7 @@ engine::Routine UIGameView::NoMoveGuide(engine::Ref<UIGameView> self) {
       const bool declined = !*v->NoMoveAnswer;
       v->SetNoMoveGuideShown(false);
       v->noMoveGuideActive_ = false;
-      if (declined) Play().OpenNoMove();
+      if (declined) HintsPlay().OpenNoMove();
       co_return;
     }
     // Out of the way while the player buys a shuffle.
@@ -194,7 +194,7 @@ void UIGameView::SetNoMoveGuideShown(bool show) {
     shuffleButtonParent_ = {};
     guide->SetActive(false);
   }
-  Play().SetPaused(show);
+  HintsPlay().SetPaused(show);
 }
 
 void UIGameView::OnRefuseShuffleClick() {

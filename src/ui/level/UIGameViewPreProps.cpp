@@ -27,7 +27,7 @@
 
 namespace {
 
-LevelPlay& Play() { return Port<LevelPlay>::Get(); }
+LevelPlay& PrePropsPlay() { return Port<LevelPlay>::Get(); }
 
 // Completes the effect's flag however the effect ends.
 struct CompleteOnExit {
@@ -85,12 +85,12 @@ float UIGameView::PopPrePropIcon(const engine::SequencePtr& sequence, engine::Re
 engine::Routine UIGameView::PrePropShow(engine::Ref<UIGameView> self, std::optional<std::vector<PropRecord>> props) {
   // This first step runs inside the event's dispatch: the controller sees the flag as soon as the
   // dispatch returns. However the show ends (also when it is stopped), the flag and the block go.
-  Play().SetPrePropShowActive(true);
+  PrePropsPlay().SetPrePropShowActive(true);
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->BlockInput();
   struct EndShow {
     ~EndShow() {
       if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->UnblockInput();
-      Play().SetPrePropShowActive(false);
+      PrePropsPlay().SetPrePropShowActive(false);
     }
   } endShow;
   UIGameView* v = self.GetAlive();
@@ -184,10 +184,10 @@ engine::Routine UIGameView::MagnetEffect(engine::Ref<UIGameProp> icon, DoneFlag*
   engine::Canvas* canvas = CachedCanvas.GetAlive();
   engine::UICamera* cam = canvas ? canvas->worldCamera() : nullptr;
   const glm::vec2 screen = cam ? engine::RectTransformUtility::WorldToScreenPoint(cam, rt->position()) : glm::vec2(0.f);
-  const glm::vec3 target = Play().ScreenToBoardPoint(std::nullopt, glm::vec3(screen, 0.f));
+  const glm::vec3 target = PrePropsPlay().ScreenToBoardPoint(std::nullopt, glm::vec3(screen, 0.f));
   engine::SequencePtr seq = engine::MakeSequence();
   const float t = PopPrePropIcon(seq, rt, 0.f);
-  co_yield Play().MagnetRoutine(target, seq, t);
+  co_yield PrePropsPlay().MagnetRoutine(target, seq, t);
   HideIcon(icon);
 }
 
@@ -213,7 +213,7 @@ engine::Routine UIGameView::ClockEffect(engine::Ref<UIGameProp> icon, int second
   if (!icon.GetAlive()) co_return;
   co_yield FlyPrePropIcon(icon, TopTimeIconRect, 0.666f);
   HideIcon(icon);
-  co_yield Play().AddTimeRoutine(seconds > 0 ? seconds : 60);
+  co_yield PrePropsPlay().AddTimeRoutine(seconds > 0 ? seconds : 60);
 }
 
 engine::Routine UIGameView::DoubleStarEffect(engine::Ref<UIGameProp> icon, DoneFlag* flag) {
@@ -222,6 +222,6 @@ engine::Routine UIGameView::DoubleStarEffect(engine::Ref<UIGameProp> icon, DoneF
   engine::Ref<UIGameView> self = ref<UIGameView>();
   co_yield FlyPrePropIcon(icon, TopDoubleStarIconRect, 0.612f);
   HideIcon(icon);
-  Play().SetDoubleStar(true);
+  PrePropsPlay().SetDoubleStar(true);
   if (UIGameView* v = self.GetAlive()) v->RefreshDoubleStar();
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-LevelPlay& Play() { return Port<LevelPlay>::Get(); }
+LevelPlay& PropsPlay() { return Port<LevelPlay>::Get(); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void UIGameView::OnPropTap(ItemId item) {
     }
   };
   // During the prop tutorial the prop is used without a count check and nothing is spent.
-  if (Play().GuideActive()) {
+  if (PropsPlay().GuideActive()) {
     tryUse();
     return;
   }
@@ -53,7 +53,7 @@ void UIGameView::OnPropTap(ItemId item) {
     if (item == ItemId::Prop3) v->NoMoveAnswer = true;
     if (!tryUse()) {
       // The dead end the guide pointed at is still there: the board looks for it again.
-      if (guided) Play().ShuffleRefused();
+      if (guided) PropsPlay().ShuffleRefused();
       return;
     }
     ConsumeProp(item);
@@ -62,7 +62,7 @@ void UIGameView::OnPropTap(ItemId item) {
 }
 
 void UIGameView::CheckPropOrBuy(ItemId item, const std::function<void()>& action) {
-  if (!Play().HasPendingPreProp(item) && UserDataMgr::GetItemCount(item) <= 0) {
+  if (!PropsPlay().HasPendingPreProp(item) && UserDataMgr::GetItemCount(item) <= 0) {
     UIMgr::Instance().OpenView(ViewIds::BuyProp,
                                engine::Args{item, GameUtil::GetBuyPropCount(item), GameUtil::GetPropPrice(item)});
     return;
@@ -71,34 +71,34 @@ void UIGameView::CheckPropOrBuy(ItemId item, const std::function<void()>& action
 }
 
 void UIGameView::ConsumeProp(ItemId item) {
-  if (Play().HasPendingPreProp(item)) {
-    Play().RemovePendingPreProp(item);
+  if (PropsPlay().HasPendingPreProp(item)) {
+    PropsPlay().RemovePendingPreProp(item);
     return;
   }
   UserDataMgr::AddItem(item, -1, ItemChangeReason::UseProp);
 }
 
-bool UIGameView::CanStartProp() const { return Play().State() == GameState::Play && !propTask_.IsRunning(); }
+bool UIGameView::CanStartProp() const { return PropsPlay().State() == GameState::Play && !propTask_.IsRunning(); }
 
 bool UIGameView::TryUseMagnifier() {
-  if (!CanStartProp() || !Play().AreAllBoxesIdle() || !Play().TakeMagnifierGroup()) return false;
+  if (!CanStartProp() || !PropsPlay().AreAllBoxesIdle() || !PropsPlay().TakeMagnifierGroup()) return false;
   return StartPropUse(ItemId::Prop1, MagnifierUse());
 }
 
 bool UIGameView::TryUseMagicWand() {
-  LevelPlay& play = Play();
+  LevelPlay& play = PropsPlay();
   if (!CanStartProp() || play.IsLadyBugMoving() || !play.AreAllBoxesIdle() || !play.FindMagicWandGoods()) return false;
   return StartPropUse(ItemId::Prop2, MagicWandUse());
 }
 
 bool UIGameView::TryUseShuffle() {
-  LevelPlay& play = Play();
+  LevelPlay& play = PropsPlay();
   if (!CanStartProp() || play.IsLadyBugMoving() || !play.AreAllBoxesIdle()) return false;
   return StartPropUse(ItemId::Prop3, ShuffleUse());
 }
 
 bool UIGameView::TryUseFreeze() {
-  if (!CanStartProp() || Play().FreezeTime() > 0.f) return false;
+  if (!CanStartProp() || PropsPlay().FreezeTime() > 0.f) return false;
   return StartPropUse(ItemId::Prop4, FreezeUse());
 }
 
@@ -108,7 +108,7 @@ bool UIGameView::StartPropUse(ItemId item, engine::Routine routine) {
 }
 
 engine::Routine UIGameView::RunPropUse(ItemId item, engine::Routine routine) {
-  LevelPlay& play = Play();
+  LevelPlay& play = PropsPlay();
   play.ShowBoardHint(false);
   play.SetPropInUse(true);
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->BlockInput();
@@ -116,7 +116,7 @@ engine::Routine UIGameView::RunPropUse(ItemId item, engine::Routine routine) {
   // empty by itself once this routine is over).
   struct Release {
     ~Release() {
-      Play().SetPropInUse(false);
+      PropsPlay().SetPropInUse(false);
       if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->UnblockInput();
     }
   } release;
@@ -135,7 +135,7 @@ glm::vec2 UIGameView::ScreenPointOfElement(int element) const {
 }
 
 glm::vec3 UIGameView::CentreBoardPoint(std::optional<float> depth) const {
-  return Play().ScreenToBoardPoint(depth, glm::vec3(ScreenPointOfElement(ShowRect), 0.f));
+  return PropsPlay().ScreenToBoardPoint(depth, glm::vec3(ScreenPointOfElement(ShowRect), 0.f));
 }
 
 void UIGameView::PlaceWidget(engine::RectTransform* widget, glm::vec2 showPoint) {
@@ -153,10 +153,10 @@ engine::Routine UIGameView::MagnifierUse() {
     PlaceWidget(w->GetRoot(), ShowPointOfBoard(centre));
     FrameTask::Start(w->PlayShow(), false);
   }
-  co_yield Play().MagnifierRoutine(centre);
+  co_yield PropsPlay().MagnifierRoutine(centre);
   while (widget.GetAlive() && widget.GetAlive()->IsPlaying) co_yield engine::NextFrame{};
   if (UIGameShowMagnifier* w = widget.GetAlive()) w->SetShown(false);
-  Play().FinishPropRemoval();
+  PropsPlay().FinishPropRemoval();
 }
 
 engine::Routine UIGameView::MagicWandUse() {
@@ -172,10 +172,10 @@ engine::Routine UIGameView::MagicWandUse() {
     if (engine::RectTransform* point = w->GetPointRect()) {
       engine::Canvas* canvas = canvasRef.GetAlive();
       if (engine::UICamera* cam = canvas ? canvas->worldCamera() : nullptr)
-        origin = Play().ScreenToBoardPoint(
+        origin = PropsPlay().ScreenToBoardPoint(
             std::nullopt, glm::vec3(engine::RectTransformUtility::WorldToScreenPoint(cam, point->position()), 0.f));
     }
-  co_yield Play().MagicWandRoutine(origin);
+  co_yield PropsPlay().MagicWandRoutine(origin);
   if (UIGameShowMagicWand* w = widget.GetAlive()) {
     co_yield w->PlayComplete();
     if (UIGameShowMagicWand* alive = widget.GetAlive()) alive->SetShown(false);
@@ -190,12 +190,12 @@ engine::Routine UIGameView::ShuffleUse() {
                    engine::FormatComposite("({0:F2}, {1:F2})", {screen.x, screen.y}),
                    engine::FormatComposite("({0:F2}, {1:F2}, {2:F2})", {effectPos.x, effectPos.y, effectPos.z}));
   if (ParticleObject* fx = ParticleMgr::Instance().PlayAtPos(effectPos, PrefabNames::EFFECT_BOTTOM_PROP3, 3.f))
-    if (engine::GameObject* root = fx->EffectRoot()) root->transform().SetLocalRotation(Play().GameCameraLocalRotation());
+    if (engine::GameObject* root = fx->EffectRoot()) root->transform().SetLocalRotation(PropsPlay().GameCameraLocalRotation());
   SoundMgr::Instance().PlaySound(AudioNames::SOUND_GAME_PROP_3, 0.f, 1.f);
-  co_yield Play().ShuffleGatherRoutine(centre);
-  Play().UseShuffle();
+  co_yield PropsPlay().ShuffleGatherRoutine(centre);
+  PropsPlay().UseShuffle();
   co_yield engine::WaitSeconds{0.5f};
-  Play().CheckAllMatches();
+  PropsPlay().CheckAllMatches();
 }
 
 engine::Routine UIGameView::FreezeUse() {
@@ -206,7 +206,7 @@ engine::Routine UIGameView::FreezeUse() {
     co_yield w->PlayShow();
   }
   SoundMgr::Instance().PlaySound(AudioNames::SOUND_GAME_PROP_4, 0.f, 1.f);
-  Play().UseFreeze();
+  PropsPlay().UseFreeze();
   // The widget stays: its animation's end state is what remains on screen.
   if (UIGameShowFreeze* w = widget.GetAlive()) co_yield w->PlayComplete();
 }

@@ -34,7 +34,7 @@
 
 namespace {
 
-LevelPlay& Play() { return Port<LevelPlay>::Get(); }
+LevelPlay& GuidePlay() { return Port<LevelPlay>::Get(); }
 
 engine::RectTransform* RectOf(engine::GameObject* go) {
   return go ? dynamic_cast<engine::RectTransform*>(&go->transform()) : nullptr;
@@ -214,7 +214,7 @@ void UIGuideEntityView::OnRefresh() { LanguageMgr::Instance().SetText(desc_tmpu(
 void UIGuideEntityView::OnOpen() {
   closePending_ = false;
   ShowHand(true);
-  LevelPlay& play = Play();
+  LevelPlay& play = GuidePlay();
   const LevelPlay::FrontSlot source = play.GetFrontSlot(sourceBox_, sourceSlot_);
   const LevelPlay::FrontSlot target = play.GetFrontSlot(targetBox_, targetSlot_);
   if (!source.hasGoods || !target.hasAnchor || !play.SetGuideGoods(sourceBox_, sourceSlot_)) {
@@ -236,7 +236,7 @@ void UIGuideEntityView::StartHandAnimation() {
   engine::RectTransform* area = h ? h->area() : nullptr;
   engine::RectTransform* holder = hand_pos_rect();
   if (!area || !holder) return;
-  LevelPlay& play = Play();
+  LevelPlay& play = GuidePlay();
   const LevelPlay::FrontSlot target = play.GetFrontSlot(targetBox_, targetSlot_);
   // Both points a little above the shelf, where the player sees the goods.
   const glm::vec3 up(0.f, 0.5f, 0.f);
@@ -262,7 +262,7 @@ void UIGuideEntityView::OnGuideGoodsEliminateOver(bool matched) {
 void UIGuideEntityView::OnClose() {
   StopHandAnimation();
   ShowHand(false);
-  Play().ClearGuideGoods();
+  GuidePlay().ClearGuideGoods();
 }
 
 void GuideEntityViewController::SetArgs(const engine::Args& args) {
@@ -335,7 +335,7 @@ void UIGuidePropView::OnRefresh() {
 
 void UIGuidePropView::OnOpen() {
   closePending_ = false;
-  Play().SetPaused(true);
+  GuidePlay().SetPaused(true);
   pauseHeld_ = true;
   UIGameView* hud = OpenHud();
   UICommonGamePropNode* node = hud ? hud->GetPropNode(item) : nullptr;
@@ -377,7 +377,7 @@ void UIGuidePropView::OnHandTap() {
 }
 
 void UIGuidePropView::OnClose() {
-  if (pauseHeld_) Play().SetPaused(false);
+  if (pauseHeld_) GuidePlay().SetPaused(false);
   pauseHeld_ = false;
   if (UICommonGamePropNode* node = node_.GetAlive())
     if (engine::UIImage* img = node->GetImage()) img->raycastTarget = buttonRaycast_;

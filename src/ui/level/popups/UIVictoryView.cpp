@@ -49,7 +49,7 @@ using PDS = PlayerDataStore;
 // The open mode of the lava activity view that takes over the exit from a won level.
 constexpr int kLavaModeWin = 1;
 
-LevelPlay& Play() { return Port<LevelPlay>::Get(); }
+LevelPlay& VictoryPlay() { return Port<LevelPlay>::Get(); }
 
 float Multiplier(int index) { return levels::GameConst::VictoryMultipliers()[static_cast<size_t>(index)]; }
 
@@ -187,7 +187,7 @@ void UIVictoryView::OnOpen() {
   if (auto row = FindRow(MiscStrategy::Instance(), "d_play_ngs_in_game"))
     if (std::optional<std::string> click = row->GetParam("click")) tapInterstitial_ = ParseBool(*click).value_or(false);
 
-  const std::string stars = std::to_string(Play().Stars());
+  const std::string stars = std::to_string(VictoryPlay().Stars());
   for (engine::RichText* t : {star_count_shadow_tmpu(), star_count_tmpu()})
     if (t) t->SetText(stars);
 
@@ -348,10 +348,10 @@ engine::Routine UIVictoryView::GrantSpinRoutine() {
 engine::Routine UIVictoryView::ContinueRoutine(bool fromTap) {
   engine::Ref<UIVictoryView> self(this);
   const int quitLevel = GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"victory_quit_lv"}).GetInt();
-  if (Play().Kind() == LevelKind::Normal && UserDataMgr::shownLevel() < quitLevel) {
+  if (VictoryPlay().Kind() == LevelKind::Normal && UserDataMgr::shownLevel() < quitLevel) {
     co_yield LeaveRoutine();
     UIMgr::Instance().CloseView(ViewIds::Victory);
-    Play().EnterLevel(true, -1, nullptr, nullptr, ItemId::None);  // stays in the game scene
+    VictoryPlay().EnterLevel(true, -1, nullptr, nullptr, ItemId::None);  // stays in the game scene
     co_return;
   }
   if (fromTap && tapInterstitial_) TryInterstitial();
