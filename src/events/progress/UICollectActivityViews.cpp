@@ -25,7 +25,6 @@
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/AudioName/SOUND_BOX_DOWN.h"
 #include "src/core/res/names/AudioName/SOUND_STAR_MOVE.h"
-#include "src/core/res/names/PrefabName/UI_COLLECT_ACTIVITY_AWARD.h"
 #include "src/core/res/names/PrefabName/UI_COLLECT_ACTIVITY_BIG_DOT.h"
 #include "src/core/res/names/PrefabName/UI_COLLECT_ACTIVITY_NODE.h"
 #include "src/core/sound/SoundMgr.h"
@@ -102,10 +101,8 @@ void CollectProgressPanel::ShowTimeLeft(engine::RichText* label) {
 }
 
 UICollectActivityAward* CollectProgressPanel::MakeAward(engine::RectTransform* holder) {
-  UICollectActivityAward* award = ProgressWidgets::Make<UICollectActivityAward>(PrefabNames::UI_COLLECT_ACTIVITY_AWARD, holder);
+  UICollectActivityAward* award = UICollectActivityAward::Create(holder);
   if (!award) return nullptr;
-  award->Init();
-  if (engine::RectTransform* r = award->rect()) r->SetAnchoredPosition({0.f, 0.f});
   Scale(award, glm::vec3(0.5f, 0.5f, 1.f));
   return award;
 }
@@ -296,9 +293,7 @@ void UICollectActivityClaimView::SetArgs(CollectClaimMode mode, const PropConfig
 void UICollectActivityClaimView::OnInit() {
   for (const char* p : Paths()) BindObject(p);
   engine::Canvas* canvas = GetCanvas();
-  if (UICollectActivityAward* a = ProgressWidgets::Make<UICollectActivityAward>(PrefabNames::UI_COLLECT_ACTIVITY_AWARD,
-                                                                                Bind<engine::RectTransform>(kMain))) {
-    a->Init();
+  if (UICollectActivityAward* a = UICollectActivityAward::Create(Bind<engine::RectTransform>(kMain))) {
     if (canvas) a->SetSorting(canvas->sortingLayerID(), canvas->sortingOrder());
     award_ = a->ref<UICollectActivityAward>();
   }
@@ -480,9 +475,8 @@ engine::Routine UICollectActivityClaimView::PlayMultiAward() {
   engine::Canvas* canvas = GetCanvas();
   engine::RectTransform* parent = Bind<engine::RectTransform>(kAwards);
   while (pool_.size() < n) {
-    UICollectActivityAward* a = ProgressWidgets::Make<UICollectActivityAward>(PrefabNames::UI_COLLECT_ACTIVITY_AWARD, parent);
+    UICollectActivityAward* a = UICollectActivityAward::Create(parent);
     if (!a) break;
-    a->Init();
     if (canvas) a->SetSorting(canvas->sortingLayerID(), canvas->sortingOrder());
     a->ShowIdleEffect(true);
     a->gameObject()->SetActive(false);

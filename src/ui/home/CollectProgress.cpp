@@ -2,7 +2,6 @@
 // banner, flies into the banner's item and is poured into the activity's tasks one bar step at a
 // time. Every counter change is written to the store and sent to the backend at once, one field
 // per save, in the order the steps make them.
-#include "src/ui/home/CollectProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +21,6 @@
 #include "src/core/res/names/AudioName/SOUND_STAR_ARRIVE.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/LanguageMgr.h"
-#include "src/core/ui/UIUtil.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/UIViewRoot.h"
@@ -44,27 +42,6 @@ namespace {
 // The first argument of the collect claim view.
 enum class CollectClaimMode { SingleShow = 0, SingleClaim = 1, MultiAward = 2 };
 
-engine::RectTransform* NewRect(const std::string& name, engine::RectTransform* parent, glm::vec2 size) {
-  engine::GameObject* go = engine::GameObject::CreateWithTransform<engine::RectTransform>(name, parent ? parent->gameObject() : nullptr);
-  auto* rt = dynamic_cast<engine::RectTransform*>(&go->transform());
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition({0.f, 0.f});
-  return rt;
-}
-
-engine::RichText* NewLabel(engine::RectTransform* parent, glm::vec2 pos, float size) {
-  engine::RectTransform* rt = NewRect("count_tmpu", parent, {120.f, 50.f});
-  rt->SetAnchoredPosition(pos);
-  auto* t = rt->gameObject()->AddComponent<engine::RichText>();
-  t->SetFontSize(size);
-  t->SetFontSizeMax(size);
-  t->SetAlignment(engine::TextAlignment::MiddleCenter);
-  t->raycastTarget = false;
-  return t;
-}
-
 using InputBlock = ScopedInputBlock;
 
 void Save(const char* field, int value) { Port<PlayerBackend>::Get().SaveData({VelmoraDefine::IntDataField{field, value}}); }
@@ -85,82 +62,31 @@ glm::vec2 PointIn(engine::RectTransform* target, engine::RectTransform* parent) 
 
 // ---- banner widgets ----
 
-std::shared_ptr<CollectBannerAward> CollectBannerAward::Create(engine::RectTransform* parent, float scale) {
-  auto w = std::make_shared<CollectBannerAward>();
-  engine::RectTransform* rt = NewRect("collect_award", parent, {140.f, 140.f});
-  rt->SetLocalScale(glm::vec3(scale));
-  auto* icon = rt->gameObject()->AddComponent<engine::UIImage>();
-  icon->preserveAspect = true;
-  icon->raycastTarget = false;
-  icon->SetEnabled(false);  // nothing to show until an award is set
-  w->rect_ = engine::Ref<engine::RectTransform>(rt);
-  w->icon_ = engine::Ref<engine::UIImage>(icon);
-  w->count_ = engine::Ref<engine::RichText>(NewLabel(rt, {30.f, -50.f}, 44.f));
-  return w;
-}
-
-void CollectBannerAward::SetAward(const PropConfig& award) {
-  award_ = award;
-  if (engine::UIImage* icon = icon_.GetAlive()) {
-    const bool coin = award.Type == ItemId::Coin;
-    icon->SetSprite(SpriteByName(coin ? "ui_icon_common_prop_coin" : "ui_icon_common_gift_green"));
-    icon->SetEnabled(award.Type != ItemId::None);
-  }
-  if (engine::RichText* t = count_.GetAlive()) {
-    std::string text;
-    if (award.Type == ItemId::Coin) text = std::to_string(award.Count);
-    else if (UIUtil::IsTimedItem(award.Type)) text = std::to_string(award.Count / 60) + "m";
-    else text = "x" + std::to_string(award.Count);
-    LanguageMgr::Instance().SetRawText(t, text);
-  }
-}
-
-void CollectBannerAward::SetVisible(bool shown) {
-  if (engine::RectTransform* rt = rect_.GetAlive()) rt->gameObject()->SetActive(shown);
-}
-
-void CollectBannerAward::SetScale(float scale) {
-  if (engine::RectTransform* rt = rect_.GetAlive()) rt->SetLocalScale(glm::vec3(scale));
-}
-
-std::shared_ptr<CollectBannerItem> CollectBannerItem::Create(engine::RectTransform* parent) {
-  auto w = std::make_shared<CollectBannerItem>();
-  engine::RectTransform* rt = NewRect("collect_item", parent, {100.f, 100.f});
-  auto* icon = rt->gameObject()->AddComponent<engine::UIImage>();
-  icon->SetSprite(SpriteByName("ui_common_collect_activity_item"));
-  icon->preserveAspect = true;
-  icon->raycastTarget = false;
-  w->rect_ = engine::Ref<engine::RectTransform>(rt);
-  w->label_ = engine::Ref<engine::RichText>(NewLabel(rt, {30.f, -40.f}, 36.f));
-  return w;
-}
-
-void CollectBannerItem::SetCount(int n) {
-  count_ = n;
-  if (engine::RichText* t = label_.GetAlive()) LanguageMgr::Instance().SetRawText(t, n >= 2 ? "x" + std::to_string(n) : std::string());
-}
-
-void CollectBannerItem::SetSorting(int layer, int order) {
-  engine::RectTransform* rt = rect_.GetAlive();
-  if (!rt) return;
-  engine::Canvas* c = rt->gameObject()->GetComponent<engine::Canvas>();
-  if (!c) c = rt->gameObject()->AddComponent<engine::Canvas>();
-  c->SetOverrideSorting(true);
-  c->SetSortingLayerID(layer);
-  c->SetSortingOrder(order + 13);
-}
-
+// The banner shows the collect activity's own award and item widgets: its award (and the locked
+// banner's, the first reward of activity 0) at half scale, its item, and the item that flies in,
+// hidden and sorted above the page.
 void UIMainHomePageWidget::BindCollectWidgets() {
-  collectAward_ = CollectBannerAward::Create(binder_.Rect(P::kCollectAwardPos), 0.5f);
-  collectLockAward_ = CollectBannerAward::Create(binder_.Rect(P::kCollectLockAwardPos), 0.5f);
+  auto award = [this](const char* holder) {
+    UICollectActivityAward* a = UICollectActivityAward::Create(binder_.Rect(holder));
+    if (a && a->rect()) a->rect()->SetLocalScale(glm::vec3(0.5f, 0.5f, 1.f));
+    return engine::Ref<UICollectActivityAward>(a);
+  };
+  auto item = [this](const char* holder) {
+    return engine::Ref<CollectActivityItem>(CollectActivityItem::Create(binder_.Rect(holder)));
+  };
+  collectAward_ = award(P::kCollectAwardPos);
+  collectLockAward_ = award(P::kCollectLockAwardPos);
   const std::vector<CollectActivityTaskData> first = Port<CollectActivityMgrPort>::Get().GetActivityTasks(0);
-  if (!first.empty()) collectLockAward_->SetAward(first.front().reward);
-  collectBannerItem_ = CollectBannerItem::Create(binder_.Rect(P::kCollectEntityPos));
-  collectLockItem_ = CollectBannerItem::Create(binder_.Rect(P::kCollectLockEntityPos));
-  collectLockItem_->SetCount(0);
-  collectFlyItem_ = CollectBannerItem::Create(binder_.Rect(P::kCollectCollectPos));
-  if (engine::Canvas* page = SortingCanvas()) collectFlyItem_->SetSorting(page->sortingLayerID(), page->sortingOrder());
-  if (engine::RectTransform* fly = collectFlyItem_->rect()) fly->gameObject()->SetActive(false);
+  if (UICollectActivityAward* lock = collectLockAward_.GetAlive(); lock && !first.empty()) lock->SetAward(first.front().reward);
+  collectBannerItem_ = item(P::kCollectEntityPos);
+  collectLockItem_ = item(P::kCollectLockEntityPos);
+  if (CollectActivityItem* lock = collectLockItem_.GetAlive()) lock->SetCount(0);
+  if (CollectActivityItem* banner = collectBannerItem_.GetAlive()) banner->SetCount(0);
+  collectFlyItem_ = item(P::kCollectCollectPos);
+  if (CollectActivityItem* fly = collectFlyItem_.GetAlive()) {
+    if (engine::Canvas* page = SortingCanvas()) fly->SetSorting(page->sortingLayerID(), page->sortingOrder());
+    fly->gameObject()->SetActive(false);
+  }
 }
 
 // ---- the flight into the banner ----
@@ -169,7 +95,8 @@ engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
   if (!Port<CollectActivityMgrPort>::Get().IsRunning()) co_return;
   engine::Ref<UIMainHomePageWidget> self(this);
   const int n = PDS::GetInt(K::CollectEntityTmp);
-  CollectBannerItem* fly = collectFlyItem_.get();
+  engine::Ref<CollectActivityItem> flyRef = collectFlyItem_;
+  CollectActivityItem* fly = flyRef.GetAlive();
   engine::RectTransform* flyRect = fly ? fly->rect() : nullptr;
   if (n > 0 && flyRect) {
     std::optional<InputBlock> block;
@@ -199,11 +126,11 @@ engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
     pop->AppendInterval(0.2f);
     engine::LinkTo(pop.get(), flyRect->gameObject());
     co_yield engine::WaitForTween(pop);
-    if (!self.GetAlive() || !fly->rect()) co_return;
+    if (!self.GetAlive() || !flyRef.GetAlive()) co_return;
 
     // A curve bowed to the side from the pop-up point into the banner's item.
     const glm::vec2 S = flyRect->anchoredPosition();
-    CollectBannerItem* item = collectBannerItem_.get();
+    CollectActivityItem* item = collectBannerItem_.GetAlive();
     const glm::vec2 target = PointIn(item ? item->rect() : nullptr, binder_.Rect(P::kCollectCollectPos));
     const glm::vec2 d = target - S;
     const float L = glm::length(d);
@@ -221,9 +148,11 @@ engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
     co_yield engine::NextFrame{};
     if (!self.GetAlive()) co_return;
     if (engine::UIImage* b = binder_.Get<engine::UIImage>(kCollectBg)) b->SetEnabled(false);
-    if (engine::RectTransform* r = fly->rect()) r->gameObject()->SetActive(false);
-    fly->ShowIdleEffect(false);
-    fly->ShowTrailEffect(false);
+    if (CollectActivityItem* f = flyRef.GetAlive()) {
+      f->gameObject()->SetActive(false);
+      f->ShowIdleEffect(false);
+      f->ShowTrailEffect(false);
+    }
   }
   co_yield PlayCollectProgress();
 }
@@ -232,8 +161,8 @@ engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
 
 // The claim view for one award, presented from the banner's award.
 void UIMainHomePageWidget::OpenCollectClaim(int mode, const PropConfig& reward) {
-  CollectBannerAward* award = collectAward_.get();
-  const glm::vec3 at = award && award->rect() ? award->rect()->position() : glm::vec3(0.f);
+  UICollectActivityAward* award = collectAward_.GetAlive();
+  const glm::vec3 at = award ? award->rect()->position() : glm::vec3(0.f);
   UIMgr::Instance().OpenView(ViewIds::CollectActivityClaim, engine::Args{std::any(mode), std::any(reward), std::any(at)});
 }
 
@@ -356,7 +285,7 @@ engine::Routine UIMainHomePageWidget::PlayCollectStageComplete(CollectActivityTa
     running->Complete();
     running->Kill();
   }
-  CollectBannerAward* award = collectAward_.get();
+  UICollectActivityAward* award = collectAward_.GetAlive();
   engine::RectTransform* rt = award ? award->rect() : nullptr;
   if (!rt) co_return;
   engine::SequencePtr seq = engine::MakeSequence();
@@ -367,15 +296,15 @@ engine::Routine UIMainHomePageWidget::PlayCollectStageComplete(CollectActivityTa
     if (UIMainHomePageWidget* p = self.GetAlive()) p->RefreshCollectActivity();
     *busy = false;
   });
-  std::weak_ptr<CollectBannerAward> weakAward = collectAward_;
+  engine::Ref<UICollectActivityAward> weakAward = collectAward_;
   if (allDone) {
     seq->OnComplete([self, weakAward] {
-      if (auto a = weakAward.lock()) a->SetScale(1.f);
+      if (UICollectActivityAward* a = weakAward.GetAlive()) a->rect()->SetLocalScale(glm::vec3(1.f));
       if (UIMainHomePageWidget* p = self.GetAlive()) p->CollectAwardTween.reset();
     });
   } else {
     seq->AppendCallback([weakAward, reward = next.reward] {
-      if (auto a = weakAward.lock()) a->SetAward(reward);
+      if (UICollectActivityAward* a = weakAward.GetAlive()) a->SetAward(reward);
     });
     auto grow = engine::ScaleTo(rt, 0.5f, 0.45f);
     grow->SetEase(engine::Ease::OutBack, 1.1f);

@@ -51,7 +51,6 @@
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
-#include "src/ui/home/CollectProgress.h"
 #include "src/ui/home/FestivalActivity.h"
 #include "src/ui/home/HomeEntryPaths.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
@@ -362,7 +361,7 @@ void UIMainHomePageWidget::RefreshCollectActivity() {
   }
   if (!running) return;
   const int stage = PDS::GetInt(K::CollectStage), progress = PDS::GetInt(K::CollectPro);
-  if (collectBannerItem_) collectBannerItem_->SetCount(0);
+  if (CollectActivityItem* item = collectBannerItem_.GetAlive()) item->SetCount(0);
   const std::vector<CollectActivityTaskData> tasks = s.GetCollectTasks();
   if (stage < 0 || stage >= static_cast<int>(tasks.size())) return;
   const CollectActivityTaskData& task = tasks[stage];
@@ -370,7 +369,7 @@ void UIMainHomePageWidget::RefreshCollectActivity() {
   const float fill = task.need > 0 ? static_cast<float>(progress) / static_cast<float>(task.need) : 1.f;
   if (auto* bar = binder_.Get<engine::UIImage>(P::kCollectPro)) bar->SetFillAmount(std::clamp(fill, 0.f, 1.f));
   LanguageMgr::Instance().SetRawText(Label(P::kCollectProText), engine::FormatComposite("{0}/{1}", {progress, task.need}));
-  if (collectAward_) collectAward_->SetAward(task.reward);
+  if (UICollectActivityAward* award = collectAward_.GetAlive()) award->SetAward(task.reward);
 }
 
 void UIMainHomePageWidget::RefreshCollectActivityTimer() {
@@ -384,7 +383,7 @@ void UIMainHomePageWidget::RefreshCollectActivityTimer() {
 }
 
 void UIMainHomePageWidget::OnActivityCollectShowAward(bool shown) {
-  if (collectAward_) collectAward_->SetVisible(shown);
+  if (UICollectActivityAward* award = collectAward_.GetAlive()) award->gameObject()->SetActive(shown);
 }
 
 // ---- chests ----

@@ -23,11 +23,12 @@
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/IMainPage.h"
 #include "src/core/view/ITopWidget.h"
-#include "src/player/events/EventManagerPorts.h"
 #include "src/player/PlayerDataKey.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/records/LevelKind.h"
 #include "src/ui/home/HomePopupQueue.h"
 #include "src/ui/home/TokenFlights.h"
+#include "src/ui/widgets/CollectActivityWidgets.h"
 
 class UIMainHomePageWidgetBinder : public MainPageBase {
  public:
@@ -82,9 +83,7 @@ class UIMainHomePageWidgetBinder : public MainPageBase {
   ChildBinder binder_;
 };
 
-class CollectBannerAward;
 class UIMainCircleProWidget;
-class CollectBannerItem;
 
 class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHomePage {
  public:
@@ -302,9 +301,9 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   engine::Routine PlayCollectProgress();
   engine::Routine PlayCollectProgressBar(float duration, int from, int add, float fraction, int need);
   engine::Routine PlayCollectStageComplete(CollectActivityTaskData next, bool multi, bool allDone);
-  CollectBannerAward* CollectAward() const { return collectAward_.get(); }
-  CollectBannerItem* CollectBannerItemWidget() const { return collectBannerItem_.get(); }
-  CollectBannerItem* CollectFlyItem() const { return collectFlyItem_.get(); }
+  UICollectActivityAward* CollectAward() const { return collectAward_.GetAlive(); }
+  CollectActivityItem* CollectBannerItem() const { return collectBannerItem_.GetAlive(); }
+  CollectActivityItem* CollectFlyItem() const { return collectFlyItem_.GetAlive(); }
   engine::SequencePtr CollectAwardTween;
 
   // The difficulty the play button shows (0 normal, 1 hard, 2 super hard).
@@ -361,8 +360,8 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   glm::vec2 planeRest_{0.f};
   engine::SequencePtr wheelIdle_, skyRaceIdle_, spaceMissionIdle_;
   // Collect-activity banner widgets.
-  std::shared_ptr<CollectBannerAward> collectAward_, collectLockAward_;
-  std::shared_ptr<CollectBannerItem> collectBannerItem_, collectLockItem_, collectFlyItem_;
+  engine::Ref<UICollectActivityAward> collectAward_, collectLockAward_;
+  engine::Ref<CollectActivityItem> collectBannerItem_, collectLockItem_, collectFlyItem_;
 };
 
 void RegisterMainHomePage(ComponentRegistry& registry);

@@ -5,6 +5,7 @@
 #include "src/core/view/ViewBasics.h"
 #include "src/core/view/ViewController.h"
 #include "src/core/view/ViewRegistry.h"
+#include "src/ui/widgets/CollectActivityWidgets.h"
 #include "src/ui/widgets/Portraits.h"
 #include "src/ui/widgets/UICoinDisplays.h"
 #include "src/ui/widgets/UICommonGroupRankWidget.h"
@@ -21,6 +22,8 @@ void RegisterSharedWidgets(ComponentRegistry& registry) {
   registry.Register<UICommonCoinGroup>("UICommonCoinGroup");
   registry.Register<UICommonAdPreprop>("UICommonAdPreprop");
   registry.Register<UICommonShakeLockWidget>("UICommonShakeLockWidget");
+  registry.Register<UICollectActivityAward>("UICollectActivityAward");
+  registry.Register<CollectActivityItem>("CollectActivityItem");
   RegisterGroupRankWidget(registry);
   RegisterPortraits(registry);
 }

@@ -17,7 +17,6 @@
 #include "src/events/progress/UICollectActivityViews.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "src/startup/Entry.h"
-#include "src/ui/home/CollectProgress.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 

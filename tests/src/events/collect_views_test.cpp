@@ -14,11 +14,9 @@
 #include "src/core/ids/view/CollectActivity.h"
 #include "src/core/ids/view/CollectActivityClaim.h"
 #include "src/core/ids/view/CollectActivityInfo.h"
-#include "src/core/res/names/PrefabName/UI_COLLECT_ACTIVITY_ITEM.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/events/progress/CollectActivityMgr.h"
 #include "src/events/progress/Install.h"
-#include "src/events/progress/ProgressWidgets.h"
 #include "src/events/progress/UICollectActivityViews.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
@@ -285,9 +283,8 @@ TEST_F(CollectViewTest, SeveralRewardsPopInAndOneTapGrantsThemAll) {
 
 TEST_F(CollectViewTest, TheCollectedItemShowsItsCountFromTwo) {
   auto* holder = dynamic_cast<engine::RectTransform*>(&root->transform());
-  CollectActivityItem* item = ProgressWidgets::Make<CollectActivityItem>(PrefabNames::UI_COLLECT_ACTIVITY_ITEM, holder);
+  CollectActivityItem* item = CollectActivityItem::Create(holder);
   ASSERT_NE(item, nullptr);
-  item->Init();
   item->SetCount(1);
   EXPECT_EQ(item->count_tmpu()->text(), "");
   item->SetCount(4);

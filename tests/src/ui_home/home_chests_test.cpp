@@ -10,7 +10,6 @@
 #include "src/core/ids/view/OpenBox.h"
 #include "src/core/ids/view/StarChest.h"
 #include "src/core/view/ViewRegistry.h"
-#include "src/ui/home/CollectProgress.h"
 #include "src/ui/home/HomeEntryPaths.h"
 #include "tests/src/ui_home/HomeTestSupport.h"
 #include "tests/support/StandInView.h"

@@ -23,6 +23,10 @@
 #include "src/core/ids/view/SkyRaceRank.h"
 #include "src/core/ids/view/TeamBattle.h"
 #include "src/core/ids/view/TeamBattleRank.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_COIN_BANNER.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_DOUBLE_STAR_BANNER.h"
+#include "src/core/res/names/SpriteName/UI_ICON_COMMON_PROP_MAGIC_WAND_BANNER.h"
 #include "src/core/view/CommonPop.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/home/CircleProgress.h"
@@ -276,6 +280,50 @@ TEST_F(HomeEntriesTest, CollectBannerStates) {
   PlayerAt(12);
   home->Localize();
   EXPECT_EQ(Text(home, P::kCollectLockHint), "Unlocks at level 16");
+}
+
+// The banner's award is the collect activity's own award widget in the banner's holder: each reward
+// shows its own icon and amount (a prop is not drawn as a gift box, a timed pre-prop keeps its
+// infinite mark).
+class CollectBannerCaptureTest : public HomeTest {
+ protected:
+  CollectBannerCaptureTest() : HomeTest({.graphics = true, .width = 1080, .height = 1920}) {}
+};
+
+TEST_F(CollectBannerCaptureTest, TheBannerShowsTheRewardsOwnIconAndAmount) {
+  ASSERT_TRUE(harness->hasGraphics());
+  struct Case {
+    const char* file;
+    PropConfig reward;
+    SpriteName icon;
+    const char* amount;
+  } cases[] = {
+      {"coin", PropConfig(ItemId::Coin, 300), SpriteNames::UI_ICON_COMMON_PROP_COIN_BANNER, "300"},
+      {"prop", PropConfig(ItemId::Prop2, 2), SpriteNames::UI_ICON_COMMON_PROP_MAGIC_WAND_BANNER, "x2"},
+      {"timed_pre_prop", PropConfig(ItemId::InfinityPreProp3, 1800), SpriteNames::UI_ICON_COMMON_PROP_DOUBLE_STAR_BANNER, "∞30m"},
+  };
+  PlayerAt(20);
+  PDS::SetDateTime(K::CollectEndTime, harness->clock().UtcNow() + std::chrono::hours(30));
+  sources.collectEnabled = sources.collectRunning = true;
+  PDS::SetInt(K::CollectPro, 2);
+  UIMainHomePageWidget* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  UICollectActivityAward* award = home->CollectAward();
+  ASSERT_NE(award, nullptr);
+  EXPECT_EQ(award->rect()->parent()->gameObject(), home->binder().Object(P::kCollectAwardPos));
+  Step(70);  // past the first timer refresh
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    sources.tasks = {{5, c.reward}};
+    PDS::SetInt(K::CollectStage, 0);
+    home->Refresh();
+    Step(2);
+    ASSERT_NE(award->award_img()->sprite(), nullptr);
+    EXPECT_EQ(award->award_img()->sprite(), ResMgr::InstanceIfAlive()->GetSprite(c.icon));
+    EXPECT_NE(award->award_count_tmpu()->text().find(c.amount), std::string::npos) << award->award_count_tmpu()->text();
+    EXPECT_TRUE(Shown(home, P::kCollectAwardPos));
+    ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/home_collect_banner_" + c.file + ".png"));
+  }
 }
 
 TEST_F(HomeEntriesTest, StarChestFillsToItsTarget) {
