@@ -1,8 +1,8 @@
 // The season pass track (31 stage rows, the bank box) dragged by the mouse, offscreen GL at
 // 1080 x 1920: each iteration is one engine frame in which the pointer moves 24 px along the track;
 // every 25 frames the button is released (the track coasts on) and pressed again, untimed, the
-// strokes going up and down the track in turn. Reports our code's main-thread time per frame and
-// allocations per frame once warm.
+// strokes going up and down the track in turn, while the time left ticks once a second. Reports our
+// code's main-thread time per frame and allocations per frame once warm.
 //   BM_SeasonTrackDragScroll
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,9 @@ void BM_SeasonTrackDragScroll(benchmark::State& state) {
   eventsbench::Game game;
   events_progress::Install(GameContext::Current());
   PDS::SetInt(K::SeasonState, 1);
-  PDS::SetDateTime(K::SeasonEndTime, engine::Time::UtcNow() + std::chrono::hours(24 * 9));
+  // Nine days and half an hour left: the time left reads in whole days ("9 days"), its form with a
+  // text key and an argument, for the whole run.
+  PDS::SetDateTime(K::SeasonEndTime, engine::Time::UtcNow() + std::chrono::hours(24 * 9) + std::chrono::minutes(30));
   // Shown progress equal to the real one: the view opens without a catch-up.
   for (K k : {K::SeasonStage, K::SeasonShowStage}) PDS::SetInt(k, 12);
   for (K k : {K::SeasonCollect, K::SeasonShowCollect}) PDS::SetInt(k, 3);

@@ -1,6 +1,7 @@
 #include "src/events/progress/UISeasonView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -207,6 +208,9 @@ void UISeasonView::OnRefresh() {
   lang.SetText(T(kUnlockDesc), "SeasonBankUnlockDesc");
   for (const auto& n : nodes_)
     if (UISeasonNode* node = n.GetAlive()) node->Localize();
+  // The time left in the new language at the next tick.
+  shownTimeStep_ = kNoTimeStep;
+  lastTimeRefresh_ = -1000.f;
 }
 
 void UISeasonView::OnOpen() {
@@ -217,6 +221,7 @@ void UISeasonView::OnOpen() {
   ShowState(s, c, e);
   if (engine::RectTransform* content = R(kContent)) content->SetAnchoredPosition(GetScrollPos(s));
   lastTimeRefresh_ = -1000.f;
+  shownTimeStep_ = kNoTimeStep;
   OnTick();
   catchUp_.Stop();
   // A record ahead of the real progress (a season restarted under it) is not animated backwards.
@@ -242,6 +247,13 @@ void UISeasonView::OnTick() {
   const float now = engine::Time::time();
   if (now - lastTimeRefresh_ < 1.f) return;
   lastTimeRefresh_ = now;
+  // Rewritten only when its text would change: above a day the time left reads in days and hours,
+  // so a ticking view formats (and allocates for) its text once an hour there.
+  const double left = std::chrono::duration<double>(SeasonPassMgr::Instance().GetTimeLeft()).count();
+  const int64_t whole = left > 0 ? static_cast<int64_t>(std::floor(static_cast<float>(left))) : -1;
+  const int64_t step = whole >= 86400 ? whole / 3600 : whole;
+  if (step == shownTimeStep_) return;
+  shownTimeStep_ = step;
   SeasonPassMgr::Instance().ShowTimeLeft(T(kTimeLeft));
 }
 

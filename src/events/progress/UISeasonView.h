@@ -14,7 +14,9 @@
 //
 // Template: assets/templates/views/ui_season.json; the rows are UI_SEASON_NODE and
 // UI_SEASON_BG_NODE instances (UISeasonNodes.h).
+#include <cstdint>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -138,6 +140,9 @@ class UISeasonView : public UISeasonViewBinder {
   glm::vec2 nodeSize_{1080.f, 260.f};
   float width_ = 0.f, height_ = 0.f;
   float lastTimeRefresh_ = -1000.f;
+  // What the time left was last written for (whole hours above a day, whole seconds below).
+  static constexpr int64_t kNoTimeStep = std::numeric_limits<int64_t>::min();
+  int64_t shownTimeStep_ = kNoTimeStep;
   std::deque<engine::Ref<UISeasonAward>> floatPool_;
   std::deque<engine::Ref<UIShowCoinNode>> coinPool_;
   std::vector<engine::SequencePtr> sequences_;
