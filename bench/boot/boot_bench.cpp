@@ -4,10 +4,12 @@
 // the wall time, the peak resident memory of the process, and the time the game itself logs for
 // its first interactive frame, and our code's and the driver's time per frame over the run (the
 // game's frame timers, on under --log). The boot includes its designed waits: the 0.6 s splash and the 3 s
-// loading bar.
+// loading bar. Beside them, the game's resident memory on the home page (headless) and in level 40
+// (in an X11 window, reached by clicks), by mapping.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,6 +140,17 @@ Resident ReadResident(pid_t pid) {
   return r;
 }
 
+// The breakdown's counters, the total under `totalName`.
+void Counters(benchmark::State& state, const Resident& r, const char* totalName) {
+  state.counters[totalName] = r.total;
+  state.counters["heap_MB"] = r.heap;
+  state.counters["anon_MB"] = r.anon;
+  state.counters["llvm_MB"] = r.llvm;
+  state.counters["driver_MB"] = r.driver;
+  state.counters["exe_MB"] = r.exe;
+  state.counters["other_files_MB"] = r.files;
+}
+
 // A returning player on level 40 left on the main screen's home page for 1500 headless frames at
 // 1080x1920: resident memory 8 s in (the boot and its loading bar done) and the run's peak (flat
 // when they agree), and the peak's breakdown by mapping.
@@ -176,13 +189,121 @@ void BM_HomePageResident(benchmark::State& state) {
       usleep(200'000);
     }
     state.counters["resident_early_MB"] = early.total;
-    state.counters["resident_peak_MB"] = last.total;
-    state.counters["heap_MB"] = last.heap;
-    state.counters["anon_MB"] = last.anon;
-    state.counters["llvm_MB"] = last.llvm;
-    state.counters["driver_MB"] = last.driver;
-    state.counters["exe_MB"] = last.exe;
-    state.counters["other_files_MB"] = last.files;
+    Counters(state, last, "resident_peak_MB");
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool WaitForText(const std::string& path, const std::string& text, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (ReadText(path).find(text) != std::string::npos) return true;
+    usleep(200'000);
+  }
+  return false;
+}
+
+// A returning player on level 40 in a 540x960 X11 window (Xvfb), as a player gets there: the home
+// page's arrival popups closed with Escape, a click on Play and on the level-start popup's Play,
+// then 10 s of the board. Resident memory by mapping then. Needs Xvfb and xdotool.
+void BM_Level40Resident(benchmark::State& state) {
+  if (std::system("command -v Xvfb > /dev/null && command -v xdotool > /dev/null") != 0) {
+    state.SkipWithError("Xvfb and xdotool are needed");
+    return;
+  }
+  const fs::path root = fs::temp_directory_path() / ("level40_bench_" + std::to_string(getpid()));
+  for (auto _ : state) {
+    const std::string data = (root / "d").string(), log = data + ".log";
+    fs::remove_all(root);
+    fs::create_directories(data);
+    {
+      auto store = engine::KeyValueStore::Open(data + "/prefs.sqlite");
+      store->SetInt("HasInit", 1);
+      store->SetInt("CurLevel", 40);
+      store->SetInt("Life", 5);
+      // The level chests are claimed and the one-time offers seen, so fewer popups queue up.
+      store->SetInt("LvChestClaimLv", 40);
+      for (const char* key : {"DisablePopChest", "HasPopEndless", "SeasonPopState", "LavaHasPopped", "HasPopChristmasGift"})
+        store->SetInt(key, 1);
+      store->Save();
+    }
+    const std::string displayFile = (root / "display").string();
+    const pid_t xvfb = fork();
+    if (xvfb == 0) {
+      const int fd = open(displayFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const std::string fdText = std::to_string(fd);
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "800x1000x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::string display;
+    for (int i = 0; i < 100 && display.empty(); ++i) {
+      usleep(100'000);
+      const std::string text = ReadText(displayFile);
+      if (!text.empty() && text.back() == '\n') display = ":" + text.substr(0, text.size() - 1);
+    }
+    const pid_t game = display.empty() ? -1 : fork();
+    if (game == 0) {
+      int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("SDL_VIDEODRIVER", "x11", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("GAME_ASSETS_DIR", GAME_ASSETS, 0);
+      execl(GOODS_SORT_EXE, GOODS_SORT_EXE, "--log", "--window", "540x960", "--data-dir", data.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The window is 540x960: a design point (1080x1920) is half its value in pixels.
+    const std::string xdo = "DISPLAY=" + display + " xdotool ";
+    const std::string window = "$(" + xdo + "search --pid " + std::to_string(game) + " | tail -1)";
+    auto click = [&](int x, int y) {
+      return std::system((xdo + "mousemove --window " + window + " " + std::to_string(x / 2) + " " + std::to_string(y / 2) +
+                          " click 1 > /dev/null 2>&1")
+                             .c_str());
+    };
+    auto escape = [&] { return std::system((xdo + "key --window " + window + " Escape > /dev/null 2>&1").c_str()); };
+    bool inLevel = game > 0 && WaitForText(log, "[Boot] first interactive frame", 180);
+    if (inLevel) {
+      sleep(4);
+      inLevel = false;
+      for (int attempt = 0; attempt < 10 && !inLevel; ++attempt) {
+        click(540, 1500);  // the home page's Play
+        sleep(3);
+        click(340, 1516);  // the level-start popup's Play
+        inLevel = WaitForText(log, "SceneSwitcher: in scene Game", 8);
+        if (!inLevel) {
+          escape();  // an arrival popup was in the way
+          sleep(3);
+        }
+      }
+    }
+    if (inLevel) {
+      sleep(10);
+      Counters(state, ReadResident(game), "resident_MB");
+    }
+    if (game > 0) {
+      kill(game, SIGTERM);
+      waitpid(game, nullptr, 0);
+    }
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    if (!inLevel) {
+      state.SkipWithError("the level did not start; see the game's log");
+      break;
+    }
   }
   std::error_code ec;
   fs::remove_all(root, ec);
@@ -196,4 +317,5 @@ void BM_BootReturningPlayer(benchmark::State& state) { Boot(state, true); }
 BENCHMARK(BM_BootFreshInstall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BootReturningPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HomePageResident)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Level40Resident)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -30,11 +30,13 @@ bool EndsWith(const std::string& s, const char* suffix) {
 }
 
 // A depth texture that shadow lookups compare against, and a framebuffer that draws depth only
-// into it.
+// into it. Sixteen bits: the light's box is fitted to the casters, so a step is far below the
+// comparison's bias, and a map takes half the memory of a 24-bit one (which the software
+// rasteriser stores in 32).
 void MakeShadowDepthTarget(int size, gl::Texture& tex, gl::Framebuffer& fbo) {
   tex = gl::MakeTexture();
   glBindTexture(GL_TEXTURE_2D, tex.get());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

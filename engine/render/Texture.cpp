@@ -118,6 +118,7 @@ void Texture2D::Reinitialize(int width, int height, Color32 fill) {
   pixels_.assign(size_t(width_) * size_t(height_), fill);
   pixelsReleased_ = false;
   encoded_.clear();
+  sourceFile_.clear();
   pixelsDirty_ = true;
   destroyed_ = false;
 }
@@ -175,11 +176,20 @@ std::shared_ptr<Texture2D> Texture2D::LoadImage(std::span<const uint8_t> bytes, 
   return tex;
 }
 
+namespace {
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
 void Texture2D::EnsurePixels() const {
   if (!pixelsReleased_) return;
   int w = 0, h = 0;
   std::vector<Color32> pixels;
-  if (DecodeImage(encoded_, name, w, h, pixels) && w == width_ && h == height_) {
+  const std::vector<uint8_t> fromFile = encoded_.empty() ? ReadBytes(sourceFile_) : std::vector<uint8_t>();
+  if (DecodeImage(encoded_.empty() ? fromFile : encoded_, name, w, h, pixels) && w == width_ && h == height_) {
     pixels_ = std::move(pixels);
   } else {
     pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
@@ -191,6 +201,7 @@ void Texture2D::ForgetSource() {
   EnsurePixels();
   encoded_.clear();
   encoded_.shrink_to_fit();
+  sourceFile_.clear();
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& path) {
@@ -200,7 +211,14 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& path
     return nullptr;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LoadImage(bytes, path.stem().string());
+  auto tex = LoadImage(bytes, path.stem().string());
+  if (tex) {
+    // The packed file is the source from now on: its bytes need not stay in memory too.
+    tex->encoded_.clear();
+    tex->encoded_.shrink_to_fit();
+    tex->sourceFile_ = path;
+  }
+  return tex;
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
@@ -287,7 +305,7 @@ uint32_t Texture2D::BindableName() {
 }
 
 void Texture2D::ReleasePixelsWhenKept() {
-  if (encoded_.empty() || pixelsReleased_) return;
+  if (!HasSource() || pixelsReleased_) return;
   std::vector<Color32>().swap(pixels_);
   pixelsReleased_ = true;
 }
@@ -330,6 +348,7 @@ void Texture2D::Destroy() {
   gpu_.Reset();
   encoded_.clear();
   encoded_.shrink_to_fit();
+  sourceFile_.clear();
   pixelsReleased_ = false;
   pixels_.clear();
   pixels_.shrink_to_fit();

@@ -93,20 +93,25 @@ class Texture2D : public Texture {
 
   // Bytes of decoded pixels held on the CPU (0 for a decoded image once uploaded).
   size_t cpuPixelBytes() const { return pixels_.capacity() * sizeof(Color32); }
+  // Bytes of the encoded image kept to decode the pixels again (none for one loaded from a file).
+  size_t cpuSourceBytes() const { return encoded_.capacity(); }
 
   // Frees the GPU texture and the pixels; the object stays, reading as not valid.
   void Destroy();
 
  private:
-  // A texture decoded from an image file keeps the file's bytes and lets its decoded pixels go
-  // once they are uploaded; reading them, or a new GL context, decodes them again. Writing pixels
-  // makes the texture its own source from then on.
+  // A texture decoded from an image lets its decoded pixels go once they are uploaded; reading
+  // them, or a new GL context, decodes them again: from the file it was loaded from, or from the
+  // image's bytes, which a texture made from bytes keeps. Writing pixels makes the texture its own
+  // source from then on.
   void EnsurePixels() const;
   void ForgetSource();
   void ReleasePixelsWhenKept();
+  bool HasSource() const { return !encoded_.empty() || !sourceFile_.empty(); }
   mutable std::vector<Color32> pixels_;
   mutable bool pixelsReleased_ = false;
   std::vector<uint8_t> encoded_;
+  std::filesystem::path sourceFile_;
   gl::Texture gpu_;
   bool pixelsDirty_ = true;
   bool destroyed_ = false;

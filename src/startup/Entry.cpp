@@ -17,6 +17,7 @@
 #include "src/core/config/ExternalResLoader.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/res/ResMgr.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/UIViewRoot.h"
@@ -66,6 +67,24 @@ engine::Routine LoadingProgress() {
 
 engine::Routine ExternalResources() {
   co_yield ExternalResLoader::LoadAll();
+}
+
+// The splash and the loading screen are not shown again once the first screen after them is up:
+// the loading screen goes, and so does the art that only they drew (the catalogue lets go of
+// whatever nothing holds any more), so their textures do not stay in the driver for the session.
+engine::Routine ReleaseBootScreens() {
+  auto up = [] {
+    const SceneId s = SceneSwitcher::GetCurrentScene();
+    return (s == SceneId::Main || s == SceneId::Game) && !SceneSwitcher::IsSwitching();
+  };
+  while (!up()) co_yield engine::NextFrame{};
+  if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) {
+    if (engine::GameObject* loading = root->Loading.GetAlive()) engine::GameObject::Destroy(loading);
+    if (engine::GameObject* backdrop = root->LoadingBackdrop.GetAlive()) engine::GameObject::Destroy(backdrop);
+  }
+  co_yield engine::NextFrame{};  // destroyed objects go at the end of the frame that destroyed them
+  if (ResMgr* res = ResMgr::InstanceIfAlive())
+    Log::InfoFormat("[Boot] boot screens released: {0} sprites and textures", res->ReleaseUnusedArt());
 }
 
 // The consent state the ad SDK's initialisation stores (above 0 once it answered).
@@ -162,6 +181,7 @@ engine::Routine Entry::Boot() {
         SceneSwitcher::SwitchScene(SceneId::Main, {});
     });
   }
+  FrameTask::Start(ReleaseBootScreens(), true);
   step_ = 5;
   finished_ = true;
   Log::Info("[Boot] boot routine ended");

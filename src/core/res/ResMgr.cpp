@@ -157,6 +157,24 @@ std::shared_ptr<engine::Texture2D> ResMgr::GetTextureByName(std::string_view n) 
 std::shared_ptr<engine::Sprite> ResMgr::GetBadgeSprite(std::string_view n) { return ByName<engine::Sprite>(AllBadges, n); }
 std::shared_ptr<engine::Texture2D> ResMgr::GetBoxTexture(std::string_view n) { return ByName<engine::Texture2D>(AllBoxTexutre, n); }
 
+namespace {
+template <class Info>
+int ReleaseUnused(std::vector<Info>& list) {
+  int released = 0;
+  for (Info& e : list)
+    if (e.Asset && e.Asset.use_count() == 1) {
+      e.Asset.reset();
+      ++released;
+    }
+  return released;
+}
+}  // namespace
+
+int ResMgr::ReleaseUnusedArt() {
+  return ReleaseUnused(AllSprites) + ReleaseUnused(AllEntitySprites) + ReleaseUnused(AllEditorSprites) +
+         ReleaseUnused(AllBadges) + ReleaseUnused(AllTextures) + ReleaseUnused(AllBoxTexutre);
+}
+
 const BadgeInfo* ResMgr::GetRandomBadge() {
   // The cache keeps indices: the list may grow later without invalidating it.
   if (!nonFlagBadges_) {

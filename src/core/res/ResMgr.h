@@ -82,6 +82,10 @@ class ResMgr : public ComponentSingleton<ResMgr> {
   // A random non-flag badge; the candidates are fixed at the first call.
   const BadgeInfo* GetRandomBadge();
   std::shared_ptr<engine::Texture2D> GetBoxTexture(std::string_view textureName);
+  // Lets go of the loaded sprites and textures that nothing outside the catalogue holds any more
+  // (the boot's art once the first screen is up), their GPU textures with them; a later lookup
+  // loads them again from their files. Returns how many went.
+  int ReleaseUnusedArt();
 
   // ---- catalogue file ----
   // Fills the lists from a catalogue written by the packer (entries keep their order); false and a log

@@ -157,6 +157,39 @@ TEST_F(ResMgrTest, IndexLookupsEdgeCases) {
   EXPECT_FALSE(mgr->GetAudio(AudioNames::SOUND_BOX_OPEN));
 }
 
+// Art that only the catalogue still holds is let go and loads again on its next lookup; art that
+// something shows stays the same object.
+TEST_F(ResMgrTest, UnusedArtIsReleasedAndLoadsAgainWhileHeldArtStays) {
+  WritePng(assets.path / "sprites/ui_icon_head_1.png", 4, 4, engine::Color32(255, 0, 0, 255));
+  WritePng(assets.path / "sprites/ui_icon_head_2.png", 2, 2, engine::Color32(0, 0, 255, 255));
+  WritePng(assets.path / "textures/collectactivity.png", 8, 2, engine::Color32(0, 255, 0, 255));
+  mgr->AllSprites = {Entry<ResInfo<engine::Sprite>>("ui_icon_head_1", "sprites/ui_icon_head_1.png"),
+                     Entry<ResInfo<engine::Sprite>>("ui_icon_head_2", "sprites/ui_icon_head_2.png")};
+  mgr->AllTextures = {Entry<ResInfo<engine::Texture2D>>("collectactivity", "textures/collectactivity.png")};
+  mgr->AllPrefabs = {Entry<ResInfo<PrefabTemplate>>("bgwall", "templates/bgwall.json")};
+  assets.Write("templates/bgwall.json", kTinyTemplate);
+
+  std::shared_ptr<engine::Sprite> shown = mgr->GetSprite(SpriteNames::UI_ICON_HEAD_1);
+  std::weak_ptr<engine::Sprite> boot = mgr->GetSpriteByName("ui_icon_head_2");
+  std::weak_ptr<engine::Texture2D> backdrop = mgr->GetTexture(TextureNames::COLLECTACTIVITY);
+  std::weak_ptr<PrefabTemplate> tpl = mgr->GetPrefab(PrefabNames::BGWALL);
+  ASSERT_TRUE(shown && !boot.expired() && !backdrop.expired() && !tpl.expired());
+
+  EXPECT_EQ(mgr->ReleaseUnusedArt(), 2);
+  EXPECT_TRUE(boot.expired());
+  EXPECT_TRUE(backdrop.expired());
+  EXPECT_FALSE(tpl.expired()) << "templates are not art";
+  EXPECT_EQ(mgr->GetSprite(SpriteNames::UI_ICON_HEAD_1), shown);
+  EXPECT_EQ(mgr->ReleaseUnusedArt(), 0) << "nothing more to let go";
+
+  auto again = mgr->GetSpriteByName("ui_icon_head_2");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->rect().width, 2.f);
+  auto tex = mgr->GetTexture(TextureNames::COLLECTACTIVITY);
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->GetPixel32(0, 0), engine::Color32(0, 255, 0, 255));
+}
+
 TEST_F(ResMgrTest, NameLookupsFirstEntryWinsAndEntityNameRules) {
   WritePng(assets.path / "a.png", 2, 2, engine::Color32(1, 0, 0, 255));
   WritePng(assets.path / "b.png", 3, 3, engine::Color32(2, 0, 0, 255));

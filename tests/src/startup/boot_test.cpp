@@ -16,12 +16,16 @@
 #include "engine/routine/RoutineHost.h"
 #include "engine/storage/KeyValueStore.h"
 #include "local_backend/LocalBackend.h"
-#include "src/backend/client/VelmoraSdk.h"
 #include "platform/SDKInterface.h"
+#include "src/backend/client/VelmoraSdk.h"
 #include "src/backend/services/VelmoraHelper.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/res/names/SpriteName/UI_LOADING_BG.h"
+#include "src/core/res/names/SpriteName/UI_SPLASH_BG.h"
+#include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
-#include "src/player/strategy/StrategyError.h"
 #include "src/player/events/EventManagerPorts.h"
+#include "src/player/strategy/StrategyError.h"
 #include "src/startup/Entry.h"
 #include "src/startup/GameApp.h"
 #include "src/startup/GameSubsystems.h"
@@ -396,6 +400,30 @@ TEST_F(InProcessBootTest, AFailingRemoteConfigurationStillEndsOnAScreen) {
   SDKInterface::SetAdService(&ads);
   h.Step(330, 1.f / 30.f);
   EXPECT_TRUE(ads.rewardedLoaded);
+}
+
+// The splash and the loading screen are shown once: when the main screen is up, the loading
+// screen is gone and the catalogue no longer keeps their backdrops.
+TEST_F(InProcessBootTest, TheBootScreensAndTheirArtGoOnceTheFirstScreenIsUp) {
+  PlayerDataStore::SetInt(PlayerDataKey::HasInit, 1);
+  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 3);
+  h.scenes().LoadScene(static_cast<int>(SceneId::Init));
+  std::weak_ptr<engine::Sprite> splash = ResMgr::InstanceIfAlive()->GetSprite(SpriteNames::UI_SPLASH_BG);
+  ASSERT_TRUE(h.StepUntil([] { return UIViewRoot::InstanceIfAlive() && UIViewRoot::InstanceIfAlive()->Loading.GetAlive(); }, 600,
+                          1.f / 30.f));
+  UIViewRoot* root = UIViewRoot::InstanceIfAlive();
+  std::weak_ptr<engine::Sprite> loading = ResMgr::InstanceIfAlive()->GetSprite(SpriteNames::UI_LOADING_BG);
+  ASSERT_FALSE(splash.expired() || loading.expired());
+
+  ASSERT_TRUE(h.StepUntil([] { return SceneSwitcher::GetCurrentScene() == SceneId::Main && !SceneSwitcher::IsSwitching(); }, 600,
+                          1.f / 30.f));
+  h.Step(3, 1.f / 30.f);
+  EXPECT_FALSE(root->Loading.GetAlive());
+  EXPECT_FALSE(root->LoadingBackdrop.GetAlive());
+  EXPECT_TRUE(splash.expired());
+  EXPECT_TRUE(loading.expired());
+  EXPECT_TRUE(Logged("[Boot] boot screens released: "));
+  EXPECT_TRUE(UIViewRoot::InstanceIfAlive() == root) << "the view root itself stays";
 }
 
 }  // namespace
