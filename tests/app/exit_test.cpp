@@ -94,7 +94,7 @@ class DiskProbe {
   std::thread thread_;
 };
 
-// The threads' figures while the game ends, read from /proc every millisecond or so: how long each
+// The threads' figures while the game ends, read from /proc every two milliseconds: how long each
 // thread ran and waited on a run queue (/proc/<pid>/task/<tid>/schedstat, a thread's figures being
 // those of its last sample) and where the main thread slept.
 struct ThreadFigures {
@@ -166,9 +166,11 @@ class ThreadSampler {
         if (t.name.empty()) t.name = (pid == game_ ? "" : "X server's ") + FirstLine(dir + "/comm");
         t.ran = static_cast<double>(ran) / 1e9;
         t.waited = static_cast<double>(waited) / 1e9;
-        const std::string stat = FirstLine(dir + "/stat");
-        const size_t name = stat.rfind(')');
-        t.state = name != std::string::npos && name + 2 < stat.size() ? stat[name + 2] : '?';
+        if (tid == game_) {
+          const std::string stat = FirstLine(dir + "/stat");
+          const size_t name = stat.rfind(')');
+          t.state = name != std::string::npos && name + 2 < stat.size() ? stat[name + 2] : '?';
+        }
         seen.insert(tid);
       }
     }
@@ -178,7 +180,7 @@ class ThreadSampler {
   void Run() {
     double before = 0;
     while (!stop_) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
       const double at = Seconds();
       Sample(at);
       const auto main = last_.find(game_);
