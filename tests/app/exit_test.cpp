@@ -6,11 +6,14 @@
 // what it waited for a CPU. Every thread of the game (and of the X server) is sampled from /proc
 // while it ends: the main thread's run-queue wait is subtracted and, while the main thread was
 // blocked, the longest wait of one other thread (one it joins, a renderer's whose frame it waits
-// for, or the X server's). The half second is lengthened only by what the disk takes, measured
-// while the close runs, for as many synced writes as a close makes. A busy machine stretches a close
-// by about those and no more, so the check holds at any load without a margin that would also hide
-// a slow stop; a failure says where the main thread slept and which threads waited. The sanitized
-// build's exit-time leak scan is the sanitizer's work, not the game's: the runs here switch it off
+// for, or the X server's). The half second is lengthened only by what the disk takes: the time the
+// main thread slept on it (uninterruptible sleep in the file system and block layer: its syncs
+// waiting behind other processes' writes), or, if more, the time a probe's synced writes in the same
+// folder took during the close, for as many as a close makes. A busy machine stretches a close by
+// about those and no more, so the check holds at any load without a margin that would also hide a
+// slow stop (a wait on a thread, a timer or the network is a sleep of another kind, and counts); a
+// failure says where the main thread slept and which threads waited. The sanitized build's
+// exit-time leak scan is the sanitizer's work, not the game's: the runs here switch it off
 // (ASAN_OPTIONS).
 #include <gtest/gtest.h>
 
@@ -106,6 +109,7 @@ struct CloseFigures {
   double mainRan = 0, mainWaited = 0;
   std::vector<ThreadFigures> others;          // the game's other threads and the X server's
   std::map<std::string, double> mainSleptIn;  // seconds the main thread slept, by kernel wait place
+  double mainOnTheDisk = 0;                   // of which in uninterruptible sleep: the disk's
 };
 
 class ThreadSampler {
@@ -136,6 +140,7 @@ class ThreadSampler {
       else f.others.push_back({now.name, ran, waited, now.endedAt});
     }
     f.mainSleptIn = sleptIn_;
+    f.mainOnTheDisk = onTheDisk_;
     return f;
   }
 
@@ -187,6 +192,7 @@ class ThreadSampler {
       if (main != last_.end() && (main->second.state == 'S' || main->second.state == 'D')) {
         const std::string place = FirstLine("/proc/" + std::to_string(game_) + "/wchan");
         sleptIn_[place.empty() || place == "0" ? std::string("?") : place] += at - before;
+        if (main->second.state == 'D') onTheDisk_ += at - before;
       }
       before = at;
     }
@@ -196,19 +202,20 @@ class ThreadSampler {
   std::vector<pid_t> pids_;
   std::map<pid_t, Task> first_, last_;
   std::map<std::string, double> sleptIn_;
+  double onTheDisk_ = 0;
   const Clock::time_point start_ = Clock::now();
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
 
-// The seconds of a close that were the machine's and not the game's: the main thread's own wait on
-// a run queue and, for no longer than it was blocked (neither running nor waiting), the longest wait
-// of one other thread. Further threads' waits are left out, so a close held up by several threads in
-// turn is counted short, never long.
+// The seconds of a close that were the machine's CPUs' and not the game's: the main thread's own
+// wait on a run queue and, for no longer than it was blocked otherwise than on the disk (neither
+// running nor waiting), the longest wait of one other thread. Further threads' waits are left out, so a close held up by several
+// threads in turn is counted short, never long.
 double WaitedForCpu(const CloseFigures& f, double wall) {
   double longestOther = 0;
   for (const ThreadFigures& t : f.others) longestOther = std::max(longestOther, t.waited);
-  const double mainBlocked = std::max(0.0, wall - f.mainRan - f.mainWaited);
+  const double mainBlocked = std::max(0.0, wall - f.mainRan - f.mainWaited - f.mainOnTheDisk);
   return f.mainWaited + std::min(mainBlocked, longestOther);
 }
 
@@ -293,8 +300,10 @@ void CloseAndCheck(const Place& place, const std::string& data, const std::strin
   while (!game.Ended() && Clock::now() - start < std::chrono::seconds(10))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-  const double disk = diskProbe.Stop();
   const CloseFigures figures = threads.Stop();
+  // The disk's part: what the close itself slept on it, or, if more, what the probe's syncs took.
+  const double probed = diskProbe.Stop();
+  const double disk = std::max(probed, figures.mainOnTheDisk);
   const bool ended = game.Ended();
   const int status = game.Reap();
   ASSERT_TRUE(ended) << "the game did not end within ten seconds\n" << Describe(figures) << "\n" << ReadAll(out);
@@ -302,10 +311,13 @@ void CloseAndCheck(const Place& place, const std::string& data, const std::strin
 
   const double waitedForCpu = WaitedForCpu(figures, wall);
   const double own = wall - waitedForCpu;
-  std::printf("%s: ended %.3f s after the close, %.3f s of it waiting for a CPU; the disk's syncs took %.3f s\n", place.name,
-              wall, waitedForCpu, disk);
+  std::printf(
+      "%s: ended %.3f s after the close, %.3f s of it waiting for a CPU, %.3f s on the disk (the probe's syncs "
+      "took %.3f s)\n",
+      place.name, wall, waitedForCpu, figures.mainOnTheDisk, probed);
   EXPECT_LT(own, kCloseSeconds + disk) << "ended " << wall << " s after the close, of which " << waitedForCpu
-                                       << " s waiting for a CPU (the disk's syncs took " << disk << " s)\n"
+                                       << " s waiting for a CPU and " << figures.mainOnTheDisk
+                                       << " s on the disk (the probe's syncs took " << probed << " s)\n"
                                        << Describe(figures) << "\n"
                                        << ReadAll(out);
 
