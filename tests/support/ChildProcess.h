@@ -22,7 +22,6 @@ class Child {
   // True once the whole process has ended; it is left unreaped, so that its figures in /proc stay
   // readable until Reap().
   bool Ended() const;
-  bool Running() const { return pid_ > 0 && !Ended(); }
   // Waits for the end; the wait status (-1 when there is no process).
   int Reap();
   // TERM, up to `graceSeconds` for the end, then KILL; reaped.
