@@ -25,7 +25,7 @@
 #include "engine/testing/Harness.h"
 #include "local_backend/LocalBackend.h"
 #include "tests/app/KeptCapture.h"
-#include "tests/app/ReadAll.h"
+#include "tests/support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +41,7 @@ struct GameRun {
   std::string out, err;
 };
 
-using apptest::ReadAll;
+using testproc::ReadAll;
 
 // Runs the game with `env` (VAR=value ...) before it, keeping what it printed.
 GameRun RunGameOutput(const std::string& args, const std::string& outBase, const std::string& env = "") {
