@@ -550,6 +550,9 @@ void UIMainView::ReleaseCapture() {
 void UIMainView::ShowBuyPassOver() {
   if (!PDS::GetBool(K::ShouldShowBuyPassOver)) return;
   engine::Ref<UIMainView> self(this);
+  // The home page's popup queue holds while the celebration runs: closing the views below would
+  // otherwise let it open its next entry on top of the celebration.
+  GameEvents::Send(GameEvents::OnPauseMainLoop{true});
   FrameTask::Start([](engine::Ref<UIMainView> self) -> engine::Routine {
     std::vector<ViewId> keep = SceneSwitcher::alwaysOpenViews();
     keep.push_back(ViewIds::Main);
@@ -563,6 +566,7 @@ void UIMainView::ShowBuyPassOver() {
     UIMainView* v = self.GetAlive();
     auto* home = v ? dynamic_cast<IMainHomePage*>(v->GetPage(2)) : nullptr;
     if (home) co_yield home->ShowBuyPassOver();
+    GameEvents::Send(GameEvents::OnPauseMainLoop{false});
   }(self));
 }
 

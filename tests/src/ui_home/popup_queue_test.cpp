@@ -4,6 +4,7 @@
 // page stops the old run and every input block comes back once.
 #include "src/core/ids/event/OnDebugCollect.h"
 #include "src/core/ids/event/OnPauseMainLoop.h"
+#include "src/core/ids/event/ShowBuyPassOver.h"
 #include "src/core/ids/view/Awards.h"
 #include "src/core/ids/view/BuyPassOver.h"
 #include "src/core/ids/view/CupRace.h"
@@ -126,6 +127,28 @@ TEST_F(PopupQueueTest, PauseFlagHoldsTheQueueUntilItComesWithFalse) {
   EXPECT_FALSE(Open(ViewIds::Rate));
   Close(ViewIds::Season);
   Step(2);
+  EXPECT_TRUE(Open(ViewIds::Rate));
+  EXPECT_FALSE(home->IsQueuePaused);
+}
+
+// A pass bought while the queue waits on an entry: the celebration closes the entry and the queue
+// holds until the celebration ends, so its next entry never opens on top of it.
+TEST_F(PopupQueueTest, APassBoughtMidQueueHoldsTheNextEntryUntilTheCelebrationCloses) {
+  PDS::SetInt(K::SeasonStage, 2);
+  PDS::SetInt(K::CurLevel, 16);
+  UserDataMgr::shownLevel() = 15;
+  UIMainHomePageWidget* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  PastTheAnimations();
+  ASSERT_TRUE(Open(ViewIds::Season));
+  PDS::SetBool(K::ShouldShowBuyPassOver, true);
+  ZEventSystem::DispatchEvent(GameEventIds::ShowBuyPassOver);
+  Step(60);  // the page switch, then the celebration opens
+  EXPECT_FALSE(Open(ViewIds::Season));
+  ASSERT_TRUE(Open(ViewIds::BuyPassOver));
+  EXPECT_FALSE(Open(ViewIds::Rate));
+  Close(ViewIds::BuyPassOver);
+  Step(3);
   EXPECT_TRUE(Open(ViewIds::Rate));
   EXPECT_FALSE(home->IsQueuePaused);
 }
