@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/tween/UITweenTargets.h"
+#include "engine/ui/UISystem.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/res/ResMgr.h"
@@ -108,8 +111,29 @@ void UIHorizonScrollWidget::Tick() {
   }
   const float now = engine::Time::time();
   if (now < nextAdvance_) return;
-  Step(true);
+  // A finger resting on a page keeps it: were the page to slide away under it, the tap would be
+  // lost. Like an advance during a drag, this one is dropped and the period starts again.
+  if (!PressHeld()) Step(true);
   nextAdvance_ = now + AdvancePeriod;
+}
+
+bool UIHorizonScrollWidget::PressHeld() const {
+  engine::Engine* engine = engine::Engine::CurrentOrNull();
+  engine::UISystem* ui = engine ? engine->FindService<engine::UISystem>() : nullptr;
+  if (!ui) return false;
+  const engine::EventSystem& events = ui->eventSystem();
+  const engine::GameObject* self = gameObject();
+  auto pressesHere = [&](int pointerId) {
+    const engine::GameObject* pressed = events.pressedObject(pointerId).Get();
+    for (const engine::Transform* t = pressed ? &pressed->transform() : nullptr; t; t = t->parent())
+      if (t->gameObject() == self) return true;
+    return false;
+  };
+  if (pressesHere(-1)) return true;  // the mouse
+  if (const engine::Input* input = engine->FindService<engine::Input>())
+    for (const engine::PointerState& touch : input->touches())
+      if (pressesHere(touch.id)) return true;
+  return false;
 }
 
 void UIHorizonScrollWidget::Close() {

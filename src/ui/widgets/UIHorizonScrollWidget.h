@@ -1,7 +1,8 @@
 #pragma once
 // The horizontal offer carousel: a strip of full-width pages, one shown at a time, with a row of
 // paging dots below. The player pages by dragging (a flick or more than a quarter page); the strip
-// also advances by itself every 5 s, wrapping from the last page to the first.
+// also advances by itself every 5 s, wrapping from the last page to the first, except while a
+// finger is down on it.
 //
 // Host view (the time-up, no-move and buy-lives views):
 //   auto* w = template(UI_HORIZON_SCROLL_WIDGET)->Instantiate(child)->GetComponent<UIHorizonScrollWidget>();
@@ -150,6 +151,8 @@ class UIHorizonScrollWidget : public UIHorizonScrollWidgetBinder {
   void RefreshDots();
   void SetRaycast(bool on);
   glm::vec2 ToCanvasUnits(glm::vec2 screen) const;
+  // A pointer that went down on the carousel is still held.
+  bool PressHeld() const;
   // Takes the host canvas's width as the page width; true when it changed.
   bool MeasurePage();
   void OnSnapComplete();

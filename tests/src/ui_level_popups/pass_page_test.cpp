@@ -226,3 +226,37 @@ TEST_F(PassPageSmallWindowTest, ASlowDragPagesTheCarouselAndTapsReachTheShownPag
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyPass)) << "the hidden pass page took the tap";
   EXPECT_NE(Dialog(), nullptr) << "the gift's purchase asks the store";
 }
+
+// Left alone, the strip moves on by itself 5 s after showing a page: a tap on the gift's buy button
+// held through that moment keeps the gift and buys it, and once the strip has wrapped back to the
+// pass page, a tap at the same place opens the pass offer (the page shown takes it).
+TEST_F(PassPageSmallWindowTest, AHeldTapKeepsItsPageAndLaterTapsGoToThePageTheAdvanceShows) {
+  auto* v = Open<UITimeUpView>(ViewIds::TimeUp);
+  ASSERT_TRUE(v);
+  UIHorizonScrollWidget* carousel = CarouselOf(v);
+  ASSERT_TRUE(carousel);
+  ASSERT_EQ(carousel->NodeCount(), 2);
+  auto* gift = dynamic_cast<UIGiftPackageScrollNode*>(carousel->NodeAt(1));
+  ASSERT_TRUE(gift);
+  auto settleOn = [&](int page) {
+    return harness->StepUntil([&] { return carousel->current() == page && !carousel->IsSnapping(); }, 200, 0.1f);
+  };
+  ASSERT_TRUE(settleOn(1)) << "the advance brings the gift";
+  const auto button = engine::uitest::CenterOf(gift->binder.Object(UIGiftPackageScrollNode::kPay));
+  ASSERT_TRUE(button.has_value());
+  engine::uitest::Press(*button, [&] { Step(1, 0.05f); });
+  Step(70, 0.1f);  // 7 s, past the advance
+  EXPECT_EQ(carousel->current(), 1);
+  EXPECT_FALSE(carousel->IsSnapping());
+  engine::uitest::Release(*button, [&] { Step(1, 0.05f); });
+  Step(5);
+  ASSERT_NE(Dialog(), nullptr) << "the held tap was lost";
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyPass));
+  Tap(Dialog()->Find(UIStoreConfirmView::kCancelPath));
+  Step(5);
+  ASSERT_TRUE(settleOn(0)) << "the advance wraps to the pass page";
+  engine::uitest::Tap(*button, [&] { Step(1, 0.05f); });
+  SettleView(ViewIds::BuyPass);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::BuyPass));
+  EXPECT_EQ(Dialog(), nullptr);
+}

@@ -148,6 +148,26 @@ TEST_F(CarouselTest, AutomaticAdvanceWraps) {
   }
 }
 
+// A finger resting on a page keeps it through the advance, which starts its period again; once the
+// finger lifts, the next advance comes a period later.
+TEST_F(CarouselTest, AHeldPressKeepsThePageThroughTheAdvance) {
+  widget->SetNodes(Pages(2));
+  const glm::vec2 p = OnPage();
+  engine::uitest::Press(p, [&] { Step(1, 0.01f); });
+  const float due = widget->nextAdvanceTime();
+  while (engine::Time::time() < due) Step(1, 0.05f);
+  widget->Tick();
+  EXPECT_FALSE(widget->IsSnapping()) << "the page slid away under the finger";
+  EXPECT_EQ(widget->current(), 0);
+  EXPECT_GE(widget->nextAdvanceTime(), due + UIHorizonScrollWidget::AdvancePeriod - 0.1f);
+  engine::uitest::Release(p, [&] { Step(1, 0.01f); });
+  const float next = widget->nextAdvanceTime();
+  while (engine::Time::time() < next) Step(1, 0.05f);
+  widget->Tick();
+  EXPECT_TRUE(widget->IsSnapping());
+  EXPECT_EQ(widget->current(), 1);
+}
+
 TEST_F(CarouselTest, RemovingNodesMovesTheShownPageAndReportsEmpty) {
   std::vector<IHorizonScrollNode*> list = Pages(3);
   for (TestPage* p : pages) p->product = 7;
