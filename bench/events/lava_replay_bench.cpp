@@ -1,15 +1,17 @@
 // The lava climb's replay of a won stage with 50 marks on the stone, offscreen GL at 1080 x 1920:
 // each iteration is one engine frame of the replay (the marks jump to the next stone, the fallers
 // drop into the lava, the counters step, the stones' animations and the effects run). When a replay
-// ends, the next one is built, untimed, from a refilled field. Reports our code's main-thread time
-// per frame and allocations per frame once warm (after a few whole replays).
+// ends, the next one is built, untimed, from a refilled field. Reports, once warm (after a few whole
+// replays), our code's main-thread time per frame, allocations per frame and the canvas renderer's
+// work per frame (bench/support/DragStrokes.h `MeasuredFrames`; under callgrind only the timed
+// frames are collected).
 //   BM_LavaClimbReplay50
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
 
-#include "bench/FrameCounters.h"
 #include "bench/events/EventsBenchViews.h"
+#include "bench/support/DragStrokes.h"
 #include "src/core/ids/view/LavaActivity.h"
 #include "src/events/lava/Install.h"
 #include "src/events/lava/UILavaActivityView.h"
@@ -59,10 +61,9 @@ void BM_LavaClimbReplay50(benchmark::State& state) {
   engine::FrameTimers& timers = game.harness.engine().timers();
   timers.SetEnabled(true);
   timers.Reset();
-  long long allocs = 0;
-  int frames = 0, replays = 0;
-  double marksShown = 0;
+  int replays = 0;
   build();
+  bench::MeasuredFrames measured;
   for (auto _ : state) {
     if (!view->replaying()) {
       state.PauseTiming();
@@ -71,16 +72,9 @@ void BM_LavaClimbReplay50(benchmark::State& state) {
       ++replays;
       state.ResumeTiming();
     }
-    bench::TracedAllocs traced;
-    const long long before = bench::Allocations();
-    game.harness.Step(1);
-    allocs += bench::Allocations() - before;
-    ++frames;
+    measured.Step(game.harness);
   }
-  for (const auto& m : view->marks())
-    if (UILavaPlayer* p = m.GetAlive(); p && p->gameObject()->activeSelf()) ++marksShown;
-  benchsupport::ReportFrameTimers(state, timers);
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+  measured.Report(state, timers);
   state.counters["marks"] = static_cast<double>(view->marks().size());
   state.counters["replays_built"] = replays;
 }

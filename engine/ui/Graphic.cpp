@@ -49,6 +49,12 @@ void VertexHelper::AddTriangle(UITextureKey key, const UIVertex& a, const UIVert
   p.indices.insert(p.indices.end(), {base, base + 1, base + 2});
 }
 
+void VertexHelper::Reserve(size_t vertices, size_t indices) {
+  if (parts_.empty()) parts_.emplace_back();
+  parts_.front().vertices.reserve(vertices);
+  parts_.front().indices.reserve(indices);
+}
+
 size_t VertexHelper::vertexCount() const {
   size_t n = 0;
   for (const Part& p : parts()) n += p.vertices.size();

@@ -47,6 +47,8 @@ class VertexHelper {
   Part& PartFor(UITextureKey key);
   void AddQuad(UITextureKey key, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
   void AddTriangle(UITextureKey key, const UIVertex& a, const UIVertex& b, const UIVertex& c);
+  // Room in the first part for that many vertices and indices, kept by Clear.
+  void Reserve(size_t vertices, size_t indices);
   std::span<const Part> parts() const { return {parts_.data(), used_}; }
   size_t vertexCount() const;
 
@@ -96,6 +98,7 @@ class Graphic : public Component {
   void OnEnable() override;
   void OnDisable() override;
   virtual void OnPopulateMesh(VertexHelper& vh);
+  void ReserveMesh(size_t vertices, size_t indices) { mesh_.Reserve(vertices, indices); }
 
  private:
   Color color_ = Color::white();

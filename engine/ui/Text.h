@@ -53,6 +53,9 @@ class TextGraphic : public MaskableGraphic {
   // Renders `chars` at the size the current text lays out at, ahead of use. A label whose text keeps
   // changing during play (a countdown) then never renders a new glyph in the middle of a frame.
   void PrepareGlyphs(const std::string& chars);
+  // Sizes the mesh for texts of up to `glyphs` glyphs of one atlas page, so that a label given a
+  // longer text than it had before (a pooled row's) builds its mesh without growing it.
+  void ReserveGlyphs(size_t glyphs) { ReserveMesh(glyphs * 4, glyphs * 6); }
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;

@@ -116,9 +116,11 @@ struct UIRenderer::CanvasCache {
   std::vector<uint32_t> local;     // every part's indices, relative to the part
   std::vector<uint32_t> order, nextOrder;  // parts in drawing order
   std::vector<uint32_t> covers;            // Order's scratch: the opaque rectangles
-  std::vector<std::vector<uint32_t>> cells;  // Order's scratch: the screen grid's parts
-  static constexpr int kCell = 128;          // the grid's cell, in pixels
-  std::vector<uint32_t> indices;   // the index buffer: parts in drawing order
+  // Order's scratch: the screen grid's parts, cell after cell; a cell's run starts at cellStart[c]
+  // and is filled up to cellEnd[c]. Kept between frames, so a frame takes nothing from the heap.
+  std::vector<uint32_t> cellParts, cellStart, cellEnd;
+  static constexpr int kCell = 128;  // the grid's cell, in pixels
+  std::vector<uint32_t> indices;     // the index buffer: parts in drawing order
   std::vector<Batch> batches;
   // What the draws bind: consecutive batches whose sprite textures and atlas pages agree (or that
   // need none) make one draw.
@@ -244,6 +246,7 @@ void UIRenderer::CanvasCache::Order() {
   }
   // Covers: the drawn opaque rectangles, in order (usually few).
   covers.clear();
+  covers.reserve(n);
   for (size_t i = 0; i < n; ++i)
     if (parts[i].opaqueRect && parts[i].drawn) covers.push_back(static_cast<uint32_t>(i));
   for (size_t i = 0, next = 0; i < n && next < covers.size(); ++i) {
@@ -262,15 +265,29 @@ void UIRenderer::CanvasCache::Order() {
   // lists the drawn parts that may touch it (a pixel's margin included, clamped to the screen, which
   // keeps overlapping rects in a shared cell).
   const int gw = std::max(1, (screen.x + kCell - 1) / kCell), gh = std::max(1, (screen.y + kCell - 1) / kCell);
-  if (cells.size() < size_t(gw) * size_t(gh)) cells.resize(size_t(gw) * size_t(gh));
-  for (auto& cell : cells) cell.clear();
+  const size_t cellCount = size_t(gw) * size_t(gh);
   auto cellsOf = [&](const glm::vec4& b, int& x0, int& y0, int& x1, int& y1) {
     auto at = [](float v, int count) {
       return static_cast<int>(std::clamp(std::floor(v / float(kCell)), 0.f, float(count - 1)));
     };
     x0 = at(b.x - 1.f, gw), x1 = at(b.z + 1.f, gw), y0 = at(b.y - 1.f, gh), y1 = at(b.w + 1.f, gh);
   };
+  // Each cell's room first (how many drawn parts touch it), then the cells are filled in part order.
+  cellStart.assign(cellCount + 1, 0);
+  for (const PartRec& p : parts) {
+    if (!p.drawn) continue;
+    int x0, y0, x1, y1;
+    cellsOf(p.bounds, x0, y0, x1, y1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) ++cellStart[size_t(y) * size_t(gw) + size_t(x) + 1];
+  }
+  for (size_t c = 0; c < cellCount; ++c) cellStart[c + 1] += cellStart[c];
+  cellEnd.assign(cellStart.begin(), cellStart.end() - 1);
+  // Room to spare: the parts' spread over the cells changes from frame to frame as they move.
+  if (cellParts.capacity() < cellStart[cellCount]) cellParts.reserve(cellStart[cellCount] + cellStart[cellCount] / 2);
+  cellParts.resize(cellStart[cellCount]);
   nextOrder.clear();
+  nextOrder.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     PartRec& p = parts[i];
     if (!p.drawn) continue;
@@ -278,14 +295,16 @@ void UIRenderer::CanvasCache::Order() {
     cellsOf(p.bounds, x0, y0, x1, y1);
     uint32_t d = 0;
     for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        for (uint32_t j : cells[size_t(y) * size_t(gw) + size_t(x)]) {
-          const PartRec& q = parts[j];
+      for (int x = x0; x <= x1; ++x) {
+        const size_t c = size_t(y) * size_t(gw) + size_t(x);
+        for (uint32_t k = cellStart[c]; k < cellEnd[c]; ++k) {
+          const PartRec& q = parts[cellParts[k]];
           if (MayOverlap(p.bounds, q.bounds)) d = std::max(d, q.depth + (q.keyId != p.keyId ? 1u : 0u));
         }
+      }
     p.depth = d;
     for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) cells[size_t(y) * size_t(gw) + size_t(x)].push_back(static_cast<uint32_t>(i));
+      for (int x = x0; x <= x1; ++x) cellParts[cellEnd[size_t(y) * size_t(gw) + size_t(x)]++] = static_cast<uint32_t>(i);
     nextOrder.push_back(static_cast<uint32_t>(i));
   }
   std::sort(nextOrder.begin(), nextOrder.end(), [this](uint32_t a, uint32_t b) {
@@ -297,8 +316,11 @@ void UIRenderer::CanvasCache::Order() {
 }
 
 void UIRenderer::CanvasCache::BuildIndices() {
+  // At most every part's indices, batches and draws: sized once, so a new order takes no memory.
   indices.clear();
+  indices.reserve(local.size());
   batches.clear();
+  batches.reserve(parts.size());
   for (uint32_t id : order) {
     PartRec& p = parts[id];
     p.indexPos = static_cast<uint32_t>(indices.size());
@@ -308,6 +330,7 @@ void UIRenderer::CanvasCache::BuildIndices() {
     batches.back().count += p.indices;
   }
   draws.clear();
+  draws.reserve(parts.size());
   for (const Batch& b : batches) {
     Draw* d = draws.empty() ? nullptr : &draws.back();
     const bool fits = d && (b.key.atlasPage >= 0 ? d->atlasPage < 0 || d->atlasPage == b.key.atlasPage

@@ -118,6 +118,18 @@ std::string Trim(const std::string& s) {
 }
 
 constexpr const char* kMsgTimeKey = "TeamMsgTime";
+
+// What a row's labels are sized for when the row is made (in glyphs), so that a pooled row given a
+// longer text than it showed before builds its mesh in the room it has: names (kept short by the
+// name rules, with room for longer ones from elsewhere), the elapsed time with its words, a notice
+// with its name.
+constexpr size_t kNameRoom = 32, kTimeRoom = 32, kNoticeRoom = 96;
+// Every character an elapsed time is written with (FormatElapsed).
+const std::string kElapsedChars = "0123456789dhms ";
+
+void ReserveRoom(engine::TextGraphic* label, size_t glyphs) {
+  if (label) label->ReserveGlyphs(glyphs);
+}
 constexpr const char* kInfoBtn = "has_internet_go/team_go/team_info_go/my_team_info_btn";
 constexpr const char* kTimeLeft =
     "has_internet_go/team_go/team_func_rect/team_help_request_disable_btn/team_help_request_disable_btn_time_left_tmpu";
@@ -131,6 +143,10 @@ float TeamMsgNodeBase::GetHeight() {
   return r ? r->sizeDelta().y : 0.f;
 }
 
+void TeamMsgNodeBase::Prepare() {
+  for (engine::TextGraphic* t : gameObject()->GetComponentsInChildren<engine::TextGraphic>(true)) t->layout();
+}
+
 void TeamMsgNodeBase::SetY(float y) {
   if (engine::RectTransform* r = GetRect()) r->SetAnchoredPosition({0.f, y});
 }
@@ -138,6 +154,9 @@ void TeamMsgNodeBase::SetY(float y) {
 void UIMainTeamChatNode::Bind(const IMainPage::GetZel& getZel) {
   binder_.SetRoot(gameObject());
   for (const char* p : {kBg, kName, kContent, kTime, kSync}) binder_.Object(p);
+  ReserveRoom(name_tmpu(), kNameRoom);
+  ReserveRoom(content_tmpu(), UIMainTeamPageWidget::kChatLimit);
+  ReserveRoom(time_tmpu(), kTimeRoom);
   engine::RichText* content = content_tmpu();
   fixedHeight_ = GetHeight() - (content ? content->rectTransform()->sizeDelta().y : 0.f);
   Forward(getZel, gameObject());
@@ -175,6 +194,12 @@ std::string UIMainTeamChatNode::FormatElapsed(double seconds) {
   return std::string(buf, static_cast<size_t>(std::clamp(n, 0, int(sizeof buf) - 1)));
 }
 
+void UIMainTeamChatNode::Prepare() {
+  TeamMsgNodeBase::Prepare();
+  // The elapsed time keeps changing while the row is shown.
+  if (engine::RichText* t = time_tmpu()) t->PrepareGlyphs(kElapsedChars);
+}
+
 void UIMainTeamChatNode::RefreshTime() {
   engine::RichText* t = time_tmpu();
   if (!t) return;
@@ -187,6 +212,7 @@ void UIMainTeamHelpNode::Bind(const IMainPage::GetZel& getZel) {
   binder_.SetRoot(gameObject());
   for (const char* p : {kName, kRequest, kPro, kProText, kProDesc, kHelpBtn, kHelpText, kHelpedBtn, kHelpedText, kSync})
     binder_.Object(p);
+  ReserveRoom(name_tmpu(), kNameRoom);
   Forward(getZel, gameObject());
   engine::Ref<UIMainTeamHelpNode> self(this);
   auto hook = [&](engine::GameObject* go, void (UIMainTeamHelpNode::*fn)()) {
@@ -261,6 +287,7 @@ void UIMainTeamHelpNode::OnGivenClick() {
 void UIMainTeamNoticeNode::Bind(const IMainPage::GetZel& getZel) {
   binder_.SetRoot(gameObject());
   binder_.Object(kNotice);
+  ReserveRoom(notice_tmpu(), kNoticeRoom);
   Forward(getZel, gameObject());
 }
 
@@ -416,14 +443,18 @@ float UIMainTeamPageWidget::MeasureMessage(const Msg& m, int kind) {
   // does not change once the backend gave the message its id.
   if (const int lang = LanguageMgr::Instance().currentLanguage(); lang != heightsLanguage_) {
     chatHeights_.clear();
+    preparedMsgs_.clear();
     heightsLanguage_ = lang;
   }
+  // Every message is set once on its kind's measuring row, which renders the glyphs its row will
+  // need (a fixed kind's height is still taken once).
   std::unordered_map<std::string, float>* byId = chat ? &chatHeights_[kind] : nullptr;
-  const bool keep = !chat || !m.Id.empty();
+  const bool keep = !m.Id.empty();
+  auto fixed = kindHeights_.find(kind);
   if (byId) {
     if (auto it = byId->find(m.Id); keep && it != byId->end()) return it->second;
-  } else if (auto it = kindHeights_.find(kind); it != kindHeights_.end()) {
-    return it->second;
+  } else if (fixed != kindHeights_.end() && keep && preparedMsgs_.count(m.Id)) {
+    return fixed->second;
   }
   engine::Component* c = measureNodes_[kind].GetAlive();
   if (!c) {
@@ -435,10 +466,14 @@ float UIMainTeamPageWidget::MeasureMessage(const Msg& m, int kind) {
   auto* node = dynamic_cast<ITeamMsgNode*>(c);
   node->SetData(m);
   node->Refresh();
-  const float h = node->GetHeight();
+  node->Prepare();
+  const float h = byId || fixed == kindHeights_.end() ? node->GetHeight() : fixed->second;
   ++measured_;
   if (byId && keep) (*byId)[m.Id] = h;
-  else if (!byId) kindHeights_[kind] = h;
+  else if (!byId) {
+    kindHeights_[kind] = h;
+    if (keep) preparedMsgs_.insert(m.Id);
+  }
   return h;
 }
 

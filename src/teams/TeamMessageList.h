@@ -26,6 +26,10 @@ class ITeamMsgNode {
   virtual float GetHeight() = 0;
   virtual engine::RectTransform* GetRect() = 0;
   virtual void Refresh() = 0;
+  // Renders the glyphs the row's texts need, at the sizes they show at (those of the message last
+  // set, and what a text that changes while shown may take), so a row of that message comes into
+  // sight without rendering any.
+  virtual void Prepare() = 0;
 };
 
 // The shared plumbing of the five row widgets.
@@ -33,6 +37,7 @@ class TeamMsgNodeBase : public engine::Component, public ITeamMsgNode {
  public:
   float GetHeight() override;
   engine::RectTransform* GetRect() override { return dynamic_cast<engine::RectTransform*>(&transform()); }
+  void Prepare() override;
   const ChildBinder& binder() const { return binder_; }
   const VelmoraDefine::TeamMsg& msg() const { return msg_; }
 
@@ -56,6 +61,7 @@ class UIMainTeamChatNode : public TeamMsgNodeBase {
   void SetPosition(glm::vec2 position) override { SetY(position.y); }
   void SetData(const VelmoraDefine::TeamMsg& msg) override;
   void Refresh() override { RefreshTime(); }
+  void Prepare() override;
   void RefreshTime();
   // "{0}d {1}h ", "{0}h {1}m " or "{0}m {1}s " of e seconds (each ends with a blank).
   static std::string FormatElapsed(double seconds);

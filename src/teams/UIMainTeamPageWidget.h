@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -197,9 +198,11 @@ class UIMainTeamPageWidget : public UIMainTeamPageWidgetBinder {
   std::map<int, std::shared_ptr<PrefabTemplate>> msgTemplates_;
   std::map<int, engine::Ref<engine::Component>> measureNodes_;
   // Measured heights: a fixed kind's once; a chat row's by message id (per chat kind), for the
-  // language they were measured in (another language empties them).
+  // language they were measured in (another language empties them). Messages of the fixed kinds
+  // already set on a measuring row, by id.
   std::map<int, float> kindHeights_;
   std::map<int, std::unordered_map<std::string, float>> chatHeights_;
+  std::unordered_set<std::string> preparedMsgs_;
   int heightsLanguage_ = -1;
   std::vector<VelmoraDefine::TeamMsg> shownMsgs_;  // written over in place on each rebuild
   std::vector<TeamVirtualList::Row> msgRows_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -560,4 +561,22 @@ TEST(UIRenderCache, LabelColourChangeKeepsTheLayout) {
   label->SetText("MM");
   s.h.Step();
   EXPECT_EQ(label->layoutRuns(), runs + 1) << "a text change still lays out";
+}
+
+// A label sized for longer texts builds each of them in the mesh it has: a pooled row's label given
+// a longer text than before takes nothing from the heap while it is drawn.
+TEST(UIRenderCache, ReservedLabelBuildsLongerTextsInItsOwnMesh) {
+  Stage s;
+  auto* label = s.Add<Text>("Label", {0, 0}, {1000, 300});
+  label->SetFontSize(30);
+  label->ReserveGlyphs(40);
+  label->SetText("ab");
+  const UIVertex* storage = label->GetMesh().parts()[0].vertices.data();
+  for (const char* text : {"abcdefghij", "abcdefghijabcdefghijabcdefghij", "abcdefghijabcdefghijabcdefghijabcdefghij"}) {
+    label->SetText(text);
+    const VertexHelper& mesh = label->GetMesh();
+    ASSERT_EQ(mesh.parts().size(), 1u) << text;
+    EXPECT_EQ(mesh.parts()[0].vertices.size(), std::strlen(text) * 4) << text;
+    EXPECT_EQ(mesh.parts()[0].vertices.data(), storage) << text << ": the mesh grew";
+  }
 }
