@@ -315,12 +315,21 @@ void UIRenderer::CanvasCache::Order() {
   });
 }
 
+namespace {
+// Room for `n` and half as much again: a canvas that grows a little (a label's longer text) builds
+// its next order in the memory it has.
+template <class V>
+void ReserveWithRoom(V& v, size_t n) {
+  if (v.capacity() < n) v.reserve(n + n / 2);
+}
+}  // namespace
+
 void UIRenderer::CanvasCache::BuildIndices() {
   // At most every part's indices, batches and draws: sized once, so a new order takes no memory.
   indices.clear();
-  indices.reserve(local.size());
+  ReserveWithRoom(indices, local.size());
   batches.clear();
-  batches.reserve(parts.size());
+  ReserveWithRoom(batches, parts.size());
   for (uint32_t id : order) {
     PartRec& p = parts[id];
     p.indexPos = static_cast<uint32_t>(indices.size());
@@ -330,7 +339,7 @@ void UIRenderer::CanvasCache::BuildIndices() {
     batches.back().count += p.indices;
   }
   draws.clear();
-  draws.reserve(parts.size());
+  ReserveWithRoom(draws, parts.size());
   for (const Batch& b : batches) {
     Draw* d = draws.empty() ? nullptr : &draws.back();
     const bool fits = d && (b.key.atlasPage >= 0 ? d->atlasPage < 0 || d->atlasPage == b.key.atlasPage
