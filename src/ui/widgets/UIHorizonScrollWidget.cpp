@@ -122,12 +122,10 @@ bool UIHorizonScrollWidget::PressHeld() const {
   engine::UISystem* ui = engine ? engine->FindService<engine::UISystem>() : nullptr;
   if (!ui) return false;
   const engine::EventSystem& events = ui->eventSystem();
-  const engine::GameObject* self = gameObject();
+  const engine::Transform* self = &gameObject()->transform();
   auto pressesHere = [&](int pointerId) {
     const engine::GameObject* pressed = events.pressedObject(pointerId).Get();
-    for (const engine::Transform* t = pressed ? &pressed->transform() : nullptr; t; t = t->parent())
-      if (t->gameObject() == self) return true;
-    return false;
+    return pressed && pressed->transform().IsChildOf(self);
   };
   if (pressesHere(-1)) return true;  // the mouse
   if (const engine::Input* input = engine->FindService<engine::Input>())
