@@ -47,6 +47,7 @@ using Row = std::array<Cell, kMaxSlots>;
 // change by a move, so they are read once and shared by every board of a search.
 struct BoxInfo {
   GoodsBox* box = nullptr;
+  bool dropBox = false;  // emptying it lets the column above fall
   int slots = 0;
   bool canPick = false;
   bool canDrop = false;
@@ -121,9 +122,7 @@ struct Board {
   }
   bool Open(const State& st, int b) const { return boxes[b].canPick && st.links[b] == 0 && !Shut(st, b); }
   bool Takes(const State& st, int b) const { return boxes[b].canDrop && st.links[b] == 0 && !Shut(st, b); }
-  bool Pickable(const State& st, int b, int s) const {
-    return Open(st, b) && boxes[b].shown[s] && Uncovered(st.front[b][s]);
-  }
+  bool Pickable(const State& st, int b, int s) const { return Open(st, b) && boxes[b].shown[s] && Uncovered(st.front[b][s]); }
   bool FrontMatched(const State& st, int b) const {
     const int n = boxes[b].slots;
     if (n < 3) return false;
@@ -253,7 +252,7 @@ struct Board {
   int DropCost(const State& st) const {
     int best = kNoTriple;
     for (int b = 0; b < Count(); ++b) {
-      if (boxes[b].box->GetBoxType() != BoxType::DropBox || !Open(st, b)) continue;
+      if (!boxes[b].dropBox || !Open(st, b)) continue;
       int n = boxes[b].behind[st.next[b]];
       for (int s = 0; s < boxes[b].slots; ++s) n += st.front[b][s] != 0;
       if (n > 0) best = std::min(best, n);
@@ -269,13 +268,26 @@ struct Board {
     return free >= 2 ? 0 : 3 * (2 - free);
   }
   int TripleCost(const State& st) const {
-    // The three cheapest goods of each kind to bring, with the boxes they are in.
+    // The three cheapest goods of each kind to bring, with the boxes they are in. Only the kinds on
+    // the board get a list (in the order first offered): this runs for every board a search meets.
     struct Source {
-      int cost = kNoTriple, box = -1;
+      int cost, box;
     };
-    std::array<std::array<Source, 4>, kKinds> cheapest{};
+    using Sources = std::array<Source, 4>;
+    static constexpr Sources kNone{{{kNoTriple, -1}, {kNoTriple, -1}, {kNoTriple, -1}, {kNoTriple, -1}}};
+    std::array<uint8_t, kKinds> listOf;
+    listOf.fill(0xFF);
+    std::array<Sources, kKinds> cheapest;
+    std::array<uint8_t, kKinds> kindOfList;
+    int lists = 0;
     auto offer = [&](int kind, int cost, int box) {
-      auto& list = cheapest[size_t(kind)];
+      uint8_t& at = listOf[size_t(kind)];
+      if (at == 0xFF) {
+        at = uint8_t(lists);
+        kindOfList[size_t(lists)] = uint8_t(kind);
+        cheapest[size_t(lists++)] = kNone;
+      }
+      Sources& list = cheapest[at];
       for (size_t i = 0; i < list.size(); ++i)
         if (cost < list[i].cost) {
           for (size_t j = list.size() - 1; j > i; --j) list[j] = list[j - 1];
@@ -302,26 +314,30 @@ struct Board {
         dig += here;
       }
     }
+    // The least over the boxes and kinds; a candidate is dropped as soon as it costs the best so
+    // far, so the order they are tried in does not change the result.
     int best = kNoTriple;
     for (int b = 0; b < Count(); ++b) {
       if (boxes[b].slots < 3 || (!Open(st, b) && !Takes(st, b))) continue;
-      std::array<int, kKinds> same{};
+      std::array<int, kMaxSlots> kindAt;
+      kindAt.fill(-1);
       int goods = 0, stuck = 0;
       for (int s = 0; s < boxes[b].slots; ++s)
         if (const Cell c = st.front[b][s]) {
           ++goods;
-          ++same[size_t(KindOf(c))];
+          kindAt[size_t(s)] = KindOf(c);
           stuck += (c & kChained) != 0;
         }
       const bool takes = Takes(st, b);
       auto consider = [&](int kind) {
-        const int have = same[size_t(kind)];
+        const int have = int(std::count(kindAt.begin(), kindAt.end(), kind));
         const int others = goods - have;
         if (others > 0 && (stuck > 0 || !Open(st, b))) return;
         if (have < boxes[b].slots && !takes) return;
         int cost = others;
         int missing = boxes[b].slots - have;
-        for (const Source& src : cheapest[size_t(kind)]) {
+        const uint8_t at = listOf[size_t(kind)];
+        for (const Source& src : at == 0xFF ? kNone : cheapest[at]) {
           if (missing == 0 || cost >= best) break;
           if (src.box == b || src.cost >= kNoTriple) continue;
           cost += src.cost;
@@ -330,11 +346,11 @@ struct Board {
         if (missing == 0) best = std::min(best, cost);
       };
       if (goods == 0) {
-        for (int k = 0; k < kKinds; ++k)
-          if (cheapest[size_t(k)][2].cost < kNoTriple) consider(k);
+        for (int i = 0; i < lists; ++i)
+          if (cheapest[size_t(i)][2].cost < kNoTriple) consider(kindOfList[size_t(i)]);
       } else {
         for (int s = 0; s < boxes[b].slots; ++s)
-          if (const Cell c = st.front[b][s]) consider(KindOf(c));
+          if (kindAt[size_t(s)] >= 0) consider(kindAt[size_t(s)]);
       }
     }
     return best;
@@ -409,7 +425,7 @@ struct Planner {
         if (found || nodes.size() >= budget) return;
         if (first && i == 0 && firstAllowed && !firstAllowed(m)) return;
         State n = st;
-        if (board.Apply(n, m) > 0 || (toDrop && board.FrontEmpty(n, m.a) && board.boxes[size_t(m.a)].box->GetBoxType() == BoxType::DropBox)) {
+        if (board.Apply(n, m) > 0 || (toDrop && board.FrontEmpty(n, m.a) && board.boxes[size_t(m.a)].dropBox)) {
           found = way(i, m);
           return;
         }
@@ -430,8 +446,7 @@ struct Planner {
 };
 
 // The boxes with a front slot on the screen (`shown` tells which slots), as the model reads them.
-Board ReadBoard(const GameController& gc, std::vector<std::string>& names,
-                const std::function<bool(GoodsBox*, int)>& shown) {
+Board ReadBoard(const GameController& gc, std::vector<std::string>& names, const std::function<bool(GoodsBox*, int)>& shown) {
   Board board;
   auto cell = [&](const Goods* g) -> Cell {
     auto it = std::find(names.begin(), names.end(), g->EntityName);
@@ -446,6 +461,7 @@ Board ReadBoard(const GameController& gc, std::vector<std::string>& names,
     if (!b || !b->IsActive || board.Count() >= kMaxBoxes) continue;
     BoxInfo info;
     info.box = b;
+    info.dropBox = b->GetBoxType() == BoxType::DropBox;
     info.slots = std::min(kMaxSlots, b->GetSlotCount());
     bool any = false;
     for (int s = 0; s < info.slots; ++s) any |= info.shown[size_t(s)] = shown(b, s);
@@ -478,9 +494,9 @@ Board ReadBoard(const GameController& gc, std::vector<std::string>& names,
     }
     info.behind.assign(info.layers.size() + 1, 0);
     for (int l = int(info.layers.size()) - 1; l >= 0; --l)
-      info.behind[size_t(l)] = info.behind[size_t(l) + 1] +
-                               int(std::count_if(info.layers[size_t(l)].begin(), info.layers[size_t(l)].end(),
-                                                 [](Cell c) { return c != 0; }));
+      info.behind[size_t(l)] =
+          info.behind[size_t(l) + 1] +
+          int(std::count_if(info.layers[size_t(l)].begin(), info.layers[size_t(l)].end(), [](Cell c) { return c != 0; }));
     const int i = board.Count();
     board.start.links[size_t(i)] = uint8_t(std::clamp(b->GetChainLinks(), 0, 255));
     const std::vector<GoodsBox*>& chained_ = gc.LockChainBoxes;
@@ -617,38 +633,56 @@ bool ScriptedPlayer::WaitUntilReady(int maxFrames) {
   return ready();
 }
 
-std::vector<ScriptedPlayer::PlanStep> ScriptedPlayer::MakePlan() const {
-  const Board board = ReadBoard(gc_, names_, [this](GoodsBox* b, int s) { return SlotScreenPoint(b, s).has_value(); });
+// A plan's model as its steps so far leave it: each way to the next elimination is searched from
+// the state the ways before it end in, exactly as when they are all searched at once.
+struct ScriptedPlayer::PlanChain {
+  Board board;
+  State st;
+  size_t steps = 0;
+  bool ended = false;
+
+  void Add(std::vector<PlanStep>& plan, const Step& m, const State& before, const State& after, int eliminations) const {
+    PlannedMove move{board.boxes[size_t(m.a)].box, m.s, board.boxes[size_t(m.b)].box, m.t, eliminations > 0,
+                     board.MoveScore(before, m)};
+    plan.push_back(PlanStep{move, Signature(board, after)});
+  }
+  // Appends the way to the next elimination; false when there is none (the chain has ended). A way
+  // that eliminates nothing (to a drop box) is the chain's last.
+  bool Extend(Planner& planner, std::vector<PlanStep>& plan) {
+    if (ended || board.GoodsLeft(st) == 0 || steps >= 1000) return !(ended = true);
+    const std::vector<Step> way = planner.NextElimination(st, steps == 0);
+    if (way.empty()) return !(ended = true);
+    int eliminations = 0;
+    for (const Step& m : way) {
+      const State before = st;
+      const int e = board.Apply(st, m);
+      eliminations += e;
+      Add(plan, m, before, st, e);
+      ++steps;
+    }
+    ended = eliminations == 0;
+    return true;
+  }
+};
+
+std::vector<ScriptedPlayer::PlanStep> ScriptedPlayer::MakePlan(std::shared_ptr<PlanChain>* rest) const {
+  auto chain = std::make_shared<PlanChain>();
+  chain->board = ReadBoard(gc_, names_, [this](GoodsBox* b, int s) { return SlotScreenPoint(b, s).has_value(); });
+  chain->st = chain->board.start;
+  const Board& board = chain->board;
   const Goods* guide = gc_.GuideGoods;
   // The first move: the guided goods while a guide shows, never a move the board refused or a box
   // a drop missed.
   auto allowed = [&](const Step& m) {
     GoodsBox* from = board.boxes[size_t(m.a)].box;
     if (guide && from->GetGoods(0, m.s) != guide) return false;
-    if (std::find(refused_.begin(), refused_.end(), std::pair<const GoodsBox*, int>(from, m.s)) != refused_.end())
-      return false;
+    if (std::find(refused_.begin(), refused_.end(), std::pair<const GoodsBox*, int>(from, m.s)) != refused_.end()) return false;
     return std::find(missed_.begin(), missed_.end(), board.boxes[size_t(m.b)].box) == missed_.end();
   };
   Planner planner(board, planBudget, allowed);
   std::vector<PlanStep> plan;
-  auto add = [&](const Step& m, const State& before, const State& after, int eliminations) {
-    PlannedMove move{board.boxes[size_t(m.a)].box, m.s, board.boxes[size_t(m.b)].box, m.t, eliminations > 0,
-                     board.MoveScore(before, m)};
-    plan.push_back(PlanStep{move, Signature(board, after)});
-  };
-  State st = board.start;
-  while (board.GoodsLeft(st) > 0 && plan.size() < 1000) {
-    const std::vector<Step> way = planner.NextElimination(st, plan.empty());
-    if (way.empty()) break;
-    int eliminations = 0;
-    for (const Step& m : way) {
-      const State before = st;
-      const int e = board.Apply(st, m);
-      eliminations += e;
-      add(m, before, st, e);
-    }
-    if (eliminations == 0) break;
-  }
+  chain->Extend(planner, plan);
+  if (rest) *rest = chain->ended ? nullptr : chain;
   if (!plan.empty()) return plan;
   // No way to an elimination was found: the most promising move to a board not met in this play,
   // else the most promising move.
@@ -663,8 +697,16 @@ std::vector<ScriptedPlayer::PlanStep> ScriptedPlayer::MakePlan() const {
     const int score = board.MoveScore(board.start, m) - (seen_.count(Signature(board, n)) ? 100000 : 0);
     if (!pick || score > pickScore) pick = m, pickScore = score, pickState = n, pickEliminations = e;
   });
-  if (pick) add(*pick, board.start, pickState, pickEliminations);
+  if (pick) chain->Add(plan, *pick, board.start, pickState, pickEliminations);
   return plan;
+}
+
+bool ScriptedPlayer::ExtendPlan() {
+  if (!chain_) return false;
+  Planner planner(chain_->board, planBudget, nullptr);
+  const bool extended = chain_->Extend(planner, plan_);
+  if (chain_->ended) chain_.reset();
+  return extended;
 }
 
 std::optional<PlannedMove> ScriptedPlayer::ChooseMove() const {
@@ -718,6 +760,7 @@ PlayResult ScriptedPlayer::PlayLevel(int maxMoves, int maxFrames) {
   missed_.clear();
   seen_.clear();
   plan_.clear();
+  chain_.reset();
   auto stop = [&](const std::string& why) {
     r.won = BoardWon();
     r.lost = gc_.State == GameState::Lose;
@@ -740,7 +783,7 @@ PlayResult ScriptedPlayer::PlayLevel(int maxMoves, int maxFrames) {
         return stop("won");
       }
       return stop(gc_.State == GameState::Lose ? (gc_.TimeLeft <= 0.f ? "lost: time up" : "lost: no move")
-                                                : "the board never came to rest");
+                                               : "the board never came to rest");
     }
     if (gc_.Moves - movesAtStart >= maxMoves) return stop("out of moves");
     // The plan holds while the board is the one it foresaw; otherwise (a ladybug landed elsewhere,
@@ -749,17 +792,18 @@ PlayResult ScriptedPlayer::PlayLevel(int maxMoves, int maxFrames) {
     seen_.insert(now);
     auto playable = [this](const PlannedMove& m) {
       const Goods* g = m.from->GetGoods(0, m.fromSlot);
-      return g && !g->IsCovered() && !m.to->GetGoods(0, m.toSlot) && m.from->GetChainLinks() <= 0 &&
-             m.to->GetChainLinks() <= 0 && SlotScreenPoint(m.from, m.fromSlot) && SlotScreenPoint(m.to, m.toSlot);
+      return g && !g->IsCovered() && !m.to->GetGoods(0, m.toSlot) && m.from->GetChainLinks() <= 0 && m.to->GetChainLinks() <= 0 &&
+             SlotScreenPoint(m.from, m.fromSlot) && SlotScreenPoint(m.to, m.toSlot);
     };
+    if (plan_.empty() && now == expected) ExtendPlan();
     if (plan_.empty() || now != expected || !playable(plan_.front().move)) {
-      plan_ = MakePlan();
+      plan_ = MakePlan(&chain_);
       ++r.plans;
     }
     // No move now: a switch box may open, a row step or a box fall within a few seconds.
     for (int waited = 0; plan_.empty() && waited < 6 * 60 && gc_.State == GameState::Play; waited += 30) {
       StepFrames(30);
-      if (WaitUntilReady(600)) plan_ = MakePlan();
+      if (WaitUntilReady(600)) plan_ = MakePlan(&chain_);
     }
     if (plan_.empty()) return stop(gc_.State == GameState::Lose ? "lost: no move" : "no move left");
     const PlanStep step = plan_.front();
@@ -777,6 +821,7 @@ PlayResult ScriptedPlayer::PlayLevel(int maxMoves, int maxFrames) {
     if (!MakeMove(move)) {
       refused_.emplace_back(from, move.fromSlot);
       plan_.clear();
+      chain_.reset();
       r.log += "  refused\n";
       if (refused_.size() > 20) return stop("every move refused");
       continue;
@@ -785,11 +830,11 @@ PlayResult ScriptedPlayer::PlayLevel(int maxMoves, int maxFrames) {
     // The drop must have taken the goods out of its box; one that came back (the target was not
     // where the finger let go) is counted by the game but changed nothing.
     bool left = true;
-    if (const GoodsLayer* front = from->GetLayer(0))
-      left = std::find(front->begin(), front->end(), goods) == front->end();
+    if (const GoodsLayer* front = from->GetLayer(0)) left = std::find(front->begin(), front->end(), goods) == front->end();
     if (!left) {
       missed_.push_back(move.to);
       plan_.clear();
+      chain_.reset();
       r.log += "  missed the target\n";
     } else {
       missed_.clear();

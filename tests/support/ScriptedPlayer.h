@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -54,14 +55,14 @@ enum class Moment {
 
 struct PlayResult {
   bool won = false;
-  bool lost = false;   // the level was lost (time up, no move) while playing
-  int moves = 0;       // drops that the controller counted
-  int triples = 0;     // drops that completed a triple
-  int plans = 0;       // plans made (one, and one more whenever the board went otherwise)
+  bool lost = false;  // the level was lost (time up, no move) while playing
+  int moves = 0;      // drops that the controller counted
+  int triples = 0;    // drops that completed a triple
+  int plans = 0;      // plans made (one, and one more whenever the board went otherwise)
   int frames = 0;
   float timeLeft = 0.f;  // the countdown when the play ended
-  std::string stop;    // why the play stopped ("won", "lost: time up", "no move left", ...)
-  std::string log;     // one line per move, and why the play stopped
+  std::string stop;      // why the play stopped ("won", "lost: time up", "no move left", ...)
+  std::string log;       // one line per move, and why the play stopped
 };
 
 class ScriptedPlayer {
@@ -110,7 +111,12 @@ class ScriptedPlayer {
     PlannedMove move;
     uint64_t expected = 0;
   };
-  std::vector<PlanStep> MakePlan() const;
+  // The way to the next elimination, searched from the board as it is (or, when none is in
+  // reach, the most promising move). With `rest`, what the later eliminations are searched from.
+  struct PlanChain;
+  std::vector<PlanStep> MakePlan(std::shared_ptr<PlanChain>* rest = nullptr) const;
+  // The plan's next way, once its last one was played as foreseen; false when the chain ended.
+  bool ExtendPlan();
   // What the board holds now, as a plan foresees it.
   uint64_t BoardSignature() const;
 
@@ -122,8 +128,10 @@ class ScriptedPlayer {
   std::vector<const GoodsBox*> missed_;
   // Boards met in this play (by their signature); a move back to one is a last resort.
   std::unordered_set<uint64_t> seen_;
-  // The plan being played.
+  // The plan being played, and the model it goes on from (a plan is mostly made again from the
+  // board long before its end, so its later ways are searched only when the play gets there).
   std::vector<PlanStep> plan_;
+  std::shared_ptr<PlanChain> chain_;
   // The goods' names by number, shared by every read of the board so that boards compare.
   mutable std::vector<std::string> names_;
   int framesRun_ = 0;
