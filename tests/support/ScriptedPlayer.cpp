@@ -288,6 +288,7 @@ struct Board {
         cheapest[size_t(lists++)] = kNone;
       }
       Sources& list = cheapest[at];
+      if (cost >= list.back().cost) return;  // the list is in cost order
       for (size_t i = 0; i < list.size(); ++i)
         if (cost < list[i].cost) {
           for (size_t j = list.size() - 1; j > i; --j) list[j] = list[j - 1];
@@ -328,11 +329,11 @@ struct Board {
           kindAt[size_t(s)] = KindOf(c);
           stuck += (c & kChained) != 0;
         }
-      const bool takes = Takes(st, b);
+      const bool takes = Takes(st, b), open = Open(st, b);
       auto consider = [&](int kind) {
         const int have = int(std::count(kindAt.begin(), kindAt.end(), kind));
         const int others = goods - have;
-        if (others > 0 && (stuck > 0 || !Open(st, b))) return;
+        if (others > 0 && (stuck > 0 || !open)) return;
         if (have < boxes[b].slots && !takes) return;
         int cost = others;
         int missing = boxes[b].slots - have;
