@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include <glm/gtc/quaternion.hpp>
@@ -33,6 +34,12 @@
 #include "src/core/res/ResMgr.h"
 
 namespace {
+
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 std::unique_ptr<engine::Engine> MakeEngine() {
   setenv("GAME_ASSETS_DIR", GAME_BINARY_DIR "/assets", 0);
@@ -141,12 +148,15 @@ void BM_GoodsBoardFrame(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) engine->RunFrame();  // warm-up: programs, buffers, the shadow map
     engine->timers().Reset();
     double totalMs = 0;
+    const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
       auto t0 = std::chrono::steady_clock::now();
       MeasuredFrame(*engine);
       totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
+    const double cpuMs = ProcessCpuMs() - cpu0;
     benchsupport::ReportFrameTimers(state, engine->timers());
+    state.counters["process_cpu_ms"] = cpuMs / double(state.iterations());
     const engine::RenderStats& st = engine::RenderSystem::Get().lastFrameStats();
     state.counters["wall_ms"] = totalMs / double(state.iterations());
     state.counters["draw_calls"] = st.drawCalls;

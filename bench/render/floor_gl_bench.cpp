@@ -8,6 +8,13 @@
 //   BM_FloorFrame/shadows:0   no shadow pass, no shadow taps
 //   BM_FloorFrame/shadows:1   the map drawn once and kept (nothing moves), sampled every frame
 //   BM_FloorFrame/shadows:2   the map drawn and sampled in every frame
+// The second argument takes the floor towards what the game's board benchmark asks of the driver,
+// one difference at a time, so that each difference's cost reads off the step before it:
+//   like_game:0   as above
+//   like_game:1   each frame waits for the GPU to finish (glFinish), as the game's benchmarks do, so
+//                 the rasteriser's work is not overlapped with the next frame's
+//   like_game:2   and the backdrop is the board benchmark's wall: lit, shadowed and drawn before the
+//                 board, so every pixel behind the goods is shaded and then covered
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -159,6 +166,12 @@ double ThreadCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double ResidentMb() {
   FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
   if (!f) return 0;
@@ -172,6 +185,7 @@ double ResidentMb() {
 
 void BM_FloorFrame(benchmark::State& state) {
   const int mode = int(state.range(0));
+  const int likeGame = int(state.range(1));
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError("no SDL video");
@@ -281,11 +295,19 @@ void BM_FloorFrame(benchmark::State& state) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       glUseProgram(lit);
       glUniform4f(shadowParams, mode > 0 ? 0.6f : 0.f, 0.002f, 1.f / kShadowSize, 0.f);
+      if (likeGame >= 2) backdropMesh.Draw();
       goodsMesh.Draw();
       shelfMesh.Draw();
-      glUniform4f(shadowParams, 0.f, 0.f, 0.f, 0.f);
-      backdropMesh.Draw();
+      if (likeGame < 2) {
+        glUniform4f(shadowParams, 0.f, 0.f, 0.f, 0.f);
+        backdropMesh.Draw();
+      }
       SDL_GL_SwapWindow(window);
+      if (likeGame >= 1) {
+        glFinish();
+        ++frame;
+        return;
+      }
       // Wait for the frame before the last, then fence this one.
       GLsync& slot = fences[frame & 1];
       if (slot) {
@@ -298,6 +320,7 @@ void BM_FloorFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) drawFrame();
     std::vector<double> wall;
     double cpu = 0;
+    const double process0 = ProcessCpuMs();
     for (auto _ : state) {
       const double c0 = ThreadCpuMs();
       const auto t0 = std::chrono::steady_clock::now();
@@ -306,12 +329,15 @@ void BM_FloorFrame(benchmark::State& state) {
       cpu += ThreadCpuMs() - c0;
     }
     glFinish();
+    const double processMs = ProcessCpuMs() - process0;
     std::sort(wall.begin(), wall.end());
     double sum = 0;
     for (double w : wall) sum += w;
     state.counters["wall_median_ms"] = wall.empty() ? 0 : wall[wall.size() / 2];
     state.counters["wall_mean_ms"] = wall.empty() ? 0 : sum / double(wall.size());
     state.counters["cpu_ms"] = wall.empty() ? 0 : cpu / double(wall.size());
+    // Every thread's CPU, the rasteriser's included: the driver's work, whatever the machine's load.
+    state.counters["process_cpu_ms"] = wall.empty() ? 0 : processMs / double(wall.size());
     state.counters["resident_MB"] = ResidentMb();
     for (GLsync& s : fences)
       if (s) glDeleteSync(s);
@@ -324,7 +350,14 @@ void BM_FloorFrame(benchmark::State& state) {
   SDL_DestroyWindow(window);
   SDL_Quit();
 }
-BENCHMARK(BM_FloorFrame)->ArgName("shadows")->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFrame)
+    ->ArgNames({"shadows", "like_game"})
+    ->ArgsProduct({{0, 1, 2}, {0}})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({0, 1})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

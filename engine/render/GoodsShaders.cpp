@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderSources.h"
 
 namespace engine {
 
@@ -59,7 +60,7 @@ void main() {
 }
 )";
 
-const char* kGoodsFragment = R"(
+const char* kGoodsFragmentHead = R"(
 in vec2 v_UV;
 in vec4 v_Color;
 in vec3 v_Normal;
@@ -73,21 +74,10 @@ uniform vec3 u_LightDir;
 uniform vec4 u_LightColor;
 uniform vec4 u_Ambient;
 uniform vec3 u_CameraPos;
-uniform sampler2DShadow u_ShadowMap;
-uniform vec4 u_ShadowParams;  // strength (0 = off), depth bias, texel size, unused
 layout(location = 0) out vec4 o_Color;
+)";
 
-float ShadowTerm() {
-  if (u_ShadowParams.x <= 0.0) return 1.0;
-  vec3 p = v_Shadow.xyz / v_Shadow.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      sum += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_ShadowParams.z, p.z - u_ShadowParams.y));
-  return mix(1.0, sum / 9.0, u_ShadowParams.x);
-}
-
+const char* kGoodsFragmentMain = R"(
 void main() {
   vec4 albedo = texture(_MainTex, v_UV) * v_Color;
   // A picture card's alpha holds the picture's outline (1 on the card, 0.5 on the picture); the card
@@ -97,7 +87,7 @@ void main() {
   vec3 n = normalize(v_Normal);
   vec3 l = -u_LightDir;
   vec3 viewDir = normalize(u_CameraPos - v_World);
-  float direct = max(dot(n, l), 0.0) * ShadowTerm();
+  float direct = DirectLight(n, l, v_Shadow);
   float specular = 0.0;
 #ifdef GOLD_ON
   float mask = texture(_GoldTex, v_GoldUV).r * picture;
@@ -160,7 +150,7 @@ ShaderDesc Goods(const char* name, bool transparent, const char* prePass) {
   ShaderDesc d;
   d.name = name;
   d.vertex = kGoodsVertex;
-  d.fragment = kGoodsFragment;
+  d.fragment = std::string(kGoodsFragmentHead) + ShadowGlsl() + kGoodsFragmentMain;
   d.renderQueue = transparent ? 2552 : 2452;
   d.blend = transparent ? BlendMode::Alpha : BlendMode::Opaque;
   d.zWrite = true;

@@ -1,4 +1,5 @@
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderSources.h"
 
 #include <deque>
 #include <map>
@@ -86,7 +87,7 @@ void main() {
 )";
 
 // Lambert with ambient, per pixel; the directional light's filtered shadow multiplies `direct`.
-const char* kLitFragment = R"(
+const char* kLitFragmentHead = R"(
 in vec2 v_UV;
 in vec4 v_Color;
 in vec3 v_Normal;
@@ -96,25 +97,47 @@ uniform vec4 _Color;
 uniform vec3 u_LightDir;
 uniform vec4 u_LightColor;
 uniform vec4 u_Ambient;
-uniform sampler2DShadow u_ShadowMap;
-uniform vec4 u_ShadowParams;  // strength (0 = off), depth bias, texel size, unused
 layout(location = 0) out vec4 o_Color;
-float ShadowTerm() {
-  if (u_ShadowParams.x <= 0.0) return 1.0;
-  vec3 p = v_Shadow.xyz / v_Shadow.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      sum += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_ShadowParams.z, p.z - u_ShadowParams.y));
-  return mix(1.0, sum / 9.0, u_ShadowParams.x);
-}
+)";
+const char* kLitFragmentMain = R"(
 void main() {
   vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
   vec3 n = normalize(v_Normal);
-  float direct = max(dot(n, -u_LightDir), 0.0) * ShadowTerm();
+  float direct = DirectLight(n, -u_LightDir, v_Shadow);
   vec3 light = u_Ambient.rgb + u_LightColor.rgb * direct;
   o_Color = vec4(albedo.rgb * light, albedo.a);
+}
+)";
+
+// The directional light's filtered shadow. The filter is a 3x3 grid of bilinear depth comparisons a
+// texel apart, which on each axis weighs the four texels around the point by (1 - f, 1, 1, f) / 3
+// (f: the point's offset from the texel centre before it). Two bilinear comparisons give the same
+// weights, one between the first pair of texels and one between the second, so four comparisons
+// instead of nine make the same picture. A surface turned away from the light gets no direct light
+// whatever the map holds, and reads no texel.
+const char* kShadowFunctions = R"(
+uniform sampler2DShadow u_ShadowMap;
+uniform vec4 u_ShadowParams;  // strength (0 = off), depth bias, texel size, unused
+float ShadowTerm(vec4 shadowPos) {
+  if (u_ShadowParams.x <= 0.0) return 1.0;
+  vec3 p = shadowPos.xyz / shadowPos.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float z = p.z - u_ShadowParams.y;
+  vec2 t = p.xy / u_ShadowParams.z - 0.5;
+  vec2 i = floor(t);
+  vec2 f = t - i;
+  vec2 w0 = 2.0 - f;
+  vec2 w1 = 1.0 + f;
+  vec2 a = (i - 0.5 + 1.0 / w0) * u_ShadowParams.z;
+  vec2 b = (i + 1.5 + f / w1) * u_ShadowParams.z;
+  float sum = w0.x * w0.y * texture(u_ShadowMap, vec3(a.x, a.y, z)) + w1.x * w0.y * texture(u_ShadowMap, vec3(b.x, a.y, z)) +
+              w0.x * w1.y * texture(u_ShadowMap, vec3(a.x, b.y, z)) + w1.x * w1.y * texture(u_ShadowMap, vec3(b.x, b.y, z));
+  return mix(1.0, sum / 9.0, u_ShadowParams.x);
+}
+// Lambert's term for the unit normal n and the unit direction towards the light l, shadowed.
+float DirectLight(vec3 n, vec3 l, vec4 shadowPos) {
+  float lambert = max(dot(n, l), 0.0);
+  return lambert > 0.0 ? lambert * ShadowTerm(shadowPos) : 0.0;
 }
 )";
 
@@ -136,7 +159,7 @@ layout(location = 0) out vec4 o_Color;
 void main() { o_Color = vec4(1.0); }
 )";
 
-ShaderDesc Builtin(const char* name, const char* vertex, const char* fragment, int queue, BlendMode blend, bool zWrite,
+ShaderDesc Builtin(const char* name, const char* vertex, const std::string& fragment, int queue, BlendMode blend, bool zWrite,
                    DepthTest zTest, CullMode cull, bool lit, bool allowBatching) {
   ShaderDesc d;
   d.name = name;
@@ -170,9 +193,10 @@ struct Registry {
          true, DepthTest::LessEqual, CullMode::Back, false, true));
     reg(Builtin(BuiltinShaders::SpritesDefault, kUnlitVertex, kSpriteFragment, RenderQueue::Transparent,
          BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Off, false, true));
-    reg(Builtin(BuiltinShaders::Diffuse, kLitVertex, kLitFragment, RenderQueue::Geometry, BlendMode::Opaque, true,
+    const std::string litFragment = std::string(kLitFragmentHead) + kShadowFunctions + kLitFragmentMain;
+    reg(Builtin(BuiltinShaders::Diffuse, kLitVertex, litFragment, RenderQueue::Geometry, BlendMode::Opaque, true,
          DepthTest::LessEqual, CullMode::Back, true, true));
-    reg(Builtin(BuiltinShaders::DiffuseTransparent, kLitVertex, kLitFragment, RenderQueue::Transparent,
+    reg(Builtin(BuiltinShaders::DiffuseTransparent, kLitVertex, litFragment, RenderQueue::Transparent,
          BlendMode::Alpha, false, DepthTest::LessEqual, CullMode::Back, true, true));
     ShaderDesc depth = Builtin(BuiltinShaders::ShadowDepth, kDepthVertex, kDepthFragment, RenderQueue::Geometry,
                                BlendMode::Opaque, true, DepthTest::LessEqual, CullMode::Off, false, false);
@@ -205,6 +229,8 @@ Registry& Reg() {
 }
 
 }  // namespace
+
+const char* ShadowGlsl() { return kShadowFunctions; }
 
 Shader::Shader(ShaderDesc desc) : desc_(std::move(desc)) {}
 

@@ -93,13 +93,16 @@ class RenderScene : public ::testing::Test {
     auto* light = lightGo->AddComponent<Light>();
     light->color = Color(0.8f, 0.8f, 0.8f);
     light->shadows = LightShadows::Hard;
+    shadowLight_ = light;
     MeshRenderer* caster = MakeQuad("Caster", {0, 0, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
-    MakeQuad("Wall", {0, 0, 2}, {12, 8}, Solid(BuiltinShaders::Diffuse, Color::white()));
+    shadowWall_ = MakeQuad("Wall", {0, 0, 2}, {12, 8}, Solid(BuiltinShaders::Diffuse, Color::white()));
     return caster;
   }
   // The red of the shadow scene's wall at x.
   int WallShade(const Texture2D& shot, float x) const { return int(At(shot, shadowCamera_->WorldToScreenPoint({x, 0, 2})).r); }
   Camera* shadowCamera_ = nullptr;
+  Light* shadowLight_ = nullptr;
+  MeshRenderer* shadowWall_ = nullptr;
 
   // Frame captured at the end of the next frame (bottom-left origin).
   std::shared_ptr<Texture2D> Frame() {
@@ -700,4 +703,81 @@ TEST(RenderThrottle, HeadlessFramesKeepMemoryFlat) {
   ASSERT_GT(before, 0u);
   EXPECT_LT(double(after) - double(before), 24.0 * 1024 * 1024)
       << "resident " << before / (1 << 20) << " MB -> " << after / (1 << 20) << " MB";
+}
+
+// The lit shaders filter the shadow with four bilinear comparisons; the picture is the one nine
+// comparisons a texel apart give. A coarse map spreads the soft edge over many pixels of the wall,
+// and a wall drawn with the nine-comparison filter must match it pixel for pixel across the edge.
+TEST_F(RenderScene, SoftShadowEdgeMatchesTheNineComparisonFilter) {
+  ShaderDesc nine;
+  nine.name = "Test/DiffuseNineComparisons";
+  nine.lit = true;
+  nine.allowBatching = false;
+  nine.vertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProj;
+uniform mat3 u_NormalMatrix;
+uniform mat4 u_ShadowMatrix;
+out vec3 v_Normal;
+out vec4 v_Shadow;
+void main() {
+  v_Normal = u_NormalMatrix * a_Normal;
+  vec4 world = u_Model * vec4(a_Position, 1.0);
+  v_Shadow = u_ShadowMatrix * vec4(world.xyz + normalize(v_Normal) * 0.01, 1.0);
+  gl_Position = u_ViewProj * world;
+}
+)";
+  nine.fragment = R"(
+in vec3 v_Normal;
+in vec4 v_Shadow;
+uniform vec4 _Color;
+uniform vec3 u_LightDir;
+uniform vec4 u_LightColor;
+uniform vec4 u_Ambient;
+uniform sampler2DShadow u_ShadowMap;
+uniform vec4 u_ShadowParams;
+layout(location = 0) out vec4 o_Color;
+void main() {
+  float shadow = 1.0;
+  vec3 p = v_Shadow.xyz / v_Shadow.w;
+  if (u_ShadowParams.x > 0.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x)
+        sum += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_ShadowParams.z, p.z - u_ShadowParams.y));
+    shadow = mix(1.0, sum / 9.0, u_ShadowParams.x);
+  }
+  float direct = max(dot(normalize(v_Normal), -u_LightDir), 0.0) * shadow;
+  o_Color = vec4(_Color.rgb * (u_Ambient.rgb + u_LightColor.rgb * direct), 1.0);
+}
+)";
+  Shader::Register(nine);
+
+  MakeShadowScene();
+  shadowLight_->shadows = LightShadows::Soft;
+  shadowLight_->shadowResolution = 64;
+
+  Frame();
+  auto four = Frame();
+  shadowWall_->SetSharedMaterial(Solid("Test/DiffuseNineComparisons", Color::white()));
+  Frame();
+  auto reference = Frame();
+  ASSERT_TRUE(four && reference);
+  EXPECT_EQ(RenderSystem::Get().lastFrameStats().shadowMapsDrawn, 0) << "both pictures sample one map";
+
+  // Across the shadow's left edge (around x = 0.65) and right edge (around 1.65), on a row and off
+  // the texel rows.
+  int shaded = 0, lit = 0;
+  for (float y : {0.f, 0.23f})
+    for (float x = 0.f; x <= 2.4f; x += 0.03f) {
+      glm::vec3 s = shadowCamera_->WorldToScreenPoint({x, y, 2});
+      const int a = int(At(*four, s).r), b = int(At(*reference, s).r);
+      EXPECT_NEAR(a, b, 2) << "x " << x << " y " << y;
+      shaded += b < 100 ? 1 : 0;
+      lit += b > 180 ? 1 : 0;
+    }
+  EXPECT_GT(shaded, 0);
+  EXPECT_GT(lit, 0);
 }
