@@ -52,6 +52,63 @@ void MakeShadowDepthTarget(int size, gl::Texture& tex, gl::Framebuffer& fbo) {
   glReadBuffer(GL_NONE);
 }
 
+// A mesh draw whose picture does not depend on when it is drawn: opaque, writing depth and testing
+// it, so the nearest surface wins whatever came before or after.
+bool DrawsInAnyOrder(const RenderCommand& c) {
+  const Shader* s = c.drawShader();
+  if (!c.mesh || !s) return false;
+  const ShaderDesc& d = s->desc();
+  return d.blend == BlendMode::Opaque && d.zWrite && d.zTest != DepthTest::Always;
+}
+
+// Within each run of consecutive draws that may go in any order, the draws that share a call (one
+// instanced draw, one merged batch) stay together and the groups go nearest first, so that the
+// rasteriser's depth test drops the pixels of what lies behind before they are shaded: a backdrop
+// of a low queue no longer shades the whole screen under the board, nor a layer of goods the
+// pixels the layer in front of it covers. Moving only whole groups of such draws changes no pixel
+// (ties at exactly equal depth aside) and no draw count. In place: a group is rotated into its
+// place among the groups before it.
+void DrawNearestGroupsFirst(std::vector<RenderCommand>& cmds) {
+  auto joined = [&](size_t k) {  // cmds[k] draws in one call with cmds[k - 1]
+    return CanInstance(cmds[k - 1], cmds[k]) || (cmds[k].mesh && CanBatch(cmds[k - 1], cmds[k]));
+  };
+  auto groupEnd = [&](size_t g, size_t end) {
+    size_t e = g + 1;
+    while (e < end && joined(e)) ++e;
+    return e;
+  };
+  auto nearest = [&](size_t g, size_t e) {
+    float d = cmds[g].distance;
+    for (size_t k = g + 1; k < e; ++k) d = std::min(d, cmds[k].distance);
+    return d;
+  };
+  size_t i = 0;
+  while (i < cmds.size()) {
+    if (!DrawsInAnyOrder(cmds[i])) {
+      ++i;
+      continue;
+    }
+    size_t runEnd = i + 1;
+    while (runEnd < cmds.size() && DrawsInAnyOrder(cmds[runEnd])) ++runEnd;
+    for (size_t g = groupEnd(i, runEnd); g < runEnd;) {
+      const size_t e = groupEnd(g, runEnd);
+      const float d = nearest(g, e);
+      size_t at = g;
+      for (size_t p = i; p < g;) {
+        const size_t pe = groupEnd(p, g);
+        if (nearest(p, pe) > d) {
+          at = p;
+          break;
+        }
+        p = pe;
+      }
+      if (at < g) std::rotate(cmds.begin() + long(at), cmds.begin() + long(g), cmds.begin() + long(e));
+      g = e;
+    }
+    i = runEnd;
+  }
+}
+
 }  // namespace
 
 RenderContext::RenderContext() = default;
@@ -537,6 +594,7 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
   auto& cmds = list.commands();
   if (cmds.empty()) return;
   if (sort) SortRenderCommands(cmds);
+  DrawNearestGroupsFirst(cmds);
   // Materials may have changed since the last list: set their uniforms again.
   currentMaterial_ = nullptr;
   currentTexture_ = nullptr;
