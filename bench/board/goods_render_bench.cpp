@@ -2,7 +2,8 @@
 // visible layers, gold coats and outlines in use) drawn offscreen at 1080x1920 with the board's
 // light, its shadows on (1) or off (0). Reports our code's main-thread time per frame and the
 // driver's (frame timers; the driver's share holds the software rasteriser's wait), the frame's
-// wall time, and draw calls per frame.
+// wall time, every thread's CPU per frame (process_cpu_ms: the rasteriser's threads included, so the
+// driver's work reads the same whatever share of a loaded machine it got), and draw calls per frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
