@@ -414,6 +414,10 @@ std::shared_ptr<Texture2D> RenderTexture::ReadToTexture() {
   GLint prev = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
+  // llvmpipe with raster threads can hand back a render texture's previous picture when a camera
+  // drew into it just before (its draws already sent to the threads, not yet done): wait for them.
+  // A read-back waits for the GPU anyway; only tools and tests read render textures.
+  glFinish();
   auto tex = Texture2D::Create(width_, height_);
   tex->ReadPixels(Rect(0, 0, float(width_), float(height_)), 0, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(prev));
