@@ -20,6 +20,13 @@ if(GAME_SANITIZE)
   # sections keep the build folder to a fraction of that. The test preset builds line tables only
   # (-g1): the sanitizers' reports keep their functions, files and lines, at a quarter less compile
   # time and a third of the object size of full debug information (-g, for a debugger's locals).
+  # The libraries compile at -Og there (CMakePresets.json), not -O1. Measured with the compiler cache
+  # off on six of the heaviest units (backend services, races, tools, local backend, backend client),
+  # side by side, machine busy (load 12-17): 367 s of CPU at -O1, 235 s at -Og (-36%), 227 s at -O0
+  # with objects 1.7 times the size. The game runs a little slower under the tests: app_play 47.9 ->
+  # 51.3 s, GuidesPlay 121.5 -> 123.1 s, the level audit's L41 (the scripted player alone, no drawing)
+  # 93.5 -> 121.5 s; 257 -> 289 s of CPU for the three, less than the build saves. The sanitizers'
+  # reports keep their files and lines at every level.
   target_link_options(game_options INTERFACE -Wl,--compress-debug-sections=zlib)
 endif()
 
