@@ -20,17 +20,26 @@ if(GAME_SANITIZE)
   # sections keep the build folder to a fraction of that. The test preset builds line tables only
   # (-g1): the sanitizers' reports keep their functions, files and lines, at a quarter less compile
   # time and a third of the object size of full debug information (-g, for a debugger's locals).
+  # The libraries compile at -Og there (CMakePresets.json), not -O1. Measured with the compiler cache
+  # off on six of the heaviest units (backend services, races, tools, local backend, backend client),
+  # side by side, machine busy (load 12-17): 367 s of CPU at -O1, 235 s at -Og (-36%), 227 s at -O0
+  # with objects 1.7 times the size. The game runs a little slower under the tests: app_play 47.9 ->
+  # 51.3 s, GuidesPlay 121.5 -> 123.1 s, the level audit's L41 (the scripted player alone, no drawing)
+  # 93.5 -> 121.5 s; 257 -> 289 s of CPU for the three, less than the build saves. The sanitizers'
+  # reports keep their files and lines at every level.
   target_link_options(game_options INTERFACE -Wl,--compress-debug-sections=zlib)
 endif()
 
 # Precompiled headers: the third-party and standard headers that most translation units include
 # (nlohmann/json alone reaches more than half of them) are parsed once per kind of target instead of
-# once per unit. GCC uses a PCH only in units compiled with the flags and the definitions of the
-# system headers it was made with (-Winvalid-pch says when not), so there is one per set of them:
-# game_pch_engine for the engine's libraries and the platform layer (SDL's definitions),
-# game_pch_lib for the libraries above them (SDL_mixer's as well, through engine_audio) and game_pch_test for the tests' own code
-# (at -O0, with GoogleTest); every other target reuses one of these (REUSE_FROM). GCC only: the
-# fuzz build (clang) compiles without. ccache caches units that use a PCH only with the sloppiness
+# once per unit. They also hold cmake/JsonExtern.h, which has the JSON library's reader and writer
+# compiled once (in engine_core) instead of in every unit that reads or writes JSON. GCC uses a PCH
+# only in units compiled with the flags and the definitions of the system headers it was made with
+# (-Winvalid-pch says when not), so there is one per set of them: game_pch_engine for the engine's
+# libraries and the platform layer (SDL's definitions), game_pch_lib for the libraries above them
+# (SDL_mixer's as well, through engine_audio) and game_pch_test for the tests' own code (at -O0,
+# with GoogleTest); every other target reuses one of these (REUSE_FROM). GCC only: the fuzz build
+# (clang) compiles without. ccache caches units that use a PCH only with the sloppiness
 # pch_defines,time_macros (without it they all compile uncached): when ccache is the compiler
 # launcher, it runs with them added to its own configuration's.
 option(GAME_PCH "Precompile the heavy third-party and standard headers (GCC)" ON)
@@ -45,7 +54,7 @@ endif()
 set(GAME_PCH_HEADERS
   <algorithm> <array> <chrono> <cstdint> <functional> <map> <memory> <optional> <set> <sstream>
   <string> <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>
-  <fmt/format.h> <glm/glm.hpp> <nlohmann/json.hpp>)
+  <fmt/format.h> <glm/glm.hpp> <nlohmann/json.hpp> ${PROJECT_SOURCE_DIR}/cmake/JsonExtern.h)
 
 # _game_pch(<target> engine|lib|test): <target> compiles with the precompiled headers of its kind.
 function(_game_pch target kind)
@@ -126,6 +135,11 @@ function(game_add_library name)
       _game_pch(${name} engine)
     else()
       _game_pch(${name} lib)
+    endif()
+    # The JSON reader and writer that the precompiled headers declare made elsewhere
+    # (cmake/JsonExtern.h) are made here, in the library that every program links.
+    if(name STREQUAL "engine_core" AND GAME_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/JsonInstances.cpp)
     endif()
   else()
     add_library(${name} INTERFACE)

@@ -36,7 +36,7 @@ engine::GameObject* Backdrop(const std::string& name, engine::Color color, int s
   return canvas;
 }
 
-engine::RectTransform* RectOf(engine::GameObject* go) { return dynamic_cast<engine::RectTransform*>(&go->transform()); }
+engine::RectTransform* SceneRectOf(engine::GameObject* go) { return dynamic_cast<engine::RectTransform*>(&go->transform()); }
 
 std::shared_ptr<engine::Sprite> Art(SpriteName name) { return ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetSprite(name) : nullptr; }
 
@@ -51,7 +51,7 @@ void BuildInit(engine::Scene&) {
   if (auto* scaler = root->GetComponent<engine::CanvasScaler>())
     scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   engine::GameObject* bg = engine::UISystem::CreateUIObject("bg_normal", root);
-  RectOf(bg)->SetSizeDelta({1080.f, 1920.f});
+  SceneRectOf(bg)->SetSizeDelta({1080.f, 1920.f});
   auto* bgImage = bg->AddComponent<engine::UIImage>();
   bgImage->SetSprite(Art(SpriteNames::UI_SPLASH_BG));
   if (!bgImage->sprite()) bgImage->SetColor(engine::Color(0.98f, 0.80f, 0.36f, 1.f));

@@ -23,7 +23,7 @@ using PDS = PlayerDataStore;
 using K = PlayerDataKey;
 using I = ItemId;
 
-SeasonAward P(I item, int32_t count) { return SeasonAward::MakeProp(item, count); }
+SeasonAward PropAward(I item, int32_t count) { return SeasonAward::MakeProp(item, count); }
 SeasonAward B(int32_t box, std::vector<PropConfig> awards) { return SeasonAward::MakeBox(box, std::move(awards)); }
 
 }  // namespace
@@ -58,39 +58,39 @@ SeasonPassMgr::SeasonPassMgr() {
   auto row = [this](int32_t threshold, SeasonAward free, SeasonAward paid) {
     table_.Rows.push_back(SeasonStageConfig{threshold, std::move(free), std::move(paid)});
   };
-  row(0, P(I::PreProp2, 1), SeasonAward::MakePrivilege());
-  row(1, P(I::PreProp3, 1), P(I::InfinityLife, 900));
-  row(1, P(I::PreProp1, 1), P(I::Prop1, 1));
-  row(1, P(I::InfinityLife, 600), P(I::Coin, 200));
-  row(1, P(I::Coin, 100), P(I::Prop4, 1));
+  row(0, PropAward(I::PreProp2, 1), SeasonAward::MakePrivilege());
+  row(1, PropAward(I::PreProp3, 1), PropAward(I::InfinityLife, 900));
+  row(1, PropAward(I::PreProp1, 1), PropAward(I::Prop1, 1));
+  row(1, PropAward(I::InfinityLife, 600), PropAward(I::Coin, 200));
+  row(1, PropAward(I::Coin, 100), PropAward(I::Prop4, 1));
   row(3, B(1, {{I::InfinityLife, 900}, {I::PreProp1, 1}}), B(2, {{I::Coin, 100}, {I::Prop1, 1}, {I::InfinityPreProp1, 900}}));
-  row(2, P(I::Prop1, 1), P(I::InfinityPreProp3, 900));
-  row(2, P(I::PreProp2, 1), P(I::PreProp1, 2));
-  row(2, P(I::InfinityPreProp3, 900), P(I::Prop2, 2));
-  row(2, P(I::PreProp1, 1), P(I::Prop1, 2));
+  row(2, PropAward(I::Prop1, 1), PropAward(I::InfinityPreProp3, 900));
+  row(2, PropAward(I::PreProp2, 1), PropAward(I::PreProp1, 2));
+  row(2, PropAward(I::InfinityPreProp3, 900), PropAward(I::Prop2, 2));
+  row(2, PropAward(I::PreProp1, 1), PropAward(I::Prop1, 2));
   row(4, B(1, {{I::PreProp3, 1}, {I::PreProp1, 1}, {I::Prop3, 1}}), B(2, {{I::Coin, 200}, {I::Prop2, 2}, {I::Prop3, 2}}));
-  row(3, P(I::Prop4, 1), P(I::InfinityPreProp1, 900));
-  row(3, P(I::Coin, 100), P(I::Prop3, 2));
-  row(3, P(I::PreProp3, 2), P(I::Coin, 300));
-  row(3, P(I::PreProp1, 1), P(I::PreProp2, 2));
+  row(3, PropAward(I::Prop4, 1), PropAward(I::InfinityPreProp1, 900));
+  row(3, PropAward(I::Coin, 100), PropAward(I::Prop3, 2));
+  row(3, PropAward(I::PreProp3, 2), PropAward(I::Coin, 300));
+  row(3, PropAward(I::PreProp1, 1), PropAward(I::PreProp2, 2));
   row(6, B(1, {{I::PreProp2, 1}, {I::Prop4, 1}}),
       B(3, {{I::Coin, 300}, {I::InfinityLife, 3600}, {I::PreProp1, 2}, {I::Prop2, 2}}));
-  row(4, P(I::PreProp2, 1), P(I::Prop4, 2));
-  row(4, P(I::Coin, 100), P(I::InfinityPreProp2, 1800));
-  row(4, P(I::PreProp3, 1), P(I::Prop1, 2));
-  row(4, P(I::Prop3, 1), P(I::PreProp1, 2));
+  row(4, PropAward(I::PreProp2, 1), PropAward(I::Prop4, 2));
+  row(4, PropAward(I::Coin, 100), PropAward(I::InfinityPreProp2, 1800));
+  row(4, PropAward(I::PreProp3, 1), PropAward(I::Prop1, 2));
+  row(4, PropAward(I::Prop3, 1), PropAward(I::PreProp1, 2));
   row(8, B(1, {{I::Prop2, 1}, {I::PreProp1, 1}, {I::PreProp2, 1}}),
       B(4, {{I::Coin, 400}, {I::Prop3, 2}, {I::Prop2, 2}, {I::Prop1, 2}}));
-  row(5, P(I::InfinityLife, 1800), P(I::Prop4, 2));
-  row(5, P(I::PreProp1, 1), P(I::PreProp2, 2));
-  row(5, P(I::Coin, 200), P(I::Coin, 400));
-  row(5, P(I::PreProp2, 1), P(I::PreProp1, 3));
+  row(5, PropAward(I::InfinityLife, 1800), PropAward(I::Prop4, 2));
+  row(5, PropAward(I::PreProp1, 1), PropAward(I::PreProp2, 2));
+  row(5, PropAward(I::Coin, 200), PropAward(I::Coin, 400));
+  row(5, PropAward(I::PreProp2, 1), PropAward(I::PreProp1, 3));
   row(10, B(1, {{I::InfinityLife, 1800}, {I::Prop1, 1}, {I::PreProp3, 1}}),
       B(5, {{I::Coin, 500}, {I::Prop1, 2}, {I::InfinityPreProp1, 1800}, {I::InfinityPreProp2, 1800}}));
-  row(5, P(I::Prop2, 2), P(I::PreProp3, 3));
-  row(5, P(I::Coin, 200), P(I::InfinityLife, 3600));
-  row(5, P(I::PreProp2, 2), P(I::Prop2, 3));
-  row(5, P(I::Prop1, 1), P(I::Prop4, 3));
+  row(5, PropAward(I::Prop2, 2), PropAward(I::PreProp3, 3));
+  row(5, PropAward(I::Coin, 200), PropAward(I::InfinityLife, 3600));
+  row(5, PropAward(I::PreProp2, 2), PropAward(I::Prop2, 3));
+  row(5, PropAward(I::Prop1, 1), PropAward(I::Prop4, 3));
   row(15, B(1, {{I::PreProp1, 3}, {I::PreProp2, 3}, {I::PreProp3, 3}, {I::Prop3, 3}}),
       B(6, {{I::Coin, 1000},
             {I::InfinityLife, 3600},

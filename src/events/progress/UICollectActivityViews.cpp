@@ -45,11 +45,11 @@ using PDS = PlayerDataStore;
 
 namespace {
 
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
+void OnCollectClick(engine::GameObject* go, std::function<void()> fn) {
   if (ZEventListener* l = go ? ZEventListener::Get(go) : nullptr) l->OnClick = std::move(fn);
 }
 
-void SetAlpha(engine::Graphic* g, float alpha) {
+void SetCollectAlpha(engine::Graphic* g, float alpha) {
   if (!g) return;
   engine::Color c = g->color();
   c.a = alpha;
@@ -71,7 +71,7 @@ float TemplateHeight(PrefabName name) {
 }
 
 // Wraps a tween up as a step of a sequence (eased, linked to the view so it dies with it).
-engine::TweenPtr Eased(engine::TweenPtr t, engine::Ease ease) {
+engine::TweenPtr CollectEased(engine::TweenPtr t, engine::Ease ease) {
   t->SetEase(ease);
   return t;
 }
@@ -116,12 +116,12 @@ void UICollectActivityView::OnInit() {
   pitch_ = nodeHeight_ + 20.f;
   if (UICollectActivityAward* a = CollectProgressPanel::MakeAward(Bind<engine::RectTransform>(kAwardPos)))
     award_ = a->ref<UICollectActivityAward>();
-  OnClick(BindObject(kBg), [] { UIMgr::Instance().CloseView(ViewIds::CollectActivity); });
-  OnClick(BindObject(kClose), [] {
+  OnCollectClick(BindObject(kBg), [] { UIMgr::Instance().CloseView(ViewIds::CollectActivity); });
+  OnCollectClick(BindObject(kClose), [] {
     GameUtil::PlayButtonClick();
     UIMgr::Instance().CloseView(ViewIds::CollectActivity);
   });
-  OnClick(BindObject(kInfo), [] {
+  OnCollectClick(BindObject(kInfo), [] {
     UIMgr& ui = UIMgr::Instance();
     ui.HoldMask = true;
     ui.CloseView(ViewIds::CollectActivity);
@@ -220,14 +220,14 @@ void CollectActivityInfoView::OnInit() {
   if (UICollectActivityAward* a = CollectProgressPanel::MakeAward(Bind<engine::RectTransform>(kAwardPos)))
     award_ = a->ref<UICollectActivityAward>();
   engine::Ref<CollectActivityInfoView> self = ref<CollectActivityInfoView>();
-  OnClick(BindObject(kBg), [self] {
+  OnCollectClick(BindObject(kBg), [self] {
     if (CollectActivityInfoView* v = self.GetAlive()) v->Close();
   });
-  OnClick(BindObject(kClose), [self] {
+  OnCollectClick(BindObject(kClose), [self] {
     GameUtil::PlayButtonClick();
     if (CollectActivityInfoView* v = self.GetAlive()) v->Close();
   });
-  OnClick(BindObject(kPlay), [] { GameUtil::CloseViewThenOpenLevelStart(ViewIds::CollectActivityInfo); });
+  OnCollectClick(BindObject(kPlay), [] { GameUtil::CloseViewThenOpenLevelStart(ViewIds::CollectActivityInfo); });
   GameUtil::AdjustPopupPanel(Bind<engine::RectTransform>(kFestival));
 }
 
@@ -298,10 +298,10 @@ void UICollectActivityClaimView::OnInit() {
     award_ = a->ref<UICollectActivityAward>();
   }
   engine::Ref<UICollectActivityClaimView> self = ref<UICollectActivityClaimView>();
-  OnClick(BindObject(kClaim), [self] {
+  OnCollectClick(BindObject(kClaim), [self] {
     if (UICollectActivityClaimView* v = self.GetAlive()) v->OnTapClaim();
   });
-  OnClick(BindObject(kOpen), [] {});
+  OnCollectClick(BindObject(kOpen), [] {});
 }
 
 void UICollectActivityClaimView::OnRefresh() {
@@ -342,7 +342,7 @@ void UICollectActivityClaimView::OnOpen() {
     if (!t) return;
     t->gameObject()->SetActive(false);
     Scale(t, glm::vec3(scale, scale, 1.f));
-    SetAlpha(t, 1.f);
+    SetCollectAlpha(t, 1.f);
   };
   reset(kClaim, 1.f);
   reset(kTitle, 1.44f);
@@ -368,7 +368,7 @@ void UICollectActivityClaimView::CloseSelf() {
   UIMgr::Instance().CloseView(ViewIds::CollectActivityClaim);
 }
 
-void UICollectActivityClaimView::SetBgAlpha(float alpha) { SetAlpha(Bind<engine::UIImage>(kBg), alpha); }
+void UICollectActivityClaimView::SetBgAlpha(float alpha) { SetCollectAlpha(Bind<engine::UIImage>(kBg), alpha); }
 
 void UICollectActivityClaimView::StartLandingSound(float delay) {
   sound_.Stop();
@@ -402,7 +402,7 @@ engine::Routine UICollectActivityClaimView::PlaySingleShow() {
   engine::Ref<UICollectActivityAward> award = a->ref<UICollectActivityAward>();
   engine::Ref<UICollectActivityClaimView> self = ref<UICollectActivityClaimView>();
   engine::SequencePtr seq = engine::MakeSequence();
-  seq->Append(Eased(engine::ScaleTo(&a->transform(), 1.f, 0.5f), engine::Ease::OutBack));
+  seq->Append(CollectEased(engine::ScaleTo(&a->transform(), 1.f, 0.5f), engine::Ease::OutBack));
   seq->AppendInterval(0.5f);
   seq->AppendCallback([award, self] {
     if (UICollectActivityAward* w = award.GetAlive()) {
@@ -411,14 +411,15 @@ engine::Routine UICollectActivityClaimView::PlaySingleShow() {
     }
     if (UICollectActivityClaimView* v = self.GetAlive()) v->StartLandingSound(0.7f);
   });
-  seq->Append(Eased(engine::FloatFromTo(0.f, 1.f, 0.8f,
-                                        [award, from, control, to](float t) {
-                                          if (UICollectActivityAward* w = award.GetAlive())
-                                            if (engine::RectTransform* rt = w->rect())
-                                              rt->SetAnchoredPosition(GameUtil::GetQuadraticBezierPoint(t, from, control, to));
-                                        }),
-                    engine::Ease::InSine));
-  seq->Join(Eased(engine::ScaleTo(&a->transform(), 0.5f, 0.8f), engine::Ease::InSine));
+  seq->Append(CollectEased(engine::FloatFromTo(0.f, 1.f, 0.8f,
+                                               [award, from, control, to](float t) {
+                                                 if (UICollectActivityAward* w = award.GetAlive())
+                                                   if (engine::RectTransform* rt = w->rect())
+                                                     rt->SetAnchoredPosition(
+                                                         GameUtil::GetQuadraticBezierPoint(t, from, control, to));
+                                               }),
+                           engine::Ease::InSine));
+  seq->Join(CollectEased(engine::ScaleTo(&a->transform(), 0.5f, 0.8f), engine::Ease::InSine));
   engine::LinkTo(seq.get(), gameObject());
   sequence_ = seq;
   co_yield engine::WaitForTween(seq);
@@ -439,20 +440,21 @@ engine::Routine UICollectActivityClaimView::PlaySingleClaim() {
   engine::RichText* title = Bind<engine::RichText>(kTitle);
   engine::RichText* claim = Bind<engine::RichText>(kClaim);
   Scale(title, glm::vec3(0.f, 0.f, 1.f));
-  SetAlpha(claim, 0.f);
+  SetCollectAlpha(claim, 0.f);
   StartLandingSound(0.6f);
   a->ShowIdleEffect(true);
   a->ShowTrailEffect(true);
 
   engine::SequencePtr seq = engine::MakeSequence();
   if (r) {
-    seq->Append(Eased(engine::AnchorPosAxisTo(r, engine::Axis::X, 0.f, 0.7f), engine::Ease::Linear));
-    seq->Join(Eased(engine::AnchorPosAxisTo(r, engine::Axis::Y, 0.f, 0.7f), engine::Ease::InCubic));
+    seq->Append(CollectEased(engine::AnchorPosAxisTo(r, engine::Axis::X, 0.f, 0.7f), engine::Ease::Linear));
+    seq->Join(CollectEased(engine::AnchorPosAxisTo(r, engine::Axis::Y, 0.f, 0.7f), engine::Ease::InCubic));
   }
-  seq->Join(Eased(engine::ScaleTo(&a->transform(), 1.f, 0.7f), engine::Ease::Linear));
-  if (engine::UIImage* bg = Bind<engine::UIImage>(kBg)) seq->Join(Eased(engine::FadeTo(bg, 0.75f, 0.35f), engine::Ease::Linear));
-  seq->Insert(0.7f, Eased(engine::ScaleTo(&a->transform(), glm::vec3(1.05f, 0.95f, 1.f), 0.07f), engine::Ease::OutSine));
-  seq->Insert(0.77f, Eased(engine::ScaleTo(&a->transform(), 1.f, 0.07f), engine::Ease::InSine));
+  seq->Join(CollectEased(engine::ScaleTo(&a->transform(), 1.f, 0.7f), engine::Ease::Linear));
+  if (engine::UIImage* bg = Bind<engine::UIImage>(kBg))
+    seq->Join(CollectEased(engine::FadeTo(bg, 0.75f, 0.35f), engine::Ease::Linear));
+  seq->Insert(0.7f, CollectEased(engine::ScaleTo(&a->transform(), glm::vec3(1.05f, 0.95f, 1.f), 0.07f), engine::Ease::OutSine));
+  seq->Insert(0.77f, CollectEased(engine::ScaleTo(&a->transform(), 1.f, 0.07f), engine::Ease::InSine));
   engine::Ref<UICollectActivityClaimView> self = ref<UICollectActivityClaimView>();
   seq->InsertCallback(0.84f, [self] {
     if (UICollectActivityClaimView* v = self.GetAlive()) {
@@ -460,8 +462,8 @@ engine::Routine UICollectActivityClaimView::PlaySingleClaim() {
       Show(v->BindObject(kClaim), true);
     }
   });
-  if (title) seq->Insert(0.84f, Eased(engine::ScaleTo(&title->transform(), 1.44f, 0.2f), engine::Ease::OutBack));
-  if (claim) seq->Insert(0.84f, Eased(engine::FadeTo(claim, 1.f, 0.2f), engine::Ease::OutSine));
+  if (title) seq->Insert(0.84f, CollectEased(engine::ScaleTo(&title->transform(), 1.44f, 0.2f), engine::Ease::OutBack));
+  if (claim) seq->Insert(0.84f, CollectEased(engine::FadeTo(claim, 1.f, 0.2f), engine::Ease::OutSine));
   engine::LinkTo(seq.get(), gameObject());
   sequence_ = seq;
   co_yield engine::WaitForTween(seq);
@@ -507,7 +509,7 @@ engine::Routine UICollectActivityClaimView::PlayMultiAward() {
   }
   if (engine::RichText* claim = Bind<engine::RichText>(kClaim)) {
     claim->gameObject()->SetActive(true);
-    SetAlpha(claim, 1.f);
+    SetCollectAlpha(claim, 1.f);
   }
   block_.reset();
 }
@@ -550,15 +552,16 @@ engine::Routine UICollectActivityClaimView::ClaimToPlayButton() {
   const float len = glm::length(away);
   away = len > 0.001f ? away / len : glm::vec2(0.f, -1.f);
   engine::SequencePtr seq = engine::MakeSequence();
-  seq->Append(Eased(engine::AnchorPosTo(r, away * 80.f, 0.4f), engine::Ease::OutCubic));
-  seq->Join(Eased(engine::ScaleTo(&a->transform(), 1.1f, 0.3f), engine::Ease::OutCubic));
+  seq->Append(CollectEased(engine::AnchorPosTo(r, away * 80.f, 0.4f), engine::Ease::OutCubic));
+  seq->Join(CollectEased(engine::ScaleTo(&a->transform(), 1.1f, 0.3f), engine::Ease::OutCubic));
   if (engine::RichText* title = Bind<engine::RichText>(kTitle))
-    seq->Join(Eased(engine::FadeTo(title, 0.f, 0.2f), engine::Ease::Linear));
+    seq->Join(CollectEased(engine::FadeTo(title, 0.f, 0.2f), engine::Ease::Linear));
   if (engine::RichText* claim = Bind<engine::RichText>(kClaim))
-    seq->Join(Eased(engine::ScaleTo(&claim->transform(), 0.f, 0.2f), engine::Ease::InBack));
-  if (engine::UIImage* bg = Bind<engine::UIImage>(kBg)) seq->Join(Eased(engine::FadeTo(bg, 0.f, 0.2f), engine::Ease::Linear));
-  seq->Insert(0.4f, Eased(engine::AnchorPosTo(r, playPos_, 0.6f), engine::Ease::InCubic));
-  seq->Insert(0.4f, Eased(engine::ScaleTo(&a->transform(), 0.3f, 0.6f), engine::Ease::InCubic));
+    seq->Join(CollectEased(engine::ScaleTo(&claim->transform(), 0.f, 0.2f), engine::Ease::InBack));
+  if (engine::UIImage* bg = Bind<engine::UIImage>(kBg))
+    seq->Join(CollectEased(engine::FadeTo(bg, 0.f, 0.2f), engine::Ease::Linear));
+  seq->Insert(0.4f, CollectEased(engine::AnchorPosTo(r, playPos_, 0.6f), engine::Ease::InCubic));
+  seq->Insert(0.4f, CollectEased(engine::ScaleTo(&a->transform(), 0.3f, 0.6f), engine::Ease::InCubic));
   engine::LinkTo(seq.get(), gameObject());
   sequence_ = seq;
   co_yield engine::WaitForTween(seq);

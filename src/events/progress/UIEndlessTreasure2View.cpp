@@ -39,11 +39,11 @@ using PDS = PlayerDataStore;
 
 namespace {
 
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
+void OnTreasure2Click(engine::GameObject* go, std::function<void()> fn) {
   if (ZEventListener* l = go ? ZEventListener::Get(go) : nullptr) l->OnClick = std::move(fn);
 }
 
-void SetAlpha(engine::Graphic* g, float alpha) {
+void SetTreasure2Alpha(engine::Graphic* g, float alpha) {
   if (!g) return;
   engine::Color c = g->color();
   c.a = alpha;
@@ -53,7 +53,7 @@ void SetAlpha(engine::Graphic* g, float alpha) {
 // The view shows the chain the manager grants from (chain 0 in the weeks that open this view).
 const std::vector<EndlessTreasureOffer>& Chain() { return EndlessTreasureConfig::GetCurrentChain(); }
 
-engine::TweenPtr Eased(engine::TweenPtr t, engine::Ease ease) {
+engine::TweenPtr Treasure2Eased(engine::TweenPtr t, engine::Ease ease) {
   t->SetEase(ease);
   return t;
 }
@@ -137,7 +137,7 @@ void UIEndlessTreasure2Node::RefreshState() {
     lock->SetActive(s < index_);
     lock->transform().SetLocalScale(glm::vec3(1.f));
   }
-  SetAlpha(unlock_bg_img(), s < index_ ? 0.f : 1.f);
+  SetTreasure2Alpha(unlock_bg_img(), s < index_ ? 0.f : 1.f);
   if (engine::GameObject* done = complete_go()) {
     done->SetActive(index_ < s);
     done->transform().SetLocalScale(glm::vec3(1.f));
@@ -158,7 +158,7 @@ std::vector<std::string> UIEndlessTreasure2View::Paths() {
 
 void UIEndlessTreasure2View::OnInit() {
   for (const std::string& p : Paths()) BindObject(p);
-  OnClick(BindObject(kClose), [] {
+  OnTreasure2Click(BindObject(kClose), [] {
     GameUtil::PlayButtonClick();
     UIMgr::Instance().CloseView(ViewIds::EndlessTreasure2);
   });
@@ -248,7 +248,7 @@ void UIEndlessTreasure2View::Rebuild() {
     node->SetOffer(start + i);
     node->RefreshState();
     const int k = start + i;
-    OnClick(node->pay_btn(), [self, k] {
+    OnTreasure2Click(node->pay_btn(), [self, k] {
       if (UIEndlessTreasure2View* v = self.GetAlive()) v->OnNodeTap(k);
     });
   }
@@ -290,7 +290,7 @@ void UIEndlessTreasure2View::ClaimAt(int index) {
   if (claimed) {
     FlyAwards(claimed, *seq, 0.f);
     if (engine::GameObject* pay = claimed->pay_btn())
-      seq->Insert(0.f, Eased(engine::ScaleTo(&pay->transform(), 0.4f, 0.1f), engine::Ease::OutSine));
+      seq->Insert(0.f, Treasure2Eased(engine::ScaleTo(&pay->transform(), 0.4f, 0.1f), engine::Ease::OutSine));
     engine::Ref<UIEndlessTreasure2Node> ref = claimed->ref<UIEndlessTreasure2Node>();
     seq->InsertCallback(0.1f, [ref] {
       if (UIEndlessTreasure2Node* n = ref.GetAlive()) {
@@ -302,23 +302,23 @@ void UIEndlessTreasure2View::ClaimAt(int index) {
       }
     });
     if (engine::GameObject* done = claimed->complete_go())
-      seq->Insert(0.1f, Eased(engine::ScaleTo(&done->transform(), 1.f, 0.4f), engine::Ease::OutBounce));
+      seq->Insert(0.1f, Treasure2Eased(engine::ScaleTo(&done->transform(), 1.f, 0.4f), engine::Ease::OutBounce));
     t = 0.3f;
   }
   if (index + 6 < count && claimed && !nodes_.empty() && nodes_.front().GetAlive() == claimed) {
     // The window moves on by one: the taken node shrinks away, the others move up one anchor and
     // the next offer comes in from the seventh.
-    seq->Insert(t, Eased(engine::ScaleTo(&claimed->transform(), 0.f, 0.2f), engine::Ease::OutQuad));
+    seq->Insert(t, Treasure2Eased(engine::ScaleTo(&claimed->transform(), 0.f, 0.2f), engine::Ease::OutQuad));
     t += 0.05f;
     for (size_t j = 1; j < nodes_.size(); ++j) {
       UIEndlessTreasure2Node* node = nodes_[j].GetAlive();
       if (!node || !node->rect()) continue;
-      seq->Insert(t, Eased(engine::AnchorPosTo(node->rect(), Anchor(static_cast<int>(j)), 0.6f), engine::Ease::OutQuad));
+      seq->Insert(t, Treasure2Eased(engine::AnchorPosTo(node->rect(), Anchor(static_cast<int>(j)), 0.6f), engine::Ease::OutQuad));
       if (j == 1) {
         if (engine::UIImage* bg = node->unlock_bg_img())
-          seq->Insert(t, Eased(engine::FadeTo(bg, 1.f, 0.6f), engine::Ease::Linear));
+          seq->Insert(t, Treasure2Eased(engine::FadeTo(bg, 1.f, 0.6f), engine::Ease::Linear));
         if (engine::GameObject* lock = node->lock_go())
-          seq->Insert(t + 0.6f, Eased(engine::ScaleTo(&lock->transform(), 0.4f, 0.2f), engine::Ease::InBack));
+          seq->Insert(t + 0.6f, Treasure2Eased(engine::ScaleTo(&lock->transform(), 0.4f, 0.2f), engine::Ease::InBack));
       }
       t += 0.2f;
     }
@@ -351,10 +351,10 @@ void UIEndlessTreasure2View::FlyAwards(UIEndlessTreasure2Node* node, engine::Seq
     if (engine::UIImage* icon = src->entity_img()) copy->entity_img()->SetSprite(icon->sprite());
     if (engine::RichText* text = src->count_tmpu()) copy->count_tmpu()->SetText(text->text());
     const float d = src->transform().localScale().x;
-    seq.Insert(at, Eased(engine::ScaleTo(&copy->transform(), d, 0.3f), engine::Ease::OutBounce));
-    seq.Insert(at + 0.3f,
-               Eased(engine::AnchorPosAxisTo(copy->rect(), engine::Axis::Y, copy->rect()->anchoredPosition().y + 200.f, 0.7f),
-                     engine::Ease::Linear));
+    seq.Insert(at, Treasure2Eased(engine::ScaleTo(&copy->transform(), d, 0.3f), engine::Ease::OutBounce));
+    seq.Insert(at + 0.3f, Treasure2Eased(engine::AnchorPosAxisTo(copy->rect(), engine::Axis::Y,
+                                                                 copy->rect()->anchoredPosition().y + 200.f, 0.7f),
+                                         engine::Ease::Linear));
     for (engine::Graphic* g : copy->gameObject()->GetComponentsInChildren<engine::Graphic>())
       seq.Insert(at + 0.8f, engine::FadeTo(g, 0.f, 0.3f));
     flying_.push_back(engine::Ref<engine::GameObject>(copy->gameObject()));

@@ -41,9 +41,9 @@ using PDS = PlayerDataStore;
 
 namespace {
 
-const std::vector<EndlessTreasureOffer>& Chain() { return EndlessTreasureConfig::GetCurrentChain(); }
+const std::vector<EndlessTreasureOffer>& TreasureChain() { return EndlessTreasureConfig::GetCurrentChain(); }
 
-engine::TweenPtr Eased(engine::TweenPtr t, engine::Ease ease) {
+engine::TweenPtr TreasureEased(engine::TweenPtr t, engine::Ease ease) {
   t->SetEase(ease);
   return t;
 }
@@ -209,7 +209,7 @@ void UIEndlessTreasureView::OnTick() {
 
 const EndlessTreasureOffer* UIEndlessTreasureView::GetWindowOffer(int row, int rows, int* index) {
   *index = -1;
-  const std::vector<EndlessTreasureOffer>& chain = Chain();
+  const std::vector<EndlessTreasureOffer>& chain = TreasureChain();
   const int count = static_cast<int>(chain.size());
   const int d = std::min(PDS::GetInt(K::EndlessTreasureStage), count - 1);
   if (d < 0 || d >= count) return nullptr;
@@ -252,8 +252,8 @@ engine::Routine UIEndlessTreasureView::OpenAnimation() {
     if (!slot.offer || !node || !node->rect()) continue;
     engine::RectTransform* r = node->rect();
     r->SetAnchoredPosition({0.45f * w, RowY(i)});
-    seq->Insert(t, Eased(engine::AnchorPosTo(r, {-0.1f * w, RowY(i)}, 0.25f), engine::Ease::OutQuad));
-    seq->Insert(t + 0.25f, Eased(engine::AnchorPosTo(r, {0.f, RowY(i)}, 0.15f), engine::Ease::InQuad));
+    seq->Insert(t, TreasureEased(engine::AnchorPosTo(r, {-0.1f * w, RowY(i)}, 0.25f), engine::Ease::OutQuad));
+    seq->Insert(t + 0.25f, TreasureEased(engine::AnchorPosTo(r, {0.f, RowY(i)}, 0.15f), engine::Ease::InQuad));
     t += 0.03f;
   }
   engine::LinkTo(seq.get(), gameObject());
@@ -322,12 +322,12 @@ void UIEndlessTreasureView::FlyAward(int i, const PropConfig& award, engine::Rec
   SetScale(go, 0.f);
   const float t0 = 0.2f * static_cast<float>(i);
   engine::SequencePtr seq = engine::MakeSequence();
-  seq->Insert(t0, Eased(engine::ScaleTo(&go->transform(), 1.f, 0.13f), engine::Ease::OutSine));
-  seq->Insert(t0 + 0.13f, Eased(engine::ScaleTo(&go->transform(), 0.6f, 0.13f), engine::Ease::InSine));
-  seq->Insert(t0 + 0.26f, Eased(engine::ScaleTo(&go->transform(), 0.85f, 0.13f), engine::Ease::OutSine));
-  seq->Insert(t0 + 0.39f, Eased(engine::ScaleTo(&go->transform(), 0.75f, 0.13f), engine::Ease::InSine));
-  seq->Insert(t0 + 0.68f, Eased(engine::AnchorPosTo(r, p + glm::vec2(0.f, 200.f), 0.8f), engine::Ease::OutSine));
-  seq->Insert(t0 + 1.28f, Eased(engine::FadeTo(group, 0.f, 0.2f), engine::Ease::Linear));
+  seq->Insert(t0, TreasureEased(engine::ScaleTo(&go->transform(), 1.f, 0.13f), engine::Ease::OutSine));
+  seq->Insert(t0 + 0.13f, TreasureEased(engine::ScaleTo(&go->transform(), 0.6f, 0.13f), engine::Ease::InSine));
+  seq->Insert(t0 + 0.26f, TreasureEased(engine::ScaleTo(&go->transform(), 0.85f, 0.13f), engine::Ease::OutSine));
+  seq->Insert(t0 + 0.39f, TreasureEased(engine::ScaleTo(&go->transform(), 0.75f, 0.13f), engine::Ease::InSine));
+  seq->Insert(t0 + 0.68f, TreasureEased(engine::AnchorPosTo(r, p + glm::vec2(0.f, 200.f), 0.8f), engine::Ease::OutSine));
+  seq->Insert(t0 + 1.28f, TreasureEased(engine::FadeTo(group, 0.f, 0.2f), engine::Ease::Linear));
   engine::Ref<UIEndlessTreasureView> self = ref<UIEndlessTreasureView>();
   engine::Ref<UIEndlessTreasureAwardNode> node = copy->ref<UIEndlessTreasureAwardNode>();
   // Back to the pool once its own flight is over; it stays in place at alpha 0.
@@ -343,7 +343,7 @@ void UIEndlessTreasureView::FlyAward(int i, const PropConfig& award, engine::Rec
 }
 
 void UIEndlessTreasureView::AdvanceRows(int old) {
-  const int count = static_cast<int>(Chain().size());
+  const int count = static_cast<int>(TreasureChain().size());
   if (count - kRowCount < old + 1) {
     // The chain's last rows: restyled in place, without blocking input.
     for (TreasureSlot& slot : rows_) {
@@ -374,18 +374,18 @@ void UIEndlessTreasureView::AdvanceRows(int old) {
 
   engine::SequencePtr seq = engine::MakeSequence();
   if (engine::GameObject* pay = first->pay_btn())
-    seq->Insert(0.f, Eased(engine::ScaleTo(&pay->transform(), 0.f, 0.12f), engine::Ease::InSine));
+    seq->Insert(0.f, TreasureEased(engine::ScaleTo(&pay->transform(), 0.f, 0.12f), engine::Ease::InSine));
   if (engine::RectTransform* check = first->check_rect())
-    seq->Insert(0.12f, Eased(engine::ScaleTo(check, 1.f, 0.24f), engine::Ease::OutBack));
+    seq->Insert(0.12f, TreasureEased(engine::ScaleTo(check, 1.f, 0.24f), engine::Ease::OutBack));
   engine::Ref<UIEndlessTreasureNode> newFirst = rows_.front().node;
   seq->InsertCallback(0.36f, [newFirst] {
     if (UIEndlessTreasureNode* n = newFirst.GetAlive()) n->SetLocked(false);
   });
-  seq->Insert(0.56f, Eased(engine::ScaleTo(&first->transform(), 0.f, 0.25f), engine::Ease::InSine));
-  seq->Insert(0.66f, Eased(engine::ScaleTo(&incoming->transform(), 1.f, 0.25f), engine::Ease::OutSine));
+  seq->Insert(0.56f, TreasureEased(engine::ScaleTo(&first->transform(), 0.f, 0.25f), engine::Ease::InSine));
+  seq->Insert(0.66f, TreasureEased(engine::ScaleTo(&incoming->transform(), 1.f, 0.25f), engine::Ease::OutSine));
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
     if (UIEndlessTreasureNode* n = rows_[static_cast<size_t>(i)].node.GetAlive(); n && n->rect())
-      seq->Insert(0.66f, Eased(engine::AnchorPosTo(n->rect(), {0.f, RowY(i)}, 0.3f), engine::Ease::InOutQuad));
+      seq->Insert(0.66f, TreasureEased(engine::AnchorPosTo(n->rect(), {0.f, RowY(i)}, 0.3f), engine::Ease::InOutQuad));
   engine::Ref<UIEndlessTreasureView> self = ref<UIEndlessTreasureView>();
   seq->OnComplete([self] {
     UIEndlessTreasureView* v = self.GetAlive();
@@ -399,7 +399,7 @@ void UIEndlessTreasureView::AdvanceRows(int old) {
 }
 
 void UIEndlessTreasureView::Finish() {
-  if (PDS::GetInt(K::EndlessTreasureStage) >= static_cast<int>(Chain().size()))
+  if (PDS::GetInt(K::EndlessTreasureStage) >= static_cast<int>(TreasureChain().size()))
     ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
 }
 

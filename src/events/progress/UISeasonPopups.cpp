@@ -16,7 +16,7 @@
 
 namespace {
 
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
+void OnPopupClick(engine::GameObject* go, std::function<void()> fn) {
   if (ZEventListener* l = go ? ZEventListener::Get(go) : nullptr) l->OnClick = std::move(fn);
 }
 
@@ -25,9 +25,9 @@ void OnClick(engine::GameObject* go, std::function<void()> fn) {
 void UISeasonPopupView::OnInit() {
   for (const char* p : Paths()) BindObject(p);
   const ViewId id = Id();
-  OnClick(BindObject(kBg), [id] { UIMgr::Instance().CloseView(id); });
+  OnPopupClick(BindObject(kBg), [id] { UIMgr::Instance().CloseView(id); });
   for (const char* button : {kClose, kContinue})
-    OnClick(BindObject(button), [id] {
+    OnPopupClick(BindObject(button), [id] {
       GameUtil::PlayButtonClick();
       UIMgr::Instance().CloseView(id);
     });
@@ -60,7 +60,7 @@ void UISeasonEndView::OnRefresh() {
 
 void UIPassIntroView::OnInit() {
   for (const char* p : Paths()) BindObject(p);
-  OnClick(BindObject("bg_close_go"), [] { UIMgr::Instance().CloseView(ViewIds::PassIntro); });
+  OnPopupClick(BindObject("bg_close_go"), [] { UIMgr::Instance().CloseView(ViewIds::PassIntro); });
 }
 
 void UIPassIntroView::OnRefresh() {

@@ -47,7 +47,7 @@ namespace {
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
 
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
+void OnSeasonClick(engine::GameObject* go, std::function<void()> fn) {
   if (ZEventListener* l = go ? ZEventListener::Get(go) : nullptr) l->OnClick = std::move(fn);
 }
 
@@ -112,7 +112,7 @@ void UISeasonView::OnInit() {
       if (UISeasonView* v = self.GetAlive()) fn(*v);
     };
   };
-  OnClick(O(kClose), [] {
+  OnSeasonClick(O(kClose), [] {
     GameUtil::PlayButtonClick();
     UIMgr::Instance().CloseView(ViewIds::Season);
   });
@@ -120,18 +120,18 @@ void UISeasonView::OnInit() {
     GameUtil::PlayButtonClick();
     UIMgr::Instance().OpenView(ViewIds::PassIntro);
   };
-  OnClick(O(kInfo), intro);
-  OnClick(O(kPro), intro);
+  OnSeasonClick(O(kInfo), intro);
+  OnSeasonClick(O(kPro), intro);
   auto buy = [] {
     GameUtil::PlayButtonClick();
     OpenBuyPass();
   };
-  OnClick(O(kActivate), buy);
-  OnClick(O(kPayFlag), buy);
-  OnClick(O(kBox), with([](UISeasonView& v) {
-            GameUtil::PlayButtonClick();
-            v.OnBankClick();
-          }));
+  OnSeasonClick(O(kActivate), buy);
+  OnSeasonClick(O(kPayFlag), buy);
+  OnSeasonClick(O(kBox), with([](UISeasonView& v) {
+                  GameUtil::PlayButtonClick();
+                  v.OnBankClick();
+                }));
   if (engine::GameObject* box = O(kBox)) GameUtil::ForwardDragToScroll(ZEventListener::Get(box), scroll);
 
   engine::Canvas* canvas = GetCanvas();
@@ -322,12 +322,12 @@ void UISeasonView::RefreshNodes(int stage) {
         v->ClaimAward(node, free ? node->FreeAwardNode() : node->PayAwardNode(), i, free);
       };
     };
-    OnClick(node->free_award_go(), claim(true));
-    OnClick(node->free_claim_btn(), claim(true));
-    OnClick(node->pay_award_go(), claim(false));
-    OnClick(node->pay_claim_btn(), claim(false));
+    OnSeasonClick(node->free_award_go(), claim(true));
+    OnSeasonClick(node->free_claim_btn(), claim(true));
+    OnSeasonClick(node->pay_award_go(), claim(false));
+    OnSeasonClick(node->pay_claim_btn(), claim(false));
     if (engine::UIImage* badge = node->stage_normal_img())
-      OnClick(badge->gameObject(), [self, n] {
+      OnSeasonClick(badge->gameObject(), [self, n] {
         if (UISeasonView* v = self.GetAlive())
           if (UISeasonNode* node = n.GetAlive()) v->OnBadgeClick(node);
       });
