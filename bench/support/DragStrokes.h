@@ -64,19 +64,13 @@ struct MeasuredFrames {
     uploadBytes += static_cast<double>(engine::UISystem::Current().lastRenderStats().bytesUploaded);
     ++frames;
   }
-  // Counters: allocations and CPU per frame, our code's CPU per phase over the last frames the
-  // timers keep, the canvases rebuilt or patched and the bytes uploaded per frame, and the last
-  // frame's draw calls (the 3D passes, then the canvases).
+  // Counters: the frame timers' (bench/FrameCounters.h), allocations and CPU per frame, the canvases
+  // rebuilt or patched and the bytes uploaded per frame, and the last frame's draw calls (the 3D
+  // passes, then the canvases).
   void Report(benchmark::State& state, const engine::FrameTimers& timers) const {
     if (frames <= 0) return;
     const double n = frames;
     benchsupport::ReportFrameTimers(state, timers);
-    const engine::FrameTimers::Summary recent = timers.Summarise();
-    for (int i = 0; i < engine::kTimedPhaseCount; ++i) {
-      const auto p = static_cast<engine::TimedPhase>(i);
-      if (p == engine::TimedPhase::Driver || p == engine::TimedPhase::Idle) continue;
-      state.counters[std::string("cpu_") + engine::TimedPhaseName(p)] = recent.cpuMeanMs[size_t(i)];
-    }
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / n);
     state.counters["thread_cpu_ms"] = cpuMs / n;
     const engine::UIRenderer& r = engine::UISystem::Current().renderer();

@@ -5,6 +5,11 @@
 // the game's) and waits for the GPU at the end of each frame, so the rasteriser's time is the
 // driver's, not charged to whichever of our GL calls next has to wait.
 //   BM_HudFrameWithComboFlyIn   one engine frame; a new combo text starts (untimed) when the last ends
+//
+// Instructions of the measured frames only (the warm-up is shorter and the frames fewer under
+// valgrind): valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes hud_bench
+#include <valgrind/callgrind.h>
+
 #include <benchmark/benchmark.h>
 
 #include "src/core/GameContext.h"
@@ -12,10 +17,13 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "bench/FrameCounters.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/UISystem.h"
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
 #include "src/core/Log.h"
@@ -95,18 +103,21 @@ struct Fixture {
   }
 };
 
+int MeasuredFrames() { return RUNNING_ON_VALGRIND ? 20 : 600; }
+
 void BM_HudFrameWithComboFlyIn(benchmark::State& state) {
   Fixture f;
   if (!f.harness.hasGraphics() || !f.hud()) {
-    state.SkipWithError("no GL or no HUD");
+    state.SkipWithError(!f.harness.hasGraphics() ? "no GL" : ("no HUD, game state " + std::to_string(int(f.gc->State))).c_str());
     return;
   }
   // Warm for twelve seconds: the pools hold their combo texts, and the tween pool the blocks of two
   // scroll-row steps (one ending as the next starts). Near the end the player taps an empty corner,
   // as a player does, so the 15-s idle hint stays away through the measured frames.
-  for (int i = 0; i < 8; ++i) {
+  const int warmRounds = RUNNING_ON_VALGRIND ? 2 : 8;
+  for (int i = 0; i < warmRounds; ++i) {
     f.StartComboFlyIn();
-    if (i == 6) f.TapEmptyCorner();
+    if (i == warmRounds - 2) f.TapEmptyCorner();
     f.harness.Step(90);
   }
   engine::FrameTimers& timers = f.harness.engine().timers();
@@ -121,17 +132,21 @@ void BM_HudFrameWithComboFlyIn(benchmark::State& state) {
       state.ResumeTiming();
     }
     const long long before = bench::Allocations();
+    CALLGRIND_TOGGLE_COLLECT;
     f.harness.Step(1);
+    CALLGRIND_TOGGLE_COLLECT;
     allocs += bench::Allocations() - before;
     ++flyInFrames;
   }
   benchsupport::ReportFrameTimers(state, timers);
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(flyInFrames));
+  state.counters["draw_calls"] = engine::RenderSystem::Get().lastFrameStats().drawCalls;
+  state.counters["ui_draw_calls"] = engine::UISystem::Current().lastDrawCalls();
   state.counters["level"] = f.level;
   state.counters["goods"] = f.goods;
 }
-BENCHMARK(BM_HudFrameWithComboFlyIn)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_HudFrameWithComboFlyIn)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
 
 }  // namespace
 

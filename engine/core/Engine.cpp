@@ -199,6 +199,7 @@ void Engine::RunFrame() {
   RunPhase(FramePhase::BeforeRender);
   timers_.Switch(TimedPhase::Submit);
   if (window_ && !HasSystems(FramePhase::Render)) {
+    FrameTimers::GlCalls gl;
     window_->MakeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window_->width(), window_->height());

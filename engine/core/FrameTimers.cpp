@@ -12,7 +12,7 @@
 namespace engine {
 
 const char* TimedPhaseName(TimedPhase p) {
-  static const char* names[] = {"input",  "update", "routines", "tweens", "before-render",
+  static const char* names[] = {"input",   "update", "routines",     "tweens", "before-render",
                                 "collect", "submit", "end-of-frame", "driver", "idle"};
   const int i = static_cast<int>(p);
   return i >= 0 && i < kTimedPhaseCount ? names[i] : "?";
@@ -38,10 +38,15 @@ void FrameTimers::SetCpuTimeSource(TimeSource source) {
   inFrame_ = false;
 }
 
+FrameTimers::~FrameTimers() {
+  if (active_ == this) active_ = nullptr;
+}
+
 void FrameTimers::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   inFrame_ = false;
+  if (active_ == this) active_ = nullptr;
   current_.fill(0);
 }
 
@@ -53,14 +58,19 @@ void FrameTimers::BeginFrame() {
   mark_ = now_();
   cpuMark_ = cpuNow_();
   inFrame_ = true;
+  active_ = this;
 }
 
 TimedPhase FrameTimers::Switch(TimedPhase phase) {
   const TimedPhase previous = running_;
   if (!enabled_) return previous;
   if (inFrame_) {
-    const int64_t now = now_();
+    ++switches_;
+    // The CPU clock first: it is a system call, and the scheduler hands the core to another thread
+    // on its way back (the rasteriser's threads that the last GL calls woke). Read before the wall
+    // clock, that lost time is the ending phase's, not the next one's.
     const int64_t cpu = cpuNow_();
+    const int64_t now = now_();
     current_[static_cast<int>(running_)] += now - mark_;
     cpuCurrent_[static_cast<int>(running_)] += cpu - cpuMark_;
     mark_ = now;
@@ -74,13 +84,15 @@ void FrameTimers::EndFrame() {
   if (!enabled_ || !inFrame_) return;
   Switch(TimedPhase::Input);
   inFrame_ = false;
+  if (active_ == this) active_ = nullptr;
   ring_[ringNext_] = current_;
   cpuRing_[ringNext_] = cpuCurrent_;
-  for (int i = 0; i < kTimedPhaseCount; ++i)
-    if (IsOurs(i)) cpuOursTotal_ += cpuCurrent_[i];
   ringNext_ = (ringNext_ + 1) % kRingSize;
   ringCount_ = std::min(ringCount_ + 1, kRingSize);
-  for (int i = 0; i < kTimedPhaseCount; ++i) totals_[i] += current_[i];
+  for (int i = 0; i < kTimedPhaseCount; ++i) {
+    totals_[i] += current_[i];
+    cpuTotals_[i] += cpuCurrent_[i];
+  }
   ++totalFrames_;
   if (logIntervalSeconds > 0) {
     const int64_t now = now_();
@@ -153,9 +165,21 @@ double FrameTimers::ourCodeTotalMs() const {
 
 double FrameTimers::OurCodePerFrameMs() const { return totalFrames_ > 0 ? ourCodeTotalMs() / double(totalFrames_) : 0.0; }
 
+double FrameTimers::TotalCpuMs(TimedPhase p) const { return double(cpuTotals_[static_cast<int>(p)]) / kNsPerMs; }
+
 double FrameTimers::OurCodeCpuPerFrameMs() const {
-  return totalFrames_ > 0 ? double(cpuOursTotal_) / kNsPerMs / double(totalFrames_) : 0.0;
+  if (totalFrames_ <= 0) return 0.0;
+  int64_t sum = 0;
+  for (int i = 0; i < kTimedPhaseCount; ++i)
+    if (IsOurs(i)) sum += cpuTotals_[i];
+  return double(sum) / kNsPerMs / double(totalFrames_);
 }
+
+double FrameTimers::DriverCpuPerFrameMs() const {
+  return totalFrames_ > 0 ? TotalCpuMs(TimedPhase::Driver) / double(totalFrames_) : 0.0;
+}
+
+double FrameTimers::SwitchesPerFrame() const { return totalFrames_ > 0 ? double(switches_) / double(totalFrames_) : 0.0; }
 
 double FrameTimers::DriverPerFrameMs() const { return totalFrames_ > 0 ? driverTotalMs() / double(totalFrames_) : 0.0; }
 
@@ -169,7 +193,8 @@ void FrameTimers::Reset() {
   ringNext_ = 0;
   ringCount_ = 0;
   totals_.fill(0);
-  cpuOursTotal_ = 0;
+  cpuTotals_.fill(0);
+  switches_ = 0;
   totalFrames_ = 0;
 }
 
@@ -180,9 +205,9 @@ std::string FrameTimers::FormatSummary(const Summary& s) {
     line += fmt::format(" {} {:.2f}/{:.2f} ({:.2f})", TimedPhaseName(static_cast<TimedPhase>(i)), s.phases[i].meanMs,
                         s.phases[i].maxMs, s.cpuMeanMs[i]);
   }
-  line += fmt::format(" | our code {:.2f}/{:.2f}, cpu {:.2f} | driver {:.2f}/{:.2f} | idle {:.2f}", s.ourCode.meanMs,
+  line += fmt::format(" | our code {:.2f}/{:.2f}, cpu {:.2f} | driver {:.2f}/{:.2f}, cpu {:.2f} | idle {:.2f}", s.ourCode.meanMs,
                       s.ourCode.maxMs, s.ourCodeCpu.meanMs, s.driver.meanMs, s.driver.maxMs,
-                      s.phases[static_cast<int>(TimedPhase::Idle)].meanMs);
+                      s.cpuMeanMs[static_cast<int>(TimedPhase::Driver)], s.phases[static_cast<int>(TimedPhase::Idle)].meanMs);
   return line;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/core/FrameTimers.h"
 #include "engine/core/Logger.h"
 
 namespace engine::gl {
@@ -49,6 +50,7 @@ uint64_t BeginEpoch() {
 
 void Release(ObjectKind kind, uint32_t name, uint64_t epoch) {
   if (name == 0 || epoch != Epoch() || !HasContext()) return;
+  FrameTimers::GlCalls gl;
   GLuint n = name;
   switch (kind) {
     case ObjectKind::Buffer: glDeleteBuffers(1, &n); break;
@@ -63,33 +65,49 @@ void Release(ObjectKind kind, uint32_t name, uint64_t epoch) {
 
 Buffer MakeBuffer() {
   GLuint n = 0;
-  if (HasContext()) glGenBuffers(1, &n);
+  if (HasContext()) {
+    FrameTimers::GlCalls gl;
+    glGenBuffers(1, &n);
+  }
   return Buffer(n);
 }
 VertexArray MakeVertexArray() {
   GLuint n = 0;
-  if (HasContext()) glGenVertexArrays(1, &n);
+  if (HasContext()) {
+    FrameTimers::GlCalls gl;
+    glGenVertexArrays(1, &n);
+  }
   return VertexArray(n);
 }
 Texture MakeTexture() {
   GLuint n = 0;
-  if (HasContext()) glGenTextures(1, &n);
+  if (HasContext()) {
+    FrameTimers::GlCalls gl;
+    glGenTextures(1, &n);
+  }
   return Texture(n);
 }
 Framebuffer MakeFramebuffer() {
   GLuint n = 0;
-  if (HasContext()) glGenFramebuffers(1, &n);
+  if (HasContext()) {
+    FrameTimers::GlCalls gl;
+    glGenFramebuffers(1, &n);
+  }
   return Framebuffer(n);
 }
 Renderbuffer MakeRenderbuffer() {
   GLuint n = 0;
-  if (HasContext()) glGenRenderbuffers(1, &n);
+  if (HasContext()) {
+    FrameTimers::GlCalls gl;
+    glGenRenderbuffers(1, &n);
+  }
   return Renderbuffer(n);
 }
 
 Program BuildProgram(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource,
                      std::initializer_list<AttributeLocation> attributes) {
   if (!HasContext()) return Program();
+  FrameTimers::GlCalls gl;
   GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource, name);
   GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, name);
   GLuint p = 0;

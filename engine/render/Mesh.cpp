@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/FrameTimers.h"
 #include "engine/core/Logger.h"
 
 namespace engine {
@@ -156,6 +157,8 @@ void Mesh::BuildVertices(std::vector<GpuVertex>& out) const {
 
 uint32_t Mesh::Bind() {
   if (!gl::HasContext()) return 0;
+  // A draw's run of GL calls holds this call (nested, it costs nothing); alone it is a run of its own.
+  FrameTimers::GlCalls gl;
   if (!vao_.valid()) {
     vao_ = gl::MakeVertexArray();
     vbo_ = gl::MakeBuffer();

@@ -12,6 +12,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/core/FrameTimers.h"
 #include "engine/core/Logger.h"
 #include "engine/render/Material.h"
 
@@ -115,6 +116,7 @@ RenderContext::RenderContext() = default;
 RenderContext::~RenderContext() = default;
 
 void RenderContext::SetTarget(uint32_t framebuffer, glm::ivec4 viewport) {
+  FrameTimers::GlCalls gl;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   viewport_ = viewport;
   glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
@@ -122,6 +124,7 @@ void RenderContext::SetTarget(uint32_t framebuffer, glm::ivec4 viewport) {
 
 void RenderContext::Clear(bool color, bool depth, const Color& c) {
   if (!color && !depth) return;
+  FrameTimers::GlCalls gl;
   glEnable(GL_SCISSOR_TEST);
   glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
   scissor_ = {0, 0, -2, -2};
@@ -162,6 +165,7 @@ void RenderContext::InvalidateState() {
   blend_ = zWrite_ = zTest_ = cull_ = -1;
   scissor_ = {0, 0, -2, -2};
   // Back to the baseline the draws expect, whatever a pass of its own left behind.
+  FrameTimers::GlCalls gl;
   glUseProgram(0);
   glBindVertexArray(0);
   glDisable(GL_STENCIL_TEST);
@@ -182,6 +186,7 @@ uint32_t RenderContext::ProgramFor(const Shader* shader, uint32_t mask) {
 
 bool RenderContext::PrepareProgram(const Shader* shader, uint32_t mask) {
   if (!gl::HasContext()) return false;
+  FrameTimers::GlCalls gl;
   Program* p = Use(shader, mask);
   if (!p) return false;
   WarmDraw(*p, *shader);
@@ -274,6 +279,7 @@ RenderContext::Program* RenderContext::Use(const Shader* shader, uint32_t mask) 
   if (it != programs_.end() && (it->second->failed || it->second->program.valid())) {
     return it->second->failed ? nullptr : it->second.get();
   }
+  FrameTimers::GlCalls gl;  // compiling, linking and reading the uniforms back
   auto prog = std::make_unique<Program>();
   ++programBuilds_;
   const ShaderDesc& d = shader->desc();
@@ -498,6 +504,7 @@ void RenderContext::EnsureQuadBuffers(size_t quads) {
 
 void RenderContext::BeginFrame() {
   ++frameIndex_;
+  FrameTimers::GlCalls gl;  // names released below
   // Merged meshes no frame drew for a while (a board left, shelves moved) give their buffers back.
   std::erase_if(meshBatches_, [this](const MeshBatch& b) { return b.usedFrame + 120 < frameIndex_; });
   // So do shadow maps (a depth texture of resolution squared texels each); the deferred pair goes
@@ -613,6 +620,7 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
     c.firstVertex = first;
   }
   if (!drawQuads_.empty()) {
+    FrameTimers::GlCalls gl;
     EnsureQuadBuffers(drawQuads_.size() / 4);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_.get());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(drawQuads_.size() * sizeof(Mesh::GpuVertex)), drawQuads_.data(),
@@ -640,6 +648,9 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
       i = j;
       continue;
     }
+    if (instanced) PackInstances(*p, &cmds[i], j - i);
+    // From here to the draw, this command's run of GL calls.
+    FrameTimers::GlCalls gl;
     if (p != currentProgram_) {
       glUseProgram(p->program.get());
       currentProgram_ = p;
@@ -670,7 +681,7 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
     ApplyState(shader->desc());
     ApplyScissor(c.scissor);
     if (instanced) {
-      DrawInstanced(*p, &cmds[i], j - i);
+      DrawInstanced(&cmds[i], j - i);
       i = j;
       continue;
     }
@@ -716,15 +727,12 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
     }
     i = j;
   }
+  FrameTimers::GlCalls gl;
   ApplyScissor({0, 0, -1, -1});
   glBindVertexArray(0);
 }
 
-void RenderContext::DrawInstanced(Program& p, const RenderCommand* first, size_t count) {
-  Mesh* mesh = first->mesh;
-  if (!mesh->Bind()) return;
-  Mesh::Range r = mesh->SubmeshRange(first->submesh);
-  if (r.count == 0) return;
+void RenderContext::PackInstances(const Program& p, const RenderCommand* first, size_t count) {
   const Shader* shader = first->drawShader();
   static_assert(kInstancePropertyCount <= Material::kInstanceSlots);
   instanceData_.resize(count * kInstanceFloats);
@@ -734,6 +742,13 @@ void RenderContext::DrawInstanced(Program& p, const RenderCommand* first, size_t
     std::memcpy(out, glm::value_ptr(c.model), 16 * sizeof(float));
     std::memcpy(out + 16, c.material->InstanceValues(*shader, p.instanceFallbacks), kInstancePropertyCount * 4 * sizeof(float));
   }
+}
+
+void RenderContext::DrawInstanced(const RenderCommand* first, size_t count) {
+  Mesh* mesh = first->mesh;
+  if (!mesh->Bind()) return;
+  Mesh::Range r = mesh->SubmeshRange(first->submesh);
+  if (r.count == 0) return;
   if (!instanceVbo_.valid()) instanceVbo_ = gl::MakeBuffer();
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
@@ -885,6 +900,7 @@ void RenderContext::SampleShadowMap(const ShadowMap& map) {
 }
 
 bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lightVP) {
+  FrameTimers::GlCalls gl;
   map.usedFrame = frameIndex_;
   GLint prevFbo = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);

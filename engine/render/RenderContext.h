@@ -166,8 +166,10 @@ class RenderContext {
   gl::Buffer quadIbo_;
   size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
   std::vector<Mesh::GpuVertex> drawQuads_;
-  // Instanced draws: one model matrix and the per-instance properties per command.
-  void DrawInstanced(Program& p, const RenderCommand* first, size_t count);
+  // Instanced draws: one model matrix and the per-instance properties per command, laid out by
+  // PackInstances before the draw's run of GL calls.
+  void PackInstances(const Program& p, const RenderCommand* first, size_t count);
+  void DrawInstanced(const RenderCommand* first, size_t count);
   gl::Buffer instanceVbo_;
   std::vector<float> instanceData_;
   // Shadow maps: [0] and [1] the deferred pair (front by `deferredFront_`), [2] the immediate one.

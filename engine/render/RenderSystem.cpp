@@ -133,16 +133,16 @@ void RenderSystem::CaptureScreenAtEndOfFrame(std::function<void(std::shared_ptr<
 std::shared_ptr<Texture2D> RenderSystem::ReadScreen() {
   if (!hasGraphics()) return nullptr;
   glm::ivec2 size = ScreenSize();
-  GLint prev = 0;
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   auto tex = Texture2D::Create(size.x, size.y);
   tex->name = "Screen";
   {
-    FrameTimers::Scope wait(&engine_.timers(), TimedPhase::Driver);
+    FrameTimers::GlCalls gl;  // the read-back waits for the frame's drawing
+    GLint prev = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     tex->ReadPixels(Rect(0, 0, float(size.x), float(size.y)), 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(prev));
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(prev));
   // The screen is opaque whatever alpha the drawing left in the back buffer.
   std::vector<Color32> px = tex->GetPixels32();
   for (auto& p : px) p.a = 255;
@@ -220,12 +220,15 @@ void RenderSystem::DrawCamera(Camera& cam) {
   Rect pr = cam.pixelRect();
   glm::ivec4 vp(int(pr.x), int(pr.y), int(pr.width), int(pr.height));
   if (vp.z <= 0 || vp.w <= 0) return;
-  ctx.SetTarget(fbo, vp);
-  switch (cam.clearFlags) {
-    case CameraClearFlags::Skybox:
-    case CameraClearFlags::SolidColor: ctx.Clear(true, true, cam.backgroundColor); break;
-    case CameraClearFlags::Depth: ctx.Clear(false, true); break;
-    case CameraClearFlags::Nothing: break;
+  {
+    FrameTimers::GlCalls gl;
+    ctx.SetTarget(fbo, vp);
+    switch (cam.clearFlags) {
+      case CameraClearFlags::Skybox:
+      case CameraClearFlags::SolidColor: ctx.Clear(true, true, cam.backgroundColor); break;
+      case CameraClearFlags::Depth: ctx.Clear(false, true); break;
+      case CameraClearFlags::Nothing: break;
+    }
   }
   const Transform& t = cam.transform();
   glm::vec3 fwd = glm::normalize(t.rotation() * glm::vec3(0.f, 0.f, 1.f));
@@ -280,6 +283,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
     SortRenderCommandsLikeLast(list_.commands(), kept->order, sortScratch_);
   }
   {
+    // Our submission code; its runs of GL calls are the driver's (RenderContext marks them).
     FrameTimers::Scope submit(&engine_.timers(), TimedPhase::Submit);
     // The shadow pass: the casters this camera draws, into the light's depth map, before the
     // camera's own draws sample it.
@@ -312,13 +316,16 @@ void RenderSystem::RenderFrame() {
   if (!hasGraphics()) return;
   RenderContext& ctx = *context_;
   ctx.stats() = RenderStats{};
-  ctx.BeginFrame();
-  ctx.InvalidateState();
-  ctx.SetTime(Time::time());
   glm::ivec2 screen = ScreenSize();
-  ctx.SetTarget(0, {0, 0, screen.x, screen.y});
-  glm::vec4 cc = engine_.clearColor;
-  ctx.Clear(true, true, Color(cc));
+  {
+    FrameTimers::GlCalls gl;
+    ctx.BeginFrame();
+    ctx.InvalidateState();
+    ctx.SetTime(Time::time());
+    ctx.SetTarget(0, {0, 0, screen.x, screen.y});
+    glm::vec4 cc = engine_.clearColor;
+    ctx.Clear(true, true, Color(cc));
+  }
 
   RunOverlays(PassStage::BeforeCameras, screen);
   {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/FrameTimers.h"
 #include "engine/core/Logger.h"
 
 namespace engine {
@@ -283,6 +284,7 @@ uint32_t Texture2D::BindableName() {
     pixelsDirty_ = samplingDirty_ = true;
     if (!gpu_.valid()) return 0;
     EnsurePixels();
+    FrameTimers::GlCalls gl;
     glBindTexture(GL_TEXTURE_2D, gpu_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
@@ -291,6 +293,7 @@ uint32_t Texture2D::BindableName() {
   }
   if (pixelsDirty_) {
     EnsurePixels();
+    FrameTimers::GlCalls gl;
     glBindTexture(GL_TEXTURE_2D, gpu_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
@@ -298,6 +301,7 @@ uint32_t Texture2D::BindableName() {
     ReleasePixelsWhenKept();
   }
   if (samplingDirty_) {
+    FrameTimers::GlCalls gl;
     ApplySampling(gpu_.get());
     samplingDirty_ = false;
   }
@@ -316,8 +320,11 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
   int sx = int(source.x), sy = int(source.y), w = int(source.width), h = int(source.height);
   if (w <= 0 || h <= 0) return;
   std::vector<Color32> buf(size_t(w) * size_t(h));
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+  {
+    FrameTimers::GlCalls gl;  // waits for the drawing it reads
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+  }
   SetPixels32(destX, destY, w, h, buf);
 }
 
@@ -373,6 +380,7 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int 
 bool RenderTexture::Create() {
   if (width_ <= 0 || height_ <= 0 || !gl::HasContext()) return false;
   if (fbo_.valid() && color_.valid()) return true;
+  FrameTimers::GlCalls gl;
   color_ = gl::MakeTexture();
   fbo_ = gl::MakeFramebuffer();
   glBindTexture(GL_TEXTURE_2D, color_.get());
@@ -403,6 +411,7 @@ bool RenderTexture::Create() {
 uint32_t RenderTexture::BindableName() {
   if (!IsValid() || !Create()) return 0;
   if (samplingDirty_) {
+    FrameTimers::GlCalls gl;
     ApplySampling(color_.get());
     samplingDirty_ = false;
   }
@@ -411,6 +420,7 @@ uint32_t RenderTexture::BindableName() {
 
 std::shared_ptr<Texture2D> RenderTexture::ReadToTexture() {
   if (!IsValid() || !Create()) return nullptr;
+  FrameTimers::GlCalls gl;
   GLint prev = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());

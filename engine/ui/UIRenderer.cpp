@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/FrameTimers.h"
 #include "engine/core/Logger.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Graphic.h"
@@ -357,6 +358,7 @@ UIRenderer::~UIRenderer() = default;
 bool UIRenderer::Ensure() {
   if (program_.valid()) return true;
   if (!gl::HasContext()) return false;
+  FrameTimers::GlCalls gl;
   pages_.clear();
   caches_.clear();
   program_ = gl::BuildProgram("UI", kVertex, kFragment);
@@ -424,6 +426,7 @@ UIRenderer::CanvasCache& UIRenderer::CacheFor(const Canvas* canvas, size_t slot)
     if (i != slot) std::swap(caches_[i], caches_[slot]);
     return *caches_[slot];
   }
+  FrameTimers::GlCalls gl;
   auto cache = std::make_unique<CanvasCache>();
   cache->canvas = canvas;
   cache->vao = gl::MakeVertexArray();
@@ -496,14 +499,10 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
     if (n != c.entries.size()) rebuild = true;
   }
 
-  glBindVertexArray(c.vao.get());
-  // Whole uploads: a buffer grows with room to spare and is otherwise orphaned and refilled.
-  auto uploadWhole = [&](GLenum target, size_t bytes, size_t& capacity, const void* data) {
-    if (bytes > capacity || capacity == 0) capacity = std::max<size_t>(bytes + bytes / 2, 4096);
-    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
-    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
-    stats_.bytesUploaded += bytes;
-  };
+  // What goes up to the buffers, once this canvas's own work is done: the whole of both, or the
+  // rewritten span of vertices and the indices when they changed.
+  bool newIndices = false;
+  uint32_t lowVertex = UINT32_MAX, highVertex = 0;  // the rewritten vertices' span
   if (rebuild) {
     c.entries.clear();
     c.parts.clear();
@@ -543,16 +542,12 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
     c.Order();
     c.order.swap(c.nextOrder);
     c.BuildIndices();
-    glBindBuffer(GL_ARRAY_BUFFER, c.vbo.get());
-    uploadWhole(GL_ARRAY_BUFFER, c.verts.size() * sizeof(float), c.vboBytes, c.verts.data());
-    uploadWhole(GL_ELEMENT_ARRAY_BUFFER, c.indices.size() * sizeof(uint32_t), c.iboBytes, c.indices.data());
     stats_.canvasesRebuilt++;
     totalRebuilds_++;
   } else if (anyPatch) {
     // Rewrite the changed graphics in place.
     n = 0;
-    bool boundsMoved = false, newIndices = false;
-    uint32_t lowVertex = UINT32_MAX, highVertex = 0;  // the rewritten vertices' span
+    bool boundsMoved = false;
     for (const DrawEntry* e = begin; e != end; ++e) {
       if (!drawn(*e)) continue;
       CanvasCache::Entry& rec = c.entries[n];
@@ -589,6 +584,25 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
         newIndices = true;
       }
     }
+    stats_.canvasesPatched++;
+    totalPatches_++;
+  }
+
+  // The canvas's run of GL calls: its uploads and draws.
+  FrameTimers::GlCalls gl;
+  glBindVertexArray(c.vao.get());
+  // Whole uploads: a buffer grows with room to spare and is otherwise orphaned and refilled.
+  auto uploadWhole = [&](GLenum target, size_t bytes, size_t& capacity, const void* data) {
+    if (bytes > capacity || capacity == 0) capacity = std::max<size_t>(bytes + bytes / 2, 4096);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    stats_.bytesUploaded += bytes;
+  };
+  if (rebuild) {
+    glBindBuffer(GL_ARRAY_BUFFER, c.vbo.get());
+    uploadWhole(GL_ARRAY_BUFFER, c.verts.size() * sizeof(float), c.vboBytes, c.verts.data());
+    uploadWhole(GL_ELEMENT_ARRAY_BUFFER, c.indices.size() * sizeof(uint32_t), c.iboBytes, c.indices.data());
+  } else if (anyPatch) {
     // Only the rewritten span goes up, into the store in place: a buffer's vertices are read when
     // a draw is issued, so the next draws see the new ones and earlier draws keep what they read.
     glBindBuffer(GL_ARRAY_BUFFER, c.vbo.get());
@@ -607,10 +621,7 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
         uploadWhole(GL_ELEMENT_ARRAY_BUFFER, bytes, c.iboBytes, c.indices.data());
       }
     }
-    stats_.canvasesPatched++;
-    totalPatches_++;
   }
-
   for (const CanvasCache::Draw& d : c.draws) {
     if (d.texture) {
       // Uploading binds the texture on the active unit: unit 0, where it goes.
@@ -662,14 +673,20 @@ void UIRenderer::Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen, 
   frameNext_ = last == entries.size() ? SIZE_MAX : last;
   const bool ready = first < last && screen.x > 0 && screen.y > 0 && Ensure();
   if (ready) {
-    SetState(screen);
+    {
+      FrameTimers::GlCalls gl;
+      SetState(screen);
+    }
     screen_ = screen;
     // The draw list holds each canvas's graphics together, canvases back to front.
     for (size_t i = first; i < last;) {
       const Canvas* canvas = entries[i].canvas;
       size_t j = i;
       while (j < last && entries[j].canvas == canvas) ++j;
-      if (between && between(i)) SetState(screen);
+      if (between && between(i)) {
+        FrameTimers::GlCalls gl;
+        SetState(screen);
+      }
       DrawCanvas(CacheFor(canvas, slot_++), entries.data() + i, entries.data() + j);
       i = j;
     }
@@ -677,6 +694,7 @@ void UIRenderer::Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen, 
     if (last == entries.size())
       for (size_t i = caches_.size(); i-- > slot_;)
         if (caches_[i]->lastDraw + kKeepUnusedDraws < drawCount_) caches_.erase(caches_.begin() + static_cast<std::ptrdiff_t>(i));
+    FrameTimers::GlCalls gl;
     UseUnit(0);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -177,9 +177,10 @@ int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions
     if (engine.timers().enabled() && engine.timers().totalFrames() > 0)
       engine::Logger::Write(engine::LogLevel::Info,
                             fmt::format("[Frame] whole run: {} frames, our code {:.3f} ms per frame ({:.3f} ms of CPU), "
-                                        "driver {:.3f} ms per frame",
+                                        "driver {:.3f} ms per frame ({:.3f} ms of CPU)",
                                         engine.timers().totalFrames(), engine.timers().OurCodePerFrameMs(),
-                                        engine.timers().OurCodeCpuPerFrameMs(), engine.timers().DriverPerFrameMs()));
+                                        engine.timers().OurCodeCpuPerFrameMs(), engine.timers().DriverPerFrameMs(),
+                                        engine.timers().DriverCpuPerFrameMs()));
     return rc;
   } catch (const std::exception& e) {
     engine::Logger::Write(engine::LogLevel::Error, std::string("goods_sort: ") + e.what());

@@ -539,6 +539,9 @@ void UIMainView::ShowMain(bool show, bool capture) {
     if (IMainPage* p = GetPage(i)) p->SetOverlayEnabled(show);
   if (engine::Canvas* c = captureCanvas_.GetAlive()) c->SetEnabled(still);
   if (engine::Canvas* c = mainCanvas_.GetAlive()) c->SetEnabled(show);
+  // The still (a screen-sized texture: 8 MB at 1080x1920) serves only while it stands in for the
+  // screen; the next hiding captures the screen afresh.
+  if (!still) ReleaseCapture();
 }
 
 void UIMainView::ReleaseCapture() {

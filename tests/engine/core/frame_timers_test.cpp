@@ -17,8 +17,7 @@ namespace {
 
 void BusyWait(std::chrono::microseconds d) {
   const auto until = std::chrono::steady_clock::now() + d;
-  while (std::chrono::steady_clock::now() < until) {
-  }
+  while (std::chrono::steady_clock::now() < until) {}
 }
 
 class BusyUpdate : public engine::Component {
@@ -138,6 +137,56 @@ TEST(FrameTimers, WaitsShowAsWallTimeWithoutCpuTime) {
   EXPECT_DOUBLE_EQ(s.cpuMeanMs[static_cast<int>(TimedPhase::Collect)], 0.0);
   EXPECT_DOUBLE_EQ(t.OurCodeCpuPerFrameMs(), 1.0);
   EXPECT_NE(FrameTimers::FormatSummary(s).find("cpu 1.00"), std::string::npos) << FrameTimers::FormatSummary(s);
+  t.SetCpuTimeSource(nullptr);
+}
+
+// A run of GL calls inside a phase is the driver's, wall and CPU; a run nested in it reads no clock;
+// outside a frame, or with the timers off, there are no timers to charge.
+namespace {
+int g_reads = 0;
+int64_t CountedNow() { return ++g_reads, g_fakeNs; }
+class GlRunUpdate : public engine::Component {
+ public:
+  bool sawTimers = false;
+  int nestedReads = -1;
+  void Update() override {
+    sawTimers = FrameTimers::Active() != nullptr;
+    g_fakeNs += 1'000'000;
+    g_fakeCpuNs += 1'000'000;
+    FrameTimers::GlCalls gl;
+    g_fakeNs += 3'000'000;  // 1 ms of the driver's work, 2 ms waiting
+    g_fakeCpuNs += 1'000'000;
+    const int before = g_reads;
+    { FrameTimers::GlCalls nested; }
+    nestedReads = g_reads - before;
+  }
+};
+}  // namespace
+
+TEST(FrameTimers, GlCallsAreTheDriversTimeAndNestedRunsReadNoClock) {
+  Harness h;
+  FrameTimers& t = h.engine().timers();
+  auto* run = engine::GameObject::Create("GL")->AddComponent<GlRunUpdate>();
+  h.Step(1);
+  EXPECT_FALSE(run->sawTimers) << "timers off";
+  t.SetTimeSource(&CountedNow);
+  t.SetCpuTimeSource(&FakeCpu);
+  t.SetEnabled(true);
+  h.Step(3);
+  EXPECT_TRUE(run->sawTimers);
+  EXPECT_EQ(run->nestedReads, 0);
+  EXPECT_EQ(FrameTimers::Active(), nullptr) << "between frames";
+  const FrameTimers::Summary s = t.Summarise();
+  const auto driver = static_cast<int>(TimedPhase::Driver), update = static_cast<int>(TimedPhase::Update);
+  EXPECT_DOUBLE_EQ(s.phases[driver].meanMs, 3.0);
+  EXPECT_DOUBLE_EQ(s.cpuMeanMs[driver], 1.0);
+  EXPECT_DOUBLE_EQ(s.phases[update].meanMs, 1.0);
+  EXPECT_DOUBLE_EQ(s.cpuMeanMs[update], 1.0);
+  EXPECT_DOUBLE_EQ(s.ourCodeCpu.meanMs, 1.0);
+  EXPECT_DOUBLE_EQ(t.DriverCpuPerFrameMs(), 1.0);
+  EXPECT_NE(FrameTimers::FormatSummary(s).find("| driver 3.00/3.00, cpu 1.00 |"), std::string::npos)
+      << FrameTimers::FormatSummary(s);
+  t.SetTimeSource(nullptr);
   t.SetCpuTimeSource(nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Graphic.h"
 #include "src/backend/services/VelmoraConfig.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/ids/event/OnAddProp.h"
@@ -252,11 +253,28 @@ TEST_F(MainViewTest, StillCaptureReplacesTheLiveScreenAndFollowsTheWindowSize) {
   ASSERT_NE(main->captureTexture(), nullptr);
   EXPECT_EQ(main->captureTexture()->width(), 600);
 
+  // The live screen is back: the still's texture goes at once, not at the reset event.
+  auto* raw = main->Bind<engine::RawImage>(UIMainViewBinder::kCapture);
+  ASSERT_NE(raw, nullptr);
   ZEventSystem::DispatchEvent(GameEventIds::OnShowMain, engine::Args{std::any(true)});
   EXPECT_FALSE(main->captureCanvas()->enabled());
   EXPECT_TRUE(main->mainCanvas()->enabled());
+  EXPECT_EQ(main->captureTexture(), nullptr);
+  EXPECT_EQ(raw->texture(), nullptr);
   ZEventSystem::DispatchEvent(GameEventIds::OnResetMainRt);
   EXPECT_EQ(main->captureTexture(), nullptr);
+
+  // Hidden again with a still: a fresh capture of the screen as it is now.
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowMain, engine::Args{std::any(false), std::any(true)});
+  ASSERT_NE(main->captureTexture(), nullptr);
+  EXPECT_EQ(raw->texture(), main->captureTexture());
+  Step();
+  EXPECT_LT(harness->ReadPixel(300, 950).r, 90);
+  EXPECT_GT(harness->ReadPixel(300, 950).b, 80);
+  // Hidden without a still: none is kept either.
+  ZEventSystem::DispatchEvent(GameEventIds::OnShowMain, engine::Args{std::any(false), std::any(false)});
+  EXPECT_EQ(main->captureTexture(), nullptr);
+  EXPECT_FALSE(main->captureCanvas()->enabled());
 }
 
 TEST_F(MainViewTest, TeamBadgeCountsHelpRequestsAndADueLifeRequest) {
