@@ -69,14 +69,21 @@ Bounds Renderer::bounds() const {
 
 // ---- MeshRenderer ----
 
+MeshFilter* MeshRenderer::filter() const {
+  if (MeshFilter* f = filter_.GetAlive(); f && f->gameObject() == gameObject()) return f;
+  MeshFilter* f = GetComponent<MeshFilter>();
+  filter_ = f;
+  return f;
+}
+
 Bounds MeshRenderer::bounds() const {
-  auto* f = GetComponent<MeshFilter>();
+  MeshFilter* f = filter();
   if (!f || !f->sharedMesh) return Renderer::bounds();
   return TransformBounds(f->sharedMesh->bounds(), transform().localToWorldMatrix());
 }
 
 void MeshRenderer::Emit(RenderCommandList& out, const Camera&) {
-  auto* f = GetComponent<MeshFilter>();
+  MeshFilter* f = filter();
   if (!f || !f->sharedMesh || f->sharedMesh->vertexCount() == 0) return;
   Mesh* mesh = f->sharedMesh.get();
   const glm::mat4& model = transform().localToWorldMatrix();

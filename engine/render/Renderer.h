@@ -86,6 +86,12 @@ class MeshRenderer : public Renderer {
  public:
   Bounds bounds() const override;
   void Emit(RenderCommandList& out, const Camera& camera) override;
+
+ private:
+  // The object's first live MeshFilter. Kept between frames: components are only ever appended, so
+  // a kept filter stays the first until it is destroyed; without one the object is searched again.
+  MeshFilter* filter() const;
+  mutable Ref<MeshFilter> filter_;
 };
 
 class SpriteRenderer : public Renderer {

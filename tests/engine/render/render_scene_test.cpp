@@ -488,6 +488,33 @@ TEST_F(RenderScene, MeshRendererDrawsEachSubmeshWithItsMaterial) {
   EXPECT_TRUE(r->isVisible());
 }
 
+// The renderer keeps its filter between frames: a swapped mesh, a destroyed filter and a filter added
+// later all show on the next frame.
+TEST_F(RenderScene, MeshRendererFollowsItsFilterAndMesh) {
+  Camera* cam = MakeCamera();
+  MeshRenderer* r = MakeQuad("Quad", {0, 0, 0}, {1, 1}, Solid(BuiltinShaders::UnlitColor, Color::red()));
+  const glm::vec3 centre = cam->WorldToScreenPoint({0, 0, 0}), right = cam->WorldToScreenPoint({2, 0, 0}),
+                  above = cam->WorldToScreenPoint({0, 1.5f, 0});
+  auto shot = Frame();
+  EXPECT_RGB_NEAR(At(*shot, centre), 255, 0, 0);
+  EXPECT_RGB_NEAR(At(*shot, right), 0, 0, 0);
+
+  r->GetComponent<MeshFilter>()->SetMesh(Mesh::Quad(6, 1));
+  shot = Frame();
+  EXPECT_RGB_NEAR(At(*shot, right), 255, 0, 0);
+
+  GameObject::Destroy(r->GetComponent<MeshFilter>());
+  shot = Frame();
+  EXPECT_RGB_NEAR(At(*shot, centre), 0, 0, 0);
+  EXPECT_EQ(RenderSystem::Get().lastFrameStats().commands, 0);
+
+  r->gameObject()->AddComponent<MeshFilter>()->SetMesh(Mesh::Quad(1, 4));
+  shot = Frame();
+  EXPECT_RGB_NEAR(At(*shot, above), 255, 0, 0);
+  EXPECT_RGB_NEAR(At(*shot, right), 0, 0, 0);
+  EXPECT_NEAR(r->bounds().extents.y, 2.f, 1e-4f);
+}
+
 TEST_F(RenderScene, DestroyedTextureAndMissingPiecesDrawSafely) {
   Camera* cam = MakeCamera();
   auto tex = Texture2D::Create(2, 2, Color32(255, 0, 0, 255));
