@@ -531,12 +531,20 @@ int RenderContext::shadowMapsHeld() const {
 }
 
 void RenderContext::DrawMeshBatch(const RenderCommand* first, size_t count) {
-  batchParts_.clear();
-  for (size_t k = 0; k < count; ++k)
-    batchParts_.push_back({first[k].mesh, first[k].mesh->version(), first[k].submesh, first[k].model});
+  // The kept sets are compared with the commands in place: a frame that draws the same set copies
+  // nothing.
+  auto sameParts = [first, count](const MeshBatch& b) {
+    if (b.parts.size() != count) return false;
+    for (size_t k = 0; k < count; ++k) {
+      const BatchPart& p = b.parts[k];
+      const RenderCommand& c = first[k];
+      if (p.mesh != c.mesh || p.submesh != c.submesh || p.version != c.mesh->version() || p.model != c.model) return false;
+    }
+    return true;
+  };
   MeshBatch* batch = nullptr;
   for (MeshBatch& b : meshBatches_)
-    if (b.parts == batchParts_) {
+    if (sameParts(b)) {
       batch = &b;
       break;
     }
@@ -583,7 +591,9 @@ void RenderContext::DrawMeshBatch(const RenderCommand* first, size_t count) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts_.size() * sizeof(Mesh::GpuVertex)), batchVerts_.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->ibo.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx_.size() * sizeof(uint32_t)), batchIdx_.data(), GL_STATIC_DRAW);
-    batch->parts = batchParts_;
+    batch->parts.clear();
+    for (size_t k = 0; k < count; ++k)
+      batch->parts.push_back({first[k].mesh, first[k].mesh->version(), first[k].submesh, first[k].model});
     batch->indexCount = uint32_t(batchIdx_.size());
   } else {
     glBindVertexArray(batch->vao.get());

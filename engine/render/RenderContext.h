@@ -205,7 +205,6 @@ class RenderContext {
     uint64_t version;
     int submesh;
     glm::mat4 model;
-    bool operator==(const BatchPart&) const = default;
   };
   struct MeshBatch {
     gl::VertexArray vao;
@@ -216,7 +215,6 @@ class RenderContext {
     uint64_t usedFrame = 0;
   };
   std::vector<MeshBatch> meshBatches_;
-  std::vector<BatchPart> batchParts_;
   std::vector<Mesh::GpuVertex> batchVerts_;
   std::vector<uint32_t> batchIdx_;
 };
