@@ -178,9 +178,12 @@ void SortRenderCommandsLikeLast(std::vector<RenderCommand>& commands, std::vecto
 }
 
 bool CanInstance(const RenderCommand& a, const RenderCommand& b) {
-  if (!a.instanced() || !b.instanced() || a.bucket != b.bucket || a.queue != b.queue) return false;
-  if (a.scissor != b.scissor) return false;
-  return CompareInstanceGroups(a, b) == 0 && a.drawShader() == b.drawShader() && (a.shader == nullptr) == (b.shader == nullptr);
+  // The cheap fields first; then what CompareInstanceGroups would find equal, each read once.
+  if (a.mesh != b.mesh || a.submesh != b.submesh || a.texture != b.texture || a.bucket != b.bucket || a.queue != b.queue ||
+      a.scissor != b.scissor || (a.shader == nullptr) != (b.shader == nullptr))
+    return false;
+  if (!a.instanced() || !b.instanced() || a.drawShader() != b.drawShader()) return false;
+  return a.material == b.material || a.material->instanceKey() == b.material->instanceKey();
 }
 
 bool CanBatch(const RenderCommand& a, const RenderCommand& b) {
