@@ -183,14 +183,17 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (p == localPosition_) return;  // unchanged: the world matrices below stay valid
   localPosition_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
+  if (q == localRotation_) return;  // unchanged: the world matrices below stay valid
   localRotation_ = q;
   MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+  if (s == localScale_) return;  // unchanged: the world matrices below stay valid
   localScale_ = s;
   MarkDirty();
 }

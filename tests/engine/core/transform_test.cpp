@@ -32,6 +32,21 @@ TEST(Transform, WorldValuesFollowParent) {
   EXPECT_TRUE(Near(c->transform().InverseTransformPoint(c->transform().position()), {0, 0, 0}));
   EXPECT_NEAR(p->transform().localEulerAngles().z, 90.f, 1e-3f);
   EXPECT_TRUE(Near(c->transform().lossyScale(), {2, 2, 2}));
+
+  // Values set again unchanged keep the cached matrices; a real change still reaches the children,
+  // whether or not they were read in between.
+  GameObject* g = GameObject::Create("G", c);
+  EXPECT_TRUE(Near(g->transform().position(), {10 - 4, 2, 6}));
+  p->transform().SetLocalScale({2, 2, 2});
+  p->transform().SetLocalPosition({10, 0, 0});
+  c->transform().SetLocalPosition({1, 2, 3});
+  EXPECT_TRUE(Near(g->transform().position(), {10 - 4, 2, 6}));
+  p->transform().SetLocalPosition({20, 0, 0});
+  c->transform().SetLocalPosition({1, 2, 3});
+  EXPECT_TRUE(Near(g->transform().position(), {20 - 4, 2, 6}));
+  p->transform().SetLocalScale({1, 1, 1});
+  EXPECT_TRUE(Near(c->transform().position(), {20 - 2, 1, 3}));
+  EXPECT_TRUE(Near(g->transform().position(), {20 - 2, 1, 3}));
 }
 
 TEST(Transform, SetParentKeepsWorldPositionWhenAsked) {
