@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
 #include "src/backend/services/VelmoraHelper.h"
@@ -113,8 +114,18 @@ void BM_RankListDragScroll(benchmark::State& state) {
     return;
   }
   bench::DragStrokes drag{f.harness, {540.f, 500.f}, 24.f, 40};
-  // Warm: two strokes up the list, so the views' glyphs and the pools are made.
+  // Warm: two strokes up the list, so the views' glyphs and the pools are made; then the whole list
+  // once down and back, so every row's name has been laid out in the pooled views the timed strokes
+  // will show it in again (the timed strokes go through the whole list too).
   drag.Warm(2);
+  if (engine::ScrollRect* sr = f.page->scroll()) {
+    for (int k = 0; k <= 200; ++k) {
+      sr->SetVerticalNormalizedPosition(1.f - float(k) / 200.f);
+      f.harness.Step(1);
+    }
+    sr->SetVerticalNormalizedPosition(1.f);
+    f.harness.Step(30);
+  }
   float maxScroll = 0.f;
   drag.Measure(state, [&] { maxScroll = std::max(maxScroll, f.page->content()->anchoredPosition().y); });
   state.counters["max_scroll"] = maxScroll;

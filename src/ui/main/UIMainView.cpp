@@ -417,6 +417,10 @@ void UIMainView::OnOpen() {
   for (int i = 0; i < kPageCount; ++i)
     if (IMainPage* p = GetPage(i)) p->OnOpen();
   SyncInfinityLife();
+  // The dots show the state at once, not a tick later; this also binds their objects before play.
+  lastHintCheck_ = engine::Time::time();
+  RefreshShopHint();
+  RefreshTeamHint();
 }
 
 void UIMainView::OnClose() {
