@@ -193,6 +193,9 @@ void Texture2D::EnsurePixels() const {
   if (DecodeImage(encoded_.empty() ? fromFile : encoded_, name, w, h, pixels) && w == width_ && h == height_) {
     pixels_ = std::move(pixels);
   } else {
+    if (w != 0 && (w != width_ || h != height_))
+      LogError("image " + name + " is " + std::to_string(w) + "x" + std::to_string(h) + " now, not " + std::to_string(width_) +
+               "x" + std::to_string(height_) + ": it reads as transparent");
     pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
   }
   pixelsReleased_ = false;
@@ -205,16 +208,50 @@ void Texture2D::ForgetSource() {
   sourceFile_.clear();
 }
 
+namespace {
+// The size a PNG file's header gives; false when the bytes do not start like a PNG of a size we take.
+bool PngHeaderSize(const uint8_t* b, size_t n, int& width, int& height) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (n < 24 || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+  auto u32 = [&](size_t o) {
+    return uint32_t(b[o]) << 24 | uint32_t(b[o + 1]) << 16 | uint32_t(b[o + 2]) << 8 | uint32_t(b[o + 3]);
+  };
+  const uint32_t w = u32(16), h = u32(20);
+  if (w == 0 || h == 0 || w > uint32_t(Texture2D::kMaxSize) || h > uint32_t(Texture2D::kMaxSize)) return false;
+  width = int(w);
+  height = int(h);
+  return true;
+}
+}  // namespace
+
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     LogError("cannot open image " + path.string());
     return nullptr;
   }
+  // A PNG is only sized here: its pixels are decoded when first drawn or read, so art that is
+  // looked up but never shown costs no decoded copy. A file that fails to decode then reads as
+  // transparent, with a log line.
+  uint8_t header[24];
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  int w = 0, h = 0;
+  if (PngHeaderSize(header, size_t(in.gcount()), w, h)) {
+    auto tex = Create(1, 1);
+    tex->width_ = w;
+    tex->height_ = h;
+    std::vector<Color32>().swap(tex->pixels_);
+    tex->pixelsReleased_ = true;
+    tex->sourceFile_ = path;
+    tex->name = path.stem().string();
+    return tex;
+  }
+  in.clear();
+  in.seekg(0);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto tex = LoadImage(bytes, path.stem().string());
   if (tex) {
-    // The packed file is the source from now on: its bytes need not stay in memory too.
+    // The file is the source from now on: its bytes need not stay in memory too.
     tex->encoded_.clear();
     tex->encoded_.shrink_to_fit();
     tex->sourceFile_ = path;

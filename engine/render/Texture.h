@@ -58,6 +58,8 @@ class Texture2D : public Texture {
   static std::shared_ptr<Texture2D> Create(int width, int height, Color32 fill = Color32(0, 0, 0, 0));
   // Decodes PNG or JPG bytes; nullptr (and a log line) when they are not a readable image.
   static std::shared_ptr<Texture2D> LoadImage(std::span<const uint8_t> bytes, std::string name = {});
+  // A PNG file is sized from its header and decoded on first use; other files decode now. nullptr
+  // (and a log line) when the file cannot be read, or is not a PNG and does not decode.
   static std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& path);
 
   bool IsValid() const override { return !destroyed_ && width_ > 0 && height_ > 0; }
@@ -102,8 +104,8 @@ class Texture2D : public Texture {
  private:
   // A texture decoded from an image lets its decoded pixels go once they are uploaded; reading
   // them, or a new GL context, decodes them again: from the file it was loaded from, or from the
-  // image's bytes, which a texture made from bytes keeps. Writing pixels makes the texture its own
-  // source from then on.
+  // image's bytes, which a texture made from bytes keeps. A PNG file is not decoded until its
+  // pixels are first needed. Writing pixels makes the texture its own source from then on.
   void EnsurePixels() const;
   void ForgetSource();
   void ReleasePixelsWhenKept();

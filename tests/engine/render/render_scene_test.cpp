@@ -437,26 +437,38 @@ TEST_F(RenderScene, DecodedImageDropsItsPixelsOnceUploadedAndReadsThemBack) {
   EXPECT_EQ(tex->GetPixels32().size(), 8u);
 }
 
-// A texture loaded from a file keeps neither its pixels once uploaded nor the file's bytes: a read
-// decodes the file again, and a file gone by then reads as transparent, never as a crash.
+// A texture loaded from a file keeps neither its pixels nor the file's bytes: a PNG is only sized
+// when loaded and decoded when first drawn or read, and again after each upload; a file gone or
+// spoilt by then reads as transparent, never as a crash.
 TEST_F(RenderScene, FileImageKeepsOnlyItsFileAndDecodesItAgainWhenRead) {
   auto source = Texture2D::Create(4, 2, Color32(10, 20, 30, 255));
   source->SetPixel(3, 1, Color32(200, 100, 50, 255));
   const auto dir = std::filesystem::path(h.dataDir()) / "file_image";
-  ASSERT_TRUE(source->SavePNG(dir / "a.png"));
-  ASSERT_TRUE(source->SavePNG(dir / "b.png"));
+  for (const char* file : {"a.png", "b.png", "c.png", "d.png"}) ASSERT_TRUE(source->SavePNG(dir / file));
   auto kept = Texture2D::LoadFile(dir / "a.png");
   auto lost = Texture2D::LoadFile(dir / "b.png");
-  ASSERT_TRUE(kept && lost);
-  for (auto* t : {kept.get(), lost.get()}) {
+  auto spoilt = Texture2D::LoadFile(dir / "c.png");
+  auto unread = Texture2D::LoadFile(dir / "d.png");
+  ASSERT_TRUE(kept && lost && spoilt && unread);
+  for (auto* t : {kept.get(), lost.get(), spoilt.get(), unread.get()}) {
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(t->height(), 2);
     EXPECT_EQ(t->cpuSourceBytes(), 0u);
+    EXPECT_EQ(t->cpuPixelBytes(), 0u) << t->name << " decoded before it was needed";
+  }
+  // The body of c.png is cut away after its header, before anything decoded it.
+  std::filesystem::resize_file(dir / "c.png", 40);
+  for (auto* t : {kept.get(), lost.get(), spoilt.get()}) {
     EXPECT_NE(t->BindableName(), 0u);
     EXPECT_EQ(t->cpuPixelBytes(), 0u);
   }
   std::filesystem::remove(dir / "b.png");
   EXPECT_EQ(kept->GetPixel32(3, 1), Color32(200, 100, 50, 255));
+  EXPECT_EQ(unread->GetPixel32(3, 1), Color32(200, 100, 50, 255));
   EXPECT_EQ(lost->GetPixel32(3, 1), Color32(0, 0, 0, 0));
+  EXPECT_EQ(spoilt->GetPixel32(3, 1), Color32(0, 0, 0, 0));
   EXPECT_EQ(lost->width(), 4);
+  EXPECT_EQ(spoilt->GetPixels32().size(), 8u);
 }
 
 TEST_F(RenderScene, MeshRendererDrawsEachSubmeshWithItsMaterial) {
