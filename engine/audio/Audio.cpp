@@ -84,9 +84,20 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(const std::string& name, co
   AudioService* svc = Service();
   if (svc && svc->deviceOpen()) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    clip->chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!clip->chunk_) {
+    Mix_Chunk* decoded = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!decoded) {
       Logger::Write(LogLevel::Warning, "AudioClip: cannot decode " + name + ": " + Mix_GetError());
+      return nullptr;
+    }
+    // The mixer's converter leaves the samples in the buffer it converted in, sized for the worst
+    // case (four times the samples for a mono 22 kHz file mixed in stereo at 44.1 kHz): the clip
+    // keeps an exact copy instead.
+    clip->pcm_.assign(decoded->abuf, decoded->abuf + decoded->alen);
+    Mix_FreeChunk(decoded);
+    if (clip->pcm_.empty()) clip->pcm_.assign(4, 0);
+    clip->chunk_ = Mix_QuickLoad_RAW(clip->pcm_.data(), static_cast<Uint32>(clip->pcm_.size()));
+    if (!clip->chunk_) {
+      Logger::Write(LogLevel::Warning, "AudioClip: cannot keep " + name + ": " + Mix_GetError());
       return nullptr;
     }
     clip->length_ = ChunkSeconds(clip->chunk_);
@@ -118,8 +129,8 @@ std::shared_ptr<AudioClip> AudioClip::MakeSilent(const std::string& name, float 
     Mix_QuerySpec(&freq, &format, &channels);
     size_t bytes = static_cast<size_t>(clip->length_ * static_cast<float>(freq)) * static_cast<size_t>(channels) *
                    static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8);
-    clip->silentPcm_.assign(std::max<size_t>(bytes, 4), 0);
-    clip->chunk_ = Mix_QuickLoad_RAW(clip->silentPcm_.data(), static_cast<Uint32>(clip->silentPcm_.size()));
+    clip->pcm_.assign(std::max<size_t>(bytes, 4), 0);
+    clip->chunk_ = Mix_QuickLoad_RAW(clip->pcm_.data(), static_cast<Uint32>(clip->pcm_.size()));
   }
   return clip;
 }

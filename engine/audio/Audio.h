@@ -36,7 +36,7 @@ class AudioClip {
   std::string name_;
   float length_ = 0.f;
   Mix_Chunk* chunk_ = nullptr;
-  std::vector<uint8_t> silentPcm_;
+  std::vector<uint8_t> pcm_;  // the samples in the mixer's format; the chunk points into them
 };
 
 class AudioSource : public Component {

@@ -1,6 +1,10 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -66,6 +70,25 @@ TEST(Audio, OneShotEndsLoopKeepsPlayingMuteKeepsPosition) {
   fx->SetVolume(-1.f);
   EXPECT_FLOAT_EQ(fx->volume(), 0.f);
   EXPECT_EQ(AudioClip::LoadFromMemory("junk", std::vector<uint8_t>{1, 2, 3}), nullptr);
+}
+
+// A decoded clip holds the mixer's samples exactly: the same bytes the mixer's own decoding gives,
+// in a buffer of their size, for rates that need resampling and one that does not.
+TEST(Audio, DecodedClipKeepsExactlyTheMixersSamples) {
+  engine::testing::Harness h;
+  for (int rate : {22050, 44100, 8000}) {
+    const std::vector<uint8_t> wav = MakeWav(0.25f, rate);
+    auto clip = AudioClip::LoadFromMemory("tone", wav);
+    ASSERT_NE(clip, nullptr) << rate;
+    if (!clip->chunk()) GTEST_SKIP() << "no audio device";
+    Mix_Chunk* reference = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(clip->chunk()->alen, reference->alen) << rate;
+    EXPECT_EQ(std::memcmp(clip->chunk()->abuf, reference->abuf, reference->alen), 0) << rate;
+    EXPECT_LT(malloc_usable_size(clip->chunk()->abuf), reference->alen + 64u) << rate;
+    EXPECT_NEAR(clip->length(), 0.25f, 0.01f) << rate;
+    Mix_FreeChunk(reference);
+  }
 }
 
 }  // namespace
