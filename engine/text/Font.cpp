@@ -6,8 +6,11 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/Logger.h"
 #include "engine/text/Utf8.h"
@@ -15,6 +18,39 @@
 namespace engine {
 
 // ---------------------------------------------------------------- atlas
+
+ZeroedPixels::ZeroedPixels(size_t size) : size_(size) {
+  if (size == 0) return;
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p != MAP_FAILED) {
+    data_ = static_cast<uint8_t*>(p);
+    mapped_ = true;
+  } else {
+    data_ = new uint8_t[size]();
+  }
+}
+
+ZeroedPixels::~ZeroedPixels() { Free(); }
+
+ZeroedPixels::ZeroedPixels(ZeroedPixels&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)), mapped_(other.mapped_) {}
+
+ZeroedPixels& ZeroedPixels::operator=(ZeroedPixels&& other) noexcept {
+  if (this != &other) {
+    Free();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    mapped_ = other.mapped_;
+  }
+  return *this;
+}
+
+void ZeroedPixels::Free() {
+  if (!data_) return;
+  if (mapped_) munmap(data_, size_);
+  else delete[] data_;
+  data_ = nullptr;
+}
 
 bool GlyphAtlas::Allocate(int w, int h, int& page, int& x, int& y) {
   const int pw = w + 1, ph = h + 1;  // one pixel of padding right and below (left/top come from the shelf start)

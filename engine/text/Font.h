@@ -17,10 +17,34 @@ typedef struct hb_font_t hb_font_t;
 
 namespace engine {
 
+// Zero-filled bytes mapped from the system on demand: the parts nothing has written take no memory
+// (a glyph page fills from the top a shelf at a time, and most pages are far from full).
+class ZeroedPixels {
+ public:
+  explicit ZeroedPixels(size_t size);
+  ~ZeroedPixels();
+  ZeroedPixels(ZeroedPixels&& other) noexcept;
+  ZeroedPixels& operator=(ZeroedPixels&& other) noexcept;
+  ZeroedPixels(const ZeroedPixels&) = delete;
+  ZeroedPixels& operator=(const ZeroedPixels&) = delete;
+
+  uint8_t* data() { return data_; }
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+  uint8_t& operator[](size_t i) { return data_[i]; }
+  const uint8_t& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  void Free();
+  uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  bool mapped_ = false;
+};
+
 // One 8-bit coverage page of the glyph atlas.
 struct AtlasPage {
   static constexpr int kSize = 1024;
-  std::vector<uint8_t> pixels = std::vector<uint8_t>(kSize * kSize, 0);
+  ZeroedPixels pixels{size_t(kSize) * size_t(kSize)};
   uint64_t version = 1;  // bumped whenever a glyph is added
   int shelfX = 1, shelfY = 1, shelfH = 0;
 };

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "engine/text/EscapeText.h"
+#include "engine/text/Font.h"
 #include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
 
@@ -158,4 +163,37 @@ TEST(TextLayout, GarbageBytesDoNotCrash) {
   std::string garbage = "\xff\xfe<\x80\xc3<color=#>\xe4\xb8";
   auto r = LayoutText(garbage, st);
   EXPECT_GE(r.lineCount, 1);
+}
+
+// Glyph pages read zero where no glyph went, take no memory there, and keep their glyphs when the
+// atlas grows a page.
+TEST(GlyphAtlas, PagesAreZeroAndUnmappedWhereNothingWroteAndKeepTheirGlyphsWhenMoved) {
+  GlyphAtlas atlas;
+  int page = -1, x = 0, y = 0;
+  ASSERT_TRUE(atlas.Allocate(10, 10, page, x, y));
+  ASSERT_EQ(page, 0);
+  const size_t glyphAt = size_t(y) * AtlasPage::kSize + size_t(x);
+  atlas.pages()[0].pixels[glyphAt] = 77;
+  // Large glyphs until a second page starts (the pages' list grows and moves its pages).
+  while (page == 0) ASSERT_TRUE(atlas.Allocate(400, 400, page, x, y));
+  ASSERT_EQ(atlas.pages().size(), 2u);
+  const AtlasPage& first = atlas.pages()[0];
+  EXPECT_EQ(first.pixels[0], 255) << "the solid block";
+  EXPECT_EQ(first.pixels[glyphAt], 77);
+  EXPECT_EQ(first.pixels[glyphAt + 1], 0);
+  EXPECT_EQ(first.pixels.size(), size_t(AtlasPage::kSize) * AtlasPage::kSize);
+
+  const AtlasPage& fresh = atlas.pages()[1];
+  const long pageBytes = sysconf(_SC_PAGESIZE);
+  std::vector<unsigned char> resident(fresh.pixels.size() / size_t(pageBytes));
+  ASSERT_EQ(mincore(const_cast<uint8_t*>(fresh.pixels.data()), fresh.pixels.size(), resident.data()), 0);
+  size_t touched = 0;
+  for (unsigned char r : resident) touched += r & 1;
+  EXPECT_EQ(touched, 0u) << "of " << resident.size() << " memory pages";
+  size_t nonZero = 0;
+  for (size_t i = 0; i < fresh.pixels.size(); i += 997) nonZero += fresh.pixels[i] != 0;
+  EXPECT_EQ(nonZero, 0u);
+
+  AtlasPage moved = std::move(atlas.pages()[0]);
+  EXPECT_EQ(moved.pixels[glyphAt], 77);
 }
