@@ -1,6 +1,7 @@
 #pragma once
 // Entries of the resource catalogue.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ struct ResInfo {
   std::string Source;
   // Sprites only: nine-slice borders in pixels (left, bottom, right, top), from the packed catalogue.
   std::array<float, 4> Border{0.f, 0.f, 0.f, 0.f};
+  // Templates only: the round of lookups (ResMgr::BeginTemplateRound) that last asked for it.
+  uint32_t Round = 0;
 
   void Set(std::string name, std::shared_ptr<T> asset) {
     Name = std::move(name);

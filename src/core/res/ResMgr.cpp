@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/anim/AnimClip.h"
 #include "engine/core/GameObject.h"
@@ -117,6 +118,7 @@ void ResMgr::LogMissingResFolder(const std::string& folder) { Log::ErrorFormat("
 
 template <class T>
 std::shared_ptr<T> ResMgr::Resolve(ResInfo<T>& info) {
+  if constexpr (std::is_same_v<T, PrefabTemplate>) info.Round = templateRound_;
   if (info.Asset || info.Source.empty()) return info.Asset;
   info.Asset = LoadAsset<T>(info, assetsDir_ / info.Source);
   if (!info.Asset) {
@@ -173,6 +175,18 @@ int ReleaseUnused(std::vector<Info>& list) {
 int ResMgr::ReleaseUnusedArt() {
   return ReleaseUnused(AllSprites) + ReleaseUnused(AllEntitySprites) + ReleaseUnused(AllEditorSprites) +
          ReleaseUnused(AllBadges) + ReleaseUnused(AllTextures) + ReleaseUnused(AllBoxTexutre);
+}
+
+int ResMgr::ReleaseTemplatesBefore(uint32_t round) {
+  int released = 0;
+  if (round > templateRound_) return 0;  // a round of another catalogue
+  for (auto* list : {&AllPrefabs, &AllEntityPrefabs})
+    for (ResInfo<PrefabTemplate>& e : *list)
+      if (e.Asset && !e.Source.empty() && e.Round < round) {
+        e.Asset.reset();
+        ++released;
+      }
+  return released;
 }
 
 const BadgeInfo* ResMgr::GetRandomBadge() {

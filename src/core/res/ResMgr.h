@@ -86,6 +86,13 @@ class ResMgr : public ComponentSingleton<ResMgr> {
   // (the boot's art once the first screen is up), their GPU textures with them; a later lookup
   // loads them again from their files. Returns how many went.
   int ReleaseUnusedArt();
+  // Parsed templates are kept for the next lookup. A scene switch starts a new round of lookups;
+  // once the new scene's views are up, ReleaseTemplatesBefore(round) lets go of the templates no
+  // lookup asked for since (the closed scene's views and widgets; an instance built from one keeps
+  // what it copied, a caller holding one keeps it alive), and a later lookup parses the file
+  // again. Returns how many went.
+  uint32_t BeginTemplateRound() { return ++templateRound_; }
+  int ReleaseTemplatesBefore(uint32_t round);
 
   // ---- catalogue file ----
   // Fills the lists from a catalogue written by the packer (entries keep their order); false and a log
@@ -151,6 +158,7 @@ class ResMgr : public ComponentSingleton<ResMgr> {
   std::filesystem::path assetsDir_;
   std::optional<std::vector<size_t>> nonFlagBadges_;
   std::optional<std::vector<std::string>> goodsNames_;
+  uint32_t templateRound_ = 0;
 };
 
 // ---- templates ----

@@ -22,6 +22,7 @@
 #include "src/core/ids/view/Main.h"
 #include "src/core/ids/view/MapEditor.h"
 #include "src/core/ids/view/ShowFly.h"
+#include "src/core/res/ResMgr.h"
 #include "src/core/res/names/AudioName/SOUND_GAME_BG.h"
 #include "src/core/sound/SoundMgr.h"
 
@@ -57,6 +58,8 @@ engine::Routine SceneSwitcher::SwitchRoutine(SceneId target, engine::Args args) 
   const SceneId previous = State().currentScene;
   State().currentScene = target;
   Log::InfoFormat("SceneSwitcher: {0} -> {1}", std::string(SceneIdName(previous)), std::string(SceneIdName(target)));
+  // The templates the new scene looks up from here on are kept; the others go once it is up.
+  const uint32_t templateRound = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->BeginTemplateRound() : 0;
 
   Screen().LoadBannerHeight(false);
   // The platform's layout of the new scene: whether it shows a banner, and how high.
@@ -117,6 +120,8 @@ engine::Routine SceneSwitcher::SwitchRoutine(SceneId target, engine::Args args) 
   State().switching = false;
   Views().UnblockInput();
   if (loaded) Log::InfoFormat("SceneSwitcher: in scene {0}", std::string(SceneIdName(target)));
+  if (ResMgr* res = ResMgr::InstanceIfAlive(); loaded && res && templateRound > 0)
+    Log::InfoFormat("SceneSwitcher: {0} templates of the last scene released", res->ReleaseTemplatesBefore(templateRound));
 }
 
 void SceneSwitcher::OpenSceneViews(SceneId target, const engine::Args& args) {

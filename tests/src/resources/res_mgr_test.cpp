@@ -190,6 +190,40 @@ TEST_F(ResMgrTest, UnusedArtIsReleasedAndLoadsAgainWhileHeldArtStays) {
   EXPECT_EQ(tex->GetPixel32(0, 0), engine::Color32(0, 255, 0, 255));
 }
 
+// A scene switch begins a round of template lookups: once released, the templates no lookup asked
+// for since go, the ones asked for stay, one a caller holds lives on, and a later lookup parses its
+// file again.
+TEST_F(ResMgrTest, TemplatesNotAskedForSinceTheRoundBeganGoAndParseAgain) {
+  for (const char* file : {"templates/bgwall.json", "templates/apple.json", "templates/pear.json", "templates/plum.json"})
+    assets.Write(file, kTinyTemplate);
+  using P = ResInfo<PrefabTemplate>;
+  mgr->AllPrefabs = {Entry<P>("bgwall", "templates/bgwall.json")};
+  mgr->AllEntityPrefabs = {Entry<P>("apple", "templates/apple.json"), Entry<P>("pear", "templates/pear.json"),
+                           Entry<P>("plum", "templates/plum.json")};
+  std::weak_ptr<PrefabTemplate> wall = mgr->GetPrefab(PrefabNames::BGWALL);
+  std::weak_ptr<PrefabTemplate> apple = mgr->GetEntityPrefab("apple");
+  std::shared_ptr<PrefabTemplate> held = mgr->GetEntityPrefab("plum");
+  ASSERT_TRUE(!wall.expired() && !apple.expired() && held);
+
+  const uint32_t round = mgr->BeginTemplateRound();
+  EXPECT_EQ(mgr->GetEntityPrefab("apple"), apple.lock());
+  std::weak_ptr<PrefabTemplate> pear = mgr->GetEntityPrefab("pear");
+  EXPECT_EQ(mgr->ReleaseTemplatesBefore(round), 2);
+  EXPECT_TRUE(wall.expired());
+  EXPECT_FALSE(apple.expired());
+  EXPECT_FALSE(pear.expired());
+  EXPECT_EQ(mgr->ReleaseTemplatesBefore(round), 0) << "nothing more to let go";
+  EXPECT_EQ(mgr->ReleaseTemplatesBefore(round + 1), 0) << "a round not begun";
+  EXPECT_FALSE(apple.expired());
+
+  EXPECT_EQ(held->name(), "plum");
+  auto again = mgr->GetEntityPrefab("plum");
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, held) << "parsed again from its file";
+  ASSERT_TRUE(mgr->GetPrefab(PrefabNames::BGWALL));
+  EXPECT_EQ(mgr->GetPrefab(PrefabNames::BGWALL)->rootClass(), "Transform");
+}
+
 TEST_F(ResMgrTest, NameLookupsFirstEntryWinsAndEntityNameRules) {
   WritePng(assets.path / "a.png", 2, 2, engine::Color32(1, 0, 0, 255));
   WritePng(assets.path / "b.png", 3, 3, engine::Color32(2, 0, 0, 255));

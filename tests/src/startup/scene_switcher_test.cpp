@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +17,8 @@
 #include "src/core/ids/view/LevelEditor.h"
 #include "src/core/ids/view/Main.h"
 #include "src/core/ids/view/ShowFly.h"
+#include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/ResMgr.h"
 #include "startup_fixture.h"
 
 namespace {
@@ -31,7 +36,11 @@ struct RecordingViews : SceneSwitchViews {
     calls->push_back(show ? "coverIn" : "coverOut");
     return engine::Routine();
   }
-  void OpenView(ViewId id, const engine::Args&) override { calls->push_back(Open(id)); }
+  void OpenView(ViewId id, const engine::Args&) override {
+    calls->push_back(Open(id));
+    if (onOpen) onOpen(id);
+  }
+  std::function<void(ViewId)> onOpen;
 };
 
 struct SceneSwitcherTest : ::testing::Test, StartupFixture {
@@ -65,6 +74,35 @@ TEST_F(SceneSwitcherTest, FirstSwitchLoadsTheSceneOpensItsViewsAndLiftsTheLoadin
   const std::vector<std::string> expected = {
       "block", Open(ViewIds::Main), Open(ViewIds::DebugInfo), Open(ViewIds::ShowFly), "hideLoading", "unblock"};
   EXPECT_EQ(calls, expected);
+}
+
+// The templates that only the closed scene looked up go once the new scene is up; those the new
+// scene's views looked up stay.
+TEST_F(SceneSwitcherTest, TemplatesOnlyTheLastSceneUsedGoOnceTheNewSceneIsUp) {
+  const std::filesystem::path dir = std::filesystem::path(h.dataDir()) / "switch_assets";
+  std::filesystem::create_directories(dir / "templates");
+  for (const char* name : {"old", "kept"})
+    std::ofstream(dir / "templates" / (std::string(name) + ".json"))
+        << R"({"format":1,"class":"Transform","root":{"name":"T","components":[{"class":"Transform"}]}})";
+  ComponentRegistry::Instance().RegisterFactory("Transform", [](engine::GameObject& g) { return &g.transform(); });
+  ResMgr* res = engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+  res->SetAssetsDir(dir);
+  for (const char* name : {"old", "kept"}) {
+    ResInfo<PrefabTemplate> e;
+    e.Name = name;
+    e.Source = "templates/" + std::string(name) + ".json";
+    res->AllEntityPrefabs.push_back(e);
+  }
+  std::weak_ptr<PrefabTemplate> old = res->GetEntityPrefab("old"), kept = res->GetEntityPrefab("kept");
+  ASSERT_FALSE(old.expired() || kept.expired());
+  views.onOpen = [&](ViewId id) {
+    if (id == ViewIds::Main) res->GetEntityPrefab("kept");
+  };
+  SceneSwitcher::SwitchScene(SceneId::Main, {});
+  ASSERT_TRUE(h.StepUntil([] { return !SceneSwitcher::IsSwitching(); }, 60));
+  EXPECT_TRUE(old.expired());
+  EXPECT_FALSE(kept.expired());
+  EXPECT_TRUE(res->GetEntityPrefab("old")) << "parsed again when asked for";
 }
 
 TEST_F(SceneSwitcherTest, LaterSwitchesUseTheCoverAndTheEditorArguments) {
