@@ -1,7 +1,8 @@
 // A frame of play under the level HUD on the largest starter level (most goods), offscreen GL at
 // 1080 x 1920: the countdown and combo bar ticking, a combo text flying in the effect layer. Reports
 // our code's main-thread time per frame (the frame timers; the driver's swap and read-back apart)
-// and allocations per frame once warm. The harness does not read each frame back (a test's cost, not
+// and allocations per frame once warm, every thread's CPU per frame (process_cpu_ms) and the shadow
+// maps drawn and patched per frame. The harness does not read each frame back (a test's cost, not
 // the game's) and waits for the GPU at the end of each frame, so the rasteriser's time is the
 // driver's, not charged to whichever of our GL calls next has to wait.
 //   BM_HudFrameWithComboFlyIn   one engine frame; a new combo text starts (untimed) when the last ends
@@ -15,6 +16,7 @@
 #include "src/core/GameContext.h"
 #include "bench/support/AllocCounter.h"
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +105,12 @@ struct Fixture {
   }
 };
 
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 int MeasuredFrames() { return RUNNING_ON_VALGRIND ? 20 : 600; }
 
 void BM_HudFrameWithComboFlyIn(benchmark::State& state) {
@@ -125,6 +133,8 @@ void BM_HudFrameWithComboFlyIn(benchmark::State& state) {
   timers.Reset();
   long long allocs = 0;
   int flyInFrames = 0;
+  int shadowMapsDrawn = 0, shadowMapsPatched = 0;
+  double cpuMs = 0;
   for (auto _ : state) {
     if (f.hud()->RunningComboTexts() == 0) {
       state.PauseTiming();
@@ -132,16 +142,27 @@ void BM_HudFrameWithComboFlyIn(benchmark::State& state) {
       state.ResumeTiming();
     }
     const long long before = bench::Allocations();
+    const double cpu0 = ProcessCpuMs();
     CALLGRIND_TOGGLE_COLLECT;
     f.harness.Step(1);
     CALLGRIND_TOGGLE_COLLECT;
+    cpuMs += ProcessCpuMs() - cpu0;
     allocs += bench::Allocations() - before;
     ++flyInFrames;
+    const engine::RenderStats& st = engine::RenderSystem::Get().lastFrameStats();
+    shadowMapsDrawn += st.shadowMapsDrawn;
+    shadowMapsPatched += st.shadowMapsPatched;
   }
   benchsupport::ReportFrameTimers(state, timers);
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(flyInFrames));
   state.counters["draw_calls"] = engine::RenderSystem::Get().lastFrameStats().drawCalls;
+  // Every thread's CPU per frame, the rasteriser's included: the driver's work, whatever share of
+  // a loaded machine it got.
+  state.counters["process_cpu_ms"] = cpuMs / double(flyInFrames);
+  // Shadow maps drawn per frame, and of those the ones redrawn only where casters moved.
+  state.counters["shadow_maps_drawn"] = double(shadowMapsDrawn) / double(flyInFrames);
+  state.counters["shadow_maps_patched"] = double(shadowMapsPatched) / double(flyInFrames);
   state.counters["ui_draw_calls"] = engine::UISystem::Current().lastDrawCalls();
   state.counters["level"] = f.level;
   state.counters["goods"] = f.goods;

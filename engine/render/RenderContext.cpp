@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "engine/core/FrameTimers.h"
 #include "engine/core/Logger.h"
@@ -786,6 +787,67 @@ void RenderContext::DisableShadows() {
   ++viewVersion_;
 }
 
+namespace {
+
+// FNV-1a over bytes.
+uint64_t MixBytes(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+constexpr uint64_t kFnvBasis = 1469598103934665603ull;
+
+// Passes with the same casters before the box is fitted tight again.
+constexpr int kStillPassesBeforeTightFit = 30;
+
+}  // namespace
+
+glm::mat4 RenderContext::FitShadowBox(ShadowFit& fit, const Bounds& all, glm::vec3 d, int size, uint64_t key) {
+  fit.stillFrames = fit.valid && fit.key == key ? std::min(fit.stillFrames + 1, kStillPassesBeforeTightFit + 1) : 0;
+  fit.key = key;
+  auto extent = [&](const glm::mat4& view, glm::vec3& lo, glm::vec3& hi) {
+    lo = glm::vec3(1e30f);
+    hi = glm::vec3(-1e30f);
+    for (int k = 0; k < 8; ++k) {
+      glm::vec3 corner = all.center + all.extents * glm::vec3(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f);
+      glm::vec3 v = glm::vec3(view * glm::vec4(corner, 1.f));
+      lo = glm::min(lo, v);
+      hi = glm::max(hi, v);
+    }
+  };
+  bool refit = !fit.valid || fit.dir != d || fit.size != size;
+  bool tight = true;
+  if (!refit) {
+    glm::vec3 lo, hi;
+    extent(fit.view, lo, hi);
+    const glm::vec3 span = hi - lo, kept = fit.hi - fit.lo;
+    const bool inside = glm::all(glm::greaterThanEqual(lo, fit.lo)) && glm::all(glm::lessThanEqual(hi, fit.hi));
+    // Well looser than a fit with a margin (an eighth more on each axis): the casters shrank or went.
+    const bool loose = glm::any(glm::greaterThan(kept, span * 1.25f + 0.01f));
+    if (!inside || loose) {
+      refit = true;
+      tight = false;  // something moved: leave room for it to go on moving
+    } else if (fit.stillFrames == kStillPassesBeforeTightFit) {
+      refit = true;  // settled: the box a still scene gets from the start
+    }
+  }
+  if (refit) {
+    // An orthographic box around the casters' bounds, seen along the light.
+    glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
+    fit.view = glm::lookAt(all.center - d * (glm::length(all.extents) + 1.f), all.center, up);
+    extent(fit.view, fit.lo, fit.hi);
+    if (!tight) {
+      const glm::vec3 margin = (fit.hi - fit.lo) * (1.f / 16.f) + 1e-3f;
+      fit.lo -= margin;
+      fit.hi += margin;
+    }
+    fit.valid = true;
+    fit.dir = d;
+    fit.size = size;
+  }
+  return glm::ortho(fit.lo.x, fit.hi.x, fit.lo.y, fit.hi.y, -fit.hi.z - 0.5f, -fit.lo.z + 0.5f) * fit.view;
+}
+
 void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lightDir, const ShadowSettings& settings,
                                     ShadowPass pass) {
   if (!settings.enabled) {
@@ -799,8 +861,8 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
     if (!c.mesh || c.shader) continue;
     const Shader* s = c.material ? c.material->shader() : nullptr;
     if (!s || !s->desc().lit || !s->desc().shadows) continue;
-    casters_.push_back({c.mesh, c.submesh, c.model});
     Bounds b = TransformBounds(c.mesh->bounds(), c.model);
+    casters_.push_back({c.mesh, c.submesh, c.model, MixBytes(kFnvBasis, glm::value_ptr(c.model), 16 * sizeof(float)), b});
     if (!any) {
       all = b;
       any = true;
@@ -814,42 +876,35 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
     return;
   }
   // Casters of one mesh draw as one instanced draw; their order within it does not change the
-  // depth map (std::sort: no buffer, unlike std::stable_sort). Ties keep no order, so the key
-  // below does not depend on the order within a mesh either.
+  // depth map. Within a mesh they go by place, so that two passes' lists compare in one walk
+  // (std::sort: no buffer, unlike std::stable_sort).
   std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
     if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
-    return a.submesh < b.submesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    return a.place < b.place;
   });
   int size = std::max(64, settings.resolution);
 
   // What the map is drawn from: the casters (mesh, its version, submesh, model), the light and the
-  // settings. FNV-1a over the bytes; the casters of one mesh are summed so that their order
-  // within the mesh does not matter.
-  auto mix = [](uint64_t h, const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-  };
-  uint64_t key = 1469598103934665603ull;
-  key = mix(key, &lightDir, sizeof lightDir);
-  key = mix(key, &settings.strength, sizeof settings.strength);
-  key = mix(key, &settings.bias, sizeof settings.bias);
-  key = mix(key, &size, sizeof size);
+  // settings. The casters of one mesh are summed so that the key does not depend on their order.
+  uint64_t key = kFnvBasis;
+  key = MixBytes(key, &lightDir, sizeof lightDir);
+  key = MixBytes(key, &settings.strength, sizeof settings.strength);
+  key = MixBytes(key, &settings.bias, sizeof settings.bias);
+  key = MixBytes(key, &size, sizeof size);
   for (size_t i = 0; i < casters_.size();) {
     size_t j = i;
     uint64_t group = 0;
-    while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh && casters_[j].submesh == casters_[i].submesh) {
-      group += mix(1469598103934665603ull, glm::value_ptr(casters_[j].model), 16 * sizeof(float));
-      ++j;
-    }
+    while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh && casters_[j].submesh == casters_[i].submesh)
+      group += casters_[j++].place;
     const Mesh* mesh = casters_[i].mesh;
     uint64_t version = mesh->version();
-    key = mix(key, &mesh, sizeof mesh);
-    key = mix(key, &version, sizeof version);
-    key = mix(key, &casters_[i].submesh, sizeof casters_[i].submesh);
+    key = MixBytes(key, &mesh, sizeof mesh);
+    key = MixBytes(key, &version, sizeof version);
+    key = MixBytes(key, &casters_[i].submesh, sizeof casters_[i].submesh);
     uint64_t count = j - i;
-    key = mix(key, &count, sizeof count);
-    key = mix(key, &group, sizeof group);
+    key = MixBytes(key, &count, sizeof count);
+    key = MixBytes(key, &group, sizeof group);
     i = j;
   }
   if (key == 0) key = 1;
@@ -857,37 +912,76 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
   bool deferred = pass == ShadowPass::Deferred && deferredFrame_ != frameIndex_;
   if (deferred) deferredFrame_ = frameIndex_;
   ShadowMap& front = shadowMaps_[deferred ? deferredFront_ : 2];
-  if (front.key == key) {  // nothing moved: the kept map holds
+  const glm::vec3 d = glm::normalize(lightDir);
+  const glm::mat4 lightVP = FitShadowBox(shadowFits_[deferred ? 0 : 1], all, d, size, key);
+  if (front.key == key && front.lightVP == lightVP) {  // nothing moved: the kept map holds
     SampleShadowMap(front);
     return;
   }
 
-  // The light's frame: an orthographic box around the casters' bounds, seen along the light.
-  glm::vec3 d = glm::normalize(lightDir);
-  glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
-  glm::mat4 view = glm::lookAt(all.center - d * (glm::length(all.extents) + 1.f), all.center, up);
-  glm::vec3 lo(1e30f), hi(-1e30f);
-  for (int k = 0; k < 8; ++k) {
-    glm::vec3 corner = all.center + all.extents * glm::vec3(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f);
-    glm::vec3 v = glm::vec3(view * glm::vec4(corner, 1.f));
-    lo = glm::min(lo, v);
-    hi = glm::max(hi, v);
+  // The casters as the map will hold them, with the texels each may cover (its bounds seen from
+  // the light, a texel more on each side).
+  casterRecords_.clear();
+  for (const Caster& c : casters_) {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int k = 0; k < 8; ++k) {
+      glm::vec3 corner =
+          c.bounds.center + c.bounds.extents * glm::vec3(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f);
+      glm::vec2 t = (glm::vec2(lightVP * glm::vec4(corner, 1.f)) * 0.5f + 0.5f) * float(size);
+      lo = glm::min(lo, t);
+      hi = glm::max(hi, t);
+    }
+    glm::ivec4 texels(glm::floor(lo) - 1.f, glm::ceil(hi) + 1.f);
+    texels = glm::clamp(texels, glm::ivec4(0), glm::ivec4(size));
+    casterRecords_.push_back({c.mesh, c.submesh, c.mesh->version(), c.place, texels});
   }
-  glm::mat4 proj = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 0.5f, -lo.z + 0.5f);
-  glm::mat4 lightVP = proj * view;
 
   ShadowMap& target = deferred ? shadowMaps_[1 - deferredFront_] : front;
-  if (!DrawShadowMap(target, size, lightVP)) {
+  // What changed since the target was drawn: the texels of the casters it holds that are gone or
+  // moved, and of those that are new or moved. Both lists go by mesh, submesh and place.
+  glm::ivec4 dirty(size, size, 0, 0);
+  bool whole = target.key == 0 || target.size != size || target.lightVP != lightVP;
+  if (!whole) {
+    auto add = [&](const glm::ivec4& t) {
+      if (t.x >= t.z || t.y >= t.w) return;
+      dirty =
+          glm::ivec4(glm::min(glm::ivec2(dirty), glm::ivec2(t)), glm::max(glm::ivec2(dirty.z, dirty.w), glm::ivec2(t.z, t.w)));
+    };
+    auto before = [](const CasterRecord& a, const CasterRecord& b) {
+      if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+      if (a.submesh != b.submesh) return a.submesh < b.submesh;
+      if (a.version != b.version) return a.version < b.version;
+      return a.place < b.place;
+    };
+    const std::vector<CasterRecord>& held = target.casters;
+    size_t a = 0, b = 0;
+    while (a < held.size() || b < casterRecords_.size()) {
+      if (b == casterRecords_.size() || (a < held.size() && before(held[a], casterRecords_[b]))) {
+        add(held[a++].texels);
+      } else if (a == held.size() || before(casterRecords_[b], held[a])) {
+        add(casterRecords_[b++].texels);
+      } else {
+        ++a, ++b;
+      }
+    }
+    // Most of the map: drawing it whole costs no more.
+    if (dirty.x < dirty.z && int64_t(dirty.z - dirty.x) * (dirty.w - dirty.y) * 2 > int64_t(size) * size) whole = true;
+  }
+  const bool patch = !whole && dirty.x < dirty.z && dirty.y < dirty.w;
+  if ((whole || patch) && !DrawShadowMap(target, size, lightVP, patch ? &dirty : nullptr)) {
     target.key = 0;
     DisableShadows();
     return;
   }
   target.key = key;
+  target.lightVP = lightVP;
+  target.casters.assign(casterRecords_.begin(), casterRecords_.end());
   // World to shadow-map coordinates (0..1 in x, y and depth).
   const glm::mat4 bias(0.5f, 0.f, 0.f, 0.f, 0.f, 0.5f, 0.f, 0.f, 0.f, 0.f, 0.5f, 0.f, 0.5f, 0.5f, 0.5f, 1.f);
   target.matrix = bias * lightVP;
   // The bias is given in world units along the light; in depth units of the light's box.
-  float depthRange = std::max(1e-3f, (-lo.z + 0.5f) - (-hi.z - 0.5f));
+  const ShadowFit& fit = shadowFits_[deferred ? 0 : 1];
+  float depthRange = std::max(1e-3f, (-fit.lo.z + 0.5f) - (-fit.hi.z - 0.5f));
   float depthBias = settings.bias * 0.02f / depthRange;
   target.params = glm::vec4(std::clamp(settings.strength, 0.f, 1.f), depthBias, 1.f / float(size), 0.f);
 
@@ -909,7 +1003,7 @@ void RenderContext::SampleShadowMap(const ShadowMap& map) {
   ++viewVersion_;
 }
 
-bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lightVP) {
+bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lightVP, const glm::ivec4* dirty) {
   FrameTimers::GlCalls gl;
   map.usedFrame = frameIndex_;
   GLint prevFbo = 0;
@@ -925,10 +1019,19 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lig
       return false;
     }
     map.size = size;
+    dirty = nullptr;  // a new texture holds nothing yet
   }
   glBindFramebuffer(GL_FRAMEBUFFER, map.fbo.get());
   glViewport(0, 0, size, size);
-  glDisable(GL_SCISSOR_TEST);
+  // A patch clears and draws inside its texels only; every caster reaching into them is drawn
+  // again, so they hold what a whole redraw would put there.
+  if (dirty) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(dirty->x, dirty->y, dirty->z - dirty->x, dirty->w - dirty->y);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  scissor_ = {0, 0, -2, -2};
   glDepthMask(GL_TRUE);
   glClearDepth(1.0);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -936,6 +1039,9 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lig
   currentProgram_ = nullptr;
   currentMaterial_ = nullptr;
 
+  auto reaches = [dirty](const CasterRecord& r) {
+    return !dirty || (r.texels.x < dirty->z && dirty->x < r.texels.z && r.texels.y < dirty->w && dirty->y < r.texels.w);
+  };
   Program* p = Use(Shader::Find(BuiltinShaders::ShadowDepthInstanced), 0);
   if (p) {
     glUseProgram(p->program.get());
@@ -945,12 +1051,13 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lig
     while (i < casters_.size()) {
       size_t j = i + 1;
       while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh && casters_[j].submesh == casters_[i].submesh) ++j;
+      instanceData_.clear();
+      for (size_t k = i; k < j; ++k)
+        if (reaches(casterRecords_[k]))
+          instanceData_.insert(instanceData_.end(), glm::value_ptr(casters_[k].model), glm::value_ptr(casters_[k].model) + 16);
       Mesh* mesh = casters_[i].mesh;
-      Mesh::Range r = mesh->Bind() ? mesh->SubmeshRange(casters_[i].submesh) : Mesh::Range{};
+      Mesh::Range r = !instanceData_.empty() && mesh->Bind() ? mesh->SubmeshRange(casters_[i].submesh) : Mesh::Range{};
       if (r.count > 0) {
-        instanceData_.resize((j - i) * 16);
-        for (size_t k = i; k < j; ++k)
-          std::memcpy(instanceData_.data() + (k - i) * 16, glm::value_ptr(casters_[k].model), 16 * sizeof(float));
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
                      GL_STREAM_DRAW);
@@ -961,7 +1068,8 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lig
           glVertexAttribDivisor(4 + a, 1);
         }
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(uintptr_t(r.first) * sizeof(uint32_t)), GLsizei(j - i));
+                                reinterpret_cast<void*>(uintptr_t(r.first) * sizeof(uint32_t)),
+                                GLsizei(instanceData_.size() / 16));
         for (GLuint a = 0; a < 4; ++a) {
           glVertexAttribDivisor(4 + a, 0);
           glDisableVertexAttribArray(4 + a);
@@ -973,6 +1081,7 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lig
     }
   }
   glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
@@ -980,6 +1089,7 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lig
   currentProgram_ = nullptr;
   blend_ = zWrite_ = zTest_ = cull_ = -1;
   stats_.shadowMapsDrawn++;
+  if (dirty) stats_.shadowMapsPatched++;
   return true;
 }
 

@@ -31,10 +31,11 @@ struct RenderStats {
   int instancedDraws = 0;   // draw calls that drew several instances of one mesh
   int shadowDrawCalls = 0;  // draw calls of the shadow pass (also in drawCalls)
   int shadowMapsDrawn = 0;  // shadow maps drawn (a kept map is not drawn again)
+  int shadowMapsPatched = 0;  // of those, redrawn only where casters moved, came or went
   void Add(const RenderStats& o) {
-    cameras += o.cameras, commands += o.commands, drawCalls += o.drawCalls, quads += o.quads,
-        triangles += o.triangles, culled += o.culled, instancedDraws += o.instancedDraws,
-        shadowDrawCalls += o.shadowDrawCalls, shadowMapsDrawn += o.shadowMapsDrawn;
+    cameras += o.cameras, commands += o.commands, drawCalls += o.drawCalls, quads += o.quads, triangles += o.triangles,
+        culled += o.culled, instancedDraws += o.instancedDraws, shadowDrawCalls += o.shadowDrawCalls,
+        shadowMapsDrawn += o.shadowMapsDrawn, shadowMapsPatched += o.shadowMapsPatched;
   }
 };
 
@@ -74,10 +75,16 @@ class RenderContext {
   // current target.
   //
   // A map is kept between frames with the casters, light and settings it was drawn from: when none
-  // of them changed, nothing is drawn. `Deferred` (the screen's lit camera) keeps two maps: a frame
-  // that draws a new map samples the previous frame's, so the rasteriser never has to finish the
-  // depth pass in the middle of the frame that issued it (the shadow trails a moving caster by one
-  // frame); the first map is drawn and sampled at once. Only one deferred pass runs per frame; a
+  // of them changed, nothing is drawn. When some casters moved, came or went, only the part of the
+  // map they covered before or cover now is cleared and drawn again (every caster there, so the
+  // depths are those of a whole redraw). The light's box stays while the casters stay inside it:
+  // moving casters are fitted with a margin, so the map does not move under the still ones, and the
+  // box is fitted tight again once nothing moved for a while.
+  //
+  // `Deferred` (the screen's lit camera) keeps two maps: a frame that draws a new map samples the
+  // previous frame's, so the rasteriser never has to finish the depth pass in the middle of the
+  // frame that issued it (the shadow trails a moving caster by one frame); the first map is drawn
+  // and sampled at once. Only one deferred pass runs per frame; a
   // second one, and `Immediate` passes (cameras into textures), draw and sample their own map.
   enum class ShadowPass : uint8_t { Immediate, Deferred };
   void RenderShadowMap(const RenderCommandList& list, glm::vec3 lightDir, const ShadowSettings& settings,
@@ -173,30 +180,58 @@ class RenderContext {
   gl::Buffer instanceVbo_;
   std::vector<float> instanceData_;
   // Shadow maps: [0] and [1] the deferred pair (front by `deferredFront_`), [2] the immediate one.
+  // A caster as a map holds it: what it is, where (a hash of its model matrix) and the texels it
+  // may cover (x0, y0, x1, y1, ends excluded).
+  struct CasterRecord {
+    const Mesh* mesh;
+    int submesh;
+    uint64_t version;
+    uint64_t place;
+    glm::ivec4 texels;
+  };
   struct ShadowMap {
     gl::Texture tex;
     gl::Framebuffer fbo;
     int size = 0;
     uint64_t key = 0;  // what it was drawn from; 0: nothing yet
+    glm::mat4 lightVP{1.f};
     glm::mat4 matrix{1.f};
     glm::vec4 params{0.f};
+    std::vector<CasterRecord> casters;  // what it holds, in the order of `casters_`
     mutable uint64_t usedFrame = 0;  // the last frame that drew or sampled it
   };
   ShadowMap shadowMaps_[3];
+  // The light's box of the deferred pair ([0]) and of the immediate map ([1]): a light-space box
+  // around the casters, kept while they stay inside it.
+  struct ShadowFit {
+    bool valid = false;
+    glm::vec3 dir{0.f};
+    int size = 0;
+    glm::mat4 view{1.f};
+    glm::vec3 lo{0.f}, hi{0.f};  // the box in the light's view space
+    uint64_t key = 0;            // the casters it last saw
+    int stillFrames = 0;         // passes since they last changed
+  };
+  ShadowFit shadowFits_[2];
+  glm::mat4 FitShadowBox(ShadowFit& fit, const Bounds& all, glm::vec3 dir, int size, uint64_t key);
   int deferredFront_ = 0;
   uint64_t frameIndex_ = 0;
   uint64_t deferredFrame_ = ~uint64_t(0);  // the frame of the last deferred pass
   const gl::Texture* shadowTex_ = nullptr;  // the map lit draws sample
   glm::mat4 shadowMatrix_{1.f};
   glm::vec4 shadowParams_{0.f};
-  bool DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lightVP);
+  // Draws the casters into `map`: all of it, or only the texels `dirty` covers (x0, y0, x1, y1).
+  bool DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lightVP, const glm::ivec4* dirty);
   void SampleShadowMap(const ShadowMap& map);
   struct Caster {
     Mesh* mesh;
     int submesh;
     glm::mat4 model;
+    uint64_t place;  // hash of the model matrix
+    Bounds bounds;   // world space
   };
   std::vector<Caster> casters_;
+  std::vector<CasterRecord> casterRecords_;  // this pass's casters as records
   // Merged small meshes of one material (pre-transformed), each merged set kept in buffers of its
   // own while its meshes and their places stay the same (the shelves are merged and uploaded once).
   void DrawMeshBatch(const RenderCommand* first, size_t count);

@@ -667,6 +667,98 @@ TEST_F(RenderScene, ShadowMapIsKeptUntilACasterMovesAndTrailsItByOneFrame) {
   RenderSystem::Get().shadowsEnabled = true;
 }
 
+// Casters that move, go or come redraw only the part of the shadow map they covered or cover: the
+// still caster reaching into that part keeps its whole shadow, and the picture is the one a whole
+// redraw of the map gives.
+TEST_F(RenderScene, MovingCastersRedrawOnlyTheirPartOfTheShadowMap) {
+  MeshRenderer* mover = MakeShadowScene();
+  MakeQuad("Still", {0.4f, 1.f, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
+  auto wall = [&](const Texture2D& shot, float x, float y) {
+    return int(At(shot, shadowCamera_->WorldToScreenPoint({x, y, 2})).r);
+  };
+  const RenderStats& st = RenderSystem::Get().lastFrameStats();
+  ASSERT_TRUE(Frame());
+  mover->transform().SetPosition({0.1f, 0, 0});  // both maps of the pair drawn once
+  Frame();
+  struct Step {
+    const char* what;
+    bool active;
+    glm::vec3 at;
+  };
+  const Step steps[] = {
+      {"moved", true, {0.3f, 0.2f, 0}},           {"moved again", true, {0.6f, 0.4f, 0}},     {"gone", false, {0.6f, 0.4f, 0}},
+      {"back elsewhere", true, {0.2f, -0.3f, 0}}, {"moved once more", true, {0.8f, 0.5f, 0}},
+  };
+  for (const Step& step : steps) {
+    mover->transform().SetPosition(step.at);
+    mover->gameObject()->SetActive(step.active);
+    Frame();
+    EXPECT_EQ(st.shadowMapsDrawn, 1) << step.what;
+    EXPECT_EQ(st.shadowMapsPatched, 1) << step.what;
+  }
+  Frame();
+  auto patched = Frame();
+  ASSERT_TRUE(patched);
+  EXPECT_EQ(st.shadowMapsDrawn, 0);
+  EXPECT_LT(wall(*patched, 0.8f + 1.15f, 0.2f), 100) << "the mover's shadow where it went";
+  EXPECT_GT(wall(*patched, 1.15f, -0.2f), 180) << "and none where it was";
+  for (float y : {1.25f, 1.4f}) EXPECT_LT(wall(*patched, 0.4f + 1.15f, y), 100) << "the still shadow at " << y;
+
+  // The same scene from maps drawn whole (a new resolution makes new maps, then the old one again).
+  shadowLight_->shadowResolution = 512;
+  Frame();
+  Frame();
+  shadowLight_->shadowResolution = 1024;
+  Frame();
+  EXPECT_EQ(st.shadowMapsPatched, 0);
+  Frame();
+  auto whole = Frame();
+  ASSERT_TRUE(whole);
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) differing += whole->GetPixel32(x, y) != patched->GetPixel32(x, y) ? 1 : 0;
+  EXPECT_EQ(differing, 0) << "pixels that differ from the whole redraw";
+}
+
+// The light's box stays put while a caster moves on: the map is patched, not moved under the
+// still casters, and its box is fitted with room to spare; once nothing moves for a while it is
+// fitted tight again, once.
+TEST_F(RenderScene, ShadowBoxStaysWhileACasterMovesAndIsFittedTightOnceStill) {
+  shadowCamera_ = MakeCamera();
+  auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+  light->transform().SetRotation(glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0)));
+  light->shadows = LightShadows::Soft;
+  MakeQuad("Still", {-2, 0, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
+  MeshRenderer* mover = MakeQuad("Mover", {2, 0, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
+  RenderContext& context = RenderSystem::Get().context();
+  const RenderStats& st = RenderSystem::Get().lastFrameStats();
+  h.Step(2);
+  const glm::mat4 tight = context.shadowMatrix();
+  int boxes = 0, patches = 0;
+  glm::mat4 last = tight;
+  for (int i = 1; i <= 60; ++i) {
+    mover->transform().SetPosition({2.f + 0.01f * float(i), 0, 0});  // out past the casters' bounds
+    h.Step();
+    patches += st.shadowMapsPatched;
+    if (context.shadowMatrix() != last) ++boxes;
+    last = context.shadowMatrix();
+  }
+  EXPECT_LE(boxes, 3) << "boxes the map took while the caster moved";
+  EXPECT_GE(patches, 50);
+  boxes = 0;
+  for (int i = 0; i < 60; ++i) {
+    h.Step();
+    if (context.shadowMatrix() != last) ++boxes;
+    last = context.shadowMatrix();
+  }
+  EXPECT_EQ(boxes, 1) << "the box fitted tight once the caster stopped";
+  EXPECT_NE(last, tight);
+  // Back where it started: the tight box of the first frames.
+  mover->transform().SetPosition({2, 0, 0});
+  h.Step(60);
+  EXPECT_EQ(context.shadowMatrix(), tight);
+}
+
 // Shadow maps no frame used for 120 frames (the board left) give their memory back; the next
 // shadowed frame draws a new one at once.
 TEST_F(RenderScene, IdleShadowMapsAreReleasedAndRemadeWhenShadowsReturn) {
