@@ -22,6 +22,10 @@ namespace engine {
 namespace {
 
 constexpr int kShadowUnit = 15;
+// The top bit of a program's keyword mask: the variant that samples the shadow map (SHADOWS_ON).
+constexpr uint32_t kShadowVariant = 1u << 31;
+
+bool ReceivesShadows(const ShaderDesc& d) { return d.lit && d.shadows; }
 constexpr int kUploadUnit = 14;  // where textures upload, never sampled by a material
 constexpr int kInstancePropertyCount = 7;
 constexpr int kInstanceFloats = 16 + 4 * kInstancePropertyCount;  // model matrix, then the per-instance vec4s
@@ -188,7 +192,9 @@ uint32_t RenderContext::ProgramFor(const Shader* shader, uint32_t mask) {
 bool RenderContext::PrepareProgram(const Shader* shader, uint32_t mask) {
   if (!gl::HasContext()) return false;
   FrameTimers::GlCalls gl;
-  Program* p = Use(shader, mask);
+  // Receivers are prepared as the shadowed scenes they are made for draw them.
+  const bool shadowed = shader && ReceivesShadows(shader->desc());
+  Program* p = UseVariant(shader, (mask & ~kShadowVariant) | (shadowed ? kShadowVariant : 0u));
   if (!p) return false;
   WarmDraw(*p, *shader);
   return true;
@@ -275,6 +281,12 @@ void RenderContext::WarmDraw(Program& p, const Shader& shader) {
 
 RenderContext::Program* RenderContext::Use(const Shader* shader, uint32_t mask) {
   if (!shader) return nullptr;
+  const bool shadowed = ReceivesShadows(shader->desc()) && shadowsActive();
+  return UseVariant(shader, (mask & ~kShadowVariant) | (shadowed ? kShadowVariant : 0u));
+}
+
+RenderContext::Program* RenderContext::UseVariant(const Shader* shader, uint32_t mask) {
+  if (!shader) return nullptr;
   auto key = std::make_pair(shader, mask);
   auto it = programs_.find(key);
   if (it != programs_.end() && (it->second->failed || it->second->program.valid())) {
@@ -285,8 +297,9 @@ RenderContext::Program* RenderContext::Use(const Shader* shader, uint32_t mask) 
   ++programBuilds_;
   const ShaderDesc& d = shader->desc();
   std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-  for (size_t i = 0; i < d.keywords.size() && i < 32; ++i)
+  for (size_t i = 0; i < d.keywords.size() && i < 31; ++i)
     if (mask & (1u << i)) header += "#define " + d.keywords[i] + " 1\n";
+  if (mask & kShadowVariant) header += "#define SHADOWS_ON 1\n";
   gl::Program built = gl::BuildProgram(d.name, header + d.vertex, header + d.fragment,
                                        {{0, "a_Position"}, {1, "a_Normal"}, {2, "a_UV"}, {3, "a_Color"}});
   if (!built.valid()) {

@@ -108,7 +108,8 @@ class RenderContext {
 
   // Program of a shader variant, compiled on first use; 0 when it fails to build (logged once).
   uint32_t ProgramFor(const Shader* shader, uint32_t keywordMask);
-  // Builds a variant's program ahead of its first draw (during loading), and draws one clipped
+  // Builds a variant's program ahead of its first draw (during loading; shaders that receive
+  // shadows in their shadowed variant), and draws one clipped
   // triangle with it into a scratch target of the screen's formats so that the driver's own
   // per-state code for it is made then too. False when the program does not build. Needs a context.
   bool PrepareProgram(const Shader* shader, uint32_t keywordMask);
@@ -135,7 +136,10 @@ class RenderContext {
     std::vector<Uniform> uniforms;
     uint64_t viewVersion = 0;  // view and light uniforms set for this version
   };
+  // The program of a shader's keywords, in the shadow variant the current shadow state asks for.
   Program* Use(const Shader* shader, uint32_t mask);
+  // The program of a shader's keywords and shadow variant (kShadowVariant in `mask` or not).
+  Program* UseVariant(const Shader* shader, uint32_t mask);
   void ApplyState(const ShaderDesc& d);
   void ApplyShadowDepthState();
   void ApplyMaterial(Program& p, const Material& m, Texture* mainTexture);

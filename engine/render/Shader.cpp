@@ -115,7 +115,14 @@ void main() {
 // weights, one between the first pair of texels and one between the second, so four comparisons
 // instead of nine make the same picture. A surface turned away from the light gets no direct light
 // whatever the map holds, and reads no texel.
+//
+// Only the SHADOWS_ON variant (drawn while a shadow map is sampled) holds the lookups: the software
+// rasteriser runs both sides of a branch for every pixel, so a branch on u_ShadowParams would cost
+// the lookups with shadows off too.
 const char* kShadowFunctions = R"(
+#ifndef SHADOWS_ON
+float ShadowTerm(vec4 shadowPos) { return 1.0; }
+#else
 uniform sampler2DShadow u_ShadowMap;
 uniform vec4 u_ShadowParams;  // strength (0 = off), depth bias, texel size, unused
 float ShadowTerm(vec4 shadowPos) {
@@ -134,6 +141,7 @@ float ShadowTerm(vec4 shadowPos) {
               w0.x * w1.y * texture(u_ShadowMap, vec3(a.x, b.y, z)) + w1.x * w1.y * texture(u_ShadowMap, vec3(b.x, b.y, z));
   return mix(1.0, sum / 9.0, u_ShadowParams.x);
 }
+#endif
 // Lambert's term for the unit normal n and the unit direction towards the light l, shadowed.
 float DirectLight(vec3 n, vec3 l, vec4 shadowPos) {
   float lambert = max(dot(n, l), 0.0);

@@ -4,15 +4,17 @@
 // A Shader is an immutable description (sources, fixed-function state, default render queue and the
 // keywords it knows). GL programs are compiled per keyword set on first use by the render system.
 // Sources are written in the GLSL ES 3.00 subset without a #version line; the device adds the
-// header ("#version 330 core" on desktop GL) and one "#define KEYWORD" per enabled keyword.
+// header ("#version 330 core" on desktop GL) and one "#define KEYWORD" per enabled keyword (the
+// first 31 keywords count), and "#define SHADOWS_ON" to lit shaders that receive shadows while a
+// shadow map is sampled (ShaderSources.h's functions read it).
 //
 // Vertex inputs: location 0 vec3 a_Position, 1 vec3 a_Normal, 2 vec2 a_UV, 3 vec4 a_Color.
 // Built-in uniforms (set when the program declares them): mat4 u_Model, mat4 u_ViewProj,
 // mat3 u_NormalMatrix, vec3 u_LightDir (direction the light travels, world space), vec4 u_LightColor,
 // vec4 u_Ambient, float u_Time, vec3 u_CameraPos; lit shaders may read the directional light's
 // shadow map: sampler2DShadow u_ShadowMap, mat4 u_ShadowMatrix (world to shadow-map coordinates),
-// vec4 u_ShadowParams (strength, 0 when off; depth bias; texel size). Material properties are uniforms of the same name: float, vec4 for
-// vectors and colours, sampler2D for textures with a vec4 "<name>_ST" (scale xy, offset zw).
+// vec4 u_ShadowParams (strength, 0 when off; depth bias; texel size). Material properties are uniforms of the same name: float,
+// vec4 for vectors and colours, sampler2D for textures with a vec4 "<name>_ST" (scale xy, offset zw).
 #include <string>
 #include <string_view>
 #include <utility>

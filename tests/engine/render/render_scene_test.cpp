@@ -759,6 +759,29 @@ TEST_F(RenderScene, ShadowBoxStaysWhileACasterMovesAndIsFittedTightOnceStill) {
   EXPECT_EQ(context.shadowMatrix(), tight);
 }
 
+// Lit draws while no shadow map is sampled use their shader's program without the shadow lookups,
+// and light what they draw as the shadowed program does where no shadow falls.
+TEST_F(RenderScene, LitDrawsWithoutAShadowMapUseTheProgramWithoutItsLookups) {
+  MakeShadowScene();
+  RenderContext& context = RenderSystem::Get().context();
+  auto readsMap = [&](const char* shader) {
+    return glGetUniformLocation(context.ProgramFor(Shader::Find(shader), 0), "u_ShadowMap") >= 0;
+  };
+  auto on = Frame();
+  ASSERT_TRUE(on);
+  ASSERT_TRUE(context.shadowsActive());
+  for (const char* shader : {BuiltinShaders::Diffuse, BuiltinShaders::GoodsNormal}) EXPECT_TRUE(readsMap(shader)) << shader;
+
+  RenderSystem::Get().shadowsEnabled = false;
+  auto off = Frame();
+  ASSERT_TRUE(off);
+  ASSERT_FALSE(context.shadowsActive());
+  for (const char* shader : {BuiltinShaders::Diffuse, BuiltinShaders::GoodsNormal}) EXPECT_FALSE(readsMap(shader)) << shader;
+  EXPECT_EQ(WallShade(*off, -1.15f), WallShade(*on, -1.15f)) << "lit alike where no shadow falls";
+  EXPECT_GT(WallShade(*off, 1.15f), 180) << "and no shadow";
+  RenderSystem::Get().shadowsEnabled = true;
+}
+
 // Shadow maps no frame used for 120 frames (the board left) give their memory back; the next
 // shadowed frame draws a new one at once.
 TEST_F(RenderScene, IdleShadowMapsAreReleasedAndRemadeWhenShadowsReturn) {
