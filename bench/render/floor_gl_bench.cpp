@@ -1,13 +1,18 @@
 // The floor the software rasteriser sets: a minimal GL program, with none of our engine, drawing the
 // largest board's scene at 1080x1920 offscreen: 141 goods as one instanced draw of a 24-vertex box,
 // twelve shelves as a second one, lit per pixel with a 3x3 filtered shadow map (2048 texels,
-// hardware comparison) of the directional light, before an unlit backdrop that fills the screen.
+// hardware comparison) of the directional light, before a backdrop that fills the screen, lit but
+// unshadowed.
 // Each frame swaps and waits on a fence for the frame before the last, as the game does. Reports
 // the frame's wall time (median and mean), the thread's CPU per frame, and the process's resident
 // memory once the frames ran.
-//   BM_FloorFrame/shadows:0   no shadow pass, no shadow taps
+//   BM_FloorFrame/shadows:0   no shadow pass, and a program without the shadow taps (the software
+//                             rasteriser runs both sides of a branch for every pixel, so a branch
+//                             on the shadow strength would still pay for the taps)
 //   BM_FloorFrame/shadows:1   the map drawn once and kept (nothing moves), sampled every frame
 //   BM_FloorFrame/shadows:2   the map drawn and sampled in every frame
+//   BM_FloorFrame/shadows:3   a quarter of the map (a strip, as under a moving row of goods) cleared
+//                             and drawn again in every frame, the rest kept
 // The second argument takes the floor towards what the game's board benchmark asks of the driver,
 // one difference at a time, so that each difference's cost reads off the step before it:
 //   like_game:0   as above
@@ -74,6 +79,17 @@ void main() {
     shadow = mix(1.0, sum / 9.0, u_ShadowParams.x);
   }
   float direct = max(dot(normalize(v_Normal), -u_LightDir), 0.0) * shadow;
+  o_Color = vec4(v_Color.rgb * (0.4 + 0.8 * direct), 1.0);
+}
+)";
+// The same lighting without the shadow's uniforms and taps.
+const char* kFragmentUnshadowed = R"(#version 330 core
+in vec3 v_Normal;
+in vec4 v_Color;
+uniform vec3 u_LightDir;
+layout(location = 0) out vec4 o_Color;
+void main() {
+  float direct = max(dot(normalize(v_Normal), -u_LightDir), 0.0);
   o_Color = vec4(v_Color.rgb * (0.4 + 0.8 * direct), 1.0);
 }
 )";
@@ -207,7 +223,9 @@ void BM_FloorFrame(benchmark::State& state) {
   }
   SDL_GL_SetSwapInterval(0);
   {
-    const GLuint lit = Program(kVertex, kFragment), depth = Program(kDepthVertex, kDepthFragment);
+    const GLuint lit = Program(kVertex, mode > 0 ? kFragment : kFragmentUnshadowed);
+    const GLuint plain = Program(kVertex, kFragmentUnshadowed);
+    const GLuint depth = Program(kDepthVertex, kDepthFragment);
     std::vector<float> v;
     std::vector<uint32_t> idx;
     Box(v, idx);
@@ -224,7 +242,7 @@ void BM_FloorFrame(benchmark::State& state) {
       glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(0.f, -5.35f + float(s) * 0.9f, 0.3f));
       shelves.push_back({glm::scale(m, glm::vec3(7.f, 0.1f, 1.2f)), glm::vec4(0.6f, 0.45f, 0.3f, 1.f)});
     }
-    // The backdrop behind the board: drawn unlit and unshadowed, as the game's is.
+    // The backdrop behind the board: lit, unshadowed, drawn last.
     const std::vector<Instance> backdrop = {
         {glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(0, 0, 1.f)), glm::vec3(9.f, 14.f, 0.05f)),
          glm::vec4(0.9f, 0.85f, 0.8f, 1.f)}};
@@ -260,9 +278,13 @@ void BM_FloorFrame(benchmark::State& state) {
     const glm::mat4 viewProj = glm::perspective(glm::radians(40.f), float(kWidth) / float(kHeight), 0.3f, 50.f) *
                                glm::lookAt(glm::vec3(0, -1.f, -19.f), glm::vec3(0, -0.5f, 0), glm::vec3(0, 1, 0));
 
-    auto shadowPass = [&] {
+    auto shadowPass = [&](bool strip) {
       glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
       glViewport(0, 0, kShadowSize, kShadowSize);
+      if (strip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, kShadowSize * 3 / 4, kShadowSize, kShadowSize / 4);
+      }
       glClear(GL_DEPTH_BUFFER_BIT);
       glEnable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(1.5f, 4.f);
@@ -271,8 +293,12 @@ void BM_FloorFrame(benchmark::State& state) {
       goodsMesh.Draw();
       shelfMesh.Draw();
       glDisable(GL_POLYGON_OFFSET_FILL);
+      glDisable(GL_SCISSOR_TEST);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     };
+    glUseProgram(plain);
+    glUniformMatrix4fv(glGetUniformLocation(plain, "u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(glGetUniformLocation(plain, "u_LightDir"), 1, glm::value_ptr(lightDir));
     glUseProgram(lit);
     glUniform1i(glGetUniformLocation(lit, "u_ShadowMap"), 1);
     glUniformMatrix4fv(glGetUniformLocation(lit, "u_ViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -284,12 +310,12 @@ void BM_FloorFrame(benchmark::State& state) {
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    if (mode == 1) shadowPass();
+    if (mode == 1 || mode == 3) shadowPass(false);
 
     GLsync fences[2] = {nullptr, nullptr};
     int frame = 0;
     auto drawFrame = [&] {
-      if (mode == 2) shadowPass();
+      if (mode >= 2) shadowPass(mode == 3);
       glViewport(0, 0, kWidth, kHeight);
       glClearColor(0.2f, 0.2f, 0.25f, 1.f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -299,7 +325,7 @@ void BM_FloorFrame(benchmark::State& state) {
       goodsMesh.Draw();
       shelfMesh.Draw();
       if (likeGame < 2) {
-        glUniform4f(shadowParams, 0.f, 0.f, 0.f, 0.f);
+        glUseProgram(plain);
         backdropMesh.Draw();
       }
       SDL_GL_SwapWindow(window);
@@ -344,6 +370,7 @@ void BM_FloorFrame(benchmark::State& state) {
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTex);
     glDeleteProgram(lit);
+    glDeleteProgram(plain);
     glDeleteProgram(depth);
   }
   SDL_GL_DeleteContext(context);
@@ -352,7 +379,7 @@ void BM_FloorFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorFrame)
     ->ArgNames({"shadows", "like_game"})
-    ->ArgsProduct({{0, 1, 2}, {0}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0}})
     ->Args({1, 1})
     ->Args({1, 2})
     ->Args({0, 1})
