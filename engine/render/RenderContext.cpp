@@ -530,79 +530,121 @@ int RenderContext::shadowMapsHeld() const {
   return n;
 }
 
-void RenderContext::DrawMeshBatch(const RenderCommand* first, size_t count) {
+namespace {
+
+// One command's mesh in world space: its vertices moved by its model matrix, normals by the matrix's
+// inverse transpose (renormalised), missing attributes given their defaults.
+void MergePart(const RenderCommand& c, Mesh::GpuVertex* out) {
+  const Mesh& mesh = *c.mesh;
+  const auto& pos = mesh.vertices();
+  const auto& nrm = mesh.normals();
+  const auto& uv = mesh.uv();
+  const auto& col = mesh.colors();
+  const bool hasN = nrm.size() == pos.size(), hasUV = uv.size() == pos.size(), hasC = col.size() == pos.size();
+  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
+  for (size_t v = 0; v < pos.size(); ++v) {
+    Mesh::GpuVertex& g = out[v];
+    g.position = glm::vec3(c.model * glm::vec4(pos[v], 1.f));
+    glm::vec3 n = nm * (hasN ? nrm[v] : glm::vec3(0.f, 0.f, -1.f));
+    float len = glm::length(n);
+    g.normal = len > 0.f ? n / len : n;
+    g.uv = hasUV ? uv[v] : glm::vec2(0.f);
+    g.color = hasC ? col[v] : Color32(255, 255, 255, 255);
+  }
+}
+
+}  // namespace
+
+RenderContext::MeshBatch* RenderContext::PrepareMeshBatch(const RenderCommand* first, size_t count) {
   // The kept sets are compared with the commands in place: a frame that draws the same set copies
-  // nothing.
-  auto sameParts = [first, count](const MeshBatch& b) {
+  // nothing, and a set whose meshes stayed but some moved (a box of shelves sliding by) merges only
+  // the moved ones again.
+  auto sameMeshes = [first, count](const MeshBatch& b) {
     if (b.parts.size() != count) return false;
     for (size_t k = 0; k < count; ++k) {
       const BatchPart& p = b.parts[k];
       const RenderCommand& c = first[k];
-      if (p.mesh != c.mesh || p.submesh != c.submesh || p.version != c.mesh->version() || p.model != c.model) return false;
+      if (p.mesh != c.mesh || p.submesh != c.submesh || p.version != c.mesh->version()) return false;
     }
     return true;
   };
+  auto samePlaces = [first, count](const MeshBatch& b) {
+    for (size_t k = 0; k < count; ++k)
+      if (b.parts[k].model != first[k].model) return false;
+    return true;
+  };
   MeshBatch* batch = nullptr;
-  for (MeshBatch& b : meshBatches_)
-    if (sameParts(b)) {
+  MeshBatch* moved = nullptr;  // the same meshes, some of them elsewhere
+  for (MeshBatch& b : meshBatches_) {
+    if (!sameMeshes(b)) continue;
+    if (samePlaces(b)) {
       batch = &b;
       break;
     }
-  if (!batch) {
+    if (b.usedFrame != frameIndex_ && (!moved || b.usedFrame < moved->usedFrame)) moved = &b;
+  }
+  if (batch) {
+    batch->upload = MeshBatch::Upload::None;
+  } else if (moved) {
+    batch = moved;
+    for (size_t k = 0; k < count; ++k) {
+      BatchPart& p = batch->parts[k];
+      if (p.model == first[k].model) continue;
+      MergePart(first[k], batch->verts.data() + p.firstVertex);
+      p.model = first[k].model;
+    }
+    batch->upload = MeshBatch::Upload::Vertices;
+  } else {
     // A set not kept: merge it into the buffers of a set no draw of this frame used, or new ones.
     for (MeshBatch& b : meshBatches_)
       if (b.usedFrame != frameIndex_ && (!batch || b.usedFrame < batch->usedFrame)) batch = &b;
     if (!batch) batch = &meshBatches_.emplace_back();
-    batchVerts_.clear();
+    batch->parts.clear();
+    size_t vertices = 0;
+    for (size_t k = 0; k < count; ++k) {
+      const RenderCommand& c = first[k];
+      batch->parts.push_back({c.mesh, c.mesh->version(), c.submesh, c.model, uint32_t(vertices)});
+      vertices += size_t(c.mesh->vertexCount());
+    }
+    batch->verts.resize(vertices);
     batchIdx_.clear();
     for (size_t k = 0; k < count; ++k) {
       const RenderCommand& c = first[k];
-      const Mesh& mesh = *c.mesh;
-      const auto& pos = mesh.vertices();
-      const auto& nrm = mesh.normals();
-      const auto& uv = mesh.uv();
-      const auto& col = mesh.colors();
-      bool hasN = nrm.size() == pos.size(), hasUV = uv.size() == pos.size(), hasC = col.size() == pos.size();
-      glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
-      uint32_t base = uint32_t(batchVerts_.size());
-      for (size_t v = 0; v < pos.size(); ++v) {
-        Mesh::GpuVertex g;
-        g.position = glm::vec3(c.model * glm::vec4(pos[v], 1.f));
-        glm::vec3 n = nm * (hasN ? nrm[v] : glm::vec3(0.f, 0.f, -1.f));
-        float len = glm::length(n);
-        g.normal = len > 0.f ? n / len : n;
-        g.uv = hasUV ? uv[v] : glm::vec2(0.f);
-        g.color = hasC ? col[v] : Color32(255, 255, 255, 255);
-        batchVerts_.push_back(g);
-      }
-      for (uint32_t idx : mesh.GetTriangles(c.submesh)) batchIdx_.push_back(base + idx);
+      const uint32_t base = batch->parts[k].firstVertex;
+      MergePart(c, batch->verts.data() + base);
+      for (uint32_t idx : c.mesh->GetTriangles(c.submesh)) batchIdx_.push_back(base + idx);
     }
-    if (!batch->vao.valid()) {
-      batch->vao = gl::MakeVertexArray();
-      batch->vbo = gl::MakeBuffer();
-      batch->ibo = gl::MakeBuffer();
-      glBindVertexArray(batch->vao.get());
-      glBindBuffer(GL_ARRAY_BUFFER, batch->vbo.get());
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->ibo.get());
-      SetupGpuVertexLayout();
-    }
-    glBindVertexArray(batch->vao.get());
-    glBindBuffer(GL_ARRAY_BUFFER, batch->vbo.get());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts_.size() * sizeof(Mesh::GpuVertex)), batchVerts_.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->ibo.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx_.size() * sizeof(uint32_t)), batchIdx_.data(), GL_STATIC_DRAW);
-    batch->parts.clear();
-    for (size_t k = 0; k < count; ++k)
-      batch->parts.push_back({first[k].mesh, first[k].mesh->version(), first[k].submesh, first[k].model});
     batch->indexCount = uint32_t(batchIdx_.size());
-  } else {
-    glBindVertexArray(batch->vao.get());
+    batch->upload = MeshBatch::Upload::All;
   }
   batch->usedFrame = frameIndex_;
-  if (batch->indexCount > 0) {
-    glDrawElements(GL_TRIANGLES, GLsizei(batch->indexCount), GL_UNSIGNED_INT, nullptr);
+  return batch;
+}
+
+void RenderContext::DrawMeshBatch(MeshBatch& batch, size_t count) {
+  if (!batch.vao.valid()) {
+    batch.vao = gl::MakeVertexArray();
+    batch.vbo = gl::MakeBuffer();
+    batch.ibo = gl::MakeBuffer();
+    glBindVertexArray(batch.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, batch.vbo.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.ibo.get());
+    SetupGpuVertexLayout();
+  }
+  glBindVertexArray(batch.vao.get());
+  if (batch.upload != MeshBatch::Upload::None) {
+    glBindBuffer(GL_ARRAY_BUFFER, batch.vbo.get());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.verts.size() * sizeof(Mesh::GpuVertex)), batch.verts.data(), GL_STATIC_DRAW);
+  }
+  if (batch.upload == MeshBatch::Upload::All) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.ibo.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx_.size() * sizeof(uint32_t)), batchIdx_.data(), GL_STATIC_DRAW);
+  }
+  batch.upload = MeshBatch::Upload::None;
+  if (batch.indexCount > 0) {
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT, nullptr);
     stats_.drawCalls++;
-    stats_.triangles += int(batch->indexCount / 3);
+    stats_.triangles += int(batch.indexCount / 3);
   }
   stats_.commands += int(count);
 }
@@ -659,6 +701,7 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
       continue;
     }
     if (instanced) PackInstances(*p, &cmds[i], j - i);
+    MeshBatch* merged = !instanced && c.mesh && j - i > 1 ? PrepareMeshBatch(&cmds[i], j - i) : nullptr;
     // From here to the draw, this command's run of GL calls.
     FrameTimers::GlCalls gl;
     if (p != currentProgram_) {
@@ -717,8 +760,8 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
         }
       }
       stats_.commands++;
-    } else if (c.mesh) {
-      DrawMeshBatch(&cmds[i], j - i);
+    } else if (merged) {
+      DrawMeshBatch(*merged, j - i);
     } else {
       uint32_t firstQuad = c.firstVertex / 4;
       uint32_t quads = 0;

@@ -198,25 +198,31 @@ class RenderContext {
   };
   std::vector<Caster> casters_;
   // Merged small meshes of one material (pre-transformed), each merged set kept in buffers of its
-  // own while its meshes and their places stay the same (the shelves are merged and uploaded once).
-  void DrawMeshBatch(const RenderCommand* first, size_t count);
+  // own while its meshes stay the same (the shelves are merged and uploaded once); parts that moved
+  // are merged again into their place in the kept vertices.
+  // The CPU side (before the draw's run of GL calls): finds or merges the set's kept vertices.
+  struct MeshBatch;
+  MeshBatch* PrepareMeshBatch(const RenderCommand* first, size_t count);
+  void DrawMeshBatch(MeshBatch& batch, size_t count);
   struct BatchPart {
     const Mesh* mesh;
     uint64_t version;
     int submesh;
     glm::mat4 model;
+    uint32_t firstVertex = 0;  // where its vertices start in the merged set
   };
   struct MeshBatch {
     gl::VertexArray vao;
     gl::Buffer vbo;
     gl::Buffer ibo;
     std::vector<BatchPart> parts;
+    std::vector<Mesh::GpuVertex> verts;  // as uploaded
     uint32_t indexCount = 0;
+    enum class Upload : uint8_t { None, Vertices, All } upload = Upload::None;  // what the draw sends first
     uint64_t usedFrame = 0;
   };
   std::vector<MeshBatch> meshBatches_;
-  std::vector<Mesh::GpuVertex> batchVerts_;
-  std::vector<uint32_t> batchIdx_;
+  std::vector<uint32_t> batchIdx_;  // the indices of the set merged last, until its draw uploads them
 };
 
 }  // namespace engine

@@ -411,10 +411,18 @@ TEST_F(RenderScene, SmallMeshesSharingAMaterialDrawInOneCall) {
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, -2.5f, 0})), 255, 255, 255);
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, 0.5f, 0})), 0, 0, 0);
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 1, 0})), turnedLight, turnedLight, turnedLight);
+  // Then the other one moves: the first stays where its last move put it.
+  turned->transform().SetPosition({2, -2, 0});
+  shot = Frame();
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, -2.5f, 0})), 255, 255, 255);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, 0.5f, 0})), 0, 0, 0);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, -2, 0})), turnedLight, turnedLight, turnedLight);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 1, 0})), 0, 0, 0);
+  EXPECT_EQ(RenderSystem::Get().lastFrameStats().drawCalls, 1);
   facing->SetEnabled(false);
   shot = Frame();
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, -2.5f, 0})), 0, 0, 0);
-  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 1, 0})), turnedLight, turnedLight, turnedLight);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, -2, 0})), turnedLight, turnedLight, turnedLight);
   EXPECT_EQ(RenderSystem::Get().lastFrameStats().commands, 1);
 }
 
