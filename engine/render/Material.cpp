@@ -90,6 +90,14 @@ std::shared_ptr<Texture> Material::GetTexture(int id) const {
   auto it = textures_.find(id);
   return it == textures_.end() ? nullptr : it->second.texture;
 }
+Texture* Material::mainTexturePtr() const {
+  if (mainTextureVersion_ != version_) {
+    auto it = textures_.find(MainTexId());
+    mainTexture_ = it == textures_.end() ? nullptr : it->second.texture.get();
+    mainTextureVersion_ = version_;
+  }
+  return mainTexture_;
+}
 void Material::SetTextureOffset(std::string_view n, glm::vec2 offset) {
   textures_[Shader::PropertyToID(n)].offset = offset;
   ++version_;

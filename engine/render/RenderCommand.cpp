@@ -51,7 +51,7 @@ void RenderCommandList::AddMeshPass(Mesh* mesh, int submesh, Material* material,
   c.queue = material->renderQueue();
   c.bucket = c.queue > RenderQueue::GeometryLast ? RenderBucket::Transparent : RenderBucket::Opaque;
   c.material = material;
-  c.texture = material->mainTexture().get();
+  c.texture = material->mainTexturePtr();
   c.mesh = mesh;
   c.submesh = submesh;
   c.model = model;

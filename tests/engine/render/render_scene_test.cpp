@@ -350,6 +350,9 @@ TEST_F(RenderScene, MaterialChangesKeywordsAndTextureOffsetShowNextFrame) {
   m->SetColor(Color(1, 0.5f, 1, 1));
   auto b = Frame();
   EXPECT_RGB_NEAR(At(*b, leftSide), 255, 128, 255);
+  // So does another main texture.
+  m->SetMainTexture(Texture2D::Create(1, 1, Color32(0, 255, 0, 255)));
+  EXPECT_RGB_NEAR(At(*Frame(), leftSide), 0, 128, 0);
 
   // Keyword variants compile their own program.
   ShaderDesc d = Shader::Find(BuiltinShaders::UnlitColor)->desc();
