@@ -25,6 +25,16 @@ constexpr int kUploadUnit = 14;  // where textures upload, never sampled by a ma
 constexpr int kInstancePropertyCount = 7;
 constexpr int kInstanceFloats = 16 + 4 * kInstancePropertyCount;  // model matrix, then the per-instance vec4s
 
+// A 64-bit finaliser: every input bit moves about half the output bits.
+uint64_t MixBits(uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return x;
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
   size_t n = std::strlen(suffix);
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
@@ -835,64 +845,61 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
     DisableShadows();
     return;
   }
-  casters_.clear();
-  Bounds all;
-  bool any = false;
-  for (const RenderCommand& c : list.commands()) {
-    if (!c.mesh || c.shader) continue;
+  auto casts = [](const RenderCommand& c) {
+    if (!c.mesh || c.shader) return false;
     const Shader* s = c.material ? c.material->shader() : nullptr;
-    if (!s || !s->desc().lit || !s->desc().shadows) continue;
-    casters_.push_back({c.mesh, c.submesh, c.model});
-    Bounds b = TransformBounds(c.mesh->bounds(), c.model);
-    if (!any) {
-      all = b;
-      any = true;
-    } else {
-      all.Encapsulate(b.min());
-      all.Encapsulate(b.max());
-    }
-  }
-  if (!any) {
+    return s && s->desc().lit && s->desc().shadows;
+  };
+  casters_.clear();
+  for (const RenderCommand& c : list.commands())
+    if (casts(c)) casters_.push_back({c.mesh, c.submesh, c.model});
+  if (casters_.empty()) {
     DisableShadows();
     return;
   }
   // Casters of one mesh draw as one instanced draw; their order within it does not change the
   // depth map (std::sort: no buffer, unlike std::stable_sort). Ties keep no order, so the key
-  // below does not depend on the order within a mesh either.
-  std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
+  // below does not depend on the order within a mesh either. A sorted list (the commands' own
+  // order groups instanced meshes) is left as it is.
+  auto byMesh = [](const Caster& a, const Caster& b) {
     if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
     return a.submesh < b.submesh;
-  });
+  };
+  if (!std::is_sorted(casters_.begin(), casters_.end(), byMesh)) std::sort(casters_.begin(), casters_.end(), byMesh);
   int size = std::max(64, settings.resolution);
 
   // What the map is drawn from: the casters (mesh, its version, submesh, model), the light and the
-  // settings. FNV-1a over the bytes; the casters of one mesh are summed so that their order
+  // settings, mixed a word at a time; the casters of one mesh are summed so that their order
   // within the mesh does not matter.
-  auto mix = [](uint64_t h, const void* data, size_t n) {
+  auto mixWords = [](uint64_t h, const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    for (size_t i = 0; i < n; i += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, p + i, std::min<size_t>(8, n - i));
+      h = MixBits(h ^ w);
+    }
     return h;
   };
   uint64_t key = 1469598103934665603ull;
-  key = mix(key, &lightDir, sizeof lightDir);
-  key = mix(key, &settings.strength, sizeof settings.strength);
-  key = mix(key, &settings.bias, sizeof settings.bias);
-  key = mix(key, &size, sizeof size);
+  key = mixWords(key, &lightDir, sizeof lightDir);
+  key = mixWords(key, &settings.strength, sizeof settings.strength);
+  key = mixWords(key, &settings.bias, sizeof settings.bias);
+  key = mixWords(key, &size, sizeof size);
   for (size_t i = 0; i < casters_.size();) {
     size_t j = i;
     uint64_t group = 0;
     while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh && casters_[j].submesh == casters_[i].submesh) {
-      group += mix(1469598103934665603ull, glm::value_ptr(casters_[j].model), 16 * sizeof(float));
+      group += mixWords(1469598103934665603ull, glm::value_ptr(casters_[j].model), 16 * sizeof(float));
       ++j;
     }
     const Mesh* mesh = casters_[i].mesh;
     uint64_t version = mesh->version();
-    key = mix(key, &mesh, sizeof mesh);
-    key = mix(key, &version, sizeof version);
-    key = mix(key, &casters_[i].submesh, sizeof casters_[i].submesh);
+    key = mixWords(key, &mesh, sizeof mesh);
+    key = mixWords(key, &version, sizeof version);
+    key = mixWords(key, &casters_[i].submesh, sizeof casters_[i].submesh);
     uint64_t count = j - i;
-    key = mix(key, &count, sizeof count);
-    key = mix(key, &group, sizeof group);
+    key = mixWords(key, &count, sizeof count);
+    key = mixWords(key, &group, sizeof group);
     i = j;
   }
   if (key == 0) key = 1;
@@ -906,6 +913,20 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
   }
 
   // The light's frame: an orthographic box around the casters' bounds, seen along the light.
+  // Built in the commands' order: each union rounds, so the box would depend on the sort.
+  Bounds all;
+  bool any = false;
+  for (const RenderCommand& c : list.commands()) {
+    if (!casts(c)) continue;
+    const Bounds b = TransformBounds(c.mesh->bounds(), c.model);
+    if (!any) {
+      all = b;
+      any = true;
+    } else {
+      all.Encapsulate(b.min());
+      all.Encapsulate(b.max());
+    }
+  }
   glm::vec3 d = glm::normalize(lightDir);
   glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
   glm::mat4 view = glm::lookAt(all.center - d * (glm::length(all.extents) + 1.f), all.center, up);
