@@ -72,26 +72,22 @@ bool DrawsInAnyOrder(const RenderCommand& c) {
   return d.blend == BlendMode::Opaque && d.zWrite && d.zTest != DepthTest::Always;
 }
 
+}  // namespace
+
+RenderContext::RenderContext() = default;
+RenderContext::~RenderContext() = default;
+
 // Within each run of consecutive draws that may go in any order, the draws that share a call (one
 // instanced draw, one merged batch) stay together and the groups go nearest first, so that the
 // rasteriser's depth test drops the pixels of what lies behind before they are shaded: a backdrop
 // of a low queue no longer shades the whole screen under the board, nor a layer of goods the
 // pixels the layer in front of it covers. Moving only whole groups of such draws changes no pixel
-// (ties at exactly equal depth aside) and no draw count. In place: a group is rotated into its
-// place among the groups before it.
-void DrawNearestGroupsFirst(std::vector<RenderCommand>& cmds) {
+// (ties at exactly equal depth aside) and no draw count. The groups are found once per run and
+// put in order by a stable insertion (a group goes before the first one farther than it); the
+// commands move only when the order changed.
+void RenderContext::DrawNearestGroupsFirst(std::vector<RenderCommand>& cmds) {
   auto joined = [&](size_t k) {  // cmds[k] draws in one call with cmds[k - 1]
     return CanInstance(cmds[k - 1], cmds[k]) || (cmds[k].mesh && CanBatch(cmds[k - 1], cmds[k]));
-  };
-  auto groupEnd = [&](size_t g, size_t end) {
-    size_t e = g + 1;
-    while (e < end && joined(e)) ++e;
-    return e;
-  };
-  auto nearest = [&](size_t g, size_t e) {
-    float d = cmds[g].distance;
-    for (size_t k = g + 1; k < e; ++k) d = std::min(d, cmds[k].distance);
-    return d;
   };
   size_t i = 0;
   while (i < cmds.size()) {
@@ -101,29 +97,34 @@ void DrawNearestGroupsFirst(std::vector<RenderCommand>& cmds) {
     }
     size_t runEnd = i + 1;
     while (runEnd < cmds.size() && DrawsInAnyOrder(cmds[runEnd])) ++runEnd;
-    for (size_t g = groupEnd(i, runEnd); g < runEnd;) {
-      const size_t e = groupEnd(g, runEnd);
-      const float d = nearest(g, e);
-      size_t at = g;
-      for (size_t p = i; p < g;) {
-        const size_t pe = groupEnd(p, g);
-        if (nearest(p, pe) > d) {
-          at = p;
-          break;
-        }
-        p = pe;
-      }
-      if (at < g) std::rotate(cmds.begin() + long(at), cmds.begin() + long(g), cmds.begin() + long(e));
+    drawGroups_.clear();
+    for (size_t g = i; g < runEnd;) {
+      DrawGroup group{uint32_t(g), 0, cmds[g].distance};
+      size_t e = g + 1;
+      for (; e < runEnd && joined(e); ++e) group.nearest = std::min(group.nearest, cmds[e].distance);
+      group.end = uint32_t(e);
+      drawGroups_.push_back(group);
       g = e;
+    }
+    bool moved = false;
+    for (size_t g = 1; g < drawGroups_.size(); ++g) {
+      const DrawGroup group = drawGroups_[g];
+      size_t at = g;
+      for (; at > 0 && drawGroups_[at - 1].nearest > group.nearest; --at) drawGroups_[at] = drawGroups_[at - 1];
+      if (at != g) {
+        drawGroups_[at] = group;
+        moved = true;
+      }
+    }
+    if (moved) {
+      groupScratch_.clear();
+      for (const DrawGroup& group : drawGroups_)
+        groupScratch_.insert(groupScratch_.end(), cmds.begin() + long(group.start), cmds.begin() + long(group.end));
+      std::copy(groupScratch_.begin(), groupScratch_.end(), cmds.begin() + long(i));
     }
     i = runEnd;
   }
 }
-
-}  // namespace
-
-RenderContext::RenderContext() = default;
-RenderContext::~RenderContext() = default;
 
 void RenderContext::SetTarget(uint32_t framebuffer, glm::ivec4 viewport) {
   FrameTimers::GlCalls gl;

@@ -166,6 +166,14 @@ class RenderContext {
   gl::Buffer quadIbo_;
   size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
   std::vector<Mesh::GpuVertex> drawQuads_;
+  // Opaque depth-writing draws go nearest group first (see the .cpp); the groups of one run.
+  void DrawNearestGroupsFirst(std::vector<RenderCommand>& cmds);
+  struct DrawGroup {
+    uint32_t start, end;
+    float nearest;
+  };
+  std::vector<DrawGroup> drawGroups_;
+  std::vector<RenderCommand> groupScratch_;
   // Instanced draws: one model matrix and the per-instance properties per command, laid out by
   // PackInstances before the draw's run of GL calls.
   void PackInstances(const Program& p, const RenderCommand* first, size_t count);
