@@ -231,6 +231,16 @@ uint64_t Material::instanceKey() const {
 
 bool Material::SameContent(const Material& o) const {
   if (this == &o) return true;
+  // Neighbouring draws ask the same pair every frame: the answer holds until either changes.
+  if (sameAsId_ == o.instanceId_ && sameAsVersion_ == o.version_ && sameVersion_ == version_) return sameAs_;
+  sameAs_ = CompareContent(o);
+  sameAsId_ = o.instanceId_;
+  sameAsVersion_ = o.version_;
+  sameVersion_ = version_;
+  return sameAs_;
+}
+
+bool Material::CompareContent(const Material& o) const {
   if (shader_ != o.shader_ || renderQueue() != o.renderQueue() || contentHash() != o.contentHash()) return false;
   if (floats_ != o.floats_ || vectors_ != o.vectors_ || textures_.size() != o.textures_.size()) return false;
   for (auto& [id, t] : textures_) {

@@ -139,6 +139,10 @@ class Material {
   mutable uint64_t hash_ = 0;
   mutable uint64_t instanceKeyVersion_ = 0;
   mutable uint64_t instanceKey_ = 0;
+  // The last SameContent answer: the other material (by id and version) and this one's version.
+  mutable uint64_t sameAsId_ = 0, sameAsVersion_ = 0, sameVersion_ = 0;
+  mutable bool sameAs_ = false;
+  bool CompareContent(const Material& other) const;
   mutable uint64_t mainTextureVersion_ = 0;
   mutable Texture* mainTexture_ = nullptr;
   mutable const Shader* instanceValuesShader_ = nullptr;
