@@ -31,18 +31,25 @@ bool FrustumPlanes::Culls(const Bounds& b) const {
   return false;
 }
 
+namespace {
+void PrefetchLines(const void* p, size_t bytes) {
+  const auto* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
+}  // namespace
+
 void Renderer::PrefetchObjects() const {
   __builtin_prefetch(gameObject());
   if (!materials_.empty()) __builtin_prefetch(materials_.data());
-  for (const void* p : drawHints_)
-    if (p) __builtin_prefetch(p);
+  if (drawHints_[0]) PrefetchLines(drawHints_[0], sizeof(MeshFilter));
+  if (drawHints_[1]) PrefetchLines(drawHints_[1], sizeof(Mesh));
 }
 
 void Renderer::PrefetchParts() const {
-  const auto* t = reinterpret_cast<const char*>(&transform());
-  for (int line = 0; line < 4; ++line) __builtin_prefetch(t + 64 * line);
+  PrefetchLines(&transform(), 256);
+  // Whole materials: the commands' sorting, batching and instance data read them through the frame.
   for (const auto& m : materials_)
-    if (m) __builtin_prefetch(m.get());
+    if (m) PrefetchLines(m.get(), sizeof(Material));
 }
 
 bool Renderer::EmitUnlessCulled(RenderCommandList& out, const Camera& camera, const FrustumPlanes* frustum) {
