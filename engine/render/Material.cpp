@@ -90,6 +90,14 @@ std::shared_ptr<Texture> Material::GetTexture(int id) const {
   auto it = textures_.find(id);
   return it == textures_.end() ? nullptr : it->second.texture;
 }
+Texture* Material::mainTexturePtr() const {
+  if (mainTextureVersion_ != version_) {
+    auto it = textures_.find(MainTexId());
+    mainTexture_ = it == textures_.end() ? nullptr : it->second.texture.get();
+    mainTextureVersion_ = version_;
+  }
+  return mainTexture_;
+}
 void Material::SetTextureOffset(std::string_view n, glm::vec2 offset) {
   textures_[Shader::PropertyToID(n)].offset = offset;
   ++version_;
@@ -223,6 +231,16 @@ uint64_t Material::instanceKey() const {
 
 bool Material::SameContent(const Material& o) const {
   if (this == &o) return true;
+  // Neighbouring draws ask the same pair every frame: the answer holds until either changes.
+  if (sameAsId_ == o.instanceId_ && sameAsVersion_ == o.version_ && sameVersion_ == version_) return sameAs_;
+  sameAs_ = CompareContent(o);
+  sameAsId_ = o.instanceId_;
+  sameAsVersion_ = o.version_;
+  sameVersion_ = version_;
+  return sameAs_;
+}
+
+bool Material::CompareContent(const Material& o) const {
   if (shader_ != o.shader_ || renderQueue() != o.renderQueue() || contentHash() != o.contentHash()) return false;
   if (floats_ != o.floats_ || vectors_ != o.vectors_ || textures_.size() != o.textures_.size()) return false;
   for (auto& [id, t] : textures_) {

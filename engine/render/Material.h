@@ -90,6 +90,9 @@ class Material {
   Color color() const;
   void SetColor(const Color& c) { SetColor(MainColorId(), c); }
   std::shared_ptr<Texture> mainTexture() const { return GetTexture(MainTexId()); }
+  // The same texture without copying its handle, kept until the material changes (what each draw
+  // of the material keys on; alive while the material holds it).
+  Texture* mainTexturePtr() const;
   void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture(MainTexId(), std::move(t)); }
   glm::vec2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
   void SetMainTextureOffset(glm::vec2 o) { SetTextureOffset("_MainTex", o); }
@@ -136,6 +139,12 @@ class Material {
   mutable uint64_t hash_ = 0;
   mutable uint64_t instanceKeyVersion_ = 0;
   mutable uint64_t instanceKey_ = 0;
+  // The last SameContent answer: the other material (by id and version) and this one's version.
+  mutable uint64_t sameAsId_ = 0, sameAsVersion_ = 0, sameVersion_ = 0;
+  mutable bool sameAs_ = false;
+  bool CompareContent(const Material& other) const;
+  mutable uint64_t mainTextureVersion_ = 0;
+  mutable Texture* mainTexture_ = nullptr;
   mutable const Shader* instanceValuesShader_ = nullptr;
   mutable uint64_t instanceValuesVersion_ = 0;
   mutable glm::vec4 instanceValues_[kInstanceSlots]{};

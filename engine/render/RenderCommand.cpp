@@ -28,13 +28,6 @@ void RenderCommandList::Add(RenderCommand c) {
   commands_.push_back(c);
 }
 
-const Shader* RenderCommand::drawShader() const { return shader ? shader : material ? material->shader() : nullptr; }
-
-bool RenderCommand::instanced() const {
-  const Shader* s = drawShader();
-  return mesh && material && material->enableInstancing && s && s->desc().instanced;
-}
-
 void RenderCommandList::AddMesh(Mesh* mesh, int submesh, Material* material, const glm::mat4& model,
                                 int sortingLayerValue, int sortingOrder) {
   if (!mesh || !material) return;
@@ -51,7 +44,7 @@ void RenderCommandList::AddMeshPass(Mesh* mesh, int submesh, Material* material,
   c.queue = material->renderQueue();
   c.bucket = c.queue > RenderQueue::GeometryLast ? RenderBucket::Transparent : RenderBucket::Opaque;
   c.material = material;
-  c.texture = material->mainTexture().get();
+  c.texture = material->mainTexturePtr();
   c.mesh = mesh;
   c.submesh = submesh;
   c.model = model;

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -98,5 +99,12 @@ bool CanBatch(const RenderCommand& a, const RenderCommand& b);
 // True when two consecutive commands can share one instanced draw: one mesh and submesh, one shader
 // and materials that enable instancing and differ only in the shader's per-instance properties.
 bool CanInstance(const RenderCommand& a, const RenderCommand& b);
+
+// Asked for every pair of neighbouring commands as they are sorted and batched: inline.
+inline const Shader* RenderCommand::drawShader() const { return shader ? shader : material ? material->shader() : nullptr; }
+inline bool RenderCommand::instanced() const {
+  const Shader* s = drawShader();
+  return mesh && material && material->enableInstancing && s && s->desc().instanced;
+}
 
 }  // namespace engine

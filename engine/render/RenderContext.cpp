@@ -67,26 +67,22 @@ bool DrawsInAnyOrder(const RenderCommand& c) {
   return d.blend == BlendMode::Opaque && d.zWrite && d.zTest != DepthTest::Always;
 }
 
+}  // namespace
+
+RenderContext::RenderContext() = default;
+RenderContext::~RenderContext() = default;
+
 // Within each run of consecutive draws that may go in any order, the draws that share a call (one
 // instanced draw, one merged batch) stay together and the groups go nearest first, so that the
 // rasteriser's depth test drops the pixels of what lies behind before they are shaded: a backdrop
 // of a low queue no longer shades the whole screen under the board, nor a layer of goods the
 // pixels the layer in front of it covers. Moving only whole groups of such draws changes no pixel
-// (ties at exactly equal depth aside) and no draw count. In place: a group is rotated into its
-// place among the groups before it.
-void DrawNearestGroupsFirst(std::vector<RenderCommand>& cmds) {
+// (ties at exactly equal depth aside) and no draw count. The groups are found once per run and
+// put in order by a stable insertion (a group goes before the first one farther than it); the
+// commands move only when the order changed.
+void RenderContext::DrawNearestGroupsFirst(std::vector<RenderCommand>& cmds) {
   auto joined = [&](size_t k) {  // cmds[k] draws in one call with cmds[k - 1]
     return CanInstance(cmds[k - 1], cmds[k]) || (cmds[k].mesh && CanBatch(cmds[k - 1], cmds[k]));
-  };
-  auto groupEnd = [&](size_t g, size_t end) {
-    size_t e = g + 1;
-    while (e < end && joined(e)) ++e;
-    return e;
-  };
-  auto nearest = [&](size_t g, size_t e) {
-    float d = cmds[g].distance;
-    for (size_t k = g + 1; k < e; ++k) d = std::min(d, cmds[k].distance);
-    return d;
   };
   size_t i = 0;
   while (i < cmds.size()) {
@@ -96,29 +92,34 @@ void DrawNearestGroupsFirst(std::vector<RenderCommand>& cmds) {
     }
     size_t runEnd = i + 1;
     while (runEnd < cmds.size() && DrawsInAnyOrder(cmds[runEnd])) ++runEnd;
-    for (size_t g = groupEnd(i, runEnd); g < runEnd;) {
-      const size_t e = groupEnd(g, runEnd);
-      const float d = nearest(g, e);
-      size_t at = g;
-      for (size_t p = i; p < g;) {
-        const size_t pe = groupEnd(p, g);
-        if (nearest(p, pe) > d) {
-          at = p;
-          break;
-        }
-        p = pe;
-      }
-      if (at < g) std::rotate(cmds.begin() + long(at), cmds.begin() + long(g), cmds.begin() + long(e));
+    drawGroups_.clear();
+    for (size_t g = i; g < runEnd;) {
+      DrawGroup group{uint32_t(g), 0, cmds[g].distance};
+      size_t e = g + 1;
+      for (; e < runEnd && joined(e); ++e) group.nearest = std::min(group.nearest, cmds[e].distance);
+      group.end = uint32_t(e);
+      drawGroups_.push_back(group);
       g = e;
+    }
+    bool moved = false;
+    for (size_t g = 1; g < drawGroups_.size(); ++g) {
+      const DrawGroup group = drawGroups_[g];
+      size_t at = g;
+      for (; at > 0 && drawGroups_[at - 1].nearest > group.nearest; --at) drawGroups_[at] = drawGroups_[at - 1];
+      if (at != g) {
+        drawGroups_[at] = group;
+        moved = true;
+      }
+    }
+    if (moved) {
+      groupScratch_.clear();
+      for (const DrawGroup& group : drawGroups_)
+        groupScratch_.insert(groupScratch_.end(), cmds.begin() + long(group.start), cmds.begin() + long(group.end));
+      std::copy(groupScratch_.begin(), groupScratch_.end(), cmds.begin() + long(i));
     }
     i = runEnd;
   }
 }
-
-}  // namespace
-
-RenderContext::RenderContext() = default;
-RenderContext::~RenderContext() = default;
 
 void RenderContext::SetTarget(uint32_t framebuffer, glm::ivec4 viewport) {
   FrameTimers::GlCalls gl;
@@ -544,79 +545,121 @@ int RenderContext::shadowMapsHeld() const {
   return n;
 }
 
-void RenderContext::DrawMeshBatch(const RenderCommand* first, size_t count) {
+namespace {
+
+// One command's mesh in world space: its vertices moved by its model matrix, normals by the matrix's
+// inverse transpose (renormalised), missing attributes given their defaults.
+void MergePart(const RenderCommand& c, Mesh::GpuVertex* out) {
+  const Mesh& mesh = *c.mesh;
+  const auto& pos = mesh.vertices();
+  const auto& nrm = mesh.normals();
+  const auto& uv = mesh.uv();
+  const auto& col = mesh.colors();
+  const bool hasN = nrm.size() == pos.size(), hasUV = uv.size() == pos.size(), hasC = col.size() == pos.size();
+  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
+  for (size_t v = 0; v < pos.size(); ++v) {
+    Mesh::GpuVertex& g = out[v];
+    g.position = glm::vec3(c.model * glm::vec4(pos[v], 1.f));
+    glm::vec3 n = nm * (hasN ? nrm[v] : glm::vec3(0.f, 0.f, -1.f));
+    float len = glm::length(n);
+    g.normal = len > 0.f ? n / len : n;
+    g.uv = hasUV ? uv[v] : glm::vec2(0.f);
+    g.color = hasC ? col[v] : Color32(255, 255, 255, 255);
+  }
+}
+
+}  // namespace
+
+RenderContext::MeshBatch* RenderContext::PrepareMeshBatch(const RenderCommand* first, size_t count) {
   // The kept sets are compared with the commands in place: a frame that draws the same set copies
-  // nothing.
-  auto sameParts = [first, count](const MeshBatch& b) {
+  // nothing, and a set whose meshes stayed but some moved (a box of shelves sliding by) merges only
+  // the moved ones again.
+  auto sameMeshes = [first, count](const MeshBatch& b) {
     if (b.parts.size() != count) return false;
     for (size_t k = 0; k < count; ++k) {
       const BatchPart& p = b.parts[k];
       const RenderCommand& c = first[k];
-      if (p.mesh != c.mesh || p.submesh != c.submesh || p.version != c.mesh->version() || p.model != c.model) return false;
+      if (p.mesh != c.mesh || p.submesh != c.submesh || p.version != c.mesh->version()) return false;
     }
     return true;
   };
+  auto samePlaces = [first, count](const MeshBatch& b) {
+    for (size_t k = 0; k < count; ++k)
+      if (b.parts[k].model != first[k].model) return false;
+    return true;
+  };
   MeshBatch* batch = nullptr;
-  for (MeshBatch& b : meshBatches_)
-    if (sameParts(b)) {
+  MeshBatch* moved = nullptr;  // the same meshes, some of them elsewhere
+  for (MeshBatch& b : meshBatches_) {
+    if (!sameMeshes(b)) continue;
+    if (samePlaces(b)) {
       batch = &b;
       break;
     }
-  if (!batch) {
+    if (b.usedFrame != frameIndex_ && (!moved || b.usedFrame < moved->usedFrame)) moved = &b;
+  }
+  if (batch) {
+    batch->upload = MeshBatch::Upload::None;
+  } else if (moved) {
+    batch = moved;
+    for (size_t k = 0; k < count; ++k) {
+      BatchPart& p = batch->parts[k];
+      if (p.model == first[k].model) continue;
+      MergePart(first[k], batch->verts.data() + p.firstVertex);
+      p.model = first[k].model;
+    }
+    batch->upload = MeshBatch::Upload::Vertices;
+  } else {
     // A set not kept: merge it into the buffers of a set no draw of this frame used, or new ones.
     for (MeshBatch& b : meshBatches_)
       if (b.usedFrame != frameIndex_ && (!batch || b.usedFrame < batch->usedFrame)) batch = &b;
     if (!batch) batch = &meshBatches_.emplace_back();
-    batchVerts_.clear();
+    batch->parts.clear();
+    size_t vertices = 0;
+    for (size_t k = 0; k < count; ++k) {
+      const RenderCommand& c = first[k];
+      batch->parts.push_back({c.mesh, c.mesh->version(), c.submesh, c.model, uint32_t(vertices)});
+      vertices += size_t(c.mesh->vertexCount());
+    }
+    batch->verts.resize(vertices);
     batchIdx_.clear();
     for (size_t k = 0; k < count; ++k) {
       const RenderCommand& c = first[k];
-      const Mesh& mesh = *c.mesh;
-      const auto& pos = mesh.vertices();
-      const auto& nrm = mesh.normals();
-      const auto& uv = mesh.uv();
-      const auto& col = mesh.colors();
-      bool hasN = nrm.size() == pos.size(), hasUV = uv.size() == pos.size(), hasC = col.size() == pos.size();
-      glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
-      uint32_t base = uint32_t(batchVerts_.size());
-      for (size_t v = 0; v < pos.size(); ++v) {
-        Mesh::GpuVertex g;
-        g.position = glm::vec3(c.model * glm::vec4(pos[v], 1.f));
-        glm::vec3 n = nm * (hasN ? nrm[v] : glm::vec3(0.f, 0.f, -1.f));
-        float len = glm::length(n);
-        g.normal = len > 0.f ? n / len : n;
-        g.uv = hasUV ? uv[v] : glm::vec2(0.f);
-        g.color = hasC ? col[v] : Color32(255, 255, 255, 255);
-        batchVerts_.push_back(g);
-      }
-      for (uint32_t idx : mesh.GetTriangles(c.submesh)) batchIdx_.push_back(base + idx);
+      const uint32_t base = batch->parts[k].firstVertex;
+      MergePart(c, batch->verts.data() + base);
+      for (uint32_t idx : c.mesh->GetTriangles(c.submesh)) batchIdx_.push_back(base + idx);
     }
-    if (!batch->vao.valid()) {
-      batch->vao = gl::MakeVertexArray();
-      batch->vbo = gl::MakeBuffer();
-      batch->ibo = gl::MakeBuffer();
-      glBindVertexArray(batch->vao.get());
-      glBindBuffer(GL_ARRAY_BUFFER, batch->vbo.get());
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->ibo.get());
-      SetupGpuVertexLayout();
-    }
-    glBindVertexArray(batch->vao.get());
-    glBindBuffer(GL_ARRAY_BUFFER, batch->vbo.get());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts_.size() * sizeof(Mesh::GpuVertex)), batchVerts_.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->ibo.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx_.size() * sizeof(uint32_t)), batchIdx_.data(), GL_STATIC_DRAW);
-    batch->parts.clear();
-    for (size_t k = 0; k < count; ++k)
-      batch->parts.push_back({first[k].mesh, first[k].mesh->version(), first[k].submesh, first[k].model});
     batch->indexCount = uint32_t(batchIdx_.size());
-  } else {
-    glBindVertexArray(batch->vao.get());
+    batch->upload = MeshBatch::Upload::All;
   }
   batch->usedFrame = frameIndex_;
-  if (batch->indexCount > 0) {
-    glDrawElements(GL_TRIANGLES, GLsizei(batch->indexCount), GL_UNSIGNED_INT, nullptr);
+  return batch;
+}
+
+void RenderContext::DrawMeshBatch(MeshBatch& batch, size_t count) {
+  if (!batch.vao.valid()) {
+    batch.vao = gl::MakeVertexArray();
+    batch.vbo = gl::MakeBuffer();
+    batch.ibo = gl::MakeBuffer();
+    glBindVertexArray(batch.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, batch.vbo.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.ibo.get());
+    SetupGpuVertexLayout();
+  }
+  glBindVertexArray(batch.vao.get());
+  if (batch.upload != MeshBatch::Upload::None) {
+    glBindBuffer(GL_ARRAY_BUFFER, batch.vbo.get());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.verts.size() * sizeof(Mesh::GpuVertex)), batch.verts.data(), GL_STATIC_DRAW);
+  }
+  if (batch.upload == MeshBatch::Upload::All) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.ibo.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx_.size() * sizeof(uint32_t)), batchIdx_.data(), GL_STATIC_DRAW);
+  }
+  batch.upload = MeshBatch::Upload::None;
+  if (batch.indexCount > 0) {
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT, nullptr);
     stats_.drawCalls++;
-    stats_.triangles += int(batch->indexCount / 3);
+    stats_.triangles += int(batch.indexCount / 3);
   }
   stats_.commands += int(count);
 }
@@ -673,6 +716,7 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
       continue;
     }
     if (instanced) PackInstances(*p, &cmds[i], j - i);
+    MeshBatch* merged = !instanced && c.mesh && j - i > 1 ? PrepareMeshBatch(&cmds[i], j - i) : nullptr;
     // From here to the draw, this command's run of GL calls.
     FrameTimers::GlCalls gl;
     if (p != currentProgram_) {
@@ -731,8 +775,8 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
         }
       }
       stats_.commands++;
-    } else if (c.mesh) {
-      DrawMeshBatch(&cmds[i], j - i);
+    } else if (merged) {
+      DrawMeshBatch(*merged, j - i);
     } else {
       uint32_t firstQuad = c.firstVertex / 4;
       uint32_t quads = 0;

@@ -177,6 +177,14 @@ class RenderContext {
   gl::Buffer quadIbo_;
   size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
   std::vector<Mesh::GpuVertex> drawQuads_;
+  // Opaque depth-writing draws go nearest group first (see the .cpp); the groups of one run.
+  void DrawNearestGroupsFirst(std::vector<RenderCommand>& cmds);
+  struct DrawGroup {
+    uint32_t start, end;
+    float nearest;
+  };
+  std::vector<DrawGroup> drawGroups_;
+  std::vector<RenderCommand> groupScratch_;
   // Instanced draws: one model matrix and the per-instance properties per command, laid out by
   // PackInstances before the draw's run of GL calls.
   void PackInstances(const Program& p, const RenderCommand* first, size_t count);
@@ -237,25 +245,31 @@ class RenderContext {
   std::vector<Caster> casters_;
   std::vector<CasterRecord> casterRecords_;  // this pass's casters as records
   // Merged small meshes of one material (pre-transformed), each merged set kept in buffers of its
-  // own while its meshes and their places stay the same (the shelves are merged and uploaded once).
-  void DrawMeshBatch(const RenderCommand* first, size_t count);
+  // own while its meshes stay the same (the shelves are merged and uploaded once); parts that moved
+  // are merged again into their place in the kept vertices.
+  // The CPU side (before the draw's run of GL calls): finds or merges the set's kept vertices.
+  struct MeshBatch;
+  MeshBatch* PrepareMeshBatch(const RenderCommand* first, size_t count);
+  void DrawMeshBatch(MeshBatch& batch, size_t count);
   struct BatchPart {
     const Mesh* mesh;
     uint64_t version;
     int submesh;
     glm::mat4 model;
+    uint32_t firstVertex = 0;  // where its vertices start in the merged set
   };
   struct MeshBatch {
     gl::VertexArray vao;
     gl::Buffer vbo;
     gl::Buffer ibo;
     std::vector<BatchPart> parts;
+    std::vector<Mesh::GpuVertex> verts;  // as uploaded
     uint32_t indexCount = 0;
+    enum class Upload : uint8_t { None, Vertices, All } upload = Upload::None;  // what the draw sends first
     uint64_t usedFrame = 0;
   };
   std::vector<MeshBatch> meshBatches_;
-  std::vector<Mesh::GpuVertex> batchVerts_;
-  std::vector<uint32_t> batchIdx_;
+  std::vector<uint32_t> batchIdx_;  // the indices of the set merged last, until its draw uploads them
 };
 
 }  // namespace engine

@@ -20,28 +20,6 @@
 
 namespace engine {
 
-namespace {
-
-// Planes of the view frustum (a·x + b·y + c·z + d >= 0 inside), from a view-projection matrix.
-std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
-  glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-  glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-  glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-  glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-}
-
-bool Outside(const std::array<glm::vec4, 6>& planes, const Bounds& b) {
-  for (const auto& p : planes) {
-    glm::vec3 n(p);
-    float r = glm::dot(b.extents, glm::abs(n));
-    if (glm::dot(n, b.center) + p.w + r < 0.f) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), context_(std::make_unique<RenderContext>()) {
   if (engine_.window()) gl::BeginEpoch();
   renderSystemId_ = engine_.AddSystem(FramePhase::Render, [this] { RenderFrame(); });
@@ -242,20 +220,30 @@ void RenderSystem::DrawCamera(Camera& cam) {
   FrameTimers::Scope collect(&engine_.timers(), TimedPhase::Collect);
   list_.Clear();
   list_.SetViewer(view.position, fwd);
-  auto planes = FrustumPlanes(view.viewProjection);
-  for (Renderer* r : renderers_) {
+  const FrustumPlanes frustum = FrustumPlanes::FromViewProjection(view.viewProjection);
+  const int engineFrame = engine_.clock().frameCount();
+  // Cache hints a few renderers ahead (see Renderer::PrefetchObjects): the renderer itself, then
+  // what it points to, then what those point to.
+  constexpr size_t kRendererAhead = 8, kObjectsAhead = 4, kPartsAhead = 2;
+  const size_t count = renderers_.size();
+  auto prefetchRenderer = [this](size_t k) {
+    const auto* p = reinterpret_cast<const char*>(renderers_[k]);
+    for (int line = 0; line < 3; ++line) __builtin_prefetch(p + 64 * line);
+  };
+  for (size_t k = 0; k < std::min(count, kRendererAhead); ++k) prefetchRenderer(k);
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kRendererAhead < count) prefetchRenderer(i + kRendererAhead);
+    if (i + kObjectsAhead < count) renderers_[i + kObjectsAhead]->PrefetchObjects();
+    if (i + kPartsAhead < count) renderers_[i + kPartsAhead]->PrefetchParts();
+    Renderer* r = renderers_[i];
     if (!cam.SeesLayer(r->gameObject()->layer)) continue;
-    if (r->claimedForCanvas(engine_.clock().frameCount())) continue;  // drawn by its canvas
-    if (frustumCulling) {
-      Bounds b = r->bounds();
-      if ((b.extents.x > 0.f || b.extents.y > 0.f || b.extents.z > 0.f) && Outside(planes, b)) {
+    if (r->claimedForCanvas(engineFrame)) continue;  // drawn by its canvas
+    size_t before = list_.commands().size();
+    try {
+      if (!r->EmitUnlessCulled(list_, cam, frustumCulling ? &frustum : nullptr)) {
         ctx.stats().culled++;
         continue;
       }
-    }
-    size_t before = list_.commands().size();
-    try {
-      r->Emit(list_, cam);
     } catch (const std::exception& e) {
       Logger::Write(LogLevel::Error, std::string("[Render] renderer of ") + r->name() + " failed: " + e.what());
     }

@@ -13,6 +13,51 @@
 
 namespace engine {
 
+FrustumPlanes FrustumPlanes::FromViewProjection(const glm::mat4& m) {
+  glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  return {{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}};
+}
+
+bool FrustumPlanes::Culls(const Bounds& b) const {
+  if (b.extents.x <= 0.f && b.extents.y <= 0.f && b.extents.z <= 0.f) return false;
+  for (const auto& p : planes) {
+    glm::vec3 n(p);
+    float r = glm::dot(b.extents, glm::abs(n));
+    if (glm::dot(n, b.center) + p.w + r < 0.f) return true;
+  }
+  return false;
+}
+
+namespace {
+void PrefetchLines(const void* p, size_t bytes) {
+  const auto* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
+}  // namespace
+
+void Renderer::PrefetchObjects() const {
+  __builtin_prefetch(gameObject());
+  if (!materials_.empty()) __builtin_prefetch(materials_.data());
+  if (drawHints_[0]) PrefetchLines(drawHints_[0], sizeof(MeshFilter));
+  if (drawHints_[1]) PrefetchLines(drawHints_[1], sizeof(Mesh));
+}
+
+void Renderer::PrefetchParts() const {
+  PrefetchLines(&transform(), 256);
+  // Whole materials: the commands' sorting, batching and instance data read them through the frame.
+  for (const auto& m : materials_)
+    if (m) PrefetchLines(m.get(), sizeof(Material));
+}
+
+bool Renderer::EmitUnlessCulled(RenderCommandList& out, const Camera& camera, const FrustumPlanes* frustum) {
+  if (frustum && frustum->Culls(bounds())) return false;
+  Emit(out, camera);
+  return true;
+}
+
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
   materials_ = std::move(m);
@@ -84,9 +129,23 @@ Bounds MeshRenderer::bounds() const {
 
 void MeshRenderer::Emit(RenderCommandList& out, const Camera&) {
   MeshFilter* f = filter();
-  if (!f || !f->sharedMesh || f->sharedMesh->vertexCount() == 0) return;
-  Mesh* mesh = f->sharedMesh.get();
+  if (f && f->sharedMesh) EmitMesh(out, f->sharedMesh.get(), transform().localToWorldMatrix());
+}
+
+bool MeshRenderer::EmitUnlessCulled(RenderCommandList& out, const Camera&, const FrustumPlanes* frustum) {
+  // The filter, mesh and matrix once for both the culling and the commands.
+  MeshFilter* f = filter();
+  Mesh* mesh = f ? f->sharedMesh.get() : nullptr;
+  drawHints_[0] = f;
+  drawHints_[1] = mesh;
   const glm::mat4& model = transform().localToWorldMatrix();
+  if (frustum && frustum->Culls(mesh ? TransformBounds(mesh->bounds(), model) : Renderer::bounds())) return false;
+  if (mesh) EmitMesh(out, mesh, model);
+  return true;
+}
+
+void MeshRenderer::EmitMesh(RenderCommandList& out, Mesh* mesh, const glm::mat4& model) {
+  if (mesh->vertexCount() == 0) return;
   int layerValue = SortingLayer::GetLayerValueFromID(sortingLayerID());
   int subCount = mesh->subMeshCount();
   for (size_t i = 0; i < materials_.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // Renderers: components that put something on screen. During the render visit every active renderer
 // on a layer that a camera sees is asked to Emit its commands; it never calls GL itself.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,14 @@
 namespace engine {
 
 class Camera;
+
+// The planes of a camera's view frustum, for culling renderers by their world bounds.
+struct FrustumPlanes {
+  std::array<glm::vec4, 6> planes;  // a·x + b·y + c·z + d >= 0 inside
+  static FrustumPlanes FromViewProjection(const glm::mat4& m);
+  // True when the bounds are known (not empty) and lie wholly outside.
+  bool Culls(const Bounds& b) const;
+};
 
 class Renderer : public Component {
  public:
@@ -52,9 +61,18 @@ class Renderer : public Component {
 
   // Appends this renderer's commands for one camera.
   virtual void Emit(RenderCommandList& out, const Camera& camera) = 0;
+  // Emit, unless the frustum (nullptr: none) culls the bounds; false when culled. A renderer that
+  // finds its bounds and its commands from the same parts overrides it to look them up once.
+  virtual bool EmitUnlessCulled(RenderCommandList& out, const Camera& camera, const FrustumPlanes* frustum);
 
   // Called by the render system.
   void MarkVisible(int frame) { visibleFrame_ = frame; }
+  // Cache hints for the renderer loop, which lies all over the heap and starts a frame cold: it
+  // asks for the first step some renderers ahead and for the second a few ahead (which reads what
+  // the first fetched), so that their misses overlap instead of following one another. Hints
+  // only: nothing is read through a kept pointer that may be stale.
+  void PrefetchObjects() const;
+  void PrefetchParts() const;
   // A renderer inside a canvas is drawn by the canvas pass in the canvases' order: the interface
   // claims it for the engine frame it was walked in, and the cameras leave it out of that frame.
   void ClaimForCanvas(int engineFrame) { canvasFrame_ = engineFrame; }
@@ -63,6 +81,9 @@ class Renderer : public Component {
  protected:
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> ownsMaterial_;
+  // What a subclass reads when it draws (a MeshRenderer's filter and mesh), as last seen: only
+  // ever fetched into the cache, never read through.
+  const void* drawHints_[2] = {nullptr, nullptr};
 
  private:
   int sortingLayerID_ = 0;
@@ -86,8 +107,10 @@ class MeshRenderer : public Renderer {
  public:
   Bounds bounds() const override;
   void Emit(RenderCommandList& out, const Camera& camera) override;
+  bool EmitUnlessCulled(RenderCommandList& out, const Camera& camera, const FrustumPlanes* frustum) override;
 
  private:
+  void EmitMesh(RenderCommandList& out, Mesh* mesh, const glm::mat4& model);
   // The object's first live MeshFilter. Kept between frames: components are only ever appended, so
   // a kept filter stays the first until it is destroyed; without one the object is searched again.
   MeshFilter* filter() const;

@@ -1,6 +1,7 @@
 #include "engine/render/SortingLayer.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 #include "engine/core/Logger.h"
@@ -18,6 +19,7 @@ struct Tables {
   std::mutex mutex;
   std::vector<Entry> sorting{{"Default", 0}};
   int nextId = 1;
+  std::atomic<uint64_t> version{1};
   std::array<std::string, 32> layerNames{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
 };
 
@@ -49,7 +51,10 @@ void SortingLayer::SetLayers(const std::vector<std::string>& names) {
     next.push_back({n, id});
   }
   t.sorting = std::move(next);
+  t.version.fetch_add(1, std::memory_order_release);
 }
+
+uint64_t SortingLayer::version() { return T().version.load(std::memory_order_acquire); }
 
 int SortingLayer::NameToID(std::string_view name) {
   auto& t = T();
@@ -79,14 +84,27 @@ bool SortingLayer::IsValid(int id) {
 }
 
 int SortingLayer::GetLayerValueFromID(int id) {
+  // Every renderer and canvas asks each frame: read this thread's copy of the values by id, made
+  // again only when the table changed, instead of taking the lock.
+  struct Values {
+    uint64_t version = 0;
+    std::vector<int> byId;
+    int defaultValue = 0;
+  };
+  thread_local Values values;
   auto& t = T();
-  std::lock_guard lock(t.mutex);
-  int defaultValue = 0;
-  for (size_t i = 0; i < t.sorting.size(); ++i) {
-    if (t.sorting[i].id == id) return int(i);
-    if (t.sorting[i].id == 0) defaultValue = int(i);
+  if (values.version != t.version.load(std::memory_order_acquire)) {
+    std::lock_guard lock(t.mutex);
+    values.version = t.version.load(std::memory_order_relaxed);
+    values.defaultValue = 0;
+    values.byId.assign(size_t(t.nextId), -1);
+    for (size_t i = 0; i < t.sorting.size(); ++i) {
+      if (t.sorting[i].id == 0) values.defaultValue = int(i);
+      if (t.sorting[i].id >= 0 && t.sorting[i].id < t.nextId) values.byId[size_t(t.sorting[i].id)] = int(i);
+    }
   }
-  return defaultValue;
+  const int value = id >= 0 && size_t(id) < values.byId.size() ? values.byId[size_t(id)] : -1;
+  return value >= 0 ? value : values.defaultValue;
 }
 
 std::vector<std::string> SortingLayer::layers() {

@@ -2,6 +2,7 @@
 // Sorting layers: named layers with a drawing order, for sprites, particles and canvases.
 // "Default" (id 0) always exists. The table belongs to the project's settings, so it is shared by
 // every engine of the process; the game sets it once at start-up.
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ class SortingLayer {
   // Position of the layer in the drawing order (0 for unknown ids, which draw as "Default").
   static int GetLayerValueFromID(int id);
   static int GetLayerValueFromName(std::string_view name) { return GetLayerValueFromID(NameToID(name)); }
+  // Changes whenever the table does, so a value read from it may be kept until then.
+  static uint64_t version();
   // Names in drawing order.
   static std::vector<std::string> layers();
 };

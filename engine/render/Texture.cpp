@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/FrameTimers.h"
 #include "engine/core/Logger.h"
@@ -178,10 +179,22 @@ std::shared_ptr<Texture2D> Texture2D::LoadImage(std::span<const uint8_t> bytes, 
 }
 
 namespace {
+// The whole file in one read of its size (not a character at a time); nullopt when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;  // a folder has no size to read
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0, std::ios::beg);
+  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+    return std::nullopt;
+  return bytes;
+}
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ReadFileBytes(path).value_or(std::vector<uint8_t>());
 }
 }  // namespace
 
@@ -246,10 +259,13 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& path
     tex->name = path.stem().string();
     return tex;
   }
-  in.clear();
-  in.seekg(0);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto tex = LoadImage(bytes, path.stem().string());
+  in.close();
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+  if (!bytes) {
+    LogError("cannot open image " + path.string());
+    return nullptr;
+  }
+  auto tex = LoadImage(*bytes, path.stem().string());
   if (tex) {
     // The file is the source from now on: its bytes need not stay in memory too.
     tex->encoded_.clear();

@@ -454,7 +454,12 @@ TEST(RenderSortingLayer, TableIdsAndValues) {
   EXPECT_EQ(SortingLayer::NameToID("UI1"), ui);
   EXPECT_EQ(SortingLayer::layers(), (std::vector<std::string>{"Default", "Overlay", "UI1", "Back"}));
   EXPECT_EQ(SortingLayer::GetLayerValueFromID(12345), 0);
+  // Values follow every change of the table: moved layers, and a layer gone sorts as Default.
+  EXPECT_EQ(SortingLayer::GetLayerValueFromID(ui), 2);
+  EXPECT_EQ(SortingLayer::GetLayerValueFromID(back), 3);
   SortingLayer::SetLayers({"Default"});
+  EXPECT_EQ(SortingLayer::GetLayerValueFromID(back), 0);
+  EXPECT_EQ(SortingLayer::GetLayerValueFromID(-1), 0);
 
   EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
   LayerMask::SetLayerName(9, "Board");

@@ -350,6 +350,9 @@ TEST_F(RenderScene, MaterialChangesKeywordsAndTextureOffsetShowNextFrame) {
   m->SetColor(Color(1, 0.5f, 1, 1));
   auto b = Frame();
   EXPECT_RGB_NEAR(At(*b, leftSide), 255, 128, 255);
+  // So does another main texture.
+  m->SetMainTexture(Texture2D::Create(1, 1, Color32(0, 255, 0, 255)));
+  EXPECT_RGB_NEAR(At(*Frame(), leftSide), 0, 128, 0);
 
   // Keyword variants compile their own program.
   ShaderDesc d = Shader::Find(BuiltinShaders::UnlitColor)->desc();
@@ -411,10 +414,18 @@ TEST_F(RenderScene, SmallMeshesSharingAMaterialDrawInOneCall) {
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, -2.5f, 0})), 255, 255, 255);
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, 0.5f, 0})), 0, 0, 0);
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 1, 0})), turnedLight, turnedLight, turnedLight);
+  // Then the other one moves: the first stays where its last move put it.
+  turned->transform().SetPosition({2, -2, 0});
+  shot = Frame();
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, -2.5f, 0})), 255, 255, 255);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, 0.5f, 0})), 0, 0, 0);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, -2, 0})), turnedLight, turnedLight, turnedLight);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 1, 0})), 0, 0, 0);
+  EXPECT_EQ(RenderSystem::Get().lastFrameStats().drawCalls, 1);
   facing->SetEnabled(false);
   shot = Frame();
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, -2.5f, 0})), 0, 0, 0);
-  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 1, 0})), turnedLight, turnedLight, turnedLight);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, -2, 0})), turnedLight, turnedLight, turnedLight);
   EXPECT_EQ(RenderSystem::Get().lastFrameStats().commands, 1);
 }
 
