@@ -110,6 +110,12 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
   vh.AddQuad({}, r.position(), r.position() + r.size(), {0, 0}, {1, 1}, color_.vec4());
 }
 
+void MaskableGraphic::SetMaskable(bool v) {
+  maskable_ = v;
+  SetVerticesDirty();
+  GameObject::NoteStructureChange();  // the canvas walk reads it
+}
+
 bool Graphic::Raycast(glm::vec2 screenPoint) const {
   RectTransform* rt = rectTransform();
   if (!rt) return false;
