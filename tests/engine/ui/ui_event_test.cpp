@@ -186,6 +186,46 @@ TEST(UIEvents, APressAfterALayoutChangeLandsOnWhatIsThereNow) {
   }
 }
 
+// A graphic's hit test near its edges, wherever it is placed: points a hair inside and outside each
+// edge and corner answer as the rect's own local test does.
+TEST(UIEvents, HitsNearTheEdgesOfPlacedGraphics) {
+  struct Placement {
+    const char* what;
+    glm::vec3 euler, scale;
+  };
+  const std::vector<Placement> placements = {
+      {"plain", {0, 0, 0}, {1, 1, 1}},
+      {"turned", {0, 0, 30}, {1, 1, 1}},
+      {"stretched and turned", {0, 0, -65}, {2.5f, 0.4f, 1}},
+      {"tilted out of the screen", {40, 0, 10}, {1, 1, 1}},
+  };
+  for (const Placement& pl : placements) {
+    SCOPED_TRACE(pl.what);
+    World w;
+    GameObject* go = w.Button("B", {123.5f, -77.25f}, {300, 120});
+    auto& rt = static_cast<RectTransform&>(go->transform());
+    rt.SetLocalEulerAngles(pl.euler);
+    rt.SetLocalScale(pl.scale);
+    auto* g = go->GetComponent<UIImage>();
+    g->raycastPadding = {4, 0, 0, 6};
+    const Rect r = rt.rect();
+    const glm::vec4 pad = g->raycastPadding;
+    const float xs[] = {r.xMin() + pad.x, r.center().x, r.xMax() - pad.z};
+    const float ys[] = {r.yMin() + pad.y, r.center().y, r.yMax() - pad.w};
+    for (float x : xs)
+      for (float y : ys)
+        for (glm::vec2 d : {glm::vec2(-0.02f, 0), glm::vec2(0.02f, 0), glm::vec2(0, -0.02f), glm::vec2(0, 0.02f), glm::vec2(0)}) {
+          const glm::vec3 screen = rt.TransformPoint({x + d.x, y + d.y, 0});
+          const glm::vec3 back = rt.InverseTransformPoint({screen.x, screen.y, 0});
+          const bool inside = back.x >= r.xMin() + pad.x && back.x <= r.xMax() - pad.z && back.y >= r.yMin() + pad.y &&
+                              back.y <= r.yMax() - pad.w;
+          EXPECT_EQ(g->Raycast({screen.x, screen.y}), inside) << x + d.x << ", " << y + d.y;
+        }
+    // Far away: never a hit.
+    EXPECT_FALSE(g->Raycast(rt.TransformPoint({r.xMax() + 500, r.yMax() + 500, 0})));
+  }
+}
+
 TEST(UIEvents, InactiveDestroyedAndOutsidePointsAreNotHit) {
   World w;
   GameObject* b = w.Button("B", {0, 0}, {100, 100});
