@@ -129,6 +129,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  GameObject::NoteStructureChange();
   if (IsDestroyed() || !gameObject_ || !gameObject_->activeInHierarchy()) return;
   if (value) {
     if (!awoken_) {

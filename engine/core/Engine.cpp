@@ -35,6 +35,7 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return g_current; }
 
 void detail::NoteHierarchyChange() {
+  GameObject::NoteStructureChange();
   if (g_current) g_current->tracked().NoteHierarchyChange();
 }
 
@@ -427,6 +428,7 @@ void Subtree(GameObject* go, std::vector<GameObject*>& out) {
 }  // namespace
 
 void Engine::FreeObject(Object* o) {
+  GameObject::NoteStructureChange();
   if (auto* go = dynamic_cast<GameObject*>(o)) {
     std::vector<GameObject*> nodes;
     Subtree(go, nodes);

@@ -21,6 +21,7 @@
 #include <random>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -174,7 +175,7 @@ class Engine {
     int running = 0;
   };
   struct ServiceEntry {
-    std::type_index type;
+    const std::type_info* type;
     std::shared_ptr<void> ptr;
   };
   void RunPhase(FramePhase phase);
@@ -241,14 +242,19 @@ T& Engine::Service() {
     p = std::make_shared<T>();
   }
   T* raw = p.get();
-  services_.push_back(ServiceEntry{std::type_index(typeid(T)), std::static_pointer_cast<void>(p)});
+  services_.push_back(ServiceEntry{&typeid(T), std::static_pointer_cast<void>(p)});
   return *raw;
 }
 
 template <class T>
 T* Engine::FindService() const {
+  // A type's description is one object in a program linked as one: addresses first, which is what
+  // a lookup every frame finds; names (a string comparison per entry) only when that fails.
+  const std::type_info& type = typeid(T);
   for (auto& s : services_)
-    if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.ptr.get());
+    if (s.type == &type) return static_cast<T*>(s.ptr.get());
+  for (auto& s : services_)
+    if (*s.type == type) return static_cast<T*>(s.ptr.get());
   return nullptr;
 }
 

@@ -60,6 +60,7 @@ void GameObject::RefreshActiveTree(GameObject* root) {
     bool want = go->activeSelf() && !go->IsDestroyed() && (!p || p->gameObject()->activeInHierarchy());
     if (want == go->activeInHierarchy()) continue;
     go->activeInHierarchy_ = want;
+    ++structureVersion_;
     // Components added by a callback below handle themselves; walk the ones present now.
     std::vector<Ref<Component>>& comps = scratch.comps;
     comps.clear();
@@ -95,6 +96,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 GameObject* GameObject::CreateRaw(std::string name, GameObject* parent, std::unique_ptr<Transform> tr) {
   Engine& engine = Engine::Current();
   auto* go = new GameObject(std::move(name));
+  ++structureVersion_;
   Transform* t = tr.get();
   t->gameObject_ = go;
   go->transform_ = t;
@@ -136,6 +138,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> owned) {
   Component* c = owned.get();
   c->gameObject_ = this;
   components_.push_back(std::move(owned));
+  ++structureVersion_;
   if (IsDestroyed()) {
     c->destroyed_ = true;
     return;
@@ -153,6 +156,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> owned) {
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   Transform* old = transform_;
   Transform* nt = t.get();
+  ++structureVersion_;
   nt->gameObject_ = this;
   nt->AdoptFrom(*old);
   Engine::Current().objects().Transfer(old, nt);
@@ -204,6 +208,7 @@ void GameObject::Destroy(GameObject* go) {
     n->destroyed_ = true;
     for (auto& c : n->components_) c->destroyed_ = true;
   }
+  ++structureVersion_;
   engine.QueueDestroy(go);
   // Disable top-down; callbacks may touch other objects, so go through handles.
   std::vector<Ref<GameObject>> refs(nodes.begin(), nodes.end());
@@ -233,6 +238,7 @@ void GameObject::Destroy(Component* c) {
     return;
   }
   c->destroyed_ = true;
+  GameObject::NoteStructureChange();
   Engine::Current().QueueDestroy(c);
   if (c->enabledCalled_) {
     c->SetEnabledCalled(false);

@@ -2,6 +2,7 @@
 // A named node of a scene: active flag, layer, a Transform and a list of components.
 // Objects are created with GameObject::Create and owned by the engine; hold them across frames
 // through Ref<GameObject>, never by raw pointer.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,12 +70,21 @@ class GameObject : public Object {
   // The components in order (the Transform first), destroyed ones included until freed.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // Changes whenever the shape of any object tree or what is live in it may have changed: an object
+  // created, destroyed, activated or deactivated, re-parented or reordered among its siblings, a
+  // component added, destroyed, enabled or disabled. While it holds, a walk of a tree that reads only
+  // those finds what it found before (and every object it met is still alive).
+  static uint64_t structureVersion() { return structureVersion_; }
+  // For the owners of other answers such walks read (sorting keys, maskable flags).
+  static void NoteStructureChange() { ++structureVersion_; }
+
  private:
   friend class Engine;
   friend class SceneManager;
   friend class Transform;
   friend class Component;
   explicit GameObject(std::string name);
+  static inline thread_local uint64_t structureVersion_ = 1;  // per thread, as engines are
   static GameObject* CreateRaw(std::string name, GameObject* parent, std::unique_ptr<Transform> tr);
   void AttachComponent(std::unique_ptr<Component> c);
   void ReplaceTransform(std::unique_ptr<Transform> t);

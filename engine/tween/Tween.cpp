@@ -317,8 +317,8 @@ void Sequence::ApplyLocal(float local, float fromLocal, bool forward) {
       }
       if (!it.tween || to < it.start) continue;
       Tween& child = *it.tween;
+      if (child.complete_) continue;  // a finished step costs no length
       float childT = std::min(to - it.start, ItemLength(it));
-      if (child.complete_) continue;
       if (childT < child.delay_) continue;
       child.AdvanceTo(childT - child.delay_);
     }

@@ -14,9 +14,23 @@ namespace engine {
 
 Canvas::Canvas() { SetReceivesUpdates(false); }
 
-void Canvas::SetSortingOrder(int order) { sortingOrder_ = std::clamp(order, kMinOrder, kMaxOrder); }
+// The sorting keys are part of what the interface's walk reads: a change is a change of structure.
+void Canvas::SetSortingOrder(int order) {
+  sortingOrder_ = std::clamp(order, kMinOrder, kMaxOrder);
+  GameObject::NoteStructureChange();
+}
 
-void Canvas::SetSortingLayerName(const std::string& name) { sortingLayerID_ = SortingLayer::NameToID(name); }
+void Canvas::SetSortingLayerID(int id) {
+  sortingLayerID_ = id;
+  GameObject::NoteStructureChange();
+}
+
+void Canvas::SetSortingLayerName(const std::string& name) { SetSortingLayerID(SortingLayer::NameToID(name)); }
+
+void Canvas::SetOverrideSorting(bool v) {
+  overrideSorting_ = v;
+  GameObject::NoteStructureChange();
+}
 
 Canvas* Canvas::parentCanvas() const {
   if (overrideSorting_) return nullptr;

@@ -34,9 +34,9 @@ class Canvas : public Component {
   RenderMode renderMode = RenderMode::ScreenSpaceCamera;
 
   bool overrideSorting() const { return overrideSorting_; }
-  void SetOverrideSorting(bool v) { overrideSorting_ = v; }
+  void SetOverrideSorting(bool v);
   int sortingLayerID() const { return sortingLayerID_; }
-  void SetSortingLayerID(int id) { sortingLayerID_ = id; }
+  void SetSortingLayerID(int id);
   void SetSortingLayerName(const std::string& name);
   int sortingOrder() const { return sortingOrder_; }
   // Clamped to -32768..32767.

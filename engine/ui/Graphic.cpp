@@ -110,11 +110,36 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
   vh.AddQuad({}, r.position(), r.position() + r.size(), {0, 0}, {1, 1}, color_.vec4());
 }
 
+void MaskableGraphic::SetMaskable(bool v) {
+  maskable_ = v;
+  SetVerticesDirty();
+  GameObject::NoteStructureChange();  // the canvas walk reads it
+}
+
+namespace {
+// Whether a screen point lies well outside a rect placed flat on the screen (no tilt out of the
+// screen's plane, no projection): then two dimensions invert the placement, far cheaper than the
+// whole matrix. The margin is far beyond the two inversions' rounding, so a point near an edge is
+// always left to the exact test.
+bool ClearlyOutsideFlat(const glm::mat4& m, glm::vec2 p, const Rect& r, const glm::vec4& pad) {
+  if (m[2].x != 0.f || m[2].y != 0.f || m[0].w != 0.f || m[1].w != 0.f || m[2].w != 0.f || m[3].w != 1.f) return false;
+  const float det = m[0].x * m[1].y - m[1].x * m[0].y;
+  if (!(std::abs(det) > 1e-12f)) return false;
+  const float dx = p.x - m[3].x, dy = p.y - m[3].y;
+  const float lx = (m[1].y * dx - m[1].x * dy) / det;
+  const float ly = (m[0].x * dy - m[0].y * dx) / det;
+  const float margin = 1e-3f * (1.f + std::abs(lx) + std::abs(ly) + std::abs(r.width) + std::abs(r.height));
+  return lx < r.xMin() + pad.x - margin || lx > r.xMax() - pad.z + margin || ly < r.yMin() + pad.y - margin ||
+         ly > r.yMax() - pad.w + margin;
+}
+}  // namespace
+
 bool Graphic::Raycast(glm::vec2 screenPoint) const {
   RectTransform* rt = rectTransform();
   if (!rt) return false;
-  glm::vec3 lp = rt->InverseTransformPoint({screenPoint.x, screenPoint.y, 0.f});
   Rect r = rt->rect();
+  if (ClearlyOutsideFlat(rt->localToWorldMatrix(), screenPoint, r, raycastPadding)) return false;
+  glm::vec3 lp = rt->InverseTransformPoint({screenPoint.x, screenPoint.y, 0.f});
   return lp.x >= r.xMin() + raycastPadding.x && lp.x <= r.xMax() - raycastPadding.z &&
          lp.y >= r.yMin() + raycastPadding.y && lp.y <= r.yMax() - raycastPadding.w;
 }

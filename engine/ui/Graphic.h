@@ -113,7 +113,7 @@ class Graphic : public Component {
 class MaskableGraphic : public Graphic {
  public:
   bool maskable() const { return maskable_; }
-  void SetMaskable(bool v) { maskable_ = v; SetVerticesDirty(); }
+  void SetMaskable(bool v);
 
  private:
   bool maskable_ = true;

@@ -32,7 +32,11 @@ glm::vec2 RectTransform::anchoredPosition() const {
 }
 
 Rect RectTransform::rect() const {
-  glm::vec2 s = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+  if (keptSizeEpoch_ != sizeEpoch_) {
+    keptSize_ = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    keptSizeEpoch_ = sizeEpoch_;
+  }
+  const glm::vec2 s = keptSize_;
   return Rect(-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y);
 }
 
@@ -43,7 +47,10 @@ void RectTransform::PlaceAt(glm::vec2 anchored) {
   if (next != lp) SetLocalPosition(next);
 }
 
-void RectTransform::BumpRect() { ++rectVersion_; }
+void RectTransform::BumpRect() {
+  ++rectVersion_;
+  ++sizeEpoch_;
+}
 
 void RectTransform::ChangeKeepingChildren(const std::function<void()>& change) {
   // Every rect below keeps its anchored position, not only the direct children: a grandchild's
@@ -82,6 +89,7 @@ void RectTransform::ChangeKeepingChildren(const std::function<void()>& change) {
   }
   glm::vec2 before = rect().size();
   change();
+  ++sizeEpoch_;  // anchors, pivot or size changed: the kept sizes below (and ours) are stale
   if (rect().size() != before) BumpRect();
   for (auto& s : saved) {
     s.rt->PlaceAt(s.anchored);

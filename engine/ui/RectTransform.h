@@ -40,7 +40,8 @@ class RectTransform : public Transform {
   // Fills the parent: anchors (0,0)-(1,1), zero offsets.
   void StretchToParent();
 
-  // The rectangle in local space (pivot at the origin).
+  // The rectangle in local space (pivot at the origin). Its size is kept until any rect's anchors,
+  // pivot, size or parent change (a size depends on the parents' up to the root).
   Rect rect() const;
   glm::vec2 size() const { return rect().size(); }
   // The four corners in world space: bottom-left, top-left, top-right, bottom-right.
@@ -70,6 +71,10 @@ class RectTransform : public Transform {
   glm::vec2 pivot_{0.5f, 0.5f};
   glm::vec2 sizeDelta_{100.f, 100.f};
   uint64_t rectVersion_ = 1;
+  // Bumped by every change of what any rect's size is made of; a kept size of an older epoch is stale.
+  static inline thread_local uint64_t sizeEpoch_ = 1;
+  mutable uint64_t keptSizeEpoch_ = 0;
+  mutable glm::vec2 keptSize_{0.f};
 };
 
 }  // namespace engine

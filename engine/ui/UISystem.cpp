@@ -33,10 +33,10 @@ UISystem::UISystem(Engine& engine)
       renderer_(std::make_unique<UIRenderer>()) {
   engine_.Service<Input>();  // listening to SDL events from now on
   systems_[0] = engine_.AddSystem(FramePhase::Update, [this] {
-    PrepareFrame();
+    Prepare(false);
     eventSystem_.Process();
   }, -500);
-  systems_[1] = engine_.AddSystem(FramePhase::BeforeRender, [this] { PrepareFrame(); }, 1000);
+  systems_[1] = engine_.AddSystem(FramePhase::BeforeRender, [this] { Prepare(false); }, 1000);
   if (engine_.window()) {
     RenderSystem& rs = engine_.Service<RenderSystem>();
     systems_[2] = rs.AddOverlayPass(
@@ -96,11 +96,13 @@ void UISystem::Register(Canvas* c) {
     if (x == r) return;
   if (c->sequence_ == 0) c->sequence_ = nextSeq_++;
   canvases_.push_back(r);
+  GameObject::NoteStructureChange();
 }
 
 void UISystem::Unregister(Canvas* c) {
   Ref<Canvas> r(c);
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), r), canvases_.end());
+  GameObject::NoteStructureChange();
 }
 
 const std::vector<Canvas*>& UISystem::sortedCanvases() {
@@ -132,7 +134,7 @@ const std::vector<Canvas*>& UISystem::sortedCanvases() {
 }
 
 namespace {
-glm::vec4 ScreenRectOf(RectTransform* rt, glm::vec4 pad = glm::vec4(0)) {
+glm::vec4 ScreenRectOf(const RectTransform* rt, glm::vec4 pad = glm::vec4(0)) {
   glm::vec3 c[4];
   rt->GetWorldCorners(c);
   glm::vec2 mn(1e9f), mx(-1e9f);
@@ -221,6 +223,7 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
     raycaster = gr && gr->enabled();
   }
   if (CanvasGroup* g = parts.group; g && g->enabled()) {
+    watchedGroups_.push_back({g, g->alpha, g->blocksRaycasts, g->ignoreParentGroups});
     if (g->ignoreParentGroups) {
       alpha = g->alpha;
       blocks = g->blocksRaycasts;
@@ -255,33 +258,41 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
     for (const auto& up : go->components()) {
       Component* c = up.get();
       if (!c || c->IsDestroyed() || !(UIKindOf(c) & kRenderer)) continue;
-      if (auto* r = static_cast<Renderer*>(c); r->enabled()) canvasRenderers_.push_back({r, 0, walkBeforeScene_, alpha, clip, clipped});
+      if (auto* r = static_cast<Renderer*>(c); r->enabled()) walkedRenderers_.push_back({r, 0, walkBeforeScene_, alpha, clip, clipped});
     }
   RectMask2D* rm = parts.rectMask;
   if (rm && !rm->enabled()) rm = nullptr;
   if (mask || rm) {
-    if (auto* rt = RectOf(&t)) {
-      glm::vec4 r = ScreenRectOf(rt, rm ? rm->padding : glm::vec4(0));
-      clip = clipped ? Intersect(clip, r) : r;
+    WatchedClip& w = watchedClips_.emplace_back(WatchedClip{RectOf(&t), mask, rm, mask && mask->showMaskGraphic, glm::vec4(0.f)});
+    if (w.rect) {
+      w.screenRect = ScreenRectOf(w.rect, rm ? rm->padding : glm::vec4(0));
+      clip = clipped ? Intersect(clip, w.screenRect) : w.screenRect;
       clipped = true;
     }
   }
   for (Transform* child : t.children()) Walk(*child, drawCanvas, raycaster, alpha, blocks, clip, clipped);
 }
 
-void UISystem::PrepareFrame() {
-  FrameTimers::Scope collect(&engine_.timers(), TimedPhase::Collect);
-  const glm::ivec2 screen = screenSize();
-  camera_.pixelSize = screen;
-  const std::vector<Canvas*>& sorted = sortedCanvases();
-  for (Canvas* c : sorted) {
+void UISystem::PrepareFrame() { Prepare(true); }
+
+void UISystem::RefreshCanvasList() {
+  canvasesVersion_ = GameObject::structureVersion();
+  sortedCanvases();
+  roots_.clear();
+  for (Canvas* c : sorted_) {
     if (!c->isRootCanvas()) continue;
-    RectTransform* rt = c->rectTransform();
-    if (!rt) continue;
+    if (RectTransform* rt = c->rectTransform()) roots_.push_back({c, rt, c->GetComponent<CanvasScaler>(), false, false, {}});
+  }
+}
+
+void UISystem::FitRootCanvases(glm::ivec2 screen) {
+  for (const RootCanvas& root : roots_) {
+    Canvas* c = root.canvas;
+    RectTransform* rt = root.rect;
     float scale = 1.f;
     glm::vec2 size = glm::vec2(screen);
     c->fitted_ = false;
-    if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
+    if (CanvasScaler* scaler = root.scaler; scaler && scaler->enabled()) {
       scale = scaler->ScaleFor(screen);
       if (scale <= 0) scale = 1.f;
       size = scaler->CanvasSizeFor(screen);
@@ -302,11 +313,53 @@ void UISystem::PrepareFrame() {
     const glm::vec2 lo = centre - onScreen * 0.5f;
     c->fitRect_ = {lo.x, lo.y, lo.x + onScreen.x, lo.y + onScreen.y};
   }
+}
+
+bool UISystem::WalkStillHolds(glm::ivec2 screen) const {
+  if (walkedVersion_ != GameObject::structureVersion() || walkedScreen_ != screen) return false;
+  // No object the walk met has been destroyed since (that changes the version): their pointers hold.
+  for (const RootCanvas& r : roots_)
+    if (r.canvas->drawBeforeScene != r.beforeScene || r.canvas->fitted_ != r.fitted || r.canvas->fitRect_ != r.fitRect)
+      return false;
+  for (const WatchedGroup& w : watchedGroups_)
+    if (w.group->alpha != w.alpha || w.group->blocksRaycasts != w.blocksRaycasts ||
+        w.group->ignoreParentGroups != w.ignoreParentGroups)
+      return false;
+  for (const WatchedClip& w : watchedClips_) {
+    if (w.mask && w.mask->showMaskGraphic != w.showMaskGraphic) return false;
+    if (w.rect && ScreenRectOf(w.rect, w.rectMask ? w.rectMask->padding : glm::vec4(0)) != w.screenRect) return false;
+  }
+  return true;
+}
+
+void UISystem::Prepare(bool force) {
+  FrameTimers::Scope collect(&engine_.timers(), TimedPhase::Collect);
+  const glm::ivec2 screen = screenSize();
+  camera_.pixelSize = screen;
+  if (canvasesVersion_ != GameObject::structureVersion()) RefreshCanvasList();
+  FitRootCanvases(screen);
   preparedFrame_ = engine_.clock().frameCount();
   preparedBeforeRender_ = engine_.inFrame() && engine_.currentPhase() == FramePhase::BeforeRender;
+  if (!force && WalkStillHolds(screen)) {
+    // The same graphics in the same order with the same clips and fades: only the renderers'
+    // own sorting keys may have moved.
+    canvasRenderers_.assign(walkedRenderers_.begin(), walkedRenderers_.end());
+    PlaceRenderers();
+    return;
+  }
+  ++walks_;
+  walkedScreen_ = screen;
+  const std::vector<Canvas*>& sorted = sorted_;
   drawList_.clear();
-  canvasRenderers_.clear();
+  walkedRenderers_.clear();
   canvasStarts_.clear();
+  watchedGroups_.clear();
+  watchedClips_.clear();
+  for (RootCanvas& r : roots_) {
+    r.beforeScene = r.canvas->drawBeforeScene;
+    r.fitted = r.canvas->fitted_;
+    r.fitRect = r.canvas->fitRect_;
+  }
   // The before-scene canvases first, each pass in the sorted order.
   passOrder_.clear();
   for (Canvas* c : sorted)
@@ -326,6 +379,7 @@ void UISystem::PrepareFrame() {
     bool blocks = true;
     for (Transform* t = c->transform().parent(); t; t = t->parent()) {
       if (CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        watchedGroups_.push_back({g, g->alpha, g->blocksRaycasts, g->ignoreParentGroups});
         alpha *= g->alpha;
         blocks = blocks && g->blocksRaycasts;
         if (g->ignoreParentGroups) break;
@@ -338,6 +392,8 @@ void UISystem::PrepareFrame() {
     Walk(c->transform(), c, gr && gr->enabled(), alpha, blocks, clip, fitted);
   }
   if (beforeCanvases == passOrder_.size()) beforeSceneCount_ = drawList_.size();
+  walkedVersion_ = GameObject::structureVersion();
+  canvasRenderers_.assign(walkedRenderers_.begin(), walkedRenderers_.end());
   PlaceRenderers();
 }
 
@@ -378,7 +434,7 @@ void UISystem::PlaceRenderers() {
 const std::vector<DrawEntry>& UISystem::drawList() {
   // Within a frame the order prepared at its start serves every raycast; between frames (tests, tools)
   // the tree is walked again so that changes made since show at once.
-  if (!engine_.inFrame() || preparedFrame_ != engine_.clock().frameCount()) PrepareFrame();
+  if (!engine_.inFrame() || preparedFrame_ != engine_.clock().frameCount()) Prepare(false);
   return drawList_;
 }
 
@@ -394,7 +450,7 @@ void UISystem::RenderPass(bool beforeScene) {
 
 bool UISystem::ReadyToDraw() {
   if (!renderEnabled || !engine_.window()) return false;
-  if (!preparedBeforeRender_ || preparedFrame_ != engine_.clock().frameCount()) PrepareFrame();
+  if (!preparedBeforeRender_ || preparedFrame_ != engine_.clock().frameCount()) Prepare(false);
   return true;
 }
 

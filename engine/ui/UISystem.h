@@ -24,6 +24,9 @@
 namespace engine {
 
 class Camera;
+class Mask;
+class RectMask2D;
+class RectTransform;
 class Engine;
 class RenderCommandList;
 class RenderContext;
@@ -59,7 +62,10 @@ class UISystem {
   EventSystem& eventSystem() { return eventSystem_; }
   UICamera& camera() { return camera_; }
 
-  // Scales the root canvases, lays out groups and rebuilds the drawing order (idempotent per frame).
+  // Scales the root canvases and walks the canvases again for the drawing order. The frame's own
+  // preparations (before events, before rendering) walk only when something the walk reads may have
+  // changed since the last walk (GameObject::structureVersion, the screen, the canvas groups' values,
+  // the masks' rects, the root canvases' fits); this one always walks.
   void PrepareFrame();
   // Graphics in drawing order (back to front) from the last PrepareFrame: those drawn before the
   // scene first (the first beforeSceneCount() entries), then the others.
@@ -93,8 +99,16 @@ class UISystem {
   void Unregister(Canvas* c);
   // The drawable canvases in drawing order (valid until the next call).
   const std::vector<Canvas*>& sortedCanvases();
+  // Canvas walks since the system was made (tests: an unchanged interface is not walked again).
+  int walks() const { return walks_; }
 
  private:
+  void Prepare(bool force);
+  // The sorted canvases and the root canvases among them, sorted again when the structure changed.
+  void RefreshCanvasList();
+  void FitRootCanvases(glm::ivec2 screen);
+  // Whether the last walk's answer still holds.
+  bool WalkStillHolds(glm::ivec2 screen) const;
   void Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alpha, bool blocks, glm::vec4 clip, bool clipped);
   void PlaceRenderers();
   void DrawPass(bool beforeScene);
@@ -119,6 +133,34 @@ class UISystem {
   };
   std::vector<CanvasStart> canvasStarts_;
   std::vector<CanvasRenderer> canvasRenderers_;
+  std::vector<CanvasRenderer> walkedRenderers_;  // as the walk met them, before they are placed
+  // What the last walk read that the structure version does not cover, as it read it.
+  struct RootCanvas {
+    Canvas* canvas;
+    RectTransform* rect;
+    CanvasScaler* scaler;
+    bool beforeScene, fitted;  // as walked
+    glm::vec4 fitRect;
+  };
+  std::vector<RootCanvas> roots_;
+  struct WatchedGroup {
+    const CanvasGroup* group;
+    float alpha;
+    bool blocksRaycasts, ignoreParentGroups;
+  };
+  std::vector<WatchedGroup> watchedGroups_;
+  struct WatchedClip {
+    const RectTransform* rect;
+    const Mask* mask;
+    const RectMask2D* rectMask;
+    bool showMaskGraphic;
+    glm::vec4 screenRect;
+  };
+  std::vector<WatchedClip> watchedClips_;
+  uint64_t walkedVersion_ = 0;     // GameObject::structureVersion() the last walk saw
+  uint64_t canvasesVersion_ = 0;   // and the one sorted_ and roots_ were made for
+  glm::ivec2 walkedScreen_{-1, -1};
+  int walks_ = 0;
   std::unique_ptr<Camera> rendererCamera_;  // what renderers are drawn for (they draw in screen space)
   std::unique_ptr<RenderCommandList> rendererList_;
   int preparedFrame_ = -1;

@@ -1,13 +1,17 @@
 // Pointer sequences through the Input service and the event system (no graphics: a 1080×1920 screen).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITesting.h"
@@ -131,6 +135,95 @@ TEST(UIEvents, PressGoesToTheCanvasAboveAndCanvasGroupsCanLetItThrough) {
   upper->GetComponent<UIImage>()->raycastTarget = false;
   uitest::Tap(World::P(0, 0), w.step);
   EXPECT_EQ(lower->Count("click"), 3);
+}
+
+namespace {
+// Runs a change once, from its Update: after the interface's own update has walked the canvases.
+class LayoutChanger : public Component {
+ public:
+  std::function<void()> once;
+  void Update() override {
+    if (auto f = std::exchange(once, nullptr)) f();
+  }
+};
+}  // namespace
+
+// The layout changed by a frame's own updates, after the canvases were walked for that frame's
+// events: the next press lands on what is there now.
+TEST(UIEvents, APressAfterALayoutChangeLandsOnWhatIsThereNow) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject* top, GameObject* below)> change;
+  };
+  const std::vector<Case> cases = {
+      {"moved away", [](GameObject* top, GameObject*) { static_cast<RectTransform&>(top->transform()).SetAnchoredPosition({400, 0}); }},
+      {"reordered", [](GameObject*, GameObject* below) { below->transform().SetAsLastSibling(); }},
+      {"deactivated", [](GameObject* top, GameObject*) { top->SetActive(false); }},
+      {"graphic disabled", [](GameObject* top, GameObject*) { top->GetComponent<UIImage>()->SetEnabled(false); }},
+      {"group stops blocking", [](GameObject* top, GameObject*) { top->GetComponent<CanvasGroup>()->blocksRaycasts = false; }},
+      {"clipped away", [](GameObject* top, GameObject*) {
+         GameObject* mask = UISystem::CreateUIObject("Mask", top->transform().parent()->gameObject());
+         static_cast<RectTransform&>(mask->transform()).SetAnchoredPosition({400, 0});
+         mask->AddComponent<RectMask2D>();
+         top->transform().SetParent(&mask->transform());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    auto* below = w.Button("Below", {0, 0}, {200, 200})->AddComponent<Recorder>();
+    GameObject* top = w.Button("Top", {0, 0}, {200, 200});
+    top->AddComponent<CanvasGroup>();
+    auto* upper = top->AddComponent<Recorder>();
+    auto* changer = w.canvas->AddComponent<LayoutChanger>();
+    uitest::Tap(World::P(0, 0), w.step);
+    EXPECT_EQ(upper->Count("click"), 1);
+    changer->once = [&] { c.change(top, below->gameObject()); };
+    w.h.Step();
+    uitest::Tap(World::P(0, 0), w.step);
+    EXPECT_EQ(below->Count("click"), 1);
+    EXPECT_EQ(upper->Count("click"), 1);
+  }
+}
+
+// A graphic's hit test near its edges, wherever it is placed: points a hair inside and outside each
+// edge and corner answer as the rect's own local test does.
+TEST(UIEvents, HitsNearTheEdgesOfPlacedGraphics) {
+  struct Placement {
+    const char* what;
+    glm::vec3 euler, scale;
+  };
+  const std::vector<Placement> placements = {
+      {"plain", {0, 0, 0}, {1, 1, 1}},
+      {"turned", {0, 0, 30}, {1, 1, 1}},
+      {"stretched and turned", {0, 0, -65}, {2.5f, 0.4f, 1}},
+      {"tilted out of the screen", {40, 0, 10}, {1, 1, 1}},
+  };
+  for (const Placement& pl : placements) {
+    SCOPED_TRACE(pl.what);
+    World w;
+    GameObject* go = w.Button("B", {123.5f, -77.25f}, {300, 120});
+    auto& rt = static_cast<RectTransform&>(go->transform());
+    rt.SetLocalEulerAngles(pl.euler);
+    rt.SetLocalScale(pl.scale);
+    auto* g = go->GetComponent<UIImage>();
+    g->raycastPadding = {4, 0, 0, 6};
+    const Rect r = rt.rect();
+    const glm::vec4 pad = g->raycastPadding;
+    const float xs[] = {r.xMin() + pad.x, r.center().x, r.xMax() - pad.z};
+    const float ys[] = {r.yMin() + pad.y, r.center().y, r.yMax() - pad.w};
+    for (float x : xs)
+      for (float y : ys)
+        for (glm::vec2 d : {glm::vec2(-0.02f, 0), glm::vec2(0.02f, 0), glm::vec2(0, -0.02f), glm::vec2(0, 0.02f), glm::vec2(0)}) {
+          const glm::vec3 screen = rt.TransformPoint({x + d.x, y + d.y, 0});
+          const glm::vec3 back = rt.InverseTransformPoint({screen.x, screen.y, 0});
+          const bool inside = back.x >= r.xMin() + pad.x && back.x <= r.xMax() - pad.z && back.y >= r.yMin() + pad.y &&
+                              back.y <= r.yMax() - pad.w;
+          EXPECT_EQ(g->Raycast({screen.x, screen.y}), inside) << x + d.x << ", " << y + d.y;
+        }
+    // Far away: never a hit.
+    EXPECT_FALSE(g->Raycast(rt.TransformPoint({r.xMax() + 500, r.yMax() + 500, 0})));
+  }
 }
 
 TEST(UIEvents, InactiveDestroyedAndOutsidePointsAreNotHit) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -79,6 +80,50 @@ TEST(RectTransform, DeeperRectsKeepTheirAnchoredPositionsWhenAnAncestorResizes) 
   EXPECT_NEAR(corners[0].y, -960, 1e-3);  // still on the bottom edge
   RT(tab)->GetWorldCorners(corners);
   EXPECT_NEAR(corners[0].y, -958, 1e-3);
+}
+
+// A rect's size is kept between reads: every way a size can change shows in the next read, down to
+// the rects stretched inside the changed one.
+TEST(RectTransform, KeptSizesFollowEveryChangeAbove) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject* top, GameObject* mid, GameObject* other)> change;
+    glm::vec2 leafSize;
+  };
+  const std::vector<Case> cases = {
+      {"grandparent resized", [](GameObject* top, GameObject*, GameObject*) { RT(top)->SetSizeDelta({500, 300}); }, {480, 280}},
+      {"parent moved under a bigger rect",
+       [](GameObject*, GameObject* mid, GameObject* other) { mid->transform().SetParent(&other->transform(), false); }, {780, 580}},
+      {"parent's anchors", [](GameObject*, GameObject* mid, GameObject*) { RT(mid)->SetAnchors({0, 0}, {0.5f, 1}); }, {180, 180}},
+      {"parent's offsets", [](GameObject*, GameObject* mid, GameObject*) { RT(mid)->SetOffsetMax({-100, 0}); }, {280, 180}},
+      {"parent's size", [](GameObject*, GameObject* mid, GameObject*) { RT(mid)->SetSizeDelta({50, 50}); }, {430, 230}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::testing::Harness h;
+    GameObject* top = GameObject::CreateWithTransform<RectTransform>("Top");
+    RT(top)->SetSizeDelta({400, 200});
+    GameObject* other = GameObject::CreateWithTransform<RectTransform>("Other");
+    RT(other)->SetSizeDelta({800, 600});
+    GameObject* mid = GameObject::CreateWithTransform<RectTransform>("Mid", top);
+    RT(mid)->SetAnchors({0, 0}, {1, 1});
+    RT(mid)->SetSizeDelta({0, 0});
+    GameObject* leaf = GameObject::CreateWithTransform<RectTransform>("Leaf", mid);
+    RT(leaf)->SetAnchors({0, 0}, {1, 1});
+    RT(leaf)->SetSizeDelta({-20, -20});
+    EXPECT_EQ(RT(leaf)->size(), glm::vec2(380, 180));
+    c.change(top, mid, other);
+    EXPECT_EQ(RT(leaf)->size(), c.leafSize);
+  }
+  // A plain transform above becomes a rect: the rect below now stretches inside it.
+  engine::testing::Harness h;
+  GameObject* plain = GameObject::Create("Plain");
+  GameObject* inside = GameObject::CreateWithTransform<RectTransform>("Inside", plain);
+  RT(inside)->SetAnchors({0, 0}, {1, 1});
+  RT(inside)->SetSizeDelta({-20, -20});
+  EXPECT_EQ(RT(inside)->size(), glm::vec2(-20, -20));
+  plain->AddComponent<RectTransform>()->SetSizeDelta({300, 100});
+  EXPECT_EQ(RT(inside)->size(), glm::vec2(280, 80));
 }
 
 TEST(RectTransform, RootCanvasScalesTheReferenceResolutionToTheScreen) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -260,6 +261,72 @@ TEST(UIRenderCache, EveryChangeShowsInTheNextFrame) {
     s.h.Step();
     EXPECT_TRUE(c.after(s)) << "after";
   }
+}
+
+namespace {
+// Runs a change once, from its Update: after the interface's own update has walked the canvases.
+class Changer : public Component {
+ public:
+  std::function<void()> once;
+  void Update() override {
+    if (auto f = std::exchange(once, nullptr)) f();
+  }
+};
+}  // namespace
+
+// What the frame's own updates change after the canvases were walked for its events is drawn in that
+// frame; a frame where nothing changed walks nothing again.
+TEST(UIRenderCache, ChangesMadeDuringTheFrameAreDrawnInThatFrame) {
+  struct Case {
+    const char* what;
+    std::function<void(CacheStage&)> change;
+    std::function<bool(CacheStage&)> before, after;
+  };
+  auto greenOver = [](CacheStage& s) { return Near(s.At(50, 400), 0, 255, 0); };
+  auto redUnder = [](CacheStage& s) { return Near(s.At(50, 400), 255, 0, 0); };
+  auto yellowAt = [](float x, float y) { return [x, y](CacheStage& s) { return Near(s.At(x, y), 255, 255, 0); }; };
+  auto blackAt = [](float x, float y) { return [x, y](CacheStage& s) { return Near(s.At(x, y), 0, 0, 0); }; };
+  const std::vector<Case> cases = {
+      {"disabled", [](CacheStage& s) { s.over->SetEnabled(false); }, greenOver, redUnder},
+      {"deactivated", [](CacheStage& s) { s.over->gameObject()->SetActive(false); }, greenOver, redUnder},
+      {"destroyed", [](CacheStage& s) { GameObject::Destroy(s.over->gameObject()); }, greenOver, redUnder},
+      {"reordered", [](CacheStage& s) { s.over->transform().SetAsFirstSibling(); }, greenOver, redUnder},
+      {"re-parented under the mask", [](CacheStage& s) { s.over->transform().SetParent(&s.mask->transform()); }, greenOver,
+       redUnder},
+      {"added",
+       [](CacheStage& s) { s.Add("New", {-300, 0}, {100, 100})->SetColor(Color::blue()); }, blackAt(-300, 0),
+       [](CacheStage& s) { return Near(s.At(-300, 0), 0, 0, 255); }},
+      {"group alpha", [](CacheStage& s) { s.group->alpha = 0.5f; }, [](CacheStage& s) { return Near(s.At(-200, 400), 255, 0, 0); },
+       [](CacheStage& s) { return Near(s.At(-200, 400), 128, 0, 0, 12); }},
+      {"mask resized", [](CacheStage& s) { static_cast<RectTransform&>(s.mask->transform()).SetSizeDelta({300, 100}); },
+       blackAt(120, 0), yellowAt(120, 0)},
+      {"mask moved with its child",
+       [](CacheStage& s) { static_cast<RectTransform&>(s.mask->transform()).SetAnchoredPosition({300, 0}); }, blackAt(300, 0),
+       [&](CacheStage& s) { return yellowAt(300, 0)(s) && blackAt(0, 0)(s); }},
+      {"child moved inside the mask", [](CacheStage& s) { s.masked->rectTransform()->SetAnchoredPosition({0, 40}); },
+       yellowAt(0, -30), [&](CacheStage& s) { return blackAt(0, -30)(s) && yellowAt(0, 30)(s); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CacheStage s;
+    ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
+    auto* changer = s.canvas->AddComponent<Changer>();
+    s.h.Step();
+    EXPECT_TRUE(c.before(s)) << "before";
+    changer->once = [&] { c.change(s); };
+    s.h.Step();
+    EXPECT_TRUE(c.after(s)) << "after";
+  }
+
+  // Nothing changed, or only where graphics lie: the canvases are not walked again.
+  CacheStage s;
+  UISystem& ui = UISystem::Current();
+  const int walks = ui.walks();
+  s.h.Step(3);
+  s.over->rectTransform()->SetAnchoredPosition({200, 200});
+  s.h.Step();
+  EXPECT_EQ(ui.walks(), walks);
+  EXPECT_TRUE(Near(s.At(300, 200), 0, 255, 0));
 }
 
 TEST(UIRenderCache, StaticCanvasIsNotRebuiltAndAMoveRebuildsNoMesh) {
