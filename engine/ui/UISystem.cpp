@@ -25,6 +25,12 @@
 
 namespace engine {
 
+namespace {
+// What the kept canvas walk and the canvas order depend on beyond the objects' own fields: the
+// hierarchy and components (GameObject::structureVersion) and the sorting-layer table.
+uint64_t TreeVersion() { return GameObject::structureVersion() ^ (SortingLayer::version() * 0x9E3779B97F4A7C15ull); }
+}  // namespace
+
 UISystem::UISystem(Engine& engine)
     : engine_(engine),
       eventSystem_(*this),
@@ -276,7 +282,7 @@ void UISystem::Walk(Transform& t, Canvas* drawCanvas, bool raycaster, float alph
 void UISystem::PrepareFrame() { Prepare(true); }
 
 void UISystem::RefreshCanvasList() {
-  canvasesVersion_ = GameObject::structureVersion();
+  canvasesVersion_ = TreeVersion();
   sortedCanvases();
   roots_.clear();
   for (Canvas* c : sorted_) {
@@ -316,7 +322,7 @@ void UISystem::FitRootCanvases(glm::ivec2 screen) {
 }
 
 bool UISystem::WalkStillHolds(glm::ivec2 screen) const {
-  if (walkedVersion_ != GameObject::structureVersion() || walkedScreen_ != screen) return false;
+  if (walkedVersion_ != TreeVersion() || walkedScreen_ != screen) return false;
   // No object the walk met has been destroyed since (that changes the version): their pointers hold.
   for (const RootCanvas& r : roots_)
     if (r.canvas->drawBeforeScene != r.beforeScene || r.canvas->fitted_ != r.fitted || r.canvas->fitRect_ != r.fitRect)
@@ -336,7 +342,7 @@ void UISystem::Prepare(bool force) {
   FrameTimers::Scope collect(&engine_.timers(), TimedPhase::Collect);
   const glm::ivec2 screen = screenSize();
   camera_.pixelSize = screen;
-  if (canvasesVersion_ != GameObject::structureVersion()) RefreshCanvasList();
+  if (canvasesVersion_ != TreeVersion()) RefreshCanvasList();
   FitRootCanvases(screen);
   preparedFrame_ = engine_.clock().frameCount();
   preparedBeforeRender_ = engine_.inFrame() && engine_.currentPhase() == FramePhase::BeforeRender;
@@ -392,7 +398,7 @@ void UISystem::Prepare(bool force) {
     Walk(c->transform(), c, gr && gr->enabled(), alpha, blocks, clip, fitted);
   }
   if (beforeCanvases == passOrder_.size()) beforeSceneCount_ = drawList_.size();
-  walkedVersion_ = GameObject::structureVersion();
+  walkedVersion_ = TreeVersion();
   canvasRenderers_.assign(walkedRenderers_.begin(), walkedRenderers_.end());
   PlaceRenderers();
 }
