@@ -275,7 +275,8 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   const float granted = PDS::GetFloat(K::InfinityLife);
   ui().OpenView(ViewIds::CupRaceStart, {});
   h->Step(10);
-  EXPECT_FLOAT_EQ(PDS::GetFloat(K::InfinityLife), granted) << "the gift is granted once";
+  // The infinite lives count down once a second meanwhile: a second gift would add half an hour.
+  EXPECT_NEAR(PDS::GetFloat(K::InfinityLife), granted, 1.f) << "the gift is granted once";
   ui().CloseView(ViewIds::CupRaceStart);
   h->Step(60);
 
