@@ -80,7 +80,7 @@ TEST(Audio, DecodedClipKeepsExactlyTheMixersSamples) {
     const std::vector<uint8_t> wav = MakeWav(0.25f, rate);
     auto clip = AudioClip::LoadFromMemory("tone", wav);
     ASSERT_NE(clip, nullptr) << rate;
-    if (!clip->chunk()) GTEST_SKIP() << "no audio device";
+    ASSERT_NE(clip->chunk(), nullptr) << "a headless run mixes into SDL's dummy device";
     Mix_Chunk* reference = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     ASSERT_NE(reference, nullptr);
     EXPECT_EQ(clip->chunk()->alen, reference->alen) << rate;
