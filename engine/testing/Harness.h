@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -74,5 +75,15 @@ class Harness {
 };
 
 using TestEngine = Harness;
+
+// Runs a change once, from its own Update: inside the frame, after the systems that update before
+// the components (the interface's walk of its canvases, for one). Set `once`, then step a frame.
+class RunOnceInUpdate : public Component {
+ public:
+  std::function<void()> once;
+  void Update() override {
+    if (auto f = std::exchange(once, nullptr)) f();
+  }
+};
 
 }  // namespace engine::testing

@@ -137,17 +137,6 @@ TEST(UIEvents, PressGoesToTheCanvasAboveAndCanvasGroupsCanLetItThrough) {
   EXPECT_EQ(lower->Count("click"), 3);
 }
 
-namespace {
-// Runs a change once, from its Update: after the interface's own update has walked the canvases.
-class LayoutChanger : public Component {
- public:
-  std::function<void()> once;
-  void Update() override {
-    if (auto f = std::exchange(once, nullptr)) f();
-  }
-};
-}  // namespace
-
 // The layout changed by a frame's own updates, after the canvases were walked for that frame's
 // events: the next press lands on what is there now.
 TEST(UIEvents, APressAfterALayoutChangeLandsOnWhatIsThereNow) {
@@ -175,7 +164,7 @@ TEST(UIEvents, APressAfterALayoutChangeLandsOnWhatIsThereNow) {
     GameObject* top = w.Button("Top", {0, 0}, {200, 200});
     top->AddComponent<CanvasGroup>();
     auto* upper = top->AddComponent<Recorder>();
-    auto* changer = w.canvas->AddComponent<LayoutChanger>();
+    auto* changer = w.canvas->AddComponent<engine::testing::RunOnceInUpdate>();
     uitest::Tap(World::P(0, 0), w.step);
     EXPECT_EQ(upper->Count("click"), 1);
     changer->once = [&] { c.change(top, below->gameObject()); };

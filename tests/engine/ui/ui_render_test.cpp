@@ -263,17 +263,6 @@ TEST(UIRenderCache, EveryChangeShowsInTheNextFrame) {
   }
 }
 
-namespace {
-// Runs a change once, from its Update: after the interface's own update has walked the canvases.
-class Changer : public Component {
- public:
-  std::function<void()> once;
-  void Update() override {
-    if (auto f = std::exchange(once, nullptr)) f();
-  }
-};
-}  // namespace
-
 // What the frame's own updates change after the canvases were walked for its events is drawn in that
 // frame; a frame where nothing changed walks nothing again.
 TEST(UIRenderCache, ChangesMadeDuringTheFrameAreDrawnInThatFrame) {
@@ -310,7 +299,7 @@ TEST(UIRenderCache, ChangesMadeDuringTheFrameAreDrawnInThatFrame) {
     SCOPED_TRACE(c.what);
     CacheStage s;
     ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
-    auto* changer = s.canvas->AddComponent<Changer>();
+    auto* changer = s.canvas->AddComponent<engine::testing::RunOnceInUpdate>();
     s.h.Step();
     EXPECT_TRUE(c.before(s)) << "before";
     changer->once = [&] { c.change(s); };
