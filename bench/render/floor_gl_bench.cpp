@@ -20,6 +20,8 @@
 //                 the rasteriser's work is not overlapped with the next frame's
 //   like_game:2   and the backdrop is the board benchmark's wall: lit, shadowed and drawn before the
 //                 board, so every pixel behind the goods is shaded and then covered
+//   like_game:3   the same lit, shadowed wall drawn after the board (nearest first), so the depth
+//                 test drops its pixels behind the goods and shelves before they are shaded
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -321,9 +323,10 @@ void BM_FloorFrame(benchmark::State& state) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       glUseProgram(lit);
       glUniform4f(shadowParams, mode > 0 ? 0.6f : 0.f, 0.002f, 1.f / kShadowSize, 0.f);
-      if (likeGame >= 2) backdropMesh.Draw();
+      if (likeGame == 2) backdropMesh.Draw();
       goodsMesh.Draw();
       shelfMesh.Draw();
+      if (likeGame == 3) backdropMesh.Draw();
       if (likeGame < 2) {
         glUseProgram(plain);
         backdropMesh.Draw();
@@ -382,6 +385,7 @@ BENCHMARK(BM_FloorFrame)
     ->ArgsProduct({{0, 1, 2, 3}, {0}})
     ->Args({1, 1})
     ->Args({1, 2})
+    ->Args({1, 3})
     ->Args({0, 1})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
