@@ -854,6 +854,27 @@ uint64_t MixBytes(uint64_t h, const void* data, size_t n) {
 }
 constexpr uint64_t kFnvBasis = 1469598103934665603ull;
 
+// FNV-1a over a word, then mixed so that each bit of it reaches the whole key.
+uint64_t MixWord(uint64_t h, uint64_t v) {
+  h = (h ^ v) * 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+// Where a caster is: its model matrix's words, each step a bijection of the running hash, so a
+// matrix that differs in one word always hashes apart; the last steps spread the bits (group keys
+// add places up).
+uint64_t PlaceOf(const glm::mat4& m) {
+  uint64_t w[8];
+  std::memcpy(w, glm::value_ptr(m), sizeof w);
+  uint64_t h = kFnvBasis;
+  for (uint64_t v : w) h = (h ^ v) * 1099511628211ull;
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  return h ^ (h >> 33);
+}
+
 // Passes with the same casters before the box is fitted tight again.
 constexpr int kStillPassesBeforeTightFit = 30;
 
@@ -911,35 +932,66 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
     DisableShadows();
     return;
   }
-  casters_.clear();
+  const bool deferred = pass == ShadowPass::Deferred && deferredFrame_ != frameIndex_;
+  CasterList& cl = casterLists_[deferred ? 0 : 1];
+  std::vector<Caster>& cs = cl.casters;
+  // The casters in list order; those at the same index as last pass with the same mesh, version
+  // and matrix keep what was worked out for them.
+  size_t n = 0;
+  bool sameMeshes = true;  // every index holds the mesh and submesh it held
   Bounds all;
-  bool any = false;
   for (const RenderCommand& c : list.commands()) {
     if (!c.mesh || c.shader) continue;
     const Shader* s = c.material ? c.material->shader() : nullptr;
     if (!s || !s->desc().lit || !s->desc().shadows) continue;
-    Bounds b = TransformBounds(c.mesh->bounds(), c.model);
-    casters_.push_back({c.mesh, c.submesh, c.model, MixBytes(kFnvBasis, glm::value_ptr(c.model), 16 * sizeof(float)), b});
-    if (!any) {
-      all = b;
-      any = true;
-    } else {
-      all.Encapsulate(b.min());
-      all.Encapsulate(b.max());
+    const uint64_t version = c.mesh->version();
+    if (n == cs.size()) {
+      cs.push_back({{c.mesh, c.submesh, ~version, 0, {}}, c.model, {}, false});  // worked out below
+      sameMeshes = false;
     }
+    Caster& k = cs[n];
+    CasterRecord& r = k.record;
+    if (r.mesh != c.mesh || r.submesh != c.submesh) {
+      r.mesh = c.mesh;
+      r.submesh = c.submesh;
+      r.version = ~version;
+      sameMeshes = false;
+    }
+    if (r.version != version || std::memcmp(glm::value_ptr(k.model), glm::value_ptr(c.model), sizeof k.model) != 0) {
+      r.version = version;
+      r.place = PlaceOf(c.model);
+      k.model = c.model;
+      k.bounds = TransformBounds(c.mesh->bounds(), c.model);
+      k.texelsKnown = false;
+    }
+    if (n == 0) {
+      all = k.bounds;
+    } else {
+      all.Encapsulate(k.bounds.min());
+      all.Encapsulate(k.bounds.max());
+    }
+    ++n;
   }
-  if (!any) {
+  if (n != cs.size()) {
+    cs.resize(n);
+    sameMeshes = false;
+  }
+  if (n == 0) {
     DisableShadows();
     return;
   }
   // Casters of one mesh draw as one instanced draw; their order within it does not change the
-  // depth map. Within a mesh they go by place, so that two passes' lists compare in one walk
-  // (std::sort: no buffer, unlike std::stable_sort).
-  std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
-    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
-    if (a.submesh != b.submesh) return a.submesh < b.submesh;
-    return a.place < b.place;
-  });
+  // depth map.
+  if (!sameMeshes || cl.byMesh.size() != n) {
+    cl.byMesh.resize(n);
+    for (size_t i = 0; i < n; ++i) cl.byMesh[i] = uint32_t(i);
+    std::sort(cl.byMesh.begin(), cl.byMesh.end(), [&cs](uint32_t a, uint32_t b) {
+      const CasterRecord &ra = cs[a].record, &rb = cs[b].record;
+      if (ra.mesh != rb.mesh) return std::less<const Mesh*>()(ra.mesh, rb.mesh);
+      if (ra.submesh != rb.submesh) return ra.submesh < rb.submesh;
+      return a < b;
+    });
+  }
   int size = std::max(64, settings.resolution);
 
   // What the map is drawn from: the casters (mesh, its version, submesh, model), the light and the
@@ -949,24 +1001,21 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
   key = MixBytes(key, &settings.strength, sizeof settings.strength);
   key = MixBytes(key, &settings.bias, sizeof settings.bias);
   key = MixBytes(key, &size, sizeof size);
-  for (size_t i = 0; i < casters_.size();) {
+  for (size_t i = 0; i < n;) {
+    const CasterRecord& first = cs[cl.byMesh[i]].record;
     size_t j = i;
     uint64_t group = 0;
-    while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh && casters_[j].submesh == casters_[i].submesh)
-      group += casters_[j++].place;
-    const Mesh* mesh = casters_[i].mesh;
-    uint64_t version = mesh->version();
-    key = MixBytes(key, &mesh, sizeof mesh);
-    key = MixBytes(key, &version, sizeof version);
-    key = MixBytes(key, &casters_[i].submesh, sizeof casters_[i].submesh);
-    uint64_t count = j - i;
-    key = MixBytes(key, &count, sizeof count);
-    key = MixBytes(key, &group, sizeof group);
+    while (j < n && cs[cl.byMesh[j]].record.mesh == first.mesh && cs[cl.byMesh[j]].record.submesh == first.submesh)
+      group += cs[cl.byMesh[j++]].record.place;
+    key = MixWord(key, uint64_t(reinterpret_cast<uintptr_t>(first.mesh)));
+    key = MixWord(key, first.version);
+    key = MixWord(key, uint64_t(uint32_t(first.submesh)));
+    key = MixWord(key, uint64_t(j - i));
+    key = MixWord(key, group);
     i = j;
   }
   if (key == 0) key = 1;
 
-  bool deferred = pass == ShadowPass::Deferred && deferredFrame_ != frameIndex_;
   if (deferred) deferredFrame_ = frameIndex_;
   ShadowMap& front = shadowMaps_[deferred ? deferredFront_ : 2];
   const glm::vec3 d = glm::normalize(lightDir);
@@ -976,10 +1025,11 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
     return;
   }
 
-  // The casters as the map will hold them, with the texels each may cover (its bounds seen from
-  // the light, a texel more on each side).
-  casterRecords_.clear();
-  for (const Caster& c : casters_) {
+  // The texels each caster may cover (its bounds seen from the light, a texel more on each side),
+  // for those new or moved since they were worked out for this box.
+  const bool sameBox = cl.texelsSize == size && cl.texelsVP == lightVP;
+  for (Caster& c : cs) {
+    if (sameBox && c.texelsKnown) continue;
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (int k = 0; k < 8; ++k) {
       glm::vec3 corner =
@@ -989,13 +1039,18 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
       hi = glm::max(hi, t);
     }
     glm::ivec4 texels(glm::floor(lo) - 1.f, glm::ceil(hi) + 1.f);
-    texels = glm::clamp(texels, glm::ivec4(0), glm::ivec4(size));
-    casterRecords_.push_back({c.mesh, c.submesh, c.mesh->version(), c.place, texels});
+    c.record.texels = glm::clamp(texels, glm::ivec4(0), glm::ivec4(size));
+    c.texelsKnown = true;
   }
+  cl.texelsVP = lightVP;
+  cl.texelsSize = size;
+  auto same = [](const CasterRecord& a, const CasterRecord& b) {
+    return a.mesh == b.mesh && a.submesh == b.submesh && a.version == b.version && a.place == b.place;
+  };
 
   ShadowMap& target = deferred ? shadowMaps_[1 - deferredFront_] : front;
   // What changed since the target was drawn: the texels of the casters it holds that are gone or
-  // moved, and of those that are new or moved. Both lists go by mesh, submesh and place.
+  // moved, and of those that are new or moved.
   glm::ivec4 dirty(size, size, 0, 0);
   bool whole = target.key == 0 || target.size != size || target.lightVP != lightVP;
   if (!whole) {
@@ -1004,35 +1059,59 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
       dirty =
           glm::ivec4(glm::min(glm::ivec2(dirty), glm::ivec2(t)), glm::max(glm::ivec2(dirty.z, dirty.w), glm::ivec2(t.z, t.w)));
     };
-    auto before = [](const CasterRecord& a, const CasterRecord& b) {
-      if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
-      if (a.submesh != b.submesh) return a.submesh < b.submesh;
-      if (a.version != b.version) return a.version < b.version;
-      return a.place < b.place;
-    };
     const std::vector<CasterRecord>& held = target.casters;
-    size_t a = 0, b = 0;
-    while (a < held.size() || b < casterRecords_.size()) {
-      if (b == casterRecords_.size() || (a < held.size() && before(held[a], casterRecords_[b]))) {
-        add(held[a++].texels);
-      } else if (a == held.size() || before(casterRecords_[b], held[a])) {
-        add(casterRecords_[b++].texels);
-      } else {
-        ++a, ++b;
+    // Usually the list keeps its order: a caster is compared with the one the map holds at its
+    // index, and both places of one that differs are redrawn.
+    size_t differing = 0;
+    if (held.size() == n) {
+      for (size_t i = 0; i < n; ++i) {
+        const CasterRecord& now = cs[i].record;
+        if (same(held[i], now)) continue;
+        add(held[i].texels);
+        add(now.texels);
+        ++differing;
+      }
+    }
+    // Casters added or gone, or most of them differing (the list reordered, or everything moved):
+    // matched by content, both lists by mesh, submesh, version and place, so only the ones that
+    // are new, gone or moved are redrawn.
+    if (held.size() != n || differing * 4 > n * 3) {
+      dirty = glm::ivec4(size, size, 0, 0);
+      auto before = [](const CasterRecord& a, const CasterRecord& b) {
+        if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+        if (a.submesh != b.submesh) return a.submesh < b.submesh;
+        if (a.version != b.version) return a.version < b.version;
+        return a.place < b.place;
+      };
+      heldSorted_.assign(held.begin(), held.end());
+      newSorted_.clear();
+      for (const Caster& c : cs) newSorted_.push_back(c.record);
+      std::sort(heldSorted_.begin(), heldSorted_.end(), before);
+      std::sort(newSorted_.begin(), newSorted_.end(), before);
+      size_t a = 0, b = 0;
+      while (a < heldSorted_.size() || b < newSorted_.size()) {
+        if (b == newSorted_.size() || (a < heldSorted_.size() && before(heldSorted_[a], newSorted_[b]))) {
+          add(heldSorted_[a++].texels);
+        } else if (a == heldSorted_.size() || before(newSorted_[b], heldSorted_[a])) {
+          add(newSorted_[b++].texels);
+        } else {
+          ++a, ++b;
+        }
       }
     }
     // Most of the map: drawing it whole costs no more.
     if (dirty.x < dirty.z && int64_t(dirty.z - dirty.x) * (dirty.w - dirty.y) * 2 > int64_t(size) * size) whole = true;
   }
   const bool patch = !whole && dirty.x < dirty.z && dirty.y < dirty.w;
-  if ((whole || patch) && !DrawShadowMap(target, size, lightVP, patch ? &dirty : nullptr)) {
+  if ((whole || patch) && !DrawShadowMap(target, cl, size, lightVP, patch ? &dirty : nullptr)) {
     target.key = 0;
     DisableShadows();
     return;
   }
   target.key = key;
   target.lightVP = lightVP;
-  target.casters.assign(casterRecords_.begin(), casterRecords_.end());
+  target.casters.resize(n);
+  for (size_t i = 0; i < n; ++i) target.casters[i] = cs[i].record;
   // World to shadow-map coordinates (0..1 in x, y and depth).
   const glm::mat4 bias(0.5f, 0.f, 0.f, 0.f, 0.f, 0.5f, 0.f, 0.f, 0.f, 0.f, 0.5f, 0.f, 0.5f, 0.5f, 0.5f, 1.f);
   target.matrix = bias * lightVP;
@@ -1060,7 +1139,8 @@ void RenderContext::SampleShadowMap(const ShadowMap& map) {
   ++viewVersion_;
 }
 
-bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lightVP, const glm::ivec4* dirty) {
+bool RenderContext::DrawShadowMap(ShadowMap& map, const CasterList& casters, int size, const glm::mat4& lightVP,
+                                  const glm::ivec4* dirty) {
   FrameTimers::GlCalls gl;
   map.usedFrame = frameIndex_;
   GLint prevFbo = 0;
@@ -1099,21 +1179,25 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lig
   auto reaches = [dirty](const CasterRecord& r) {
     return !dirty || (r.texels.x < dirty->z && dirty->x < r.texels.z && r.texels.y < dirty->w && dirty->y < r.texels.w);
   };
+  const std::vector<Caster>& cs = casters.casters;
+  const std::vector<uint32_t>& byMesh = casters.byMesh;
   Program* p = Use(Shader::Find(BuiltinShaders::ShadowDepthInstanced), 0);
   if (p) {
     glUseProgram(p->program.get());
     if (p->uViewProj >= 0) glUniformMatrix4fv(p->uViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
     if (!instanceVbo_.valid()) instanceVbo_ = gl::MakeBuffer();
     size_t i = 0;
-    while (i < casters_.size()) {
+    while (i < byMesh.size()) {
+      const CasterRecord& first = cs[byMesh[i]].record;
       size_t j = i + 1;
-      while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh && casters_[j].submesh == casters_[i].submesh) ++j;
+      while (j < byMesh.size() && cs[byMesh[j]].record.mesh == first.mesh && cs[byMesh[j]].record.submesh == first.submesh) ++j;
       instanceData_.clear();
-      for (size_t k = i; k < j; ++k)
-        if (reaches(casterRecords_[k]))
-          instanceData_.insert(instanceData_.end(), glm::value_ptr(casters_[k].model), glm::value_ptr(casters_[k].model) + 16);
-      Mesh* mesh = casters_[i].mesh;
-      Mesh::Range r = !instanceData_.empty() && mesh->Bind() ? mesh->SubmeshRange(casters_[i].submesh) : Mesh::Range{};
+      for (size_t k = i; k < j; ++k) {
+        const Caster& c = cs[byMesh[k]];
+        if (reaches(c.record)) instanceData_.insert(instanceData_.end(), glm::value_ptr(c.model), glm::value_ptr(c.model) + 16);
+      }
+      Mesh* mesh = first.mesh;
+      Mesh::Range r = !instanceData_.empty() && mesh->Bind() ? mesh->SubmeshRange(first.submesh) : Mesh::Range{};
       if (r.count > 0) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),

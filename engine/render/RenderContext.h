@@ -193,9 +193,9 @@ class RenderContext {
   std::vector<float> instanceData_;
   // Shadow maps: [0] and [1] the deferred pair (front by `deferredFront_`), [2] the immediate one.
   // A caster as a map holds it: what it is, where (a hash of its model matrix) and the texels it
-  // may cover (x0, y0, x1, y1, ends excluded).
+  // may cover (x0, y0, x1, y1, ends excluded); a map keeps them in the command list's order.
   struct CasterRecord {
-    const Mesh* mesh;
+    Mesh* mesh;
     int submesh;
     uint64_t version;
     uint64_t place;
@@ -209,8 +209,8 @@ class RenderContext {
     glm::mat4 lightVP{1.f};
     glm::mat4 matrix{1.f};
     glm::vec4 params{0.f};
-    std::vector<CasterRecord> casters;  // what it holds, in the order of `casters_`
-    mutable uint64_t usedFrame = 0;  // the last frame that drew or sampled it
+    std::vector<CasterRecord> casters;  // what it holds, in the order of its pass's casters
+    mutable uint64_t usedFrame = 0;     // the last frame that drew or sampled it
   };
   ShadowMap shadowMaps_[3];
   // The light's box of the deferred pair ([0]) and of the immediate map ([1]): a light-space box
@@ -232,18 +232,28 @@ class RenderContext {
   const gl::Texture* shadowTex_ = nullptr;  // the map lit draws sample
   glm::mat4 shadowMatrix_{1.f};
   glm::vec4 shadowParams_{0.f};
-  // Draws the casters into `map`: all of it, or only the texels `dirty` covers (x0, y0, x1, y1).
-  bool DrawShadowMap(ShadowMap& map, int size, const glm::mat4& lightVP, const glm::ivec4* dirty);
-  void SampleShadowMap(const ShadowMap& map);
   struct Caster {
-    Mesh* mesh;
-    int submesh;
+    CasterRecord record;  // its texels in the map of `CasterList::texelsVP`
     glm::mat4 model;
-    uint64_t place;  // hash of the model matrix
-    Bounds bounds;   // world space
+    Bounds bounds;  // world space
+    bool texelsKnown;
   };
-  std::vector<Caster> casters_;
-  std::vector<CasterRecord> casterRecords_;  // this pass's casters as records
+  // A pass's casters in the command list's order, kept from pass to pass (one list for the deferred
+  // pair, one for the immediate map): a caster found at the same index with the same mesh, version
+  // and matrix keeps its hash, bounds and texels, so a frame where a few goods move works out only
+  // theirs.
+  struct CasterList {
+    std::vector<Caster> casters;
+    std::vector<uint32_t> byMesh;  // indices into `casters` by mesh, submesh, then list order
+    glm::mat4 texelsVP{0.f};       // the light's box the texels were worked out for
+    int texelsSize = 0;
+  };
+  CasterList casterLists_[2];
+  // Matching by content when the list's order or length changed: the held and new records sorted.
+  std::vector<CasterRecord> heldSorted_, newSorted_;
+  // Draws the casters into `map`: all of it, or only the texels `dirty` covers (x0, y0, x1, y1).
+  bool DrawShadowMap(ShadowMap& map, const CasterList& casters, int size, const glm::mat4& lightVP, const glm::ivec4* dirty);
+  void SampleShadowMap(const ShadowMap& map);
   // Merged small meshes of one material (pre-transformed), each merged set kept in buffers of its
   // own while its meshes stay the same (the shelves are merged and uploaded once); parts that moved
   // are merged again into their place in the kept vertices.

@@ -13,6 +13,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -678,42 +679,90 @@ TEST_F(RenderScene, ShadowMapIsKeptUntilACasterMovesAndTrailsItByOneFrame) {
   RenderSystem::Get().shadowsEnabled = true;
 }
 
-// Casters that move, go or come redraw only the part of the shadow map they covered or cover: the
-// still caster reaching into that part keeps its whole shadow, and the picture is the one a whole
-// redraw of the map gives.
+// Casters that move, go, come or change their mesh redraw only the part of the shadow map they
+// covered or cover: after each change the casters shadow where they now are and no longer where
+// they were, the still caster reaching into the redrawn part keeps its whole shadow, and the
+// picture is the one a whole redraw of the map gives.
 TEST_F(RenderScene, MovingCastersRedrawOnlyTheirPartOfTheShadowMap) {
   MeshRenderer* mover = MakeShadowScene();
   MakeQuad("Still", {0.4f, 1.f, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
-  auto wall = [&](const Texture2D& shot, float x, float y) {
-    return int(At(shot, shadowCamera_->WorldToScreenPoint({x, y, 2})).r);
+  MeshRenderer* newcomer = MakeQuad("Newcomer", {-1.5f, -0.9f, 0}, {0.6f, 0.6f}, Solid(BuiltinShaders::Diffuse, Color::white()));
+  newcomer->gameObject()->SetActive(false);
+  MeshRenderer* late = MakeQuad("Late", {-2.f, 0.8f, 0}, {0.6f, 0.6f}, Solid(BuiltinShaders::Diffuse, Color::white()));
+  late->gameObject()->SetActive(false);
+  // The wall where the shadow of a caster's point `at` falls.
+  auto wall = [&](const Texture2D& shot, glm::vec2 at) {
+    return int(At(shot, shadowCamera_->WorldToScreenPoint({at.x + 1.15f, at.y, 2})).r);
   };
   const RenderStats& st = RenderSystem::Get().lastFrameStats();
   ASSERT_TRUE(Frame());
   mover->transform().SetPosition({0.1f, 0, 0});  // both maps of the pair drawn once
   Frame();
+  Mesh& moverMesh = *mover->GetComponent<MeshFilter>()->sharedMesh;
   struct Step {
     const char* what;
-    bool active;
-    glm::vec3 at;
+    std::function<void()> change;
+    std::vector<glm::vec2> shadowed;  // casters' points that cast a shadow now
+    std::vector<glm::vec2> lit;       // points that did before and cast none now
   };
   const Step steps[] = {
-      {"moved", true, {0.3f, 0.2f, 0}},           {"moved again", true, {0.6f, 0.4f, 0}},     {"gone", false, {0.6f, 0.4f, 0}},
-      {"back elsewhere", true, {0.2f, -0.3f, 0}}, {"moved once more", true, {0.8f, 0.5f, 0}},
+      {"moved",
+       [&] {
+         mover->transform().SetPosition({0.3f, 0.2f, 0});
+       },
+       {{0.3f, 0.2f}},
+       {{-0.3f, -0.4f}}},
+      {"moved again",
+       [&] {
+         mover->transform().SetPosition({0.6f, 0.4f, 0});
+       },
+       {{0.6f, 0.4f}},
+       {{0.f, -0.2f}}},
+      {"gone", [&] { mover->gameObject()->SetActive(false); }, {}, {{0.6f, 0.2f}}},
+      {"back elsewhere",
+       [&] {
+         mover->transform().SetPosition({0.2f, -0.3f, 0});
+         mover->gameObject()->SetActive(true);
+       },
+       {{0.2f, -0.3f}},
+       {}},
+      {"its mesh rebuilt half a unit up, in place",
+       [&] {
+         std::vector<glm::vec3> v = moverMesh.vertices();
+         for (glm::vec3& p : v) p.y += 0.5f;
+         moverMesh.SetVertices(std::move(v));
+         moverMesh.RecalculateBounds();
+       },
+       {{0.2f, 0.2f}},
+       {{0.2f, -0.6f}}},
+      {"another caster comes", [&] { newcomer->gameObject()->SetActive(true); }, {{0.2f, 0.2f}, {-1.5f, -0.9f}}, {}},
+      {"one goes as another comes",
+       [&] {
+         newcomer->gameObject()->SetActive(false);
+         late->gameObject()->SetActive(true);
+       },
+       {{0.2f, 0.2f}, {-2.f, 0.8f}},
+       {{-1.5f, -0.9f}}},
+      {"moved once more",
+       [&] {
+         mover->transform().SetPosition({0.8f, 0.f, 0});
+       },
+       {{0.8f, 0.5f}, {-2.f, 0.8f}},
+       {{-0.2f, 0.2f}}},
   };
+  std::shared_ptr<Texture2D> patched;
   for (const Step& step : steps) {
-    mover->transform().SetPosition(step.at);
-    mover->gameObject()->SetActive(step.active);
+    step.change();
     Frame();
     EXPECT_EQ(st.shadowMapsDrawn, 1) << step.what;
     EXPECT_EQ(st.shadowMapsPatched, 1) << step.what;
+    patched = Frame();  // samples the map the change drew
+    ASSERT_TRUE(patched);
+    EXPECT_EQ(st.shadowMapsDrawn, 0) << step.what;
+    for (glm::vec2 at : step.shadowed) EXPECT_LT(wall(*patched, at), 100) << step.what << ": shadow of " << at.x << ", " << at.y;
+    for (glm::vec2 at : step.lit) EXPECT_GT(wall(*patched, at), 180) << step.what << ": none of " << at.x << ", " << at.y;
+    for (float y : {1.25f, 1.4f}) EXPECT_LT(wall(*patched, {0.4f, y}), 100) << step.what << ": the still shadow at " << y;
   }
-  Frame();
-  auto patched = Frame();
-  ASSERT_TRUE(patched);
-  EXPECT_EQ(st.shadowMapsDrawn, 0);
-  EXPECT_LT(wall(*patched, 0.8f + 1.15f, 0.2f), 100) << "the mover's shadow where it went";
-  EXPECT_GT(wall(*patched, 1.15f, -0.2f), 180) << "and none where it was";
-  for (float y : {1.25f, 1.4f}) EXPECT_LT(wall(*patched, 0.4f + 1.15f, y), 100) << "the still shadow at " << y;
 
   // The same scene from maps drawn whole (a new resolution makes new maps, then the old one again).
   shadowLight_->shadowResolution = 512;
