@@ -115,8 +115,6 @@ void TrackedComponents::Remove(Component* c) {
   ++version_;
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
 const std::string& Component::name() const {
   static const std::string empty;
   return gameObject_ ? gameObject_->name : empty;

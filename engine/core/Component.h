@@ -30,7 +30,7 @@ class Component : public Object {
   virtual void OnDestroy() {}
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform& transform() const;
+  Transform& transform() const { return **transformSlot_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
@@ -76,6 +76,8 @@ class Component : public Object {
   // Sets whether OnEnable ran (and OnDisable has not), listing or unlisting a tracked kind.
   void SetEnabledCalled(bool value);
   GameObject* gameObject_ = nullptr;
+  // The owning object's transform pointer (read in place: a replaced transform is seen at once).
+  Transform* const* transformSlot_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -99,6 +99,7 @@ GameObject* GameObject::CreateRaw(std::string name, GameObject* parent, std::uni
   ++structureVersion_;
   Transform* t = tr.get();
   t->gameObject_ = go;
+  t->transformSlot_ = &go->transform_;
   go->transform_ = t;
   go->components_.push_back(std::move(tr));
   if (parent && parent->IsDestroyed()) {
@@ -137,6 +138,7 @@ GameObject* GameObject::CreateRaw(std::string name, GameObject* parent, std::uni
 void GameObject::AttachComponent(std::unique_ptr<Component> owned) {
   Component* c = owned.get();
   c->gameObject_ = this;
+  c->transformSlot_ = &transform_;
   components_.push_back(std::move(owned));
   ++structureVersion_;
   if (IsDestroyed()) {
@@ -158,6 +160,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   Transform* nt = t.get();
   ++structureVersion_;
   nt->gameObject_ = this;
+  nt->transformSlot_ = &transform_;
   nt->AdoptFrom(*old);
   Engine::Current().objects().Transfer(old, nt);
   for (auto& c : components_) {

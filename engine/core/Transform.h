@@ -83,9 +83,10 @@ class Transform : public Component {
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
   Transform* parent_ = nullptr;
+  // Beside the children that marking walks (it reads only these two of each transform below).
+  mutable bool dirty_ = true;
   std::vector<Transform*> children_;
   mutable glm::mat4 world_{1.f};
-  mutable bool dirty_ = true;
 };
 
 }  // namespace engine

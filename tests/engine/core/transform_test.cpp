@@ -17,6 +17,7 @@ struct FancyTransform : Transform {
   int parentChanges = 0;
   void OnTransformParentChanged() override { ++parentChanges; }
 };
+struct Marker : engine::Component {};
 }  // namespace
 
 TEST(Transform, WorldValuesFollowParent) {
@@ -95,8 +96,12 @@ TEST(Transform, ReplacementTransformKeepsLinksAndHandle) {
   GameObject* kid = GameObject::Create("Kid", go);
   go->transform().SetLocalPosition({3, 0, 0});
   engine::Ref<Transform> handle = &go->transform();
+  auto* earlier = go->AddComponent<Marker>();
   auto* fancy = go->AddComponent<FancyTransform>();
   EXPECT_EQ(&go->transform(), fancy);
+  EXPECT_EQ(&earlier->transform(), fancy) << "a component added before sees the replacement";
+  EXPECT_EQ(&fancy->transform(), fancy);
+  EXPECT_EQ(&go->AddComponent<Marker>()->transform(), fancy);
   EXPECT_EQ(go->AddComponent<FancyTransform>(), fancy);
   EXPECT_EQ(handle.Get(), fancy);
   EXPECT_EQ(fancy->parent(), &root->transform());
@@ -104,9 +109,10 @@ TEST(Transform, ReplacementTransformKeepsLinksAndHandle) {
   EXPECT_EQ(kid->transform().parent(), fancy);
   EXPECT_TRUE(Near(fancy->localPosition(), {3, 0, 0}));
   EXPECT_TRUE(Near(kid->transform().position(), {3, 0, 0}));
-  EXPECT_EQ(go->components().size(), 1u);
+  EXPECT_EQ(go->components().size(), 3u);
   GameObject* made = GameObject::CreateWithTransform<FancyTransform>("Made", root);
   EXPECT_NE(dynamic_cast<FancyTransform*>(&made->transform()), nullptr);
+  EXPECT_EQ(&made->transform().transform(), &made->transform());
   made->transform().SetParent(nullptr);
   EXPECT_EQ(static_cast<FancyTransform&>(made->transform()).parentChanges, 1);
 }
