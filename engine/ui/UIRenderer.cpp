@@ -219,6 +219,14 @@ bool MayOverlap(const glm::vec4& a, const glm::vec4& b) {
 }
 bool IsEmpty(const glm::vec4& r) { return !(r.x <= r.z && r.y <= r.w); }
 
+void PrefetchLines(const void* p, size_t bytes) {
+  const auto* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
+void PrefetchGraphic(const DrawEntry& e) {
+  if (e.graphic) PrefetchLines(e.graphic, 256);
+}
+
 }  // namespace
 
 bool UIRenderer::CanvasCache::WritePart(PartRec& pr, const VertexHelper::Part& part, const Entry& rec) {
@@ -461,7 +469,15 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
   size_t n = 0;
   if (!rebuild) {
     c.patch.assign(c.entries.size(), 0);
+    // Cache hints a few graphics ahead (the frame's other work evicted what the canvas walk read):
+    // the graphic, then its object, then its transform.
+    constexpr ptrdiff_t kGraphicAhead = 8, kObjectAhead = 4, kTransformAhead = 2;
+    for (const DrawEntry* e = begin; e != end && e < begin + kGraphicAhead; ++e) PrefetchGraphic(*e);
     for (const DrawEntry* e = begin; e != end && !rebuild; ++e) {
+      if (end - e > kGraphicAhead) PrefetchGraphic(e[kGraphicAhead]);
+      if (end - e > kObjectAhead && e[kObjectAhead].graphic) __builtin_prefetch(e[kObjectAhead].graphic->gameObject());
+      if (end - e > kTransformAhead && e[kTransformAhead].graphic)
+        PrefetchLines(&e[kTransformAhead].graphic->transform(), std::min<size_t>(sizeof(RectTransform), 384));
       if (!drawn(*e)) continue;
       if (n == c.entries.size()) {
         rebuild = true;
