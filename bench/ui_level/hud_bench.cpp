@@ -5,17 +5,21 @@
 // maps drawn and patched per frame. The harness does not read each frame back (a test's cost, not
 // the game's) and waits for the GPU at the end of each frame, so the rasteriser's time is the
 // driver's, not charged to whichever of our GL calls next has to wait.
-//   BM_HudFrameWithComboFlyIn   one engine frame; a new combo text starts (untimed) when the last ends
+//   BM_HudFrameWithComboFlyIn       one engine frame; a new combo text starts (untimed) when the last ends
+//   BM_LevelFrameWithTheHudHidden   the same frame with the HUD's view hidden: the HUD's cost is the gap
 //
 // Instructions of the measured frames only (the warm-up is shorter and the frames fewer under
 // valgrind): valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes hud_bench
 #include <valgrind/callgrind.h>
 
 #include <benchmark/benchmark.h>
+#include <glm/mat4x4.hpp>
 
 #include "src/core/GameContext.h"
 #include "bench/support/AllocCounter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -105,6 +109,35 @@ struct Fixture {
   }
 };
 
+// The screen pixels the UI's drawn triangles cover (each triangle's area, its corners held inside
+// the graphic's clip and the screen: exact for the upright quads the HUD draws), counted once per
+// triangle, so overlapping graphics count each: the fragments the rasteriser shades for the UI in
+// the last frame.
+double UiFragments() {
+  engine::UISystem& ui = engine::UISystem::Current();
+  const glm::vec2 screen(ui.screenSize());
+  double area = 0;
+  for (const engine::DrawEntry& e : ui.drawList()) {
+    engine::Graphic* g = e.graphic;
+    if (!g || g->drawsNothing() || e.alpha <= 0.f) continue;
+    const glm::mat4 m = g->transform().localToWorldMatrix();
+    const glm::vec2 lo = glm::max(glm::vec2(e.clip.x, e.clip.y), glm::vec2(0.f));
+    const glm::vec2 hi = glm::min(glm::vec2(e.clip.z, e.clip.w), screen);
+    for (const engine::VertexHelper::Part& part : g->GetMesh().parts())
+      for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        glm::vec2 p[3];
+        float alpha = 0.f;
+        for (int k = 0; k < 3; ++k) {
+          const engine::UIVertex& v = part.vertices[part.indices[i + k]];
+          p[k] = glm::clamp(glm::vec2(m * glm::vec4(v.position, 0.f, 1.f)), lo, hi);
+          alpha = std::max(alpha, v.color.a * e.alpha);
+        }
+        if (alpha > 0.f) area += std::abs((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y)) / 2;
+      }
+  }
+  return area;
+}
+
 double ProcessCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -113,7 +146,9 @@ double ProcessCpuMs() {
 
 int MeasuredFrames() { return RUNNING_ON_VALGRIND ? 20 : 600; }
 
-void BM_HudFrameWithComboFlyIn(benchmark::State& state) {
+// With hideHud, the same frame with the HUD's view hidden (the board alone, no combo text): what the
+// HUD costs is the gap between the two.
+void RunHudFrame(benchmark::State& state, bool hideHud) {
   Fixture f;
   if (!f.harness.hasGraphics() || !f.hud()) {
     state.SkipWithError(!f.harness.hasGraphics() ? "no GL" : ("no HUD, game state " + std::to_string(int(f.gc->State))).c_str());
@@ -128,6 +163,10 @@ void BM_HudFrameWithComboFlyIn(benchmark::State& state) {
     if (i == warmRounds - 2) f.TapEmptyCorner();
     f.harness.Step(90);
   }
+  if (hideHud) {
+    f.hud()->gameObject()->SetActive(false);
+    f.harness.Step(2);
+  }
   engine::FrameTimers& timers = f.harness.engine().timers();
   timers.SetEnabled(true);
   timers.Reset();
@@ -136,7 +175,7 @@ void BM_HudFrameWithComboFlyIn(benchmark::State& state) {
   int shadowMapsDrawn = 0, shadowMapsPatched = 0;
   double cpuMs = 0;
   for (auto _ : state) {
-    if (f.hud()->RunningComboTexts() == 0) {
+    if (!hideHud && f.hud()->RunningComboTexts() == 0) {
       state.PauseTiming();
       f.StartComboFlyIn();
       state.ResumeTiming();
@@ -164,10 +203,14 @@ void BM_HudFrameWithComboFlyIn(benchmark::State& state) {
   state.counters["shadow_maps_drawn"] = double(shadowMapsDrawn) / double(flyInFrames);
   state.counters["shadow_maps_patched"] = double(shadowMapsPatched) / double(flyInFrames);
   state.counters["ui_draw_calls"] = engine::UISystem::Current().lastDrawCalls();
+  state.counters["ui_fragments"] = UiFragments();
   state.counters["level"] = f.level;
   state.counters["goods"] = f.goods;
 }
+void BM_HudFrameWithComboFlyIn(benchmark::State& state) { RunHudFrame(state, false); }
+void BM_LevelFrameWithTheHudHidden(benchmark::State& state) { RunHudFrame(state, true); }
 BENCHMARK(BM_HudFrameWithComboFlyIn)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
+BENCHMARK(BM_LevelFrameWithTheHudHidden)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
 
 }  // namespace
 
