@@ -40,7 +40,11 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// The fragment shader, in variants by what a draw needs: GLYPHS when it samples a glyph page, CLIP
+// when a clip rect cuts into one of its parts. The rasteriser runs every branch of a shader for every
+// fragment, taken or not, so a draw without glyphs or cuts takes the variant without that work; each
+// mode's colour is the same sum in every variant.
+const char* kFragmentBody = R"(
 in vec2 v_UV;
 in vec4 v_Color;
 in vec4 v_Clip;
@@ -50,15 +54,22 @@ uniform sampler2D u_Tex;
 uniform sampler2D u_Atlas;
 out vec4 o_Color;
 void main() {
+#ifdef CLIP
   if (v_Pos.x < v_Clip.x || v_Pos.y < v_Clip.y || v_Pos.x > v_Clip.z || v_Pos.y > v_Clip.w) discard;
+#endif
   vec4 c;
+#ifdef GLYPHS
   if (v_Mode == 1) c = vec4(v_Color.rgb, v_Color.a * texture(u_Atlas, v_UV).r);
-  else if (v_Mode == 2) c = v_Color;
+  else
+#endif
+  if (v_Mode == 2) c = v_Color;
   else c = texture(u_Tex, v_UV) * v_Color;
   if (c.a <= 0.0) discard;
   o_Color = c;
 }
 )";
+
+constexpr int kGlyphsBit = 1, kClipBit = 2;  // a program variant's index
 
 constexpr int kFloats = 13;  // pos 2, uv 2, colour 4, clip 4, mode 1
 
@@ -108,6 +119,7 @@ struct UIRenderer::CanvasCache {
     glm::vec4 bounds{0.f};  // min x, min y, max x, max y; empty when min > max
     bool invisible = false;   // every vertex fully transparent: the shader would discard it all
     bool opaqueRect = false;  // an untextured opaque rectangle: hides whatever lies under `bounds`
+    bool clipCuts = false;    // its clip rect cuts into its vertices' box: its draw tests the clip
     bool drawn = true;        // false when invisible, clipped away, off the screen or hidden
   };
   std::vector<Entry> entries;
@@ -129,8 +141,10 @@ struct UIRenderer::CanvasCache {
     Texture* texture = nullptr;  // the sprite texture on unit 0, null when none is sampled
     int atlasPage = -1;          // the glyph atlas page on unit 1, -1 when none is sampled
     uint32_t first = 0, count = 0;
+    bool clipped = false;  // a clip rect cuts into one of its parts
   };
   std::vector<Draw> draws;
+  bool clipCutsChanged = false;  // a drawn part's clipCuts changed since the draws were made
   std::vector<uint8_t> patch;  // per entry this frame: 0 as it was, 1 vertices, 2 vertices and indices
   gl::VertexArray vao;
   gl::Buffer vbo, ibo;
@@ -165,6 +179,7 @@ void ForDrawnParts(const VertexHelper& mesh, F&& f) {
 struct Written {
   glm::vec4 bounds;
   float minAlpha, maxAlpha;
+  bool clipCuts;  // the clip leaves out part of the vertices' box
 };
 Written WriteVertices(float* out, const VertexHelper::Part& part, const Affine& m, float alpha, const glm::vec4& clip) {
   const float mode = ModeOf(part.key);
@@ -183,7 +198,8 @@ Written WriteVertices(float* out, const VertexHelper::Part& part, const Affine& 
     aMin = std::min(aMin, a);
     aMax = std::max(aMax, a);
   }
-  return {{std::max(mn.x, clip.x), std::max(mn.y, clip.y), std::min(mx.x, clip.z), std::min(mx.y, clip.w)}, aMin, aMax};
+  const bool cuts = mn.x < clip.x || mn.y < clip.y || mx.x > clip.z || mx.y > clip.w;
+  return {{std::max(mn.x, clip.x), std::max(mn.y, clip.y), std::min(mx.x, clip.z), std::min(mx.y, clip.w)}, aMin, aMax, cuts};
 }
 
 // Whether the written part is one quad that fills its axis-aligned bounding box (two triangles
@@ -235,6 +251,8 @@ bool UIRenderer::CanvasCache::WritePart(PartRec& pr, const VertexHelper::Part& p
   const bool invisible = w.maxAlpha <= 0.f;
   const bool opaqueRect = !part.key.texture && part.key.atlasPage < 0 && w.minAlpha >= 1.f && IsBoxQuad(out, part);
   const bool changed = w.bounds != pr.bounds || invisible != pr.invisible || opaqueRect != pr.opaqueRect;
+  if (w.clipCuts != pr.clipCuts) clipCutsChanged = true;
+  pr.clipCuts = w.clipCuts;
   pr.bounds = w.bounds;
   pr.invisible = invisible;
   pr.opaqueRect = opaqueRect;
@@ -346,6 +364,7 @@ void UIRenderer::CanvasCache::BuildIndices() {
       batches.push_back({p.key, static_cast<uint32_t>(indices.size()), 0});
     for (uint32_t k = 0; k < p.indices; ++k) indices.push_back(p.firstVertex + local[p.firstLocal + k]);
     batches.back().count += p.indices;
+    batches.back().clipped = batches.back().clipped || p.clipCuts;
   }
   draws.clear();
   ReserveWithRoom(draws, parts.size());
@@ -357,27 +376,35 @@ void UIRenderer::CanvasCache::BuildIndices() {
     if (b.key.atlasPage >= 0) d->atlasPage = b.key.atlasPage;
     else if (b.key.texture) d->texture = b.key.texture;
     d->count += b.count;
+    d->clipped = d->clipped || b.clipped;
   }
+  clipCutsChanged = false;
 }
 
 UIRenderer::UIRenderer() = default;
 UIRenderer::~UIRenderer() = default;
 
 bool UIRenderer::Ensure() {
-  if (program_.valid()) return true;
+  if (variants_[kVariants - 1].program.valid()) return true;
   if (!gl::HasContext()) return false;
   FrameTimers::GlCalls gl;
   pages_.clear();
   caches_.clear();
-  program_ = gl::BuildProgram("UI", kVertex, kFragment);
-  if (!program_.valid()) return false;
-  const GLuint p = program_.get();
-  uScreen_ = glGetUniformLocation(p, "u_Screen");
-  uTex_ = glGetUniformLocation(p, "u_Tex");
-  uAtlas_ = glGetUniformLocation(p, "u_Atlas");
-  glUseProgram(p);
-  glUniform1i(uTex_, 0);
-  glUniform1i(uAtlas_, 1);
+  for (int v = kVariants; v-- > 0;) {
+    Variant& pv = variants_[v];
+    const std::string fragment = std::string("#version 330 core\n") + ((v & kGlyphsBit) ? "#define GLYPHS\n" : "") +
+                                 ((v & kClipBit) ? "#define CLIP\n" : "") + kFragmentBody;
+    pv.program = gl::BuildProgram("UI", kVertex, fragment.c_str());
+    if (!pv.program.valid()) {
+      for (Variant& built : variants_) built.program = {};
+      return false;
+    }
+    const GLuint p = pv.program.get();
+    pv.uScreen = glGetUniformLocation(p, "u_Screen");
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "u_Tex"), 0);
+    if (v & kGlyphsBit) glUniform1i(glGetUniformLocation(p, "u_Atlas"), 1);
+  }
   glUseProgram(0);
   white_ = gl::MakeTexture();
   glBindTexture(GL_TEXTURE_2D, white_.get());
@@ -399,6 +426,17 @@ void UIRenderer::BindTexture(int unit, uint32_t name) {
   UseUnit(unit);
   glBindTexture(GL_TEXTURE_2D, name);
   boundTexture_[unit] = name;
+}
+
+void UIRenderer::UseVariant(int index) {
+  if (index == variant_) return;
+  Variant& v = variants_[index];
+  glUseProgram(v.program.get());
+  if (v.screen != screen_) {
+    glUniform2f(v.uScreen, static_cast<float>(screen_.x), static_cast<float>(screen_.y));
+    v.screen = screen_;
+  }
+  variant_ = index;
 }
 
 uint32_t UIRenderer::AtlasTexture(int page) {
@@ -600,6 +638,11 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
         newIndices = true;
       }
     }
+    // A clip that now cuts into a part (or no longer does) changes its draw's program.
+    if (c.clipCutsChanged) {
+      c.BuildIndices();
+      newIndices = true;
+    }
     stats_.canvasesPatched++;
     totalPatches_++;
   }
@@ -646,6 +689,7 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
       BindTexture(0, name ? name : white_.get());
     }
     if (d.atlasPage >= 0) BindTexture(1, AtlasTexture(d.atlasPage));
+    UseVariant((d.atlasPage >= 0 ? kGlyphsBit : 0) | (d.clipped ? kClipBit : 0));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(d.first) * sizeof(uint32_t)));
     ++stats_.drawCalls;
@@ -659,6 +703,7 @@ void UIRenderer::Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen) 
 }
 
 void UIRenderer::SetState(glm::ivec2 screen) {
+  screen_ = screen;
   glViewport(0, 0, screen.x, screen.y);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -667,8 +712,10 @@ void UIRenderer::SetState(glm::ivec2 screen) {
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_.get());
-  glUniform2f(uScreen_, static_cast<float>(screen.x), static_cast<float>(screen.y));
+  // Programs take the screen size when next used.
+  for (Variant& v : variants_) v.screen = glm::ivec2(0);
+  variant_ = -1;
+  UseVariant(kVariants - 1);
   // Other passes bind textures: bind afresh (unit 1 as yet unknown).
   glActiveTexture(GL_TEXTURE0);
   activeUnit_ = 0;

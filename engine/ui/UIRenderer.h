@@ -3,7 +3,9 @@
 // the texture changes; one draw takes consecutive batches of one sprite texture (unit 0), one glyph
 // atlas page (unit 1) and untextured ones, each vertex saying which of them it samples. Glyph atlas
 // pages are uploaded as single-channel textures when their version changes. Screen-space clip rects
-// (masks, rect masks) are applied in the fragment shader.
+// (masks, rect masks) are applied in the fragment shader. The shader comes in variants: a draw with
+// no glyphs skips the atlas lookup and one whose clip rects cut into none of its parts skips the clip
+// test (the rasteriser pays for a branch on every fragment, taken or not).
 //
 // Each canvas keeps its screen-space vertices, its batches and its GL buffers between frames. A frame
 // compares every drawn graphic with what the canvas drew last time (the graphic, its mesh stamp, its
@@ -63,6 +65,7 @@ class UIRenderer {
   struct Batch {
     UITextureKey key;
     uint32_t first = 0, count = 0;  // indices
+    bool clipped = false;           // a clip rect cuts into one of its parts
   };
   // The batches a canvas drew last frame, in order (empty when it drew nothing).
   std::vector<Batch> BatchesOf(const Canvas* canvas) const;
@@ -76,15 +79,23 @@ class UIRenderer {
   void DrawCanvas(CanvasCache& cache, const DrawEntry* begin, const DrawEntry* end);
   CanvasCache& CacheFor(const Canvas* canvas, size_t slot);
   void SetState(glm::ivec2 screen);
+  void UseVariant(int index);
 
-  gl::Program program_;
+  // The program's variants, by what a draw samples and tests (see the fragment shader).
+  static constexpr int kVariants = 4;
+  struct Variant {
+    gl::Program program;
+    int uScreen = -1;
+    glm::ivec2 screen{0};  // the u_Screen it holds
+  };
+  Variant variants_[kVariants];
+  int variant_ = -1;  // the one in use
   gl::Texture white_;
   struct Page {
     gl::Texture tex;
     uint64_t version = 0;
   };
   std::vector<Page> pages_;
-  int uScreen_ = -1, uTex_ = -1, uAtlas_ = -1;
   std::vector<std::unique_ptr<CanvasCache>> caches_;  // in last frame's drawing order, then unused ones
   uint64_t drawCount_ = 0;
   size_t slot_ = 0;  // the next canvas's cache slot in this frame

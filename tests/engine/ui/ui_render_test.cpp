@@ -243,6 +243,16 @@ TEST(UIRenderCache, EveryChangeShowsInTheNextFrame) {
        [](CacheStage& s) { return Near(s.At(300, 400), 0, 255, 0); }, [](CacheStage& s) { return Near(s.At(300, 400), 0, 0, 0) && Near(s.At(300, 200), 0, 255, 0); }},
       {"mask resized", [](CacheStage& s) { static_cast<RectTransform&>(s.mask->transform()).SetSizeDelta({300, 100}); },
        [](CacheStage& s) { return Near(s.At(120, 0), 0, 0, 0); }, [](CacheStage& s) { return Near(s.At(120, 0), 255, 255, 0); }},
+      // A frame with the mask holding the whole image (drawn without a clip test), then one where it cuts.
+      {"mask that comes to cut",
+       [](CacheStage& s) {
+         auto& rt = static_cast<RectTransform&>(s.mask->transform());
+         rt.SetSizeDelta({500, 100});
+         s.h.Step();
+         rt.SetSizeDelta({300, 100});
+       },
+       [](CacheStage& s) { return Near(s.At(120, 0), 0, 0, 0); },
+       [](CacheStage& s) { return Near(s.At(120, 0), 255, 255, 0) && Near(s.At(180, 0), 0, 0, 0); }},
       {"mask disabled", [](CacheStage& s) { s.mask->GetComponent<RectMask2D>()->SetEnabled(false); },
        [](CacheStage& s) { return Near(s.At(180, 0), 0, 0, 0); }, [](CacheStage& s) { return Near(s.At(180, 0), 255, 255, 0); }},
       {"sprite", [](CacheStage& s) { s.sprited->SetSprite(s.blueSprite); },
