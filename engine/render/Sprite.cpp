@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -39,6 +40,64 @@ Bounds Sprite::bounds() const {
   Bounds b;
   b.SetMinMax(glm::vec3(c[0], 0.f), glm::vec3(c[2], 0.f));
   return b;
+}
+
+uint64_t Sprite::bandsVersion() const {
+  const auto* t = dynamic_cast<const Texture2D*>(texture_.get());
+  return t ? t->contentVersion() : 0;
+}
+
+namespace {
+constexpr int kMaxBands = 8;
+}
+
+const std::vector<glm::vec4>& Sprite::VisibleBands() const {
+  const uint64_t version = bandsVersion();
+  if (bandsOf_ == version) return bands_;
+  bandsOf_ = version;
+  bands_.clear();
+  const glm::vec4 whole(0.f, 0.f, rect_.width, rect_.height);
+  const auto* t = dynamic_cast<const Texture2D*>(texture_.get());
+  const bool onGrid = std::floor(rect_.x) == rect_.x && std::floor(rect_.y) == rect_.y &&
+                      std::floor(rect_.width) == rect_.width && std::floor(rect_.height) == rect_.height;
+  if (!t || !t->IsValid() || t->wrapMode() == TextureWrapMode::Repeat || !onGrid || rect_.width < 1.f || rect_.height < 1.f) {
+    bands_.push_back(whole);
+    return bands_;
+  }
+  const std::vector<Texture2D::AlphaSpan>& spans = t->AlphaSpans();
+  const int w = t->width(), h = t->height();
+  const int rx0 = int(rect_.x), ry0 = int(rect_.y), rx1 = rx0 + int(rect_.width), ry1 = ry0 + int(rect_.height);
+  // A filtered sample at v (in texels) reads the rows whose centres lie within a texel of it, and
+  // the rows beyond the rect too: row y shows in [y - 1, y + 2), clamped to the rect; columns alike.
+  // The visible texels' columns over rows [a, b), one texel beyond the rect each way.
+  auto columns = [&](int a, int b, int& lo, int& hi) {
+    lo = INT32_MAX, hi = INT32_MIN;
+    for (int y = std::max(a, 0); y < std::min(b, h); ++y) {
+      const Texture2D::AlphaSpan s = spans[size_t(y)];
+      const int first = std::max(s.first, rx0 - 1), last = std::min(s.last, rx1 + 1);
+      if (first >= last) continue;
+      lo = std::min(lo, first);
+      hi = std::max(hi, last);
+    }
+    return lo < hi;
+  };
+  int top = ry0, bottom = ry1;  // rows of the rect that can show: [top, bottom)
+  int lo = 0, hi = 0;
+  while (bottom > top && !columns(bottom - 2, bottom + 1, lo, hi)) --bottom;
+  while (top < bottom && !columns(top - 1, top + 2, lo, hi)) ++top;
+  if (top >= bottom) return bands_;  // nothing shows
+  const int rows = bottom - top, n = std::min(kMaxBands, rows);
+  for (int i = 0; i < n; ++i) {
+    const int a = top + rows * i / n, b = top + rows * (i + 1) / n;
+    if (!columns(a - 1, b + 1, lo, hi)) continue;
+    const int x0 = std::max(lo - 1, rx0), x1 = std::min(hi + 1, rx1);
+    const glm::vec4 band(float(x0 - rx0), float(a - ry0), float(x1 - rx0), float(b - ry0));
+    // Bands of the same columns that meet make one.
+    if (!bands_.empty() && bands_.back().x == band.x && bands_.back().z == band.z && bands_.back().w == band.y)
+      bands_.back().w = band.w;
+    else bands_.push_back(band);
+  }
+  return bands_;
 }
 
 glm::vec4 Sprite::uvRect() const {

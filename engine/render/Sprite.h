@@ -2,8 +2,10 @@
 // Sprites: a rectangle of a texture (in pixels, y up from the bottom row), a pivot and a scale in
 // pixels per world unit.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -41,12 +43,23 @@ class Sprite {
   // Quad corners in local units: bottom-left, top-left, top-right, bottom-right.
   std::array<glm::vec2, 4> QuadCorners() const;
 
+  // Where the sprite can show: bands of its rect, bottom first (min x, min y, max x, max y, in
+  // pixels from the rect's bottom-left corner), outside of which every texel a filtered sample
+  // reaches is fully transparent, so a mesh of the bands draws the same picture as the rect with
+  // fewer fragments. The whole rect when nothing can be left out or the texels are not known (a
+  // render texture, a repeating texture, a rect off the pixel grid); none when it is all transparent.
+  const std::vector<glm::vec4>& VisibleBands() const;
+  // Changes whenever VisibleBands may have (the texture's pixels changed).
+  uint64_t bandsVersion() const;
+
  private:
   std::shared_ptr<Texture> texture_;
   Rect rect_;
   glm::vec2 normalizedPivot_{0.5f, 0.5f};
   float pixelsPerUnit_ = 100.f;
   glm::vec4 border_{0.f};
+  mutable std::vector<glm::vec4> bands_;
+  mutable uint64_t bandsOf_ = UINT64_MAX;  // the texture's content version the bands were found for
 };
 
 }  // namespace engine

@@ -122,6 +122,7 @@ void Texture2D::Reinitialize(int width, int height, Color32 fill) {
   encoded_.clear();
   sourceFile_.clear();
   pixelsDirty_ = true;
+  ++contentVersion_;
   destroyed_ = false;
 }
 
@@ -214,6 +215,27 @@ void Texture2D::EnsurePixels() const {
   pixelsReleased_ = false;
 }
 
+const std::vector<Texture2D::AlphaSpan>& Texture2D::AlphaSpans() const {
+  if (spansVersion_ == contentVersion_) return alphaSpans_;
+  const bool wasReleased = pixelsReleased_;
+  EnsurePixels();
+  alphaSpans_.assign(size_t(height_), AlphaSpan{});
+  for (int y = 0; y < height_ && !pixels_.empty(); ++y) {
+    const Color32* row = pixels_.data() + size_t(y) * size_t(width_);
+    int first = 0, last = width_;
+    while (first < width_ && row[first].a == 0) ++first;
+    while (last > first && row[last - 1].a == 0) --last;
+    alphaSpans_[size_t(y)] = {first, last};
+  }
+  spansVersion_ = contentVersion_;
+  // Reading the spans is no use of the pixels: a copy that was let go goes again.
+  if (wasReleased) {
+    std::vector<Color32>().swap(pixels_);
+    pixelsReleased_ = true;
+  }
+  return alphaSpans_;
+}
+
 void Texture2D::ForgetSource() {
   EnsurePixels();
   encoded_.clear();
@@ -286,6 +308,7 @@ void Texture2D::SetPixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
   pixels_[size_t(y) * size_t(width_) + size_t(x)] = c;
   pixelsDirty_ = true;
+  ++contentVersion_;
 }
 
 std::vector<Color32> Texture2D::GetPixels32(int x, int y, int w, int h) const {
@@ -306,6 +329,7 @@ void Texture2D::SetPixels32(std::span<const Color32> pixels) {
   }
   std::copy(pixels.begin(), pixels.end(), pixels_.begin());
   pixelsDirty_ = true;
+  ++contentVersion_;
 }
 
 void Texture2D::SetPixels32(int x, int y, int w, int h, std::span<const Color32> pixels) {
@@ -324,6 +348,7 @@ void Texture2D::SetPixels32(int x, int y, int w, int h, std::span<const Color32>
     }
   }
   pixelsDirty_ = true;
+  ++contentVersion_;
 }
 
 void Texture2D::Apply() {
@@ -412,6 +437,7 @@ void Texture2D::Destroy() {
   pixelsReleased_ = false;
   pixels_.clear();
   pixels_.shrink_to_fit();
+  ++contentVersion_;
   destroyed_ = true;
 }
 

@@ -93,6 +93,16 @@ class Texture2D : public Texture {
   // Writes the PNG encoding, replacing any file; false (and a log line) on failure.
   bool SavePNG(const std::filesystem::path& path) const;
 
+  // Changes whenever the pixels may have (writes, a new size, a read-back, Destroy).
+  uint64_t contentVersion() const { return contentVersion_; }
+  // Per row, bottom first, the columns [first, last) from the first to the last pixel whose alpha
+  // is not zero (first >= last: a row with none). Kept until the pixels change; reading it decodes
+  // pixels that were let go and lets them go again.
+  struct AlphaSpan {
+    int first = 0, last = 0;
+  };
+  const std::vector<AlphaSpan>& AlphaSpans() const;
+
   // Bytes of decoded pixels held on the CPU (0 for a decoded image once uploaded).
   size_t cpuPixelBytes() const { return pixels_.capacity() * sizeof(Color32); }
   // Bytes of the encoded image kept to decode the pixels again (none for one loaded from a file).
@@ -117,6 +127,9 @@ class Texture2D : public Texture {
   gl::Texture gpu_;
   bool pixelsDirty_ = true;
   bool destroyed_ = false;
+  uint64_t contentVersion_ = 0;
+  mutable std::vector<AlphaSpan> alphaSpans_;
+  mutable uint64_t spansVersion_ = UINT64_MAX;
 };
 
 // An offscreen colour target with a depth buffer that cameras can render into.

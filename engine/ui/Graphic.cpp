@@ -91,7 +91,7 @@ void Graphic::OnDisable() {}
 const VertexHelper& Graphic::GetMesh() {
   RectTransform* rt = rectTransform();
   glm::vec2 size = rt ? rt->rect().size() : glm::vec2(0);
-  if (dirty_ || size != builtSize_) {
+  if (dirty_ || size != builtSize_ || MeshOutdated()) {
     static uint64_t nextStamp = 0;
     mesh_.Clear();
     OnPopulateMesh(mesh_);
@@ -317,8 +317,27 @@ void UIImage::OnPopulateMesh(VertexHelper& vh) {
     return;
   }
 
-  vh.AddQuad(u.key, r.position(), r.position() + r.size(), u.uvMin, u.uvMax, col);
+  // A simple image draws only the bands of its sprite that can show: the rest of the rect would
+  // sample nothing but transparent texels and every fragment there would be thrown away.
+  builtBands_ = sprite_ ? sprite_->bandsVersion() : 0;
+  if (!sprite_ || !u.key.texture) {
+    vh.AddQuad(u.key, r.position(), r.position() + r.size(), u.uvMin, u.uvMax, col);
+    return;
+  }
+  const std::vector<glm::vec4>& bands = sprite_->VisibleBands();
+  const glm::vec2 px(u.sizePx);
+  if (bands.size() == 1 && bands[0] == glm::vec4(0.f, 0.f, px.x, px.y)) {
+    vh.AddQuad(u.key, r.position(), r.position() + r.size(), u.uvMin, u.uvMax, col);
+    return;
+  }
+  for (const glm::vec4& b : bands) {
+    const glm::vec2 t0 = glm::vec2(b.x, b.y) / px, t1 = glm::vec2(b.z, b.w) / px;
+    vh.AddQuad(u.key, r.position() + r.size() * t0, r.position() + r.size() * t1, u.uvMin + (u.uvMax - u.uvMin) * t0,
+               u.uvMin + (u.uvMax - u.uvMin) * t1, col);
+  }
 }
+
+bool UIImage::MeshOutdated() const { return sprite_ && type_ == Type::Simple && sprite_->bandsVersion() != builtBands_; }
 
 // ---------------------------------------------------------------- RawImage
 

@@ -98,6 +98,8 @@ class Graphic : public Component {
   void OnEnable() override;
   void OnDisable() override;
   virtual void OnPopulateMesh(VertexHelper& vh);
+  // True when what the mesh was built from changed outside the graphic (it is then rebuilt).
+  virtual bool MeshOutdated() const { return false; }
   void ReserveMesh(size_t vertices, size_t indices) { mesh_.Reserve(vertices, indices); }
 
  private:
@@ -146,9 +148,11 @@ class UIImage : public MaskableGraphic {
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;
+  bool MeshOutdated() const override;
 
  private:
   std::shared_ptr<Sprite> sprite_;
+  uint64_t builtBands_ = 0;  // the sprite's bandsVersion the mesh was built with
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Radial360;
   float fillAmount_ = 1.f;

@@ -122,6 +122,113 @@ TEST(UIRender, SlicedFilledAndMaskedImages) {
   s.h.CapturePng("ui_images.png");
 }
 
+namespace {
+// The local area a graphic's mesh covers (its triangles, overlaps counted twice).
+float MeshArea(Graphic& g) {
+  float area = 0.f;
+  for (const auto& part : g.GetMesh().parts())
+    for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+      const glm::vec2 a = part.vertices[part.indices[i]].position, b = part.vertices[part.indices[i + 1]].position,
+                      c = part.vertices[part.indices[i + 2]].position;
+      area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.f;
+    }
+  return area;
+}
+
+// The same picture twice, 400 canvas units apart: a simple image of the sprite on the left and, on
+// the right, a raw image of its texture's rect, which always draws the whole rect.
+struct SideBySide : Stage {
+  UIImage* image = nullptr;
+  RawImage* whole = nullptr;
+  void Show(const std::shared_ptr<Sprite>& sprite, glm::vec2 size = {300, 300}) {
+    image = Add("Image", {-200, 0}, size);
+    image->SetSprite(sprite);
+    whole = Add<RawImage>("Whole", {200, 0}, size);
+    whole->SetTexture(sprite->texture());
+    const glm::vec4 uv = sprite->uvRect();
+    whole->SetUVRect(Rect(uv.x, uv.y, uv.z - uv.x, uv.w - uv.y));
+  }
+  // Pixels (of the window) where the two halves differ, around the images.
+  int Differences(glm::vec2 size = {300, 300}) {
+    int n = 0;
+    const int hw = int(size.x / 4) + 3, hh = int(size.y / 4) + 3;
+    for (int y = kH / 2 - hh; y < kH / 2 + hh; ++y)
+      for (int x = kW / 2 - 100 - hw; x < kW / 2 - 100 + hw; ++x)
+        if (h.ReadPixel(x, y) != h.ReadPixel(x + 200, y)) ++n;
+    return n;
+  }
+};
+
+// 32×32 textures, transparent except where `shows` (x, y) says, in soft colours.
+std::shared_ptr<Texture2D> Pattern(const std::function<bool(int, int)>& shows, int size = 32) {
+  auto tex = Texture2D::Create(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (shows(x, y)) tex->SetPixel(x, y, Color32(uint8_t(40 + 6 * x), uint8_t(250 - 5 * y), 180, uint8_t(120 + 4 * x)));
+  return tex;
+}
+
+}  // namespace
+
+// A simple image draws only the bands of its sprite where a texel can show, filtered edges and the
+// texels just outside a sprite's rect included: the same picture as its whole rect, less area.
+TEST(UIRender, SimpleImagesDrawOnlyWhereTheirSpriteCanShow) {
+  struct Case {
+    const char* what;
+    std::function<bool(int, int)> shows;
+    Rect rect;     // the sprite's rect in the texture
+    bool smaller;  // the mesh covers less than the rect
+    FilterMode filter = FilterMode::Bilinear;
+  };
+  const Rect all(0, 0, 32, 32);
+  const std::vector<Case> cases = {
+      {"a disc in a wide margin", [](int x, int y) { return (x - 15) * (x - 15) + (y - 17) * (y - 17) < 40; }, all, true},
+      {"a blob in a corner", [](int x, int y) { return x < 5 && y > 26; }, all, true},
+      {"a ring",
+       [](int x, int y) {
+         const int d = (x - 16) * (x - 16) + (y - 16) * (y - 16);
+         return d < 200 && d > 80;
+       },
+       all, true},
+      {"single texels at the edges",
+       [](int x, int y) { return (x == 31 && y == 3) || (x == 0 && y == 20) || (x == 9 && y == 0); }, all, true},
+      {"point filtered", [](int x, int y) { return x > 10 && x < 14 && y > 4 && y < 25; }, all, true, FilterMode::Point},
+      {"opaque all over", [](int, int) { return true; }, all, false},
+      // The rect's own texels are all transparent; its neighbours show through the filter at its edges.
+      {"a rect whose neighbours show", [](int x, int y) { return x == 7 || (y == 24 && x > 12); }, Rect(8, 8, 16, 16), true},
+      {"nothing", [](int, int) { return false; }, all, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SideBySide s;
+    ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
+    auto tex = Pattern(c.shows);
+    tex->SetFilterMode(c.filter);
+    s.Show(Sprite::Create(tex, c.rect));
+    s.h.Step();
+    EXPECT_EQ(s.Differences(), 0);
+    const float area = MeshArea(*s.image), rect = MeshArea(*s.whole);
+    if (c.smaller) EXPECT_LT(area, rect * 0.8f);
+    else EXPECT_EQ(area, rect);
+  }
+}
+
+// Pixels written into a sprite's texture after it was drawn show in the next frame, also where the
+// sprite was transparent before, on a sprite stretched to another shape.
+TEST(UIRender, ASpritesNewTexelsShowWhereItWasTransparent) {
+  SideBySide s;
+  ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
+  auto tex = Pattern([](int x, int y) { return x > 20 && y < 6; });
+  s.Show(Sprite::Create(tex, Rect(0, 0, 32, 32), {0.2f, 0.7f}), {360, 180});
+  s.h.Step();
+  EXPECT_EQ(s.Differences({360, 180}), 0);
+  for (int y = 20; y < 30; ++y)
+    for (int x = 2; x < 8; ++x) tex->SetPixel(x, y, Color32(255, 255, 0, 255));
+  s.h.Step();
+  EXPECT_EQ(s.Differences({360, 180}), 0);
+  EXPECT_TRUE(Near(s.At(-200 - 180 + 360 * 5 / 32, 90 - 180 * 7 / 32), 255, 255, 0)) << "the new texels";
+}
+
 TEST(UIRender, EnglishChineseRichTextWithSpriteAndWrapping) {
   Stage s;
   ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
