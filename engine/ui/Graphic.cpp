@@ -330,11 +330,28 @@ void UIImage::OnPopulateMesh(VertexHelper& vh) {
     vh.AddQuad(u.key, r.position(), r.position() + r.size(), u.uvMin, u.uvMax, col);
     return;
   }
-  for (const glm::vec4& b : bands) {
-    const glm::vec2 t0 = glm::vec2(b.x, b.y) / px, t1 = glm::vec2(b.z, b.w) / px;
-    vh.AddQuad(u.key, r.position() + r.size() * t0, r.position() + r.size() * t1, u.uvMin + (u.uvMax - u.uvMin) * t0,
-               u.uvMin + (u.uvMax - u.uvMin) * t1, col);
+  // Bands that meet share their seam's two vertices (the seam spans both bands' columns), so a
+  // rotated or skewed image has no seam pixel left out or drawn twice; each band is the trapezoid
+  // between its seams, which holds its own columns.
+  auto at = [&](float x, float y) {
+    const glm::vec2 t = glm::vec2(x, y) / px;
+    return UIVertex{r.position() + r.size() * t, u.uvMin + (u.uvMax - u.uvMin) * t, col};
+  };
+  VertexHelper::Part& part = vh.PartFor(u.key);
+  for (size_t i = 0; i < bands.size(); ++i) {
+    const glm::vec4& b = bands[i];
+    const glm::vec4* below = i > 0 && bands[i - 1].w == b.y ? &bands[i - 1] : nullptr;
+    const glm::vec4* above = i + 1 < bands.size() && bands[i + 1].y == b.w ? &bands[i + 1] : nullptr;
+    const float l0 = below ? std::min(below->x, b.x) : b.x, r0 = below ? std::max(below->z, b.z) : b.z;
+    const float l1 = above ? std::min(above->x, b.x) : b.x, r1 = above ? std::max(above->z, b.z) : b.z;
+    const uint32_t base = static_cast<uint32_t>(part.vertices.size());
+    part.vertices.push_back(at(l0, b.y));
+    part.vertices.push_back(at(l1, b.w));
+    part.vertices.push_back(at(r1, b.w));
+    part.vertices.push_back(at(r0, b.y));
+    part.indices.insert(part.indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
   }
+  if (part.indices.empty()) vh.Clear();
 }
 
 bool UIImage::MeshOutdated() const { return sprite_ && type_ == Type::Simple && sprite_->bandsVersion() != builtBands_; }

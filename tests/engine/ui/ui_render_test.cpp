@@ -1,6 +1,7 @@
 // Headless screenshots of canvases: pixels checked at chosen points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -148,13 +149,16 @@ struct SideBySide : Stage {
     const glm::vec4 uv = sprite->uvRect();
     whole->SetUVRect(Rect(uv.x, uv.y, uv.z - uv.x, uv.w - uv.y));
   }
-  // Pixels (of the window) where the two halves differ, around the images.
-  int Differences(glm::vec2 size = {300, 300}) {
+  // Pixels (of the window) where the two halves differ by more than `tolerance` in a channel, in a
+  // box of `size` canvas units around the images.
+  int Differences(glm::vec2 size = {300, 300}, int tolerance = 0) {
     int n = 0;
     const int hw = int(size.x / 4) + 3, hh = int(size.y / 4) + 3;
     for (int y = kH / 2 - hh; y < kH / 2 + hh; ++y)
-      for (int x = kW / 2 - 100 - hw; x < kW / 2 - 100 + hw; ++x)
-        if (h.ReadPixel(x, y) != h.ReadPixel(x + 200, y)) ++n;
+      for (int x = kW / 2 - 100 - hw; x < kW / 2 - 100 + hw; ++x) {
+        const glm::ivec4 d = glm::abs(glm::ivec4(h.ReadPixel(x, y)) - glm::ivec4(h.ReadPixel(x + 200, y)));
+        if (std::max({d.r, d.g, d.b, d.a}) > tolerance) ++n;
+      }
     return n;
   }
 };
@@ -208,9 +212,24 @@ TEST(UIRender, SimpleImagesDrawOnlyWhereTheirSpriteCanShow) {
     s.h.Step();
     EXPECT_EQ(s.Differences(), 0);
     const float area = MeshArea(*s.image), rect = MeshArea(*s.whole);
-    if (c.smaller) EXPECT_LT(area, rect * 0.8f);
+    if (c.smaller) EXPECT_LT(area, rect * 0.9f);
     else EXPECT_EQ(area, rect);
   }
+}
+
+// Turned, the bands meet without a seam: no pixel along a seam is left out or blended twice (only
+// the filtered colours' last bit may differ, the texture coordinates being interpolated from other
+// corners).
+TEST(UIRender, ATurnedImageOfBandsHasNoSeams) {
+  SideBySide s;
+  ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
+  auto tex = Pattern([](int x, int y) { return (x - 15) * (x - 15) + (y - 16) * (y - 16) < 200 && x + y > 12; });
+  s.Show(Sprite::Create(tex, Rect(0, 0, 32, 32)), {200, 200});
+  s.image->transform().SetLocalEulerAngles({0.f, 0.f, 33.f});
+  s.whole->transform().SetLocalEulerAngles({0.f, 0.f, 33.f});
+  s.h.Step();
+  EXPECT_GT(s.image->GetMesh().vertexCount(), 4u) << "drawn in bands";
+  EXPECT_EQ(s.Differences({280, 280}, 2), 0);
 }
 
 // Pixels written into a sprite's texture after it was drawn show in the next frame, also where the
