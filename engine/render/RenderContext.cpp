@@ -846,17 +846,18 @@ void RenderContext::DisableShadows() {
 
 namespace {
 
+constexpr uint64_t kFnvBasis = 1469598103934665603ull, kFnvPrime = 1099511628211ull;
+
 // FNV-1a over bytes.
 uint64_t MixBytes(uint64_t h, const void* data, size_t n) {
   const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * kFnvPrime;
   return h;
 }
-constexpr uint64_t kFnvBasis = 1469598103934665603ull;
 
 // FNV-1a over a word, then mixed so that each bit of it reaches the whole key.
 uint64_t MixWord(uint64_t h, uint64_t v) {
-  h = (h ^ v) * 1099511628211ull;
+  h = (h ^ v) * kFnvPrime;
   return h ^ (h >> 29);
 }
 
@@ -867,7 +868,7 @@ uint64_t PlaceOf(const glm::mat4& m) {
   uint64_t w[8];
   std::memcpy(w, glm::value_ptr(m), sizeof w);
   uint64_t h = kFnvBasis;
-  for (uint64_t v : w) h = (h ^ v) * 1099511628211ull;
+  for (uint64_t v : w) h = (h ^ v) * kFnvPrime;
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdull;
   h ^= h >> 33;

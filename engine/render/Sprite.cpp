@@ -42,10 +42,7 @@ Bounds Sprite::bounds() const {
   return b;
 }
 
-uint64_t Sprite::bandsVersion() const {
-  const auto* t = dynamic_cast<const Texture2D*>(texture_.get());
-  return t ? t->contentVersion() : 0;
-}
+uint64_t Sprite::bandsVersion() const { return texture_ ? texture_->contentVersion() : 0; }
 
 namespace {
 constexpr int kMaxBands = 8;

@@ -39,6 +39,9 @@ class Texture {
   // GL name ready to sample from, uploading pending pixels first; 0 when unavailable.
   // Needs a current GL context.
   virtual uint32_t BindableName() = 0;
+  // Changes whenever the pixels held on the CPU may have (writes, a new size, a read-back, Destroy);
+  // stays 0 for textures whose pixels live only on the GPU.
+  uint64_t contentVersion() const { return contentVersion_; }
 
  protected:
   Texture() = default;
@@ -47,6 +50,7 @@ class Texture {
   FilterMode filter_ = FilterMode::Bilinear;
   TextureWrapMode wrap_ = TextureWrapMode::Clamp;
   bool samplingDirty_ = true;
+  uint64_t contentVersion_ = 0;
 };
 
 class Texture2D : public Texture {
@@ -93,8 +97,6 @@ class Texture2D : public Texture {
   // Writes the PNG encoding, replacing any file; false (and a log line) on failure.
   bool SavePNG(const std::filesystem::path& path) const;
 
-  // Changes whenever the pixels may have (writes, a new size, a read-back, Destroy).
-  uint64_t contentVersion() const { return contentVersion_; }
   // Per row, bottom first, the columns [first, last) from the first to the last pixel whose alpha
   // is not zero (first >= last: a row with none). Kept until the pixels change; reading it decodes
   // pixels that were let go and lets them go again.
@@ -127,7 +129,6 @@ class Texture2D : public Texture {
   gl::Texture gpu_;
   bool pixelsDirty_ = true;
   bool destroyed_ = false;
-  uint64_t contentVersion_ = 0;
   mutable std::vector<AlphaSpan> alphaSpans_;
   mutable uint64_t spansVersion_ = UINT64_MAX;
 };
