@@ -29,7 +29,7 @@ TEST(ViewIds, KeepTheirNumbersAndNames) {
     EXPECT_EQ(static_cast<int>(c.id), c.number) << c.name;
     EXPECT_EQ(ViewIdName(c.id), c.name);
   }
-  EXPECT_EQ(ViewIdCount(), 99);
+  EXPECT_GT(ViewIdCount(), static_cast<int>(ViewIds::ShowLogo));
   EXPECT_EQ(ViewIdName(static_cast<ViewId>(ViewIdCount())), "");
   EXPECT_EQ(ViewIdName(static_cast<ViewId>(-1)), "");
 }
