@@ -11,6 +11,7 @@
 #include "engine/tween/UITweenTargets.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/services/VelmoraHelper.h"
+#include "src/core/GameContext.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/gameutil/PopupAnim.h"
@@ -145,10 +146,14 @@ void UILavaPlayer::SetAngle(float degrees) {
 
 // ---------------------------------------------------------------- entry
 
-LavaClockCheck& LavaClockCheckHook() {
-  static LavaClockCheck hook;
-  return hook;
-}
+namespace {
+// Held by the game's context, so a test's stand-in goes with the test's context.
+struct LavaClockCheckSlot {
+  LavaClockCheck check;
+};
+}  // namespace
+
+LavaClockCheck& LavaClockCheckHook() { return GameContext::Current().Get<LavaClockCheckSlot>().check; }
 
 namespace {
 

@@ -67,7 +67,8 @@ class UILavaPlayer : public UIViewBase {
 };
 
 // How the entry view confirms the device clock; the online services' time check unless replaced
-// (tests). The routine ends after calling back with whether the clock is valid.
+// (tests; the stand-in lives in the game's context). The routine ends after calling back with whether the
+// clock is valid.
 using LavaClockCheck = std::function<engine::Routine(std::function<void(bool)>)>;
 LavaClockCheck& LavaClockCheckHook();
 

@@ -5,6 +5,7 @@
 // mark in Win, the counters stepping), the background tap ending a replay; the complete view's rows;
 // and captures at 1080×1920 (test-artifacts/lava_*.png).
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -363,28 +364,40 @@ TEST_F(LavaViewsTest, IntroOpensFromTheClimbAndClosesOnATap) {
 class LavaCaptureTest : public LavaViewsTest {
  protected:
   LavaCaptureTest() : LavaViewsTest({.graphics = true, .width = 1080, .height = 1920}) {}
-  void Shot(const std::string& name) { harness->CapturePng(ArtifactDir() + "/lava_" + name + ".png"); }
+  // Captures the frame with the view open and checks that the picture holds a drawn view: a blank,
+  // flat or half-built frame shows only a few colours on a coarse grid.
+  void Shot(const std::string& name, ViewId id) {
+    ASSERT_TRUE(mgr().IsViewOpen(id)) << name;
+    ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/lava_" + name + ".png")) << name;
+    std::set<uint32_t> colours;
+    for (int y = 24; y < 1920; y += 48)
+      for (int x = 27; x < 1080; x += 54) {
+        const glm::u8vec4 p = harness->ReadPixel(x, y);
+        colours.insert((p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3));
+      }
+    EXPECT_GE(colours.size(), 12u) << name << ": the capture is nearly flat";
+  }
 };
 
 TEST_F(LavaCaptureTest, EntryStartAndClimb) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   Open<UILavaView>(ViewIds::Lava);
   Step(2, kDt);
-  Shot("entry");
+  Shot("entry", ViewIds::Lava);
   mgr().CloseViewImmediate(ViewIds::Lava);
   Run(0, 0);
   Open<UILavaStartView>(ViewIds::LavaStart);
   Step(2, kDt);
-  Shot("start");
+  Shot("start", ViewIds::LavaStart);
   mgr().CloseViewImmediate(ViewIds::LavaStart);
   Open<UILavaActivityView>(ViewIds::LavaActivity);
   Step(2, kDt);
-  Shot("climb_stage0");
+  Shot("climb_stage0", ViewIds::LavaActivity);
   mgr().CloseViewImmediate(ViewIds::LavaActivity);
   Run(4, 3);
   Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
   Step(45, kDt);
-  Shot("climb_mid_run");
+  Shot("climb_mid_run", ViewIds::LavaActivity);
 }
 
 TEST_F(LavaCaptureTest, CompleteAndIntro) {
@@ -392,12 +405,12 @@ TEST_F(LavaCaptureTest, CompleteAndIntro) {
     Run(7, 7, {100, 58, 54, 37, 30, 24, 20, s});
     Open<UILavaCompleteView>(ViewIds::LavaComplete);
     Step(2, kDt);
-    Shot(s <= 9 ? "complete_one_row" : "complete_two_rows");
+    Shot(s <= 9 ? "complete_one_row" : "complete_two_rows", ViewIds::LavaComplete);
     mgr().CloseViewImmediate(ViewIds::LavaComplete);
   }
   Open<UILavaIntroView>(ViewIds::LavaIntro);
   Step(2, kDt);
-  Shot("intro");
+  Shot("intro", ViewIds::LavaIntro);
 }
 
 }  // namespace
