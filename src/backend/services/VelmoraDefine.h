@@ -1,6 +1,6 @@
 #pragma once
 // The service layer's shared records and enumerations, beside the saved-data fields that the player
-// layer builds (src/player/backend/VelmoraDefine.h): the player-data record the backend stores, rows
+// layer builds (src/player/backend/VelmoraDataFields.h): the player-data record the backend stores, rows
 // of server-ranked groups, the backend choice, and the date-time text of saved data (culture "en",
 // general form: "12/25/2026 2:05:09 PM").
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
-#include "src/player/backend/VelmoraDefine.h"
+#include "src/player/backend/VelmoraDataFields.h"
 
 namespace VelmoraDefine {
 

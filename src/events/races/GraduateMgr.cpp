@@ -15,7 +15,7 @@
 #include "src/events/races/RaceGroups.h"
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
-#include "src/player/backend/VelmoraDefine.h"
+#include "src/player/backend/VelmoraDataFields.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/items/UserDataMgr.h"
 

@@ -22,7 +22,7 @@
 #include "src/core/res/names/TextureName/SPACEMISSIONTOPBG3.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
-#include "src/player/backend/VelmoraDefine.h"
+#include "src/player/backend/VelmoraDataFields.h"
 #include "src/player/items/UserDataMgr.h"
 
 using PDS = PlayerDataStore;

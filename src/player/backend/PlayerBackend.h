@@ -9,7 +9,7 @@
 #include <string>
 
 #include "src/core/Port.h"
-#include "src/player/backend/VelmoraDefine.h"
+#include "src/player/backend/VelmoraDataFields.h"
 
 class PlayerBackend {
  public:
