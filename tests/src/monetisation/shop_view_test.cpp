@@ -255,6 +255,29 @@ TEST_F(ShopViewTest, APurchaseAcceptedInTheStoreDialogGrantsAndOpensTheAwards) {
   EXPECT_TRUE(Store().UnfinishedOrders().empty());
 }
 
+// The player closes the shop while the store's dialog is still up, then pays: the shop is gone,
+// so the purchases grant the order, once.
+TEST_F(ShopViewTest, APurchasePaidAfterTheShopClosedIsGrantedOnce) {
+  ASSERT_TRUE(harness->hasGraphics());
+  UIShopWidget* w = OpenShop()->widget();
+  TapObject(w->NodeOf(IapProductId::GiftPackage2)->GetBuyButton());
+  ASSERT_NE(Dialog(), nullptr);
+  UIMgr::Instance().CloseView(ViewIds::Shop);
+  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewIds::Shop)->IsOpen; }, 240);
+  ASSERT_NE(Dialog(), nullptr);
+  TapObject(Dialog()->Find(UIStoreConfirmView::kBuyPath));
+  Frame(0.02f);
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 1);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 5000);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 4);
+  EXPECT_TRUE(LoggedContaining("an order of GiftPackage2 that no seller took is granted"));
+  EXPECT_TRUE(Store().UnfinishedOrders().empty());
+  // Reopened, the shop does not grant the booked order again.
+  OpenShop();
+  Frame(0.02f);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 5000);
+}
+
 TEST_F(ShopViewTest, ADeclineInTheStoreDialogChangesNothing) {
   ASSERT_TRUE(harness->hasGraphics());
   UIShopWidget* w = OpenShop()->widget();
