@@ -107,6 +107,9 @@ void UIShopWidget::Init(engine::Canvas* canvas, ITopWidget*, DragCallback startD
     auto* mask = UIUtil::GetOrAddComponent<engine::RectMask2D>(viewport);
     mask->SetEnabled(viewportMask);
   }
+  // The list draws inside its own rectangle whatever the viewport's flag: scrolled cards never
+  // cover the header its users set above it (a title, the coin counter the free coins fly to).
+  if (engine::GameObject* sr = binder.Object(kScroll)) UIUtil::GetOrAddComponent<engine::RectMask2D>(sr)->SetEnabled(true);
   BuildNodes();
 }
 
