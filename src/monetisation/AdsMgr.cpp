@@ -6,11 +6,13 @@
 #include "platform/NativeBridge.h"
 #include "platform/PlatformSettings.h"
 #include "platform/SelfMaxSDK.h"
+#include "src/core/GameContext.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/data/PackagedResources.h"
 #include "src/core/scene/SceneId.h"
 #include "src/core/ui/ScreenUtil.h"
+#include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
@@ -110,9 +112,21 @@ void AdsMgr::UpdateBannerLayout() {
     SDKInterface::State().middleBannerHeight =
         SDKInterface::State().bannerShown ? static_cast<float>(ScreenUtil::GetBannerHeight(true)) : 0.f;
   } else {
+    // Outside a level the scene keeps no banner; one a view shows anyway still covers the screen's
+    // bottom, and the main view stands on it.
     SDKInterface::State().bannerShown = false;
-    SDKInterface::State().bottomBannerHeight = SDKInterface::State().middleBannerHeight = 0.f;
+    SDKInterface::State().middleBannerHeight = 0.f;
+    SDKInterface::State().bottomBannerHeight = bannerOnScreen ? static_cast<float>(ScreenUtil::GetBannerHeight(false)) : 0.f;
   }
+}
+
+void AdsMgr::OnBannerShownOrHidden(bool shown) {
+  GameContext::Current().Get<AdsMgr>().bannerOnScreen = shown;
+  if (IsGameScene()) return;
+  if (shown) ScreenUtil::LoadBannerHeight(false);  // the network knows the height once it shows one
+  const float before = SDKInterface::State().bottomBannerHeight;
+  SDKInterface::UpdateBannerLayout();
+  if (SDKInterface::State().bottomBannerHeight != before) UIMgr::Instance().ResizeAll();
 }
 
 // ---- flows ----

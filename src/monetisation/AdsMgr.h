@@ -38,11 +38,17 @@ class AdsMgr : public AdService {
   void TrackAdCountEvents(bool video) override;
   void TrackAdValueThresholds(float oldAmount, float newAmount) override;
 
+  // The banner was shown or hidden on screen: outside a level the views make room for it again
+  // when the height it covers changed.
+  static void OnBannerShownOrHidden(bool shown);
+
   // For every multiple of `step` cents crossed from a to b: one value event with `value`.
   static void TrackStepCrossings(int a, int b, int step, float value, const std::string& eventName);
 
   // Interstitials shown in this run.
   int interstitialCount = 0;
+  // The banner is on screen (as its presenter last drew it).
+  bool bannerOnScreen = false;
   // When the video on screen started.
   engine::DateTime videoStartTime{};
 

@@ -1,11 +1,15 @@
 #include "src/monetisation/OrderRestore.h"
 
+#include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnRefreshNewbieGiftShowState.h"
 #include "src/levels/GameConst.h"
 #include "src/monetisation/CommodityInfoMgr.h"
 #include "src/monetisation/ShopCatalog.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/events/EventManagerPorts.h"
+#include "src/player/events/SeasonPassBooking.h"
+#include "src/player/items/ItemChangeReason.h"
 #include "src/player/items/UserDataMgr.h"
 
 IapProductId ShopOrderGrants::GetProductByStoreId(const std::string& storeId) {
@@ -28,16 +32,9 @@ void ShopOrderGrants::AddProductGrants(IapProductId product, std::vector<PropCon
     for (const PropConfig& p : ShopCatalog::AwardList(ShopCatalog::GetProductConfig(product))) items.push_back(p);
     return;
   }
-  switch (product) {
-    case P::PayLife:
-      items.emplace_back(ItemId::Coin, 500);
-      items.emplace_back(ItemId::InfinityLife, 3600);
-      return;
-    case P::PayLife2:
-      items.emplace_back(ItemId::Coin, 800);
-      items.emplace_back(ItemId::InfinityLife, 7200);
-      return;
-    default: break;
+  if (std::vector<PropConfig> pack = ShopCatalog::LifePackContents(product); !pack.empty()) {
+    items.insert(items.end(), pack.begin(), pack.end());
+    return;
   }
   if (value >= static_cast<int32_t>(P::LevelGift1) && value <= static_cast<int32_t>(P::LevelGift6)) {
     const std::string_view name = IapProductIdName(product);
@@ -47,6 +44,19 @@ void ShopOrderGrants::AddProductGrants(IapProductId product, std::vector<PropCon
         UserDataMgr::MarkLevelGiftClaimed(tier.Lv);
       }
   }
+}
+
+std::vector<PropConfig> ShopOrderGrants::GrantProduct(IapProductId product) {
+  std::vector<PropConfig> granted;
+  AddProductGrants(product, granted);
+  for (const PropConfig& p : granted) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::RestoreOrder);
+  if (product >= IapProductId::EndlessTreasure1 && product <= IapProductId::EndlessTreasure5) {
+    const std::vector<PropConfig> offer = Port<EndlessTreasureMgrPort>::Get().RestorePaidOffer(product);
+    granted.insert(granted.end(), offer.begin(), offer.end());
+  }
+  if (product == IapProductId::SeasonPass && !Port<SeasonPassBookingPort>::Get().BookPass())
+    Log::Info("ShopOrderGrants: the season pass was booked already");
+  return granted;
 }
 
 void ShopOrderGrants::GrantRemoveAds() { ShopCatalog::GrantRemoveAds(); }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -71,14 +72,36 @@ std::string PurchaseMgr::BuildPayload(PaySource source) {
 }
 
 void PurchaseMgr::BuyProduct(const PurchaseRecord& purchase) {
-  pending_[purchase.product] = purchase;
+  pending_.emplace(nextPurchase_++, purchase);
+  if (pending_.size() > kPendingKept) pending_.erase(pending_.begin());
   const std::string payload = BuildPayload(purchase.source);
   NativeBridge::BuyCoins(CommodityInfoMgr::Instance().GetStoreProductId(purchase.product), payload);
 }
 
 const PurchaseRecord* PurchaseMgr::Pending(IapProductId product) const {
-  auto it = pending_.find(product);
-  return it == pending_.end() ? nullptr : &it->second;
+  for (const auto& [number, record] : pending_)
+    if (record.product == product) return &record;
+  return nullptr;
+}
+
+PurchaseRecord PurchaseMgr::TakePending(IapProductId product) {
+  for (auto it = pending_.begin(); it != pending_.end(); ++it)
+    if (it->second.product == product) {
+      PurchaseRecord record = it->second;
+      pending_.erase(it);
+      return record;
+    }
+  return PurchaseRecord{product};
+}
+
+bool PurchaseMgr::TakeSale(int seller) {
+  if (!GameContext::HasCurrent()) return true;
+  PurchaseMgr& self = GameContext::Current().Get<PurchaseMgr>();
+  Announcement* a = self.announcing_;
+  if (!a) return true;
+  if (a->taken || seller == 0 || seller != a->seller) return false;
+  a->taken = true;
+  return true;
 }
 
 void PurchaseMgr::OnStorePrices(const std::string& text) { CommodityInfoMgr::Instance().ApplyStorePrices(text); }
@@ -100,13 +123,11 @@ void PurchaseMgr::OnPayOver(const PayResult& result) {
     NativeBridge::AcknowledgeOrder(orderId);
     return;
   }
-  const bool started = pending_.count(product) > 0;
   {
     engine::KeyValueStore::Transaction booking(PDS::Store());
     if (!orderId.empty()) RememberOrder(orderId);
     Fault("booked");
-    OnPurchaseSucceeded(product);
-    if (!started) GrantContents(product);
+    if (!Book(TakePending(product))) GrantContents(product);
     Fault("granted");
     if (!booking.Commit()) throw std::runtime_error("the booking of order " + orderId + " could not be stored");
   }
@@ -115,31 +136,20 @@ void PurchaseMgr::OnPayOver(const PayResult& result) {
 }
 
 void PurchaseMgr::GrantContents(IapProductId product) {
-  std::vector<PropConfig> items;
   ShopOrderGrants grants;
+  // The booking itself grants the remove-ads award; a restored remove-ads is granted here.
   if (product == IapProductId::RemoveAds) grants.GrantRemoveAds();
-  grants.AddProductGrants(product, items);
   std::string granted;
-  for (const PropConfig& p : items) {
-    UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::RestoreOrder);
-    granted += fmt::format(" {}x{}", static_cast<int>(p.Type), p.Count);
-  }
-  Log::InfoFormat("PurchaseMgr: an order of {0} that no seller started is granted:{1}", std::string(IapProductIdName(product)),
+  for (const PropConfig& p : grants.GrantProduct(product)) granted += fmt::format(" {}x{}", static_cast<int>(p.Type), p.Count);
+  Log::InfoFormat("PurchaseMgr: an order of {0} that no seller took is granted:{1}", std::string(IapProductIdName(product)),
                   granted.empty() ? std::string(" nothing more") : granted);
 }
 
 void PurchaseMgr::OnFacebookLogin(int result) { GameEvents::Send(GameEvents::OnFbLogin{result}); }
 
-void PurchaseMgr::OnPurchaseSucceeded(IapProductId product) {
-  PurchaseRecord purchase{product};
-  if (auto it = pending_.find(product); it != pending_.end()) {
-    purchase = it->second;
-    pending_.erase(it);
-  }
-  Book(purchase);
-}
+void PurchaseMgr::OnPurchaseSucceeded(IapProductId product) { Book(TakePending(product)); }
 
-void PurchaseMgr::Book(const PurchaseRecord& purchase) {
+bool PurchaseMgr::Book(const PurchaseRecord& purchase) {
   const IapProductId p = purchase.product;
   CommodityInfoMgr& table = CommodityInfoMgr::Instance();
   const std::string id = table.GetStoreProductId(p);
@@ -232,8 +242,16 @@ void PurchaseMgr::Book(const PurchaseRecord& purchase) {
 
   // 17. the seller grants. The product travels as its number, which every reader's ArgAt takes
   // (int or IapProductId).
-  const int seller = purchase.seller;
-  GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(p), seller});
+  Announcement announcement{purchase.seller};
+  Announcement* outer = std::exchange(announcing_, &announcement);
+  try {
+    GameEvents::Send(GameEvents::OnPaySuccess{static_cast<int>(p), purchase.seller});
+  } catch (...) {
+    announcing_ = outer;
+    throw;
+  }
+  announcing_ = outer;
+  return announcement.taken;
 }
 
 void InstallPurchases(GameContext& game) { SDKInterface::SetPurchaseService(&game.Get<PurchaseMgr>()); }

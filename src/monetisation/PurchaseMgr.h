@@ -10,10 +10,17 @@
 //                                                        OnPaySuccess [product, the record's seller]
 //
 // A purchase's record (product, pay source, seller) is kept from its start until it is booked, one
-// per product: a second purchase of a product started before the first is reported replaces it.
-// A booking without a record (a restore, an order the store reports again after a restart) has no
-// pay source and no seller: an order the store reports is then granted here, with the product's
-// contents.
+// per purchase started: two purchases of one product (two sellers, or one seller twice) each keep
+// their own. The store names the product in its answer, so an answer takes the oldest record of
+// its product (the store answers a player's purchases in the order they were made); a record
+// whose answer never comes (declined, failed) goes when the next answer of its product takes it
+// or when more than kPendingKept wait.
+//
+// Only the seller that started a purchase grants it: inside the announcement it takes the sale
+// (PurchaseMgr::TakeSale) and grants. An order the store reports that no seller took (the seller's
+// view closed before the store answered, or no record: an order reported again after a restart)
+// is granted here with the product's contents (ShopOrderGrants::GrantProduct). A restore of
+// purchases (OnRestoreOver) is booked and announced only.
 //
 // An order the store reports is booked, granted (by its seller, inside the announcement, or here)
 // and remembered as booked in one transaction of the key-value store, then acknowledged to the
@@ -27,6 +34,7 @@
 // the key-value store ("IapBookedOrders", the last 200).
 //
 // One per game context (InstallPurchases makes it there).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -58,22 +66,39 @@ class PurchaseMgr : public PurchaseService {
   // "{CurLevel},{PayCount},{coins},{source name},{fails of the current normal level}".
   static std::string BuildPayload(PaySource source);
   static bool WasOrderBooked(const std::string& orderId);
-  // The record of the purchase of `product` started and not booked yet, or none.
+  // The oldest record of a purchase of `product` started and not booked yet, or none.
   const PurchaseRecord* Pending(IapProductId product) const;
+  // Inside an OnPaySuccess handler, the seller `seller` takes the announced sale to grant it: true
+  // once per announcement, for the seller the purchase was started with; false for any other (the
+  // announcement's own seller check stays the caller's). Outside an announcement (an event sent by
+  // hand) true: nobody else grants it.
+  static bool TakeSale(int seller);
 
   // Called at each step of a reported order ("booked", "granted" inside the transaction,
   // "committed" after it): tests stop the process there.
   std::function<void(const std::string& step)> faultPoint;
 
  private:
-  // Books one finished purchase and announces it with its seller.
-  void Book(const PurchaseRecord& purchase);
-  // Grants what the product holds, for an order that no seller started.
+  static constexpr size_t kPendingKept = 32;
+  // Books one finished purchase and announces it with its seller; true when a seller took it.
+  bool Book(const PurchaseRecord& purchase);
+  // The oldest record of the product, taken out of the pending ones; a record without seller when
+  // there is none.
+  PurchaseRecord TakePending(IapProductId product);
+  // Grants what the product holds, for a sale no seller took.
   static void GrantContents(IapProductId product);
   void Fault(const char* step) {
     if (faultPoint) faultPoint(step);
   }
-  std::map<IapProductId, PurchaseRecord> pending_;
+  // Started purchases by their number, oldest first.
+  std::map<uint64_t, PurchaseRecord> pending_;
+  uint64_t nextPurchase_ = 1;
+  // The announcement being delivered: its seller and whether a seller took it.
+  struct Announcement {
+    int seller = 0;
+    bool taken = false;
+  };
+  Announcement* announcing_ = nullptr;
 };
 
 // The purchases (made in the game context) into the facade.

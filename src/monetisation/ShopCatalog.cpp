@@ -130,3 +130,10 @@ std::vector<PropConfig> ShopCatalog::AwardList(const ProductConfig& row) {
   if (row.timedItems) list.insert(list.end(), row.timedItems->begin(), row.timedItems->end());
   return list;
 }
+
+std::vector<PropConfig> ShopCatalog::LifePackContents(IapProductId product) {
+  static constexpr int32_t kCoins[] = {500, 800, 1000};
+  const int n = static_cast<int>(product) - static_cast<int>(IapProductId::PayLife);
+  if (n < 0 || n >= 3) return {};
+  return {PropConfig(ItemId::InfinityLife, 3600 * (n + 1)), PropConfig(ItemId::Coin, kCoins[n])};
+}

@@ -48,4 +48,7 @@ class ShopCatalog {
   static void GrantRemoveAds();
   // The goods of a row in grant order: coins, infinite lives, the props, the timed items.
   static std::vector<PropConfig> AwardList(const ProductConfig& row);
+  // A life pack's goods (PayLife, PayLife2, PayLife3: 500, 800, 1000 coins with 1, 2, 3 hours of
+  // infinite lives), infinite lives first; empty for any other product.
+  static std::vector<PropConfig> LifePackContents(IapProductId product);
 };

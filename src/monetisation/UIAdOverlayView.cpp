@@ -12,6 +12,7 @@
 #include "platform/SimulatedAdNetwork.h"
 #include "src/core/GameContext.h"
 #include "src/core/Log.h"
+#include "src/monetisation/AdsMgr.h"
 #include "src/monetisation/TopOverlay.h"
 
 void UIAdOverlayView::Register(ComponentRegistry& registry) {
@@ -119,6 +120,7 @@ void InstallAdOverlay(ComponentRegistry& registry) {
   PlatformContext::Current().Get<SimulatedAdNetwork>().bannerPresenter = [](bool shown, float heightPixels) {
     if (shown) UIBannerStrip::Show(heightPixels);
     else UIBannerStrip::Hide();
+    AdsMgr::OnBannerShownOrHidden(shown);
   };
   PlatformContext::Current().Get<SimulatedAdNetwork>().presenter = [](AdFormatKind kind, const AdInfo&, int seconds,
                                                                       std::function<void(bool)> done) {

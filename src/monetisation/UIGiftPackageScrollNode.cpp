@@ -16,6 +16,7 @@
 #include "src/core/view/UIMgr.h"
 #include "src/levels/GameConst.h"
 #include "src/monetisation/CommodityInfoMgr.h"
+#include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/ShopCatalog.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
@@ -144,7 +145,9 @@ void UIGiftPackageScrollNode::Close() {
 
 void UIGiftPackageScrollNode::OnPaySuccess(int iapProductId, int seller) {
   // Only a purchase this page started.
-  if (offer_.product == IapProductId::None || iapProductId != static_cast<int>(offer_.product) || seller != seller_) return;
+  if (offer_.product == IapProductId::None || iapProductId != static_cast<int>(offer_.product) || seller != seller_ ||
+      !PurchaseMgr::TakeSale(seller_))
+    return;
   std::vector<PropConfig> list;
   if (offer_.coins > 0) list.emplace_back(ItemId::Coin, offer_.coins);
   list.insert(list.end(), offer_.awards.begin(), offer_.awards.end());

@@ -18,6 +18,7 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/levels/GameConst.h"
 #include "src/monetisation/CommodityInfoMgr.h"
+#include "src/monetisation/PurchaseMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/timed/InfiniteItemTimer.h"
@@ -92,7 +93,7 @@ void UINewbieGiftView::OnRefresh() {
 }
 
 void UINewbieGiftView::OnPaySuccess(IapProductId product, int seller) {
-  if (product != IapProductId::NewbieGift || seller != seller_) return;
+  if (product != IapProductId::NewbieGift || seller != seller_ || !PurchaseMgr::TakeSale(seller_)) return;
   const std::vector<PropConfig> awards = ShopCatalog::AwardList(row_);
   for (const PropConfig& a : awards) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::Shop);
   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{awards});
@@ -160,7 +161,8 @@ RemoveAdsViewController::~RemoveAdsViewController() { ZEventSystem::Unregister(G
 void RemoveAdsViewController::OnVisibleChanged(bool visible) {
   ListenToPurchases(this, visible, [this](IapProductId p, int seller) {
     UIRemoveAdsView* v = view();
-    if (v && p == IapProductId::RemoveAdsAward && seller == v->sellerId()) v->OnPurchased();
+    if (v && p == IapProductId::RemoveAdsAward && seller == v->sellerId() && PurchaseMgr::TakeSale(seller))
+      v->OnPurchased();
   });
 }
 

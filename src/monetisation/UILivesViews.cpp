@@ -49,6 +49,7 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/levels/GameConst.h"
 #include "src/monetisation/CommodityInfoMgr.h"
+#include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/ShopCatalog.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
@@ -100,14 +101,11 @@ glm::vec2 TemplateSize(const PrefabTemplate& tpl) {
 void UIPayLifeScrollNode::SetProduct(IapProductId product) {
   binder.SetRoot(gameObject());
   product_ = product;
-  const int n = static_cast<int>(product) - kMinLifePack;
-  static constexpr int kCoins[] = {500, 800, 1000};
-  if (n >= 0 && n < 3) {
-    livesSeconds_ = n * 3600 + 3600;
-    coins_ = kCoins[n];
-  } else {
-    livesSeconds_ = 0;
-    coins_ = 0;
+  livesSeconds_ = 0;
+  coins_ = 0;
+  for (const PropConfig& p : ShopCatalog::LifePackContents(product)) {
+    if (p.Type == ItemId::InfinityLife) livesSeconds_ = p.Count;
+    if (p.Type == ItemId::Coin) coins_ = p.Count;
   }
   Refresh();
 }
@@ -144,7 +142,9 @@ void UIPayLifeScrollNode::Refresh() {
 }
 
 void UIPayLifeScrollNode::OnPaySuccess(int iapProductId, int seller) {
-  if (iapProductId != static_cast<int>(product_) || product_ == IapProductId::None || seller != seller_) return;
+  if (iapProductId != static_cast<int>(product_) || product_ == IapProductId::None || seller != seller_ ||
+      !PurchaseMgr::TakeSale(seller_))
+    return;
   const std::vector<PropConfig> list = Contents();
   for (const PropConfig& p : list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::BottomBannerLife);
   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list});

@@ -36,7 +36,6 @@ class UIPayLifeScrollNode : public engine::Component, public IHorizonScrollNode 
   static constexpr const char* kCoins = "coin_rect/coin_tmpu";
   static constexpr const char* kPay = "pay_btn";
   static constexpr const char* kPrice = "pay_btn/price_tmpu";
-  static constexpr int kMinLifePack = 21;  // PayLife's product number
 
   // Binds the pack: PayLife..PayLife3 take their lives and coins from the table, any other product 0.
   void SetProduct(IapProductId product);

@@ -28,6 +28,8 @@
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
+#include "src/monetisation/PurchaseMgr.h"
+#include "src/monetisation/ShopCatalog.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/items/UserDataMgr.h"
@@ -105,6 +107,9 @@ void UIShopWidget::Init(engine::Canvas* canvas, ITopWidget*, DragCallback startD
     auto* mask = UIUtil::GetOrAddComponent<engine::RectMask2D>(viewport);
     mask->SetEnabled(viewportMask);
   }
+  // The list draws inside its own rectangle whatever the viewport's flag: scrolled cards never
+  // cover the header its users set above it (a title, the coin counter the free coins fly to).
+  if (engine::GameObject* sr = binder.Object(kScroll)) UIUtil::GetOrAddComponent<engine::RectMask2D>(sr)->SetEnabled(true);
   BuildNodes();
 }
 
@@ -271,18 +276,19 @@ engine::Routine UIShopWidget::PlayEntranceAnimation() {
 }
 
 void UIShopWidget::OnPurchaseSuccess(IapProductId product, int seller) {
-  // Only the list that started the purchase grants it.
-  if (seller != sellerId_ || seller == 0) return;
-  for (const ProductConfig& row : ShopCatalog::Products()) {
-    if (row.product != product) continue;
-    Log::InfoFormat("购买成功 {0}", row.nameKey.value_or(std::string()));
-    const std::vector<PropConfig> awards = ShopCatalog::AwardList(row);
-    for (const PropConfig& a : awards) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::Shop);
-    UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{awards});
-    break;
-  }
-  if (product == IapProductId::RemoveAdsAward)
+  // Only the list that started the purchase grants it. Remove ads is granted by its booking; the
+  // list shows its awards.
+  const ProductConfig row = ShopCatalog::GetProductConfig(product);
+  if (row.product == IapProductId::None && product != IapProductId::RemoveAdsAward) return;
+  if (seller != sellerId_ || sellerId_ == 0 || !PurchaseMgr::TakeSale(sellerId_)) return;
+  if (product == IapProductId::RemoveAdsAward) {
     UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{ShopCatalog::RemoveAdsAwards()});
+    return;
+  }
+  Log::InfoFormat("购买成功 {0}", row.nameKey.value_or(std::string()));
+  const std::vector<PropConfig> awards = ShopCatalog::AwardList(row);
+  for (const PropConfig& a : awards) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::Shop);
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{awards});
 }
 
 void UIShopWidget::OnPurchaseSuccess(int productId, int seller) {

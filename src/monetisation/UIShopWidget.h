@@ -3,11 +3,13 @@
 // catalogue row with the free-coins node after the last gift pack. Shown by the shop popup
 // (UIShopView) and embedded by the main screen's shop page (as the views layer's IShopWidget).
 //
-// A purchase started from the list carries the widget's seller id; OnPurchaseSuccess grants a
-// product's catalogue contents only for a purchase this widget started, so two visible shop lists
-// never both grant one purchase.
+// A purchase started from the list carries the widget's seller id; OnPurchaseSuccess takes the sale
+// (PurchaseMgr::TakeSale) and grants a product's catalogue contents only for a purchase this
+// widget started, so two visible shop lists never both grant one purchase; a purchase answered
+// after the list stopped listening is granted by the purchases.
 //
-// Template ui_shop_widget.json: "shop_sr" (scroll view), "shop_sr/shop_drag_rect" (takes drags),
+// Template ui_shop_widget.json: "shop_sr" (scroll view, clipped to its rectangle, so the list
+// never draws over a header its user sets above it), "shop_sr/shop_drag_rect" (takes drags),
 // "shop_sr/viewport/shop_content_rect" (parent of the nodes).
 #include <functional>
 #include <vector>

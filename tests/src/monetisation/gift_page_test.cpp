@@ -5,6 +5,7 @@
 #include "src/core/ids/view/Awards.h"
 #include "src/core/res/names/PrefabName/UI_HORIZON_SCROLL_WIDGET.h"
 #include "src/monetisation/BannerGiftMgr.h"
+#include "src/monetisation/ShopCatalog.h"
 #include "src/monetisation/UIGiftPackageScrollNode.h"
 #include "src/ui/widgets/GiftOfferPages.h"
 #include "tests/src/monetisation/StoreScreenTest.h"
@@ -144,7 +145,9 @@ TEST_F(GiftPageTest, AnotherSellersPurchaseOfTheSameProductLeavesThePage) {
   ConfirmPurchase();
   EXPECT_EQ(PDS::GetInt(K::PayCount), 1) << "booked";
   EXPECT_TRUE(Opened::args[ViewIds::Awards].empty());
-  EXPECT_EQ(Coins(), 0);
+  // The page does not take it; the seller it was started with has no view, so the purchases grant
+  // the product's row, once.
+  EXPECT_EQ(Coins(), ShopCatalog::GetProductConfig(P::GiftPackage2).coins);
   EXPECT_EQ(pages[0]->gift().product, P::GiftPackage2);
   EXPECT_EQ(carousel->NodeCount(), 1);
 }

@@ -24,6 +24,9 @@
 #include "src/monetisation/OrderRestore.h"
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/ShopCatalog.h"
+#include "src/player/events/EventManagerPorts.h"
+#include "src/player/events/SeasonPassBooking.h"
+#include "src/player/timed/InfiniteItemTimer.h"
 #include "tests/src/items/PlayerTestSupport.h"
 
 using namespace playertest;
@@ -138,6 +141,20 @@ class PurchaseTest : public PlayerTest {
     PDS::UseStore(nullptr);
     restarted.reset();
     PlayerTest::TearDown();
+  }
+  // The next start, twice: a fresh store connection, purchase manager and app store over the same
+  // folder, and the store's report of the orders not finished.
+  void StartTwice(const std::string& file) {
+    for (int start = 0; start < 2; ++start) {
+      restarted = engine::KeyValueStore::Open(file);
+      PDS::UseStore(restarted.get());
+      GameContext::Current().Destroy<PurchaseMgr>();
+      InstallPurchases(GameContext::Current());
+      PlatformContext::Current().Destroy<SimulatedStore>();
+      Store().ApplySettings();
+      Store().deterministic = true;
+      SDKInterface::QueryUnfinishedOrders();
+    }
   }
   std::vector<std::pair<IapProductId, int>> paid;
   std::unique_ptr<engine::KeyValueStore> restarted;
@@ -373,7 +390,7 @@ TEST_F(PurchaseTest, AKillAtAnyStepOfAPurchaseNeverLosesAPaidOrder) {
       Purchases().faultPoint = kill;
       const int seller = SDKInterface::NewSellerId();
       GameEvents::On<GameEvents::OnPaySuccess>(this, [&](const GameEvents::OnPaySuccess& e) {
-        if (e.seller != seller) return;
+        if (e.seller != seller || !PurchaseMgr::TakeSale(seller)) return;
         for (const PropConfig& p : pack) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::Shop);
       });
       SDKInterface::BuyProduct(IapProductId::BuyCoin1, PaySource::Main, seller);
@@ -389,21 +406,171 @@ TEST_F(PurchaseTest, AKillAtAnyStepOfAPurchaseNeverLosesAPaidOrder) {
     } else {
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
-    // The next start: a fresh store connection, purchase manager and app store over the same folder.
-    for (int start = 0; start < 2; ++start) {
-      restarted = engine::KeyValueStore::Open(file);
-      PDS::UseStore(restarted.get());
-      GameContext::Current().Destroy<PurchaseMgr>();
-      InstallPurchases(GameContext::Current());
-      PlatformContext::Current().Destroy<SimulatedStore>();
-      Store().ApplySettings();
-      Store().deterministic = true;
-      SDKInterface::QueryUnfinishedOrders();
-    }
+    StartTwice(file);
     EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins0 + (c.paid ? packCoins : 0));
     EXPECT_EQ(PDS::GetInt(K::PayCount), pays0 + (c.paid ? 1 : 0));
     EXPECT_TRUE(Store().UnfinishedOrders().empty());
   }
+}
+
+// Sellers as views hold them: a listener for the announcement that takes its own sale and grants
+// the product's catalogue goods; closing the view removes the listener.
+struct TestSeller {
+  explicit TestSeller(IapProductId sold) : product(sold), id(SDKInterface::NewSellerId()) { Open(); }
+  ~TestSeller() { Close(); }
+  void Open() {
+    GameEvents::On<GameEvents::OnPaySuccess>(this, [this](const GameEvents::OnPaySuccess& e) {
+      if (e.product != static_cast<int>(product) || e.seller != id || !PurchaseMgr::TakeSale(id)) return;
+      ++grants;
+      for (const PropConfig& p : ShopCatalog::AwardList(ShopCatalog::GetProductConfig(product)))
+        UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::Shop);
+    });
+  }
+  void Close() { ZEventSystem::Unregister(GameEventIds::OnPaySuccess, this); }
+  IapProductId product;
+  int id;
+  int grants = 0;
+};
+
+// A seller whose view closed before the store answered is gone: its order is granted by the
+// purchases, once. A seller still on screen grants its own, and nobody else does.
+TEST_F(PurchaseTest, AnOrderWhoseSellerClosedIsGrantedOnceByThePurchases) {
+  std::vector<std::function<void(bool)>> answers;
+  Store().deterministic = false;
+  Store().presenter = [&](const SimulatedStore::Order&, std::function<void(bool)> decide) { answers.push_back(std::move(decide)); };
+  TestSeller closed(IapProductId::BuyCoin2), open(IapProductId::BuyCoin3);
+  SDKInterface::BuyProduct(IapProductId::BuyCoin2, PaySource::Main, closed.id);
+  SDKInterface::BuyProduct(IapProductId::BuyCoin3, PaySource::Main, open.id);
+  closed.Close();
+  ASSERT_EQ(answers.size(), 2u);
+  answers[0](true);
+  answers[1](true);
+  Frame(0.02f);
+  EXPECT_EQ(closed.grants, 0);
+  EXPECT_EQ(open.grants, 1);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 5000 + 10000);
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 2);
+  EXPECT_TRUE(LoggedContaining("PurchaseMgr: an order of BuyCoin2 that no seller took is granted:"));
+  EXPECT_FALSE(LoggedContaining("an order of BuyCoin3"));
+  EXPECT_TRUE(Store().UnfinishedOrders().empty());
+}
+
+// Two sellers of one product with purchases in flight at once: each keeps its own record, each
+// booking announces its own seller, and each grants once.
+TEST_F(PurchaseTest, TwoSellersOfOneProductKeepTheirOwnOrders) {
+  std::vector<std::function<void(bool)>> answers;
+  Store().deterministic = false;
+  Store().presenter = [&](const SimulatedStore::Order&, std::function<void(bool)> decide) { answers.push_back(std::move(decide)); };
+  TestSeller shop(IapProductId::BuyCoin1), page(IapProductId::BuyCoin1);
+  SDKInterface::BuyProduct(IapProductId::BuyCoin1, PaySource::Main, shop.id);
+  SDKInterface::BuyProduct(IapProductId::BuyCoin1, PaySource::AddLife, page.id);
+  ASSERT_NE(Purchases().Pending(IapProductId::BuyCoin1), nullptr);
+  EXPECT_EQ(Purchases().Pending(IapProductId::BuyCoin1)->seller, shop.id) << "the oldest record answers first";
+  ASSERT_EQ(answers.size(), 2u);
+  answers[0](true);
+  answers[1](true);
+  Frame(0.02f);
+  const std::vector<std::pair<IapProductId, int>> want = {{IapProductId::BuyCoin1, shop.id}, {IapProductId::BuyCoin1, page.id}};
+  EXPECT_EQ(paid, want);
+  EXPECT_EQ(shop.grants, 1);
+  EXPECT_EQ(page.grants, 1);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 2000);
+  std::vector<std::string> enters;
+  for (auto& r : Records(AnalyticsRecord::Kind::Track))
+    if (r.name == "order_finish") enters.push_back(std::get<std::string>(*r.properties.Find("enter")));
+  EXPECT_EQ(enters, (std::vector<std::string>{"Main", "AddLife"}));
+  EXPECT_EQ(Purchases().Pending(IapProductId::BuyCoin1), nullptr);
+}
+
+// ---- every product sold, replayed after a kill ----
+
+// The event managers as the purchases reach them: each paid endless offer grants its bundle the
+// first time only, the pass is booked once.
+class OnceEndless : public EndlessTreasureMgrPort {
+ public:
+  std::vector<PropConfig> RestorePaidOffer(IapProductId product) override {
+    if (taken[product]++ > 0) return {};
+    const PropConfig bundle(ItemId::Prop2, 10 + static_cast<int>(product));
+    UserDataMgr::AddItem(bundle.Type, bundle.Count, ItemChangeReason::EndlessTresure);
+    return {bundle};
+  }
+  std::map<IapProductId, int> taken;
+};
+class OncePass : public SeasonPassBookingPort {
+ public:
+  bool BookPass() override { return calls++ == 0; }
+  int calls = 0;
+};
+
+// Every product the price table sells is bought, the process killed once the store accepted the
+// order (paid, nothing booked), and started twice: the store reports the order again, and its
+// goods are granted exactly once with no seller on screen.
+TEST_F(PurchaseTest, EveryProductSoldIsGrantedOnceWhenItsOrderIsReplayedAfterAKill) {
+  OnceEndless endless;
+  OncePass pass;
+  Port<EndlessTreasureMgrPort>::Install(&endless);
+  Port<SeasonPassBookingPort>::Install(&pass);
+  const std::string file = PDS::Store().path();
+  const std::vector<ItemId> goods = {ItemId::Coin,         ItemId::Prop1,           ItemId::Prop2,           ItemId::Prop3,
+                                     ItemId::Prop4,        ItemId::PreProp1,        ItemId::PreProp2,        ItemId::PreProp3,
+                                     ItemId::InfinityLife, ItemId::InfinityPreProp1, ItemId::InfinityPreProp2, ItemId::InfinityPreProp3};
+  auto holdings = [&] {
+    std::map<ItemId, double> h;
+    for (ItemId i : goods)
+      h[i] = InfiniteItemTimer::IsTimedItem(i) ? PDS::GetFloat(UserDataMgr::GetItemKey(i)) : UserDataMgr::GetItemCount(i);
+    return h;
+  };
+  // What each product holds. Life packs as the lives view sells them; products with no seller and
+  // no contents in this build (the festival gifts) grant nothing but are booked.
+  auto contents = [&](IapProductId p) -> std::vector<PropConfig> {
+    using P = IapProductId;
+    if (p == P::PayLife) return {{ItemId::Coin, 500}, {ItemId::InfinityLife, 3600}};
+    if (p == P::PayLife2) return {{ItemId::Coin, 800}, {ItemId::InfinityLife, 7200}};
+    if (p == P::PayLife3) return {{ItemId::Coin, 1000}, {ItemId::InfinityLife, 10800}};
+    if (p == P::RemoveAds || p == P::RemoveAdsAward) return ShopCatalog::RemoveAdsAwards();
+    if (p >= P::EndlessTreasure1 && p <= P::EndlessTreasure5) return {{ItemId::Prop2, 10 + static_cast<int>(p)}};
+    return ShopCatalog::AwardList(ShopCatalog::GetProductConfig(p));
+  };
+  std::vector<IapProductId> sold;
+  for (const auto& [product, info] : CommodityInfoMgr::Instance().Entries()) sold.push_back(product);
+  ASSERT_GE(sold.size(), 26u);
+  int emptyProducts = 0;
+  for (IapProductId product : sold) {
+    SCOPED_TRACE(std::string(IapProductIdName(product)));
+    const std::map<ItemId, double> before = holdings();
+    const int pays0 = PDS::GetInt(K::PayCount), passBookings0 = pass.calls;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      auto own = engine::KeyValueStore::Open(file);
+      PDS::UseStore(own.get());
+      Store().deterministic = true;
+      Store().faultPoint = [](const std::string& at) {
+        if (at == "accepted") raise(SIGKILL);
+      };
+      SDKInterface::BuyProduct(product, PaySource::Main, SDKInterface::NewSellerId());
+      _exit(3);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    StartTwice(file);
+    std::map<ItemId, double> want = before;
+    const std::vector<PropConfig> holds = contents(product);
+    for (const PropConfig& p : holds) want[p.Type] += p.Count;
+    emptyProducts += holds.empty() && product != IapProductId::SeasonPass;
+    EXPECT_EQ(holdings(), want);
+    EXPECT_EQ(PDS::GetInt(K::PayCount), pays0 + 1);
+    EXPECT_EQ(pass.calls - passBookings0, product == IapProductId::SeasonPass ? 1 : 0);
+    if (product == IapProductId::NewbieGift) EXPECT_TRUE(PDS::GetBool(K::HasBuyNewbieGift));
+    if (product == IapProductId::RemoveAds) EXPECT_TRUE(PDS::GetBool(K::HasRemoveAds));
+    if (product >= IapProductId::EndlessTreasure1 && product <= IapProductId::EndlessTreasure5)
+      EXPECT_EQ(endless.taken[product], 1);
+    EXPECT_TRUE(Store().UnfinishedOrders().empty());
+  }
+  EXPECT_EQ(emptyProducts, 3) << "only the three festival gifts hold nothing";
+  Port<EndlessTreasureMgrPort>::Install(nullptr);
+  Port<SeasonPassBookingPort>::Install(nullptr);
 }
 
 // ---- the shop catalogue and free coins ----

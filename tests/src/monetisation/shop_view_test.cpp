@@ -4,6 +4,8 @@
 
 #include "BuildPaths.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UITesting.h"
 #include "platform/AdSDKListener.h"
 #include "platform/NativeBridge.h"
@@ -255,6 +257,29 @@ TEST_F(ShopViewTest, APurchaseAcceptedInTheStoreDialogGrantsAndOpensTheAwards) {
   EXPECT_TRUE(Store().UnfinishedOrders().empty());
 }
 
+// The player closes the shop while the store's dialog is still up, then pays: the shop is gone,
+// so the purchases grant the order, once.
+TEST_F(ShopViewTest, APurchasePaidAfterTheShopClosedIsGrantedOnce) {
+  ASSERT_TRUE(harness->hasGraphics());
+  UIShopWidget* w = OpenShop()->widget();
+  TapObject(w->NodeOf(IapProductId::GiftPackage2)->GetBuyButton());
+  ASSERT_NE(Dialog(), nullptr);
+  UIMgr::Instance().CloseView(ViewIds::Shop);
+  harness->StepUntil([] { return !UIMgr::Instance().GetController(ViewIds::Shop)->IsOpen; }, 240);
+  ASSERT_NE(Dialog(), nullptr);
+  TapObject(Dialog()->Find(UIStoreConfirmView::kBuyPath));
+  Frame(0.02f);
+  EXPECT_EQ(PDS::GetInt(K::PayCount), 1);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 5000);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 4);
+  EXPECT_TRUE(LoggedContaining("an order of GiftPackage2 that no seller took is granted"));
+  EXPECT_TRUE(Store().UnfinishedOrders().empty());
+  // Reopened, the shop does not grant the booked order again.
+  OpenShop();
+  Frame(0.02f);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), 5000);
+}
+
 TEST_F(ShopViewTest, ADeclineInTheStoreDialogChangesNothing) {
   ASSERT_TRUE(harness->hasGraphics());
   UIShopWidget* w = OpenShop()->widget();
@@ -406,6 +431,42 @@ TEST_F(ShopViewTest, ASidewaysDragTurnsPagesAVerticalOneScrolls) {
   EXPECT_EQ(w->dragState(), 1);
   EXPECT_EQ(pageDrags, 0);
   EXPECT_GT(content->anchoredPosition().y, start + 20.f);
+}
+
+// The list below a header, as the main screen's shop page sets it (a title and the coin counter
+// above it, the list given the rest, its viewport mask off): scrolled down, the cards stay inside
+// the list's rectangle and the header shows whole.
+TEST_F(ShopViewTest, AScrolledListNeverDrawsOverTheHeaderAboveIt) {
+  ASSERT_TRUE(harness->hasGraphics());
+  engine::GameObject* parent = root->BackCanvas->gameObject();
+  engine::GameObject* header = engine::UISystem::CreateUIObject("header", parent);
+  auto* hr = header->GetComponent<engine::RectTransform>();
+  hr->SetAnchors({0, 1}, {1, 1});
+  hr->SetPivot({0.5f, 1.f});
+  hr->SetAnchoredPosition({0, 0});
+  hr->SetSizeDelta({0, 400});
+  header->AddComponent<engine::UIImage>()->SetColor(engine::Color(1, 0, 0, 1));
+  engine::GameObject* go = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_SHOP_WIDGET)->Instantiate(parent);
+  auto* rt = go->GetComponent<engine::RectTransform>();
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetOffsetMin({0, 0});
+  rt->SetOffsetMax({0, -400});
+  UIShopWidget* w = go->GetComponent<UIShopWidget>();
+  w->Init(nullptr, nullptr, nullptr, nullptr, nullptr, false);
+  w->LayoutNodes();
+  engine::RectTransform* content = w->binder.Object(UIShopWidget::kContent)->GetComponent<engine::RectTransform>();
+  content->SetAnchoredPosition({content->anchoredPosition().x, content->anchoredPosition().y + 1200.f});
+  Frame(0.02f);
+  Frame(0.02f);
+  Capture("shop_list_under_a_header.png");
+  // 400 of 1920 units: the window's top 200 pixels are the header's.
+  for (int y : {10, 100, 190}) {
+    const auto px = harness->ReadPixel(270, y);
+    EXPECT_GT(px.r, 200) << "row " << y;
+    EXPECT_LT(px.g, 60) << "row " << y;
+  }
+  const auto below = harness->ReadPixel(270, 400);
+  EXPECT_FALSE(below.r > 200 && below.g < 60) << "the list draws below the header";
 }
 
 TEST_F(ShopViewTest, CaptureOfTheShop) {

@@ -27,7 +27,9 @@
 #include "src/monetisation/UIPrivacyPolocyView.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/ItemChangeReason.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/main/dialogs/MainScreenSettings.h"
 #include "src/ui/main/dialogs/UICheckOrdersView.h"
@@ -446,5 +448,40 @@ TEST_F(DialogsTest, CheckOrdersRestoresAProduct) {
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), 0);
   EXPECT_FLOAT_EQ(PlayerDataStore::GetFloat(PlayerDataKey::TotalPay), paid + CommodityInfoMgr::Instance().GetPrice(IapProductId::BuyCoin1));
   EXPECT_TRUE(UserDataMgr::HasOrderId("GPA.COINS"));
+  Port<OrderGrants>::Install(nullptr);
+}
+
+// The popup restores a product through the same grant as a paid order no seller took: the life
+// pack the lives view sells, and an endless-treasure offer from its manager, once.
+TEST_F(DialogsTest, CheckOrdersRestoresLifePacksAndEndlessOffersThroughTheProductGrant) {
+  struct OnceEndless : EndlessTreasureMgrPort {
+    std::vector<PropConfig> RestorePaidOffer(IapProductId product) override {
+      ++calls;
+      UserDataMgr::AddItem(ItemId::Prop3, 2, ItemChangeReason::EndlessTresure);
+      return {{ItemId::Prop3, 2}};
+    }
+    int calls = 0;
+  } endless;
+  Port<OrderGrants>::Install(&GameContext::Current().Get<ShopOrderGrants>());
+  Port<EndlessTreasureMgrPort>::Install(&endless);
+  const std::string life = CommodityInfoMgr::Instance().GetStoreProductId(IapProductId::PayLife3);
+  const std::string offer = CommodityInfoMgr::Instance().GetStoreProductId(IapProductId::EndlessTreasure2);
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::orders,
+                                          R"({"orders": [{"OrderId": "O.LIFE", "ProductId": ")" + life +
+                                              R"("}, {"OrderId": "O.ENDLESS", "ProductId": ")" + offer + R"("}]})",
+                                          true);
+  auto* v = Open<UICheckOrdersView>(ViewIds::CheckOrders);
+  const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
+  v->order_id_tinput()->SetText("O.LIFE");
+  v->OnCheckClick();
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 1000);
+  v->order_id_tinput()->SetText("O.ENDLESS");
+  v->OnCheckClick();
+  v->OnCheckClick();  // claimed already: nothing more
+  EXPECT_EQ(endless.calls, 1);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop3), 2);
+  EXPECT_TRUE(UserDataMgr::HasOrderId("O.LIFE"));
+  EXPECT_TRUE(UserDataMgr::HasOrderId("O.ENDLESS"));
+  Port<EndlessTreasureMgrPort>::Install(nullptr);
   Port<OrderGrants>::Install(nullptr);
 }

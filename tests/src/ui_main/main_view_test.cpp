@@ -6,6 +6,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Graphic.h"
+#include "platform/PlatformSettings.h"
+#include "platform/SelfMaxSDK.h"
 #include "src/backend/services/VelmoraConfig.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/ids/event/OnAddProp.h"
@@ -15,6 +17,8 @@
 #include "src/core/ids/event/OnResetMainRt.h"
 #include "src/core/ids/event/OnShowMain.h"
 #include "src/core/ids/view/Main.h"
+#include "src/monetisation/AdsMgr.h"
+#include "src/monetisation/UIAdOverlayView.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
 
@@ -301,6 +305,52 @@ TEST_F(MainViewTest, TeamBadgeCountsHelpRequestsAndADueLifeRequest) {
   EXPECT_EQ(number(), "2");
   v.GetTeamMsgList().clear();
   PlayerDataStore::Store().SetString(VelmoraConfig::TeamIdKey, "");
+}
+
+
+// Outside a level a banner that shows covers the screen's bottom: the main view stands on it (its
+// tab bar wholly above the strip, a tap on a tab switches), and steps back down when it goes.
+TEST_F(MainViewTest, AShownBannerLiftsTheTabBarAboveItUntilItGoes) {
+  PlatformSettings s;
+  s.ads.desktopAds = true;
+  s.ads.sdkKey = "test-sdk-key";
+  s.ads.bannerUnit = "b000000000000000";
+  s.ads.bannerHeightDp = 50.0;
+  s.ads.screenDensity = 2.0;
+  s.ads.loadSeconds = 0.0;
+  PlatformSettings::Set(s);
+  InstallAds(GameContext::Current());
+  InstallAdOverlay(ComponentRegistry::Instance());
+  SelfMaxSDK::Init(nullptr);
+  Step(2);
+  SelfMaxSDK::CreateBanner();
+  Step(2);
+  ASSERT_TRUE(SelfMaxSDK::IsBannerLoaded());
+  // The tab bar's lower edge, in pixels above the window's bottom edge.
+  auto barBottom = [this] {
+    auto* bar = main->Bind<engine::RectTransform>(UIMainView::kBottomBg);
+    const std::optional<glm::vec2> c = engine::uitest::CenterOf(bar ? bar->gameObject() : nullptr);
+    const float unitsToPixels = 960.f / root->GetSize().y;
+    return c ? c->y - 0.5f * bar->rect().height * unitsToPixels : -1.f;
+  };
+  const float before = barBottom();
+  EXPECT_NEAR(before, 0.f, 1.f) << "the tab bar runs down to the screen's edge";
+
+  SelfMaxSDK::ShowBanner();
+  Step(2);
+  ASSERT_NE(UIBannerStrip::Current(), nullptr);
+  // 50 dp at density 2: the strip covers the window's lowest 100 pixels.
+  EXPECT_GE(barBottom(), 100.f - 1.f);
+  EXPECT_LE(barBottom(), 100.f + 2.f);
+  TapTab(4);
+  Settle();
+  EXPECT_EQ(main->CurrentPage(), 4);
+
+  SelfMaxSDK::HideBanner();
+  Step(2);
+  EXPECT_EQ(UIBannerStrip::Current(), nullptr);
+  EXPECT_NEAR(barBottom(), before, 0.5f);
+  EXPECT_FLOAT_EQ(SDKInterface::State().bottomBannerHeight, 0.f);
 }
 
 }  // namespace

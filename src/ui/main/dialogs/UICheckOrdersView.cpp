@@ -1,5 +1,6 @@
 #include "src/ui/main/dialogs/UICheckOrdersView.h"
 
+#include "engine/storage/KeyValueStore.h"
 #include "platform/SDKInterface.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
@@ -13,7 +14,6 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
-#include "src/player/events/EventManagerPorts.h"
 #include "src/player/events/SeasonPassBooking.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/ItemChangeReason.h"
@@ -84,9 +84,11 @@ void UICheckOrdersView::CheckOrder() {
   for (const GlboalConfigData& entry : *orders) {
     const std::string orderId = entry.Item("OrderId").GetString();
     if (orderId.empty() || orderId != id) continue;
-    // The id is recorded before anything is granted: a grant cut short can never be claimed again.
+    // The id and what it grants are one write: a kill grants all of it once or none of it.
+    engine::KeyValueStore::Transaction restore(PlayerDataStore::Store());
     UserDataMgr::AddOrderId(orderId);
     GrantOrder(entry.Item("ProductId").GetString(), entry.Item("Awards"), entry.Item("Level").GetInt());
+    if (!restore.Commit()) Log::Error("UICheckOrdersView: the restore of order " + orderId + " could not be stored");
     return;
   }
   Toast("CheckOrderError", true);
@@ -94,7 +96,8 @@ void UICheckOrdersView::CheckOrder() {
 
 void UICheckOrdersView::GrantOrder(const std::string& productId, const GlboalConfigData& awards, int level) {
   std::vector<PropConfig> items;
-  // What another owner granted itself (an endless treasure offer, once), shown with the rest.
+  // What the product's own grant gave (the same grant as a paid order no seller took), shown with
+  // the rest.
   std::vector<PropConfig> granted;
   OrderGrants& grants = Port<OrderGrants>::Get();
   if (!productId.empty()) {
@@ -103,10 +106,7 @@ void UICheckOrdersView::GrantOrder(const std::string& productId, const GlboalCon
     if (product != IapProductId::None) {
       if (product == IapProductId::RemoveAds || product == IapProductId::RemoveAdsAward) GrantRemoveAds();
       if (product == IapProductId::RemoveAdsAward) items.emplace_back(ItemId::Coin, 1500);
-      if (product == IapProductId::SeasonPass) GrantSeasonPass();
-      if (product >= IapProductId::EndlessTreasure1 && product <= IapProductId::EndlessTreasure5)
-        granted = Port<EndlessTreasureMgrPort>::Get().RestorePaidOffer(product);
-      grants.AddProductGrants(product, items);
+      granted = grants.GrantProduct(product);
       if (SDKInterface::IsAdFree()) {
         SDKInterface::HideBanner();
         SDKInterface::UpdateBannerLayout();
