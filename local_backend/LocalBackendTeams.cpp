@@ -536,7 +536,7 @@ std::string LocalBackend::SeedTeam(const std::string& name, const std::string& l
     const std::string userId = teamId + "-member-" + std::to_string(i);
     const json data = {{"Name", name + " " + std::to_string(i + 1)}, {"CurLevel", std::max(minLevel, 1) + i}};
     db_->Query("INSERT INTO users(user_id, md5, data, team_id, created) VALUES(?, ?, ?, ?, ?)",
-               {userId, HashUserId(userId), data.dump(), teamId, Now()});
+               {userId, HashUserId(userId), Dump(data), teamId, Now()});
     db_->Query("INSERT INTO team_members VALUES(?, ?, ?, ?)", {teamId, userId, HashUserId(userId), Now() + i});
   }
   return teamId;
