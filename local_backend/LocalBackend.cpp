@@ -210,6 +210,7 @@ Settings Settings::Load(const std::string& path) {
   bytes("maxMessageParamBytes", s.maxMessageParamBytes);
   bytes("maxTeamMessageBytes", s.maxTeamMessageBytes);
   count("teamBattleListTeams", s.teamBattleListTeams, 1);
+  count("maxTeamEventPointsPerHour", s.maxTeamEventPointsPerHour, 1);
   count("maxTeamHelps", s.maxTeamHelps, 1);
   count("teamHelpCooldownSeconds", s.teamHelpCooldownSeconds, 0);
   return s;

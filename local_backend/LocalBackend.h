@@ -65,6 +65,9 @@ struct Settings {
   int maxTeamEventDelta = 10000;
   // The battle's team list holds the teams with the most points, this many, and the caller's own.
   int teamBattleListTeams = 100;
+  // The most battle or treasure points a member books in an event's window: this many for every
+  // hour begun since the window opened (a won level earns at most 5, a level takes 20 s and more).
+  int maxTeamEventPointsPerHour = 900;
   std::vector<int> treasureLevelMembers{1, 10, 20, 30, 40};
 
   // Reads a settings file; a missing key keeps its default. Throws on an unreadable or malformed
@@ -218,8 +221,9 @@ class LocalBackend {
   // The team's round of the running window (made on first use); none outside the window.
   std::optional<std::string> CurrentTeamRound(const std::string& kind, const std::string& teamId);
   void AddRoundPoints(const std::string& roundId, const std::string& userId, int64_t points);
-  // Takes "BattleCnt" and "TeamTreasureCnt" out of a save (under "userData") and books them as
-  // deltas; false (the code set, nothing booked) for a negative or oversized one.
+  // Takes "BattleCnt" and "TeamTreasureCnt" (and their sequence numbers "BattleCntSeq" and
+  // "TeamTreasureCntSeq") out of a save (under "userData") and books them as deltas, once each and
+  // within what play can earn; false (the code set, nothing booked) for a negative or oversized one.
   bool BookTeamEventCounts(const std::string& userId, nlohmann::json& fields, ReplyOut& out);
   void WriteTeamValues(velmora::MsgWriter& w, const std::string& teamId, bool withAdmins, uint32_t& count);
   void WriteBoard(ReplyOut& out, const std::string& teamId, bool withUpdateFlag, const std::string& clientDigest);

@@ -482,27 +482,59 @@ void LocalBackend::AddRoundPoints(const std::string& roundId, const std::string&
 bool LocalBackend::BookTeamEventCounts(const std::string& userId, json& fields, ReplyOut& out) {
   if (!fields.is_object() || !fields.contains("userData") || !fields["userData"].is_object()) return true;
   json& data = fields["userData"];
+  // Each count may come with its sequence number: the points the member has earned in the event so
+  // far, this save's included. A save books only what that number shows is not booked yet, so a
+  // save sent again (its reply lost) books nothing twice, and one that carries the points of a
+  // save that never arrived books them once. A save without it books its count as it stands.
   struct Count {
     const char* field;
+    const char* sequenceField;
     const char* kind;
     int64_t delta = 0;
-  } counts[] = {{"BattleCnt", "battle"}, {"TeamTreasureCnt", "treasure"}};
+    std::optional<int64_t> sequence{};
+  } counts[] = {{"BattleCnt", "BattleCntSeq", "battle"}, {"TeamTreasureCnt", "TeamTreasureCntSeq", "treasure"}};
+  auto refuse = [&](const char* field, const json& value) {
+    std::fprintf(stderr, "[local_backend] refused %s of %s: %s\n", field, HashUserId(userId).c_str(), Dump(value).c_str());
+    out.code = kNotPermitted;
+    return false;
+  };
   for (Count& c : counts) {
+    if (auto seq = data.find(c.sequenceField); seq != data.end()) {
+      if (!seq->is_number_integer() || seq->get<int64_t>() < 0) return refuse(c.sequenceField, *seq);
+      c.sequence = seq->get<int64_t>();
+    }
     auto it = data.find(c.field);
     if (it == data.end()) continue;
-    if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > settings_.maxTeamEventDelta) {
-      std::fprintf(stderr, "[local_backend] refused %s of %s: %s\n", c.field, userId.c_str(), it->dump().c_str());
-      out.code = kNotPermitted;
-      return false;
-    }
+    if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > settings_.maxTeamEventDelta)
+      return refuse(c.field, *it);
     c.delta = it->get<int64_t>();
   }
   const std::optional<std::string> team = TeamOf(userId);
   for (const Count& c : counts) {
     // The stored record keeps no delta: members' rows show the round totals.
     data.erase(c.field);
+    data.erase(c.sequenceField);
     if (c.delta == 0 || !team) continue;
-    if (const std::optional<std::string> round = CurrentTeamRound(c.kind, *team)) AddRoundPoints(*round, userId, c.delta);
+    const std::optional<std::string> round = CurrentTeamRound(c.kind, *team);
+    if (!round) continue;
+    // What the member has booked in this window, in any team, and what play can have earned by now.
+    const RoundWindow window = TeamRoundWindow(c.kind);
+    auto rows = db_->Query(
+        "SELECT COALESCE(SUM(p.points), 0) FROM round_points p JOIN rounds r ON r.id = p.round_id "
+        "WHERE p.user_id = ? AND r.kind = ? AND r.end_time = ?",
+        {userId, std::string(c.kind), window.end});
+    const int64_t booked = Sql::Int(rows[0][0]);
+    const int64_t earnable =
+        int64_t{settings_.maxTeamEventPointsPerHour} * ((Now() - window.start) / (3600 * 1000) + 1);
+    int64_t points = c.delta;
+    if (c.sequence) points = std::min(points, *c.sequence - booked);
+    if (points > earnable - booked) {
+      std::fprintf(stderr, "[local_backend] %s of %s cut to what play can earn: %lld of %lld\n", c.field,
+                   HashUserId(userId).c_str(), static_cast<long long>(std::max<int64_t>(0, earnable - booked)),
+                   static_cast<long long>(points));
+      points = earnable - booked;
+    }
+    if (points > 0) AddRoundPoints(*round, userId, points);
   }
   return true;
 }

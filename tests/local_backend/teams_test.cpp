@@ -147,6 +147,53 @@ TEST_F(Teams, TheBattleListHoldsTheTopTeamsAndTheCallersOwn) {
   EXPECT_EQ(static_cast<int>(top.response->globalList->size()), defaults.teamBattleListTeams);
 }
 
+// A battle or treasure save books its points once: sent again after a lost reply it books nothing,
+// and the points of a save that never arrived come with the next one's sequence number. A save
+// without one (an older client) books its count; nothing books more than play can earn by then.
+TEST_F(Teams, ATeamEventSaveBooksItsPointsOnceAndNoMoreThanPlayEarns) {
+  constexpr int64_t kFriday = kBattleSaturday - 28 * 3600 * 1000;  // the windows open Friday 08:00 UTC
+  server->SetServerTime(kBattleSaturday);
+  const std::string a = Player("a", "Ann");
+  const std::string teamId = CreateTeam(a, "Owls");
+  ASSERT_FALSE(teamId.empty());
+  auto save = [&](const json& userData) {
+    return AWAIT(Res_UserSaveData, VelmoraSdk::UserSaveData(a, json({{"userData", userData}}).dump(), cb)).response->code;
+  };
+  struct Step {
+    const char* what;
+    json userData;
+    int64_t battle;  // the member's battle total after it
+  } steps[] = {
+      {"a win of 7", {{"BattleCnt", 7}, {"BattleCntSeq", 7}}, 7},
+      {"the same save again (its reply was lost)", {{"BattleCnt", 7}, {"BattleCntSeq", 7}}, 7},
+      // A save of 7 more (sequence 14) never arrives; the next win's save carries its points too.
+      {"12 pending, earned 19", {{"BattleCnt", 12}, {"BattleCntSeq", 19}}, 19},
+      {"a stale copy of that save", {{"BattleCnt", 12}, {"BattleCntSeq", 19}}, 19},
+      {"a save that was taken and is sent with the next", {{"BattleCnt", 15}, {"BattleCntSeq", 22}}, 22},
+      {"an older client's count", {{"BattleCnt", 4}}, 26},
+      {"an older client's count again", {{"BattleCnt", 4}}, 30},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(save(s.userData), 100);
+    EXPECT_EQ(server->TeamRoundPoints("battle", teamId, a), s.battle);
+  }
+  EXPECT_EQ(json::parse(*server->UserData(a))["userData"].count("BattleCntSeq"), 0u) << "no sequence is stored";
+  EXPECT_EQ(save({{"BattleCnt", 1}, {"BattleCntSeq", -1}}), 1010);
+
+  // The treasure in its own window, and the bound: a member books at most what play can earn by the
+  // hour (whatever the client claims), in any number of saves.
+  const int perHour = local_backend::Settings().maxTeamEventPointsPerHour;
+  server->SetServerTime(kFriday + 3 * 24 * 3600 * 1000 + 10 * 60 * 1000);  // Monday 08:10: the treasure runs
+  EXPECT_EQ(save({{"TeamTreasureCnt", 10000}, {"TeamTreasureCntSeq", 10000}}), 100);
+  EXPECT_EQ(server->TeamRoundPoints("treasure", teamId, a), perHour);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(save({{"TeamTreasureCnt", 10000}}), 100);
+  EXPECT_EQ(server->TeamRoundPoints("treasure", teamId, a), perHour);
+  server->SetServerTime(kFriday + 3 * 24 * 3600 * 1000 + 70 * 60 * 1000);  // an hour later
+  EXPECT_EQ(save({{"TeamTreasureCnt", 10000}, {"TeamTreasureCntSeq", 20000}}), 100);
+  EXPECT_EQ(server->TeamRoundPoints("treasure", teamId, a), 2 * perHour);
+}
+
 // A database that an older server left half-written by a kill is put right when the server starts:
 // the team tables hold whole teams again, and what was repaired is reported.
 TEST(TeamTables, TheStartUpCheckRepairsWhatAnOlderServerLeftBehind) {
