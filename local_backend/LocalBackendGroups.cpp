@@ -419,10 +419,16 @@ void LocalBackend::RegisterGroupHandlers() {
     if (std::none_of(teams.begin(), teams.end(), [&](const SqlRow& t) { return Sql::Text(t[0]) == own; }))
       for (auto& t : db_->Query(teamSql + "AND t.id = ? GROUP BY t.id HAVING total > 0", {end, own}))
         teams.push_back(std::move(t));
+    // Texts an older server stored unchecked go out within today's limits (a longer badge is no
+    // catalogue name: none is sent).
     w.ArrayHeader(static_cast<uint32_t>(teams.size()));
-    for (auto& t : teams)
-      w.Str(Dump({{"teamId", Sql::Text(t[0]).value_or("")}, {"name", Sql::Text(t[1]).value_or("")},
-                  {"logo", Sql::Text(t[2]).value_or("")}, {"contribution", Sql::Int(t[3])}}));
+    for (auto& t : teams) {
+      const std::string logo = Sql::Text(t[2]).value_or("");
+      w.Str(Dump({{"teamId", Sql::Text(t[0]).value_or("")},
+                  {"name", FirstCodePoints(Sql::Text(t[1]).value_or(""), kTeamNameLimit)},
+                  {"logo", logo.size() <= kTeamBadgeLimit ? logo : ""},
+                  {"contribution", Sql::Int(t[3])}}));
+    }
     writeMembers(w, roundId);
     out.count = 5;
   };
