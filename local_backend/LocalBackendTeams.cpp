@@ -375,10 +375,10 @@ void LocalBackend::RegisterTeamHandlers() {
     auto last = db_->Query("SELECT asked FROM help_requests WHERE user_id = ?", {userId});
     if (!last.empty() && now - Sql::Int(last[0][0]) < int64_t{settings_.teamHelpCooldownSeconds} * 1000)
       return noTeam(out, kNotPermitted);
-    db_->Query("INSERT OR REPLACE INTO help_requests VALUES(?, ?)", {userId, now});
     const int64_t helps = std::clamp<int64_t>(limit, 0, settings_.maxTeamHelps);
     const std::string stored = Dump({{"sumProgress", helps}, {"curProgress", json::array()}, {"param", param}});
     if (storedTooLarge(stored)) return noTeam(out, kBadArgument);
+    db_->Query("INSERT OR REPLACE INTO help_requests VALUES(?, ?)", {userId, now});
     AddTeamMsg(*team, 4, userId, stored);
     WriteBoard(out, *team, false, "");
   });
