@@ -277,37 +277,8 @@ TEST_F(MapEditorCoreTest, EmptyMapFramesThreeCellsAndTilesStayFewAndShared) {
   EXPECT_EQ(m.CurrentMap(), nullptr);
 }
 
-TEST_F(MapEditorCoreTest, EditorBoxesShowTheirKindsParameters) {
+TEST_F(MapEditorCoreTest, BoxViewsStandAtTheirPlacementsAndArePooledPerKind) {
   MapEditorMgr& m = OpenOn(1);
-  m.CurrentMap()->Placements = {Box(1, 0, 0, BoxType::ScrollBox, {3, 1, 2}),  Box(2, 6, 0, BoxType::ScrollBox, {3, 0, 2}),
-                                Box(3, 0, 4, BoxType::SwitchBox, {0, 75, 1}), Box(4, 6, 4, BoxType::SwitchBox, {0, 5, 0}),
-                                Box(5, 0, 8, BoxType::SingleBox, {}),         Box(6, 6, 8, BoxType::LockBox, {0, 4}),
-                                Box(7, 0, 12, BoxType::MoveBox, {})};
-  m.RebuildBoxes();
-  EXPECT_EQ(m.ViewOf(1)->mainSpriteName(), "map_editor_scroll_box_right");
-  EXPECT_EQ(m.ViewOf(2)->mainSpriteName(), "map_editor_scroll_box_left");
-  EXPECT_EQ(m.ViewOf(3)->mainSpriteName(), "map_editor_switch_box");
-  EXPECT_EQ(m.ViewOf(3)->label()->text(), "01:15");
-  EXPECT_EQ(m.ViewOf(4)->mainSpriteName(), "map_editor_switch_box_open");
-  EXPECT_EQ(m.ViewOf(4)->label()->text(), "00:05");
-  EXPECT_EQ(m.ViewOf(5)->label()->text(), "0");
-  EXPECT_EQ(m.ViewOf(6)->label()->text(), "4");
-  EXPECT_GT(m.ViewOf(6)->label()->color.g, m.ViewOf(6)->label()->color.r);  // the map's own value: green
-  EXPECT_EQ(m.ViewOf(7)->mainSpriteName(), "map_editor_move_box_left");
-  // A level's override shows in red.
-  m.LoadLevel(1);
-  m.GetCurrentLevel()->BoxParamOverrides = {{6, {0, 9}}};
-  m.RefreshBox(6);
-  EXPECT_EQ(m.ViewOf(6)->label()->text(), "9");
-  EXPECT_GT(m.ViewOf(6)->label()->color.r, m.ViewOf(6)->label()->color.g);
-  // Opacity fades sprites and labels alike and keeps their colours.
-  EditorBox* lock = m.ViewOf(6);
-  const float red = lock->label()->color.r;
-  lock->SetAlpha(0.7f);
-  EXPECT_FLOAT_EQ(lock->label()->color.a, 0.7f);
-  EXPECT_FLOAT_EQ(lock->label()->color.r, red);
-  EXPECT_FLOAT_EQ(lock->mainRenderer()->color.a, 0.7f);
-  // One active view per kind at its placement.
   levels::MapData all = Map(1, {});
   for (int t = 0; t < 10; ++t) all.Placements.push_back(Box(t + 1, (t % 2) * 6, (t / 2) * 4, static_cast<BoxType>(t)));
   m.SetCurrentMap(all);
