@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture.h"
 #include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnMapEditorCameraChange.h"
@@ -275,6 +276,51 @@ TEST_F(MapEditorCoreTest, EmptyMapFramesThreeCellsAndTilesStayFewAndShared) {
   m.Close();
   EXPECT_EQ(m.root(), nullptr);
   EXPECT_EQ(m.CurrentMap(), nullptr);
+}
+
+// The grid reads on the game's backdrop: a seam between two cells stands out from a pale wall and
+// from a dark one, and a tile covering several cells outlines each of them.
+TEST_F(MapEditorCoreTest, GridSeamsReadOnPaleAndDarkWallsAndEveryCellIsOutlined) {
+  auto luminance = [](engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  auto over = [](engine::Color32 px, engine::Color wall) {
+    const float a = px.a / 255.f;
+    return engine::Color(wall.r * (1 - a) + px.r / 255.f * a, wall.g * (1 - a) + px.g / 255.f * a,
+                         wall.b * (1 - a) + px.b / 255.f * a);
+  };
+  const engine::Color paleWall(0.96f, 0.90f, 0.85f), darkWall(0.45f, 0.28f, 0.2f);
+  auto tex = [](int step) {
+    return std::dynamic_pointer_cast<engine::Texture2D>(MapEditorMgr::TileSprite(step)->texture());
+  };
+  std::shared_ptr<engine::Texture2D> one = tex(1);
+  ASSERT_NE(one, nullptr);
+  ASSERT_EQ(one->width(), 58);
+  ASSERT_EQ(one->height(), 63);
+  // Across a seam (this cell's left border), the strongest contrast with each wall.
+  auto contrast = [&](engine::Color wall) {
+    float most = 0.f;
+    for (int x = 0; x < 3; ++x) most = std::max(most, std::abs(luminance(over(one->GetPixel32(x, 30), wall)) - luminance(wall)));
+    return most;
+  };
+  EXPECT_GT(contrast(paleWall), 0.15f);
+  EXPECT_GT(contrast(darkWall), 0.15f);
+  EXPECT_EQ(one->GetPixel32(29, 30).a, 0);  // the cell itself stays clear
+
+  // Zoomed out, each tile covers several cells and draws a frame for every one of them.
+  MapEditorMgr& m = OpenOn(1);
+  for (int i = 0; i < 4; ++i) In().InjectScroll({0.f, -1.f}), Step();
+  ASSERT_FLOAT_EQ(m.ZoomFraction(), 1.f);
+  int covering = 0;
+  for (engine::Transform* t : m.root()->transform().Find("TileRoot")->children()) {
+    if (!t->gameObject()->activeSelf()) continue;
+    auto* r = t->gameObject()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(r, nullptr);
+    const float cellsWide = r->sprite()->worldSize().x * t->localScale().x / MapEditorMgr::kCellW;
+    const float framesWide = r->sprite()->rect().width / 58.f;
+    EXPECT_NEAR(cellsWide, framesWide, 0.01f);
+    if (framesWide > 1.5f) ++covering;
+  }
+  EXPECT_GT(covering, 0) << "the zoomed-out grid should use tiles of several cells";
+  EXPECT_LE(m.TileObjectCount(), MapEditorMgr::kMaxTiles);
 }
 
 TEST_F(MapEditorCoreTest, BoxViewsStandAtTheirPlacementsAndArePooledPerKind) {
