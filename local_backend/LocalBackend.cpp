@@ -201,10 +201,18 @@ Settings Settings::Load(const std::string& path) {
       s.groupSizes[category] = list;
     }
   }
-  if (j.contains("houseRacers")) {
-    if (!j["houseRacers"].is_boolean()) throw std::runtime_error(path + ": houseRacers must be true or false");
-    s.houseRacers = j["houseRacers"].get<bool>();
-  }
+  auto flag = [&](const char* key, bool& value) {
+    if (!j.contains(key)) return;
+    if (!j[key].is_boolean()) throw std::runtime_error(path + ": " + key + " must be true or false");
+    value = j[key].get<bool>();
+  };
+  flag("houseRacers", s.houseRacers);
+  flag("houseTeams", s.houseTeams);
+  flag("houseGroupMembers", s.houseGroupMembers);
+  count("houseSeed", s.houseSeed, 0);
+  count("houseHelpMinutes", s.houseHelpMinutes, 1);
+  count("houseAnswerPercent", s.houseAnswerPercent, 0);
+  if (s.houseAnswerPercent > 100) throw std::runtime_error(path + ": houseAnswerPercent must be from 0 to 100");
   count("teamBoardMessages", s.teamBoardMessages, 1);
   count("maxChatChars", s.maxChatChars, 1);
   bytes("maxMessageParamBytes", s.maxMessageParamBytes);
@@ -255,6 +263,7 @@ LocalBackend::LocalBackend(const std::string& dbPath, const Settings& settings)
   RegisterAccountHandlers();
   RegisterTeamHandlers();
   RegisterGroupHandlers();
+  RegisterHouse();
 }
 
 LocalBackend::~LocalBackend() { Stop(); }
@@ -626,6 +635,7 @@ void LocalBackend::Serve(const httplib::Request& req, httplib::Response& res, co
 // Helpers of the operations (called with dbMutex_ held)
 
 bool LocalBackend::KnownUser(const std::string& userId) {
+  if (IsHouseUser(userId)) return false;  // house members never log in or act
   return !db_->Query("SELECT 1 FROM users WHERE user_id = ?", {userId}).empty();
 }
 
@@ -660,6 +670,8 @@ std::string LocalBackend::PublishedRecord(const std::string& userId) {
     if (it == saved.end()) continue;
     if (isText ? it->is_string() : it->is_number()) published[name] = *it;
   }
+  // The week's helps are the server's count (reset each week), not what a document says.
+  if (const int64_t helps = WeeklyHelps(userId); helps > 0 || published.contains("weeklyHelps")) published["weeklyHelps"] = helps;
   return published.dump();
 }
 
