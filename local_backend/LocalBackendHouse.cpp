@@ -227,11 +227,11 @@ void LocalBackend::AdvanceHouse() {
     const RoundWindow w = TeamRoundWindow(kind);
     if (!w.running) continue;
     for (auto& [teamId, list] : byTeam) {
-      // A team's house members stay in it: a house member who is not in it any more earns nothing.
+      // House members have played the round from its start, also when the world was made later.
       const std::optional<std::string> round = CurrentTeamRound(kind, teamId);
       if (!round) continue;
       for (const HouseMember* m : list) {
-        const int64_t points = HousePoints(seed, m->userId + kind, m->pace, std::max(w.start, m->created), now);
+        const int64_t points = HousePoints(seed, m->userId + kind, m->pace, w.start, now);
         db_->Query("INSERT INTO round_points VALUES(?, ?, ?) ON CONFLICT(round_id, user_id) DO UPDATE SET "
                    "points = excluded.points WHERE points != excluded.points",
                    {*round, m->userId, points});
@@ -249,7 +249,18 @@ void LocalBackend::AdvanceHouse() {
     auto last = db_->Query("SELECT last_help FROM house_teams WHERE team_id = ?", {teamId});
     const int64_t lastHelp = last.empty() ? 0 : Sql::Int(last[0][0]);
     if (!last.empty() && (lastHelp == 0 || now - lastHelp >= period || now < lastHelp)) {
-      const HouseMember* asker = list[Draw(seed, teamId, period > 0 ? now / period : now) % list.size()];
+      // The drawn member asks, or the next one whose own request is past the cooldown.
+      const size_t first = Draw(seed, teamId, period > 0 ? now / period : now) % list.size();
+      const HouseMember* asker = list[first];
+      for (size_t k = 0; k < list.size(); ++k) {
+        const HouseMember* m = list[(first + k) % list.size()];
+        auto asked = db_->Query("SELECT asked FROM help_requests WHERE user_id = ?", {m->userId});
+        if (asked.empty() || now - Sql::Int(asked[0][0]) >= int64_t{settings_.teamHelpCooldownSeconds} * 1000 ||
+            now < Sql::Int(asked[0][0])) {
+          asker = m;
+          break;
+        }
+      }
       db_->Query("INSERT OR REPLACE INTO help_requests VALUES(?, ?)", {asker->userId, now});
       const json content = {{"sumProgress", std::min(5, settings_.maxTeamHelps)},
                             {"curProgress", json::array()},
@@ -357,7 +368,8 @@ std::string LocalBackend::HouseGroupMemberData(int64_t category, const std::stri
     }
   }
   const double u = Unit(Draw(seed, groupId, n));
-  const int64_t total = category == 1 ? 5 + static_cast<int64_t>(395 * u * u) : 1 + static_cast<int64_t>(39 * u * u);
+  // Cups 0 to 400 (a few members hardly play, half end below 50), rounds 0 to 40.
+  const int64_t total = category == 1 ? static_cast<int64_t>(400 * u * u * u) : static_cast<int64_t>(41 * u * u);
   const double part = std::clamp(static_cast<double>(Now() - from) / static_cast<double>(span), 0.0, 1.0);
   const uint64_t look = Draw(seed, groupId, n, 1);
   const std::string name = kNames[(static_cast<size_t>(n) + Draw(seed, groupId) % kNameCount) % kNameCount];

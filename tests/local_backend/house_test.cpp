@@ -347,7 +347,7 @@ TEST_F(House, CupAndGraduateGroupsHaveFiftyMembersAndThePlaceFollowsThePlayersWi
       EXPECT_LE(place, lastPlace);
       lastPlace = place;
       if (count == c.counts.front()) {
-        EXPECT_GE(place, 40);
+        EXPECT_GE(place, 30) << "a player who has not played is near the bottom";
       }
       if (count == c.counts.back()) {
         EXPECT_EQ(place, 1);
