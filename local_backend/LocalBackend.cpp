@@ -201,10 +201,18 @@ Settings Settings::Load(const std::string& path) {
       s.groupSizes[category] = list;
     }
   }
-  if (j.contains("houseRacers")) {
-    if (!j["houseRacers"].is_boolean()) throw std::runtime_error(path + ": houseRacers must be true or false");
-    s.houseRacers = j["houseRacers"].get<bool>();
-  }
+  auto flag = [&](const char* key, bool& value) {
+    if (!j.contains(key)) return;
+    if (!j[key].is_boolean()) throw std::runtime_error(path + ": " + key + " must be true or false");
+    value = j[key].get<bool>();
+  };
+  flag("houseRacers", s.houseRacers);
+  flag("houseTeams", s.houseTeams);
+  flag("houseGroupMembers", s.houseGroupMembers);
+  count("houseSeed", s.houseSeed, 0);
+  count("houseHelpMinutes", s.houseHelpMinutes, 1);
+  count("houseAnswerPercent", s.houseAnswerPercent, 0);
+  if (s.houseAnswerPercent > 100) throw std::runtime_error(path + ": houseAnswerPercent must be from 0 to 100");
   count("teamBoardMessages", s.teamBoardMessages, 1);
   count("maxChatChars", s.maxChatChars, 1);
   bytes("maxMessageParamBytes", s.maxMessageParamBytes);
@@ -259,6 +267,7 @@ LocalBackend::LocalBackend(const std::string& dbPath, const Settings& settings)
   RegisterAccountHandlers();
   RegisterTeamHandlers();
   RegisterGroupHandlers();
+  RegisterHouse();
 }
 
 LocalBackend::~LocalBackend() { Stop(); }
@@ -554,11 +563,12 @@ bool LocalBackend::RunReading(const std::function<void()>& read) {
   return true;
 }
 
-namespace {
-// Operations that only read the database: they run beside the writer on a file database.
-const std::set<std::string> kReadingOperations = {"v2/queryUserData", "v1/queryServerTime", "v4/queryTopInfo",
-                                                  "v1/queryFameInfo", "v3/queryTeamInfo", "v3/queryTeamMsg"};
-}  // namespace
+bool LocalBackend::IsReadingOperation(const std::string& path) {
+  // Operations that only read the database: they run beside the writer on a file database.
+  static const std::set<std::string> reading = {"v2/queryUserData", "v1/queryServerTime", "v4/queryTopInfo",
+                                                "v1/queryFameInfo", "v3/queryTeamInfo", "v3/queryTeamMsg"};
+  return reading.count(path) > 0;
+}
 
 void LocalBackend::Serve(const httplib::Request& req, httplib::Response& res, const std::string& path) {
   if (path == "v1/uploadArchive") return ServeUpload(req, res);
@@ -581,7 +591,7 @@ void LocalBackend::Serve(const httplib::Request& req, httplib::Response& res, co
   try {
     if (Recording()) Record(path, ValuesOf(plain));
     MsgCursor in(plain);
-    if (!kReadingOperations.count(path) || !RunReading([&] { handler->second(in, out); })) {
+    if (!IsReadingOperation(path) || !RunReading([&] { handler->second(in, out); })) {
       // Every operation is one transaction: a server killed in the middle of one leaves none of
       // its writes (no leader outside the team, no member whose user names no team).
       std::lock_guard<std::mutex> lock(dbMutex_);
@@ -634,6 +644,7 @@ void LocalBackend::Serve(const httplib::Request& req, httplib::Response& res, co
 // Helpers of the operations (called with dbMutex_ held)
 
 bool LocalBackend::KnownUser(const std::string& userId) {
+  if (IsHouseUser(userId)) return false;  // house members never log in or act
   return !db_->Query("SELECT 1 FROM users WHERE user_id = ?", {userId}).empty();
 }
 
@@ -668,6 +679,8 @@ std::string LocalBackend::PublishedRecord(const std::string& userId) {
     if (it == saved.end()) continue;
     if (isText ? it->is_string() : it->is_number()) published[name] = *it;
   }
+  // The week's helps are the server's count (reset each week), not what a document says.
+  if (const int64_t helps = WeeklyHelps(userId); helps > 0 || published.contains("weeklyHelps")) published["weeklyHelps"] = helps;
   return ops::Dump(published);
 }
 

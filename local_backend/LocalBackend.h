@@ -31,8 +31,8 @@ class HttpServer;
 struct ServedRequest;
 
 // The server's limits and group rules, read from "local_backend.json" (assets/settings): every
-// value has the default written here, which is also the file's, but houseRacers (the file turns
-// them on for local play).
+// value has the default written here, which is also the file's, but houseRacers, houseTeams and
+// houseGroupMembers (the file turns them on for local play).
 struct Settings {
   size_t maxBodyBytes = 64 * 1024;            // a MessagePack request body; larger ones get 413
   size_t maxSavedDataBytes = 16 * 1024;       // a saved-data document (user or group data); 413
@@ -69,6 +69,15 @@ struct Settings {
   // hour begun since the window opened (a won level earns at most 5, a level takes 20 s and more).
   int maxTeamEventPointsPerHour = 900;
   std::vector<int> treasureLevelMembers{1, 10, 20, 30, 40};
+  // The house world of local play (LocalBackendHouse.cpp): house teams with house members who win
+  // levels, earn battle and treasure points, ask for lives and answer requests on the server
+  // clock ("houseTeams"); cup race and graduate groups filled with house members
+  // ("houseGroupMembers"). Everything they do follows from "houseSeed" and the clock.
+  bool houseTeams = false;
+  bool houseGroupMembers = false;
+  int houseSeed = 1;
+  int houseHelpMinutes = 120;   // a house member of a player's team asks for a life this often
+  int houseAnswerPercent = 50;  // the chance that one house member answers a player's request
 
   // Reads a settings file; a missing key keeps its default. Throws on an unreadable or malformed
   // file or a value out of range.
@@ -245,6 +254,22 @@ class LocalBackend {
   void Record(const std::string& path, nlohmann::json values);
 
   std::vector<std::string> RepairTeamTables();  // the start-up check (LocalBackendRepair.cpp)
+  // The house world (LocalBackendHouse.cpp), all called with dbMutex_ held. House rows are users
+  // whose id starts with "house-" (issued ids hold letters and digits only): none can log in, act
+  // in a team or be sent mail.
+  void RegisterHouse();  // after the handlers: the house tables, and the clock's step before each write
+  void AdvanceHouse();   // creates the house teams once, then plays the house members up to Now()
+  void RefreshTeamScores();
+  static bool IsHouseUser(const std::string& userId);
+  // Operations that only read the database (no house step before them, run beside the writer).
+  static bool IsReadingOperation(const std::string& path);
+  int64_t WeeklyHelps(const std::string& userId);        // lives the user gave this week
+  int64_t TeamWeekHelps(const std::string& teamId);      // lives given in the team this week
+  void CountTeamHelp(const std::string& teamId, const std::string& giverId);
+  void SeedHouseGroup(const std::string& groupId, int64_t category, int64_t size);
+  std::string HouseGroupMemberData(int64_t category, const std::string& groupId, const std::string& userId);
+  int64_t houseAdvancedAt_ = 0;
+  bool houseAdvanced_ = false;
 
   // account
   std::string CreateUser(velmora::MsgCursor* identity);

@@ -344,7 +344,7 @@ void LocalBackend::WriteTops(MsgWriter& w, const std::vector<int32_t>& categorie
                    "t.max_member, t.score FROM teams t ORDER BY t.score DESC, t.created LIMIT 100")
              : db_->Query(
                    "SELECT u.md5, t.name, u.team_id, u.user_id FROM users u LEFT JOIN teams t ON t.id = u.team_id "
-                   "WHERE u.data IS NOT NULL ORDER BY u.created LIMIT 100");
+                   "WHERE u.data IS NOT NULL AND u.user_id NOT LIKE 'house-%' ORDER BY u.created LIMIT 100");
     w.ArrayHeader(static_cast<uint32_t>(seeded.size() + live.size()));
     for (auto& r : seeded) {
       w.ArrayHeader(team ? 6 : 4);

@@ -86,7 +86,8 @@ void LocalBackend::RegisterGroupHandlers() {
       out.payload.Str(Sql::Text(m[0]));
       const std::string userId = Sql::Text(m[2]).value_or("");
       if (IsHouse(userId))
-        out.payload.Str(HouseData(category, level, userId, Now()));
+        out.payload.Str(category <= 1 ? HouseGroupMemberData(category, groupId, userId)
+                                      : HouseData(category, level, userId, Now()));
       else
         TextOrNil(out.payload, Sql::Text(m[1]));
     }
@@ -134,6 +135,8 @@ void LocalBackend::RegisterGroupHandlers() {
             SeedGroupMember(groupId, house, HouseData(category, level, house, now));
           }
         }
+        if (settings_.houseGroupMembers && (category == 0 || category == 1))
+          SeedHouseGroup(groupId, category, settings_.GroupSize(category, level));
       }
       db_->Query("INSERT INTO group_members(group_id, user_id, md5, data) VALUES(?, ?, ?, ?)",
                  {groupId, userId, HashUserId(userId), data});
@@ -294,7 +297,7 @@ void LocalBackend::RegisterGroupHandlers() {
   Route("v1/queryFameInfo", [this](MsgCursor& in, ReplyOut& out) {
     Str(in);
     in.ReadInt64();
-    auto rows = db_->Query("SELECT md5, user_id FROM users WHERE data IS NOT NULL ORDER BY created LIMIT 10");
+    auto rows = db_->Query("SELECT md5, user_id FROM users WHERE data IS NOT NULL AND user_id NOT LIKE 'house-%' ORDER BY created LIMIT 10");
     out.payload.MapHeader(1);
     out.payload.Int(1);
     out.payload.ArrayHeader(static_cast<uint32_t>(rows.size()));

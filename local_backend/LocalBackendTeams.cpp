@@ -28,6 +28,7 @@ std::optional<std::string> LocalBackend::GroupMemberData(const std::string& grou
 }
 
 std::optional<std::string> LocalBackend::TeamOf(const std::string& userId) {
+  if (IsHouseUser(userId)) return std::nullopt;  // no request acts as a house member
   auto rows = db_->Query("SELECT team_id FROM team_members WHERE user_id = ?", {userId});
   return rows.empty() ? std::nullopt : Sql::Text(rows[0][0]);
 }
@@ -63,6 +64,7 @@ void LocalBackend::WriteTeamValues(MsgWriter& w, const std::string& teamId, bool
       {teamId});
   if (rows.empty()) throw std::runtime_error("team vanished");
   auto& r = rows[0];
+  r[7] = TeamWeekHelps(teamId);
   for (int i = 0; i < 4; ++i) TextOrNil(w, Sql::Text(r[i]));
   for (int i = 4; i < 8; ++i) w.Int(Sql::Int(r[i]));
   TextOrNil(w, Sql::Text(r[8]));
@@ -400,9 +402,10 @@ void LocalBackend::RegisterTeamHandlers() {
     progress.push_back(me);
     content["curProgress"] = progress;
     db_->Query("UPDATE team_msgs SET content = ? WHERE id = ?", {Dump(content), msgId});
-    // The asker gets the life as a mail from the giver.
+    CountTeamHelp(*team, userId);
+    // The asker gets the life as a mail from the giver (a house member gets none).
     auto asker = memberByMd5(*team, *Sql::Text(rows[0][1]));
-    if (asker)
+    if (asker && !IsHouseUser(*asker))
       db_->Query("INSERT INTO mails VALUES(?, ?, 6, ?, 0, ?)",
                  {NewId("m"), *asker, Dump({{"nickname", Nickname(userId)}}), Now()});
   });
