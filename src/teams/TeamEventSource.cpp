@@ -61,8 +61,10 @@ engine::Routine TeamEventSource::RefreshTeamTreasure() {
   return static_cast<VelmoraHelper&>(EventServices()).RefreshTeamTreasure(false);
 }
 
-engine::Routine TeamEventSource::CompleteTeamTreasure(const std::string& treasureId) {
-  return EventServices().CompleteTeamTreasure(treasureId, false);
+engine::Routine TeamEventSource::CompleteTeamTreasure(std::string treasureId, std::shared_ptr<bool> ok) {
+  VelmoraBase& services = EventServices();
+  co_yield services.CompleteTeamTreasure(treasureId, false);
+  if (ok) *ok = services.LastTreasureCompleted();
 }
 
 engine::Routine TeamEventSource::QueryUserTeamData() { return EventServices().QueryUserTeamData(false); }

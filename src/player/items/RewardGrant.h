@@ -1,0 +1,40 @@
+#pragma once
+// A reward and the mark that says it was paid (a claimed flag, a moved stage, a pending report)
+// reach the store as one transaction: a process killed at any step leaves both or neither, so the
+// reward is paid exactly once and never lost.
+//
+//   RewardGrant::Pay("wheel", {award}, ItemChangeReason::Wheel, [] { PDS::SetInt(K::WheelSpins, n + 1); });
+//
+// Each grant names its kind; at each step the step hook of the current context is called with the
+// kind and the step: "item" after every item added, "marked" after the mark, "committed" after the
+// write. Tests stop a grant there (a throw inside the transaction stands in for a kill: nothing of
+// it reaches the file).
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "src/player/items/ItemChangeReason.h"
+#include "src/player/items/ItemId.h"
+
+namespace RewardGrant {
+
+using StepHook = std::function<void(std::string_view kind, std::string_view step)>;
+void SetStepHook(StepHook hook);
+void Step(std::string_view kind, std::string_view step);
+
+struct ItemOptions {
+  bool silent = false;   // see UserDataMgr::AddItem
+  bool noEvent = false;
+};
+
+// Runs `body` (grants and marks) inside one store transaction (joining one already open), then
+// the "committed" step. Throws when the store refuses the write; an exception from `body` rolls
+// everything back.
+void Run(std::string_view kind, const std::function<void()>& body);
+// Adds each item inside a transaction (an "item" step after each); `mark` runs after the items.
+void Pay(std::string_view kind, const std::vector<PropConfig>& items, ItemChangeReason reason, const std::function<void()>& mark,
+         ItemOptions options = {});
+// The items alone, for a body that Run already holds (an "item" step after each).
+void AddItems(std::string_view kind, const std::vector<PropConfig>& items, ItemChangeReason reason, ItemOptions options = {});
+
+}  // namespace RewardGrant
