@@ -241,7 +241,8 @@ void TeamTreasureManager::End() {
 
 std::vector<std::string> TeamTreasureManager::PendingReports() {
   std::vector<std::string> out;
-  for (std::string_view id : engine::strings::Split(PDS::Store().GetString(kPendingReportsKey), '\n'))
+  const std::string text = PDS::Store().GetString(kPendingReportsKey);
+  for (std::string_view id : engine::strings::Split(text, '\n'))
     if (!id.empty()) out.emplace_back(id);
   return out;
 }
