@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Strings.h"
 #include "engine/storage/KeyValueStore.h"
 #include "src/core/GameContext.h"
 #include "src/player/PlayerDataStore.h"
@@ -46,6 +47,49 @@ void Pay(std::string_view kind, const std::vector<PropConfig>& items, ItemChange
     if (mark) mark();
     Step(kind, "marked");
   });
+}
+
+namespace {
+void SetPaidMails(const std::vector<std::string>& ids) {
+  std::string text;
+  for (const std::string& id : ids) text += id + "\n";
+  if (text.empty()) PlayerDataStore::Store().DeleteKey(kPaidMailsKey);
+  else PlayerDataStore::Store().SetString(kPaidMailsKey, text);
+}
+}  // namespace
+
+std::vector<std::string> PaidMails() {
+  std::vector<std::string> out;
+  const std::string text = PlayerDataStore::Store().GetString(kPaidMailsKey);
+  for (std::string_view id : engine::strings::Split(text, '\n'))
+    if (!id.empty()) out.emplace_back(id);
+  return out;
+}
+
+bool IsMailPaid(std::string_view mailId) {
+  for (const std::string& id : PaidMails())
+    if (id == mailId) return true;
+  return false;
+}
+
+bool PayMail(std::string_view kind, std::string_view mailId, const std::vector<PropConfig>& items, ItemChangeReason reason,
+             ItemOptions options) {
+  // An id lines in the characters of the kept list (one id a line).
+  if (mailId.empty() || mailId.find_first_of("\r\n") != std::string_view::npos || IsMailPaid(mailId)) return false;
+  Pay(kind, items, reason, [mailId] {
+    std::vector<std::string> ids = PaidMails();
+    ids.emplace_back(mailId);
+    if (ids.size() > kPaidMailsKept) ids.erase(ids.begin(), ids.end() - kPaidMailsKept);
+    SetPaidMails(ids);
+  }, options);
+  return true;
+}
+
+void ForgetPaidMails(const std::function<bool(const std::string& mailId)>& listed) {
+  std::vector<std::string> ids = PaidMails();
+  const size_t n = ids.size();
+  std::erase_if(ids, [&](const std::string& id) { return !listed(id); });
+  if (ids.size() != n) SetPaidMails(ids);
 }
 
 }  // namespace RewardGrant

@@ -10,6 +10,7 @@
 // write. Tests stop a grant there (a throw inside the transaction stands in for a kill: nothing of
 // it reaches the file).
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,5 +37,18 @@ void Pay(std::string_view kind, const std::vector<PropConfig>& items, ItemChange
          ItemOptions options = {});
 // The items alone, for a body that Run already holds (an "item" step after each).
 void AddItems(std::string_view kind, const std::vector<PropConfig>& items, ItemChangeReason reason, ItemOptions options = {});
+
+// Mail attachments: the backend's mail list lives outside the store, so the items and the mail's
+// id in the paid list are one write, and the mail is completed after; a paid mail that is still
+// listed (a kill before its completion) is completed again and never paid again.
+bool IsMailPaid(std::string_view mailId);
+// False (nothing paid) for a mail paid already.
+bool PayMail(std::string_view kind, std::string_view mailId, const std::vector<PropConfig>& items, ItemChangeReason reason,
+             ItemOptions options = {});
+std::vector<std::string> PaidMails();
+// Drops the paid ids for which `listed` says the mail has left the backend's list.
+void ForgetPaidMails(const std::function<bool(const std::string& mailId)>& listed);
+inline constexpr const char* kPaidMailsKey = "PaidMailIds";
+inline constexpr size_t kPaidMailsKept = 64;
 
 }  // namespace RewardGrant

@@ -12,6 +12,7 @@
 #include "src/events/lava/LavaActivityMgr.h"
 #include "src/events/lava/UIWheelView.h"
 #include "src/levels/GameConst.h"
+#include "src/monetisation/UILivesViews.h"
 #include "src/events/progress/EndlessTreasureMgr.h"
 #include "src/events/progress/SeasonPassMgr.h"
 #include "src/events/races/CupRaceMgr.h"
@@ -181,6 +182,8 @@ TEST_F(RewardKillTest, EveryRewardIsPaidExactlyOnceWhereverItsGrantStops) {
        [] { return *TeamTreasureManager::GetChestRewards(0, 0); },
        [] { TeamTreasureManager::Instance().ClaimChest(0, *TeamEventSource::Current().TreasureInfo()); },
        [] { return UserDataMgr::GetTeamTreasureClaimState(0) == 1 && TeamTreasureManager::PendingReports().size() == 1; }},
+      {"give-life mail", [] {}, [] { return std::vector<PropConfig>{PropConfig(ItemId::Life, 1)}; },
+       [] { UIFreeLivesView::PayMailLife("m1"); }, [] { return RewardGrant::IsMailPaid("m1"); }},
       {"wheel spin", [] { PDS::SetInt(UserDataMgr::GetItemKey(ItemId::Coin), UIWheelView::kPrice); },
        [] {
          const auto& a = levels::GameConst::WheelRewards()[0];
