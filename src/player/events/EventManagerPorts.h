@@ -197,6 +197,9 @@ struct CollectActivityTaskData {
 };
 class CollectActivityMgrPort {
  public:
+  // The rewards of completed tasks that the claim popup has not handed over yet (RewardGrant's
+  // pending rewards): kept with the moved stage, paid at the popup's claim.
+  static constexpr const char* kUnclaimedKey = "CollectUnclaimedRewards";
   virtual ~CollectActivityMgrPort() = default;
   // Whether this call started a new collect activity.
   virtual bool TryStart() { return false; }

@@ -1,5 +1,7 @@
 #include "src/player/items/RewardGrant.h"
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +49,31 @@ void Pay(std::string_view kind, const std::vector<PropConfig>& items, ItemChange
     if (mark) mark();
     Step(kind, "marked");
   });
+}
+
+std::vector<PropConfig> PendingRewards(std::string_view key) {
+  std::vector<PropConfig> out;
+  const std::string text = PlayerDataStore::Store().GetString(key);
+  for (std::string_view line : engine::strings::Split(text, '\n')) {
+    const std::vector<std::string_view> parts = engine::strings::Split(line, ' ');
+    if (parts.size() != 2) continue;
+    const std::optional<int64_t> type = engine::strings::ParseInt64(parts[0], engine::strings::Blanks::Trim);
+    const std::optional<int64_t> count = engine::strings::ParseInt64(parts[1], engine::strings::Blanks::Trim);
+    if (!type || !count || *count < INT32_MIN || *count > INT32_MAX) continue;
+    out.emplace_back(static_cast<ItemId>(*type), static_cast<int32_t>(*count));
+  }
+  return out;
+}
+
+void AddPending(std::string_view key, const PropConfig& reward) {
+  std::string text = PlayerDataStore::Store().GetString(key);
+  text += std::to_string(static_cast<int>(reward.Type)) + " " + std::to_string(reward.Count) + "\n";
+  PlayerDataStore::Store().SetString(key, text);
+}
+
+void PayPending(std::string_view kind, std::string_view key, const std::vector<PropConfig>& items, ItemChangeReason reason,
+                ItemOptions options) {
+  Pay(kind, items, reason, [key] { PlayerDataStore::Store().DeleteKey(key); }, options);
 }
 
 namespace {

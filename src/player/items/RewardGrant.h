@@ -38,6 +38,15 @@ void Pay(std::string_view kind, const std::vector<PropConfig>& items, ItemChange
 // The items alone, for a body that Run already holds (an "item" step after each).
 void AddItems(std::string_view kind, const std::vector<PropConfig>& items, ItemChangeReason reason, ItemOptions options = {});
 
+// Rewards decided but not handed over yet (a claim popup waiting for its tap), kept under `key`:
+// added inside the write that decides them (a moved stage), paid in one write with their removal,
+// so a kill in between leaves them claimable on the next start.
+std::vector<PropConfig> PendingRewards(std::string_view key);
+void AddPending(std::string_view key, const PropConfig& reward);
+// Pays `items` (the popup's rewards, the pending ones) and clears `key`, in one write.
+void PayPending(std::string_view kind, std::string_view key, const std::vector<PropConfig>& items, ItemChangeReason reason,
+                ItemOptions options = {});
+
 // Mail attachments: the backend's mail list lives outside the store, so the items and the mail's
 // id in the paid list are one write, and the mail is completed after; a paid mail that is still
 // listed (a kill before its completion) is completed again and never paid again.

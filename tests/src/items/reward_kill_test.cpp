@@ -15,6 +15,7 @@
 #include "src/monetisation/UILivesViews.h"
 #include "src/events/progress/EndlessTreasureMgr.h"
 #include "src/events/progress/SeasonPassMgr.h"
+#include "src/events/progress/UICollectActivityViews.h"
 #include "src/events/races/CupRaceMgr.h"
 #include "src/events/races/GraduateMgr.h"
 #include "src/events/races/SkyRaceMgr.h"
@@ -182,6 +183,15 @@ TEST_F(RewardKillTest, EveryRewardIsPaidExactlyOnceWhereverItsGrantStops) {
        [] { return *TeamTreasureManager::GetChestRewards(0, 0); },
        [] { TeamTreasureManager::Instance().ClaimChest(0, *TeamEventSource::Current().TreasureInfo()); },
        [] { return UserDataMgr::GetTeamTreasureClaimState(0) == 1 && TeamTreasureManager::PendingReports().size() == 1; }},
+      {"collect activity task",
+       [] { RewardGrant::AddPending(CollectActivityMgrPort::kUnclaimedKey, PropConfig(ItemId::Prop2, 2)); },
+       [] { return std::vector<PropConfig>{PropConfig(ItemId::Prop2, 2)}; },
+       [] {
+         // As the home page offers what a claim left kept.
+         const auto kept = RewardGrant::PendingRewards(CollectActivityMgrPort::kUnclaimedKey);
+         if (!kept.empty()) UICollectActivityClaimView::PayClaim(kept);
+       },
+       [] { return RewardGrant::PendingRewards(CollectActivityMgrPort::kUnclaimedKey).empty(); }},
       {"give-life mail", [] {}, [] { return std::vector<PropConfig>{PropConfig(ItemId::Life, 1)}; },
        [] { UIFreeLivesView::PayMailLife("m1"); }, [] { return RewardGrant::IsMailPaid("m1"); }},
       {"wheel spin", [] { PDS::SetInt(UserDataMgr::GetItemKey(ItemId::Coin), UIWheelView::kPrice); },
