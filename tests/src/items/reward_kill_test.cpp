@@ -10,6 +10,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "src/core/FrameTask.h"
 #include "src/events/lava/LavaActivityMgr.h"
+#include "src/events/lava/UIOpenBoxView.h"
 #include "src/events/lava/UIWheelView.h"
 #include "src/levels/GameConst.h"
 #include "src/monetisation/UILivesViews.h"
@@ -192,6 +193,13 @@ TEST_F(RewardKillTest, EveryRewardIsPaidExactlyOnceWhereverItsGrantStops) {
          if (!kept.empty()) UICollectActivityClaimView::PayClaim(kept);
        },
        [] { return RewardGrant::PendingRewards(CollectActivityMgrPort::kUnclaimedKey).empty(); }},
+      {"star or level chest box",
+       [] { PDS::Store().SetInt(kOpenBoxKeptKey, 1); }, [] { return std::vector<PropConfig>{PropConfig(ItemId::Prop3, 1), PropConfig(ItemId::Coin, 20)}; },
+       [] {
+         // As the home page opens a kept chest's box again.
+         if (PDS::Store().GetInt(kOpenBoxKeptKey) > 0) UIOpenBoxView::PayAwards({PropConfig(ItemId::Prop3, 1), PropConfig(ItemId::Coin, 20)});
+       },
+       [] { return !PDS::Store().HasKey(kOpenBoxKeptKey); }},
       {"give-life mail", [] {}, [] { return std::vector<PropConfig>{PropConfig(ItemId::Life, 1)}; },
        [] { UIFreeLivesView::PayMailLife("m1"); }, [] { return RewardGrant::IsMailPaid("m1"); }},
       {"wheel spin", [] { PDS::SetInt(UserDataMgr::GetItemKey(ItemId::Coin), UIWheelView::kPrice); },
