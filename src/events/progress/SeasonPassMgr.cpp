@@ -246,12 +246,16 @@ void SeasonPassMgr::TrackMatchPass(int level) const {
 
 bool SeasonPassMgr::BookPass() {
   if (PDS::GetBool(K::SeasonPassState)) return false;
-  PDS::SetBool(K::SeasonPassState, true);
-  const engine::DateTime end = PDS::GetDateTime(K::SeasonEndTime, true);
-  PrivilegeRegistry::LifePrivilege().SetEndTime(end);
-  PrivilegeRegistry::GoldPortraitPrivilege().SetEndTime(end);
-  UserDataMgr::SetSeasonRewardClaimed(0, false);
-  PDS::SetBool(K::ShouldShowBuyPassOver, true);
+  // The pass, its privileges and its claimed first award are one write.
+  RewardGrant::Run("season_pass", [] {
+    PDS::SetBool(K::SeasonPassState, true);
+    const engine::DateTime end = PDS::GetDateTime(K::SeasonEndTime, true);
+    PrivilegeRegistry::LifePrivilege().SetEndTime(end);
+    PrivilegeRegistry::GoldPortraitPrivilege().SetEndTime(end);
+    UserDataMgr::SetSeasonRewardClaimed(0, false);
+    PDS::SetBool(K::ShouldShowBuyPassOver, true);
+    RewardGrant::Step("season_pass", "marked");
+  });
   for (GameEventId id :
        {GameEventIds::OnBuySeasonPass, GameEventIds::OnRefreshSeason, GameEventIds::OnRefreshMain, GameEventIds::ShowBuyPassOver})
     ZEventSystem::DispatchEvent(id);
