@@ -53,6 +53,7 @@
 #include "src/monetisation/ShopCatalog.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 
@@ -473,8 +474,19 @@ void UIFreeLivesView::Claim(int index) {
   FrameTask::Start(ClaimTask(mails[static_cast<size_t>(index)].Id, row->ref<UIFreeLifeNode>()), false);
 }
 
+bool UIFreeLivesView::PayMailLife(const std::string& mailId) {
+  return RewardGrant::PayMail("mail_life", mailId, {PropConfig(ItemId::Life, 1)}, ItemChangeReason::TeamGiveLife, {.noEvent = true});
+}
+
 engine::Routine UIFreeLivesView::ClaimTask(std::string mailId, engine::Ref<UIFreeLifeNode> row) {
+  // The life and the mail's paid mark are one write; the mail is completed after (again after a
+  // kill, by the next mail query), and a paid mail pays nothing more.
+  const bool paid = PayMailLife(mailId);
   FrameTask::Start(VelmoraHelper::GetInstance().CompleteEmail(mailId, std::string(), false), false);
+  if (!paid) {
+    RefreshRows();
+    co_return;
+  }
   RefreshRows();
   co_yield FlyHeart(row);
 }
@@ -514,7 +526,7 @@ engine::GameObject* UIFreeLivesView::TakeHeart() {
 }
 
 engine::Routine UIFreeLivesView::FlyHeart(engine::Ref<UIFreeLifeNode> row) {
-  // The mail is already completed, so the life must arrive even when there is nothing to fly to.
+  // The life is already booked, so its count must show even when there is nothing to fly to.
   struct InputBlock {
     bool on = false;
     ~InputBlock() {
@@ -522,7 +534,8 @@ engine::Routine UIFreeLivesView::FlyHeart(engine::Ref<UIFreeLifeNode> row) {
         if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->UnblockInput();
     }
   } block;
-  auto credit = [] { UserDataMgr::AddItem(ItemId::Life, 1, ItemChangeReason::TeamGiveLife); };
+  // The life is booked with the claim; its count shows when the heart lands.
+  auto credit = [] { GameEvents::Send(GameEvents::OnAddProp{ItemId::Life, UserDataMgr::GetItemCount(ItemId::Life)}); };
   UIFreeLifeNode* node = row.GetAlive();
   engine::RectTransform* from = node ? node->binder.Rect(UIFreeLifeNode::kHeart) : nullptr;
   engine::RectTransform* layer = LivesRectOf(BindObject(kFlyLayer));

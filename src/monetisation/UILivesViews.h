@@ -201,6 +201,9 @@ class UIFreeLivesView : public UIViewBase {
   glm::vec2 rowSize() const { return rowSize_; }
   const std::vector<engine::Ref<UIFreeLifeNode>>& rows() const { return rows_; }
   size_t pooledHearts() const { return heartPool_.size(); }
+  // Books the life of a give-life mail with the mark that the mail paid it (one write); false
+  // (nothing booked) for a mail paid already.
+  static bool PayMailLife(const std::string& mailId);
 
  private:
   engine::Routine ClaimTask(std::string mailId, engine::Ref<UIFreeLifeNode> row);

@@ -10,6 +10,7 @@
 #include "src/core/ids/view/Awards.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/teams/TeamEventSource.h"
@@ -162,15 +163,16 @@ void TeamBattleManager::End(int teamRank, int memberRank) {
     p.Add("rank_num", teamRank);
     p.Add("pass_level_count", level - PDS::GetInt(K::TeamBattleStartLv));
   });
-  PDS::SetInt(K::TeamBattleState, 0);
-  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshTeamBattle);
-  if (!HasTakenPart()) return;
+  // The end of the battle and its awards are one write.
   std::vector<PropConfig> list;
-  if (teamRank > 0)
-    if (const TeamBattleAward a = GetRankAward(teamRank, 0); a.count > 0) AddAward(list, a);
-  if (memberRank > 0)
-    if (const TeamBattleAward a = GetRankAward(memberRank, 1); a.count > 0) AddAward(list, a);
+  if (HasTakenPart()) {
+    if (teamRank > 0)
+      if (const TeamBattleAward a = GetRankAward(teamRank, 0); a.count > 0) AddAward(list, a);
+    if (memberRank > 0)
+      if (const TeamBattleAward a = GetRankAward(memberRank, 1); a.count > 0) AddAward(list, a);
+  }
+  RewardGrant::Pay("team_battle", list, ItemChangeReason::TeamBattle, [] { PDS::SetInt(K::TeamBattleState, 0); });
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshTeamBattle);
   if (list.empty()) return;
-  for (const PropConfig& p : list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::TeamBattle);
   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list});
 }

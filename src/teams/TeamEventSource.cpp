@@ -1,7 +1,11 @@
 #include "src/teams/TeamEventSource.h"
 
+#include <algorithm>
+
 #include "src/backend/services/VelmoraHelper.h"
+#include "src/core/FrameTask.h"
 #include "src/core/GameContext.h"
+#include "src/player/items/RewardGrant.h"
 
 namespace {
 
@@ -43,7 +47,19 @@ int TeamEventSource::GiveLifeMailCount() const {
   return static_cast<VelmoraHelper&>(EventServices()).GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife);
 }
 
-engine::Routine TeamEventSource::QueryEmail() { return EventServices().QueryEmail(false); }
+engine::Routine TeamEventSource::QueryEmail() {
+  VelmoraBase& services = EventServices();
+  co_yield services.QueryEmail(false);
+  // A mail whose life was paid but whose completion a kill cut short is completed now, not paid again.
+  std::vector<VelmoraDefine::EmailData>& mails = services.GetEmailListByType(VelmoraDefine::EmailType::TeamGiveLife);
+  auto listed = [&mails](const std::string& id) {
+    return std::any_of(mails.begin(), mails.end(), [&id](const VelmoraDefine::EmailData& m) { return m.Id == id; });
+  };
+  // A paid id is kept until a query no longer lists its mail (a failed completion brings it back).
+  RewardGrant::ForgetPaidMails(listed);
+  for (const std::string& id : RewardGrant::PaidMails())
+    FrameTask::Start(services.CompleteEmail(id, std::string(), false), false);
+}
 
 std::string TeamEventSource::TeamName() const { return EventServices().TeamName; }
 
@@ -61,8 +77,10 @@ engine::Routine TeamEventSource::RefreshTeamTreasure() {
   return static_cast<VelmoraHelper&>(EventServices()).RefreshTeamTreasure(false);
 }
 
-engine::Routine TeamEventSource::CompleteTeamTreasure(const std::string& treasureId) {
-  return EventServices().CompleteTeamTreasure(treasureId, false);
+engine::Routine TeamEventSource::CompleteTeamTreasure(std::string treasureId, std::shared_ptr<bool> ok) {
+  VelmoraBase& services = EventServices();
+  co_yield services.CompleteTeamTreasure(treasureId, false);
+  if (ok) *ok = services.LastTreasureCompleted();
 }
 
 engine::Routine TeamEventSource::QueryUserTeamData() { return EventServices().QueryUserTeamData(false); }

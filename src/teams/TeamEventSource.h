@@ -53,7 +53,8 @@ class TeamEventSource {
   virtual engine::Routine RefreshTeamBattle();
   virtual engine::Routine QueryHistoryTeamBattle(const std::string& battleId);
   virtual engine::Routine RefreshTeamTreasure();
-  virtual engine::Routine CompleteTeamTreasure(const std::string& treasureId);
+  // `ok` is set when the server confirmed the claim.
+  virtual engine::Routine CompleteTeamTreasure(std::string treasureId, std::shared_ptr<bool> ok);
   virtual engine::Routine QueryUserTeamData();
   virtual engine::Routine ValidateTime(std::function<void(bool)> callback);
 

@@ -1,6 +1,11 @@
 #include "src/teams/TeamTreasureManager.h"
 
 #include <algorithm>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Strings.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include "platform/SDKInterface.h"
 #include "src/core/Log.h"
@@ -10,6 +15,8 @@
 #include "src/core/ids/event/OnRefreshTeamTreasure.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/teams/TeamEventSource.h"
@@ -228,4 +235,96 @@ void TeamTreasureManager::End() {
   });
   PDS::SetInt(K::TeamTreasureActivityState, 0);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshTeamTreasure);
+}
+
+// ---------------- claims: one write each, the server told after ----------------
+
+std::vector<std::string> TeamTreasureManager::PendingReports() {
+  std::vector<std::string> out;
+  const std::string text = PDS::Store().GetString(kPendingReportsKey);
+  for (std::string_view id : engine::strings::Split(text, '\n'))
+    if (!id.empty()) out.emplace_back(id);
+  return out;
+}
+
+void TeamTreasureManager::SetPendingReports(const std::vector<std::string>& ids) {
+  std::string text;
+  for (const std::string& id : ids) text += id + "\n";
+  if (text.empty()) PDS::Store().DeleteKey(kPendingReportsKey);
+  else PDS::Store().SetString(kPendingReportsKey, text);
+}
+
+void TeamTreasureManager::EndIfDone(std::vector<PropConfig>& list) {
+  if (!IsRunning()) return;
+  if (IsExpired() ? HasClaimableChest() : !AllChestsClaimed()) return;
+  const PropConfig reward = GetRankReward(-1);
+  End();
+  if (reward.Type == ItemId::None) return;
+  list.push_back(reward);
+  GameUtil::MergePropConfigs(list);
+}
+
+std::optional<std::vector<PropConfig>> TeamTreasureManager::ClaimChest(int chestIndex, const TeamTreasureInfo& info) {
+  const std::vector<int> stages = GetStageThresholds(info.Level);
+  const std::string round = TeamEventSource::Current().TreasureId();
+  // A chest pays once, and only once its threshold is reached: a repeated or early tap is refused.
+  if (chestIndex < 0 || static_cast<size_t>(chestIndex) >= stages.size() || UserDataMgr::GetTeamTreasureClaimState(chestIndex) >= 1 ||
+      info.Score < stages[static_cast<size_t>(chestIndex)] || round.empty() || round.find('\n') != std::string::npos) {
+    Log::InfoFormat("[TeamTreasure] chest {0} cannot be claimed now", chestIndex + 1);
+    return std::nullopt;
+  }
+  std::vector<PropConfig> list = GetChestRewards(chestIndex, info.Level).value_or(std::vector<PropConfig>{});
+  RewardGrant::Run("team_treasure_chest", [&] {
+    UserDataMgr::SetTeamTreasureClaimState(chestIndex, 1);
+    std::vector<std::string> pending = PendingReports();
+    pending.push_back(round);
+    SetPendingReports(pending);
+    EndIfDone(list);
+    RewardGrant::AddItems("team_treasure_chest", list, ItemChangeReason::TeamTreasure);
+    RewardGrant::Step("team_treasure_chest", "marked");
+  });
+  return list;
+}
+
+std::optional<std::vector<PropConfig>> TeamTreasureManager::EndWithRankReward() {
+  if (!IsRunning() || (IsExpired() ? HasClaimableChest() : !AllChestsClaimed())) return std::nullopt;
+  std::vector<PropConfig> list;
+  RewardGrant::Run("team_treasure_rank", [&] {
+    EndIfDone(list);
+    RewardGrant::AddItems("team_treasure_rank", list, ItemChangeReason::TeamTreasure);
+    RewardGrant::Step("team_treasure_rank", "marked");
+  });
+  return list;
+}
+
+engine::Routine TeamTreasureManager::ReportPendingChests() {
+  // One sender at a time: a claim made while a report is on its way is sent by the same loop.
+  if (*reporting_) co_return;
+  const std::shared_ptr<bool> busy = reporting_;
+  *busy = true;
+  struct Release {
+    std::shared_ptr<bool> flag;
+    ~Release() { *flag = false; }
+  } release{busy};
+  const std::string round = TeamEventSource::Current().TreasureId();
+  if (round.empty()) co_return;  // no round known yet: the reports wait
+  std::vector<std::string> pending = PendingReports();
+  const auto older = std::remove_if(pending.begin(), pending.end(), [&](const std::string& id) { return id != round; });
+  if (older != pending.end()) {
+    Log::InfoFormat("[TeamTreasure] {0} chest report(s) of a closed round dropped", static_cast<int>(pending.end() - older));
+    pending.erase(older, pending.end());
+    SetPendingReports(pending);
+  }
+  // Each try sends one report; a round holds at most its chests' claims.
+  for (int tries = 0; tries < kChestCount && !PendingReports().empty(); ++tries) {
+    auto ok = std::make_shared<bool>(false);
+    co_yield TeamEventSource::Current().CompleteTeamTreasure(round, ok);
+    if (!*ok) {
+      Log::InfoFormat("[TeamTreasure] a chest report of round {0} waits for the next try", round);
+      co_return;
+    }
+    std::vector<std::string> now = PendingReports();
+    if (auto it = std::find(now.begin(), now.end(), round); it != now.end()) now.erase(it);
+    SetPendingReports(now);
+  }
 }

@@ -4,8 +4,12 @@
 // the team's level (remote "team_treasure"). A member who contributed claims each chest once; the
 // first three members by contribution get a rank reward when the screen ends the event.
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "engine/routine/Routine.h"
 
 #include "engine/core/Time.h"
 #include "src/backend/services/VelmoraDefine.h"
@@ -56,6 +60,24 @@ class TeamTreasureManager : public TeamTreasureManagerPort, public Singleton<Tea
   void End() override;
   void Tick() {}
 
+  // Claims chest `chestIndex` of the round `info` describes: its rewards (with the rank reward when
+  // this claim ends the event), the claimed chest and its report to the server kept pending are
+  // one write. None (nothing done) while the chest is claimed or below its threshold.
+  std::optional<std::vector<PropConfig>> ClaimChest(int chestIndex, const TeamTreasureInfo& info);
+  // Ends a running event whose chests are done (all claimed, or none left to claim once it has
+  // expired) and grants the rank reward, in one write; none while it goes on.
+  std::optional<std::vector<PropConfig>> EndWithRankReward();
+  // The chest claims the server has not confirmed (a kill or a failed reply), one round id each.
+  static std::vector<std::string> PendingReports();
+  // Sends the pending chest claims of the current round; a confirmed one is dropped, a failed one
+  // stays for the next try, and those of an older round are dropped (that round is closed).
+  engine::Routine ReportPendingChests();
+  static constexpr const char* kPendingReportsKey = "TeamTreasurePendingReports";
+
  private:
   static const TeamTreasureInfo* Info();
+  static void SetPendingReports(const std::vector<std::string>& ids);
+  // Inside a claim's write: ends the event when its chests are done, adding the rank reward.
+  void EndIfDone(std::vector<PropConfig>& list);
+  std::shared_ptr<bool> reporting_ = std::make_shared<bool>(false);
 };

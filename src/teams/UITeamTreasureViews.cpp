@@ -448,40 +448,18 @@ void UITeamTreasureRankView::OnClaimClick(int i) {
     teamviews::ShowMessage("TeamBattleNoContribution");
     return;
   }
-  const std::vector<int> stages = TeamTreasureManager::GetStageThresholds(info_->Level);
-  // A chest pays once, and only once its threshold is reached: a repeated or early tap is refused.
-  if (i < 0 || static_cast<size_t>(i) >= stages.size() || UserDataMgr::GetTeamTreasureClaimState(i) >= 1 ||
-      info_->Score < stages[static_cast<size_t>(i)]) {
-    Log::InfoFormat("[TeamTreasure] chest {0} cannot be claimed now", i + 1);
-    return;
-  }
-  UserDataMgr::SetTeamTreasureClaimState(i, 1);
-  RefreshChests(info_->Score, stages);
-  FrameTask::Start(TeamEventSource::Current().CompleteTeamTreasure(TeamEventSource::Current().TreasureId()), true);
   const int level = info_->Level;
+  // The rewards, the claimed chest and its pending report are one write; the server is told after.
+  std::optional<std::vector<PropConfig>> list = mgr.ClaimChest(i, *info_);
+  if (!list) return;
+  RefreshChests(info_->Score, TeamTreasureManager::GetStageThresholds(level));
+  FrameTask::Start(mgr.ReportPendingChests(), true);
   SDKInterface::TrackTA("claim_team_treasure", [level, i](TaProperties& p) {
     p.Add("pass_level_count", PDS::GetInt(K::CurLevel) - PDS::GetInt(K::TeamTreasureStartLv));
     p.Add("team_level", level);
     p.Add("claim_level", i + 1);
   });
-  std::optional<std::vector<PropConfig>> list = CollectEndRewards(TeamTreasureManager::GetChestRewards(i, level));
-  if (!list) return;
-  for (const PropConfig& p : *list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::TeamTreasure);
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
-}
-
-std::optional<std::vector<PropConfig>> UITeamTreasureRankView::CollectEndRewards(std::optional<std::vector<PropConfig>> list) {
-  TeamTreasureManager& mgr = TeamTreasureManager::Instance();
-  if (!mgr.IsRunning()) return list;
-  if (mgr.IsExpired() ? mgr.HasClaimableChest() : !mgr.AllChestsClaimed()) return list;
-  mgr.End();
-  const PropConfig reward = mgr.GetRankReward(-1);
-  if (reward.Type != ItemId::None) {
-    if (!list) list.emplace();
-    list->push_back(reward);
-    GameUtil::MergePropConfigs(*list);
-  }
-  return list;
+  if (!list->empty()) UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
 }
 
 engine::Routine UITeamTreasureRankView::OpenTask(engine::Ref<UITeamTreasureRankView> self) {
@@ -523,10 +501,10 @@ engine::Routine UITeamTreasureRankView::OpenTask(engine::Ref<UITeamTreasureRankV
       v->CacheInfo();
       v->ShowHeader();
     }
-    if (std::optional<std::vector<PropConfig>> list = CollectEndRewards(std::nullopt); list && !list->empty()) {
-      for (const PropConfig& p : *list) UserDataMgr::AddReward(p, ItemChangeReason::None);
+    // Chest claims a kill or a failed reply left unreported are sent again.
+    FrameTask::Start(mgr.ReportPendingChests(), true);
+    if (std::optional<std::vector<PropConfig>> list = mgr.EndWithRankReward(); list && !list->empty())
       UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
-    }
   }
   SetActive(v->rank_rect(), true);
   SetActive(v->team_rect(), true);

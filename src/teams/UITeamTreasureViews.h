@@ -187,8 +187,6 @@ class UITeamTreasureRankView : public UITeamTreasureRankViewBinder {
   void OnInfoClick();
   void OnChestClick(int i);
   void OnClaimClick(int i);
-  // Ends the event when nothing is left to claim and adds the player's rank reward to the list.
-  static std::optional<std::vector<PropConfig>> CollectEndRewards(std::optional<std::vector<PropConfig>> list);
 
   void BuildRows();
   void OnScroll() { rows_.OnScroll(); }

@@ -96,7 +96,11 @@ class TeamPlayers {
     engine::Routine RefreshTeamBattle() override { return layer->RefreshTeamBattle(false); }
     engine::Routine QueryHistoryTeamBattle(const std::string& id) override { return layer->QueryHistoryTeamBattle(id, false); }
     engine::Routine RefreshTeamTreasure() override { return layer->RefreshTeamTreasure(false); }
-    engine::Routine CompleteTeamTreasure(const std::string& id) override { return layer->CompleteTeamTreasure(id, false); }
+    engine::Routine CompleteTeamTreasure(std::string id, std::shared_ptr<bool> ok) override {
+      TeamPlayer* services = layer;
+      co_yield services->CompleteTeamTreasure(id, false);
+      if (ok) *ok = services->LastTreasureCompleted();
+    }
     engine::Routine QueryUserTeamData() override { return layer->QueryUserTeamData(false); }
     engine::Routine ValidateTime(std::function<void(bool)> callback) override {
       return layer->ValidateTime(false, std::move(callback));

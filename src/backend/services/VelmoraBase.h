@@ -188,6 +188,8 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   engine::Routine QueryTeamTreasure(bool showWait);
   engine::Routine QueryHistoryTeamTreasure(const std::string& treasureId, bool showWait);
   engine::Routine CompleteTeamTreasure(const std::string& treasureId, bool showWait);
+  // Whether the server confirmed the last chest claim sent.
+  bool LastTreasureCompleted() const { return _treasureCompleted; }
   engine::Routine QueryUserTeamData(bool showWait);
   // None while the event's id is empty.
   TeamBattleInfo* GetBattleInfo();
@@ -396,6 +398,7 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   engine::Routine _queryTeamBattleBody(std::optional<std::string> battleId);
   engine::Routine _queryTeamTreasureBody(std::optional<std::string> treasureId);
   engine::Routine _completeTeamTreasureBody(std::string treasureId);
+  bool _treasureCompleted = false;
   engine::Routine _queryUserTeamDataBody();
   std::vector<VelmoraDefine::TeamBattleMemberData> _convertMembers(const std::vector<velmora::TeamBattleMemberInfo>& list,
                                                                    const char* failText);

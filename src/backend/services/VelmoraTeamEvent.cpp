@@ -196,6 +196,7 @@ engine::Routine VelmoraBase::_completeTeamTreasureBody(std::string treasureId) {
       }
     }
   }
+  _treasureCompleted = success;
   onCompleteTeamTreasureResult(success);
 }
 

@@ -12,6 +12,7 @@
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/ids/event/OnRefreshLava.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 
@@ -132,10 +133,18 @@ void LavaActivityMgr::SimulatePlayers() {
 void LavaActivityMgr::OnLevelWin() {
   if (!IsRunning()) return;
   int stage = PDS::GetInt(K::LavaActivityStage);
-  if (stage <= kStages - 1) PDS::SetInt(K::LavaActivityStage, ++stage);
-  if (stage < kStages) return;
-  PDS::SetBool(K::LavaActivityOpenState, false);
-  UserDataMgr::AddItem(ItemId::Coin, GetCoinShare(), ItemChangeReason::LavaActivity, false, true);
+  if (stage <= kStages - 1) ++stage;
+  if (stage < kStages) {
+    PDS::SetInt(K::LavaActivityStage, stage);
+    return;
+  }
+  // The last stage, the closed pot and its share are one write.
+  RewardGrant::Pay("lava_pot", {PropConfig(ItemId::Coin, GetCoinShare())}, ItemChangeReason::LavaActivity,
+                   [stage] {
+                     PDS::SetInt(K::LavaActivityStage, stage);
+                     PDS::SetBool(K::LavaActivityOpenState, false);
+                   },
+                   {.noEvent = true});
   const int level = PDS::GetInt(K::CurLevel);
   const int survivors = UserDataMgr::GetLavaStageMember(kStages);
   SDKInterface::TrackTA("complete_lava", [level, stage, survivors](TaProperties& p) {

@@ -33,6 +33,8 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/levels/GameConst.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/events/EventManagerPorts.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/widgets/PropQuad.h"
 
@@ -342,11 +344,16 @@ void UIOpenBoxView::DoubleBounce(engine::Sequence& seq, engine::RectTransform* w
   seq.Append(WithEase(engine::ScaleTo(w, 1.5f, 0.2f), engine::Ease::InSine));
 }
 
+void UIOpenBoxView::PayAwards(const std::vector<PropConfig>& awards) {
+  // The awards and the release of the kept chest are one write.
+  RewardGrant::PayPending("open_box", kOpenBoxKeptKey, awards, ItemChangeReason::OpenBox, {.noEvent = true});
+}
+
 engine::Routine UIOpenBoxView::ClaimTask() {
   ScopedInputBlock block;
   if (doubled_)
     for (PropConfig& a : awards_) a.Count *= 2;
-  for (const PropConfig& a : awards_) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::OpenBox, false, true);
+  PayAwards(awards_);
   engine::RectTransform* target = GetHomeFlyTarget();
   engine::Ref<engine::RectTransform> targetRef(target);
 

@@ -71,6 +71,8 @@ class UIOpenBoxView : public UIOpenBoxViewBinder {
   static constexpr float kFanRadius = 450.f;
   static constexpr float kFanStep = 40.f;  // degrees between awards
   static constexpr float kAwardScale = 1.5f;
+  // Pays a box's awards, releasing the chest the home page kept for it.
+  static void PayAwards(const std::vector<PropConfig>& awards);
 
   void SetOrigin(OpenBoxKind kind, glm::vec3 screenPoint, glm::vec3 scale);
 

@@ -27,6 +27,7 @@
 #include "src/levels/GameConst.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 
 namespace {
@@ -196,7 +197,7 @@ void UIWheelView::ShowControls(bool on) {
 void UIWheelView::OnCoinSpin() {
   GameUtil::PlayButtonClick();
   if (spinning_) return;
-  if (UserDataMgr::AddItem(ItemId::Coin, -kPrice, ItemChangeReason::Wheel)) StartSpin();
+  if (UserDataMgr::GetItemCount(ItemId::Coin) >= kPrice) StartSpin(true);
   else UIMgr::Instance().OpenView(ViewIds::Shop, {});
 }
 
@@ -217,14 +218,27 @@ void UIWheelView::OnRewardedDone(const std::string& placement) {
     Log::Info("UIWheelView: a video ended during a spin, no second spin");
     return;
   }
-  PDS::SetDateTime(K::WheelAdTime, engine::Time::UtcNow() + std::chrono::seconds(kAdCooldownSeconds));
+  StartSpin(false);
   RefreshAdButton();
-  StartSpin();
 }
 
-void UIWheelView::StartSpin() {
+PropConfig UIWheelView::PaySpin(int sector, bool withCoins) {
+  const auto& a = levels::GameConst::WheelRewards()[static_cast<size_t>(sector)];
+  const PropConfig award(a.Type, a.Count);
+  // The price (or the video's cooldown) and the award are one write; the spin only shows it, and
+  // the award's count shows once the wheel stops.
+  RewardGrant::Pay("wheel", {award}, ItemChangeReason::Wheel, [withCoins] {
+    if (withCoins) UserDataMgr::AddItem(ItemId::Coin, -kPrice, ItemChangeReason::Wheel);
+    else PDS::SetDateTime(K::WheelAdTime, engine::Time::UtcNow() + std::chrono::seconds(kAdCooldownSeconds));
+  }, {.noEvent = true});
+  return award;
+}
+
+void UIWheelView::StartSpin(bool withCoins) {
+  const int sector = PickSector();
+  const PropConfig award = PaySpin(sector, withCoins);
   spinning_ = true;
-  spin_ = FrameTask::Start(SpinAndGrant(), false);
+  spin_ = FrameTask::Start(SpinAndGrant(sector, award), false);
 }
 
 void UIWheelView::Rotate(float degrees) {
@@ -233,16 +247,13 @@ void UIWheelView::Rotate(float degrees) {
   if (engine::RectTransform* wheel = Rect(kWheel)) wheel->SetLocalEulerAngles({0.f, 0.f, angle_});
 }
 
-engine::Routine UIWheelView::SpinAndGrant() {
+engine::Routine UIWheelView::SpinAndGrant(int sector, PropConfig award) {
   engine::Ref<UIWheelView> self(this);
   ShowControls(false);
-  const int sector = PickSector();
   lastSector_ = sector;
   co_yield Spin(sector);
   UIWheelView* v = self.GetAlive();
-  const auto& a = levels::GameConst::WheelRewards()[static_cast<size_t>(sector)];
-  const PropConfig award(a.Type, a.Count);
-  UserDataMgr::AddItem(award.Type, award.Count, ItemChangeReason::Wheel);
+  GameEvents::Send(GameEvents::OnAddProp{award.Type, UserDataMgr::GetItemCount(award.Type)});
   if (UIMgr::HasInstance()) UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{std::vector<PropConfig>{award}});
   if (v) {
     v->ShowControls(true);

@@ -71,6 +71,9 @@ class UIWheelView : public UIWheelViewBinder {
   static int PickSector(int r);
   // Draws r from the shared generator.
   static int PickSector();
+  // Pays a spin that lands on `sector`: the price in coins (or the video's cooldown) and the
+  // sector's award in one write; gives the award.
+  static PropConfig PaySpin(int sector, bool withCoins);
   // The wheel angle that puts sector i under the pointer.
   static float SectorAngle(int i) { return -45.f * static_cast<float>(i); }
 
@@ -102,8 +105,8 @@ class UIWheelView : public UIWheelViewBinder {
   void RefreshAdButton();
   void ShowControls(bool on);
   void Rotate(float degrees);
-  void StartSpin();
-  engine::Routine SpinAndGrant();
+  void StartSpin(bool withCoins);
+  engine::Routine SpinAndGrant(int sector, PropConfig award);
   engine::Routine Spin(int sector);
 
   std::vector<engine::Ref<UIWheeAwardNode>> nodes_;

@@ -1,6 +1,7 @@
 #include "src/events/progress/EndlessTreasureMgr.h"
 
 #include <chrono>
+#include <functional>
 
 #include "platform/SDKInterface.h"
 #include "src/core/Log.h"
@@ -11,6 +12,7 @@
 #include "src/core/ids/view/EndlessTreasure.h"
 #include "src/core/ids/view/EndlessTreasure2.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 
@@ -111,9 +113,8 @@ std::vector<Offer> BuildChain1() {
   };
 }
 
-void Grant(const EndlessTreasureOffer& offer) {
-  // Timed items answer false although they are booked; nothing here is a refusal.
-  for (const PropConfig& a : offer.Awards) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::EndlessTresure);
+void Grant(const EndlessTreasureOffer& offer, const std::function<void()>& mark = nullptr) {
+  RewardGrant::Pay("endless_treasure", offer.Awards, ItemChangeReason::EndlessTresure, mark);
 }
 
 }  // namespace
@@ -187,8 +188,8 @@ bool EndlessTreasureMgr::GrantOffer(int index) {
     Log::InfoFormat("EndlessTreasureMgr: offer {0} not granted, stage {1}", {index, stage});
     return false;
   }
-  Grant(chain[index]);
-  PDS::SetInt(K::EndlessTreasureStage, index + 1);
+  // The bundle and the stage past it are one write: a kill never offers a paid bundle again.
+  Grant(chain[index], [index] { PDS::SetInt(K::EndlessTreasureStage, index + 1); });
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshEndlessTreasure);
   return true;
 }

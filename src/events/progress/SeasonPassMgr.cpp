@@ -13,6 +13,7 @@
 #include "src/core/ids/event/ShowBuyPassOver.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/player/timed/PrivilegeRegistry.h"
@@ -194,12 +195,17 @@ int SeasonPassMgr::GetPendingBankCount() const {
   return PDS::GetInt(K::SeasonCollectExtra) / kBankUnitTickets - PDS::GetInt(K::SeasonShowExtraCollect) / kBankUnitTickets;
 }
 
+bool SeasonPassMgr::ClaimAward(int stage, bool free) {
+  if (stage < 0 || stage >= static_cast<int>(table_.Rows.size()) || UserDataMgr::IsSeasonRewardClaimed(stage, free)) return false;
+  if (!(free || PDS::GetBool(K::SeasonPassState)) || stage >= PDS::GetInt(K::SeasonStage)) return false;
+  const SeasonAward& a = free ? table_.Rows[stage].FreeAward : table_.Rows[stage].PaidAward;
+  RewardGrant::Pay("season_award", a.GetAwards(), ItemChangeReason::Season, [stage, free] { UserDataMgr::SetSeasonRewardClaimed(stage, free); });
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSeason);
+  return true;
+}
+
 std::optional<std::vector<PropConfig>> SeasonPassMgr::EndAndCollectAwards() {
   if (engine::Time::UtcNow() < PDS::GetDateTime(K::SeasonEndTime, true)) return std::nullopt;
-  PDS::SetInt(K::SeasonState, 0);
-  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSeason);
-  TrackMatchPass(999);
-
   const bool pass = PDS::GetBool(K::SeasonPassState);
   const int reached = std::min(PDS::GetInt(K::SeasonStage), static_cast<int>(table_.Rows.size()));
   std::vector<PropConfig> list;
@@ -223,6 +229,10 @@ std::optional<std::vector<PropConfig>> SeasonPassMgr::EndAndCollectAwards() {
     }
   }
   std::sort(list.begin(), list.end(), [](const PropConfig& a, const PropConfig& b) { return a.Type < b.Type; });
+  // The end of the season and its awards are one write: a kill pays them once, on this start or the next.
+  RewardGrant::Pay("season_end", list, ItemChangeReason::Season, [] { PDS::SetInt(K::SeasonState, 0); });
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSeason);
+  TrackMatchPass(999);
   return list;
 }
 
@@ -236,12 +246,16 @@ void SeasonPassMgr::TrackMatchPass(int level) const {
 
 bool SeasonPassMgr::BookPass() {
   if (PDS::GetBool(K::SeasonPassState)) return false;
-  PDS::SetBool(K::SeasonPassState, true);
-  const engine::DateTime end = PDS::GetDateTime(K::SeasonEndTime, true);
-  PrivilegeRegistry::LifePrivilege().SetEndTime(end);
-  PrivilegeRegistry::GoldPortraitPrivilege().SetEndTime(end);
-  UserDataMgr::SetSeasonRewardClaimed(0, false);
-  PDS::SetBool(K::ShouldShowBuyPassOver, true);
+  // The pass, its privileges and its claimed first award are one write.
+  RewardGrant::Run("season_pass", [] {
+    PDS::SetBool(K::SeasonPassState, true);
+    const engine::DateTime end = PDS::GetDateTime(K::SeasonEndTime, true);
+    PrivilegeRegistry::LifePrivilege().SetEndTime(end);
+    PrivilegeRegistry::GoldPortraitPrivilege().SetEndTime(end);
+    UserDataMgr::SetSeasonRewardClaimed(0, false);
+    PDS::SetBool(K::ShouldShowBuyPassOver, true);
+    RewardGrant::Step("season_pass", "marked");
+  });
   for (GameEventId id :
        {GameEventIds::OnBuySeasonPass, GameEventIds::OnRefreshSeason, GameEventIds::OnRefreshMain, GameEventIds::ShowBuyPassOver})
     ZEventSystem::DispatchEvent(id);

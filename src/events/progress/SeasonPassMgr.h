@@ -68,8 +68,12 @@ class SeasonPassMgr : public Singleton<SeasonPassMgr>, public IActivity {
   float GetStageProgress() const;
   int GetUnclaimedAwardCount() const;
   int GetPendingBankCount() const;
-  // None while the end time lies ahead; else ends the season and gives the unclaimed awards of
-  // the reached stages and the bank, one entry per item, sorted by item.
+  // The award of a reached stage (the free one, or the paid one with a pass), granted and marked
+  // claimed in one write; false (nothing done) when it is claimed already or not claimable.
+  bool ClaimAward(int stage, bool free);
+  // None while the end time lies ahead; else ends the season and grants the unclaimed awards of
+  // the reached stages and the bank (the end and the grant one write), and gives them, one entry
+  // per item, sorted by item.
   std::optional<std::vector<PropConfig>> EndAndCollectAwards();
   void TrackMatchPass(int level) const;
   // Books a bought pass: the state, the two privileges until the season's end, stage 0's paid award

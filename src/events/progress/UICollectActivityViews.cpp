@@ -37,6 +37,8 @@
 #include "src/events/progress/ProgressWidgets.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/events/EventManagerPorts.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/widgets/WidgetUtil.h"
 
@@ -514,12 +516,16 @@ engine::Routine UICollectActivityClaimView::PlayMultiAward() {
   block_.reset();
 }
 
+void UICollectActivityClaimView::PayClaim(const std::vector<PropConfig>& rewards) {
+  // The rewards and the release of the kept ones are one write.
+  RewardGrant::PayPending("collect_activity", CollectActivityMgrPort::kUnclaimedKey, rewards, ItemChangeReason::CollectActivity);
+}
+
 void UICollectActivityClaimView::OnTapClaim() {
   if (task_.IsRunning()) return;  // a sequence still plays (input is blocked meanwhile anyway)
   GameUtil::PlayButtonClick();
   if (mode_ == CollectClaimMode::MultiAward) {
-    if (list_)
-      for (const PropConfig& r : *list_) UserDataMgr::AddItem(r.Type, r.Count, ItemChangeReason::CollectActivity);
+    if (list_) PayClaim(*list_);
     list_.reset();
     CloseSelf();
     return;
@@ -536,7 +542,7 @@ engine::Routine UICollectActivityClaimView::ClaimCoins() {
   SetBgAlpha(0.f);
   const PropConfig reward = reward_;
   reward_ = {};
-  UserDataMgr::AddItem(ItemId::Coin, reward.Count, ItemChangeReason::CollectActivity);
+  PayClaim({PropConfig(ItemId::Coin, reward.Count)});
   co_yield engine::NextFrame{};
   CloseSelf();
   block_.reset();
@@ -575,7 +581,7 @@ engine::Routine UICollectActivityClaimView::ClaimToPlayButton() {
   const PropConfig reward = reward_;
   reward_ = {};
   // Granted on arrival, once: a second tap cannot reach here while this task runs.
-  UserDataMgr::AddItem(reward.Type, reward.Count, ItemChangeReason::CollectActivity);
+  PayClaim({reward});
   ZEventSystem::DispatchEvent(GameEventIds::OnLevelBtnShake);
   CloseSelf();
   co_yield engine::WaitSeconds{0.2f};

@@ -137,6 +137,8 @@ class UICollectActivityClaimView : public UIViewBase {
   void OnOpen() override;
   void OnClose() override;
   void OnTapClaim();
+  // Pays the claim's rewards, releasing the ones kept for it.
+  static void PayClaim(const std::vector<PropConfig>& rewards);
 
   CollectClaimMode mode() const { return mode_; }
   UICollectActivityAward* mainAward() const { return award_.GetAlive(); }

@@ -427,17 +427,10 @@ void UISeasonView::ClaimAward(UISeasonNode* node, UISeasonAward* award, int stag
     ShowBubble(down, up, upper, "SeasonAwardClaimed", 0.f);
     return;
   }
-  if ((free || pass) && stage < PDS::GetInt(K::SeasonStage)) {
-    if (a.Kind == SeasonAwardKind::Prop) {
-      UserDataMgr::AddItem(a.Item, a.Count, ItemChangeReason::Season);
-      FloatAward(award, a);
-    } else if (a.Kind == SeasonAwardKind::Box) {
-      for (const PropConfig& p : a.Awards) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::Season);
-      UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{a.Awards});
-    }
-    UserDataMgr::SetSeasonRewardClaimed(stage, free);
+  if (SeasonPassMgr::Instance().ClaimAward(stage, free)) {
+    if (a.Kind == SeasonAwardKind::Prop) FloatAward(award, a);
+    else if (a.Kind == SeasonAwardKind::Box) UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{a.Awards});
     RefreshNodes(PDS::GetInt(K::SeasonStage));
-    ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSeason);
     return;
   }
   if (a.Kind == SeasonAwardKind::Privilege) {

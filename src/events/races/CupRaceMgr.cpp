@@ -17,6 +17,7 @@
 #include "src/events/races/GroupRace.h"
 #include "src/events/races/RaceGroups.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 
@@ -126,6 +127,12 @@ void CupRaceMgr::TryStart() {
   }
 }
 
+bool CupRaceMgr::GrantStartGift() {
+  if (PDS::GetBool(K::HasTryJoinCupRace)) return false;
+  RewardGrant::Pay("cup_start_gift", {StartGift()}, ItemChangeReason::CupRaceStart, [] { PDS::SetBool(K::HasTryJoinCupRace, true); });
+  return true;
+}
+
 void CupRaceMgr::End(int rank) {
   if (!IsExpired()) return;
   if (rank < 0) rank = GetMyRank();
@@ -135,11 +142,12 @@ void CupRaceMgr::End(int rank) {
     p.Add("rank_num", rank);
     p.Add("pass_level_count", level - PDS::GetInt(K::CupRaceStartLevel));
   });
-  PDS::SetInt(K::CupActivityState, 0);
-  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshCup);
+  // The end of the cup and its reward are one write.
   const std::optional<std::vector<PropConfig>> list = GetRankRewards(rank);
+  RewardGrant::Pay("cup_race", list.value_or(std::vector<PropConfig>{}), ItemChangeReason::CupRace,
+                   [] { PDS::SetInt(K::CupActivityState, 0); });
+  ZEventSystem::DispatchEvent(GameEventIds::OnRefreshCup);
   if (!list) return;
-  for (const PropConfig& p : *list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::CupRace);
   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
 }
 

@@ -20,6 +20,9 @@ class CupRaceMgr : public CupRaceMgrPort, public Singleton<CupRaceMgr> {
   static constexpr int kStartDays[] = {1, 3};  // Monday, Wednesday
   static constexpr int kMultipliers[] = {1, 2, 4, 6, 10};
   static const PropConfig& StartGift();
+  // The gift of the first try of a race, granted with the mark that it was given (one write);
+  // false when it was given already.
+  static bool GrantStartGift();
   // Place 1 to 10's rewards.
   static const std::vector<std::vector<PropConfig>>& RankRewards();
 

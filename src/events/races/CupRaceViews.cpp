@@ -623,11 +623,7 @@ void UICupStartView::OnOpen() {
     t->SetText(levels::PropConfig(CupRaceMgr::StartGift().Type, CupRaceMgr::StartGift().Count).GetAmountText());
   // The gift comes with the first try of a race only: the information popup's own join opens this
   // popup again.
-  if (!PlayerDataStore::GetBool(PlayerDataKey::HasTryJoinCupRace)) {
-    const PropConfig& gift = CupRaceMgr::StartGift();
-    UserDataMgr::AddItem(gift.Type, gift.Count, ItemChangeReason::CupRaceStart);
-    PlayerDataStore::SetBool(PlayerDataKey::HasTryJoinCupRace, true);
-  }
+  CupRaceMgr::GrantStartGift();
   if (introTask_.IsRunning()) introTask_.Stop();
   introTask_ = FrameTask::Start(IntroTask(engine::Ref<UICupStartView>(this)));
 }

@@ -17,6 +17,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/VelmoraDataFields.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 
 using PDS = PlayerDataStore;
@@ -205,9 +206,13 @@ void GraduateMgr::Finish(int place) {
     return;
   }
   const PropConfig reward = GetRankReward(place);  // the place is read before the cycle's keys change
-  PDS::SetInt(K::GraduateActivityState, 0);
-  PDS::SetInt(K::RoundCompCnt, -1);
+  // The end of the cycle and its reward are one write.
+  std::vector<PropConfig> list;
+  if (reward.Type != ItemId::None) list.push_back(reward);
+  RewardGrant::Pay("graduate", list, ItemChangeReason::Graduate, [] {
+    PDS::SetInt(K::GraduateActivityState, 0);
+    PDS::SetInt(K::RoundCompCnt, -1);
+  });
   Port<PlayerBackend>::Get().SaveData({VelmoraDefine::IntDataField{"RoundCompCnt", -1}});
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshGraduate);
-  if (reward.Type != ItemId::None) UserDataMgr::AddItem(reward.Type, reward.Count, ItemChangeReason::Graduate);
 }

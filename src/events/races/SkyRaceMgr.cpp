@@ -10,6 +10,7 @@
 #include "src/core/ids/view/Awards.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 
 using PDS = PlayerDataStore;
@@ -109,9 +110,8 @@ VelmoraDataFields SkyRaceMgr::ShowFields() const { return UserDataMgr::BuildSkyR
 
 void SkyRaceMgr::ClaimReward(int rank) {
   const std::optional<std::vector<PropConfig>> list = GetRankReward(rank);
-  if (!list) return;
-  for (const PropConfig& p : *list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::SkyRace);
-  PDS::SetBool(K::SkyRaceClaimed, true);
+  if (!list || PDS::GetBool(K::SkyRaceClaimed)) return;
+  RewardGrant::Pay("sky_race", *list, ItemChangeReason::SkyRace, [] { PDS::SetBool(K::SkyRaceClaimed, true); });
   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
 }
 

@@ -23,6 +23,7 @@
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/VelmoraDataFields.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 
 using PDS = PlayerDataStore;
@@ -197,9 +198,8 @@ void SpaceMissionMgr::ResetCount() {
 
 void SpaceMissionMgr::ClaimReward(int rank) {
   const std::optional<std::vector<PropConfig>> list = GetRankReward(rank);
-  if (!list) return;
-  for (const PropConfig& p : *list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::SpaceMission, false);
-  PDS::SetBool(K::SpaceMissionClaimed, true);
+  if (!list || PDS::GetBool(K::SpaceMissionClaimed)) return;
+  RewardGrant::Pay("space_mission", *list, ItemChangeReason::SpaceMission, [] { PDS::SetBool(K::SpaceMissionClaimed, true); });
   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
 }
 

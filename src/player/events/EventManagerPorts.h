@@ -195,8 +195,16 @@ struct CollectActivityTaskData {
   int need = 0;
   PropConfig reward;
 };
+// The chest (star 0, level 1, stored plus one) that the home page claimed and whose opening popup
+// has not paid yet: kept with the claim, released with the box's awards (one write each), so a
+// kill in between opens the box again on the next start.
+inline constexpr const char* kOpenBoxKeptKey = "OpenBoxKeptKind";
+
 class CollectActivityMgrPort {
  public:
+  // The rewards of completed tasks that the claim popup has not handed over yet (RewardGrant's
+  // pending rewards): kept with the moved stage, paid at the popup's claim.
+  static constexpr const char* kUnclaimedKey = "CollectUnclaimedRewards";
   virtual ~CollectActivityMgrPort() = default;
   // Whether this call started a new collect activity.
   virtual bool TryStart() { return false; }

@@ -30,6 +30,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/events/EventManagerPorts.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/ui/home/HomeEntryPaths.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
 
@@ -92,8 +93,20 @@ void UIMainHomePageWidget::BindCollectWidgets() {
 // ---- the flight into the banner ----
 
 engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
-  if (!Port<CollectActivityMgrPort>::Get().IsRunning()) co_return;
   engine::Ref<UIMainHomePageWidget> self(this);
+  // Rewards a kill kept from their claim are offered first (also after the activity ended).
+  if (const std::vector<PropConfig> kept = RewardGrant::PendingRewards(CollectActivityMgrPort::kUnclaimedKey); !kept.empty()) {
+    if (kept.size() == 1) {
+      OpenCollectClaim(static_cast<int>(CollectClaimMode::SingleClaim), kept.front());
+    } else {
+      UIMgr::Instance().OpenView(ViewIds::CollectActivityClaim,
+                                 engine::Args{std::any(static_cast<int>(CollectClaimMode::MultiAward)), std::any(PropConfig{}),
+                                              std::any(glm::vec3(0.f)), std::any(kept)});
+    }
+    co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
+    if (!self.GetAlive()) co_return;
+  }
+  if (!Port<CollectActivityMgrPort>::Get().IsRunning()) co_return;
   const int n = PDS::GetInt(K::CollectEntityTmp);
   engine::Ref<CollectActivityItem> flyRef = collectFlyItem_;
   CollectActivityItem* fly = flyRef.GetAlive();
@@ -214,6 +227,15 @@ engine::Routine UIMainHomePageWidget::PlayCollectProgress() {
       continue;
     }
     SoundMgr::Instance().PlaySound(AudioNames::SOUND_PRO_COMPLETE, 0.01f, 1.f);
+    // The next task and the reward kept for the claim popup are one write: a kill before the
+    // popup's claim leaves the reward claimable, never lost and never paid twice.
+    ++stage;
+    pro = 0;
+    RewardGrant::Run("collect_task", [&] {
+      Store(K::CollectStage, "CollectStage", stage);
+      Store(K::CollectPro, "CollectPro", 0);
+      RewardGrant::AddPending(CollectActivityMgrPort::kUnclaimedKey, task.reward);
+    });
     if (multi) {
       rewards.push_back(task.reward);
     } else {
@@ -221,11 +243,7 @@ engine::Routine UIMainHomePageWidget::PlayCollectProgress() {
       co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
       if (!self.GetAlive()) co_return;
     }
-    ++stage;
-    Store(K::CollectStage, "CollectStage", stage);
     sources.SendCollectEvent(stage + 1);
-    pro = 0;
-    Store(K::CollectPro, "CollectPro", 0);
     const bool allDone = stage >= count;
     CollectActivityTaskData next;
     if (!allDone) next = tasks[stage];

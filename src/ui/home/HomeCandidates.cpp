@@ -340,8 +340,7 @@ void UIMainHomePageWidget::CheckSeasonEndPopup(EntryList& list) {
   }
   std::optional<std::vector<PropConfig>> awards = season.EndAndCollectAwards();
   if (!awards || awards->empty()) return;
-  // Granted now, before the popups open: a popup that fails to open loses no award.
-  for (const PropConfig& a : *awards) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::Season, false, false);
+  // Granted by the season's end itself, before the popups open: a popup that fails to open loses no award.
   list.push_back(Plain(ViewIds::SeasonEnd));
   list.emplace_back(
       ViewIds::Awards,

@@ -2,6 +2,7 @@
 // levels. Readiness is measured against the shown progress, so a chest is ready once its bar has
 // visibly filled. A click claims a ready chest or explains the chest; the popup queue's claim
 // tasks claim every ready chest of a kind in turn and show the chest's explanation once.
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "src/core/gameutil/Waits.h"
@@ -12,7 +13,9 @@
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/PlayerBackend.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/home/HomeEntryPaths.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
@@ -47,17 +50,25 @@ void UIMainHomePageWidget::ClaimStarChest() {
   const int target = UserDataMgr::GetStarBoxTarget();  // read before the claim is counted
   UIMgr::Instance().OpenView(ViewIds::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Star), P::kStarChestEntrySg));
   const int stars = std::max(0, PDS::GetInt(K::CurStar) - target);
-  PDS::SetInt(K::CurStar, stars);
+  // The spent stars, the count and the chest kept for its box are one write.
+  RewardGrant::Run("star_chest", [stars] {
+    PDS::SetInt(K::CurStar, stars);
+    UserDataMgr::AddStarBoxClaim();
+    PDS::Store().SetInt(kOpenBoxKeptKey, static_cast<int>(OpenBoxKind::Star) + 1);
+  });
   UserDataMgr::shownStar() = stars;
-  UserDataMgr::AddStarBoxClaim();
   RefreshStarChest();
 }
 
 void UIMainHomePageWidget::ClaimLevelChest() {
   const int level = UserDataMgr::GetNextLevelChestLevel();
   UIMgr::Instance().OpenView(ViewIds::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Level), P::kLevelChestSg));
-  // The local value is stored first and kept whatever the backend answers.
-  PDS::SetInt(K::LvChestClaimLv, level);
+  // The local value (with the chest kept for its box, one write) is stored first and kept whatever
+  // the backend answers.
+  RewardGrant::Run("level_chest", [level] {
+    PDS::SetInt(K::LvChestClaimLv, level);
+    PDS::Store().SetInt(kOpenBoxKeptKey, static_cast<int>(OpenBoxKind::Level) + 1);
+  });
   Port<PlayerBackend>::Get().SaveData({VelmoraDefine::IntDataField{"LvChestClaim", level}});
   RefreshLevelChest();
 }
@@ -79,6 +90,12 @@ void UIMainHomePageWidget::OnLevelChestClick() {
 engine::Routine UIMainHomePageWidget::PlayChestClaims(bool (UIMainHomePageWidget::*ready)() const, void (UIMainHomePageWidget::*claim)(),
                                                       PlayerDataKey ever, ViewId info) {
   engine::Ref<UIMainHomePageWidget> self(this);
+  // A chest claimed before a kill whose box never paid opens again first.
+  if (const int kept = PDS::Store().GetInt(kOpenBoxKeptKey); kept > 0 && !UIMgr::Instance().IsViewOpen(ViewIds::OpenBox)) {
+    const bool level = kept - 1 == static_cast<int>(OpenBoxKind::Level);
+    UIMgr::Instance().OpenView(ViewIds::OpenBox, OpenBoxArgs(kept - 1, level ? P::kLevelChestSg : P::kStarChestEntrySg));
+    co_yield GameUtil::WaitViewClosed(ViewIds::OpenBox);
+  }
   while (UIMainHomePageWidget* page = self.GetAlive()) {
     if (!(page->*ready)()) break;
     (page->*claim)();

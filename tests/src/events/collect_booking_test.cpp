@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/UITesting.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnLevelBtnShake.h"
@@ -129,13 +130,16 @@ TEST_F(CollectBookingTest, EachReturnBooksItsStagesThroughTheClaimPopupInTurn) {
   WaitClaimReady(v);
   EXPECT_EQ(root->GetBlockCount(), 0) << "input is open while the popup waits for the tap";
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/collect_booking_claim_prop.png"));
+  EXPECT_EQ(RewardGrant::PendingRewards(CollectActivityMgrPort::kUnclaimedKey), std::vector<PropConfig>{tasks[0].reward})
+      << "kept until the claim";
   TapClaim(v);
   EXPECT_EQ(Count(ItemId::PreProp2), preProps) << "not before it reaches the play button";
   EXPECT_GT(root->GetBlockCount(), 0);
   harness->StepUntil([&] { return shakes > 0; }, 120);
   EXPECT_EQ(shakes, 1);
   EXPECT_EQ(Count(ItemId::PreProp2), preProps + 1);
-  EXPECT_EQ(PDS::GetInt(K::CollectStage), 0) << "the stage advances once the popup has closed";
+  EXPECT_EQ(PDS::GetInt(K::CollectStage), 1) << "the stage moved with the reward kept for the popup";
+  EXPECT_TRUE(RewardGrant::PendingRewards(CollectActivityMgrPort::kUnclaimedKey).empty()) << "the claim paid the kept reward";
   WaitClaimClosed();
 
   // Then stage 2's reward is previewed and sent to the entry, which shows its icon again.

@@ -302,13 +302,14 @@ TEST_F(LivesViewTest, FreeLivesFromSeveralMails) {
   Capture("free_lives_view.png");
 
   Tap(v->rows()[0].GetAlive()->binder.Object(UIFreeLifeNode::kAdd));
-  // The mail went at once; the life arrives with the heart.
+  // The mail went at once, and the life is booked with it (one write with the mail's paid mark);
+  // the heart flies to show it.
   ASSERT_EQ(Mails().size(), 2u);
   EXPECT_EQ(Mails()[0].Id, "m2");
   EXPECT_EQ(Text(v, UIFreeLivesView::kTotal), "2");
   EXPECT_FALSE(v->rows()[2].GetAlive()->gameObject()->activeSelf());
   EXPECT_EQ(v->rows()[0].GetAlive()->binder.Get<engine::RichText>(UIFreeLifeNode::kSender)->text(), "Bob");
-  EXPECT_EQ(Lives(), 3);
+  EXPECT_EQ(Lives(), 4);
   Step(10, 0.02f);
   Capture("free_lives_view_heart.png");
   Step(30, 0.02f);

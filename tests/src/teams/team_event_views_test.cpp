@@ -51,7 +51,7 @@ struct Source : TeamEventSource {
   std::optional<TeamBattleInfo> battle;
   std::optional<TeamTreasureInfo> treasure;
   std::optional<UserTeamData> flags = UserTeamData{true, false, false, true, false};
-  bool timeOk = true, historyOk = true, flagsOk = true;
+  bool timeOk = true, historyOk = true, flagsOk = true, completeOk = true;
   std::string historyAnswersId;  // the battle id the history query brings (default: the one asked)
   int battleRefreshes = 0, historyQueries = 0, treasureRefreshes = 0, completes = 0, flagQueries = 0;
 
@@ -83,8 +83,9 @@ struct Source : TeamEventSource {
     ++treasureRefreshes;
     return Done();
   }
-  engine::Routine CompleteTeamTreasure(const std::string&) override {
+  engine::Routine CompleteTeamTreasure(std::string, std::shared_ptr<bool> ok) override {
     ++completes;
+    *ok = completeOk;
     return Done();
   }
   engine::Routine QueryUserTeamData() override {

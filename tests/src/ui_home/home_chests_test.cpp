@@ -3,6 +3,8 @@
 // collect progress's claim sequences with their store writes and backend saves in order.
 #include <glm/vec3.hpp>
 
+#include "src/player/events/EventManagerPorts.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/core/FrameTask.h"
 #include "src/core/ids/view/CollectActivityClaim.h"
 #include "src/core/ids/view/LevelChest.h"
@@ -148,7 +150,10 @@ TEST_F(HomeChestsTest, QueueClaimsEveryReadyLevelChestAndExplainsTheFirstOnce) {
   EXPECT_EQ(PDS::GetInt(K::LvChestClaimLv), 30);
   EXPECT_TRUE(PDS::GetBool(K::EverClaimLevelBox));
   EXPECT_FALSE(home->IsLevelChestReady());
-  // A later run with nothing ready opens nothing.
+  // This stand-in box closes without paying: the kept chest opens again on the next run.
+  EXPECT_EQ(RunClosingViews(home->PlayLevelChest()), std::vector<ViewId>{ViewIds::OpenBox});
+  // Once a box has paid, a later run with nothing ready opens nothing.
+  RewardGrant::PayPending("open_box", kOpenBoxKeptKey, {}, ItemChangeReason::OpenBox);
   EXPECT_TRUE(RunClosingViews(home->PlayLevelChest()).empty());
 }
 

@@ -281,7 +281,12 @@ TEST_F(PopupQueueTest, SeasonStartForOldAndNewPlayersAndSeasonEndGrantsAtOnce) {
     bool running = true;
     std::optional<std::vector<PropConfig>> awards;
     bool IsRunning() const override { return running; }
-    std::optional<std::vector<PropConfig>> EndAndCollectAwards() override { return std::exchange(awards, std::nullopt); }
+    // The season grants its awards with its end, as the real one does.
+    std::optional<std::vector<PropConfig>> EndAndCollectAwards() override {
+      if (awards)
+        for (const PropConfig& p : *awards) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::Season);
+      return std::exchange(awards, std::nullopt);
+    }
   } season;
   Port<SeasonPassMgrPort>::Install(&season);
   UIMainHomePageWidget* home = OpenHome();
