@@ -1,6 +1,7 @@
 #include "src/ui/level/UIGameView.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -356,6 +357,8 @@ void UIGameView::OnClose() {
 
 void UIGameView::OnRefresh() {
   RefreshTitle();
+  comboDesc_.clear();  // the language may have changed
+  comboMaxDesc_.clear();
   RefreshCombo(false);
   for (const auto& ref : props_)
     if (UICommonGamePropNode* node = ref.GetAlive()) node->Localize();
@@ -506,9 +509,22 @@ void UIGameView::RefreshProgress() {
 
 std::string UIGameView::ComboText(int combo) {
   LanguageMgr& lang = LanguageMgr::Instance();
-  if (combo < static_cast<int>(levels::GameConst::ComboWindows().size()))
-    return engine::FormatComposite("{1}X{0}", {combo, lang.GetText("GameComboDesc")});
-  return lang.GetText("GameComboMaxDesc");
+  std::string out;
+  FormatComboText(combo, lang.GetText("GameComboDesc"), lang.GetText("GameComboMaxDesc"), out);
+  return out;
+}
+
+void UIGameView::FormatComboText(int combo, std::string_view desc, std::string_view maxDesc, std::string& out) {
+  out.clear();
+  if (combo >= static_cast<int>(levels::GameConst::ComboWindows().size())) {
+    out.append(maxDesc);
+    return;
+  }
+  char digits[12];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, combo);
+  out.append(desc);
+  out.push_back('X');
+  if (ec == std::errc()) out.append(digits, end);
 }
 
 void UIGameView::OnComboChange() {
@@ -518,7 +534,13 @@ void UIGameView::OnComboChange() {
 
 void UIGameView::RefreshCombo(bool punch) {
   const int combo = Play().Combo();
-  SetTextIfChanged(elements_.Get<engine::RichText>(ComboTmpu), ComboText(combo));
+  if (comboDesc_.empty() && comboMaxDesc_.empty()) {
+    LanguageMgr& lang = LanguageMgr::Instance();
+    comboDesc_ = lang.GetText("GameComboDesc");
+    comboMaxDesc_ = lang.GetText("GameComboMaxDesc");
+  }
+  FormatComboText(combo, comboDesc_, comboMaxDesc_, comboText_);
+  SetTextIfChanged(elements_.Get<engine::RichText>(ComboTmpu), comboText_);
   if (comboEffect_)
     if (engine::GameObject* fx = comboEffect_->EffectRoot())
       if (fx->activeSelf() != (combo > 5)) fx->SetActive(combo > 5);
