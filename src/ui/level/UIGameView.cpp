@@ -412,7 +412,28 @@ engine::Rect UIGameView::ComputeBoardViewport() const {
   if (!bottom || !top || H <= 0.f) return {0.f, 0.f, 1.f, 1.f};
   const float bottomTop = bottom->anchoredPosition().y + bottom->sizeDelta().y;
   const float topBottom = top->sizeDelta().y - top->anchoredPosition().y;
-  return {0.f, bottomTop / H, 1.f, (H - topBottom - bottomTop) / H};
+  // Across, the board keeps to the HUD's column: in a window wider than the design the view is a
+  // column in the middle (the interface's world space is the screen in pixels).
+  float x = 0.f, width = 1.f;
+  engine::Canvas* canvas = CachedCanvas.GetAlive();
+  engine::UICamera* cam = canvas ? canvas->worldCamera() : nullptr;
+  const float screenW = cam && cam->pixelSize.x > 0 ? float(cam->pixelSize.x) : float(ScreenUtil::ScreenWidth());
+  if (screenW > 0.f) {
+    glm::vec3 corners[4];
+    self->GetWorldCorners(corners);
+    float left = corners[0].x, right = corners[0].x;
+    for (const glm::vec3& c : corners) {
+      left = std::min(left, c.x);
+      right = std::max(right, c.x);
+    }
+    left = std::clamp(left / screenW, 0.f, 1.f);
+    right = std::clamp(right / screenW, 0.f, 1.f);
+    if (right - left > 1e-4f) {
+      x = left;
+      width = right - left;
+    }
+  }
+  return {x, bottomTop / H, width, (H - topBottom - bottomTop) / H};
 }
 
 // ---------------------------------------------------------------- level start
