@@ -14,6 +14,7 @@
 #include "src/core/ids/view/Level.h"
 #include "src/core/ids/view/Pause.h"
 #include "src/core/ids/view/QuitLevel.h"
+#include "src/core/ids/view/TimeUp.h"
 #include "src/core/ids/view/Victory.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
@@ -24,6 +25,7 @@
 #include "src/ui/level/UiLevelViews.h"
 #include "src/ui/level/popups/UIFailView.h"
 #include "src/ui/level/popups/UILevelView.h"
+#include "src/ui/level/popups/UIRevivePopups.h"
 #include "src/ui/level/popups/UIVictoryView.h"
 #include "src/ui/widgets/SharedWidgets.h"
 #include "tests/src/board/level/LevelTestSupport.h"
@@ -134,6 +136,34 @@ TEST_F(LevelPopupCaptureTest, TheDifficultyWarningIsCentredInEveryLanguage) {
       ui.CloseView(ViewIds::Fail);
       harness->StepUntil([&] { return !ui.IsViewOpen(ViewIds::Fail); }, 200);
     }
+  LanguageMgr::currentLanguageSource() = {};
+}
+
+// Every label of the time-up popup, on each of its hint panels, fits its box in every shipped
+// language; the longest language's panels are kept as pictures.
+TEST_F(LevelPopupCaptureTest, TheTimeUpPopupsTextsFitInEveryLanguage) {
+  Start(Level(4));
+  UIMgr& ui = UIMgr::Instance();
+  for (int language = 0; language < LanguageMgr::kLanguageCount; ++language) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    LanguageMgr::currentLanguageSource() = [language] { return language; };
+    ASSERT_TRUE(ui.OpenView(ViewIds::TimeUp, {}));
+    harness->StepUntil([&] { return ui.IsViewOpen(ViewIds::TimeUp) && !ui.GetController(ViewIds::TimeUp)->IsBusy; }, 400);
+    auto* view = ui.GetView<UITimeUpView>(ViewIds::TimeUp);
+    ASSERT_NE(view, nullptr);
+    harness->Step(30);
+    // The hint panels that are not shown yet hold their texts too.
+    for (engine::RichText* t : view->gameObject()->GetComponentsInChildren<engine::RichText>(true)) {
+      if (t->text().empty()) continue;
+      const engine::TextLayoutResult& l = t->layout();
+      const glm::vec2 box = t->rectTransform()->size();
+      EXPECT_FALSE(l.overflow) << t->gameObject()->name << ": " << t->text();
+      EXPECT_LE(l.width, box.x + 1.f) << t->gameObject()->name << ": " << t->text();
+    }
+    EXPECT_TRUE(harness->CapturePng(kArtifacts + "/popup_time_up_" + std::to_string(language) + ".png"));
+    ui.CloseView(ViewIds::TimeUp);
+    harness->StepUntil([&] { return !ui.IsViewOpen(ViewIds::TimeUp); }, 200);
+  }
   LanguageMgr::currentLanguageSource() = {};
 }
 
