@@ -256,6 +256,8 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   bool GetBoardBounds(std::optional<glm::ivec2> fixedGrid, engine::Rect& bounds) const;
   void FitCamera(float fieldOfView, float pitch, engine::Rect bounds, bool bottomAligned);
   void FitBackground();
+  // The room's wall: a quad (its mesh set by FitBackground) with the room's picture, unlit.
+  engine::GameObject* CreateRoomWall(engine::Transform* root);
   void SetBackgroundQuad(glm::vec3 bottomLeft, glm::vec3 bottomRight, glm::vec3 topLeft, glm::vec3 topRight);
   void DestroyBackground();
   // ---- goods-view pool and board geometry ----

@@ -417,7 +417,9 @@ TEST_F(ControllerTest, APressOnAnAnimatingBoxLiftsItsGoodsOnceTheBoxSettlesAndNo
     box->RemoveLock(c.blocking);
     Step(2);
     EXPECT_EQ(gc->IsDragging(), c.lifts);
-    if (c.lifts) EXPECT_EQ(gc->Drag.DragGoods, pressed) << "the goods under the pointer, no other";
+    if (c.lifts) {
+      EXPECT_EQ(gc->Drag.DragGoods, pressed) << "the goods under the pointer, no other";
+    }
     // Let go off the board: the goods glides back.
     in.InjectMouseMove(glm::vec2(2.f, 2.f));
     Step();
