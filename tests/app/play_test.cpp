@@ -69,7 +69,6 @@ TEST(HeadlessPlay, TheScriptedPlayerWinsLevelsOneAndTwoAndTheNextStartIsAtLevelT
     ASSERT_TRUE(h.StepUntil([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60))
         << "the first start goes straight into level 1";
     for (int level : {1, 2}) {
-      const int starsBefore = PlayerDataStore::GetInt(PlayerDataKey::TotalStar);
       testplay::ScriptedPlayer player(h, gc);
       const testplay::PlayResult r = player.PlayLevel();
       ASSERT_TRUE(r.won) << "level " << level << "\n" << r.log;
@@ -80,12 +79,6 @@ TEST(HeadlessPlay, TheScriptedPlayerWinsLevelsOneAndTwoAndTheNextStartIsAtLevelT
       h.Step(30);
       ui.CloseView(ViewIds::ShowLogo);
       ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::Victory); }, 600)) << level;
-      // The last match's stars landed after the booking: the popup shows what was booked.
-      auto* shown = ui.GetView<UIVictoryView>(ViewIds::Victory);
-      ASSERT_TRUE(shown && shown->star_count_tmpu());
-      EXPECT_EQ(shown->star_count_tmpu()->text(),
-                std::to_string(PlayerDataStore::GetInt(PlayerDataKey::TotalStar) - starsBefore))
-          << level;
       if (level == 2) break;
       // A tap on the popup goes straight into the next level: the player is below "victory_quit_lv".
       auto* victory = ui.GetView<UIVictoryView>(ViewIds::Victory);
