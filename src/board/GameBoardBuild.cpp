@@ -493,7 +493,12 @@ void GameController::FitBackground() {
     material->SetTextureScale("_MainTex", {sx, 1.f});
     material->SetTextureOffset("_MainTex", {(1.f - sx) * 0.5f, 0.f});
   } else {
-    material->SetTextureScale("_MainTex", {1.f, h / (w / BackgroundTextureWidth * BackgroundTextureHeight)});
+    // A window wider than the picture shows a band of it: the middle band, where the room's wall
+    // stands behind the board (the picture's foot is floor only), and a later fit of a tall window
+    // starts from the whole picture again.
+    const float sy = h / (w / BackgroundTextureWidth * BackgroundTextureHeight);
+    material->SetTextureScale("_MainTex", {1.f, sy});
+    material->SetTextureOffset("_MainTex", {0.f, (1.f - sy) * 0.5f});
   }
 }
 
