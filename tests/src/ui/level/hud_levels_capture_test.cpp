@@ -6,6 +6,8 @@
 #include <string>
 
 #include "BuildPaths.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
 #include "tests/src/ui/level/HudTestSupport.h"
@@ -44,6 +46,12 @@ TEST_P(HudLevelsCaptureTest, TheBoardUnderItsHudOnAPhoneScreen) {
   ASSERT_TRUE(harness->CapturePng(kLevelArtifacts + "/hud_level" + std::to_string(level) + "_1080x1920.png"));
 
   EXPECT_NE(engine::StripRichText(Text(UIGameViewBinder::TopLevelTmpu)->text()).find(std::to_string(level)), std::string::npos);
+  // The board stands in its room: the wall behind it wears the room's picture.
+  engine::GameObject* wall = gc->Background.GetAlive();
+  ASSERT_NE(wall, nullptr);
+  auto* wallRenderer = wall->GetComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(wallRenderer && wallRenderer->sharedMaterial() && wallRenderer->sharedMaterial()->mainTexture());
+  EXPECT_EQ(wallRenderer->sharedMaterial()->mainTexture()->name, "gamebg");
   // Every front goods card lies in the band the HUD leaves (1% slack for the camera's pitch), and
   // inside the window's width unless it rides a scrolling belt that runs past the edges.
   const engine::Rect vp = gc->BoardViewport;
