@@ -370,7 +370,8 @@ engine::Routine PrepareBoardArt() {
   // megabyte of code and state for as long as the program lives, so the rarer ones (gold,
   // transparent goods) are still built on their first use.
   static constexpr const char* kShaders[] = {S::ShadowDepthInstanced, S::Diffuse,      S::SpritesDefault,
-                                             S::GoodsNormal,          "Hidden/GoodsOutlineShell", S::GoodsOutline};
+                                             S::GoodsNormal,          "Hidden/GoodsOutlineShell", S::GoodsOutline,
+                                             S::UnlitTexture};  // the room's wall
   for (const char* shader : kShaders) {
     engine::RenderSystem& render = engine::RenderSystem::Get();
     if (!render.hasGraphics()) break;

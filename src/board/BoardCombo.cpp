@@ -46,6 +46,7 @@ void GameController::ShowCombo(glm::vec3 position, int count) {
 void GameController::AddStars(int count) {
   Stars += count;
   Log::InfoFormat("当前星星{0}", Stars);
+  if (State == GameState::End && BookLandingStars && count > 0) BookStars(count);
   ZEventSystem::DispatchEvent(GameEventIds::OnShowAddStar);
 }
 

@@ -33,6 +33,24 @@ GoodsSlotCollider* BoardDrag::PickSlotAt(glm::vec3 p) const {
   return hit.collider->GetComponent<GoodsSlotCollider>();
 }
 
+Goods* BoardDrag::FrontGoodsAt(glm::vec3 p) const {
+  GoodsSlotCollider* slot = PickSlotAt(p);
+  GoodsBox* box = slot ? host_.FindBox(slot->BoxSerial) : nullptr;
+  return box ? box->GetGoods(0, slot->Index) : nullptr;
+}
+
+Goods* BoardDrag::GoodsAwaitingLift(glm::vec3 p) const {
+  if (DragGoods || !host_.IsPlaying() || host_.GetPauseCount() > 0) return nullptr;
+  GoodsSlotCollider* slot = PickSlotAt(p);
+  GoodsBox* box = slot ? host_.FindBox(slot->BoxSerial) : nullptr;
+  if (!box || box->IsBlocked() || box->GetChainLinks() > 0) return nullptr;
+  if (!box->IsBusy() && host_.GetPropInUseCount() <= 0) return nullptr;
+  Goods* goods = box->GetGoods(0, slot->Index);
+  if (!goods || goods->IsCovered()) return nullptr;
+  Goods* guide = host_.GetGuideGoods();
+  return guide && guide != goods ? nullptr : goods;
+}
+
 glm::vec3 BoardDrag::ScreenToDragPoint(float x, float y) const {
   glm::vec3 o, d;
   if (!CameraRay(x, y, o, d)) return glm::vec3(0.f);

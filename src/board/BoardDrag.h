@@ -52,6 +52,12 @@ class BoardDrag {
 
   // The slot collider nearest the camera under the screen point (render layer "Default" only).
   GoodsSlotCollider* PickSlotAt(glm::vec3 screenPoint) const;
+  // The front goods under the screen point that a press could lift once the board settles: its box
+  // only animates (busy, not blocked by a chain or a lock) or a prop's effect runs, and nothing else
+  // refuses it. None when the press could lift it now or never.
+  Goods* GoodsAwaitingLift(glm::vec3 screenPoint) const;
+  // The front goods under the screen point, lifted or not (none over an empty slot or no box).
+  Goods* FrontGoodsAt(glm::vec3 screenPoint) const;
   // Where the camera ray through the screen point meets the plane z = -2; (0, 0, 0) without a camera.
   glm::vec3 ScreenToDragPoint(float x, float y) const;
 

@@ -41,6 +41,12 @@ void GameController::Tick() {
 
 bool GameController::CheckDeadEnd() const {
   if (GoodsLeft == 0) return false;
+  const int free = CountFreeSlots();
+  Log::InfoFormat("检查死局，空格数:{0}", free);
+  return free == 0;
+}
+
+int GameController::CountFreeSlots() const {
   int free = 0;
   for (const GoodsBox* box : Boxes) {
     if (!box) continue;
@@ -55,8 +61,7 @@ bool GameController::CheckDeadEnd() const {
     for (int s = 0; s < box->GetSlotCount(); ++s)
       if (!box->GetGoods(0, s)) ++free;
   }
-  Log::InfoFormat("检查死局，空格数:{0}", free);
-  return free == 0;
+  return free;
 }
 
 void GameController::OpenNoMove() {

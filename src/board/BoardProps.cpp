@@ -217,8 +217,15 @@ void GameController::Shuffle() {
       // The rows and drop columns name the boxes that go now.
       Motion.Reset();
       BuildAndFill(std::move(links), target, refill);
+      GoodsBox* spare = nullptr;
       for (GoodsBox* box : Boxes)
-        if (box && box->IsEmpty()) box->SetActive(false);
+        if (box && box->IsEmpty()) {
+          if (!spare && !box->IsBlocked() && box->GetFixedGoodsCount() == 0) spare = box;
+          box->SetActive(false);
+        }
+      // A few goods can fill the boxes they were packed into to the brim: one empty box stays,
+      // so the shuffle never leaves the player without a move.
+      if (spare && GoodsLeft > 0 && CountFreeSlots() == 0) spare->SetActive(true);
       Motion.UpdateDropColumns(true);
     }
   } catch (const std::exception& e) {
@@ -250,6 +257,8 @@ void GameController::Shuffle() {
       box->PlayAllPop();
       box->StartLayerAdvance();
     }
+  // A board the refill left without a move is found once the goods settle.
+  RequestDeadEndCheck();
 }
 
 // ---------------------------------------------------------------- freeze

@@ -7,21 +7,25 @@
 void BoardTouchInput::SetDrag(BoardDrag* drag) {
   drag_ = drag;
   dragPointer_ = NoPointer;
+  waitingGoods_ = nullptr;
 }
 
 void BoardTouchInput::Stop() {
   UpdatableSingleton<BoardTouchInput>::Stop();
   dragPointer_ = NoPointer;
+  waitingGoods_ = nullptr;
 }
 
 void BoardTouchInput::OnTick() {
   if (!drag_) return;
-  if (dragPointer_ != NoPointer && !drag_->IsDragging()) dragPointer_ = NoPointer;  // ended elsewhere
+  // Ended elsewhere (a cancel, a lost level), unless the press still waits for its goods.
+  if (dragPointer_ != NoPointer && !drag_->IsDragging() && !waitingGoods_) dragPointer_ = NoPointer;
   UIViewRoot* root = UIViewRoot::InstanceIfAlive();
   if (root && root->GetBlockCount() > 0) {
     // A popup or a transition took the input: the running drag's release would never arrive.
     if (drag_->IsDragging()) drag_->CancelDrag();
     dragPointer_ = NoPointer;
+    waitingGoods_ = nullptr;
     return;
   }
   auto handle = [this](int id, glm::vec2 pos, engine::TouchPhase phase) {
@@ -30,15 +34,26 @@ void BoardTouchInput::OnTick() {
       if (dragPointer_ != NoPointer) return;  // another finger holds the drag
       dragPointer_ = id;
       drag_->BeginDrag(p);
+      waitingGoods_ = drag_->IsDragging() ? nullptr : drag_->GoodsAwaitingLift(p);
+    } else if (dragPointer_ == id && waitingGoods_) {
+      // The goods under a held press lifts once its box settles; the press lifts nothing else.
+      if (drag_->FrontGoodsAt(p) != waitingGoods_) {
+        waitingGoods_ = nullptr;
+      } else if (!drag_->GoodsAwaitingLift(p)) {
+        drag_->BeginDrag(p);
+        waitingGoods_ = nullptr;
+      }
     }
     if (dragPointer_ != id) return;
     switch (phase) {
       case engine::TouchPhase::Ended:
         dragPointer_ = NoPointer;
+        waitingGoods_ = nullptr;
         drag_->EndDrag(p, false);
         break;
       case engine::TouchPhase::Canceled:
         dragPointer_ = NoPointer;
+        waitingGoods_ = nullptr;
         drag_->CancelDrag();
         break;
       default:

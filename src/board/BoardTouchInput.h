@@ -4,7 +4,9 @@
 // registered. Nothing reaches the board while the view root blocks input; raising the block cancels
 // a running drag, so its goods glide back instead of staying lifted. Only the finger that began the
 // drag moves and ends it: another finger's touches are ignored until that drag is over, and a
-// cancelled touch ends its drag as a cancel.
+// cancelled touch ends its drag as a cancel. A press on a goods whose box is still animating (a clear,
+// a layer coming forward, a prop's effect) waits while it is held: the goods lifts as soon as it can,
+// as long as the pointer stays on it; a pointer that moved on to other goods lifts nothing.
 #include "src/core/UpdatableSingleton.h"
 
 class BoardDrag;
@@ -26,4 +28,6 @@ class BoardTouchInput : public UpdatableSingleton<BoardTouchInput> {
   static constexpr int NoPointer = -2;
   BoardDrag* drag_ = nullptr;
   int dragPointer_ = NoPointer;
+  // The goods a held press waits to lift (compared, never followed: it may have left the board).
+  const void* waitingGoods_ = nullptr;
 };

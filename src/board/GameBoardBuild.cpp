@@ -23,6 +23,7 @@
 #include "src/core/gameutil/RandomPicks.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName/BGWALL.h"
+#include "src/core/res/names/TextureName/GAMEBG.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/GameConst.h"
 #include "src/levels/LevelRepository.h"
@@ -94,7 +95,8 @@ void GameController::BuildAndFill(std::vector<int> chainLinks, int targetIndex, 
   const bool hasBounds = HasDropBoxes ? GetBoardBounds(glm::ivec2(3, 6), bounds) : GetBoardBounds(std::nullopt, bounds);
   if (!hasBounds) return;
   FitCamera(CameraFieldOfView, CameraPitch, bounds, HasDropBoxes);
-  if (!ScreenUtil::IsDesktop()) FitBackground();
+  // The room behind the board, on the desktop too: it is the player's platform here.
+  FitBackground();
 }
 
 void GameController::BuildBoxes(bool& hasDropBoxes) {
@@ -454,14 +456,16 @@ void GameController::FitCamera(float fieldOfView, float pitch, engine::Rect boun
 
 void GameController::FitBackground() {
   engine::Transform* root = GetGameRoot();
-  if (!Background.GetAlive() && root && ResMgr::InstanceIfAlive())
-    if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::BGWALL)) {
-      engine::GameObject* bg = prefab->Instantiate(root->gameObject());
-      if (bg) {
-        bg->transform().SetLocalPosition(glm::vec3(0.f));
-        Background = bg->ref();
-      }
+  if (!Background.GetAlive() && root && ResMgr::InstanceIfAlive()) {
+    engine::GameObject* bg = nullptr;
+    if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::BGWALL)) bg = prefab->Instantiate(root->gameObject());
+    // Without the wall's template the room is a quad of its own with the room's picture.
+    if (!bg) bg = CreateRoomWall(root);
+    if (bg) {
+      bg->transform().SetLocalPosition(glm::vec3(0.f));
+      Background = bg->ref();
     }
+  }
   engine::Camera* camera = GameCamera.GetAlive();
   engine::Transform* cameraTransform = CameraTransform.GetAlive();
   if (!camera || !cameraTransform || !root) return;
@@ -489,8 +493,29 @@ void GameController::FitBackground() {
     material->SetTextureScale("_MainTex", {sx, 1.f});
     material->SetTextureOffset("_MainTex", {(1.f - sx) * 0.5f, 0.f});
   } else {
-    material->SetTextureScale("_MainTex", {1.f, h / (w / BackgroundTextureWidth * BackgroundTextureHeight)});
+    // A window wider than the picture shows a band of it: the middle band, where the room's wall
+    // stands behind the board (the picture's foot is floor only), and a later fit of a tall window
+    // starts from the whole picture again.
+    const float sy = h / (w / BackgroundTextureWidth * BackgroundTextureHeight);
+    material->SetTextureScale("_MainTex", {1.f, sy});
+    material->SetTextureOffset("_MainTex", {0.f, (1.f - sy) * 0.5f});
   }
+}
+
+engine::GameObject* GameController::CreateRoomWall(engine::Transform* root) {
+  std::shared_ptr<engine::Texture2D> picture = ResMgr::InstanceIfAlive()->GetTexture(TextureNames::GAMEBG);
+  if (!picture) {
+    Log::Error("GameController: the room's picture gamebg is missing");
+    return nullptr;
+  }
+  engine::GameObject* bg = engine::GameObject::Create("BGWALL", root->gameObject());
+  bg->AddComponent<engine::MeshFilter>();
+  auto* renderer = bg->AddComponent<engine::MeshRenderer>();
+  std::shared_ptr<engine::Material> material = engine::Material::Create(engine::BuiltinShaders::UnlitTexture);
+  material->name = "room";
+  material->SetMainTexture(picture);
+  renderer->SetSharedMaterial(material);
+  return bg;
 }
 
 void GameController::SetBackgroundQuad(glm::vec3 bottomLeft, glm::vec3 bottomRight, glm::vec3 topLeft, glm::vec3 topRight) {

@@ -156,6 +156,7 @@ void GameController::ResetBoard() {
   Motion.Reset();
   frontLayers_.clear();
 
+  BookLandingStars = LandingStarsToStarBox = false;
   Stars = Combo = MaxCombo = ComboSteps = ComboRuns = CollectItems = Moves = 0;
   ComboTimer = glm::vec2(0.f);
   PropUses1 = PropUses2 = PropUses3 = PropUses4 = 0;

@@ -104,6 +104,10 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   float FreezeTime = 0.f;
   GameState State = GameState::Prepare;
   int Stars = 0;
+  // Set by a won level's booking: stars still flying to the HUD are booked as they land, to the star
+  // box too when the booking put the level's stars there.
+  bool BookLandingStars = false;
+  bool LandingStarsToStarBox = false;
   int Combo = 0;
   glm::vec2 ComboTimer{0.f};
   int MaxCombo = 0;
@@ -252,6 +256,8 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   bool GetBoardBounds(std::optional<glm::ivec2> fixedGrid, engine::Rect& bounds) const;
   void FitCamera(float fieldOfView, float pitch, engine::Rect bounds, bool bottomAligned);
   void FitBackground();
+  // The room's wall: a quad (its mesh set by FitBackground) with the room's picture, unlit.
+  engine::GameObject* CreateRoomWall(engine::Transform* root);
   void SetBackgroundQuad(glm::vec3 bottomLeft, glm::vec3 bottomRight, glm::vec3 topLeft, glm::vec3 topRight);
   void DestroyBackground();
   // ---- goods-view pool and board geometry ----
@@ -368,6 +374,8 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   void Tick();
   // True when no front slot is free for a drop (a dead end); false without goods left.
   bool CheckDeadEnd() const;
+  // The free front slots a goods can be dragged to, counted as the dead-end check counts them.
+  int CountFreeSlots() const;
   // The level is lost for want of a move: the no-move popup opens.
   void OpenNoMove();
   void TickFreeze();
@@ -453,6 +461,8 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   engine::Routine LevelWonRoutine(bool lavaWon, bool cupCounted);
   engine::Routine LevelLostRoutine(bool lavaFailed);
   void BookWin(bool& lavaWon, bool& cupCounted);
+  // Adds n stars to the star box (when the booking put them there) and the total, and saves both.
+  void BookStars(int n);
   void BookLoss(bool quit, bool& lavaFailed);
   std::vector<SameGoodsGroup*>& CollectSameGoodsGroups(bool includeLocked, bool includeGifts);
   // The level's payload keys shared by the three events, in their order.

@@ -91,7 +91,9 @@ class GameControllerPlay final : public LevelPlay {
     engine::Rect bounds;
     if (c.Boxes.empty() || !c.GetCamera()) return;
     const bool has = c.HasDropBoxes ? c.GetBoardBounds(glm::ivec2(3, 6), bounds) : c.GetBoardBounds(std::nullopt, bounds);
-    if (has) c.FitCamera(GameController::CameraFieldOfView, GameController::CameraPitch, bounds, c.HasDropBoxes);
+    if (!has) return;
+    c.FitCamera(GameController::CameraFieldOfView, GameController::CameraPitch, bounds, c.HasDropBoxes);
+    c.FitBackground();
   }
   void StartLevel() override { gc().StartLevel(); }
   void AddStars(int count) override { gc().AddStars(count); }

@@ -50,13 +50,15 @@ int AddTo(K key, int amount) {
 
 PlayerBackend& Backend() { return Port<PlayerBackend>::Get(); }
 
-// 1, 3 or 5 by the level's difficulty.
+// 1, 3 or 5 by the level's difficulty; a difficulty outside the three (a damaged or newer level
+// record) earns nothing.
 int ByDifficulty(levels::LevelDifficulty d) {
   switch (d) {
     case levels::LevelDifficulty::Normal: return 1;
     case levels::LevelDifficulty::Hard: return 3;
-    default: return 5;
+    case levels::LevelDifficulty::ExtremeHard: return 5;
   }
+  return 0;
 }
 
 bool HasActivityRow(std::string_view name) {
@@ -167,9 +169,11 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
   SpaceMissionMgrPort& mission = Port<SpaceMissionMgrPort>::Get();
   if (Kind == LevelKind::Normal || Kind == LevelKind::Round) {
     if (HasActivityRow("task_keep_star_box")) {
-      if (PDS::GetInt(K::CurStar) < UserDataMgr::GetStarBoxTarget())
-        Backend().SaveData({IntDataField{"BoxStar", AddTo(K::CurStar, Stars)}});
-      Backend().SaveData({IntDataField{"Star", AddTo(K::TotalStar, Stars)}});
+      // The last match's stars are often still flying: they are booked as they land (AddStars), so
+      // the victory popup shows what was booked.
+      LandingStarsToStarBox = PDS::GetInt(K::CurStar) < UserDataMgr::GetStarBoxTarget();
+      BookLandingStars = true;
+      BookStars(Stars);
     }
     if (CollectItems > 0) {
       // Added to what is still pending: two wins before the home page books them keep both.
@@ -310,6 +314,11 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
   UserDataMgr::ResetLevelFailTimes(Kind);
   UserDataMgr::SetLevelVariant(Kind, 0);
   UserDataMgr::SetLevelVariantSum(Kind, 0);
+}
+
+void GameController::BookStars(int n) {
+  if (LandingStarsToStarBox) Backend().SaveData({IntDataField{"BoxStar", AddTo(K::CurStar, n)}});
+  Backend().SaveData({IntDataField{"Star", AddTo(K::TotalStar, n)}});
 }
 
 void GameController::BookLoss(bool quit, bool& lavaFailed) {

@@ -381,7 +381,7 @@ TEST(App, DeveloperModeFromTheDataFolderReadsExternalFoldersThere) {
 
 // A first start from an empty data folder goes into level 1: after 600 frames the capture shows its
 // board, a band of shelves across the middle with the level's goods on them (red apples and cans,
-// pink donuts), in front of the background view's shop wall, which shows above and below it.
+// pink donuts), in front of the board's room, whose wall shows above and below it.
 TEST(App, FirstStartCapturesLevelOnesBoardWithItsGoods) {
   engine::testing::Harness h;
   const std::string png = h.dataDir() + "/level1.png";
@@ -391,12 +391,13 @@ TEST(App, FirstStartCapturesLevelOnesBoardWithItsGoods) {
   ASSERT_FALSE(img.empty());
   // The wall's warm pastel stripes (the shelves' cream backs are yellower, their rails darker).
   auto wall = [](glm::u8vec4 p) {
-    return p.r > 225 && p.r >= p.g && p.g > p.b && p.r - p.b >= 15 && p.r - p.b <= 75 && p.g - p.b < 30;
+    return p.r > 225 && p.r >= p.g && p.g > p.b && p.r - p.b >= 15 && p.r - p.b <= 75 && p.g - p.b < 40;
   };
-  EXPECT_TRUE(wall(img.At(img.width / 2, img.height / 5))) << "the wall above the board";
-  // Below the board, above the entity guide's text panel.
-  EXPECT_TRUE(wall(img.At(img.width / 2, img.height * 7 / 10))) << "the wall below the board";
-  EXPECT_NE(img.At(img.width / 2, img.height / 5), img.At(img.width / 10, img.height / 5)) << "a picture, not a fill";
+  // Above the room's window, under the top panel.
+  EXPECT_TRUE(wall(img.At(img.width / 2, img.height * 9 / 50))) << "the wall above the board";
+  // Below the board, above the wainscot and the entity guide's text panel.
+  EXPECT_TRUE(wall(img.At(img.width / 2, img.height * 63 / 100))) << "the wall below the board";
+  EXPECT_NE(img.At(img.width / 2, img.height * 9 / 50), img.At(img.width / 10, img.height * 9 / 50)) << "a picture, not a fill";
   // Rows of the middle band with no wall showing: the shelves.
   int shelfRows = 0, red = 0, pink = 0;
   for (int y = img.height / 4; y < img.height * 3 / 4; ++y) {

@@ -1,6 +1,7 @@
 #include "src/ui/level/UIGameView.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -356,6 +357,8 @@ void UIGameView::OnClose() {
 
 void UIGameView::OnRefresh() {
   RefreshTitle();
+  comboDesc_.clear();  // the language may have changed
+  comboMaxDesc_.clear();
   RefreshCombo(false);
   for (const auto& ref : props_)
     if (UICommonGamePropNode* node = ref.GetAlive()) node->Localize();
@@ -409,7 +412,28 @@ engine::Rect UIGameView::ComputeBoardViewport() const {
   if (!bottom || !top || H <= 0.f) return {0.f, 0.f, 1.f, 1.f};
   const float bottomTop = bottom->anchoredPosition().y + bottom->sizeDelta().y;
   const float topBottom = top->sizeDelta().y - top->anchoredPosition().y;
-  return {0.f, bottomTop / H, 1.f, (H - topBottom - bottomTop) / H};
+  // Across, the board keeps to the HUD's column: in a window wider than the design the view is a
+  // column in the middle (the interface's world space is the screen in pixels).
+  float x = 0.f, width = 1.f;
+  engine::Canvas* canvas = CachedCanvas.GetAlive();
+  engine::UICamera* cam = canvas ? canvas->worldCamera() : nullptr;
+  const float screenW = cam && cam->pixelSize.x > 0 ? float(cam->pixelSize.x) : float(ScreenUtil::ScreenWidth());
+  if (screenW > 0.f) {
+    glm::vec3 corners[4];
+    self->GetWorldCorners(corners);
+    float left = corners[0].x, right = corners[0].x;
+    for (const glm::vec3& c : corners) {
+      left = std::min(left, c.x);
+      right = std::max(right, c.x);
+    }
+    left = std::clamp(left / screenW, 0.f, 1.f);
+    right = std::clamp(right / screenW, 0.f, 1.f);
+    if (right - left > 1e-4f) {
+      x = left;
+      width = right - left;
+    }
+  }
+  return {x, bottomTop / H, width, (H - topBottom - bottomTop) / H};
 }
 
 // ---------------------------------------------------------------- level start
@@ -506,9 +530,22 @@ void UIGameView::RefreshProgress() {
 
 std::string UIGameView::ComboText(int combo) {
   LanguageMgr& lang = LanguageMgr::Instance();
-  if (combo < static_cast<int>(levels::GameConst::ComboWindows().size()))
-    return engine::FormatComposite("{1}X{0}", {combo, lang.GetText("GameComboDesc")});
-  return lang.GetText("GameComboMaxDesc");
+  std::string out;
+  FormatComboText(combo, lang.GetText("GameComboDesc"), lang.GetText("GameComboMaxDesc"), out);
+  return out;
+}
+
+void UIGameView::FormatComboText(int combo, std::string_view desc, std::string_view maxDesc, std::string& out) {
+  out.clear();
+  if (combo >= static_cast<int>(levels::GameConst::ComboWindows().size())) {
+    out.append(maxDesc);
+    return;
+  }
+  char digits[12];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, combo);
+  out.append(desc);
+  out.push_back('X');
+  if (ec == std::errc()) out.append(digits, end);
 }
 
 void UIGameView::OnComboChange() {
@@ -518,7 +555,13 @@ void UIGameView::OnComboChange() {
 
 void UIGameView::RefreshCombo(bool punch) {
   const int combo = Play().Combo();
-  SetTextIfChanged(elements_.Get<engine::RichText>(ComboTmpu), ComboText(combo));
+  if (comboDesc_.empty() && comboMaxDesc_.empty()) {
+    LanguageMgr& lang = LanguageMgr::Instance();
+    comboDesc_ = lang.GetText("GameComboDesc");
+    comboMaxDesc_ = lang.GetText("GameComboMaxDesc");
+  }
+  FormatComboText(combo, comboDesc_, comboMaxDesc_, comboText_);
+  SetTextIfChanged(elements_.Get<engine::RichText>(ComboTmpu), comboText_);
   if (comboEffect_)
     if (engine::GameObject* fx = comboEffect_->EffectRoot())
       if (fx->activeSelf() != (combo > 5)) fx->SetActive(combo > 5);

@@ -126,6 +126,9 @@ class UIGameView : public UIGameViewBinder {
 
   // The combo text as shown for a count; empty text for a count of 0.
   static std::string ComboText(int combo);
+  // The same text written into `out` from the two texts of the current language; `out` keeps its
+  // buffer, so a warm label's text is made without allocating.
+  static void FormatComboText(int combo, std::string_view desc, std::string_view maxDesc, std::string& out);
   // The level title of the running level.
   static std::string LevelTitle();
   float IdleTime() const { return idleTime_; }
@@ -227,6 +230,9 @@ class UIGameView : public UIGameViewBinder {
   std::vector<engine::Ref<UICommonGamePropNode>> props_;
   float timerRefreshTime_ = 0.f;
   bool comboShown_ = false;
+  // The combo label's texts of the current language (read on the first combo and on a language
+  // change) and the text made from them.
+  std::string comboDesc_, comboMaxDesc_, comboText_;
   bool collectShown_ = false;
   engine::TweenPtr collectSlide_;
   int collectCountShown_ = 0;

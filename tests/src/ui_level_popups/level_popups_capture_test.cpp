@@ -14,13 +14,18 @@
 #include "src/core/ids/view/Level.h"
 #include "src/core/ids/view/Pause.h"
 #include "src/core/ids/view/QuitLevel.h"
+#include "src/core/ids/view/TimeUp.h"
 #include "src/core/ids/view/Victory.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/ui/level/UiLevelViews.h"
+#include "src/ui/level/popups/UIFailView.h"
+#include "src/ui/level/popups/UILevelView.h"
+#include "src/ui/level/popups/UIRevivePopups.h"
 #include "src/ui/level/popups/UIVictoryView.h"
 #include "src/ui/widgets/SharedWidgets.h"
 #include "tests/src/board/level/LevelTestSupport.h"
@@ -83,11 +88,83 @@ TEST_F(LevelPopupCaptureTest, TheStartFailPauseAndQuitPopupsOverTheBoard) {
   Capture(ViewIds::Level, {LevelKind::Normal, 15}, "popup_level_start.png");
   gc->Difficulty = levels::LevelDifficulty::ExtremeHard;
   Capture(ViewIds::Fail, {}, "popup_fail.png");
+  gc->Difficulty = levels::LevelDifficulty::Hard;
+  Capture(ViewIds::Fail, {}, "popup_fail_hard.png");
+  PDS::SetInt(K::CurLevel, 45);
+  Capture(ViewIds::Level, {LevelKind::Normal, 45}, "popup_level_start_hard.png");
+  PDS::SetInt(K::CurLevel, 15);
   gc->Difficulty = levels::LevelDifficulty::Normal;
   Capture(ViewIds::Pause, {}, "popup_pause.png");
   Capture(ViewIds::QuitLevel, {}, "popup_quit_level.png",
           [&] { UIMgr::Instance().GetView<UIQuitLevelView>(ViewIds::QuitLevel)->OnQuitClick(), harness->Step(40); });
   EXPECT_EQ(gc->PauseCount, 0) << "every popup gave its pause back";
+}
+
+// The difficulty warning of the level-start and fail popups (its icon and its word) sits centred
+// on the popup in every shipped language, for both hard kinds.
+TEST_F(LevelPopupCaptureTest, TheDifficultyWarningIsCentredInEveryLanguage) {
+  GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"show_hard_level": true})", true);
+  Start(Level(4));
+  UIMgr& ui = UIMgr::Instance();
+  // Centre of the icon and the drawn word together, in the warning row's space (its centre is 0).
+  auto offCentre = [](UIViewBase* view) {
+    auto* icon = view->Bind<engine::RectTransform>("main_rect/warn_rect/warn_icon_rect");
+    auto* text = view->Bind<engine::RichText>("main_rect/warn_rect/warn_tmpu");
+    if (!icon || !text || !text->gameObject()->activeInHierarchy()) return 1e9f;
+    engine::RectTransform* box = text->rectTransform();
+    const float left = icon->anchoredPosition().x - icon->sizeDelta().x * 0.5f;
+    const float right = box->anchoredPosition().x - box->sizeDelta().x * 0.5f + text->layout().width;
+    return (left + right) * 0.5f;
+  };
+  for (int language = 0; language < LanguageMgr::kLanguageCount; ++language)
+    for (int hard : {45, 0}) {
+      SCOPED_TRACE("language " + std::to_string(language) + (hard ? " hard" : " super hard"));
+      LanguageMgr::currentLanguageSource() = [language] { return language; };
+      // Level 45 is hard; the fail popup shows the difficulty of the level just played.
+      gc->Difficulty = hard ? levels::LevelDifficulty::Hard : levels::LevelDifficulty::ExtremeHard;
+      if (hard) {
+        PDS::SetInt(K::CurLevel, hard);
+        ASSERT_TRUE(ui.OpenView(ViewIds::Level, {LevelKind::Normal, hard}));
+        harness->StepUntil([&] { return ui.IsViewOpen(ViewIds::Level) && !ui.GetController(ViewIds::Level)->IsBusy; }, 400);
+        EXPECT_LT(std::abs(offCentre(ui.GetView<UILevelView>(ViewIds::Level))), 3.f);
+        ui.CloseView(ViewIds::Level);
+        harness->StepUntil([&] { return !ui.IsViewOpen(ViewIds::Level); }, 200);
+      }
+      ASSERT_TRUE(ui.OpenView(ViewIds::Fail, {}));
+      harness->StepUntil([&] { return ui.IsViewOpen(ViewIds::Fail) && !ui.GetController(ViewIds::Fail)->IsBusy; }, 400);
+      EXPECT_LT(std::abs(offCentre(ui.GetView<UIFailView>(ViewIds::Fail))), 3.f);
+      ui.CloseView(ViewIds::Fail);
+      harness->StepUntil([&] { return !ui.IsViewOpen(ViewIds::Fail); }, 200);
+    }
+  LanguageMgr::currentLanguageSource() = {};
+}
+
+// Every label of the time-up popup, on each of its hint panels, fits its box in every shipped
+// language; the longest language's panels are kept as pictures.
+TEST_F(LevelPopupCaptureTest, TheTimeUpPopupsTextsFitInEveryLanguage) {
+  Start(Level(4));
+  UIMgr& ui = UIMgr::Instance();
+  for (int language = 0; language < LanguageMgr::kLanguageCount; ++language) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    LanguageMgr::currentLanguageSource() = [language] { return language; };
+    ASSERT_TRUE(ui.OpenView(ViewIds::TimeUp, {}));
+    harness->StepUntil([&] { return ui.IsViewOpen(ViewIds::TimeUp) && !ui.GetController(ViewIds::TimeUp)->IsBusy; }, 400);
+    auto* view = ui.GetView<UITimeUpView>(ViewIds::TimeUp);
+    ASSERT_NE(view, nullptr);
+    harness->Step(30);
+    // The hint panels that are not shown yet hold their texts too.
+    for (engine::RichText* t : view->gameObject()->GetComponentsInChildren<engine::RichText>(true)) {
+      if (t->text().empty()) continue;
+      const engine::TextLayoutResult& l = t->layout();
+      const glm::vec2 box = t->rectTransform()->size();
+      EXPECT_FALSE(l.overflow) << t->gameObject()->name << ": " << t->text();
+      EXPECT_LE(l.width, box.x + 1.f) << t->gameObject()->name << ": " << t->text();
+    }
+    EXPECT_TRUE(harness->CapturePng(kArtifacts + "/popup_time_up_" + std::to_string(language) + ".png"));
+    ui.CloseView(ViewIds::TimeUp);
+    harness->StepUntil([&] { return !ui.IsViewOpen(ViewIds::TimeUp); }, 200);
+  }
+  LanguageMgr::currentLanguageSource() = {};
 }
 
 // The victory popup's idle sparkle draws inside the popup: over the popup's own canvas (its

@@ -1,5 +1,7 @@
 #include "src/ui/level/popups/PopupSupport.h"
 
+#include <algorithm>
+
 #include "engine/routine/RoutineHost.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName/UI_GAME_LOSE_NODE.h"
@@ -21,6 +23,16 @@ const char* DifficultyWarningKey(int difficulty) { return difficulty == 1 ? "Har
 void SetSpriteByName(engine::UIImage* image, const std::string& name) {
   ResMgr* res = ResMgr::InstanceIfAlive();
   if (image && res && !name.empty()) image->SetSprite(res->GetSpriteByName(name));
+}
+
+void CentreIconAndLabel(engine::RectTransform* icon, engine::RichText* label, float gap) {
+  engine::RectTransform* box = label ? label->rectTransform() : nullptr;
+  if (!icon || !box) return;
+  const float iconW = icon->sizeDelta().x, boxW = box->sizeDelta().x;
+  const float textW = std::min(label->preferredWidth(), boxW);
+  const float left = -(iconW + gap + textW) * 0.5f;
+  icon->SetAnchoredPosition({left + iconW * 0.5f, icon->anchoredPosition().y});
+  box->SetAnchoredPosition({left + iconW + gap + boxW * 0.5f, box->anchoredPosition().y});
 }
 
 void ShowLifeAtStake(engine::UIImage* heart, engine::RichText* minusOne, engine::RichText* desc, const char* lossKey) {

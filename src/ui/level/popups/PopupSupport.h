@@ -35,6 +35,10 @@ const char* DifficultyTitleMaterial(int difficulty);
 const char* DifficultyWarningKey(int difficulty);
 // The sprite of that name from the catalogue; nothing for an empty name or without a catalogue.
 void SetSpriteByName(engine::UIImage* image, const std::string& name);
+// Lays an icon and its left-aligned label out as one line centred on their row (the row's centre
+// is x = 0): however long the label is in the language, the pair stays centred. The label keeps its
+// box; only its start moves.
+void CentreIconAndLabel(engine::RectTransform* icon, engine::RichText* label, float gap = 12.f);
 // The life a lost or quit level costs: the heart and its "-1", or, while infinite lives run (no
 // life is taken then), the infinite-lives heart without the "-1". `desc` (may be null) gets
 // `lossKey` or "InfiniteLifeNoLossDesc".

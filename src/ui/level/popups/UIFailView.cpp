@@ -75,7 +75,10 @@ void UIFailView::OnOpen() {
   if (engine::RectTransform* m = main_rect())
     m->SetSizeDelta({m->sizeDelta().x, baseMainHeight_ + (d != 0 ? WarningHeight : 0.f)});
   if (engine::RectTransform* w = warn_rect()) w->gameObject()->SetActive(d != 0);
-  if (engine::RichText* t = warn_tmpu()) t->SetText(UIUtil::FontTag(lang.GetText(DifficultyWarningKey(d)), material));
+  if (engine::RichText* t = warn_tmpu()) {
+    t->SetText(UIUtil::FontTag(lang.GetText(DifficultyWarningKey(d)), material));
+    CentreIconAndLabel(Bind<engine::RectTransform>("main_rect/warn_rect/warn_icon_rect"), t);
+  }
   interstitialOnTap_ =
       GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"play_interstitial_on_click"}).GetBool();
   prePropRow_.Refresh();

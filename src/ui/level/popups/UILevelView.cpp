@@ -173,8 +173,10 @@ void UILevelView::Style() {
   }
   const char* material = DifficultyTitleMaterial(d);
   if (engine::RichText* t = tittle_tmpu()) t->SetText(UIUtil::FontTag(title, material));
-  if (engine::RichText* t = warn_tmpu())
+  if (engine::RichText* t = warn_tmpu()) {
     t->SetText(UIUtil::FontTag(LanguageMgr::Instance().GetText(DifficultyWarningKey(d)), material));
+    CentreIconAndLabel(Bind<engine::RectTransform>(kWarnIcon), t);
+  }
 }
 
 void UILevelView::OnRefresh() {

@@ -374,6 +374,74 @@ TEST_F(ControllerTest, AMouseDragMovesLevelOnesGoodsToAnotherBoxAndATripleClears
   EXPECT_EQ(gc->CountGoods(), gc->GoodsTotal - 3);
 }
 
+// A press on goods whose box still animates (held busy, as a clear or a layer coming forward holds
+// it) waits while the button is held: that goods lifts once the box settles. A press that moved on
+// to other goods meanwhile lifts nothing, and a press on a box a chain blocks never lifts.
+TEST_F(ControllerTest, APressOnAnAnimatingBoxLiftsItsGoodsOnceTheBoxSettlesAndNoOtherGoods) {
+  Start(Level(1));
+  ASSERT_TRUE(harness->StepUntil([&] { return BoardReady(*gc); }, 600));
+  GoodsBox* box = nullptr;
+  for (GoodsBox* b : gc->Boxes) {
+    int n = 0;
+    for (int s = 0; s < b->GetSlotCount(); ++s)
+      if (Goods* g = b->GetGoods(0, s); g && !g->IsCovered()) ++n;
+    if (!box && n >= 2) box = b;
+  }
+  ASSERT_NE(box, nullptr) << "level 1 has a box with two goods on its front";
+  std::vector<int> filled;
+  for (int s = 0; s < box->GetSlotCount(); ++s)
+    if (Goods* g = box->GetGoods(0, s); g && !g->IsCovered()) filled.push_back(s);
+  const int first = filled[0], second = filled[1];
+  Goods* pressed = box->GetGoods(0, first);
+  engine::Input& in = engine::Input::Current();
+  struct Case {
+    const char* what;
+    bool blocking;       // a chain's block instead of an animation
+    bool moveToSecond;   // the pointer moves on to the neighbouring goods while the box animates
+    bool lifts;
+  } cases[] = {
+      {"held on the goods", false, false, true},
+      {"moved on to the neighbour", false, true, false},
+      {"a blocked box", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    box->AddLock(c.blocking);
+    in.InjectMouseMove(SlotScreenPoint(*gc, box, first));
+    in.InjectMouseButton(0, true);
+    Step();
+    EXPECT_FALSE(gc->IsDragging()) << "refused while the box animates";
+    if (c.moveToSecond) in.InjectMouseMove(SlotScreenPoint(*gc, box, second));
+    Step(20);
+    EXPECT_FALSE(gc->IsDragging());
+    box->RemoveLock(c.blocking);
+    Step(2);
+    EXPECT_EQ(gc->IsDragging(), c.lifts);
+    if (c.lifts) {
+      EXPECT_EQ(gc->Drag.DragGoods, pressed) << "the goods under the pointer, no other";
+    }
+    // Let go off the board: the goods glides back.
+    in.InjectMouseMove(glm::vec2(2.f, 2.f));
+    Step();
+    in.InjectMouseButton(0, false);
+    Step();
+    EXPECT_FALSE(gc->IsDragging());
+    ASSERT_TRUE(harness->StepUntil([&] { return gc->AreAllBoxesIdle(); }, 600));
+    EXPECT_EQ(box->GetGoods(0, first), pressed);
+    // A new press on the settled box lifts at once.
+    in.InjectMouseMove(SlotScreenPoint(*gc, box, first));
+    in.InjectMouseButton(0, true);
+    Step();
+    EXPECT_TRUE(gc->IsDragging());
+    in.InjectMouseMove(glm::vec2(2.f, 2.f));
+    Step();
+    in.InjectMouseButton(0, false);
+    Step();
+    ASSERT_TRUE(harness->StepUntil([&] { return gc->AreAllBoxesIdle(); }, 600));
+  }
+  EXPECT_EQ(gc->Moves, 0);
+}
+
 TEST_F(ControllerTest, ALostLevelSendsTheDraggedGoodsBackAndTheSceneStopsTheInput) {
   Start(Level(1));
   ASSERT_TRUE(harness->StepUntil([&] { return BoardReady(*gc); }, 600));

@@ -371,3 +371,36 @@ TEST_F(PlayLoopTest, DesktopCameraKeysMoveTheCameraWithCtrlOnceAndWithAltWhileHe
   in.InjectKey(engine::KeyCode::LeftAlt, false);
   Step();
 }
+
+TEST_F(PlayLoopTest, AShuffleOfTheLastFewGoodsOnADropBoardLeavesAFreeSlot) {
+  // Level 45 with six goods left, two of each of three kinds: the refill can pack them into two
+  // full boxes and every emptied drop box leaves the board.
+  PDS::SetInt(K::CurLevel, 45);
+  for (int seed : {1, 2, 3, 4, 5, 6}) {
+    FillRandom::Seed(seed);
+    StartPlaying(45);
+    ASSERT_TRUE(gc->HasDropBoxes);
+    std::vector<Goods*> taken;
+    for (GoodsBox* b : gc->Boxes) b->TakeAllGoods(taken);
+    for (Goods* g : taken) Pool<Goods>::Release(g);
+    GoodsBox* home = nullptr;
+    for (GoodsBox* b : gc->Boxes)
+      if (!home && b->IsActive && !b->IsBlocked() && b->GetFixedGoodsCount() == 0 && b->GetSlotCount() == 3) home = b;
+    ASSERT_NE(home, nullptr);
+    Fill(home, {{"apple", "cola_can", "donut"}, {"donut", "apple", "cola_can"}});
+    for (GoodsBox* b : gc->Boxes) b->OnLayersChanged();
+    gc->UpdateGoodsLeft();
+    ASSERT_EQ(gc->GoodsLeft, 6);
+    Events ev{GameEventIds::OnGuideUseShuffle};
+    lines.clear();
+    gc->Shuffle();
+    ASSERT_TRUE(harness->StepUntil([&] { return gc->AreAllBoxesIdle() && gc->DeadEndChecksPending == 0; }, 600)) << seed;
+    gc->UpdateGoodsLeft();
+    EXPECT_EQ(gc->GoodsLeft, 6) << seed;
+    EXPECT_GT(gc->CountFreeSlots(), 0) << seed;
+    EXPECT_TRUE(Logged("请求检查死局")) << "the shuffle asks for the dead-end check, seed " << seed;
+    EXPECT_FALSE(Logged("死局！！！！！！！！！！！！！！")) << seed;
+    EXPECT_EQ(ev.count[GameEventIds::OnGuideUseShuffle], 0) << seed;
+    EXPECT_EQ(gc->State, GameState::Play);
+  }
+}

@@ -56,6 +56,8 @@ TEST_F(ControllerTest, TheScriptedRunOfLevelOneIsCapturedAtItsMoments) {
   engine::Camera* cam = gc->GetCamera();
   cam->clearFlags = engine::CameraClearFlags::SolidColor;
   cam->backgroundColor = engine::Color(0.36f, 0.62f, 0.45f, 1.f);
+  // The room's wall (its red awning) would count as goods' red: the shelves alone are looked at.
+  if (engine::GameObject* wall = gc->Background.GetAlive()) wall->SetActive(false);
   Step(2);
   EXPECT_EQ(context.programBuilds(), builds) << "the level's entry built a program";
   engine::Image start = harness->lastFrame();

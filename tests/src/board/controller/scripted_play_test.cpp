@@ -41,3 +41,49 @@ TEST_F(ControllerTest, TheScriptedPlayerWinsTheStarterLevelsOneToTenWithinTheirT
                 gc->Level->TimeLimit);
   }
 }
+
+// Right after the scripted player's drops, while the clears and the layers coming forward still
+// hold their boxes, a press held on a goods of such a box lifts that very goods once the box
+// settles (it used to be dropped silently), through the same injected mouse as the player's.
+TEST_F(ControllerTest, PressesHeldDuringTheClearsOfAPlayLiftTheGoodsUnderThePointer) {
+  PDS::SetInt(K::CurLevel, 12);
+  Start(Level(12));
+  testplay::ScriptedPlayer player(*harness, *gc);
+  ASSERT_TRUE(player.WaitUntilReady());
+  engine::Input& in = engine::Input::Current();
+  int waited = 0, lifted = 0;
+  player.onMoment = [&](testplay::Moment m) {
+    if (m != testplay::Moment::Dropped || waited >= 4 || gc->State != GameState::Play) return;
+    for (int f = 0; f < 30; ++f) {
+      for (GoodsBox* b : gc->Boxes) {
+        std::string clearing;
+        if (!b->IsActive || !b->IsBusy() || b->IsBlocked() || b->TryGetLayerMatch(0, clearing)) continue;
+        for (int s = 0; s < b->GetSlotCount(); ++s) {
+          Goods* g = b->GetGoods(0, s);
+          const std::optional<glm::vec2> p = g && !g->IsCovered() ? player.SlotScreenPoint(b, s) : std::nullopt;
+          if (!p) continue;
+          ++waited;
+          in.InjectMouseMove(*p);
+          in.InjectMouseButton(0, true);
+          harness->Step();
+          EXPECT_FALSE(gc->IsDragging()) << "the box still animates";
+          const bool up = harness->StepUntil([&] { return gc->IsDragging() || b->GetGoods(0, s) != g; }, 240);
+          EXPECT_TRUE(up) << "the press waited for ever";
+          if (gc->IsDragging()) {
+            EXPECT_EQ(gc->Drag.DragGoods, g) << "only the goods under the pointer lifts";
+            ++lifted;
+          }
+          in.InjectMouseMove(glm::vec2(2.f, 2.f));
+          harness->Step();
+          in.InjectMouseButton(0, false);
+          harness->Step();
+          return;
+        }
+      }
+      harness->Step();
+    }
+  };
+  const testplay::PlayResult r = player.PlayLevel(60);
+  EXPECT_GT(waited, 0) << r.log;
+  EXPECT_GT(lifted, 0) << r.log;
+}

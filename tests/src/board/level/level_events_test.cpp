@@ -315,3 +315,69 @@ TEST_F(LevelPopupsTest, TheVictoryWaitsForIdleBoxesAndTheHudBehindTheLogoAndAFai
   Close(ViewIds::LavaActivity);
   EXPECT_TRUE(Open(ViewIds::Fail));
 }
+
+TEST_F(LevelEventsTest, EachDifficultyEarnsItsPointsAndOneOutsideTheThreeEarnsNone) {
+  events.cup = events.teams = events.season = true;
+  events.multiplier = 2;
+  struct Row {
+    int difficulty;
+    int points;
+  };
+  for (const Row& row : {Row{0, 1}, Row{1, 3}, Row{2, 5}, Row{3, 0}, Row{-1, 0}, Row{99, 0}}) {
+    for (K key : {K::CupCnt, K::BattleCnt, K::TotalBattleCnt, K::TeamTreasureCnt, K::TotalTeamTreasureCnt, K::SeasonCollectTmp})
+      PDS::SetInt(key, 0);
+    Play(4, static_cast<levels::LevelDifficulty>(row.difficulty));
+    SCOPED_TRACE(row.difficulty);
+    EXPECT_EQ(gc->GetSeasonPoints(), row.points);
+    EXPECT_EQ(gc->GetCupPoints(), 2 * row.points);
+    EXPECT_EQ(gc->GetBattlePoints(), row.points);
+    EXPECT_EQ(gc->GetTreasurePoints(), row.points);
+    gc->EndLevel(true);
+    EXPECT_EQ(PDS::GetInt(K::CupCnt), 2 * row.points);
+    EXPECT_EQ(PDS::GetInt(K::SeasonCollectTmp), row.points);
+    EXPECT_EQ(PDS::GetInt(K::TotalBattleCnt), row.points);
+    EXPECT_EQ(PDS::GetInt(K::TotalTeamTreasureCnt), row.points);
+    EXPECT_EQ(backend.AnyOf("CupCnt"), row.points > 0);
+    EXPECT_EQ(backend.AnyOf("BattleCnt"), row.points > 0);
+    EXPECT_EQ(backend.AnyOf("TeamTreasureCnt"), row.points > 0);
+  }
+}
+
+TEST_F(LevelEventsTest, StarsThatLandAfterTheWinAreBookedWithTheLevelAndNotAfterALoss) {
+  // Stars of the last match land on the HUD after the win test has booked the level.
+  PDS::SetInt(K::CurStar, 10);
+  PDS::SetInt(K::TotalStar, 100);
+  PDS::SetInt(K::CurLevel, 20);  // the star box runs from level 6
+  Play(20, levels::LevelDifficulty::Normal);
+  gc->Stars = 15;
+  gc->EndLevel(true);
+  EXPECT_EQ(PDS::GetInt(K::CurStar), 25);
+  gc->AddStars(2);
+  EXPECT_EQ(gc->Stars, 17);
+  EXPECT_EQ(PDS::GetInt(K::CurStar), 27) << "what the victory popup shows is what the star box gets";
+  EXPECT_EQ(PDS::GetInt(K::TotalStar), 117);
+  EXPECT_TRUE(backend.Has("-:BoxStar=27"));
+  EXPECT_TRUE(backend.Has("-:Star=117"));
+
+  // A full star box: the landing stars go to the total only, as the level's others did.
+  PDS::SetInt(K::CurStar, UserDataMgr::GetStarBoxTarget());
+  PDS::SetInt(K::CurLevel, 20);  // the star box runs from level 6
+  Play(20, levels::LevelDifficulty::Normal);
+  gc->Stars = 3;
+  gc->EndLevel(true);
+  gc->AddStars(3);
+  EXPECT_EQ(PDS::GetInt(K::CurStar), UserDataMgr::GetStarBoxTarget());
+  EXPECT_EQ(PDS::GetInt(K::TotalStar), 123);
+
+  // A loss drops every star, landing or not; so does the next level's start.
+  PDS::SetInt(K::CurLevel, 20);  // the star box runs from level 6
+  Play(20, levels::LevelDifficulty::Normal);
+  gc->Stars = 4;
+  gc->EndLevel(false);
+  gc->AddStars(2);
+  EXPECT_EQ(PDS::GetInt(K::TotalStar), 123);
+  PDS::SetInt(K::CurLevel, 20);  // the star box runs from level 6
+  Play(20, levels::LevelDifficulty::Normal);
+  gc->AddStars(2);
+  EXPECT_EQ(PDS::GetInt(K::TotalStar), 123) << "counted during play, booked only by the end";
+}

@@ -28,6 +28,7 @@
 #include "src/ui/level/popups/UILevelView.h"
 #include "src/ui/main/Install.h"
 #include "src/ui/main/widgets/UIShowFlyView.h"
+#include "src/core/ui/LanguageMgr.h"
 #include "tests/src/ui/level/HudTestSupport.h"
 #include "tests/support/ScriptedPlayer.h"
 
@@ -232,6 +233,19 @@ TEST_F(GuideTest, LevelTwosTimeGuideClosesOnTheFirstPressAndGivesTheTimerBack) {
   const glm::vec2 before = block->anchoredPosition();
   EXPECT_EQ(block->parent(), guide->guide_ui_rect());
   EXPECT_TRUE(gc->GuideActive);
+  // Its text fits its box in every shipped language.
+  for (int language = 0; language < LanguageMgr::kLanguageCount; ++language) {
+    LanguageMgr::currentLanguageSource() = [language] { return language; };
+    guide->OnRefresh();
+    engine::RichText* desc = guide->desc_tmpu();
+    ASSERT_NE(desc, nullptr);
+    const engine::TextLayoutResult& l = desc->layout();
+    EXPECT_FALSE(l.overflow) << "language " << language << ": " << desc->text();
+    EXPECT_LE(l.width, desc->rectTransform()->size().x + 1.f) << "language " << language << ": " << desc->text();
+    EXPECT_LE(l.height, desc->rectTransform()->size().y + 1.f) << "language " << language << ": " << desc->text();
+  }
+  LanguageMgr::currentLanguageSource() = {};
+  guide->OnRefresh();
   Step(30);
   EXPECT_TRUE(Open(ViewIds::GuideTime)) << "nothing closes it but a press";
   ClickAt({20.f, 20.f});

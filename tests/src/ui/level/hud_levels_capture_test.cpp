@@ -1,10 +1,13 @@
 // Levels 1, 12, 24 and 40 as the player meets them on a phone screen (1080x1920): the board under its
 // HUD, the level's title, timer and collect targets in the top panel and the props in the bottom
 // one, every goods card inside the band between them. Kept as test-artifacts/hud_level<N>_1080x1920.png.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "BuildPaths.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
 #include "tests/src/ui/level/HudTestSupport.h"
@@ -43,6 +46,12 @@ TEST_P(HudLevelsCaptureTest, TheBoardUnderItsHudOnAPhoneScreen) {
   ASSERT_TRUE(harness->CapturePng(kLevelArtifacts + "/hud_level" + std::to_string(level) + "_1080x1920.png"));
 
   EXPECT_NE(engine::StripRichText(Text(UIGameViewBinder::TopLevelTmpu)->text()).find(std::to_string(level)), std::string::npos);
+  // The board stands in its room: the wall behind it wears the room's picture.
+  engine::GameObject* wall = gc->Background.GetAlive();
+  ASSERT_NE(wall, nullptr);
+  auto* wallRenderer = wall->GetComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(wallRenderer && wallRenderer->sharedMaterial() && wallRenderer->sharedMaterial()->mainTexture());
+  EXPECT_EQ(wallRenderer->sharedMaterial()->mainTexture()->name, "gamebg");
   // Every front goods card lies in the band the HUD leaves (1% slack for the camera's pitch), and
   // inside the window's width unless it rides a scrolling belt that runs past the edges.
   const engine::Rect vp = gc->BoardViewport;
@@ -64,6 +73,66 @@ TEST_P(HudLevelsCaptureTest, TheBoardUnderItsHudOnAPhoneScreen) {
   }
   EXPECT_GT(seen, 0);
 }
+
+// A window much wider than the design: the HUD is a column in its middle, and the camera fit keeps
+// every box of the board inside that column and between the panels.
+class WideWindowCaptureTest : public HudTest, public ::testing::WithParamInterface<int> {
+ protected:
+  static constexpr int kWideW = 2400, kWideH = 1000;
+  WideWindowCaptureTest() : HudTest(Options()) {}
+  static engine::testing::HarnessOptions Options() {
+    engine::testing::HarnessOptions o;
+    o.graphics = true;
+    o.width = kWideW;
+    o.height = kWideH;
+    return o;
+  }
+};
+
+TEST_P(WideWindowCaptureTest, TheBoardKeepsToTheHudsColumn) {
+  const int level = GetParam();
+  ScreenUtil::ScreenWidth() = kWideW;
+  ScreenUtil::ScreenHeight() = kWideH;
+  ScreenUtil::safeArea() = engine::Rect(0.f, 0.f, float(kWideW), float(kWideH));
+  GameController::screenSizeOverride() = glm::ivec2(kWideW, kWideH);
+  mgr().ResizeAll();
+  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, level);
+  ASSERT_TRUE(Enter(level));
+  ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 200, 0.1f));
+  harness->Step(5, 0.1f);
+  std::filesystem::create_directories(kLevelArtifacts);
+  ASSERT_TRUE(harness->CapturePng(kLevelArtifacts + "/hud_level" + std::to_string(level) + "_2400x1000.png"));
+
+  // The HUD's column: the top panel's width on the screen.
+  glm::vec3 corners[4];
+  hud()->elements().Rect(UIGameViewBinder::TopRect)->GetWorldCorners(corners);
+  float left = corners[0].x, right = corners[0].x;
+  for (const glm::vec3& c : corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+  }
+  ASSERT_LT(right - left, 0.6f * kWideW) << "the HUD is a column, not the window's width";
+  const engine::Rect vp = gc->BoardViewport;
+  EXPECT_NEAR(vp.x * kWideW, left, 2.f);
+  EXPECT_NEAR(vp.xMax() * kWideW, right, 2.f);
+  const float slack = 0.01f * kWideW;
+  const float y0 = vp.y * kWideH - 0.01f * kWideH, y1 = vp.yMax() * kWideH + 0.01f * kWideH;
+  for (GoodsBox* b : gc->Boxes) {
+    if (b->AddedInPlay || b->GetBoxType() == BoxType::ScrollBox) continue;
+    for (int slot = 0; slot < b->GetSlotCount(); ++slot) {
+      engine::Transform* anchor = b->GetSlotAnchor(0, slot);
+      if (!anchor) continue;
+      const glm::vec3 p = gc->GetCamera()->WorldToScreenPoint(anchor->position());
+      EXPECT_GE(p.x, left - slack) << "box " << b->Placement.Serial << " slot " << slot;
+      EXPECT_LE(p.x, right + slack) << "box " << b->Placement.Serial << " slot " << slot;
+      EXPECT_GE(p.y, y0) << "box " << b->Placement.Serial;
+      EXPECT_LE(p.y, y1) << "box " << b->Placement.Serial;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WideWindowCaptureTest, ::testing::Values(1, 12),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
 
 INSTANTIATE_TEST_SUITE_P(Levels, HudLevelsCaptureTest, ::testing::Values(1, 12, 24, 40),
                          [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });

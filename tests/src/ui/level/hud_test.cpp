@@ -213,6 +213,24 @@ TEST_F(HudTest, TheCountdownTextIsRewrittenOncePerSecondOrRightAfterAddedTime) {
   EXPECT_EQ(Text(E::TopTimeTmpu)->text(), "02:40");
 }
 
+// The combo label's text is written into one reused buffer: once it has grown, no combo count or
+// the maximum makes it grow again (the HUD formats it without allocating during play).
+TEST(HudComboText, IsMadeInOneBufferThatStopsGrowingOnceWarm) {
+  const std::string desc = "A combo label longer than any short-string buffer ";
+  const std::string max = "THE LONGEST COMBO ANY PLAYER CAN REACH!";
+  std::string out;
+  UIGameView::FormatComboText(19, desc, max, out);
+  UIGameView::FormatComboText(20, desc, max, out);
+  const char* buffer = out.data();
+  for (int combo : {1, 2, 9, 10, 19, 20, 0, 7}) {
+    UIGameView::FormatComboText(combo, desc, max, out);
+    EXPECT_EQ(out.data(), buffer) << combo;
+  }
+  EXPECT_EQ(out, desc + "X7");
+  UIGameView::FormatComboText(25, desc, max, out);
+  EXPECT_EQ(out, max) << "past the table's end";
+}
+
 // The combo bar's text at the table's end, its fill (time left over window)^3, empty for a window of
 // 0, and the combo text sprites at their boundaries.
 TEST_F(HudTest, ComboTextsAndSpritesAtTheirBoundaries) {
