@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,8 @@
 #include "engine/ui/UITesting.h"
 #include "local_backend/LocalBackend.h"
 #include "platform/SDKInterface.h"
+#include "src/backend/client/Async.h"
+#include "src/backend/client/HttpTools.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/FrameTask.h"
@@ -165,6 +168,19 @@ class RaceViewsPlay : public ::testing::Test {
     return open;
   }
   bool InputFree() { return UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; }
+  // One frame of `dt` game seconds; then, while a post to the backend is out or its reply waits for
+  // the main thread, frames that take no game time, until the reply has landed (20 s at most of the
+  // wall clock). A poll's reply then arrives before the next poll is due however slow the machine.
+  bool StepAndLand(float dt) {
+    h->Step(1, dt);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (velmora::HttpTools::InFlight() > 0 || velmora::CompletionQueue::Pending() > 0) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h->Step(1, 0.f);
+    }
+    return true;
+  }
   bool WaitOpen(ViewId id, int frames = 600) {
     return h->StepUntil([&] { return ui().IsViewOpen(id) && !ui().GetController(id)->IsBusy; }, frames);
   }
@@ -196,8 +212,9 @@ TEST_F(RaceViewsPlay, TheSkyInvitationJoinsOverHttpAndTheRaceViewPollsAtMostEver
   // A rival gains while the view is open: the poll's query brings the row in.
   server.SeedGroupMember(group, "rival", nlohmann::json{{"Name", "rival"}, {"SkyRaceCnt", 4}}.dump());
   server.ClearRequests();
-  // 95 s of the manual clock at four frames a second: the view polls every second.
-  for (int i = 0; i < 95 * 4; ++i) h->Step(1, 0.25f);
+  // 95 s of the manual clock at four frames a second: the view polls every second; each query's
+  // reply lands before the clock goes on.
+  for (int i = 0; i < 95 * 4; ++i) ASSERT_TRUE(StepAndLand(0.25f)) << "a reply within 20 s, at " << i / 4 << " s";
   const size_t queries = Count(server, "v3/queryGroup");
   EXPECT_GE(queries, 3u);
   EXPECT_LE(queries, 4u) << "at most one query per 30 s";
