@@ -745,7 +745,7 @@ def interface_set():
     write("ui_common_number_plate", f'<rect x="3" y="3" width="74" height="42" rx="21" fill="{d.tone("purple")}" {S()}/>'
           f'<path d="M18,11 L62,11" stroke="#fff" stroke-width="3" stroke-linecap="round" opacity="0.6"/>', 80, 48, (0, 0, 80, 48), "24 24 24 24", str(d))
     d = Defs()
-    write("ui_common_icon_lock", lock(d, 64, 62, 1.25), 128, 128, None, None, str(d))
+    write("ui_common_icon_lock", lock(d, 64, 70, 1.15), 128, 128, None, None, str(d))
     # Prop slots: the round slot a prop sits in, its locked state and its "+" (buy more) mark.
     d = Defs()
     write("ui_common_prop_slot", f'<circle cx="64" cy="64" r="56" fill="{d.tone("cream")}" {S()}/>'

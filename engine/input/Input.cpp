@@ -29,6 +29,8 @@ KeyCode KeyCodeFromSdl(int32_t k) {
     case SDLK_RALT: return KeyCode::RightAlt;
     case SDLK_PAGEUP: return KeyCode::PageUp;
     case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
     default: return KeyCode::None;
   }
 }

@@ -30,6 +30,7 @@ enum class KeyCode : int32_t {
   LeftArrow = 0x1100, RightArrow, UpArrow, DownArrow,
   LeftShift = 0x1200, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
   PageUp = 0x1300, PageDown,
+  Home = 0x1400, End,
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -24,9 +24,21 @@ std::string InputField::Limit(const std::string& t) const {
   return utf8::Encode(cps);
 }
 
+void InputField::ClampCaret() {
+  caretPos_ = std::clamp(caretPos_, 0, static_cast<int>(utf8::Decode(text_).size()));
+}
+
+void InputField::SetCaretPosition(int cps) {
+  caretPos_ = cps;
+  ClampCaret();
+  blinkStart_ = Time::unscaledTimeAsDouble();
+  if (focused_) PlaceCaret();
+}
+
 void InputField::Refresh() {
+  ClampCaret();
   if (TextGraphic* t = textComponent.Get()) t->SetText(EscapeRichText(text_));
-  if (TextGraphic* p = placeholder.Get()) p->gameObject()->SetActive(text_.empty());
+  if (TextGraphic* p = placeholder.Get()) p->gameObject()->SetActive(text_.empty() && !focused_);
   // A change shows the caret at once, where the text now ends.
   blinkStart_ = Time::unscaledTimeAsDouble();
   if (focused_) PlaceCaret();
@@ -45,6 +57,19 @@ glm::vec2 InputField::CaretPoint() {
   float x = last;
   if (col == 1) x = (box.x + last) * 0.5f;
   else if (col == 2) x = box.x;
+  // Inside the text, the caret stands left of what follows it on the last line by that part's width.
+  const std::u32string cps = utf8::Decode(text_);
+  const int at = std::clamp(caretPos_, 0, static_cast<int>(cps.size()));
+  if (at < static_cast<int>(cps.size())) {
+    std::u32string after = cps.substr(at);
+    if (size_t nl = after.find(U'\n'); nl != std::u32string::npos) after.resize(nl);
+    TextSettings s;
+    s.font = t->font();
+    s.fontSize = size;
+    s.wrap = false;
+    s.box = box;
+    x -= std::min(last, MeasureText(EscapeRichText(utf8::Encode(after)), s).x);
+  }
   // The text block as the layout places it; an empty text is one line of the font's height.
   const int lines = std::max(1, lr.lineCount);
   const float lineHeight = lr.lineCount > 0 && lr.height > 0 ? lr.height / lr.lineCount : size * 1.2f;
@@ -89,6 +114,7 @@ void InputField::OnDisable() { ShowCaret(false); }
 
 void InputField::SetTextWithoutNotify(const std::string& t) {
   text_ = Limit(t);
+  caretPos_ = static_cast<int>(utf8::Decode(text_).size());
   Refresh();
 }
 
@@ -96,6 +122,7 @@ void InputField::SetText(const std::string& t) {
   std::string next = Limit(t);
   if (next == text_) return;
   text_ = std::move(next);
+  caretPos_ = static_cast<int>(utf8::Decode(text_).size());
   Refresh();
   // A listener that sets the text again is not called back for its own change.
   if (notifying_) return;
@@ -105,10 +132,17 @@ void InputField::SetText(const std::string& t) {
 }
 
 void InputField::ActivateInputField() {
-  if (readOnly) return;
+  if (readOnly || focused_) return;
+  // The field that had the focus ends its edit before this one takes the keys.
+  if (Engine::CurrentOrNull()) {
+    EventSystem& es = EventSystem::Current();
+    if (GameObject* sel = es.currentSelectedGameObject.Get())
+      if (InputField* other = sel->GetComponent<InputField>(); other && other != this) other->DeactivateInputField();
+    es.SetSelectedGameObject(gameObject());
+  }
   focused_ = true;
-  blinkStart_ = Time::unscaledTimeAsDouble();
-  PlaceCaret();
+  caretPos_ = static_cast<int>(utf8::Decode(text_).size());
+  Refresh();
   ShowCaret(true);
 }
 
@@ -116,7 +150,17 @@ void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
   ShowCaret(false);
+  Refresh();
+  if (Engine::CurrentOrNull()) {
+    EventSystem& es = EventSystem::Current();
+    if (es.currentSelectedGameObject.Get() == gameObject()) es.SetSelectedGameObject(nullptr);
+  }
   onEndEdit.Invoke(text_);
+}
+
+bool InputField::LostSelection() const {
+  if (!Engine::CurrentOrNull()) return false;
+  return EventSystem::Current().currentSelectedGameObject.Get() != gameObject();
 }
 
 void InputField::OnPointerClick(PointerEventData& e) { ActivateInputField(); }
@@ -125,15 +169,37 @@ void InputField::Update() {
   if (!focused_) return;
   Engine* e = Engine::CurrentOrNull();
   if (!e) return;
-  Input& in = e->Service<Input>();
-  std::string next = text_;
-  if (!in.inputString().empty()) next += in.inputString();
-  if (in.GetKeyDown(KeyCode::Backspace) && !next.empty()) {
-    std::u32string cps = utf8::Decode(next);
-    cps.pop_back();
-    next = utf8::Encode(cps);
+  // A press on anything else (another field, a button, the bare screen) selected that instead.
+  if (LostSelection()) {
+    DeactivateInputField();
+    return;
   }
-  if (next != text_) SetText(next);
+  Input& in = e->Service<Input>();
+  std::u32string cps = utf8::Decode(text_);
+  int at = std::clamp(caretPos_, 0, static_cast<int>(cps.size()));
+  const int before = at;
+  if (!in.inputString().empty()) {
+    const std::u32string typed = utf8::Decode(in.inputString());
+    cps.insert(at, typed);
+    at += static_cast<int>(typed.size());
+  }
+  if (in.GetKeyDown(KeyCode::Backspace) && at > 0) cps.erase(--at, 1);
+  if (in.GetKeyDown(KeyCode::Delete) && at < static_cast<int>(cps.size())) cps.erase(at, 1);
+  if (in.GetKeyDown(KeyCode::LeftArrow) && at > 0) --at;
+  if (in.GetKeyDown(KeyCode::RightArrow) && at < static_cast<int>(cps.size())) ++at;
+  if (in.GetKeyDown(KeyCode::Home) || (!multiLine && in.GetKeyDown(KeyCode::UpArrow))) at = 0;
+  if (in.GetKeyDown(KeyCode::End) || (!multiLine && in.GetKeyDown(KeyCode::DownArrow))) at = static_cast<int>(cps.size());
+  std::string next = Limit(utf8::Encode(cps));
+  if (next != text_) {
+    // SetText puts the caret at the end; the edit's own insertion point is put back after it (the
+    // limit may have cut what was typed).
+    SetText(next);
+    caretPos_ = at;
+    ClampCaret();
+    Refresh();
+  } else if (at != before) {
+    SetCaretPosition(at);
+  }
   if (in.GetKeyDown(KeyCode::Return) && !multiLine) {
     DeactivateInputField();
     return;

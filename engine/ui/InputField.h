@@ -1,8 +1,12 @@
 #pragma once
 // A single-line (or multi-line) text entry: text, character limit, placeholder, value-changed and
 // end-edit listeners. Setting the text from inside a value-changed listener does not call it again.
-// While focused, a blinking caret stands at the insertion point (the end of the text, where typing
-// goes on and backspace takes away).
+// One field has the focus at a time: focusing one ends the edit of the field that had it, and a
+// press anywhere else ends it too (through the event system's selected object). While focused, a
+// blinking caret stands at the insertion point; typing goes in there, Backspace and Delete take the
+// character before or after it, Left/Right move it by one character and Home/End (Up/Down on a single
+// line) to either end, as in any desktop field. Focusing puts the caret after the text; an empty
+// field hides its placeholder while it is edited, so the caret never stands inside the hint.
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -44,6 +48,10 @@ class InputField : public Component, public IPointerClickHandler {
 
   void OnPointerClick(PointerEventData& e) override;
 
+  // The insertion point in code points, 0..length.
+  int caretPosition() const { return caretPos_; }
+  void SetCaretPosition(int cps);
+
   // The caret's image (made at the first focus, under the text label) and whether it shows now.
   UIImage* caret() const { return caret_.Get(); }
   bool caretShown() const;
@@ -61,7 +69,10 @@ class InputField : public Component, public IPointerClickHandler {
   void Refresh();
   void PlaceCaret();
   void ShowCaret(bool shown);
+  void ClampCaret();
+  bool LostSelection() const;
   std::string text_;
+  int caretPos_ = 0;
   bool focused_ = false;
   bool notifying_ = false;
   Ref<UIImage> caret_;

@@ -7,11 +7,12 @@
 //
 // Every port is required: the boot's fault list (src/startup, written from every port the code
 // names) reports a required port that nothing installed, and a debug build refuses to start with
-// it. A port whose inert default is a right answer in play says so, and why, in its declaration:
+// it. A port whose inert default is a right answer in play says so, and why, in its declaration
+// (no port of the game needs that today; this is the form):
 //
-//   class FrameRateRecorder {
+//   class ShareSheet {
 //    public:
-//     static constexpr const char* kOptionalBecause = "the developer tools are not built yet";
+//     static constexpr const char* kOptionalBecause = "a desktop without a share sheet only shares less";
 //     ...
 //   };
 //

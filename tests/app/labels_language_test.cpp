@@ -1,9 +1,11 @@
 // Every view opened over the main screen in every shipped language: no label shows a key of the
-// language table instead of its text, and under a language other than English no label shows an
-// English text of the table that the language writes otherwise. One case per language.
+// language table instead of its text, under a language other than English no label shows an
+// English text of the table that the language writes otherwise, and no label's glyphs reach out of
+// its box (a text too long for its box in that language). One case per language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -16,6 +18,7 @@
 #include "engine/storage/EngineStore.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/RichText.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/PlatformServices.h"
 #include "src/core/GameContext.h"
@@ -77,11 +80,28 @@ bool HasWords(const std::string& text) {
 // The views that are not screens of their own (as the contact sheet leaves them out).
 const std::set<ViewId> kNotChecked = {ViewIds::None, ViewIds::Background, ViewIds::Game};
 
+// How far the label's glyphs reach out of its box, in design units (0 when they stay inside). A
+// glyph may cross the box's edge by a tenth of the font size: that is the font's own ascent and
+// descent around a line set tight in its box, not a text too long for it.
+float GlyphOverhang(engine::TextGraphic& label) {
+  engine::RectTransform* rt = label.rectTransform();
+  if (!rt) return 0.f;
+  const float w = rt->rect().width, h = rt->rect().height;
+  if (w <= 1.f || h <= 1.f) return 0.f;  // sized by a layout from its text
+  const engine::TextLayoutResult& lr = label.layout();
+  const float slack = std::max(2.f, lr.fontSize * 0.1f);
+  float out = 0.f;
+  for (const engine::GlyphQuad& g : lr.glyphs) {
+    out = std::max({out, -g.min.x - slack, g.max.x - w - slack, -g.min.y - slack, g.max.y - h - slack});
+  }
+  return out;
+}
+
 }  // namespace
 
 class LabelsInEveryLanguage : public ::testing::TestWithParam<int> {};
 
-TEST_P(LabelsInEveryLanguage, NoKeyAndNoEnglishOnAnyView) {
+TEST_P(LabelsInEveryLanguage, NoKeyNoEnglishAndNoOverflowOnAnyView) {
   const int language = GetParam();
   const Table table = ReadTable();
   ASSERT_GT(static_cast<int>(table.languages.size()), language);
@@ -120,7 +140,7 @@ TEST_P(LabelsInEveryLanguage, NoKeyAndNoEnglishOnAnyView) {
   for (const auto& [id, ctrl] : ui.Controllers())
     if (ui.IsViewOpen(id)) base.push_back(id);
 
-  int checked = 0;
+  int checked = 0, measured = 0;
   std::vector<std::string> faults;
   auto checkLabels = [&](ViewId id) {
     ViewControllerBase* ctrl = ui.GetController(id);
@@ -135,6 +155,9 @@ TEST_P(LabelsInEveryLanguage, NoKeyAndNoEnglishOnAnyView) {
       if (keys.count(text)) faults.push_back(where + " is a key of the language table");
       else if (auto it = english.find(text); it != english.end())
         faults.push_back(where + " is the English text of " + it->second);
+      if (!label->layout().glyphs.empty()) ++measured;
+      if (const float out = GlyphOverhang(*label); out > 0.f)
+        faults.push_back(where + " reaches " + std::to_string(static_cast<int>(std::ceil(out))) + " units out of its box");
     }
   };
   for (ViewId id : ViewRegistry::ControllerOrder()) {
@@ -146,6 +169,7 @@ TEST_P(LabelsInEveryLanguage, NoKeyAndNoEnglishOnAnyView) {
       if (ui.IsViewOpen(open) && std::find(base.begin(), base.end(), open) == base.end()) ui.CloseViewImmediate(open);
   }
   EXPECT_GT(checked, 50);
+  EXPECT_GT(measured, 500) << "labels whose glyphs were laid out";
   for (const std::string& f : faults) ADD_FAILURE() << f;
 
   PlatformServices::UninstallLocal();

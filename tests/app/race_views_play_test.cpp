@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,8 @@
 #include "engine/ui/UITesting.h"
 #include "local_backend/LocalBackend.h"
 #include "platform/SDKInterface.h"
+#include "src/backend/client/Async.h"
+#include "src/backend/client/HttpTools.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/board/GameController.h"
 #include "src/core/FrameTask.h"
@@ -100,7 +104,7 @@ class RaceViewsPlay : public ::testing::Test {
     const int port = server.Start("127.0.0.1", 0);
     ASSERT_TRUE(testapp::BootAgainstLocalBackend(*h, port));
     GameController& gc = GameController::Instance();
-    ASSERT_TRUE(h->StepUntil([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
+    ASSERT_TRUE(UntilLanded([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
   }
   void TearDown() override {
     if (h) {
@@ -113,14 +117,14 @@ class RaceViewsPlay : public ::testing::Test {
   // Closes the level-end popups as a player would and goes home; true once the home page's popup
   // queue has run and input is free.
   bool GoHome() {
-    if (!h->StepUntil([&] { return ui().IsViewOpen(ViewIds::ShowLogo); }, 600)) return false;
+    if (!UntilLanded([&] { return ui().IsViewOpen(ViewIds::ShowLogo); }, 600)) return false;
     h->Step(30);
     ui().CloseView(ViewIds::ShowLogo);
-    if (!h->StepUntil([&] { return ui().IsViewOpen(ViewIds::Victory); }, 600)) return false;
+    if (!UntilLanded([&] { return ui().IsViewOpen(ViewIds::Victory); }, 600)) return false;
     h->Step(30);
     ui().CloseView(ViewIds::Victory);
     SceneSwitcher::SwitchScene(SceneId::Main, {});
-    return h->StepUntil(
+    return UntilLanded(
         [&] {
           auto* main = ui().GetView<UIMainView>(ViewIds::Main);
           return main && ui().IsViewOpen(ViewIds::Main) && dynamic_cast<UIMainHomePageWidget*>(main->GetPage(2));
@@ -145,7 +149,7 @@ class RaceViewsPlay : public ::testing::Test {
   // Waits for the home page's queue to play its return, closing the popups it offers on the way
   // (the update, the graduate invitation, the other events' popups).
   bool SettleHome() {
-    const bool settled = h->StepUntil(
+    const bool settled = UntilLanded(
         [&] {
           return !CloseAPopup() && Home() && Home()->queueRun().enterFlags != nullptr && !Home()->queueRun().queue.IsRunning() &&
                  InputFree();
@@ -165,8 +169,39 @@ class RaceViewsPlay : public ::testing::Test {
     return open;
   }
   bool InputFree() { return UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; }
+  // Steps frames until `pred` holds, at most `frames` of them; a frame taken while a post to the
+  // backend is out (or its reply waits for the main thread) takes no game time and does not count,
+  // up to 30 s of the wall clock, so a slow reply on a loaded machine is waited for, not raced.
+  bool UntilLanded(const std::function<bool()>& pred, int frames) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; i < frames;) {
+      if (pred()) return true;
+      if (velmora::HttpTools::InFlight() > 0 || velmora::CompletionQueue::Pending() > 0) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        h->Step(1, 0.f);
+        continue;
+      }
+      h->Step();
+      ++i;
+    }
+    return pred();
+  }
+  // One frame of `dt` game seconds; then, while a post to the backend is out or its reply waits for
+  // the main thread, frames that take no game time, until the reply has landed (20 s at most of the
+  // wall clock). A poll's reply then arrives before the next poll is due however slow the machine.
+  bool StepAndLand(float dt) {
+    h->Step(1, dt);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (velmora::HttpTools::InFlight() > 0 || velmora::CompletionQueue::Pending() > 0) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h->Step(1, 0.f);
+    }
+    return true;
+  }
   bool WaitOpen(ViewId id, int frames = 600) {
-    return h->StepUntil([&] { return ui().IsViewOpen(id) && !ui().GetController(id)->IsBusy; }, frames);
+    return UntilLanded([&] { return ui().IsViewOpen(id) && !ui().GetController(id)->IsBusy; }, frames);
   }
 
   StartupFixture fixture;
@@ -196,8 +231,9 @@ TEST_F(RaceViewsPlay, TheSkyInvitationJoinsOverHttpAndTheRaceViewPollsAtMostEver
   // A rival gains while the view is open: the poll's query brings the row in.
   server.SeedGroupMember(group, "rival", nlohmann::json{{"Name", "rival"}, {"SkyRaceCnt", 4}}.dump());
   server.ClearRequests();
-  // 95 s of the manual clock at four frames a second: the view polls every second.
-  for (int i = 0; i < 95 * 4; ++i) h->Step(1, 0.25f);
+  // 95 s of the manual clock at four frames a second: the view polls every second; each query's
+  // reply lands before the clock goes on.
+  for (int i = 0; i < 95 * 4; ++i) ASSERT_TRUE(StepAndLand(0.25f)) << "a reply within 20 s, at " << i / 4 << " s";
   const size_t queries = Count(server, "v3/queryGroup");
   EXPECT_GE(queries, 3u);
   EXPECT_LE(queries, 4u) << "at most one query per 30 s";
@@ -209,7 +245,7 @@ TEST_F(RaceViewsPlay, TheSkyInvitationJoinsOverHttpAndTheRaceViewPollsAtMostEver
       rivalShown |= lane->player_info_rect()->gameObject()->activeSelf() && lane->shownCount() == 4;
   EXPECT_TRUE(rivalShown) << "the polled row reached a lane";
   ASSERT_TRUE(TapObject(*h, rank->close_btn()));
-  EXPECT_TRUE(h->StepUntil([&] { return !ui().IsViewOpen(ViewIds::SkyRaceRank); }, 120));
+  EXPECT_TRUE(UntilLanded([&] { return !ui().IsViewOpen(ViewIds::SkyRaceRank); }, 120));
   h->Step(30);
   EXPECT_FALSE(ui().IsViewOpen(ViewIds::SkyRace)) << "still in the group: no new invitation";
 }
@@ -231,21 +267,21 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   ASSERT_TRUE(r.won) << r.log;
   const int cups = PDS::GetInt(K::CupCnt);
   ASSERT_GE(cups, 1) << "the won level earned cups";
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::ShowLogo); }, 600));
+  ASSERT_TRUE(UntilLanded([&] { return ui().IsViewOpen(ViewIds::ShowLogo); }, 600));
   h->Step(30);
   ui().CloseView(ViewIds::ShowLogo);
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::Victory); }, 600));
+  ASSERT_TRUE(UntilLanded([&] { return ui().IsViewOpen(ViewIds::Victory); }, 600));
   h->Step(30);
   ui().CloseView(ViewIds::Victory);
 
   // Home: the queue offers the start popup, which grants the gift and joins.
   const float life = PDS::GetFloat(K::InfinityLife);
   SceneSwitcher::SwitchScene(SceneId::Main, {});
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::CupRaceStart); }, 60 * 60)) << "the queue's start popup";
+  ASSERT_TRUE(UntilLanded([&] { return ui().IsViewOpen(ViewIds::CupRaceStart); }, 60 * 60)) << "the queue's start popup";
   EXPECT_TRUE(PDS::GetBool(K::HasTryJoinCupRace));
   EXPECT_NEAR(PDS::GetFloat(K::InfinityLife) - life, 1800.f, 1.f);
   CupRaceMgr& cup = CupRaceMgr::Instance();
-  ASSERT_TRUE(h->StepUntil([&] { return cup.HasGroupId(); }, 60 * 20)) << "the join reached the local backend";
+  ASSERT_TRUE(UntilLanded([&] { return cup.HasGroupId(); }, 60 * 20)) << "the join reached the local backend";
   const std::string group = VelmoraHelper::GetInstance().GroupId[CupRaceMgr::kSlot];
   // 29 members: two ahead, 27 behind, every fifth without a name.
   for (int i = 1; i <= 29; ++i) {
@@ -255,7 +291,7 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   }
   auto* start = ui().GetView<UICupStartView>(ViewIds::CupRaceStart);
   ASSERT_NE(start, nullptr);
-  ASSERT_TRUE(h->StepUntil(
+  ASSERT_TRUE(UntilLanded(
       [&] {
         return start->continue_tmpu()->gameObject()->activeInHierarchy() && UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0;
       },
@@ -264,7 +300,7 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   ASSERT_TRUE(WaitOpen(ViewIds::CupRank, 600));
   auto* rank = ui().GetView<UICupRankView>(ViewIds::CupRank);
   ASSERT_NE(rank, nullptr);
-  ASSERT_TRUE(h->StepUntil([&] { return rank->widget() && rank->widget()->entries().size() == 30; }, 60 * 20))
+  ASSERT_TRUE(UntilLanded([&] { return rank->widget() && rank->widget()->entries().size() == 30; }, 60 * 20))
       << "the player among the 29 members";
   EXPECT_EQ(cup.GetMyRank(), 3);
   EXPECT_EQ(Count(server, "v3/joinGroup"), 1u);
@@ -288,7 +324,7 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   server.SetFault("v1/queryServerTime", local_backend::Fault{.httpStatus = 500});
   ASSERT_TRUE(ui().OpenView(ViewIds::CupFinish, {}));
   bool buttons = false;
-  ASSERT_TRUE(h->StepUntil(
+  ASSERT_TRUE(UntilLanded(
       [&] {
         auto* v = ui().GetView<UICupFinishView>(ViewIds::CupFinish);
         if (v && ui().IsViewOpen(ViewIds::CupFinish)) buttons |= v->bottom_rect()->gameObject()->activeSelf();
@@ -304,7 +340,7 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   h->Step(30);
   ASSERT_TRUE(ui().OpenView(ViewIds::CupFinish, {}));
   UICupFinishView* finish = nullptr;
-  ASSERT_TRUE(h->StepUntil(
+  ASSERT_TRUE(UntilLanded(
       [&] {
         finish = ui().GetView<UICupFinishView>(ViewIds::CupFinish);
         return finish && ui().IsViewOpen(ViewIds::CupFinish) && finish->bottom_rect()->gameObject()->activeSelf() &&
@@ -314,7 +350,7 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
   EXPECT_EQ(finish->rank_tmpu()->text(), "#3");
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
   ASSERT_TRUE(TapObject(*h, finish->claim_btn()));
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::Awards); }, 300));
+  ASSERT_TRUE(UntilLanded([&] { return ui().IsViewOpen(ViewIds::Awards); }, 300));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 100);
   EXPECT_FALSE(cup.IsRunning());
   cup.End(3);
@@ -329,7 +365,7 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   PDS::SetDateTime(K::SkyRaceActivityEndTime, UtcAt(2024, 1, 15, 8));
   PDS::SetInt(K::SkyRaceCnt, 13);  // level 1 brings 14, level 2 the finish line
   FrameTask::Start(sky.JoinTask(false), true);
-  ASSERT_TRUE(h->StepUntil([&] { return sky.HasGroupId(); }, 60 * 20));
+  ASSERT_TRUE(UntilLanded([&] { return sky.HasGroupId(); }, 60 * 20));
   const std::string group = VelmoraHelper::GetInstance().GroupId[2];
   auto rival = [&](const char* id, int count) {
     server.SeedGroupMember(
@@ -351,13 +387,13 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   }
   ASSERT_EQ(PDS::GetInt(K::SkyRaceCnt), 14);
   ASSERT_TRUE(GoHome());
-  ASSERT_TRUE(h->StepUntil([&] { return Home()->queueRun().enterFlags != nullptr && InputFree(); }, 60 * 30));
+  ASSERT_TRUE(UntilLanded([&] { return Home()->queueRun().enterFlags != nullptr && InputFree(); }, 60 * 30));
   h->Step(30);
   ASSERT_FALSE(ui().IsViewOpen(ViewIds::SkyRaceRank)) << "no result yet";
   // The rivals' rows come with the next query.
   h->Step(5);
   sky.RefreshRank(true);
-  ASSERT_TRUE(h->StepUntil([&] { return sky.GetRankRows().size() == 5; }, 60 * 20));
+  ASSERT_TRUE(UntilLanded([&] { return sky.GetRankRows().size() == 5; }, 60 * 20));
 
   // The home page's play button: the level-start popup with the sky banner ranking the player.
   ASSERT_TRUE(TapObject(*h, Home()->binder().Object(UIMainHomePageWidget::kPlayBtn)));
@@ -380,7 +416,7 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   EXPECT_FALSE(ui().IsViewOpen(ViewIds::Level));
   auto* rank = ui().GetView<UISkyRaceRankView>(ViewIds::SkyRaceRank);
   ASSERT_NE(rank, nullptr);
-  ASSERT_TRUE(h->StepUntil([&] { return !rank->animating(); }, 300));
+  ASSERT_TRUE(UntilLanded([&] { return !rank->animating(); }, 300));
   ASSERT_TRUE(TapObject(*h, rank->close_btn()));
   ASSERT_TRUE(WaitOpen(ViewIds::Level, 600)) << "the level-start popup comes back";
   const auto stored = sky.LoadLocalData();
@@ -393,9 +429,9 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
 
   // Play: the scripted player wins level 2 to the finish line.
   level = ui().GetView<UILevelView>(ViewIds::Level);
-  ASSERT_TRUE(h->StepUntil([&] { return InputFree(); }, 300));
+  ASSERT_TRUE(UntilLanded([&] { return InputFree(); }, 300));
   ASSERT_TRUE(TapObject(*h, level->play_btn()));
-  ASSERT_TRUE(h->StepUntil([&] { return gc.Level && gc.LevelId == 2 && gc.State == GameState::Play; }, 60 * 60));
+  ASSERT_TRUE(UntilLanded([&] { return gc.Level && gc.LevelId == 2 && gc.State == GameState::Play; }, 60 * 60));
   {
     testplay::ScriptedPlayer player(*h, gc);
     const testplay::PlayResult r = player.PlayLevel();
@@ -405,16 +441,16 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
 
   // Home: the queue shows the race view, which flies the step and pops the own panel.
   ASSERT_TRUE(GoHome());
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::SkyRaceRank); }, 60 * 30)) << "the result is queued";
+  ASSERT_TRUE(UntilLanded([&] { return ui().IsViewOpen(ViewIds::SkyRaceRank); }, 60 * 30)) << "the result is queued";
   rank = ui().GetView<UISkyRaceRankView>(ViewIds::SkyRaceRank);
   ASSERT_NE(rank, nullptr);
   EXPECT_EQ(rank->opener(), 0);
   UISkyRaceRankNode* lane = rank->lane(mine);
   ASSERT_NE(lane, nullptr);
-  ASSERT_TRUE(h->StepUntil([&] { return rank->animating(); }, 120)) << "the step is replayed";
+  ASSERT_TRUE(UntilLanded([&] { return rank->animating(); }, 120)) << "the step is replayed";
   EXPECT_TRUE(lane->planeShown());
   EXPECT_FALSE(rank->panel(mine)->shown());
-  ASSERT_TRUE(h->StepUntil([&] { return !rank->animating(); }, 300));
+  ASSERT_TRUE(UntilLanded([&] { return !rank->animating(); }, 300));
   EXPECT_FALSE(lane->planeShown());
   EXPECT_TRUE(rank->panel(mine)->shown());
   EXPECT_EQ(sky.GetMyRank(), 2);
@@ -422,14 +458,14 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
 
   // The own panel claims; the rewards, then the next race's invitation.
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
-  ASSERT_TRUE(h->StepUntil([&] { return InputFree(); }, 300));
+  ASSERT_TRUE(UntilLanded([&] { return InputFree(); }, 300));
   ASSERT_TRUE(TapObject(*h, rank->panel(mine)->bg_img()->gameObject()));
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::Awards); }, 300));
+  ASSERT_TRUE(UntilLanded([&] { return ui().IsViewOpen(ViewIds::Awards); }, 300));
   EXPECT_GT(UserDataMgr::GetItemCount(ItemId::Coin), coins);
   EXPECT_FALSE(sky.HasGroupId()) << "the race is settled";
   h->Step(60);
   ui().CloseView(ViewIds::Awards);
-  ASSERT_TRUE(h->StepUntil([&] { return ui().IsViewOpen(ViewIds::SkyRace); }, 600)) << "the next race's invitation";
+  ASSERT_TRUE(UntilLanded([&] { return ui().IsViewOpen(ViewIds::SkyRace); }, 600)) << "the next race's invitation";
 }
 
 TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
@@ -471,9 +507,9 @@ TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
   h->Step(60);
   // Without the gate Enter joins over HTTP and the invitation closes.
   versions(false);
-  ASSERT_TRUE(h->StepUntil([&] { return InputFree(); }, 300));
+  ASSERT_TRUE(UntilLanded([&] { return InputFree(); }, 300));
   ASSERT_TRUE(TapObject(*h, invite->enter_btn()));
-  ASSERT_TRUE(h->StepUntil([&] { return graduate.IsRunning() && !ui().IsViewOpen(ViewIds::Graduate); }, 60 * 20));
+  ASSERT_TRUE(UntilLanded([&] { return graduate.IsRunning() && !ui().IsViewOpen(ViewIds::Graduate); }, 60 * 20));
   const std::string group = VelmoraHelper::GetInstance().GroupId[GraduateMgr::kSlot];
   ASSERT_FALSE(group.empty());
   // 29 members: two ahead of the player's two rounds, the rest behind.
@@ -496,7 +532,7 @@ TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
   server.SetFault("", local_backend::Fault{.httpStatus = 503});
   ASSERT_TRUE(ui().OpenView(ViewIds::GraduateFinish, {}));
   bool buttons = false;
-  ASSERT_TRUE(h->StepUntil(
+  ASSERT_TRUE(UntilLanded(
       [&] {
         auto* v = ui().GetView<UIGraduateFinishView>(ViewIds::GraduateFinish);
         if (v && ui().IsViewOpen(ViewIds::GraduateFinish)) buttons |= v->bottom_rect()->gameObject()->activeSelf();
@@ -512,7 +548,7 @@ TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
   h->Step(30);
   ASSERT_TRUE(ui().OpenView(ViewIds::GraduateFinish, {}));
   UIGraduateFinishView* finish = nullptr;
-  ASSERT_TRUE(h->StepUntil(
+  ASSERT_TRUE(UntilLanded(
       [&] {
         finish = ui().GetView<UIGraduateFinishView>(ViewIds::GraduateFinish);
         return finish && ui().IsViewOpen(ViewIds::GraduateFinish) && finish->bottom_rect()->gameObject()->activeSelf() &&
@@ -521,7 +557,7 @@ TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
       60 * 30));
   EXPECT_EQ(finish->rank_tmpu()->text(), "#3");
   ASSERT_TRUE(TapObject(*h, finish->claim_btn()));
-  ASSERT_TRUE(h->StepUntil([&] { return !ui().IsViewOpen(ViewIds::GraduateFinish); }, 300));
+  ASSERT_TRUE(UntilLanded([&] { return !ui().IsViewOpen(ViewIds::GraduateFinish); }, 300));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 200);
   EXPECT_FALSE(graduate.IsRunning());
 }

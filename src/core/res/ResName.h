@@ -537,6 +537,8 @@ enum class SpriteName {
 	UI_ENDLESS_ROW_BG1,
 	UI_ENDLESS_ROW_BG2,
 	UI_ENDLESS_ROW_BG3,
+	UI_HOME_SCENE,
+	UI_ICON_LAVA_ENTRY,
 };
 
 enum class TextureName {

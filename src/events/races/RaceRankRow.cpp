@@ -72,8 +72,10 @@ void UIRaceRankNodeBase::FillRow(int place, int portraitId, int frameId, const s
     t->gameObject()->SetActive(!gold);
   }
   if (engine::RichText* t = gold_name_txt()) {
+    // Shown first: the gold effect takes its label when it first wakes, and a label of a row that
+    // was never gold before has not woken yet.
+    t->gameObject()->SetActive(gold);
     if (auto* g = t->gameObject()->GetComponent<GoldName>()) g->SetText(engine::EscapeRichTextScratch(name));
     else t->SetText(engine::EscapeRichTextScratch(name));
-    t->gameObject()->SetActive(gold);
   }
 }

@@ -27,6 +27,30 @@ int RandomPortraitId() { return engine::Random::Range(1, 11); }
 
 int64_t UnixSeconds(engine::DateTime local) { return UIUtil::ToUnixSeconds(local); }
 
+// The coins, lives and props a new player starts with; `onlyAbsent` keeps every stored count.
+void WriteItemDefaults(bool onlyAbsent) {
+  auto put = [&](K k, int v) {
+    if (!onlyAbsent || !PlayerDataStore::HasKey(k)) PlayerDataStore::SetInt(k, v);
+  };
+  put(K::Coin, 1000);
+  put(K::Life, GameUtil::GetMaxLives());
+  for (K k : {K::Prop1, K::Prop2, K::Prop3, K::Prop4, K::PreProp1, K::PreProp2, K::PreProp3}) put(k, 3);
+}
+
+// A store that says it was set up but was never through a first run (no install time): a folder made
+// by hand or by a tool with only `HasInit` and a level. The player keeps what the folder holds and
+// gets a new player's defaults for the rest, so lives, coins, props and the timers that count from
+// the install time work as after a real first run.
+void CompleteHandMadeStore(engine::DateTime now, int version) {
+  if (PlayerDataStore::HasKey(K::AppInstallTime)) return;
+  Log::Warning("PlayerStartup: a store set up without an install time; writing the first-run defaults it lacks");
+  PlayerDataStore::SetDateTime(K::AppInstallTime, now);
+  if (!PlayerDataStore::HasKey(K::FirstVersionCode)) PlayerDataStore::SetInt(K::FirstVersionCode, version);
+  if (!PlayerDataStore::HasKey(K::CurLevel)) PlayerDataStore::SetInt(K::CurLevel, 1);
+  if (!PlayerDataStore::HasKey(K::RoundCompCnt)) PlayerDataStore::SetInt(K::RoundCompCnt, -1);
+  WriteItemDefaults(true);
+}
+
 }  // namespace
 
 void PlayerStartup::InitSettings() {
@@ -52,10 +76,7 @@ void PlayerStartup::InitPlayerData() {
     SDKInterface::SetTa([](TaProperties& p) { p.Add("u_lv_max", 1); });
     SDKInterface::SetTa([](TaProperties& p) { p.Add("c_iap_gap_lv", -1); });
 
-    PlayerDataStore::SetInt(K::Coin, 1000);
-    PlayerDataStore::SetInt(K::Life, GameUtil::GetMaxLives());
-    for (K k : {K::Prop1, K::Prop2, K::Prop3, K::Prop4, K::PreProp1, K::PreProp2, K::PreProp3})
-      PlayerDataStore::SetInt(k, 3);
+    WriteItemDefaults(false);
     SDKInterface::SetTa([](TaProperties& p) {
       p.Add("u_coin", PlayerDataStore::GetInt(K::Coin));
       p.Add("u_find", PlayerDataStore::GetInt(K::Prop1));
@@ -82,6 +103,8 @@ void PlayerStartup::InitPlayerData() {
 
     PlayerDataStore::SetInt(K::RoundCompCnt, -1);
     PlayerDataStore::SetInt(K::HasInit, 1);
+  } else {
+    CompleteHandMadeStore(now, version);
   }
 
   // The native bridge is up now; a memory that could not be read at the first frame is read here.

@@ -257,7 +257,7 @@ void UIMainHomePageWidget::LocalizeEntries() {
   for (const Key& k : {Key{P::kSignDescText, "SignEntry"}, Key{P::kNoAdsText, "RemoveAdsEntry"},
                        Key{P::kStarChestClaimText, "ChestOpenDesc"}, Key{P::kLevelChestClaimText, "ChestOpenDesc"},
                        Key{P::kSignClaimText, "ChestClaimBtn"}, Key{P::kVideoCoinText, "VideoCoinEntry"},
-                       Key{P::kWheelText, "WheelTittle"}, Key{P::kLevelGiftText, "LevelGiftTittle"},
+                       Key{P::kWheelText, "WheelTittle"}, Key{P::kLevelGiftText, "LevelGiftTittle"}, Key{P::kLavaName, "LavaTittle"},
                        Key{P::kSkyRaceClaimText, "OPEN"}, Key{P::kSpaceMissionClaimText, "OPEN"}})
     lang.SetText(Label(k.path), k.key);
   int unlock = 0;

@@ -82,6 +82,8 @@ inline constexpr const char* kWheelText = HOME_LEFT "wheel_rect/bg/entry_desc_bg
 inline constexpr const char* kLava = HOME_LEFT "lava_rect";
 inline constexpr const char* kLavaPro = HOME_LEFT "lava_rect/bg/lava_pro_bg/lava_pro";
 inline constexpr const char* kLavaText = HOME_LEFT "lava_rect/bg/entry_desc_bg/lava_desc_tmpu";
+// The lava climb's name over its picture (the time left is under it).
+inline constexpr const char* kLavaName = HOME_LEFT "lava_rect/bg/lava_name_bg/lava_name_tmpu";
 
 // ---- right column ----
 inline constexpr const char* kLevelChest = HOME_RIGHT "level_chest_pos_rect";

@@ -38,10 +38,30 @@ void HeldInputBlock::Release() {
 
 namespace {
 
-// While the entry's view, or one of its companions, is open.
+bool EntryShowing(const MainPopupEntry& e) {
+  UIMgr& ui = UIMgr::Instance();
+  auto open = [&ui](ViewId v) {
+    const ViewControllerBase* c = ui.GetController(v);
+    return c && c->IsOpen;
+  };
+  if (open(e.viewId)) return true;
+  if (e.extraUI)
+    for (ViewId v : *e.extraUI)
+      if (open(v)) return true;
+  return false;
+}
+
+// While the entry's view, or one of its companions, is open. A view that hands over to a companion
+// once it has closed (a race invitation opens its race view after its close animation) leaves a
+// frame with neither open: the entry is over only when none has been open for two frames running,
+// so the next entry never opens underneath the companion. An entry that opened nothing (a view
+// without a controller) costs no frame.
 engine::Routine WaitEntry(const MainPopupEntry& e) {
-  if (e.extraUI) return GameUtil::WaitViewsClosed(e.viewId, *e.extraUI);
-  return GameUtil::WaitViewClosed(e.viewId);
+  if (!EntryShowing(e)) co_return;
+  for (int quiet = 0; quiet < 2;) {
+    co_yield engine::NextFrame{};
+    quiet = EntryShowing(e) ? 0 : quiet + 1;
+  }
 }
 
 // The queue task. It runs nested tasks of the page and re-reads the page after each of them; a page

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "src/backend/services/VelmoraHelper.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
+#include "src/core/ui/UIUtil.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/ids/event/NewFrameCountChange.h"
@@ -128,10 +130,30 @@ void UITopWidget::UpdateLives() {
   lastLivesRefresh_ = now;
 }
 
+namespace {
+
+// The hint hangs below the bar, where a page may lay an overlay canvas of its own one order above
+// the page (the home page's collect banner): the hint sorts above those, on the layer the bar draws on.
+void DrawAboveThePageOverlays(engine::GameObject* go) {
+  engine::Canvas* own = go->GetComponent<engine::Canvas>();
+  if (own && own->overrideSorting()) return;
+  engine::Canvas* c = nullptr;
+  for (engine::Transform* t = go->transform().parent(); t && !c; t = t->parent()) c = t->gameObject()->GetComponent<engine::Canvas>();
+  while (c && !c->isRootCanvas() && !c->overrideSorting() && c->parentCanvas()) c = c->parentCanvas();
+  if (!c) return;
+  engine::Canvas* hint = UIUtil::GetOrAddComponent<engine::Canvas>(go);
+  hint->SetOverrideSorting(true);
+  hint->SetSortingLayerID(c->sortingLayerID());
+  hint->SetSortingOrder(c->sortingOrder() + 3);
+}
+
+}  // namespace
+
 void UITopWidget::ShowLifeFullHint() {
   StopLifeFullHint();
   engine::CanvasGroup* group = GetLifeFullGroup();
   if (!group) return;
+  DrawAboveThePageOverlays(group->gameObject());
   group->alpha = 1.f;
   engine::SequencePtr seq = engine::MakeSequence();
   seq->Insert(1.6f, engine::FadeTo(group, 0.f, 1.f));

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in views and controllers of this subsystem, so that each of its views opens by id. The
-// subsystem's real views replace them (same view class names in the templates, same ViewIds).
+// The main screen's views, pages and widgets: one header that brings them all in, and the one call
+// that registers their template classes and controllers.
 #include "engine/routine/Routine.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/IMainPage.h"

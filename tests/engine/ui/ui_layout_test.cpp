@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/text/Utf8.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/InputField.h"
@@ -354,4 +355,124 @@ TEST(PoolQueue, FirstInFirstOutAcrossReuse) {
   q.push_back(7);
   EXPECT_EQ(q.front(), 7);
   EXPECT_EQ(q.size(), 1u);
+}
+
+// Two fields on one canvas, as a form has them: the focus moves with the press, a press on the bare
+// screen ends the edit, and the keys edit at the caret as in a desktop field.
+TEST(InputField, OneFocusAtATimeAndDesktopEditingKeys) {
+  engine::testing::Harness h;
+  GameObject* canvas = UISystem::CreateRootCanvas();
+  auto make = [&](const char* name, float y) {
+    GameObject* go = UISystem::CreateUIObject(name, canvas);
+    RT(go)->SetSizeDelta({600, 100});
+    RT(go)->SetAnchoredPosition({0, y});
+    go->AddComponent<UIImage>();
+    auto* f = go->AddComponent<InputField>();
+    GameObject* labelGo = UISystem::CreateUIObject("Text", go);
+    RT(labelGo)->SetAnchors({0, 0}, {1, 1});
+    RT(labelGo)->SetSizeDelta({0, 0});
+    auto* label = labelGo->AddComponent<RichText>();
+    label->SetFontSize(40);
+    label->SetAlignment(TextAlignment::MiddleLeft);
+    GameObject* phGo = UISystem::CreateUIObject("Placeholder", go);
+    RT(phGo)->SetAnchors({0, 0}, {1, 1});
+    RT(phGo)->SetSizeDelta({0, 0});
+    auto* ph = phGo->AddComponent<Text>();
+    ph->SetText("Enter a name");
+    f->textComponent = Ref<TextGraphic>(label);
+    f->placeholder = Ref<TextGraphic>(ph);
+    return f;
+  };
+  InputField* a = make("A", 300);
+  InputField* b = make("B", -300);
+  Input& in = h.engine().Service<Input>();
+  auto key = [&](KeyCode k) {
+    in.InjectKey(k, true);
+    h.Step();
+    in.InjectKey(k, false);
+    h.Step();
+  };
+  auto type = [&](const char* s) {
+    in.InjectText(s);
+    h.Step();
+  };
+  std::vector<std::string> endsA;
+  a->onEndEdit.Add([&](const std::string& t) { endsA.push_back(t); });
+  h.Step();
+
+  // An empty focused field hides its hint: the caret stands at the start, not inside the hint.
+  uitest::Tap("Canvas/A", [&] { h.Step(); });
+  ASSERT_TRUE(a->isFocused());
+  EXPECT_FALSE(a->placeholder.Get()->gameObject()->activeSelf());
+  EXPECT_NEAR(a->CaretPoint().x, 0.f, 0.5f);
+  type("abc");
+  // Another field takes the focus: the first ends its edit and takes no more keys.
+  uitest::Tap("Canvas/B", [&] { h.Step(); });
+  EXPECT_FALSE(a->isFocused());
+  EXPECT_TRUE(b->isFocused());
+  EXPECT_EQ(endsA, std::vector<std::string>{"abc"});
+  type("xy");
+  key(KeyCode::Backspace);
+  EXPECT_EQ(a->text(), "abc");
+  EXPECT_EQ(b->text(), "x");
+  // A press on the bare screen ends the edit too; the empty field's hint comes back.
+  key(KeyCode::Backspace);
+  uitest::Tap(glm::vec2{540, 960}, [&] { h.Step(); });
+  EXPECT_FALSE(b->isFocused());
+  EXPECT_TRUE(b->placeholder.Get()->gameObject()->activeSelf());
+  type("q");
+  EXPECT_EQ(b->text(), "");
+  // Programmatic focus moves it as well.
+  b->ActivateInputField();
+  a->ActivateInputField();
+  h.Step();
+  EXPECT_FALSE(b->isFocused());
+  ASSERT_TRUE(a->isFocused());
+  EXPECT_EQ(a->caretPosition(), 3) << "focus puts the caret after the text";
+
+  struct Step {
+    KeyCode key;
+    const char* typed;
+    const char* text;
+    int caret;
+  };
+  const Step steps[] = {
+      {KeyCode::LeftArrow, nullptr, "abc", 2},
+      {KeyCode::None, "X", "abXc", 3},
+      {KeyCode::Delete, nullptr, "abX", 3},
+      {KeyCode::Delete, nullptr, "abX", 3},  // nothing after the caret
+      {KeyCode::Home, nullptr, "abX", 0},
+      {KeyCode::Backspace, nullptr, "abX", 0},  // nothing before it
+      {KeyCode::Delete, nullptr, "bX", 0},
+      {KeyCode::RightArrow, nullptr, "bX", 1},
+      {KeyCode::Backspace, nullptr, "X", 0},
+      {KeyCode::None, "中文", "中文X", 2},
+      {KeyCode::End, nullptr, "中文X", 3},
+      {KeyCode::UpArrow, nullptr, "中文X", 0},
+      {KeyCode::DownArrow, nullptr, "中文X", 3},
+      {KeyCode::RightArrow, nullptr, "中文X", 3},
+  };
+  float lastX = a->CaretPoint().x;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.text);
+    if (s.typed) type(s.typed);
+    else key(s.key);
+    EXPECT_EQ(a->text(), s.text);
+    EXPECT_EQ(a->caretPosition(), s.caret);
+    // The caret stands between the glyphs before and after it.
+    const float x = a->CaretPoint().x;
+    if (s.caret == 0) EXPECT_NEAR(x, 0.f, 0.5f);
+    if (s.caret == static_cast<int>(utf8::Decode(a->text()).size()))
+      EXPECT_NEAR(x, a->textComponent.Get()->layout().lineWidths.back(), 0.5f);
+    else
+      EXPECT_LT(x, a->textComponent.Get()->layout().lineWidths.back() - 5.f);
+    if (s.key == KeyCode::LeftArrow) EXPECT_LT(x, lastX);
+    lastX = x;
+  }
+  // The limit cuts what is typed in the middle; the caret stays inside the text.
+  a->characterLimit = 4;
+  key(KeyCode::Home);
+  type("pqr");
+  EXPECT_EQ(a->text(), "pqr中");
+  EXPECT_LE(a->caretPosition(), 4);
 }

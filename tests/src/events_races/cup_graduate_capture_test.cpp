@@ -2,9 +2,11 @@
 // leaderboard with every gift colour, the result with a prize and without, the information and
 // start popups, the three graduate screens and the time-up popup with the multiplier bar. Pictures
 // under <build>/test-artifacts.
+#include <chrono>
 #include <filesystem>
 
 #include "BuildPaths.h"
+#include "src/backend/services/VelmoraDefine.h"
 #include "src/core/ids/view/CupFinish.h"
 #include "src/core/ids/view/CupRace.h"
 #include "src/core/ids/view/CupRaceStart.h"
@@ -123,6 +125,8 @@ TEST_F(CupCaptureTest, GraduateInvitation) {
 TEST_F(CupCaptureTest, GraduateLeaderboardAndResult) {
   Graduate();
   sg->seeded[0] = Members(30, 2);
+  // The player has a gold portrait: the own row's name shows in gold.
+  sg->seeded[0][1].Data.GoldPortrait = VelmoraDefine::VelmoraData::Dt2Str(engine::Time::Now() + std::chrono::hours(24));
   FrameTask::Start(GraduateMgr::Instance().JoinTask());
   Settle(1.5f);
   Show<UIGraduateRankView>(ViewIds::GraduateRank);

@@ -1,6 +1,10 @@
 // The graduate rounds' screens on their real templates: the invitation's update gate and join, the
 // leaderboard's rows by completed rounds, and the result, which loads the final standings before
 // the player can end the cycle and keeps the cycle when it cannot.
+#include <chrono>
+
+#include "engine/text/RichText.h"
+#include "src/backend/services/VelmoraDefine.h"
 #include "src/core/ids/view/Graduate.h"
 #include "src/core/ids/view/GraduateFinish.h"
 #include "src/core/ids/view/GraduateRank.h"
@@ -30,8 +34,11 @@ class GraduateViewsTest : public CupViewTest {
     nlohmann::json v{{"graduate_check_update", check}, {"version", latest}};
     GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::version, v.dump(), true);
   }
-  void Join() {
+  void Join(bool goldMe = false) {
     sg->seeded[0] = Members(30, 3);
+    if (goldMe)
+      sg->seeded[0][2].Data.GoldPortrait =
+          VelmoraDefine::VelmoraData::Dt2Str(engine::Time::Now() + std::chrono::hours(24));
     auto* v = Open<UIGraduateView>(ViewIds::Graduate);
     ASSERT_NE(v, nullptr);
     Tap(v->enter_btn());
@@ -97,6 +104,22 @@ TEST_F(GraduateViewsTest, TheLeaderboardRanksByRoundsWithTheRoundRewardIcons) {
   Tap(v->close_btn());
   Run(1.f);
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::GraduateRank));
+}
+
+// A player with a gold portrait: the own row shows the name in gold (the row was never gold before,
+// so its gold label had not woken when the name was written).
+TEST_F(GraduateViewsTest, TheOwnRowShowsItsGoldNameWithAGoldPortrait) {
+  Join(true);
+  auto* v = Open<UIGraduateRankView>(ViewIds::GraduateRank);
+  ASSERT_NE(v, nullptr);
+  Run(1.f);
+  UIGraduateRankNode* me = nullptr;
+  for (UIGraduateRankNode* n : Rows<UIGraduateRankNode>(v->widget()))
+    if (n->round_tmpu()->text() == "280") me = n;
+  ASSERT_NE(me, nullptr);
+  EXPECT_FALSE(me->name_txt()->gameObject()->activeSelf());
+  ASSERT_TRUE(me->gold_name_txt()->gameObject()->activeInHierarchy());
+  EXPECT_NE(engine::StripRichText(me->gold_name_txt()->text()).find("Racer"), std::string::npos) << me->gold_name_txt()->text();
 }
 
 TEST_F(GraduateViewsTest, TheResultQueriesAfterTheClockCheckAndKeepsTheCycleOffline) {

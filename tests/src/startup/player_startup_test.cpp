@@ -173,6 +173,31 @@ TEST_F(PlayerStartupTest, VersionRiseResetsOnceAndDowngradeChangesNothing) {
   }
 }
 
+// A folder made by hand with only `HasInit` and a level: the player keeps them (and anything else
+// the folder holds) and gets a new player's defaults for the rest, the install time included, once.
+TEST_F(PlayerStartupTest, AHandMadeStoreWithoutAnInstallTimeGetsTheFirstRunDefaultsItLacks) {
+  PlayerDataStore::SetInt(K::HasInit, 1);
+  PlayerDataStore::SetInt(K::CurLevel, 26);
+  PlayerDataStore::SetInt(K::Prop2, 7);
+  ColdStart();
+  struct { K key; int value; } ints[] = {
+      {K::CurLevel, 26}, {K::Coin, 1000}, {K::Life, 5}, {K::Prop1, 3}, {K::Prop2, 7}, {K::Prop3, 3},
+      {K::Prop4, 3}, {K::PreProp1, 3}, {K::PreProp2, 3}, {K::PreProp3, 3}, {K::RoundCompCnt, -1},
+      {K::FirstVersionCode, 30}, {K::OpenTimes, 1}};
+  for (auto& c : ints) EXPECT_EQ(PlayerDataStore::GetInt(c.key), c.value) << PlayerDataStore::KeyName(c.key);
+  EXPECT_EQ(PlayerDataStore::GetDateTime(K::AppInstallTime), Day0());
+  EXPECT_GE(PlayerDataStore::GetInt(K::TotalStar), 26 * 18 / 10);
+
+  // Spent coins and lives stay spent at the next start; the install time stays the first one.
+  PlayerDataStore::SetInt(K::Coin, 0);
+  PlayerDataStore::SetInt(K::Life, 0);
+  h.clock().SetUtcNow(Day0() + hours(30));
+  ColdStart();
+  EXPECT_EQ(PlayerDataStore::GetInt(K::Coin), 0);
+  EXPECT_EQ(PlayerDataStore::GetInt(K::Life), 0);
+  EXPECT_EQ(PlayerDataStore::GetDateTime(K::AppInstallTime), Day0());
+}
+
 TEST_F(PlayerStartupTest, DeviceMemoryOfZeroIsNeverKept) {
   // The bridge has not answered at the first frame: nothing is stored, nothing is sent.
   device.deviceMemoryMb = 0;

@@ -456,13 +456,17 @@ TEST_F(HomeTest, CaptureOfALevelTwelvePlayerWithEntries) {
   EXPECT_TRUE(bg->gameObject()->activeSelf());
   EXPECT_NE(bg->texture(), nullptr);
   EXPECT_FALSE(bg->raycastTarget);
-  // Between the entry columns the wall's stripes show, where the plain page colour was flat.
+  // Between the entry columns the shop's scene shows (its shelves of goods over the wall), where
+  // the plain page colour was flat; it takes no taps either.
+  auto* scene = home->binder().Object("bg_raw/home_scene_img")->GetComponent<engine::UIImage>();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_FALSE(scene->raycastTarget);
   std::set<std::array<int, 3>> shades;
-  for (int x = 150; x <= 390; x += 10) {
-    const glm::u8vec4 p = harness->ReadPixel(x, 560);
+  for (int y = 300; y <= 700; y += 10) {
+    const glm::u8vec4 p = harness->ReadPixel(270, y);
     shades.insert({int(p.r), int(p.g), int(p.b)});
   }
-  EXPECT_GE(shades.size(), 3u);
+  EXPECT_GE(shades.size(), 8u);
 }
 
 }  // namespace

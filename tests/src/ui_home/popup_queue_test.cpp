@@ -16,6 +16,7 @@
 #include "src/core/ids/view/SeasonEnd.h"
 #include "src/core/ids/view/SeasonStart.h"
 #include "src/core/ids/view/SkyRace.h"
+#include "src/core/ids/view/SkyRaceRank.h"
 #include "src/core/ids/view/TeamBattle.h"
 #include "src/core/ids/view/UnlockProp.h"
 #include "src/core/view/UIViewRoot.h"
@@ -65,6 +66,9 @@ class PopupQueueTest : public MainScreenTest {
   }
   // Past the queue's 500 ms and the enter animation's 500 ms.
   void PastTheAnimations() { Step(70, 0.02f); }
+  // The next entry opens within a few frames of the last one's close (the queue makes sure no
+  // companion view follows it first).
+  bool OpensNext(ViewId id) { return harness->StepUntil([&] { return Open(id); }, 30); }
 };
 
 TEST_F(PopupQueueTest, EntriesOpenOneAfterAnotherAndAStopEntryDropsTheRest) {
@@ -87,22 +91,18 @@ TEST_F(PopupQueueTest, EntriesOpenOneAfterAnotherAndAStopEntryDropsTheRest) {
   Step(10);
   EXPECT_FALSE(Open(ViewIds::Rate));  // only after Season closes
   Close(ViewIds::Season);
-  Step(2);
-  EXPECT_TRUE(Open(ViewIds::Rate));
+  EXPECT_TRUE(OpensNext(ViewIds::Rate));
   EXPECT_FALSE(Open(ViewIds::JoinTeamHint));
   Close(ViewIds::Rate);
-  Step(2);
-  EXPECT_TRUE(Open(ViewIds::JoinTeamHint));
+  EXPECT_TRUE(OpensNext(ViewIds::JoinTeamHint));
   EXPECT_TRUE(PDS::GetBool(K::UnlockTeam));  // the marker comes with the open
   Close(ViewIds::JoinTeamHint);
-  Step(2);
   // Nothing after the stop entry but the end step: the pass-over popup, its key already off.
+  EXPECT_TRUE(OpensNext(ViewIds::BuyPassOver));
   EXPECT_FALSE(Open(ViewIds::TeamBattle));
-  EXPECT_TRUE(Open(ViewIds::BuyPassOver));
   EXPECT_FALSE(PDS::GetBool(K::ShouldShowBuyPassOver));
   Close(ViewIds::BuyPassOver);
-  Step(3);
-  EXPECT_FALSE(home->queueRun().queue.IsRunning());
+  EXPECT_TRUE(harness->StepUntil([&] { return !home->queueRun().queue.IsRunning(); }, 30));
   EXPECT_EQ(home->queueRun().entriesOpened, 3);
   EXPECT_TRUE(UserDataMgr::IsNewFrame(6));
   EXPECT_EQ(Blocks(), 0);
@@ -126,8 +126,7 @@ TEST_F(PopupQueueTest, PauseFlagHoldsTheQueueUntilItComesWithFalse) {
   Step(5);
   EXPECT_FALSE(Open(ViewIds::Rate));
   Close(ViewIds::Season);
-  Step(2);
-  EXPECT_TRUE(Open(ViewIds::Rate));
+  EXPECT_TRUE(OpensNext(ViewIds::Rate));
   EXPECT_FALSE(home->IsQueuePaused);
 }
 
@@ -148,8 +147,7 @@ TEST_F(PopupQueueTest, APassBoughtMidQueueHoldsTheNextEntryUntilTheCelebrationCl
   ASSERT_TRUE(Open(ViewIds::BuyPassOver));
   EXPECT_FALSE(Open(ViewIds::Rate));
   Close(ViewIds::BuyPassOver);
-  Step(3);
-  EXPECT_TRUE(Open(ViewIds::Rate));
+  EXPECT_TRUE(OpensNext(ViewIds::Rate));
   EXPECT_FALSE(home->IsQueuePaused);
 }
 
@@ -246,7 +244,7 @@ TEST_F(PopupQueueTest, ANewRunStopsTheOldOne) {
   PastTheAnimations();
   EXPECT_TRUE(Open(ViewIds::Season));
   Close(ViewIds::Season);
-  Step(3);
+  Step(10);
   EXPECT_FALSE(Open(ViewIds::Season));  // opened once, not once per run
   EXPECT_EQ(Blocks(), 0);
 }
@@ -359,6 +357,32 @@ TEST_F(PopupQueueTest, RacesStartEndAndShowTheirResults) {
   EXPECT_EQ(Views(list), std::vector<ViewId>{ViewIds::CupRaceStart});
   Port<SkyRaceMgrPort>::Install(nullptr);
   Port<CupRaceMgrPort>::Install(nullptr);
+}
+
+// A race invitation that joins hands over to its race view only after its own close: the next
+// entry waits for the race view instead of opening underneath it in the frame between the two.
+TEST_F(PopupQueueTest, TheNextEntryWaitsForTheRaceViewThatFollowsItsInvitation) {
+  struct Race : SkyRaceMgrPort {
+    bool running = false;
+    bool IsRunning() const override { return running; }
+    bool CanJoin() const override { return true; }
+    void TryStart() override { running = true; }
+  } sky;
+  Port<SkyRaceMgrPort>::Install(&sky);
+  PDS::SetInt(K::CurLevel, 16);  // and the rate popup after it
+  UserDataMgr::shownLevel() = 15;
+  UIMainHomePageWidget* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  PastTheAnimations();
+  ASSERT_TRUE(Open(ViewIds::SkyRace));
+  Close(ViewIds::SkyRace);
+  Step(1);
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::SkyRaceRank, {}));  // the join's hand-over
+  Step(10);
+  EXPECT_FALSE(Open(ViewIds::Rate)) << "not under the race view";
+  Close(ViewIds::SkyRaceRank);
+  EXPECT_TRUE(OpensNext(ViewIds::Rate));
+  Port<SkyRaceMgrPort>::Install(nullptr);
 }
 
 TEST_F(PopupQueueTest, RemoveAdsAfterTheFirstInterstitialThenAfterTenMore) {

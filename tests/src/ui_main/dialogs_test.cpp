@@ -7,7 +7,9 @@
 #include "engine/ui/UITesting.h"
 #include "platform/NativeBridge.h"
 #include "platform/NativePlugin.h"
+#include "platform/PlatformSettings.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameEvents.h"
 #include "src/core/config/DeveloperMode.h"
 #include "src/core/ids/view/Awards.h"
 #include "src/core/ids/view/CheckOrders.h"
@@ -276,6 +278,37 @@ TEST_F(DialogsTest, RateRoutesToMailOrStore) {
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::RateStar), 5);
   rate = Open<UIRateView>(ViewIds::Rate);
   EXPECT_FALSE(rate->star_go(1)->activeSelf());
+}
+
+// The platform may open nothing (no browser, no mailer) while it reports success: the rate and
+// contact buttons of the settings page and the rate dialog show the address as well.
+TEST_F(DialogsTest, RateAndContactShowTheAddressTheyOpen) {
+  std::vector<PopParam> pops;
+  GameEvents::On<GameEvents::OnMainPop>(&pops, [&](const GameEvents::OnMainPop& e) { pops.push_back(e.pop); });
+  const PlatformSettings& links = PlatformSettings::Get();
+  auto expectPop = [&](const char* method, const char* key, const std::string& address) {
+    SCOPED_TRACE(method);
+    EXPECT_EQ(Called(method), 1);
+    ASSERT_EQ(pops.size(), 1u);
+    EXPECT_TRUE(pops[0].isKey);
+    EXPECT_EQ(pops[0].text, key);
+    ASSERT_EQ(pops[0].args.size(), 1u);
+    EXPECT_EQ(std::any_cast<std::string>(pops[0].args[0]), address);
+    EXPECT_NE(LanguageMgr::Instance().GetText(key).find("{0}"), std::string::npos) << "the text shows the address";
+    pops.clear();
+    plugin->calls.clear();
+  };
+  ASSERT_FALSE(links.storePageUrl.empty());
+  UIMainSettingPageWidget* page = Page();
+  TapPath(page->O("btns/btn_layout/rate_btn"));
+  expectPop("on_Rate", "RateLinkToast", links.storePageUrl);
+  TapPath(page->O("btns/btn_layout/contact_btn"));
+  expectPop("onSendMail", "ContactMailToast", links.contactMail);
+  auto* rate = Open<UIRateView>(ViewIds::Rate);
+  TapPath(rate->star_rect(2));
+  TapPath(rate->rate_btn());
+  expectPop("onSendMail", "ContactMailToast", links.contactMail);
+  ZEventSystem::Unregister(GameEventIds::OnMainPop, &pops);
 }
 
 TEST_F(DialogsTest, UpdateOptionalOrForcedByVersion) {

@@ -1,6 +1,9 @@
 #include "src/ui/main/dialogs/UIRateView.h"
 
+#include "platform/PlatformSettings.h"
 #include "platform/SDKInterface.h"
+#include "src/core/GameEvents.h"
+#include "src/core/PopParam.h"
 #include "src/core/ids/view/Rate.h"
 #include "src/core/ids/view/Update.h"
 #include "src/core/ui/LanguageMgr.h"
@@ -8,6 +11,28 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+
+// ---- links ----
+
+namespace {
+void ShowAddress(const char* key, const std::string& address) {
+  PopParam p;
+  p.text = key;
+  p.isKey = true;
+  p.args = engine::Args{address};
+  GameEvents::Send(GameEvents::OnMainPop{p});
+}
+}  // namespace
+
+void MainLinks::OpenRate() {
+  SDKInterface::OpenRate();
+  ShowAddress("RateLinkToast", PlatformSettings::Get().storePageUrl);
+}
+
+void MainLinks::SendMail() {
+  SDKInterface::SendMail();
+  ShowAddress("ContactMailToast", PlatformSettings::Get().contactMail);
+}
 
 // ---- rate ----
 
@@ -66,8 +91,8 @@ void UIRateView::OnRateClick() {
   const int stars = stars_;
   PlayerDataStore::SetInt(PlayerDataKey::RateStar, stars);
   SDKInterface::SetTa([stars](TaProperties& p) { p.Add("u_rate_state", stars); });
-  if (stars < 4) SDKInterface::SendMail();
-  else SDKInterface::OpenRate();
+  if (stars < 4) MainLinks::SendMail();
+  else MainLinks::OpenRate();
 }
 
 // ---- update ----

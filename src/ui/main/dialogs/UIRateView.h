@@ -9,6 +9,14 @@
 #include "src/core/view/ViewController.h"
 #include "src/ui/main/dialogs/MainPopup.h"
 
+// The store's review page and the feedback mail, opened through the platform. The address is also
+// shown in a floating message ("RateLinkToast", "ContactMailToast"): a machine with no browser or
+// mailer opens nothing while the system reports success, and the player can still use it by hand.
+namespace MainLinks {
+void OpenRate();
+void SendMail();
+}  // namespace MainLinks
+
 class UIRateViewBinder : public MainPopupView {
  public:
   engine::RichText* tittle_tmpu() { return Bind<engine::RichText>("main_rect/tittle/tittle_tmpu"); }

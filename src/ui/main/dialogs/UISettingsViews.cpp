@@ -30,6 +30,7 @@
 #include "src/player/config/OnlineParamSection.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/ui/main/dialogs/MainScreenSettings.h"
+#include "src/ui/main/dialogs/UIRateView.h"
 
 namespace {
 void Show(engine::GameObject* go, bool on) {
@@ -219,7 +220,7 @@ void UIMainSettingPageWidget::OnShakeClick() {
 
 void UIMainSettingPageWidget::OnRateClick() {
   GameUtil::PlayButtonClick();
-  SDKInterface::OpenRate();
+  MainLinks::OpenRate();
 }
 
 void UIMainSettingPageWidget::OnOrdersClick() {
@@ -229,7 +230,7 @@ void UIMainSettingPageWidget::OnOrdersClick() {
 
 void UIMainSettingPageWidget::OnContactClick() {
   GameUtil::PlayButtonClick();
-  SDKInterface::SendMail();
+  MainLinks::SendMail();
 }
 
 void UIMainSettingPageWidget::OnLanguageClick() {

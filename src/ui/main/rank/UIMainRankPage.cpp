@@ -467,8 +467,11 @@ void UIMainRankPageWidget::ShowRankData(bool showData, bool resetScroll) {
   VelmoraBase* v = Services();
   if (!v) return;
   const RankType type = CurrentRankType();
-  // A board with nobody on it but the player says so, under the player's own row.
-  ShowRankPart(O("rank_empty_tmpu"), showData && v->IsRankEmpty(type));
+  // A board with nobody on it but the player says so, under the player's own row: other players,
+  // or other teams on the team board.
+  const bool empty = showData && v->IsRankEmpty(type);
+  if (empty) LanguageMgr::Instance().SetText(T("rank_empty_tmpu"), playerSelected_ ? "RankEmptyDesc" : "RankTeamEmptyDesc");
+  ShowRankPart(O("rank_empty_tmpu"), empty);
   if (playerSelected_) {
     BuildTeamRows(nullptr, resetScroll);
     BuildPlayerRows(showData ? &v->GetRank(type) : nullptr, v->GetRankMax(type), resetScroll);
