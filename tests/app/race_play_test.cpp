@@ -39,7 +39,7 @@ engine::DateTime Utc(int y, unsigned m, unsigned d, int hh) {
 // Wins the level being played and closes what the win opens until the next level plays.
 bool WinLevel(engine::testing::Harness& h, int level) {
   GameController& gc = GameController::Instance();
-  if (!h.StepUntil([&] { return gc.Level && gc.LevelId == level && gc.State == GameState::Play; }, 60 * 60)) return false;
+  if (!testapp::StepUntilLanded(h, [&] { return gc.Level && gc.LevelId == level && gc.State == GameState::Play; }, 60 * 60)) return false;
   testplay::ScriptedPlayer player(h, gc);
   const testplay::PlayResult r = player.PlayLevel();
   EXPECT_TRUE(r.won) << r.log;
@@ -57,7 +57,7 @@ TEST(RacePlay, ASkyRaceIsWonAgainstTheLocalBackendAndSettledOnce) {
     const int port = server.Start("127.0.0.1", 0);
     ASSERT_TRUE(testapp::BootAgainstLocalBackend(h, port));
     GameController& gc = GameController::Instance();
-    ASSERT_TRUE(h.StepUntil([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
+    ASSERT_TRUE(testapp::StepUntilLanded(h, [&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
 
     // The race runs and the player joins its group over HTTP.
     SkyRaceMgr& sky = SkyRaceMgr::Instance();
@@ -65,7 +65,7 @@ TEST(RacePlay, ASkyRaceIsWonAgainstTheLocalBackendAndSettledOnce) {
     PDS::SetDateTime(K::SkyRaceActivityStartTime, Utc(2024, 1, 12, 8));
     PDS::SetDateTime(K::SkyRaceActivityEndTime, Utc(2024, 1, 15, 8));
     FrameTask::Start(sky.JoinTask(false), true);
-    ASSERT_TRUE(h.StepUntil([&] { return sky.HasGroupId(); }, 60 * 20)) << "the join reached the local backend";
+    ASSERT_TRUE(testapp::StepUntilLanded(h, [&] { return sky.HasGroupId(); }, 60 * 20)) << "the join reached the local backend";
     const std::string group = VelmoraHelper::GetInstance().GroupId[2];
     // Four racers: one finished an hour ago, three behind.
     auto rival = [&](const char* id, int count, int hour) {
@@ -85,10 +85,10 @@ TEST(RacePlay, ASkyRaceIsWonAgainstTheLocalBackendAndSettledOnce) {
     EXPECT_EQ(PDS::GetInt(K::SkyRaceCnt), 14);
     // The victory popup's tap goes on to the next level, as it does for a new player.
     UIMgr& ui = UIMgr::Instance();
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::ShowLogo) || ui.IsViewOpen(ViewIds::Victory); }, 600));
+    ASSERT_TRUE(testapp::StepUntilLanded(h, [&] { return ui.IsViewOpen(ViewIds::ShowLogo) || ui.IsViewOpen(ViewIds::Victory); }, 600));
     h.Step(30);
     ui.CloseView(ViewIds::ShowLogo);
-    ASSERT_TRUE(h.StepUntil([&] { return ui.IsViewOpen(ViewIds::Victory); }, 600));
+    ASSERT_TRUE(testapp::StepUntilLanded(h, [&] { return ui.IsViewOpen(ViewIds::Victory); }, 600));
     h.Step(30);
     ui.GetView<UIVictoryView>(ViewIds::Victory)->OnTapClick();
     ASSERT_TRUE(WinLevel(h, 2));
@@ -102,7 +102,7 @@ TEST(RacePlay, ASkyRaceIsWonAgainstTheLocalBackendAndSettledOnce) {
                            ZeventHandler(&listener, [&](const engine::Args&) { queried = true; }));
     h.Step(5);  // the count's save goes out before the query
     sky.RefreshRank(true);
-    ASSERT_TRUE(h.StepUntil([&] { return queried; }, 60 * 20));
+    ASSERT_TRUE(testapp::StepUntilLanded(h, [&] { return queried; }, 60 * 20));
     ZEventSystem::Unregister(GameEventIds::OnQuerySkyRaceOver, &listener);
     EXPECT_EQ(sky.GetRankRows().size(), 5u);
     EXPECT_EQ(sky.GetMyRank(), 2);
@@ -121,7 +121,7 @@ TEST(RacePlay, ASkyRaceIsWonAgainstTheLocalBackendAndSettledOnce) {
     std::optional<velmora::Result<velmora::Res_GroupInfo>> seen;
     velmora::VelmoraSdk::GroupQuery(group, 2, velmora::Callback<velmora::Res_GroupInfo>(
                                                    [&](velmora::Result<velmora::Res_GroupInfo> r) { seen = std::move(r); }));
-    ASSERT_TRUE(h.StepUntil([&] { return seen.has_value(); }, 60 * 20));
+    ASSERT_TRUE(testapp::StepUntilLanded(h, [&] { return seen.has_value(); }, 60 * 20));
     ASSERT_TRUE(seen->HasResponse() && seen->response->memberInfoDict);
     const std::string mine = VelmoraHelper::GetInstance().UserIdMD5();
     ASSERT_TRUE(seen->response->memberInfoDict->count(mine));

@@ -169,37 +169,8 @@ class RaceViewsPlay : public ::testing::Test {
     return open;
   }
   bool InputFree() { return UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0; }
-  // Steps frames until `pred` holds, at most `frames` of them; a frame taken while a post to the
-  // backend is out (or its reply waits for the main thread) takes no game time and does not count,
-  // up to 30 s of the wall clock, so a slow reply on a loaded machine is waited for, not raced.
-  bool UntilLanded(const std::function<bool()>& pred, int frames) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (int i = 0; i < frames;) {
-      if (pred()) return true;
-      if (velmora::HttpTools::InFlight() > 0 || velmora::CompletionQueue::Pending() > 0) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        h->Step(1, 0.f);
-        continue;
-      }
-      h->Step();
-      ++i;
-    }
-    return pred();
-  }
-  // One frame of `dt` game seconds; then, while a post to the backend is out or its reply waits for
-  // the main thread, frames that take no game time, until the reply has landed (20 s at most of the
-  // wall clock). A poll's reply then arrives before the next poll is due however slow the machine.
-  bool StepAndLand(float dt) {
-    h->Step(1, dt);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (velmora::HttpTools::InFlight() > 0 || velmora::CompletionQueue::Pending() > 0) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      h->Step(1, 0.f);
-    }
-    return true;
-  }
+  bool UntilLanded(const std::function<bool()>& pred, int frames) { return testapp::StepUntilLanded(*h, pred, frames); }
+  bool StepAndLand(float dt) { return testapp::StepAndLand(*h, dt); }
   bool WaitOpen(ViewId id, int frames = 600) {
     return UntilLanded([&] { return ui().IsViewOpen(id) && !ui().GetController(id)->IsBusy; }, frames);
   }

@@ -313,9 +313,13 @@ TEST_F(Executable, AKillInsideAnyTeamOperationLeavesTheTeamTablesWhole) {
   // Every team operation that writes more than one row, and a deleted member and leader.
   // Four players with names and levels, in a database that every round starts from.
   const std::string prepared = (dir / "prepared.db").string();
+  // The team tables alone: no house world stepping before each write (it would make every
+  // operation hundreds of statements longer).
+  const std::string settings = (dir / "no_house.json").string();
+  std::ofstream(settings) << R"({"houseTeams": false, "houseGroupMembers": false})";
   std::vector<std::string> u;
   {
-    Process p(dir, {"--port", "0", "--db", prepared, "--quiet"});
+    Process p(dir, {"--port", "0", "--db", prepared, "--settings", settings, "--quiet"});
     const int port = p.WaitForBanner();
     ASSERT_GT(port, 0) << p.Err();
     WireClient c("127.0.0.1", port);
@@ -375,7 +379,7 @@ TEST_F(Executable, AKillInsideAnyTeamOperationLeavesTheTeamTablesWhole) {
     const std::string path = (dir / ("kill" + std::to_string(statements) + ".db")).string();
     fs::copy_file(prepared, path);
     {
-      Process p(dir, {"--port", "0", "--db", path, "--quiet"},
+      Process p(dir, {"--port", "0", "--db", path, "--settings", settings, "--quiet"},
                 {"LOCAL_BACKEND_TEST_EXIT_AFTER_STATEMENTS=" + std::to_string(statements)});
       const int port = p.WaitForBanner();
       ASSERT_GT(port, 0) << p.Err();
@@ -385,7 +389,7 @@ TEST_F(Executable, AKillInsideAnyTeamOperationLeavesTheTeamTablesWhole) {
     }
     EXPECT_EQ(violations(path), std::vector<std::string>{});
     if (statements % 8 == 1) {  // and a server restarted on it serves it, with nothing to repair
-      Process again(dir, {"--port", "0", "--db", path, "--quiet"});
+      Process again(dir, {"--port", "0", "--db", path, "--settings", settings, "--quiet"});
       ASSERT_GT(again.WaitForBanner(), 0) << again.Err();
       again.Signal(SIGTERM);
       EXPECT_EQ(again.Wait(), 0);
