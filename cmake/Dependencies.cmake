@@ -30,12 +30,16 @@ pkg_check_modules(ALSA IMPORTED_TARGET alsa)
 # Header-only libraries.
 add_library(msgpack_headers INTERFACE)
 target_compile_definitions(msgpack_headers INTERFACE MSGPACK_NO_BOOST)
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# cpp-httplib: Debian's is a split build whose definitions live in libcpp-httplib.so, compiled with
+# the feature macros that its cpp-httplib.pc names (they change the classes' layout, so every user
+# of the header must see them too). A header-only copy without the .pc is used as it is.
+pkg_check_modules(CPP_HTTPLIB IMPORTED_TARGET cpp-httplib)
 add_library(httplib_headers INTERFACE)
-target_include_directories(httplib_headers INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(httplib_headers INTERFACE OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
-# Debian's cpp-httplib is a split build: the definitions live in libcpp-httplib.so.
-find_library(GAME_CPP_HTTPLIB_LIBRARY NAMES cpp-httplib)
-if(GAME_CPP_HTTPLIB_LIBRARY)
-  target_link_libraries(httplib_headers INTERFACE ${GAME_CPP_HTTPLIB_LIBRARY})
+if(CPP_HTTPLIB_FOUND)
+  target_link_libraries(httplib_headers INTERFACE PkgConfig::CPP_HTTPLIB)
+  message(STATUS "cpp-httplib ${CPP_HTTPLIB_VERSION} from pkg-config: ${CPP_HTTPLIB_CFLAGS}")
+else()
+  find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+  target_include_directories(httplib_headers INTERFACE ${HTTPLIB_INCLUDE_DIR})
 endif()
+target_link_libraries(httplib_headers INTERFACE OpenSSL::SSL OpenSSL::Crypto Threads::Threads)

@@ -208,6 +208,9 @@ Settings Settings::Load(const std::string& path) {
   count("teamBoardMessages", s.teamBoardMessages, 1);
   count("maxChatChars", s.maxChatChars, 1);
   bytes("maxMessageParamBytes", s.maxMessageParamBytes);
+  bytes("maxTeamMessageBytes", s.maxTeamMessageBytes);
+  count("teamBattleListTeams", s.teamBattleListTeams, 1);
+  count("maxTeamEventPointsPerHour", s.maxTeamEventPointsPerHour, 1);
   count("maxTeamHelps", s.maxTeamHelps, 1);
   count("teamHelpCooldownSeconds", s.teamHelpCooldownSeconds, 0);
   return s;
@@ -252,6 +255,7 @@ LocalBackend::LocalBackend(const std::string& dbPath, const Settings& settings)
     // A default strategy assignment so that a fresh backend answers the strategy section.
     db_->Query("INSERT INTO strategies VALUES('s1', 1, 86400000, 0, 0, 0, ?)", {std::string(R"(["{\"_id\":\"default\"}"])")});
   }
+  startupRepairs_ = RepairTeamTables();
   RegisterAccountHandlers();
   RegisterTeamHandlers();
   RegisterGroupHandlers();
@@ -578,8 +582,12 @@ void LocalBackend::Serve(const httplib::Request& req, httplib::Response& res, co
     if (Recording()) Record(path, ValuesOf(plain));
     MsgCursor in(plain);
     if (!kReadingOperations.count(path) || !RunReading([&] { handler->second(in, out); })) {
+      // Every operation is one transaction: a server killed in the middle of one leaves none of
+      // its writes (no leader outside the team, no member whose user names no team).
       std::lock_guard<std::mutex> lock(dbMutex_);
+      Sql::Transaction transaction(*db_);
       handler->second(in, out);
+      transaction.Commit();
     }
   } catch (const ops::TooLarge& e) {
     res.status = 413;
@@ -660,12 +668,12 @@ std::string LocalBackend::PublishedRecord(const std::string& userId) {
     if (it == saved.end()) continue;
     if (isText ? it->is_string() : it->is_number()) published[name] = *it;
   }
-  return published.dump();
+  return ops::Dump(published);
 }
 
 std::string LocalBackend::Nickname(const std::string& userId) {
   auto record = nlohmann::json::parse(PublishedRecord(userId));
-  return record.contains("Name") ? record["Name"].get<std::string>() : "";
+  return record.contains("Name") ? ops::FirstCodePoints(record["Name"].get<std::string>(), kPlayerNameLimit) : "";
 }
 
 // ------------------------------------------------------------------------------------------------

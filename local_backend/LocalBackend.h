@@ -55,6 +55,7 @@ struct Settings {
   int teamBoardMessages = 100;                // a team board keeps its newest messages, no more
   int maxChatChars = 150;                     // a chat line (the chat input's own limit); 1002
   size_t maxMessageParamBytes = 1024;         // a board message's parameter text; 1002
+  size_t maxTeamMessageBytes = 4096;          // a board message's content as stored and sent; 1002
   int maxTeamHelps = 5;                       // lives one request may collect (the client asks for 5)
   int teamHelpCooldownSeconds = 14400;        // a member's next request after the last one; 1010
   // Team events: a team below this many members is too small for the battle; a saved battle or
@@ -62,6 +63,11 @@ struct Settings {
   // number of these member counts the team reaches (at least 1).
   int minTeamBattleMembers = 10;
   int maxTeamEventDelta = 10000;
+  // The battle's team list holds the teams with the most points, this many, and the caller's own.
+  int teamBattleListTeams = 100;
+  // The most battle or treasure points a member books in an event's window: this many for every
+  // hour begun since the window opened (a won level earns at most 5, a level takes 20 s and more).
+  int maxTeamEventPointsPerHour = 900;
   std::vector<int> treasureLevelMembers{1, 10, 20, 30, 40};
 
   // Reads a settings file; a missing key keeps its default. Throws on an unreadable or malformed
@@ -161,8 +167,14 @@ class LocalBackend {
   std::vector<std::string> TeamMembers(const std::string& teamId) const;  // hashed user ids
   // A team with `members` seeded players (the first leads it); its id. Status 1 open, 2 closed.
   std::string SeedTeam(const std::string& name, const std::string& logo, int minLevel, int status = 1, int members = 1);
-  // The longest team name and description a new team may have (code points), as the client limits them.
-  static constexpr size_t kTeamNameLimit = 11, kTeamDescriptionLimit = 30;
+  // The longest team name and description a team may have (code points), as the client limits them;
+  // a badge is a sprite name of the badge catalogue: letters, digits and "_", at most 64 bytes.
+  static constexpr size_t kTeamNameLimit = 11, kTeamDescriptionLimit = 30, kTeamBadgeLimit = 64;
+  // A player's nickname as team messages carry it: the first code points of the saved Name, as many
+  // as the name input takes.
+  static constexpr size_t kPlayerNameLimit = 11;
+  // The most a team board or battle reply holds, well under the client's reply cap (2 MiB).
+  static constexpr size_t kTeamReplyBudgetBytes = 1024 * 1024;
   // Replaces a known player's saved document (what a save would leave).
   void SetUserDataDocument(const std::string& userId, const std::string& document);
   std::optional<std::string> GroupMemberData(const std::string& groupId, const std::string& md5) const;
@@ -174,6 +186,10 @@ class LocalBackend {
   int MailStatus(const std::string& mailId) const;
 
   static std::string HashUserId(const std::string& userId);  // lower-case hex MD5
+
+  // What the start-up check of the team tables put right in a database left by an older server
+  // (one line per kind of fault, with its count; also written to stderr); empty when all was whole.
+  const std::vector<std::string>& StartupRepairs() const { return startupRepairs_; }
 
   // The attribution service's install callback (GET /get?app_token=..&adjust_id=..): a known device
   // with the matching app token answers 200 with its record, another app token 403, an unknown
@@ -205,8 +221,9 @@ class LocalBackend {
   // The team's round of the running window (made on first use); none outside the window.
   std::optional<std::string> CurrentTeamRound(const std::string& kind, const std::string& teamId);
   void AddRoundPoints(const std::string& roundId, const std::string& userId, int64_t points);
-  // Takes "BattleCnt" and "TeamTreasureCnt" out of a save (under "userData") and books them as
-  // deltas; false (the code set, nothing booked) for a negative or oversized one.
+  // Takes "BattleCnt" and "TeamTreasureCnt" (and their sequence numbers "BattleCntSeq" and
+  // "TeamTreasureCntSeq") out of a save (under "userData") and books them as deltas, once each and
+  // within what play can earn; false (the code set, nothing booked) for a negative or oversized one.
   bool BookTeamEventCounts(const std::string& userId, nlohmann::json& fields, ReplyOut& out);
   void WriteTeamValues(velmora::MsgWriter& w, const std::string& teamId, bool withAdmins, uint32_t& count);
   void WriteBoard(ReplyOut& out, const std::string& teamId, bool withUpdateFlag, const std::string& clientDigest);
@@ -227,6 +244,8 @@ class LocalBackend {
   bool Recording() const;
   void Record(const std::string& path, nlohmann::json values);
 
+  std::vector<std::string> RepairTeamTables();  // the start-up check (LocalBackendRepair.cpp)
+
   // account
   std::string CreateUser(velmora::MsgCursor* identity);
   void WriteUserRecord(ReplyOut& out, const std::string& userId);
@@ -245,6 +264,7 @@ class LocalBackend {
     explicit Db(std::unique_ptr<Sql> writer);
     ~Db();
     Sql* operator->() const;
+    Sql& operator*() const { return *operator->(); }
 
    private:
     std::unique_ptr<Sql> writer_;
@@ -275,6 +295,7 @@ class LocalBackend {
   uint64_t idCounter_ = 0;
   int teamMaxMembers_ = 30;
   std::map<std::string, InstallCallback> installCallbacks_;  // under mutex_
+  std::vector<std::string> startupRepairs_;
 };
 
 }  // namespace local_backend

@@ -394,7 +394,7 @@ void LocalBackend::RegisterGroupHandlers() {
       w.ArrayHeader(3);
       w.Str(Sql::Text(m[1]));
       w.Bool(ban);
-      w.Str(record.dump());
+      w.Str(Dump(record));
     }
   };
   auto roundTotal = [this](const std::string& roundId) {
@@ -407,17 +407,28 @@ void LocalBackend::RegisterGroupHandlers() {
     w.Str(roundId);
     w.Int(end);
     w.Int(int64_t{1});
-    // Every team with points in this window's battle, highest contribution first.
-    auto teams = db_->Query(
+    // The teams with points in this window's battle, highest contribution first: the most the rank
+    // list shows, then the caller's own team when it has points and ranks below them (the list
+    // gives it the place after the last one shown).
+    const std::string teamSql =
         "SELECT t.id, t.name, t.logo, SUM(p.points) AS total FROM rounds r JOIN round_points p ON p.round_id = r.id "
-        "JOIN teams t ON t.id = r.team_id WHERE r.kind = 'battle' AND r.end_time = ? GROUP BY t.id "
-        "HAVING total > 0 ORDER BY total DESC, t.id",
-        {end});
+        "JOIN teams t ON t.id = r.team_id WHERE r.kind = 'battle' AND r.end_time = ? ";
+    auto teams = db_->Query(teamSql + "GROUP BY t.id HAVING total > 0 ORDER BY total DESC, t.id LIMIT ?",
+                            {end, int64_t{settings_.teamBattleListTeams}});
+    const std::string own = roundInfo(roundId).teamId;
+    if (std::none_of(teams.begin(), teams.end(), [&](const SqlRow& t) { return Sql::Text(t[0]) == own; }))
+      for (auto& t : db_->Query(teamSql + "AND t.id = ? GROUP BY t.id HAVING total > 0", {end, own}))
+        teams.push_back(std::move(t));
+    // Texts an older server stored unchecked go out within today's limits (a longer badge is no
+    // catalogue name: none is sent).
     w.ArrayHeader(static_cast<uint32_t>(teams.size()));
-    for (auto& t : teams)
-      w.Str(json({{"teamId", Sql::Text(t[0]).value_or("")}, {"name", Sql::Text(t[1]).value_or("")},
-                  {"logo", Sql::Text(t[2]).value_or("")}, {"contribution", Sql::Int(t[3])}})
-                .dump());
+    for (auto& t : teams) {
+      const std::string logo = Sql::Text(t[2]).value_or("");
+      w.Str(Dump({{"teamId", Sql::Text(t[0]).value_or("")},
+                  {"name", FirstCodePoints(Sql::Text(t[1]).value_or(""), kTeamNameLimit)},
+                  {"logo", logo.size() <= kTeamBadgeLimit ? logo : ""},
+                  {"contribution", Sql::Int(t[3])}}));
+    }
     writeMembers(w, roundId);
     out.count = 5;
   };

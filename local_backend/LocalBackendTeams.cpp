@@ -1,6 +1,7 @@
 // Teams and the team board of the local backend. Every team-scoped operation acts on the caller's
 // own team only, with the caller's own role.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "local_backend/Operations.h"
@@ -116,6 +117,18 @@ void LocalBackend::WriteBoard(ReplyOut& out, const std::string& teamId, bool wit
   auto rows = db_->Query(
       "SELECT id, category, sender, nickname, content, create_time FROM team_msgs WHERE team_id = ? ORDER BY seq",
       {teamId});
+  // Each message is bounded when it is stored; the whole list stays within the reply budget too
+  // (its oldest messages are left out), whatever the settings and a database's history hold.
+  size_t bytes = 0, first = rows.size();
+  while (first > 0) {
+    const SqlRow& r = rows[first - 1];
+    const size_t size = 64 + Sql::Text(r[0]).value_or("").size() + Sql::Text(r[2]).value_or("").size() +
+                        Sql::Text(r[3]).value_or("").size() + Sql::Text(r[4]).value_or("").size();
+    if (bytes + size > kTeamReplyBudgetBytes) break;
+    bytes += size;
+    --first;
+  }
+  rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(first));
   w.ArrayHeader(static_cast<uint32_t>(rows.size()));
   for (auto& r : rows) {
     w.ArrayHeader(6);
@@ -155,10 +168,16 @@ void LocalBackend::RegisterTeamHandlers() {
                : 0;
   };
   // A team's name and description as the client's fields limit them (code points).
-  auto fitsLimit = [](const std::string& text, size_t limit) {
-    size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? 1 : 0;
-    return n <= limit;
+  auto fitsLimit = [](const std::string& text, size_t limit) { return CodePoints(text) <= limit; };
+  // The texts of a team as the create and edit forms make them, for both: UTF-8 (a text that is not
+  // would break every reply that carries it), within the forms' lengths, and a badge named as the
+  // catalogue names its sprites.
+  auto teamTextsFit = [=](const std::string& logo, const std::string& name, const std::string& description) {
+    const bool badge = logo.size() <= kTeamBadgeLimit && std::all_of(logo.begin(), logo.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+    return badge && ValidUtf8(name) && ValidUtf8(description) && fitsLimit(name, kTeamNameLimit) &&
+           fitsLimit(description, kTeamDescriptionLimit);
   };
   auto addMember = [this](const std::string& teamId, const std::string& userId) {
     db_->Query("INSERT INTO team_members VALUES(?, ?, ?, ?)", {teamId, userId, HashUserId(userId), Now()});
@@ -173,9 +192,7 @@ void LocalBackend::RegisterTeamHandlers() {
     Str(in);  // free data
     if (!userExists(userId)) return noTeam(out, kUnknownUser);
     // A team needs a name; the description may stay empty, as the create form allows.
-    if (name.empty() || !fitsLimit(name, kTeamNameLimit) ||
-        !fitsLimit(description, kTeamDescriptionLimit))
-      return noTeam(out, kBadArgument);
+    if (name.empty() || !teamTextsFit(logo, name, description)) return noTeam(out, kBadArgument);
     if (auto current = TeamOf(userId)) {
       out.code = kNoTeam;  // already in a team: that team comes back
       WriteTeamValues(out.payload, *current, false, out.count);
@@ -196,6 +213,7 @@ void LocalBackend::RegisterTeamHandlers() {
     int64_t status = in.ReadInt64(), minLevel = in.ReadInt64();
     auto team = TeamOf(userId);
     if (!team) return void(out.code = kNoTeam);
+    if (!teamTextsFit(logo, "", description)) return void(out.code = kBadArgument);  // the limits of a new team
     const int64_t newStatus = status == 2 ? int64_t{2} : int64_t{1};
     if (!isLeader(*team, userId)) {
       // A co-leader changes the minimum level only: every other value must be the stored one.
@@ -255,7 +273,7 @@ void LocalBackend::RegisterTeamHandlers() {
         (!leader && isAdmin(*team, kicked)))
       return void(out.code = kNotPermitted);
     json content = {{"md5UserId", kicked}, {"kickedNickname", Nickname(*target)}};
-    AddTeamMsg(*team, 3, userId, content.dump());
+    AddTeamMsg(*team, 3, userId, Dump(content));
     removeMember(*team, *target);
   });
 
@@ -271,7 +289,7 @@ void LocalBackend::RegisterTeamHandlers() {
     else
       db_->Query("DELETE FROM team_admins WHERE team_id = ? AND md5 = ?", {*team, selected});
     json content = {{"adminName", Nickname(*target)}, {"md5UserId", selected}};
-    AddTeamMsg(*team, add ? 6 : 7, userId, content.dump());
+    AddTeamMsg(*team, add ? 6 : 7, userId, Dump(content));
     auto admins = db_->Query("SELECT md5 FROM team_admins WHERE team_id = ? ORDER BY md5", {*team});
     out.payload.ArrayHeader(static_cast<uint32_t>(admins.size()));
     for (auto& a : admins) out.payload.Str(Sql::Text(a[0]));
@@ -325,18 +343,23 @@ void LocalBackend::RegisterTeamHandlers() {
     if (!team) return noTeam(out);
     WriteBoard(out, *team, true, digest);
   });
-  // A chat line is held to the chat input's length (in characters), a parameter to its size.
+  // A chat line is held to the chat input's length (in characters), a parameter to its size; both
+  // must be UTF-8.
   auto tooLong = [this](const std::string& content, const std::string& param) {
-    const auto chars = std::count_if(content.begin(), content.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    return chars > settings_.maxChatChars || param.size() > settings_.maxMessageParamBytes;
+    return !ValidUtf8(content) || !ValidUtf8(param) || CodePoints(content) > size_t(settings_.maxChatChars) ||
+           param.size() > settings_.maxMessageParamBytes;
   };
+  // A message's content as stored and sent (after JSON escaping) is bounded too: 1002 above it.
+  auto storedTooLarge = [this](const std::string& stored) { return stored.size() > settings_.maxTeamMessageBytes; };
   Route("v2/chatInTeam", [=, this](MsgCursor& in, ReplyOut& out) {
     Str(in);
     std::string userId = Str(in), content = Str(in), param = Str(in);
     auto team = TeamOf(userId);
     if (!team) return noTeam(out);
     if (tooLong(content, param)) return noTeam(out, kBadArgument);
-    AddTeamMsg(*team, 5, userId, json({{"chatContent", content}, {"param", param}}).dump());
+    const std::string stored = Dump(json({{"chatContent", content}, {"param", param}}));
+    if (storedTooLarge(stored)) return noTeam(out, kBadArgument);
+    AddTeamMsg(*team, 5, userId, stored);
     WriteBoard(out, *team, false, "");
   });
   Route("v3/applyHelpInTeam", [=, this](MsgCursor& in, ReplyOut& out) {
@@ -352,10 +375,11 @@ void LocalBackend::RegisterTeamHandlers() {
     auto last = db_->Query("SELECT asked FROM help_requests WHERE user_id = ?", {userId});
     if (!last.empty() && now - Sql::Int(last[0][0]) < int64_t{settings_.teamHelpCooldownSeconds} * 1000)
       return noTeam(out, kNotPermitted);
-    db_->Query("INSERT OR REPLACE INTO help_requests VALUES(?, ?)", {userId, now});
     const int64_t helps = std::clamp<int64_t>(limit, 0, settings_.maxTeamHelps);
-    json content = {{"sumProgress", helps}, {"curProgress", json::array()}, {"param", param}};
-    AddTeamMsg(*team, 4, userId, content.dump());
+    const std::string stored = Dump({{"sumProgress", helps}, {"curProgress", json::array()}, {"param", param}});
+    if (storedTooLarge(stored)) return noTeam(out, kBadArgument);
+    db_->Query("INSERT OR REPLACE INTO help_requests VALUES(?, ?)", {userId, now});
+    AddTeamMsg(*team, 4, userId, stored);
     WriteBoard(out, *team, false, "");
   });
   Route("v1/givingLifeInTeam", [=, this](MsgCursor& in, ReplyOut& out) {
@@ -375,22 +399,23 @@ void LocalBackend::RegisterTeamHandlers() {
       return void(out.code = kAlreadyDone);
     progress.push_back(me);
     content["curProgress"] = progress;
-    db_->Query("UPDATE team_msgs SET content = ? WHERE id = ?", {content.dump(), msgId});
+    db_->Query("UPDATE team_msgs SET content = ? WHERE id = ?", {Dump(content), msgId});
     // The asker gets the life as a mail from the giver.
     auto asker = memberByMd5(*team, *Sql::Text(rows[0][1]));
     if (asker)
       db_->Query("INSERT INTO mails VALUES(?, ?, 6, ?, 0, ?)",
-                 {NewId("m"), *asker, json({{"nickname", Nickname(userId)}}).dump(), Now()});
+                 {NewId("m"), *asker, Dump({{"nickname", Nickname(userId)}}), Now()});
   });
   Route("v1/sendTeamWelfareMsg", [=, this](MsgCursor& in, ReplyOut& out) {
     Str(in);
     std::string userId = Str(in), strategyId = Str(in), param = Str(in);
     auto team = TeamOf(userId);
     if (!team) return noTeam(out);
-    if (tooLong("", param + strategyId)) return noTeam(out, kBadArgument);
-    json content = {{"strategyId", strategyId}, {"index", 0}, {"curProgress", json::array()},
-                    {"endTime", Now() + 24LL * 3600 * 1000}, {"param", param}};
-    AddTeamMsg(*team, 8, userId, content.dump());
+    if (tooLong("", param + strategyId) || !ValidUtf8(strategyId)) return noTeam(out, kBadArgument);
+    const std::string stored = Dump({{"strategyId", strategyId}, {"index", 0}, {"curProgress", json::array()},
+                                     {"endTime", Now() + 24LL * 3600 * 1000}, {"param", param}});
+    if (storedTooLarge(stored)) return noTeam(out, kBadArgument);
+    AddTeamMsg(*team, 8, userId, stored);
     WriteBoard(out, *team, false, "");
   });
   Route("v1/receiveWelfareTeamMsg", [=, this](MsgCursor& in, ReplyOut& out) {
@@ -409,7 +434,7 @@ void LocalBackend::RegisterTeamHandlers() {
       return noTeam(out, kAlreadyDone);
     progress.push_back(me);
     content["curProgress"] = progress;
-    db_->Query("UPDATE team_msgs SET content = ? WHERE id = ?", {content.dump(), msgId});
+    db_->Query("UPDATE team_msgs SET content = ? WHERE id = ?", {Dump(content), msgId});
     WriteBoard(out, *team, false, "");
   });
 }
@@ -457,27 +482,59 @@ void LocalBackend::AddRoundPoints(const std::string& roundId, const std::string&
 bool LocalBackend::BookTeamEventCounts(const std::string& userId, json& fields, ReplyOut& out) {
   if (!fields.is_object() || !fields.contains("userData") || !fields["userData"].is_object()) return true;
   json& data = fields["userData"];
+  // Each count may come with its sequence number: the points the member has earned in the event so
+  // far, this save's included. A save books only what that number shows is not booked yet, so a
+  // save sent again (its reply lost) books nothing twice, and one that carries the points of a
+  // save that never arrived books them once. A save without it books its count as it stands.
   struct Count {
     const char* field;
+    const char* sequenceField;
     const char* kind;
     int64_t delta = 0;
-  } counts[] = {{"BattleCnt", "battle"}, {"TeamTreasureCnt", "treasure"}};
+    std::optional<int64_t> sequence{};
+  } counts[] = {{"BattleCnt", "BattleCntSeq", "battle"}, {"TeamTreasureCnt", "TeamTreasureCntSeq", "treasure"}};
+  auto refuse = [&](const char* field, const json& value) {
+    std::fprintf(stderr, "[local_backend] refused %s of %s: %s\n", field, HashUserId(userId).c_str(), Dump(value).c_str());
+    out.code = kNotPermitted;
+    return false;
+  };
   for (Count& c : counts) {
+    if (auto seq = data.find(c.sequenceField); seq != data.end()) {
+      if (!seq->is_number_integer() || seq->get<int64_t>() < 0) return refuse(c.sequenceField, *seq);
+      c.sequence = seq->get<int64_t>();
+    }
     auto it = data.find(c.field);
     if (it == data.end()) continue;
-    if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > settings_.maxTeamEventDelta) {
-      std::fprintf(stderr, "[local_backend] refused %s of %s: %s\n", c.field, userId.c_str(), it->dump().c_str());
-      out.code = kNotPermitted;
-      return false;
-    }
+    if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > settings_.maxTeamEventDelta)
+      return refuse(c.field, *it);
     c.delta = it->get<int64_t>();
   }
   const std::optional<std::string> team = TeamOf(userId);
   for (const Count& c : counts) {
     // The stored record keeps no delta: members' rows show the round totals.
     data.erase(c.field);
+    data.erase(c.sequenceField);
     if (c.delta == 0 || !team) continue;
-    if (const std::optional<std::string> round = CurrentTeamRound(c.kind, *team)) AddRoundPoints(*round, userId, c.delta);
+    const std::optional<std::string> round = CurrentTeamRound(c.kind, *team);
+    if (!round) continue;
+    // What the member has booked in this window, in any team, and what play can have earned by now.
+    const RoundWindow window = TeamRoundWindow(c.kind);
+    auto rows = db_->Query(
+        "SELECT COALESCE(SUM(p.points), 0) FROM round_points p JOIN rounds r ON r.id = p.round_id "
+        "WHERE p.user_id = ? AND r.kind = ? AND r.end_time = ?",
+        {userId, std::string(c.kind), window.end});
+    const int64_t booked = Sql::Int(rows[0][0]);
+    const int64_t earnable =
+        int64_t{settings_.maxTeamEventPointsPerHour} * ((Now() - window.start) / (3600 * 1000) + 1);
+    int64_t points = c.delta;
+    if (c.sequence) points = std::min(points, *c.sequence - booked);
+    if (points > earnable - booked) {
+      std::fprintf(stderr, "[local_backend] %s of %s cut to what play can earn: %lld of %lld\n", c.field,
+                   HashUserId(userId).c_str(), static_cast<long long>(std::max<int64_t>(0, earnable - booked)),
+                   static_cast<long long>(points));
+      points = earnable - booked;
+    }
+    if (points > 0) AddRoundPoints(*round, userId, points);
   }
   return true;
 }
@@ -511,7 +568,7 @@ std::string LocalBackend::SeedTeam(const std::string& name, const std::string& l
     const std::string userId = teamId + "-member-" + std::to_string(i);
     const json data = {{"Name", name + " " + std::to_string(i + 1)}, {"CurLevel", std::max(minLevel, 1) + i}};
     db_->Query("INSERT INTO users(user_id, md5, data, team_id, created) VALUES(?, ?, ?, ?, ?)",
-               {userId, HashUserId(userId), data.dump(), teamId, Now()});
+               {userId, HashUserId(userId), Dump(data), teamId, Now()});
     db_->Query("INSERT INTO team_members VALUES(?, ?, ?, ?)", {teamId, userId, HashUserId(userId), Now() + i});
   }
   return teamId;

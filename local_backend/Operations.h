@@ -1,8 +1,10 @@
 #pragma once
 // Shared by the local backend's operation files: result codes, request readers and reply helpers.
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +48,55 @@ inline void TextOrNil(velmora::MsgWriter& w, const std::optional<std::string>& t
 inline void Answer(ReplyOut& out, int code) {
   out.code = code;
   out.Nil();
+}
+
+// Whether a text is well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+inline bool ValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t n = 0;
+    uint32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) n = 1, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) n = 2, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) n = 3, cp = c & 0x07;
+    else return false;
+    if (text.size() - i <= n) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto d = static_cast<unsigned char>(text[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+// The number of code points of a UTF-8 text (continuation bytes are not counted).
+inline size_t CodePoints(std::string_view text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+// The first `limit` code points of a UTF-8 text.
+inline std::string FirstCodePoints(const std::string& text, size_t limit) {
+  size_t seen = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == limit) return text.substr(0, i);
+  return text;
+}
+
+// A JSON text of a value whose strings came from outside: bytes that are no UTF-8 become U+FFFD
+// instead of failing the reply (as the client writes its documents).
+inline std::string Dump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 inline nlohmann::json ParseObject(const std::optional<std::string>& text) {

@@ -2,7 +2,36 @@
 
 namespace local_backend {
 
-Sql::Sql(const std::string& path, bool readOnly) {
+namespace {
+std::function<void()>& StatementHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void Sql::SetStatementHook(std::function<void()> hook) { StatementHook() = std::move(hook); }
+
+void Sql::AfterStatement() const {
+  if (!readOnly_ && StatementHook()) StatementHook()();
+}
+
+Sql::Transaction::Transaction(Sql& sql) : sql_(sql) { sql_.Exec("BEGIN IMMEDIATE;"); }
+
+Sql::Transaction::~Transaction() {
+  if (done_) return;
+  try {
+    sql_.Exec("ROLLBACK;");
+  } catch (const std::exception&) {
+    // SQLite has rolled back already (the statement that failed ended the transaction).
+  }
+}
+
+void Sql::Transaction::Commit() {
+  sql_.Exec("COMMIT;");
+  done_ = true;
+}
+
+Sql::Sql(const std::string& path, bool readOnly) : readOnly_(readOnly) {
   const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -24,6 +53,7 @@ void Sql::Exec(const std::string& script) {
     sqlite3_free(err);
     throw std::runtime_error("sqlite: " + msg);
   }
+  AfterStatement();
 }
 
 std::vector<SqlRow> Sql::Query(const std::string& sql, const std::vector<SqlValue>& params) {
@@ -69,7 +99,9 @@ std::vector<SqlRow> Sql::Query(const std::string& sql, const std::vector<SqlValu
     }
     rows.push_back(std::move(row));
   }
+  const bool wrote = !sqlite3_stmt_readonly(stmt);
   sqlite3_finalize(stmt);
+  if (wrote) AfterStatement();
   return rows;
 }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,8 +41,30 @@ class Sql {
   }
   static SqlValue Of(const std::optional<std::string>& t) { return t ? SqlValue(*t) : SqlValue(); }
 
+  // Tests of crash safety: called after every statement that may write (scripts such as BEGIN and
+  // COMMIT included) that a writing connection completes, on the thread that ran it. Set it before
+  // the server starts; empty: none.
+  static void SetStatementHook(std::function<void()> hook);
+
+  // One transaction on a writing connection: BEGIN IMMEDIATE at construction, ROLLBACK at
+  // destruction unless Commit() ran, so that an operation's statements land together or not at all.
+  class Transaction {
+   public:
+    explicit Transaction(Sql& sql);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+   private:
+    Sql& sql_;
+    bool done_ = false;
+  };
+
  private:
+  void AfterStatement() const;
   sqlite3* db_ = nullptr;
+  bool readOnly_ = false;
 };
 
 }  // namespace local_backend

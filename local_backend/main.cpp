@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <atomic>
+
 #include "local_backend/LocalBackend.h"
+#include "local_backend/Sql.h"
 
 namespace {
 
@@ -93,6 +96,15 @@ int main(int argc, char** argv) {
 
     local_backend::LocalBackend backend(db, settings);
     backend.SetRecording(0);
+    // Crash-safety tests: the process ends at once (as kill -9 would) after that many writing
+    // statements once it serves, wherever inside an operation that falls.
+    if (const char* at = std::getenv("LOCAL_BACKEND_TEST_EXIT_AFTER_STATEMENTS"); at && std::atol(at) > 0) {
+      const long limit = std::atol(at);
+      local_backend::Sql::SetStatementHook([limit] {
+        static std::atomic<long> statements{0};
+        if (++statements >= limit) std::_Exit(137);
+      });
+    }
     if (!quiet)
       backend.SetRequestLog([](const std::string& line) {
         std::printf("%s\n", line.c_str());

@@ -182,13 +182,14 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
       if (cup.IsRunning() && cup.HasGroupId()) Backend().SaveGroupData(1, {IntDataField{"CupCnt", cups}});
       cupCounted = true;
     }
+    // The event's total first: the save carries it as its sequence number.
     if (const int p = GetBattlePoints(); p > 0) {
-      Backend().SaveDataWithCallback({IntDataField{"BattleCnt", AddTo(K::BattleCnt, p)}});
       AddTo(K::TotalBattleCnt, p);
+      Backend().SaveDataWithCallback({IntDataField{"BattleCnt", AddTo(K::BattleCnt, p)}});
     }
     if (const int p = GetTreasurePoints(); p > 0) {
-      Backend().SaveDataWithCallback({IntDataField{"TeamTreasureCnt", AddTo(K::TeamTreasureCnt, p)}});
       AddTo(K::TotalTeamTreasureCnt, p);
+      Backend().SaveDataWithCallback({IntDataField{"TeamTreasureCnt", AddTo(K::TeamTreasureCnt, p)}});
     }
     if (CountsForSkyRace() && PDS::GetInt(K::SkyRaceCnt) <= 14) {
       const int count = std::min(15, PDS::GetInt(K::SkyRaceCnt) + 1);

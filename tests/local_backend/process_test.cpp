@@ -17,11 +17,13 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <variant>
 
 #include <msgpack.hpp>
 
 #include "BuildPaths.h"
 #include "engine/core/Logger.h"
+#include "local_backend/LocalBackend.h"
 #include "local_backend/WireClient.h"
 #include "src/backend/client/VelmoraConfig.h"
 
@@ -53,12 +55,14 @@ int Count(const std::string& text, const std::string& what) {
 // One run of the executable with its output in files.
 class Process {
  public:
-  Process(const fs::path& dir, std::vector<std::string> args)
+  // `env`: "NAME=value" entries added to the child's environment.
+  Process(const fs::path& dir, std::vector<std::string> args, std::vector<std::string> env = {})
       : out_(dir / ("out" + std::to_string(++runs_) + ".txt")), err_(dir / ("err" + std::to_string(runs_) + ".txt")) {
     pid_ = ::fork();
     if (pid_ == 0) {
       std::freopen(out_.c_str(), "w", stdout);
       std::freopen(err_.c_str(), "w", stderr);
+      for (auto& e : env) ::putenv(e.data());
       std::vector<char*> argv{const_cast<char*>(Binary())};
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -286,6 +290,111 @@ TEST_F(Executable, KillNineUnderLoadLosesNoAcknowledgedSave) {
     ASSERT_TRUE(std::regex_search(data, m, std::regex(R"(CurLevel":(\d+))"))) << data;
     EXPECT_GE(std::stoi(m[1]), acknowledged[c].load()) << "client " << c;
   }
+}
+
+// Team operations with the server ending (as kill -9 would) after every possible statement of
+// them in turn: after each end, the database a restarted server opens holds whole teams only, and
+// the start-up check finds nothing to repair.
+TEST_F(Executable, AKillInsideAnyTeamOperationLeavesTheTeamTablesWhole) {
+  using Value = std::variant<std::string, int64_t>;
+  auto post = [](WireClient& c, const std::string& path, const std::vector<Value>& values) {
+    velmora::MsgWriter w;
+    w.Str(WireClient::kProjectId);
+    for (const Value& v : values) std::holds_alternative<int64_t>(v) ? w.Int(std::get<int64_t>(v)) : w.Str(std::get<std::string>(v));
+    return c.Post(path, w);
+  };
+  auto teamIdOf = [](const WireClient::Reply& r) -> std::string {
+    if (r.code != 200) return "";
+    size_t off = 0;
+    auto h = msgpack::unpack(reinterpret_cast<const char*>(r.plain.data()), r.plain.size(), off);
+    return h.get().via.array.ptr[1].as<std::string>();
+  };
+  auto md5 = [](const std::string& id) { return local_backend::LocalBackend::HashUserId(id); };
+  // Every team operation that writes more than one row, and a deleted member and leader.
+  // Four players with names and levels, in a database that every round starts from.
+  const std::string prepared = (dir / "prepared.db").string();
+  std::vector<std::string> u;
+  {
+    Process p(dir, {"--port", "0", "--db", prepared, "--quiet"});
+    const int port = p.WaitForBanner();
+    ASSERT_GT(port, 0) << p.Err();
+    WireClient c("127.0.0.1", port);
+    for (const char* name : {"ann", "bob", "cid", "dee"}) {
+      u.push_back(c.Login(std::string("kill-") + name));
+      ASSERT_EQ(c.Save(u.back(), std::string(R"({"userData":{"Name":")") + name + R"(","CurLevel":9}})"), 100);
+    }
+    p.Signal(SIGTERM);
+    ASSERT_EQ(p.Wait(), 0);  // closed cleanly: the file alone holds the state
+  }
+  auto scenario = [&](int port) {
+    WireClient c("127.0.0.1", port, 2.0);
+    const std::string first = teamIdOf(post(c, "v1/createTeam", {u[0], "badge_1", "First", "", int64_t{1}, int64_t{0}, ""}));
+    for (int i = 1; i < 4; ++i) post(c, "v2/joinTeam", {u[i], first});
+    post(c, "v1/addTeamAdmin", {u[0], md5(u[1])});
+    post(c, "v2/chatInTeam", {u[2], "hello", "{}"});
+    post(c, "v1/leaveTeam", {u[0]});                    // the leader leaves: the admin leads
+    post(c, "v1/kickTeamMember", {u[1], md5(u[2])});
+    const std::string second = teamIdOf(post(c, "v1/createTeam", {u[2], "badge_2", "Second", "", int64_t{1}, int64_t{0}, ""}));
+    post(c, "v2/joinTeam", {u[3], second});             // a move: a leave of the first team
+    post(c, "v2/deleteUser", {u[1], int64_t{2}});       // the last member, and leader, of the first
+    post(c, "v1/leaveTeam", {u[2]});                    // the second goes to its other member
+  };
+  auto violations = [&](const std::string& path) {
+    sqlite3* h = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    std::vector<std::string> found;
+    const std::pair<const char*, const char*> checks[] = {
+        {"a team without members", "SELECT COUNT(*) FROM teams t WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM team_members m WHERE m.team_id = t.id)"},
+        {"a leader who is no member", "SELECT COUNT(*) FROM teams t WHERE NOT EXISTS "
+                                      "(SELECT 1 FROM team_members m WHERE m.team_id = t.id AND m.md5 = t.leader)"},
+        {"a member of no team", "SELECT COUNT(*) FROM team_members m WHERE m.team_id NOT IN (SELECT id FROM teams)"},
+        {"a member whose user row names another team",
+         "SELECT COUNT(*) FROM team_members m LEFT JOIN users u ON u.user_id = m.user_id WHERE u.team_id IS NOT m.team_id"},
+        {"a user row naming a team without the membership",
+         "SELECT COUNT(*) FROM users u WHERE u.team_id IS NOT NULL AND NOT EXISTS "
+         "(SELECT 1 FROM team_members m WHERE m.user_id = u.user_id AND m.team_id = u.team_id)"},
+        {"an admin who is no member", "SELECT COUNT(*) FROM team_admins a WHERE NOT EXISTS "
+                                      "(SELECT 1 FROM team_members m WHERE m.team_id = a.team_id AND m.md5 = a.md5)"},
+    };
+    for (const auto& [what, sql] : checks) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+          sqlite3_column_int(st, 0) > 0)
+        found.push_back(what);
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return found;
+  };
+
+  bool completed = false;
+  int rounds = 0;
+  for (int statements = 1; statements <= 1000 && !completed; ++statements, ++rounds) {
+    SCOPED_TRACE("ended after statement " + std::to_string(statements));
+    const std::string path = (dir / ("kill" + std::to_string(statements) + ".db")).string();
+    fs::copy_file(prepared, path);
+    {
+      Process p(dir, {"--port", "0", "--db", path, "--quiet"},
+                {"LOCAL_BACKEND_TEST_EXIT_AFTER_STATEMENTS=" + std::to_string(statements)});
+      const int port = p.WaitForBanner();
+      ASSERT_GT(port, 0) << p.Err();
+      scenario(port);
+      // The scenario ran whole before the statement came: every position has been tried.
+      completed = p.Wait(0.2) < 0;
+    }
+    EXPECT_EQ(violations(path), std::vector<std::string>{});
+    if (statements % 8 == 1) {  // and a server restarted on it serves it, with nothing to repair
+      Process again(dir, {"--port", "0", "--db", path, "--quiet"});
+      ASSERT_GT(again.WaitForBanner(), 0) << again.Err();
+      again.Signal(SIGTERM);
+      EXPECT_EQ(again.Wait(), 0);
+      EXPECT_EQ(again.Err().find("repaired"), std::string::npos) << again.Err();
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+  }
+  EXPECT_TRUE(completed) << "the team operations ran more statements than the test tries";
+  EXPECT_GT(rounds, 20);
 }
 
 }  // namespace

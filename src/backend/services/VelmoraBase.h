@@ -228,6 +228,9 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   virtual void onSaveDataSending(VelmoraDataFields& fields) {}
   // Once per field of a save with callback, with the value that was sent.
   virtual void onSaveDataOver(const VelmoraDefine::DataField& field, bool success) = 0;
+  // Members the save document of a save with callback carries besides its fields (after
+  // onSaveDataSending; no onSaveDataOver for them): the team events' sequence numbers.
+  virtual VelmoraDataFields saveDocumentExtras(const VelmoraDataFields& fields) { return {}; }
   virtual void onQueryRankOver(bool success) = 0;
   virtual void onQueryGroupOver(int category, bool success) = 0;
   virtual void onSetLocalRankData(VelmoraData* data) = 0;

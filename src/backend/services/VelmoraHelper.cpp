@@ -188,6 +188,20 @@ void VelmoraHelper::onSaveDataOver(const VelmoraDefine::DataField& field, bool s
   if (success) PDS::SetInt(*key, std::max(0, PDS::GetInt(*key) - counter->value));
 }
 
+// Each counter goes with its sequence number: the points earned in the event so far, this save's
+// included (the event's running total). The backend books only what it has not booked below that
+// number, so a save sent again after a lost reply is not booked twice.
+VelmoraDataFields VelmoraHelper::saveDocumentExtras(const VelmoraDataFields& fields) {
+  VelmoraDataFields extras;
+  for (const VelmoraDefine::DataField& f : fields) {
+    const std::string& name = VelmoraDefine::FieldName(f);
+    if (name == "BattleCnt") extras.push_back(VelmoraDefine::IntDataField{"BattleCntSeq", PDS::GetInt(K::TotalBattleCnt)});
+    if (name == "TeamTreasureCnt")
+      extras.push_back(VelmoraDefine::IntDataField{"TeamTreasureCntSeq", PDS::GetInt(K::TotalTeamTreasureCnt)});
+  }
+  return extras;
+}
+
 void VelmoraHelper::onQueryGroupOver(int category, bool success) {
   GameEvents::Send(GameEvents::OnGroupDataResponse{category, success});
 }

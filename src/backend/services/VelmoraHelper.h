@@ -78,6 +78,7 @@ class VelmoraHelper : public VelmoraBase {
   void onLoginOver(bool) override {}
   void onSaveDataSending(VelmoraDataFields& fields) override;
   void onSaveDataOver(const VelmoraDefine::DataField& field, bool success) override;
+  VelmoraDataFields saveDocumentExtras(const VelmoraDataFields& fields) override;
   void onQueryRankOver(bool success) override;
   void onQueryGroupOver(int category, bool success) override;
   void onSetLocalRankData(VelmoraData* data) override;

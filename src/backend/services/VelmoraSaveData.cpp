@@ -73,7 +73,10 @@ void VelmoraBase::SaveDataWithCallback(const VelmoraDataFields& fields) {
 
 engine::Routine VelmoraBase::_saveDataBody(VelmoraDataFields fields, bool withCallback) {
   if (withCallback) onSaveDataSending(fields);
-  const std::string doc = BuildSaveDocument(fields);
+  VelmoraDataFields documented = fields;
+  if (withCallback)
+    for (VelmoraDefine::DataField& extra : saveDocumentExtras(fields)) documented.push_back(std::move(extra));
+  const std::string doc = BuildSaveDocument(documented);
   _log(kLogInfo, FormatComposite("保存数据:{0}", {doc}));
   bool success = false;
   // Left however the save ends, so that the saves behind it go on.

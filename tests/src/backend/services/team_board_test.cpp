@@ -253,6 +253,30 @@ TEST_F(Board, WelfareIdsWithADashAndUnknownStrategiesAreRefused) {
 
 using TeamEvents = Board;
 
+// A battle save that the backend booked but whose reply was lost leaves its points pending; the
+// next save sends them again with the same sequence number, and the backend books them once.
+TEST_F(TeamEvents, ACounterSaveWhoseReplyIsLostBooksItsPointsOnce) {
+  server->SetServerTime(1767441600000);  // Saturday 12:00 UTC: the battle runs
+  ASSERT_TRUE(RunRoutine(layer->CreateTeam("1", "Crew", "", 1, 0, "", false)));
+  PlayerDataStore::SetInt(PlayerDataKey::TotalBattleCnt, 7);  // a win of 7, as the level's end books it
+  PlayerDataStore::SetInt(PlayerDataKey::BattleCnt, 7);
+  server->SetFault("v2/userSaveData", local_backend::Fault{.dropConnection = true, .times = 1});
+  layer->saveOver.clear();
+  layer->SaveDataWithCallback({VelmoraDefine::IntDataField{"BattleCnt", 7}});
+  ASSERT_TRUE(RunUntil([&] { return layer->saveOver.size() == 1; }));
+  EXPECT_FALSE(layer->saveOver[0].second);
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::BattleCnt), 7) << "still pending";
+  EXPECT_EQ(server->TeamRoundPoints("battle", layer->TeamId, layer->UserId()), 7) << "booked before the reply was lost";
+  layer->SaveDataWithCallback({VelmoraDefine::IntDataField{"BattleCnt", 7}});  // the next start's save
+  ASSERT_TRUE(RunUntil([&] { return layer->saveOver.size() == 2; }));
+  EXPECT_TRUE(layer->saveOver[1].second);
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::BattleCnt), 0);
+  EXPECT_EQ(server->TeamRoundPoints("battle", layer->TeamId, layer->UserId()), 7);
+  const auto sent = server->LastRequest("v2/userSaveData");
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(json::parse(sent->values[2].get<std::string>())["userData"], json({{"BattleCnt", 7}, {"BattleCntSeq", 7}}));
+}
+
 TEST_F(TeamEvents, BattleAndTreasureQueriesKeepTheirRecordsAndCaches) {
   // The battle runs from Friday 08:00 UTC for 3 days, the treasure from Monday 08:00 for 4.
   constexpr int64_t kSaturday = 1767441600000, kTuesday = 1767052800000;
