@@ -5,7 +5,14 @@
 #include <map>
 
 #include "engine/core/Strings.h"
+#include "src/core/Log.h"
+#include "src/core/res/PrefabTemplate.h"
 #include "src/core/res/ResMgr.h"
+#include "src/core/res/names/PrefabName/EDITOR_LOCK_BOX_CHAIN.h"
+#include "src/core/res/names/PrefabName/EDITOR_ROUND_BOX_TIMES.h"
+#include "src/core/res/names/PrefabName/EDITOR_SINGLE_BOX_PRO.h"
+#include "src/core/res/names/PrefabName/EDITOR_SWITCH_BOX_TIME.h"
+#include "src/tools/EditorBoxParts.h"
 
 namespace {
 
@@ -38,23 +45,23 @@ class SimpleBox : public EditorBox {
   std::string sprite_;
 };
 
-// Lock, round and single boxes: one number from the parameters.
+// Lock, round and single boxes: one number from the parameters, shown on the kind's part.
 class LabelBox : public EditorBox {
  public:
-  LabelBox(std::string sprite, const char* part, size_t index) : sprite_(std::move(sprite)), part_(part), index_(index) {}
+  LabelBox(std::string sprite, PrefabName part, size_t index) : sprite_(std::move(sprite)), part_(part), index_(index) {}
   std::string GetSpriteName() const override { return sprite_; }
   void CreateView(engine::Transform* parent) override {
     const bool fresh = !root();
     EditorBox::CreateView(parent);
-    if (fresh) AddPart(part_, "editor_box_label_bg");
+    if (fresh) AddPart(part_);
   }
   void SetParams(const std::vector<int>* params, bool overridden) override {
-    ShowLabel(std::to_string(Param(params, index_)), overridden);
+    ShowPart(Param(params, index_), overridden);
   }
 
  private:
   std::string sprite_;
-  const char* part_;
+  PrefabName part_;
   size_t index_;
 };
 
@@ -64,13 +71,10 @@ class SwitchBox : public EditorBox {
   void CreateView(engine::Transform* parent) override {
     const bool fresh = !root();
     EditorBox::CreateView(parent);
-    if (fresh) AddPart("EditorSwitchBoxTime", "editor_box_label_bg");
+    if (fresh) AddPart(PrefabNames::EDITOR_SWITCH_BOX_TIME);
   }
   void SetParams(const std::vector<int>* params, bool overridden) override {
-    const int s = std::max(0, Param(params, 1));
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
-    ShowLabel(text, overridden);
+    ShowPart(Param(params, 1), overridden);
     SetMainSprite(Param(params, 2) > 0 ? "map_editor_switch_box" : "map_editor_switch_box_open");
   }
 };
@@ -93,10 +97,10 @@ class FacingBox : public EditorBox {
 std::unique_ptr<EditorBox> MakeEditorBox(const std::string& kind) {
   std::unique_ptr<EditorBox> box;
   if (kind == "EditorNormalBox") box = std::make_unique<SimpleBox>("map_editor_normal_box");
-  else if (kind == "EditorLockBox") box = std::make_unique<LabelBox>("map_editor_normal_box", "EditorLockBoxChain", 1);
-  else if (kind == "EditorSingleBox") box = std::make_unique<LabelBox>("map_editor_single_box", "EditorSingleBoxPro", 0);
-  else if (kind == "EditorSingleBox2") box = std::make_unique<LabelBox>("map_editor_single_box_2", "EditorSingleBoxPro", 0);
-  else if (kind == "EditorRoundBox") box = std::make_unique<LabelBox>("map_editor_normal_box", "EditorRoundBoxTimes", 1);
+  else if (kind == "EditorLockBox") box = std::make_unique<LabelBox>("map_editor_normal_box", PrefabNames::EDITOR_LOCK_BOX_CHAIN, 1);
+  else if (kind == "EditorSingleBox") box = std::make_unique<LabelBox>("map_editor_single_box", PrefabNames::EDITOR_SINGLE_BOX_PRO, 0);
+  else if (kind == "EditorSingleBox2") box = std::make_unique<LabelBox>("map_editor_single_box_2", PrefabNames::EDITOR_SINGLE_BOX_PRO, 0);
+  else if (kind == "EditorRoundBox") box = std::make_unique<LabelBox>("map_editor_normal_box", PrefabNames::EDITOR_ROUND_BOX_TIMES, 1);
   else if (kind == "EditorClosedBox") box = std::make_unique<SimpleBox>("map_editor_closed_box");
   else if (kind == "EditorSwitchBox") box = std::make_unique<SwitchBox>();
   else if (kind == "EditorScrollBox") box = std::make_unique<FacingBox>("map_editor_scroll_box");
@@ -127,31 +131,37 @@ void EditorBox::CreateView(engine::Transform* parent) {
   mark_ = mark->ref();
 }
 
-void EditorBox::AddPart(const char* name, const std::string& plateSprite) {
-  engine::GameObject* r = root();
-  if (!r) return;
-  // The part hangs under the box root (not under "main", whose scale fits the sprite).
-  engine::GameObject* part = engine::GameObject::Create(name, r);
-  part->transform().SetLocalPosition(glm::vec3(kBoxW * 0.5f, kBoxH * 0.5f, -0.1f));
-  auto* plate = part->AddComponent<engine::SpriteRenderer>();
-  plate->SetSprite(EditorSprite(plateSprite));
-  if (plate->sprite()) {
-    glm::vec2 s = plate->sprite()->worldSize();
-    if (s.x > 0.f && s.y > 0.f) part->transform().SetLocalScale(glm::vec3(1.9f / s.x, 0.8f / s.y, 1.f));
+void EditorBox::AddPart(PrefabName name) {
+  engine::GameObject* m = main_.GetAlive() ? main_.GetAlive()->gameObject() : nullptr;
+  ResMgr* res = ResMgr::InstanceIfAlive();
+  std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(name) : nullptr;
+  engine::GameObject* go = tpl && m ? tpl->Instantiate(m) : nullptr;
+  EditorBoxPart* part = go ? go->GetComponent<EditorBoxPart>() : nullptr;
+  if (!part) {
+    // The kind still shows its box, only without its values.
+    Log::Error("EditorBox: no value part for " + kind_);
+    if (go) engine::GameObject::Destroy(go);
+    return;
   }
-  renderers_.push_back(engine::Ref<engine::SpriteRenderer>(plate));
-  engine::GameObject* textGo = engine::GameObject::Create("label", r);
-  textGo->transform().SetLocalPosition(glm::vec3(kBoxW * 0.5f, kBoxH * 0.5f, -0.2f));
-  auto* text = textGo->AddComponent<engine::TextMesh>();
-  text->characterSize = 0.42f;
-  texts_.push_back(engine::Ref<engine::TextMesh>(text));
+  go->transform().SetLocalPosition(glm::vec3(0.f, 0.f, -0.1f));
+  go->transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  go->transform().SetLocalScale(glm::vec3(1.f));
+  part_ = engine::Ref<EditorBoxPart>(part);
+  for (engine::SpriteRenderer* r : part->Sprites())
+    if (r) renderers_.push_back(engine::Ref<engine::SpriteRenderer>(r));
+  if (engine::TextMesh* t = part->Label()) texts_.push_back(engine::Ref<engine::TextMesh>(t));
+  SetAlpha(alpha_);
 }
 
-void EditorBox::ShowLabel(const std::string& text, bool overridden) {
-  if (engine::TextMesh* t = label()) {
-    t->SetText(text);
-    t->color = overridden ? engine::Color(1.f, 0.15f, 0.15f, alpha_) : engine::Color(0.1f, 0.8f, 0.2f, alpha_);
-  }
+void EditorBox::ShowPart(int value, bool overridden) {
+  if (EditorBoxPart* p = part()) p->Show(value, overridden);
+}
+
+std::vector<engine::SpriteRenderer*> EditorBox::renderers() const {
+  std::vector<engine::SpriteRenderer*> out;
+  for (const auto& ref : renderers_)
+    if (engine::SpriteRenderer* r = ref.GetAlive()) out.push_back(r);
+  return out;
 }
 
 void EditorBox::SetMainSprite(const std::string& name) {
@@ -167,6 +177,7 @@ void EditorBox::DestroyView() {
   root_.Reset();
   main_.Reset();
   mark_.Reset();
+  part_.Reset();
   renderers_.clear();
   texts_.clear();
 }

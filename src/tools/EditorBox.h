@@ -12,6 +12,8 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/TextMesh.h"
+#include "src/core/res/ResNameFwd.h"
+#include "src/tools/EditorBoxParts.h"
 
 class EditorBox {
  public:
@@ -40,6 +42,10 @@ class EditorBox {
   engine::SpriteRenderer* mainRenderer() const { return main_.GetAlive(); }
   // The label of the kind's part (nullptr for kinds without one).
   engine::TextMesh* label() const { return texts_.empty() ? nullptr : texts_.front().GetAlive(); }
+  // The kind's part (nullptr for kinds without one, or when its template is missing).
+  EditorBoxPart* part() const { return part_.GetAlive(); }
+  // Every sprite renderer of the box: main, selection mark, then the part's in draw order.
+  std::vector<engine::SpriteRenderer*> renderers() const;
   float alpha() const { return alpha_; }
   // The editor sprite name the main renderer shows.
   const std::string& mainSpriteName() const { return spriteName_; }
@@ -50,9 +56,10 @@ class EditorBox {
 
  protected:
   void SetMainSprite(const std::string& name);
-  // Adds the value part: a background plate and a label under "main".
-  void AddPart(const char* name, const std::string& plateSprite);
-  void ShowLabel(const std::string& text, bool overridden);
+  // Instantiates the kind's part template under "main" and takes in its renderers and label.
+  void AddPart(PrefabName name);
+  // Shows a value on the part (nothing without one).
+  void ShowPart(int value, bool overridden);
 
  private:
   friend std::unique_ptr<EditorBox> MakeEditorBox(const std::string&);
@@ -60,6 +67,7 @@ class EditorBox {
   engine::Ref<engine::GameObject> root_;
   engine::Ref<engine::GameObject> mark_;
   engine::Ref<engine::SpriteRenderer> main_;
+  engine::Ref<EditorBoxPart> part_;
   std::vector<engine::Ref<engine::SpriteRenderer>> renderers_;
   std::vector<engine::Ref<engine::TextMesh>> texts_;
   std::string spriteName_;

@@ -150,22 +150,32 @@ void MapEditorMgr::FitCamera() {
   RebuildTiles();
 }
 
-std::shared_ptr<engine::Sprite> MapEditorMgr::TileSprite() {
+std::shared_ptr<engine::Sprite> MapEditorMgr::TileSprite(int step) {
   MapEditorMgr& m = Instance();
-  if (m.tileSprite_) return m.tileSprite_;
-  const int w = 58, h = 63;
-  const int border = std::max({1, static_cast<int>(std::floor(w * 0.05)), static_cast<int>(std::floor(h * 0.05))});
-  const engine::Color32 colour(255, 255, 255, static_cast<uint8_t>(std::lround(0.05 * 255)));
+  step = std::clamp(step, 1, kMaxTileStep);
+  std::shared_ptr<engine::Sprite>& made = m.tileSprites_[step];
+  if (made) return made;
+  // One cell frame is 58 x 63 pixels (57.5 to the nearest even) with a 3-pixel border; a tile of
+  // step e shows e x e frames, so every cell stays outlined when a tile covers several.
+  const int cw = 58, ch = 63;
+  const int border = std::max({1, static_cast<int>(std::floor(cw * 0.05)), static_cast<int>(std::floor(ch * 0.05))});
+  const int w = cw * step, h = ch * step;
+  // A faint white frame vanishes on the pale board wall; the frame is dark on its outer pixels
+  // and light on its inner one, so where two cells meet a dark line runs between light edges,
+  // which reads on a pale wall and on a dark one alike.
   std::vector<engine::Color32> pixels(static_cast<size_t>(w * h), engine::Color32(0, 0, 0, 0));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (x < border || y < border || x >= w - border || y >= h - border) pixels[static_cast<size_t>(y * w + x)] = colour;
+    for (int x = 0; x < w; ++x) {
+      const int cx = x % cw, cy = y % ch;
+      const int edge = std::min({cx, cy, cw - 1 - cx, ch - 1 - cy});
+      if (edge < border) pixels[static_cast<size_t>(y * w + x)] = edge < border - 1 ? kTileLine : kTileEdge;
+    }
   auto tex = engine::Texture2D::Create(w, h);
   tex->SetPixels32(pixels);
   tex->Apply();
-  m.tileSprite_ = engine::Sprite::Create(tex, engine::Rect(0, 0, w, h), glm::vec2(0.f), 100.f);
-  m.tileSprite_->name = "EditorTile";
-  return m.tileSprite_;
+  made = engine::Sprite::Create(tex, engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), glm::vec2(0.f), 100.f);
+  made->name = "EditorTile";
+  return made;
 }
 
 void MapEditorMgr::RebuildTiles() {
@@ -185,7 +195,7 @@ void MapEditorMgr::RebuildTiles() {
   int e = 1;
   auto ceilDiv = [](int a, int b) { return (a + b - 1) / b; };
   while (ceilDiv(c, e) * ceilDiv(r, e) > kMaxTiles) ++e;
-  std::shared_ptr<engine::Sprite> sprite = TileSprite();
+  std::shared_ptr<engine::Sprite> sprite = TileSprite(e);
   const glm::vec2 spriteSize = sprite->worldSize();
   for (int j = 0; j < ceilDiv(c, e); ++j)
     for (int k = 0; k < ceilDiv(r, e); ++k) {
@@ -197,14 +207,14 @@ void MapEditorMgr::RebuildTiles() {
       if (!t.go.GetAlive()) {
         engine::GameObject* go = engine::GameObject::Create("tile", tileRoot_.GetAlive());
         auto* sr = go->AddComponent<engine::SpriteRenderer>();
-        sr->SetSprite(sprite);
         sr->SetSortingOrder(-32768);
         t = {go->ref(), engine::Ref<engine::SpriteRenderer>(sr)};
       }
+      if (engine::SpriteRenderer* sr = t.renderer.GetAlive()) sr->SetSprite(sprite);
       engine::GameObject* go = t.go.GetAlive();
       go->SetActive(true);
       go->transform().SetLocalPosition(glm::vec3((x0 + e * j) * kCellW, (y0 + e * k) * kCellH, 0.f));
-      // The cell frame is stretched over e x e cells (the engine has no tiled sprite mode).
+      // The tile's e x e frames fit its e x e cells.
       go->transform().SetLocalScale(glm::vec3(e * kCellW / spriteSize.x, e * kCellH / spriteSize.y, 1.f));
       tiles_.push_back(t);
     }

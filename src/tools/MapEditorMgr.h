@@ -44,6 +44,11 @@ class MapEditorMgr : public UpdatableSingleton<MapEditorMgr> {
   static constexpr float kCellW = 0.575f;
   static constexpr float kCellH = 0.63f;
   static constexpr int kMaxTiles = 100;
+  // The largest step whose tile shows every cell; a wider step stretches that tile.
+  static constexpr int kMaxTileStep = 8;
+  // The grid cell frame: a dark line with a light inner edge.
+  static constexpr engine::Color32 kTileLine{40, 28, 18, 110};
+  static constexpr engine::Color32 kTileEdge{255, 255, 255, 140};
   using ParamProvider = std::function<std::vector<int>(std::vector<int>*)>;
 
   ~MapEditorMgr() override;
@@ -125,6 +130,8 @@ class MapEditorMgr : public UpdatableSingleton<MapEditorMgr> {
   int TileCount() const { return static_cast<int>(tiles_.size()); }
   int TileObjectCount() const { return static_cast<int>(tiles_.size() + tilePool_.size()); }
   engine::GameObject* root() const { return root_.GetAlive(); }
+  // The grid tile covering step x step cells, made once per step and shared.
+  static std::shared_ptr<engine::Sprite> TileSprite(int step = 1);
 
  protected:
   void OnTick() override;
@@ -147,7 +154,6 @@ class MapEditorMgr : public UpdatableSingleton<MapEditorMgr> {
   glm::vec3 ScreenToWorld(glm::vec2 screen) const;
   glm::vec2 ScreenSize() const;
   void ApplyZoom();
-  static std::shared_ptr<engine::Sprite> TileSprite();
 
   bool open_ = false;
   bool editable_ = false;
@@ -169,5 +175,5 @@ class MapEditorMgr : public UpdatableSingleton<MapEditorMgr> {
   std::optional<int> selectedSerial_;
   bool tilesHidden_ = false;
   ParamProvider provider_;
-  std::shared_ptr<engine::Sprite> tileSprite_;
+  std::map<int, std::shared_ptr<engine::Sprite>> tileSprites_;
 };

@@ -127,12 +127,16 @@ ParsedLevel ParseLevelRow(const std::vector<std::string>& cells, int sheetRow) {
   auto cell = [&](size_t i) -> std::string_view { return i < cells.size() ? std::string_view(cells[i]) : std::string_view(); };
   ParsedLevel out;
   LevelData& l = out.record;
+  // The id and variant name the stored file, so the cell is read whole: "<id>" or "<id>_<variant>",
+  // both numbers, the level from 1 and the variant from 0. Anything else ("3_../../x", "3_", "3_1_2")
+  // is refused rather than read as a level it happens to start with.
   auto idParts = str::Split(cell(0), '_');
-  out.id = ToInt(idParts[0]);
-  out.variant = idParts.size() > 1 ? ToInt(idParts[1]) : 0;
-  // The id and variant name the stored file: a level below 1 or a negative variant (which would
-  // overwrite the base level) is refused.
-  if (out.id < 1 || out.variant < 0) throw std::runtime_error(Row("第{0}行的ID无效，检查格式", sheetRow));
+  std::optional<int32_t> id = str::ParseInt32(idParts[0], str::Blanks::Trim);
+  std::optional<int32_t> variant = idParts.size() > 1 ? str::ParseInt32(idParts[1], str::Blanks::Trim) : 0;
+  if (idParts.size() > 2 || !id || !variant || *id < 1 || *variant < 0)
+    throw std::runtime_error(Row("第{0}行的ID无效，检查格式", sheetRow));
+  out.id = *id;
+  out.variant = *variant;
   l.Id = out.id;
   l.MapId = ToInt(cell(1));
   l.TimeLimit = ToInt(cell(2));

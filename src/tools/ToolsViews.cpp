@@ -13,6 +13,7 @@
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/tools/UIAdjustEntityView.h"
 #include "src/tools/UIDebugInfoView.h"
+#include "src/tools/EditorBoxParts.h"
 #include "src/tools/UIDebugView.h"
 #include "src/tools/UIEditorBoxParamWidget.h"
 #include "src/tools/UIEditorDialogView.h"
@@ -25,6 +26,7 @@
 void RegisterToolsViews(ComponentRegistry& registry) {
   RegisterViewBasics(registry);
   RegisterBoxParamWidget(registry);
+  RegisterEditorBoxParts(registry);
   registry.Register<UIEditorDialogView>("UIEditorDialogView");
   ViewRegistry::Register<EditorDialogViewController>(ViewIds::EditorDialog);
   registry.Register<UIMapEditorView>("UIMapEditorView");

@@ -446,6 +446,9 @@ class VelmoraBase : public IUpdatable, public PlayerBackend {
   // the first, so the requests behind the logins (the saves of a fresh start) keep their order.
   std::deque<uint64_t> _loginLine;
   uint64_t _loginNextTicket = 0;
+  // The user id a device login of this run was answered with: a later device login finding it
+  // still stored has nothing to ask (a start logs in once, whichever request came first).
+  std::string _deviceLoginOf;
   // The saves of the player's data by their tickets in the order they were made: each is sent when
   // the ones before it have been answered, so the backend stores them in that order (a later value
   // is never overwritten by an earlier one that arrived late).

@@ -76,6 +76,13 @@ engine::Routine VelmoraBase::_loginBody(LoginType loginType) {
   std::erase(_loginLine, release.ticket);
 
   bool success = false;
+  if (loginType == LoginType::Device && HasLogin() && UserId() == _deviceLoginOf) {
+    // This run's device login (a user-id check's, or one this login waited for) already brought
+    // the stored id and its data: asking again would only repeat the answer.
+    _log(kLogInfo, FormatComposite("本次启动已登录，UserId:{0}", {Masked(UserId())}));
+    onLoginOver(true);
+    co_return;
+  }
   try {
     _log(kLogInfo, FormatComposite("异步登录开始，登录类型{0}", {std::string(VelmoraDefine::LoginTypeName(loginType))}));
     UidOfType who;
@@ -129,6 +136,7 @@ void VelmoraBase::_onLoginSuccess(LoginType loginType, const std::optional<std::
   if (!userId || userId->empty()) return;
   _log(kLogInfo, FormatComposite("登录成功，userId:{0} data:{1}", {Masked(*userId), data.value_or("")}));
   SetUserId(*userId);
+  if (loginType == LoginType::Device) _deviceLoginOf = *userId;
   if (!data || data->empty()) return;
   try {
     VelmoraDefine::UserInfo info;
@@ -148,7 +156,11 @@ engine::Routine VelmoraBase::_checkUserId(std::shared_ptr<bool> ok) {
     co_return;
   }
   _log(kLogInfo, "没有userId，先进行登录");
-  co_yield _loginBody(LoginType::Device);
+  // A login already running or waiting (the start-up one) is this check's login as well: its
+  // answer is awaited rather than sent again. Only when none brought a user id does the check
+  // log in itself, and a check made meanwhile waits for that one in turn.
+  while (_loginMutex || !_loginLine.empty()) co_yield engine::NextFrame{};
+  if (!HasLogin()) co_yield _loginBody(LoginType::Device);
   if (HasLogin()) {
     _log(kLogInfo, FormatComposite("登录成功，UserId:{0}", {Masked(UserId())}));
     *ok = true;

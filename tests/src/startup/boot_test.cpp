@@ -213,6 +213,9 @@ TEST(BootRun, TheGameLogsInAndSavesToTheLocalBackend) {
   EXPECT_NE(server.UserData(userId)->find("\"userData\""), std::string::npos);
   EXPECT_NE(r.log.find("[VelmoraHelper]保存数据成功"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(userId), std::string::npos) << "the user id is logged in clear";
+  // A fresh start logs in once: the saves made before its answer wait for it.
+  const auto first = server.Requests();
+  EXPECT_EQ(std::count_if(first.begin(), first.end(), [](const auto& q) { return q.path == "v1/userUidLogin"; }), 1);
 
   server.ClearRequests();
   GameRun again = RunGame(data, h.dataDir() + "/online2.png", 900);

@@ -7,12 +7,14 @@
 #include "src/core/ids/event/OnFpsStateChange.h"
 #include "src/core/ids/view/Awards.h"
 #include "src/core/ids/view/Debug.h"
+#include "src/core/ids/view/Language.h"
 #include "src/core/ui/ScreenUtil.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/tools/UIDebugView.h"
+#include "src/ui/main/dialogs/UISettingsViews.h"
 #include "tests/src/tools/LevelEditorTestSupport.h"
 
 namespace {
@@ -32,6 +34,27 @@ class DebugPanelTest : public toolstest::LevelEditorViewsTest {
     return v->TextAt(std::string(UIDebugView::kInputs) + path)->text();
   }
 };
+
+// The makers reach the panel through the language popup's hidden area: the eighth tap opens it
+// when each came within a second of the one before; a longer pause starts the count again.
+TEST_F(DebugPanelTest, EightQuickTapsOnTheLanguagePopupsHiddenAreaOpenIt) {
+  auto* lang = Open<UILanguageView>(ViewIds::Language);
+  ASSERT_NE(lang, nullptr);
+  engine::GameObject* hidden = lang->debug_go();
+  ASSERT_NE(hidden, nullptr);
+  for (int i = 0; i < 7; ++i) {
+    Tap(hidden);
+    Step(1, 0.9f);
+  }
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Debug)) << "seven taps are not enough";
+  Step(1, 1.2f);  // a pause: the count starts again
+  for (int i = 0; i < 7; ++i) Tap(hidden);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Debug));
+  Tap(hidden);
+  SettleView(ViewIds::Debug);
+  EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Debug));
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Language));
+}
 
 TEST_F(DebugPanelTest, OpeningMarksTheTestDeviceAndShowsTheMainTab) {
   UIDebugView* v = OpenPanel();

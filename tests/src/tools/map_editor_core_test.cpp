@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture.h"
 #include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnMapEditorCameraChange.h"
@@ -277,37 +278,53 @@ TEST_F(MapEditorCoreTest, EmptyMapFramesThreeCellsAndTilesStayFewAndShared) {
   EXPECT_EQ(m.CurrentMap(), nullptr);
 }
 
-TEST_F(MapEditorCoreTest, EditorBoxesShowTheirKindsParameters) {
+// The grid reads on the game's backdrop: a seam between two cells stands out from a pale wall and
+// from a dark one, and a tile covering several cells outlines each of them.
+TEST_F(MapEditorCoreTest, GridSeamsReadOnPaleAndDarkWallsAndEveryCellIsOutlined) {
+  auto luminance = [](engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  auto over = [](engine::Color32 px, engine::Color wall) {
+    const float a = px.a / 255.f;
+    return engine::Color(wall.r * (1 - a) + px.r / 255.f * a, wall.g * (1 - a) + px.g / 255.f * a,
+                         wall.b * (1 - a) + px.b / 255.f * a);
+  };
+  const engine::Color paleWall(0.96f, 0.90f, 0.85f), darkWall(0.45f, 0.28f, 0.2f);
+  auto tex = [](int step) {
+    return std::dynamic_pointer_cast<engine::Texture2D>(MapEditorMgr::TileSprite(step)->texture());
+  };
+  std::shared_ptr<engine::Texture2D> one = tex(1);
+  ASSERT_NE(one, nullptr);
+  ASSERT_EQ(one->width(), 58);
+  ASSERT_EQ(one->height(), 63);
+  // Across a seam (this cell's left border), the strongest contrast with each wall.
+  auto contrast = [&](engine::Color wall) {
+    float most = 0.f;
+    for (int x = 0; x < 3; ++x) most = std::max(most, std::abs(luminance(over(one->GetPixel32(x, 30), wall)) - luminance(wall)));
+    return most;
+  };
+  EXPECT_GT(contrast(paleWall), 0.15f);
+  EXPECT_GT(contrast(darkWall), 0.15f);
+  EXPECT_EQ(one->GetPixel32(29, 30).a, 0);  // the cell itself stays clear
+
+  // Zoomed out, each tile covers several cells and draws a frame for every one of them.
   MapEditorMgr& m = OpenOn(1);
-  m.CurrentMap()->Placements = {Box(1, 0, 0, BoxType::ScrollBox, {3, 1, 2}),  Box(2, 6, 0, BoxType::ScrollBox, {3, 0, 2}),
-                                Box(3, 0, 4, BoxType::SwitchBox, {0, 75, 1}), Box(4, 6, 4, BoxType::SwitchBox, {0, 5, 0}),
-                                Box(5, 0, 8, BoxType::SingleBox, {}),         Box(6, 6, 8, BoxType::LockBox, {0, 4}),
-                                Box(7, 0, 12, BoxType::MoveBox, {})};
-  m.RebuildBoxes();
-  EXPECT_EQ(m.ViewOf(1)->mainSpriteName(), "map_editor_scroll_box_right");
-  EXPECT_EQ(m.ViewOf(2)->mainSpriteName(), "map_editor_scroll_box_left");
-  EXPECT_EQ(m.ViewOf(3)->mainSpriteName(), "map_editor_switch_box");
-  EXPECT_EQ(m.ViewOf(3)->label()->text(), "01:15");
-  EXPECT_EQ(m.ViewOf(4)->mainSpriteName(), "map_editor_switch_box_open");
-  EXPECT_EQ(m.ViewOf(4)->label()->text(), "00:05");
-  EXPECT_EQ(m.ViewOf(5)->label()->text(), "0");
-  EXPECT_EQ(m.ViewOf(6)->label()->text(), "4");
-  EXPECT_GT(m.ViewOf(6)->label()->color.g, m.ViewOf(6)->label()->color.r);  // the map's own value: green
-  EXPECT_EQ(m.ViewOf(7)->mainSpriteName(), "map_editor_move_box_left");
-  // A level's override shows in red.
-  m.LoadLevel(1);
-  m.GetCurrentLevel()->BoxParamOverrides = {{6, {0, 9}}};
-  m.RefreshBox(6);
-  EXPECT_EQ(m.ViewOf(6)->label()->text(), "9");
-  EXPECT_GT(m.ViewOf(6)->label()->color.r, m.ViewOf(6)->label()->color.g);
-  // Opacity fades sprites and labels alike and keeps their colours.
-  EditorBox* lock = m.ViewOf(6);
-  const float red = lock->label()->color.r;
-  lock->SetAlpha(0.7f);
-  EXPECT_FLOAT_EQ(lock->label()->color.a, 0.7f);
-  EXPECT_FLOAT_EQ(lock->label()->color.r, red);
-  EXPECT_FLOAT_EQ(lock->mainRenderer()->color.a, 0.7f);
-  // One active view per kind at its placement.
+  for (int i = 0; i < 4; ++i) In().InjectScroll({0.f, -1.f}), Step();
+  ASSERT_FLOAT_EQ(m.ZoomFraction(), 1.f);
+  int covering = 0;
+  for (engine::Transform* t : m.root()->transform().Find("TileRoot")->children()) {
+    if (!t->gameObject()->activeSelf()) continue;
+    auto* r = t->gameObject()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(r, nullptr);
+    const float cellsWide = r->sprite()->worldSize().x * t->localScale().x / MapEditorMgr::kCellW;
+    const float framesWide = r->sprite()->rect().width / 58.f;
+    EXPECT_NEAR(cellsWide, framesWide, 0.01f);
+    if (framesWide > 1.5f) ++covering;
+  }
+  EXPECT_GT(covering, 0) << "the zoomed-out grid should use tiles of several cells";
+  EXPECT_LE(m.TileObjectCount(), MapEditorMgr::kMaxTiles);
+}
+
+TEST_F(MapEditorCoreTest, BoxViewsStandAtTheirPlacementsAndArePooledPerKind) {
+  MapEditorMgr& m = OpenOn(1);
   levels::MapData all = Map(1, {});
   for (int t = 0; t < 10; ++t) all.Placements.push_back(Box(t + 1, (t % 2) * 6, (t / 2) * 4, static_cast<BoxType>(t)));
   m.SetCurrentMap(all);

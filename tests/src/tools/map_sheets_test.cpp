@@ -162,6 +162,12 @@ TEST_F(MapSheetsTest, BadLevelRowsNameTheirRowAndStoreNothing) {
       {0, "0", "第3行的ID无效，检查格式"},
       {0, "x", "第3行的ID无效，检查格式"},
       {0, "5_-1", "第3行的ID无效，检查格式"},
+      // A path or a stray part after the variant never falls back to a level it starts with.
+      {0, "3_../../x", "第3行的ID无效，检查格式"},
+      {0, "3_x", "第3行的ID无效，检查格式"},
+      {0, "3_", "第3行的ID无效，检查格式"},
+      {0, "3_1_2", "第3行的ID无效，检查格式"},
+      {0, "../3", "第3行的ID无效，检查格式"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> good(22, "");

@@ -22,7 +22,7 @@ std::vector<json> SavedDocs(const local_backend::LocalBackend& server) {
   return out;
 }
 
-TEST_F(Services, FreshStoreLogsInForEachWaitingSaveThenSavesArriveInOrderAndTheNextStartReusesTheId) {
+TEST_F(Services, FreshStoreLogsInOnceTheWaitingSavesFollowInOrderAndTheNextStartReusesTheId) {
   layer->deviceId = [] { return std::string("device-1"); };
   // The boot: a login nobody waits for, then saves before it has answered.
   engine::Routine ignored = layer->Login(LoginType::Device, false);
@@ -37,15 +37,15 @@ TEST_F(Services, FreshStoreLogsInForEachWaitingSaveThenSavesArriveInOrderAndTheN
   ASSERT_FALSE(userId.empty());
   EXPECT_TRUE(server->UserExists(userId));
   EXPECT_EQ(layer->UserIdMD5(), local_backend::LocalBackend::HashUserId(userId));
-  // Every save waited for the logins before it; they went out in the order they were made.
+  // Every save waited for the start-up login; they went out in the order they were made.
   std::vector<json> docs = SavedDocs(*server);
   ASSERT_EQ(docs.size(), 3u);
   EXPECT_EQ(docs[0]["userData"]["Coin"], 1);
   EXPECT_EQ(docs[1]["userData"]["Coin"], 2);
   EXPECT_EQ(docs[2]["userData"]["BattleCnt"], 3);
   EXPECT_EQ(Paths().front(), "v1/userUidLogin");
-  // Each save found no user id and logged in itself once the logins before it had ended.
-  EXPECT_EQ(Count("v1/userUidLogin"), 4);
+  // The saves found no user id and waited for the running login instead of sending their own.
+  EXPECT_EQ(Count("v1/userUidLogin"), 1);
   for (const auto& r : server->Requests()) {
     if (r.path == "v2/userSaveData") { EXPECT_EQ(r.values[1], userId); }
     if (r.path == "v1/userUidLogin") { EXPECT_EQ(r.values[5], "device-1"); }
@@ -57,6 +57,13 @@ TEST_F(Services, FreshStoreLogsInForEachWaitingSaveThenSavesArriveInOrderAndTheN
   EXPECT_EQ(layer->saveOver, (std::vector<std::pair<std::string, bool>>{{"BattleCnt", true}}));
   EXPECT_FALSE(log.Contains("返回错误码"));
   EXPECT_FALSE(layer->LoginRunning());
+  // A device login asked for again in the same run (the boot's, after a user-id check logged in
+  // first) has its answer already: it succeeds without a request.
+  const size_t loginsBefore = layer->logins.size();
+  ASSERT_TRUE(RunRoutine(layer->Login(LoginType::Device, false)));
+  EXPECT_EQ(Count("v1/userUidLogin"), 1);
+  ASSERT_EQ(layer->logins.size(), loginsBefore + 1);
+  EXPECT_TRUE(layer->logins.back());
 
   // The next start: the stored id is the player; the device login answers the same id, and a save
   // needs no login.
@@ -74,6 +81,23 @@ TEST_F(Services, FreshStoreLogsInForEachWaitingSaveThenSavesArriveInOrderAndTheN
   for (const auto& l : log.Lines()) EXPECT_EQ(l.text.find(userId), std::string::npos) << l.text;
   for (const auto& l : log.Lines()) EXPECT_EQ(l.text.find("device-1"), std::string::npos) << l.text;
   EXPECT_TRUE(log.Contains("[VelmoraHelper]登录成功，userId:md5:" + layer->UserIdMD5()));
+}
+
+// When the start-up login fails, the saves waiting for it send one login between them (the first
+// to go on), not one each, and still reach the backend in the order they were made.
+TEST_F(Services, AFailedStartUpLoginIsFollowedByOneLoginForAllTheWaitingSaves) {
+  layer->deviceId = [] { return std::string("device-2"); };
+  server->SetFault("v1/userUidLogin", local_backend::Fault{.httpStatus = 500, .times = 1});
+  engine::Routine ignored = layer->Login(LoginType::Device, false);
+  for (int coin = 1; coin <= 4; ++coin) layer->SaveData({IntDataField{"Coin", coin}});
+  ASSERT_TRUE(RunUntil([&] { return Count("v2/userSaveData") == 4; }));
+  Settle();
+  EXPECT_EQ(Count("v1/userUidLogin"), 2);
+  std::vector<json> docs = SavedDocs(*server);
+  ASSERT_EQ(docs.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(docs[static_cast<size_t>(i)]["userData"]["Coin"], i + 1);
+  EXPECT_EQ(json::parse(*server->UserData(layer->UserId())), json({{"userData", {{"Coin", 4}}}}));
+  EXPECT_FALSE(layer->LoginRunning());
 }
 
 TEST_F(Services, EveryFieldTypeArrivesAsValidJsonWithTheDateText) {
@@ -305,8 +329,11 @@ TEST_F(Services, ALoginThatThrowsReleasesTheLoginFlag) {
   ASSERT_TRUE(RunUntil([&] { return Count("v2/userSaveData") == 1; }));
   EXPECT_EQ(layer->logins, (std::vector<bool>{false, true}));
 
-  // No answer at all: a failed login, the id unchanged, the flag released.
+  // No answer at all (on the next start, whose login asks again): a failed login, the id
+  // unchanged, the flag released.
   const std::string id = layer->UserId();
+  Restart();
+  layer->deviceId = [] { return std::string("device-3"); };
   server->SetFault("", local_backend::Fault{.dropConnection = true});
   ASSERT_TRUE(RunRoutine(layer->Login(LoginType::Device, false)));
   EXPECT_EQ(layer->logins.back(), false);
