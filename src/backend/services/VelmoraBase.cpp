@@ -100,39 +100,10 @@ void VelmoraBase::Init() {
   std::filesystem::create_directories(_cachePath, ec);
   if (ec) _log(kLogError, engine::FormatComposite("创建缓存目录失败:{0} {1}", {_cachePath, ec.message()}));
   // Groups read their cache when first shown (GetGroupRankData); the boards and the mail now.
-  for (RankType t : {RankType::Global, RankType::Local}) {
-    const std::vector<velmora::TopInfo> rows = _loadTopInfo(t);
-    _onGetRankData(t, &rows);
-  }
-  for (RankType t : {RankType::Team, RankType::TeamLocal}) {
-    const std::vector<velmora::TeamTopInfo> rows = _loadTeamTopInfo(t);
-    _onGetTeamRankData(t, &rows);
-  }
-  _teamMsgList = _loadTeamMsgData(_teamMsgMd5);
-  _teamBattleInfo = _loadTeamBattleInfo();
-  _teamTreasureInfo = _loadTeamTreasureInfo();
-  _userTeamData = _loadUserTeamData();
-  _emailDict.clear();
-  for (EmailType t : {EmailType::Normal, EmailType::LevelUp, EmailType::OrderRecover, EmailType::FeedbackAward,
-                      EmailType::GameNotify, EmailType::TeamGiveLife, EmailType::Trash})
-    _emailDict[t] = _loadEmailCache(t);
-}
-
-void VelmoraBase::OnUpdate() {
-  const double now = engine::Time::timeAsDouble();
-  if (now - _lastUpdateTime < 1.0) return;
-  _lastUpdateTime = now;
-
-  std::lock_guard<std::mutex> lock(_lockMutex);
-  const int64_t nowMs = DateTimeToServerTime(getUtcNow());
-  const size_t before = _teamMsgList.size();
-  std::erase_if(_teamMsgList, [nowMs](const TeamMsg& m) {
-    return m.MsgType == VelmoraDefine::TeamMsgType::Welfare && m.WelfareEndTime <= nowMs;
-  });
-  if (_teamMsgList.size() != before) {
-    _onTeamMsgChange();
-    onRemoveExpiredMsg();
-  }
+  _rank.LoadCaches();
+  _teamMsg._teamMsgList = _teamMsg._loadTeamMsgData(_teamMsg._teamMsgMd5);
+  _teamEvent.LoadCaches();
+  _email.LoadCaches();
 }
 
 // ---------------------------------------------------------------- tasks

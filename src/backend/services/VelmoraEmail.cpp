@@ -44,21 +44,23 @@ std::string VelmoraBase::EmailCacheName(EmailType type) {
   return std::string(VelmoraConfig::EmailCacheFile) + "_" + std::to_string(static_cast<int>(type));
 }
 
-std::vector<VelmoraBase::EmailData>& VelmoraBase::GetEmailListByType(EmailType type) { return _emailDict[type]; }
+std::vector<VelmoraBase::EmailData>& VelmoraEmailService::GetEmailListByType(EmailType type) { return _emailDict[type]; }
 
 // ---------------------------------------------------------------- query
 
-engine::Routine VelmoraBase::QueryEmail(bool showWait) { return _taskRunner(_startTask(_queryEmailBody()), showWait); }
+engine::Routine VelmoraEmailService::QueryEmail(bool showWait) {
+  return _v._taskRunner(_v._startTask(_queryEmailBody()), showWait);
+}
 
-engine::Routine VelmoraBase::_queryEmailBody() {
-  _log(kLogInfo, "开始查询邮件");
+engine::Routine VelmoraEmailService::_queryEmailBody() {
+  _v._log(kLogInfo, "开始查询邮件");
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (!*ok) {
-    onQueryEmailOver(false);
+    _v.onQueryEmailOver(false);
     co_return;
   }
-  const std::string userId = UserId();
+  const std::string userId = _v.UserId();
   auto reply = Reply<velmora::Res_EmailQuery>::Make();
   velmora::VelmoraSdk::EmailQuery(userId, reply->Callback());
   co_yield reply->Wait();
@@ -87,13 +89,13 @@ engine::Routine VelmoraBase::_queryEmailBody() {
       trash.clear();
       _saveEmailCache();
     } else {
-      _onHttpErr("VelmoraSdk.EmailQuery", reply->response->code);
+      _v._onHttpErr("VelmoraSdk.EmailQuery", reply->response->code);
     }
   }
-  onQueryEmailOver(success);
+  _v.onQueryEmailOver(success);
 }
 
-std::optional<VelmoraBase::EmailData> VelmoraBase::_convertEmail(const velmora::UserEmail& mail) {
+std::optional<VelmoraBase::EmailData> VelmoraEmailService::_convertEmail(const velmora::UserEmail& mail) {
   EmailData m;
   m.Id = mail.id.value_or(std::string());
   if (mail.category >= 1 && mail.category <= 5) {
@@ -105,10 +107,10 @@ std::optional<VelmoraBase::EmailData> VelmoraBase::_convertEmail(const velmora::
       const nlohmann::json j = engine::ParseJson(content);
       m.TeamGiveLifeData = VelmoraDefine::EmailTeamGiveLifeData{j.at("nickname").get<std::string>()};
     } catch (const std::exception& e) {
-      _log(kLogError, FormatComposite("解析社团生命赠送信息失败，msg:{0}\n{1}", {std::string(e.what()), content}));
+      _v._log(kLogError, FormatComposite("解析社团生命赠送信息失败，msg:{0}\n{1}", {std::string(e.what()), content}));
     }
   } else {
-    log(kLogInfo, FormatComposite("非法的邮件类型:{0}", {mail.category}));
+    _v.log(kLogInfo, FormatComposite("非法的邮件类型:{0}", {mail.category}));
     return std::nullopt;
   }
   return m;
@@ -116,12 +118,12 @@ std::optional<VelmoraBase::EmailData> VelmoraBase::_convertEmail(const velmora::
 
 // ---------------------------------------------------------------- completion
 
-engine::Routine VelmoraBase::CompleteEmail(const std::string& emailId, const std::string& data, bool showWait) {
-  return _taskRunner(_startTask(_completeEmailBody(emailId, data)), showWait);
+engine::Routine VelmoraEmailService::CompleteEmail(const std::string& emailId, const std::string& data, bool showWait) {
+  return _v._taskRunner(_v._startTask(_completeEmailBody(emailId, data)), showWait);
 }
 
-engine::Routine VelmoraBase::_completeEmailBody(std::string emailId, std::string data) {
-  _log(kLogInfo, FormatComposite("完成邮件，Id:{0} data:{1}", {emailId, data}));
+engine::Routine VelmoraEmailService::_completeEmailBody(std::string emailId, std::string data) {
+  _v._log(kLogInfo, FormatComposite("完成邮件，Id:{0} data:{1}", {emailId, data}));
   // The mail leaves its list before the backend answers; the trash keeps it until the next query.
   std::vector<EmailData> moved;
   for (auto& [type, list] : _emailDict) {
@@ -130,47 +132,47 @@ engine::Routine VelmoraBase::_completeEmailBody(std::string emailId, std::string
       if (list[i].Id != emailId) continue;
       moved.push_back(std::move(list[i]));
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-      _log(kLogInfo, "删除本地邮件成功");
+      _v._log(kLogInfo, "删除本地邮件成功");
     }
   }
   std::vector<EmailData>& trash = GetEmailListByType(EmailType::Trash);
   for (EmailData& m : moved) trash.push_back(std::move(m));
   _saveEmailCache();
-  onCompleteEmailOver();
+  _v.onCompleteEmailOver();
 
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_OperationStatus>::Make();
-    velmora::VelmoraSdk::EmailComplete(UserId(), emailId, data, reply->Callback());
+    velmora::VelmoraSdk::EmailComplete(_v.UserId(), emailId, data, reply->Callback());
     co_yield reply->Wait();
     if (reply->response) {
       if (reply->response->code == 200) {
-        _log(kLogInfo, "完成邮件成功");
+        _v._log(kLogInfo, "完成邮件成功");
         success = true;
       } else {
-        _onHttpErr("VelmoraSdk.EmailComplete", reply->response->code);
+        _v._onHttpErr("VelmoraSdk.EmailComplete", reply->response->code);
       }
     }
   }
-  onCompleteEmailResult(success);
+  _v.onCompleteEmailResult(success);
 }
 
 // ---------------------------------------------------------------- cache
 
-void VelmoraBase::_saveEmailCache() {
+void VelmoraEmailService::_saveEmailCache() {
   for (EmailType type : kCachedTypes) {
     nlohmann::ordered_json emails = nlohmann::ordered_json::array();
     for (const EmailData& m : GetEmailListByType(type)) emails.push_back(ToJson(m));
     nlohmann::ordered_json doc = {{"Emails", std::move(emails)}};
-    _writeFile(EmailCacheName(type), doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    _v._writeFile(_v.EmailCacheName(type), doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
   }
 }
 
-std::vector<VelmoraBase::EmailData> VelmoraBase::_loadEmailCache(EmailType type) {
+std::vector<VelmoraBase::EmailData> VelmoraEmailService::_loadEmailCache(EmailType type) {
   std::vector<EmailData> out;
-  const std::string text = _readFile(EmailCacheName(type));
+  const std::string text = _v._readFile(_v.EmailCacheName(type));
   if (text.empty()) return out;
   try {
     const nlohmann::json doc = engine::ParseJson(text);
@@ -180,9 +182,14 @@ std::vector<VelmoraBase::EmailData> VelmoraBase::_loadEmailCache(EmailType type)
     if (!it->is_array()) throw std::runtime_error("\"Emails\" is not a list");
     for (const nlohmann::json& m : *it) out.push_back(FromJson(m));
   } catch (const std::exception& e) {
-    _log(kLogError, FormatComposite("加载邮件榜缓存出错，type:{0} msg:{1}\n{2}",
-                                    {static_cast<int>(type), std::string(e.what()), EmailCacheName(type)}));
+    _v._log(kLogError, FormatComposite("加载邮件榜缓存出错，type:{0} msg:{1}\n{2}",
+                                       {static_cast<int>(type), std::string(e.what()), _v.EmailCacheName(type)}));
     out.clear();
   }
   return out;
+}
+
+void VelmoraEmailService::LoadCaches() {
+  _emailDict.clear();
+  for (EmailType t : kCachedTypes) _emailDict[t] = _loadEmailCache(t);
 }

@@ -41,7 +41,7 @@ std::string DateText(K key) { return VelmoraDefine::VelmoraData::Dt2Str(PDS::Get
 
 // ---------------------------------------------------------------- the instance
 
-VelmoraInstance::VelmoraInstance(std::unique_ptr<VelmoraBase> instance) : instance_(std::move(instance)) { Register(); }
+VelmoraInstance::VelmoraInstance(std::unique_ptr<VelmoraHelper> instance) : instance_(std::move(instance)) { Register(); }
 
 void VelmoraInstance::Register() {
   if (!instance_) return;
@@ -54,7 +54,7 @@ VelmoraInstance::~VelmoraInstance() {
   if (instance_ && Port<PlayerBackend>::Installed() == instance_.get()) Port<PlayerBackend>::Install(nullptr);
 }
 
-VelmoraBase& VelmoraHelper::GetInstance() {
+VelmoraHelper& VelmoraHelper::GetInstance() {
   VelmoraInstance& slot = GameContext::Current().Get<VelmoraInstance>();
   if (!slot.instance_) {
     // In place before Init, so a hook that asks for the instance during Init finds this one.

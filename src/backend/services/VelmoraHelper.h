@@ -19,28 +19,30 @@
 
 #include "src/backend/services/VelmoraBase.h"
 
+class VelmoraHelper;
+
 // The context's holder of the service layer's instance. Registered on arrival as the player
 // layer's PlayerBackend and with UpdateMgr (priority 2); on leaving it takes itself off both.
 class VelmoraInstance {
  public:
   VelmoraInstance() = default;
-  explicit VelmoraInstance(std::unique_ptr<VelmoraBase> instance);
+  explicit VelmoraInstance(std::unique_ptr<VelmoraHelper> instance);
   ~VelmoraInstance();
   VelmoraInstance(const VelmoraInstance&) = delete;
   VelmoraInstance& operator=(const VelmoraInstance&) = delete;
-  VelmoraBase& Get() const { return *instance_; }
+  VelmoraHelper& Get() const { return *instance_; }
   bool Has() const { return instance_ != nullptr; }
 
  private:
   friend class VelmoraHelper;
   void Register();
-  std::unique_ptr<VelmoraBase> instance_;
+  std::unique_ptr<VelmoraHelper> instance_;
 };
 
 class VelmoraHelper : public VelmoraBase {
  public:
   // The single instance: made, initialised and registered with UpdateMgr (priority 2) on first use.
-  static VelmoraBase& GetInstance();
+  static VelmoraHelper& GetInstance();
   static bool HasInstance();
 
   // The backends the developer tools choose from, by index: 0 none (the production settings),

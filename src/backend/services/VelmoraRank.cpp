@@ -67,39 +67,39 @@ std::string VelmoraBase::RankCacheName(RankType rankType) {
 
 // ---------------------------------------------------------------- queries
 
-engine::Routine VelmoraBase::QueryRank(RankType rankType, bool showWaiting) {
+engine::Routine VelmoraRankService::QueryRank(RankType rankType, bool showWaiting) {
   const int index = static_cast<int>(rankType);
   if (index < 0 || index > 3) co_return;
   std::vector<int32_t> categories(1, CategoryOf(rankType));
-  co_yield _taskRunner(_startTask(_queryRankBody(std::move(categories))), showWaiting);
+  co_yield _v._taskRunner(_v._startTask(_queryRankBody(std::move(categories))), showWaiting);
 }
 
-engine::Routine VelmoraBase::QueryRank(bool playerOrTeam, bool showWaiting) {
+engine::Routine VelmoraRankService::QueryRank(bool playerOrTeam, bool showWaiting) {
   std::vector<int32_t> categories;
   if (playerOrTeam) categories.assign(VelmoraConfig::RankCategoryPlayerAll.begin(), VelmoraConfig::RankCategoryPlayerAll.end());
   else categories.assign(VelmoraConfig::RankCategoryTeamAll.begin(), VelmoraConfig::RankCategoryTeamAll.end());
-  co_yield _taskRunner(_startTask(_queryRankBody(std::move(categories))), showWaiting);
+  co_yield _v._taskRunner(_v._startTask(_queryRankBody(std::move(categories))), showWaiting);
 }
 
-engine::Routine VelmoraBase::QueryRank(bool showWaiting) {
+engine::Routine VelmoraRankService::QueryRank(bool showWaiting) {
   std::vector<int32_t> categories(VelmoraConfig::RankCategoryList.begin(), VelmoraConfig::RankCategoryList.end());
-  co_yield _taskRunner(_startTask(_queryRankBody(std::move(categories))), showWaiting);
+  co_yield _v._taskRunner(_v._startTask(_queryRankBody(std::move(categories))), showWaiting);
 }
 
-engine::Routine VelmoraBase::_queryRankBody(std::vector<int32_t> categories) {
-  _log(kLogInfo, "查询排行榜数据");
+engine::Routine VelmoraRankService::_queryRankBody(std::vector<int32_t> categories) {
+  _v._log(kLogInfo, "查询排行榜数据");
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
-    _log(kLogInfo, FormatComposite("有userId:{0} 开始查询排行榜", {velmora::MaskUserId(UserId())}));
+    _v._log(kLogInfo, FormatComposite("有userId:{0} 开始查询排行榜", {velmora::MaskUserId(_v.UserId())}));
     auto reply = Reply<velmora::Res_TopInfo>::Make();
-    velmora::VelmoraSdk::QueryTopInfo(UserId(), categories, reply->Callback());
+    velmora::VelmoraSdk::QueryTopInfo(_v.UserId(), categories, reply->Callback());
     co_yield reply->Wait();
     if (reply->response) {
       const velmora::Res_TopInfo& res = *reply->response;
       if (res.code == 200) {
-        _log(kLogInfo, "查询排行榜成功");
+        _v._log(kLogInfo, "查询排行榜成功");
         for (int32_t c : categories) {
           if (c == VelmoraConfig::RankCategoryTeam || c == VelmoraConfig::RankCategoryTeamLocal) {
             const RankType type = c == VelmoraConfig::RankCategoryTeam ? RankType::Team : RankType::TeamLocal;
@@ -117,24 +117,24 @@ engine::Routine VelmoraBase::_queryRankBody(std::vector<int32_t> categories) {
         }
         success = true;
       } else {
-        _onHttpErr("VelmoraSdk.QueryTopInfo", res.code);
+        _v._onHttpErr("VelmoraSdk.QueryTopInfo", res.code);
       }
     }
   }
-  onQueryRankOver(success);
+  _v.onQueryRankOver(success);
 }
 
 // ---------------------------------------------------------------- player boards
 
-void VelmoraBase::_onGetRankData(RankType rankType, const std::vector<velmora::TopInfo>* list) {
+void VelmoraRankService::_onGetRankData(RankType rankType, const std::vector<velmora::TopInfo>* list) {
   if (!list) return;
   std::vector<RankField>& rows = _rankData[rankType];
   rows.clear();
-  _log(kLogInfo, FormatComposite("解析排行榜榜{0}", {std::string(RankTypeName(rankType))}));
+  _v._log(kLogInfo, FormatComposite("解析排行榜榜{0}", {std::string(RankTypeName(rankType))}));
   const int base = VelmoraConfig::PromiseRankMaxBase;
   const int cut = (static_cast<int>(list->size()) + base - 1) / base * base;
-  const std::string& me = UserIdMD5();
-  const bool logging = enableLog();
+  const std::string& me = _v.UserIdMD5();
+  const bool logging = _v.enableLog();
   std::string lines;
   for (size_t i = 0; i < list->size(); ++i) {
     const velmora::TopInfo& info = (*list)[i];
@@ -144,12 +144,12 @@ void VelmoraBase::_onGetRankData(RankType rankType, const std::vector<velmora::T
     row.TeamName = Or(info.teamName);
     row.IsMe = !me.empty() && row.EncryptUserId == me;
     const std::string data = Or(info.topData);
-    row.Data = _defaultData;
+    row.Data = _v._defaultData;
     if (!data.empty()) {
       try {
         row.Data = VelmoraData::Parse(data);
       } catch (const std::exception&) {
-        _log(kLogError, FormatComposite("转换排行榜数据异常，index:{0} data:{1}", {static_cast<int>(i), data}));
+        _v._log(kLogError, FormatComposite("转换排行榜数据异常，index:{0} data:{1}", {static_cast<int>(i), data}));
       }
     }
     if (logging) lines += FormatComposite("idx {0} userId:{1} data:{2}\n", {static_cast<int>(i), row.EncryptUserId, data});
@@ -163,16 +163,16 @@ void VelmoraBase::_onGetRankData(RankType rankType, const std::vector<velmora::T
   VelmoraData* myData = nullptr;
   for (RankField& r : rows)
     if (r.IsMe) myData = &r.Data;
-  onSetLocalRankData(myData);
-  reSortRank(rows);
+  _v.onSetLocalRankData(myData);
+  _v.reSortRank(rows);
   // The board keeps its first `cut` rows, and the player's row wherever it stands.
   for (size_t i = rows.size(); i-- > static_cast<size_t>(cut);)
     if (!rows[i].IsMe) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
   _rankMax[rankType] = cut;
-  _log(kLogInfo, lines);
+  _v._log(kLogInfo, lines);
 }
 
-void VelmoraBase::_saveRankData(RankType rankType, const std::vector<velmora::TopInfo>& list) {
+void VelmoraRankService::_saveRankData(RankType rankType, const std::vector<velmora::TopInfo>& list) {
   nlohmann::ordered_json rank = nlohmann::ordered_json::array();
   for (const velmora::TopInfo& info : list)
     rank.push_back({{"encryptUserId", Or(info.encryptUserId)},
@@ -180,39 +180,39 @@ void VelmoraBase::_saveRankData(RankType rankType, const std::vector<velmora::To
                     {"teamId", Or(info.teamId)},
                     {"teamName", Or(info.teamName)}});
   nlohmann::ordered_json doc = {{"Rank", std::move(rank)}};
-  _writeFile(RankCacheName(rankType), doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  _v._writeFile(_v.RankCacheName(rankType), doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-std::vector<velmora::TopInfo> VelmoraBase::_loadTopInfo(RankType rankType) {
-  const std::string text = _readFile(RankCacheName(rankType));
+std::vector<velmora::TopInfo> VelmoraRankService::_loadTopInfo(RankType rankType) {
+  const std::string text = _v._readFile(_v.RankCacheName(rankType));
   try {
     return CachedRowsOf<velmora::TopInfo>(text, [](const nlohmann::json& r) {
       return velmora::TopInfo{TextMember(r, "encryptUserId"), TextMember(r, "topData"), TextMember(r, "teamId"),
                               TextMember(r, "teamName")};
     });
   } catch (const std::exception& e) {
-    _log(kLogError, FormatComposite("加载排行榜缓存出错，rankType:{0} msg:{1}\n{2}",
-                                    {std::string(RankTypeName(rankType)), std::string(e.what()), RankCacheName(rankType)}));
+    _v._log(kLogError, FormatComposite("加载排行榜缓存出错，rankType:{0} msg:{1}\n{2}",
+                                       {std::string(RankTypeName(rankType)), std::string(e.what()), _v.RankCacheName(rankType)}));
     return {};
   }
 }
 
-std::vector<VelmoraBase::RankField>& VelmoraBase::GetRank(RankType rankType) {
+std::vector<VelmoraBase::RankField>& VelmoraRankService::GetRank(RankType rankType) {
   std::vector<RankField>& rows = _rankData[rankType];
   VelmoraData* myData = nullptr;
-  const std::string teamId = TeamId, teamName = TeamName;
+  const std::string teamId = _v.TeamId, teamName = _v.TeamName;
   for (RankField& r : rows)
     if (r.IsMe) {
       r.TeamId = teamId;
       r.TeamName = teamName;
       myData = &r.Data;
     }
-  onSetLocalRankData(myData);
-  reSortRank(rows);
+  _v.onSetLocalRankData(myData);
+  _v.reSortRank(rows);
   return rows;
 }
 
-bool VelmoraBase::IsRankEmpty(RankType rankType) {
+bool VelmoraRankService::IsRankEmpty(RankType rankType) {
   if (rankType == RankType::Team || rankType == RankType::TeamLocal) {
     auto it = _teamRankData.find(rankType);
     return it == _teamRankData.end() || it->second.empty();
@@ -221,21 +221,21 @@ bool VelmoraBase::IsRankEmpty(RankType rankType) {
   return std::all_of(rows.begin(), rows.end(), [](const RankField& r) { return r.IsMe; });
 }
 
-int VelmoraBase::GetRankMax(RankType rankType) const {
+int VelmoraRankService::GetRankMax(RankType rankType) const {
   auto it = _rankMax.find(rankType);
   return it == _rankMax.end() ? 0 : it->second;
 }
 
 // ---------------------------------------------------------------- team boards
 
-std::vector<VelmoraBase::TeamRankField>& VelmoraBase::GetTeamRank(RankType rankType) { return _teamRankData[rankType]; }
+std::vector<VelmoraBase::TeamRankField>& VelmoraRankService::GetTeamRank(RankType rankType) { return _teamRankData[rankType]; }
 
-void VelmoraBase::_onGetTeamRankData(RankType rankType, const std::vector<velmora::TeamTopInfo>* list) {
+void VelmoraRankService::_onGetTeamRankData(RankType rankType, const std::vector<velmora::TeamTopInfo>* list) {
   if (!list) return;
   std::vector<TeamRankField>& rows = _teamRankData[rankType];
   rows.clear();
-  _log(kLogInfo, FormatComposite("解析排行榜{0}", {std::string(RankTypeName(rankType))}));
-  const std::string myTeamId = TeamId;
+  _v._log(kLogInfo, FormatComposite("解析排行榜{0}", {std::string(RankTypeName(rankType))}));
+  const std::string myTeamId = _v.TeamId;
   std::string lines;
   for (size_t i = 0; i < list->size(); ++i) {
     const velmora::TeamTopInfo& t = (*list)[i];
@@ -246,11 +246,11 @@ void VelmoraBase::_onGetTeamRankData(RankType rankType, const std::vector<velmor
     row.MyTeam = !myTeamId.empty() && myTeamId == row.Id;
     rows.push_back(std::move(row));
   }
-  reSortTeamGroup(rows);
-  _log(kLogInfo, lines);
+  _v.reSortTeamGroup(rows);
+  _v._log(kLogInfo, lines);
 }
 
-void VelmoraBase::_saveTeamRankData(RankType rankType, const std::vector<velmora::TeamTopInfo>& list) {
+void VelmoraRankService::_saveTeamRankData(RankType rankType, const std::vector<velmora::TeamTopInfo>& list) {
   nlohmann::ordered_json rank = nlohmann::ordered_json::array();
   for (const velmora::TeamTopInfo& t : list)
     rank.push_back({{"id", Or(t.id)},
@@ -260,11 +260,11 @@ void VelmoraBase::_saveTeamRankData(RankType rankType, const std::vector<velmora
                     {"maxMemberCount", t.maxMemberCount},
                     {"score", t.score}});
   nlohmann::ordered_json doc = {{"Rank", std::move(rank)}};
-  _writeFile(RankCacheName(rankType), doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  _v._writeFile(_v.RankCacheName(rankType), doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-std::vector<velmora::TeamTopInfo> VelmoraBase::_loadTeamTopInfo(RankType rankType) {
-  const std::string text = _readFile(RankCacheName(rankType));
+std::vector<velmora::TeamTopInfo> VelmoraRankService::_loadTeamTopInfo(RankType rankType) {
+  const std::string text = _v._readFile(_v.RankCacheName(rankType));
   try {
     return CachedRowsOf<velmora::TeamTopInfo>(text, [](const nlohmann::json& r) {
       return velmora::TeamTopInfo{TextMember(r, "id"), TextMember(r, "name"), TextMember(r, "logo"),
@@ -272,8 +272,19 @@ std::vector<velmora::TeamTopInfo> VelmoraBase::_loadTeamTopInfo(RankType rankTyp
                                   IntMember(r, "score")};
     });
   } catch (const std::exception& e) {
-    _log(kLogError, FormatComposite("加载社团排行榜缓存出错，rankType:{0} msg:{1}\n{2}",
-                                    {std::string(RankTypeName(rankType)), std::string(e.what()), RankCacheName(rankType)}));
+    _v._log(kLogError, FormatComposite("加载社团排行榜缓存出错，rankType:{0} msg:{1}\n{2}",
+                                       {std::string(RankTypeName(rankType)), std::string(e.what()), _v.RankCacheName(rankType)}));
     return {};
+  }
+}
+
+void VelmoraRankService::LoadCaches() {
+  for (RankType t : {RankType::Global, RankType::Local}) {
+    const std::vector<velmora::TopInfo> rows = _loadTopInfo(t);
+    _onGetRankData(t, &rows);
+  }
+  for (RankType t : {RankType::Team, RankType::TeamLocal}) {
+    const std::vector<velmora::TeamTopInfo> rows = _loadTeamTopInfo(t);
+    _onGetTeamRankData(t, &rows);
   }
 }

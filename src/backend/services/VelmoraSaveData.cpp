@@ -61,109 +61,107 @@ std::string VelmoraBase::NewGuid() {
 
 // ---------------------------------------------------------------- user data
 
-void VelmoraBase::SaveData(const VelmoraDataFields& fields) {
-  if (!enableSaveData()) return;
-  excuteCoroutine(_guard(_saveDataBody(fields, false), nullptr, "SaveData"));
+void VelmoraSaveDataService::SaveData(const VelmoraDataFields& fields) {
+  if (!_v.enableSaveData()) return;
+  _v.excuteCoroutine(_v._guard(_saveDataBody(fields, false), nullptr, "SaveData"));
 }
 
-void VelmoraBase::SaveDataWithCallback(const VelmoraDataFields& fields) {
-  if (!enableSaveData()) return;
-  excuteCoroutine(_guard(_saveDataBody(fields, true), nullptr, "SaveDataWithCallback"));
+void VelmoraSaveDataService::SaveDataWithCallback(const VelmoraDataFields& fields) {
+  if (!_v.enableSaveData()) return;
+  _v.excuteCoroutine(_v._guard(_saveDataBody(fields, true), nullptr, "SaveDataWithCallback"));
 }
 
-engine::Routine VelmoraBase::_saveDataBody(VelmoraDataFields fields, bool withCallback) {
-  if (withCallback) onSaveDataSending(fields);
+engine::Routine VelmoraSaveDataService::_saveDataBody(VelmoraDataFields fields, bool withCallback) {
+  if (withCallback) _v.onSaveDataSending(fields);
   VelmoraDataFields documented = fields;
   if (withCallback)
-    for (VelmoraDefine::DataField& extra : saveDocumentExtras(fields)) documented.push_back(std::move(extra));
-  const std::string doc = BuildSaveDocument(documented);
-  _log(kLogInfo, FormatComposite("保存数据:{0}", {doc}));
+    for (VelmoraDefine::DataField& extra : _v.saveDocumentExtras(fields)) documented.push_back(std::move(extra));
+  const std::string doc = _v.BuildSaveDocument(documented);
+  _v._log(kLogInfo, FormatComposite("保存数据:{0}", {doc}));
   bool success = false;
   // Left however the save ends, so that the saves behind it go on.
   struct Leave {
-    VelmoraBase* self;
+    VelmoraSaveDataService* self;
     std::weak_ptr<bool> alive;
     uint64_t ticket;
     ~Leave() {
       if (!alive.expired()) std::erase(self->_saveLine, ticket);
     }
-  } leave{this, _alive, _saveNextTicket++};
+  } leave{this, _v._alive, _saveNextTicket++};
   _saveLine.push_back(leave.ticket);
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   while (_saveLine.front() != leave.ticket) co_yield engine::NextFrame{};
   if (*ok) {
     auto reply = Reply<velmora::Res_UserSaveData>::Make();
-    velmora::VelmoraSdk::UserSaveData(UserId(), doc, reply->Callback());
+    velmora::VelmoraSdk::UserSaveData(_v.UserId(), doc, reply->Callback());
     co_yield reply->Wait();
     if (reply->response) {
       if (SaveSucceeded(reply->response->code)) {
-        _log(kLogInfo, FormatComposite("保存数据成功:{0}", {doc}));
+        _v._log(kLogInfo, FormatComposite("保存数据成功:{0}", {doc}));
         success = true;
       } else {
-        _onHttpErr("VelmoraSdk.UserSaveData", reply->response->code);
+        _v._onHttpErr("VelmoraSdk.UserSaveData", reply->response->code);
       }
     }
   }
   if (withCallback)
-    for (const VelmoraDefine::DataField& f : fields) onSaveDataOver(f, success);
+    for (const VelmoraDefine::DataField& f : fields) _v.onSaveDataOver(f, success);
 }
 
 // ---------------------------------------------------------------- groups
 
-void VelmoraBase::SaveGroupData(int category, const VelmoraDataFields& fields) {
-  if (!enableSaveData()) return;
-  excuteCoroutine(_guard(_saveGroupDataBody(category, fields), nullptr, "SaveGroupData"));
+void VelmoraSaveDataService::SaveGroupData(int category, const VelmoraDataFields& fields) {
+  if (!_v.enableSaveData()) return;
+  _v.excuteCoroutine(_v._guard(_saveGroupDataBody(category, fields), nullptr, "SaveGroupData"));
 }
 
-engine::Routine VelmoraBase::_saveGroupDataBody(int category, VelmoraDataFields fields) {
-  const std::string doc = BuildGroupDocument(fields);
-  _log(kLogInfo, FormatComposite("保存小组数据，分类:{0} 数据:{1}", {category, doc}));
+engine::Routine VelmoraSaveDataService::_saveGroupDataBody(int category, VelmoraDataFields fields) {
+  const std::string doc = _v.BuildGroupDocument(fields);
+  _v._log(kLogInfo, FormatComposite("保存小组数据，分类:{0} 数据:{1}", {category, doc}));
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (!*ok) co_return;
-  const std::string groupId = GroupId[category];
+  const std::string groupId = _v.GroupId[category];
   if (groupId.empty()) {
-    _log(kLogError, FormatComposite("没有组Id，保存数据失败，category:{0}", {category}));
+    _v._log(kLogError, FormatComposite("没有组Id，保存数据失败，category:{0}", {category}));
     co_return;
   }
   auto reply = Reply<velmora::Res_GroupSaveData>::Make();
-  velmora::VelmoraSdk::GroupSaveData(UserId(), groupId, doc, category, reply->Callback());
+  velmora::VelmoraSdk::GroupSaveData(_v.UserId(), groupId, doc, category, reply->Callback());
   co_yield reply->Wait();
   if (!reply->response) co_return;
-  if (SaveSucceeded(reply->response->code))
-    _log(kLogInfo, "保存组数据成功");
-  else
-    _onHttpErr("VelmoraSdk.GroupSaveData", reply->response->code);
+  if (SaveSucceeded(reply->response->code)) _v._log(kLogInfo, "保存组数据成功");
+  else _v._onHttpErr("VelmoraSdk.GroupSaveData", reply->response->code);
 }
 
-engine::Routine VelmoraBase::JoinGroup(int category, engine::DateTime start, engine::DateTime end, bool validateTime,
-                                       int level, bool showWaiting, VelmoraDataFields fields) {
-  if (!enableSaveData()) co_return;
-  co_yield _taskRunner(_startTask(_joinGroupBody(category, start, end, validateTime, level, std::move(fields))),
-                       showWaiting);
+engine::Routine VelmoraSaveDataService::JoinGroup(int category, engine::DateTime start, engine::DateTime end, bool validateTime,
+                                                  int level, bool showWaiting, VelmoraDataFields fields) {
+  if (!_v.enableSaveData()) co_return;
+  co_yield _v._taskRunner(_v._startTask(_joinGroupBody(category, start, end, validateTime, level, std::move(fields))),
+                          showWaiting);
 }
 
-engine::Routine VelmoraBase::_joinGroupBody(int category, engine::DateTime start, engine::DateTime end,
-                                            bool validateTime, int level, VelmoraDataFields fields) {
-  const std::string doc = BuildGroupDocument(fields);
-  _log(kLogInfo, FormatComposite("加入小组，分类:{0} 开始时间:{1} 结束时间:{2} 级别:{3} 数据:{4}",
-                                 {category, VelmoraData::Dt2Str(start), VelmoraData::Dt2Str(end), level, doc}));
+engine::Routine VelmoraSaveDataService::_joinGroupBody(int category, engine::DateTime start, engine::DateTime end,
+                                                       bool validateTime, int level, VelmoraDataFields fields) {
+  const std::string doc = _v.BuildGroupDocument(fields);
+  _v._log(kLogInfo, FormatComposite("加入小组，分类:{0} 开始时间:{1} 结束时间:{2} 级别:{3} 数据:{4}",
+                                    {category, VelmoraData::Dt2Str(start), VelmoraData::Dt2Str(end), level, doc}));
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (!*ok) co_return;
   if (validateTime) {
     auto valid = std::make_shared<bool>(false);
-    co_yield _validateTimeBody(valid, nullptr);
+    co_yield _v._login._validateTimeBody(valid, nullptr);
     if (!*valid) {
-      onQueryGroupOver(category, false);
+      _v.onQueryGroupOver(category, false);
       co_return;
     }
   }
   velmora::JoinGroupParams params;
-  params.userId = UserId();
-  params.startTime = DateTimeToServerTime(start);
-  params.endTime = DateTimeToServerTime(end);
+  params.userId = _v.UserId();
+  params.startTime = _v.DateTimeToServerTime(start);
+  params.endTime = _v.DateTimeToServerTime(end);
   params.category = category;
   params.level = level;
   params.data = doc;
@@ -173,48 +171,48 @@ engine::Routine VelmoraBase::_joinGroupBody(int category, engine::DateTime start
   bool success = false;
   if (reply->response) {
     if (reply->response->code == 200) {
-      _log(kLogInfo, "加入小组成功");
-      GroupId.Set(category, reply->response->groupId.value_or(""));
+      _v._log(kLogInfo, "加入小组成功");
+      _v.GroupId.Set(category, reply->response->groupId.value_or(""));
       _takeGroupMembers(category, reply->response->memberInfoDict);
       success = true;
     } else {
-      _onHttpErr("VelmoraSdk.GroupJoin", reply->response->code);
+      _v._onHttpErr("VelmoraSdk.GroupJoin", reply->response->code);
     }
   }
-  onQueryGroupOver(category, success);
+  _v.onQueryGroupOver(category, success);
 }
 
-engine::Routine VelmoraBase::QueryGroupMember(int category) {
-  co_yield _taskRunner(_startTask(_queryGroupMemberBody(category)), false);
+engine::Routine VelmoraSaveDataService::QueryGroupMember(int category) {
+  co_yield _v._taskRunner(_v._startTask(_queryGroupMemberBody(category)), false);
 }
 
-engine::Routine VelmoraBase::_queryGroupMemberBody(int category) {
-  _log(kLogInfo, FormatComposite("查询组排行榜, 分类:{0}", {category}));
-  const std::string groupId = GroupId[category];
+engine::Routine VelmoraSaveDataService::_queryGroupMemberBody(int category) {
+  _v._log(kLogInfo, FormatComposite("查询组排行榜, 分类:{0}", {category}));
+  const std::string groupId = _v.GroupId[category];
   if (groupId.empty()) {
-    _log(kLogError, "没有组ID，无法查询");
-    onQueryGroupOver(category, false);
+    _v._log(kLogError, "没有组ID，无法查询");
+    _v.onQueryGroupOver(category, false);
     co_return;
   }
-  _log(kLogInfo, FormatComposite("开始查询组排行榜，GroupId:{0} category {1}", {groupId, category}));
+  _v._log(kLogInfo, FormatComposite("开始查询组排行榜，GroupId:{0} category {1}", {groupId, category}));
   auto reply = Reply<velmora::Res_GroupInfo>::Make();
   velmora::VelmoraSdk::GroupQuery(groupId, category, reply->Callback());
   co_yield reply->Wait();
   bool success = false;
   if (reply->response) {
     if (reply->response->code == 200) {
-      _log(kLogInfo, "查询组成员数据成功");
+      _v._log(kLogInfo, "查询组成员数据成功");
       _takeGroupMembers(category, reply->response->memberInfoDict);
       success = true;
     } else {
-      _onHttpErr("VelmoraSdk.GroupQuery", reply->response->code);
+      _v._onHttpErr("VelmoraSdk.GroupQuery", reply->response->code);
     }
   }
-  onQueryGroupOver(category, success);
+  _v.onQueryGroupOver(category, success);
 }
 
-void VelmoraBase::_takeGroupMembers(int category,
-                                    const std::optional<std::map<std::string, std::optional<std::string>>>& members) {
+void VelmoraSaveDataService::_takeGroupMembers(int category,
+                                               const std::optional<std::map<std::string, std::optional<std::string>>>& members) {
   std::vector<RankField>& list = _groupRankData[category];
   list.clear();
   if (!members) return;
@@ -226,16 +224,16 @@ void VelmoraBase::_takeGroupMembers(int category,
     cache += WithoutLineBreaks(digest) + "\n" + WithoutLineBreaks(data.value_or("")) + "\n";
   }
   list = _convertMembers(pairs);
-  _writeFile(GroupCacheName(category), cache);
+  _v._writeFile(_v.GroupCacheName(category), cache);
 }
 
-std::vector<VelmoraBase::RankField> VelmoraBase::_convertMembers(
+std::vector<VelmoraBase::RankField> VelmoraSaveDataService::_convertMembers(
     const std::vector<std::pair<std::string, std::string>>& members) {
   std::vector<RankField> rows;
   rows.reserve(members.size());
-  const bool logging = enableLog();
+  const bool logging = _v.enableLog();
   std::string lines;
-  const std::string me = UserIdMD5();
+  const std::string me = _v.UserIdMD5();
   for (const auto& [digest, text] : members) {
     RankField row;
     row.EncryptUserId = digest;
@@ -243,19 +241,19 @@ std::vector<VelmoraBase::RankField> VelmoraBase::_convertMembers(
     try {
       row.Data = VelmoraData::Parse(text);
     } catch (const std::exception&) {
-      _log(kLogError, FormatComposite("转换排行榜数据异常，data:{0}", {text}));
-      row.Data = _defaultData;
+      _v._log(kLogError, FormatComposite("转换排行榜数据异常，data:{0}", {text}));
+      row.Data = _v._defaultData;
       row.HasData = false;
     }
     if (logging) lines += FormatComposite("userId:{0} data:{1}\n", {digest, text});
     rows.push_back(std::move(row));
   }
-  if (logging && !lines.empty()) _log(kLogInfo, lines);
+  if (logging && !lines.empty()) _v._log(kLogInfo, lines);
   return rows;
 }
 
-std::vector<VelmoraBase::RankField> VelmoraBase::_readGroupCache(int category) {
-  const std::string text = _readFile(GroupCacheName(category));
+std::vector<VelmoraBase::RankField> VelmoraSaveDataService::_readGroupCache(int category) {
+  const std::string text = _v._readFile(_v.GroupCacheName(category));
   std::vector<std::string> pieces;
   size_t from = 0;
   while (from <= text.size()) {
@@ -277,79 +275,78 @@ std::vector<VelmoraBase::RankField> VelmoraBase::_readGroupCache(int category) {
   return _convertMembers(pairs);
 }
 
-void VelmoraBase::DropGroupRankData(int category) {
+void VelmoraSaveDataService::DropGroupRankData(int category) {
   _groupRankData[category].clear();
-  _writeFile(GroupCacheName(category), std::string());
+  _v._writeFile(_v.GroupCacheName(category), std::string());
 }
 
-std::vector<VelmoraBase::RankField>& VelmoraBase::GetGroupRankData(int category) {
+std::vector<VelmoraBase::RankField>& VelmoraSaveDataService::GetGroupRankData(int category) {
   auto it = _groupRankData.find(category);
   if (it == _groupRankData.end()) it = _groupRankData.emplace(category, _readGroupCache(category)).first;
   std::vector<RankField>& list = it->second;
   RankField* mine = nullptr;
   for (RankField& r : list)
     if (r.IsMe) mine = &r;
-  onSetLocalDataOfGroup(category, mine ? &mine->Data : nullptr);
-  reSortGroup(category, list);
+  _v.onSetLocalDataOfGroup(category, mine ? &mine->Data : nullptr);
+  _v.reSortGroup(category, list);
   return list;
 }
 
 // ---------------------------------------------------------------- fake players (tools)
 
-engine::Routine VelmoraBase::AddFakeData() { return _taskRunner(_startTask(_addFakeDataBody()), false); }
+engine::Routine VelmoraSaveDataService::AddFakeData() { return _v._taskRunner(_v._startTask(_addFakeDataBody()), false); }
 
-engine::Routine VelmoraBase::AddFakeDataOfGroup(int category, engine::DateTime start, engine::DateTime end, int level) {
-  return _taskRunner(_startTask(_addFakeDataOfGroupBody(category, start, end, level)), false);
+engine::Routine VelmoraSaveDataService::AddFakeDataOfGroup(int category, engine::DateTime start, engine::DateTime end,
+                                                           int level) {
+  return _v._taskRunner(_v._startTask(_addFakeDataOfGroupBody(category, start, end, level)), false);
 }
 
-engine::Routine VelmoraBase::_fakeLogin(std::shared_ptr<std::string> fakeUserId) {
-  const std::string uid = NewGuid();
-  _log(kLogInfo, FormatComposite("使用假UID登录:{0}", {velmora::MaskUserId(uid)}));
+engine::Routine VelmoraSaveDataService::_fakeLogin(std::shared_ptr<std::string> fakeUserId) {
+  const std::string uid = _v.NewGuid();
+  _v._log(kLogInfo, FormatComposite("使用假UID登录:{0}", {velmora::MaskUserId(uid)}));
   auto reply = Reply<velmora::Res_UserUidLogin>::Make();
   velmora::VelmoraSdk::UserUidLogin(uid, "deviceId", reply->Callback());
   co_yield reply->Wait();
   if (!reply->response) co_return;
   if (reply->response->code != 200) {
-    _onHttpErr("VelmoraSdk.UserUidLogin", reply->response->code);
+    _v._onHttpErr("VelmoraSdk.UserUidLogin", reply->response->code);
     co_return;
   }
-  _log(kLogInfo, "使用假UID登录成功");
+  _v._log(kLogInfo, "使用假UID登录成功");
   const auto& info = reply->response->serverUserInfo;
   *fakeUserId = info && info->userId ? *info->userId : std::string();
-  _log(kLogInfo, FormatComposite("假用户UserId:{0}", {velmora::MaskUserId(*fakeUserId)}));
+  _v._log(kLogInfo, FormatComposite("假用户UserId:{0}", {velmora::MaskUserId(*fakeUserId)}));
 }
 
-engine::Routine VelmoraBase::_addFakeDataBody() {
+engine::Routine VelmoraSaveDataService::_addFakeDataBody() {
   auto fakeUserId = std::make_shared<std::string>();
   co_yield _fakeLogin(fakeUserId);
   if (fakeUserId->empty()) co_return;
   VelmoraData data;
-  onSetFakeData(data);
-  const std::string doc = BuildSaveDocument(data.ToFields());
-  _log(kLogInfo, FormatComposite("添加假数据:{0}", {doc}));
+  _v.onSetFakeData(data);
+  const std::string doc = _v.BuildSaveDocument(data.ToFields());
+  _v._log(kLogInfo, FormatComposite("添加假数据:{0}", {doc}));
   auto reply = Reply<velmora::Res_UserSaveData>::Make();
   velmora::VelmoraSdk::UserSaveData(*fakeUserId, doc, reply->Callback());
   co_yield reply->Wait();
   if (!reply->response) co_return;
-  if (SaveSucceeded(reply->response->code))
-    _log(kLogInfo, "添加假数据成功");
-  else
-    _onHttpErr("VelmoraSdk.UserSaveData", reply->response->code);
+  if (SaveSucceeded(reply->response->code)) _v._log(kLogInfo, "添加假数据成功");
+  else _v._onHttpErr("VelmoraSdk.UserSaveData", reply->response->code);
 }
 
-engine::Routine VelmoraBase::_addFakeDataOfGroupBody(int category, engine::DateTime start, engine::DateTime end,
-                                                     int level) {
+engine::Routine VelmoraSaveDataService::_addFakeDataOfGroupBody(int category, engine::DateTime start, engine::DateTime end,
+                                                                int level) {
   auto fakeUserId = std::make_shared<std::string>();
   co_yield _fakeLogin(fakeUserId);
   if (fakeUserId->empty()) co_return;
   VelmoraData data;
-  onSetFakeDataOfGroup(category, data);
-  const std::string doc = BuildGroupDocument(data.ToFields());
-  _log(kLogInfo, FormatComposite("加入小组，分类:{0} 假数据:{1}", {category, doc}));
+  _v.onSetFakeDataOfGroup(category, data);
+  const std::string doc = _v.BuildGroupDocument(data.ToFields());
+  _v._log(kLogInfo, FormatComposite("加入小组，分类:{0} 假数据:{1}", {category, doc}));
   velmora::JoinGroupParams params;
   params.userId = *fakeUserId;
-  params.startTime = DateTimeToServerTime(start);
-  params.endTime = DateTimeToServerTime(end);
+  params.startTime = _v.DateTimeToServerTime(start);
+  params.endTime = _v.DateTimeToServerTime(end);
   params.category = category;
   params.level = level;
   params.data = doc;
@@ -357,8 +354,6 @@ engine::Routine VelmoraBase::_addFakeDataOfGroupBody(int category, engine::DateT
   velmora::VelmoraSdk::GroupJoin(params, reply->Callback());
   co_yield reply->Wait();
   if (!reply->response) co_return;
-  if (reply->response->code == 200)
-    _log(kLogInfo, "加入小组成功");
-  else
-    _onHttpErr("VelmoraSdk.GroupJoin", reply->response->code);
+  if (reply->response->code == 200) _v._log(kLogInfo, "加入小组成功");
+  else _v._onHttpErr("VelmoraSdk.GroupJoin", reply->response->code);
 }

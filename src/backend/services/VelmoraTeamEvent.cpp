@@ -84,41 +84,41 @@ nlohmann::ordered_json FlagsJson(const VelmoraDefine::UserTeamData& d) {
 
 // ---------------------------------------------------------------- operations
 
-engine::Routine VelmoraBase::QueryTeamBattle(bool showWait) {
-  return _taskRunner(_startTask(_queryTeamBattleBody(std::nullopt)), showWait);
+engine::Routine VelmoraTeamEventService::QueryTeamBattle(bool showWait) {
+  return _v._taskRunner(_v._startTask(_queryTeamBattleBody(std::nullopt)), showWait);
 }
-engine::Routine VelmoraBase::QueryHistoryTeamBattle(const std::string& battleId, bool showWait) {
-  return _taskRunner(_startTask(_queryTeamBattleBody(battleId)), showWait);
+engine::Routine VelmoraTeamEventService::QueryHistoryTeamBattle(const std::string& battleId, bool showWait) {
+  return _v._taskRunner(_v._startTask(_queryTeamBattleBody(battleId)), showWait);
 }
-engine::Routine VelmoraBase::QueryTeamTreasure(bool showWait) {
-  return _taskRunner(_startTask(_queryTeamTreasureBody(std::nullopt)), showWait);
+engine::Routine VelmoraTeamEventService::QueryTeamTreasure(bool showWait) {
+  return _v._taskRunner(_v._startTask(_queryTeamTreasureBody(std::nullopt)), showWait);
 }
-engine::Routine VelmoraBase::QueryHistoryTeamTreasure(const std::string& treasureId, bool showWait) {
-  return _taskRunner(_startTask(_queryTeamTreasureBody(treasureId)), showWait);
+engine::Routine VelmoraTeamEventService::QueryHistoryTeamTreasure(const std::string& treasureId, bool showWait) {
+  return _v._taskRunner(_v._startTask(_queryTeamTreasureBody(treasureId)), showWait);
 }
-engine::Routine VelmoraBase::CompleteTeamTreasure(const std::string& treasureId, bool showWait) {
-  return _taskRunner(_startTask(_completeTeamTreasureBody(treasureId)), showWait);
+engine::Routine VelmoraTeamEventService::CompleteTeamTreasure(const std::string& treasureId, bool showWait) {
+  return _v._taskRunner(_v._startTask(_completeTeamTreasureBody(treasureId)), showWait);
 }
-engine::Routine VelmoraBase::QueryUserTeamData(bool showWait) {
-  return _taskRunner(_startTask(_queryUserTeamDataBody()), showWait);
+engine::Routine VelmoraTeamEventService::QueryUserTeamData(bool showWait) {
+  return _v._taskRunner(_v._startTask(_queryUserTeamDataBody()), showWait);
 }
 
-engine::Routine VelmoraBase::_queryTeamBattleBody(std::optional<std::string> battleId) {
-  _log(kLogInfo, battleId ? FormatComposite("查询历史团战信息, battleId:{0}", {*battleId}) : std::string("查询团战信息"));
+engine::Routine VelmoraTeamEventService::_queryTeamBattleBody(std::optional<std::string> battleId) {
+  _v._log(kLogInfo, battleId ? FormatComposite("查询历史团战信息, battleId:{0}", {*battleId}) : std::string("查询团战信息"));
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_TeamBattleInfo>::Make();
-    if (battleId) velmora::VelmoraSdk::QueryHistoryTeamBattleInfo(*battleId, UserId(), reply->Callback());
-    else velmora::VelmoraSdk::QueryTeamBattleInfo(UserId(), reply->Callback());
+    if (battleId) velmora::VelmoraSdk::QueryHistoryTeamBattleInfo(*battleId, _v.UserId(), reply->Callback());
+    else velmora::VelmoraSdk::QueryTeamBattleInfo(_v.UserId(), reply->Callback());
     co_yield reply->Wait();
     if (reply->response) {
       const velmora::Res_TeamBattleInfo& res = *reply->response;
       const char* name = battleId ? "VelmoraSdk.QueryHistoryTeamBattleInfo" : "VelmoraSdk.QueryTeamBattleInfo";
       if (res.code == 200) {
         success = true;
-        _log(kLogInfo, battleId ? "查询历史团战信息成功" : "查询团战信息成功");
+        _v._log(kLogInfo, battleId ? "查询历史团战信息成功" : "查询团战信息成功");
         std::vector<TeamBattleMemberData> members;
         if (res.teamMemberList) members = _convertMembers(*res.teamMemberList, "转换团战团队成员数据异常，json:{0} msg:{1}\n{2}");
         std::vector<TeamBattleTeamData> teams;
@@ -129,95 +129,95 @@ engine::Routine VelmoraBase::_queryTeamBattleBody(std::optional<std::string> bat
         }
         _onGetTeamBattleInfo(EventText(res.battleId), res.endTime, std::move(members), std::move(teams));
       } else if (res.code == 1005) {
-        _log(kLogInfo, "未有所属社团");
-        _onLoseTeam();
+        _v._log(kLogInfo, "未有所属社团");
+        _v._team._onLoseTeam();
       } else {
-        _onHttpErr(name, res.code);
+        _v._onHttpErr(name, res.code);
       }
     }
   }
-  if (battleId) onQueryHistoryTeamBattleResult(success);
-  else onQueryTeamBattleResult(success);
+  if (battleId) _v.onQueryHistoryTeamBattleResult(success);
+  else _v.onQueryTeamBattleResult(success);
 }
 
-engine::Routine VelmoraBase::_queryTeamTreasureBody(std::optional<std::string> treasureId) {
-  _log(kLogInfo, treasureId ? FormatComposite("查询历史团队宝藏信息，treasureId:{0}", {*treasureId})
-                            : std::string("查询团队宝藏信息"));
+engine::Routine VelmoraTeamEventService::_queryTeamTreasureBody(std::optional<std::string> treasureId) {
+  _v._log(kLogInfo,
+          treasureId ? FormatComposite("查询历史团队宝藏信息，treasureId:{0}", {*treasureId}) : std::string("查询团队宝藏信息"));
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_TeamTreasureInfo>::Make();
-    if (treasureId) velmora::VelmoraSdk::QueryHistoryTeamTreasureInfo(*treasureId, UserId(), reply->Callback());
-    else velmora::VelmoraSdk::QueryTeamTreasureInfo(UserId(), reply->Callback());
+    if (treasureId) velmora::VelmoraSdk::QueryHistoryTeamTreasureInfo(*treasureId, _v.UserId(), reply->Callback());
+    else velmora::VelmoraSdk::QueryTeamTreasureInfo(_v.UserId(), reply->Callback());
     co_yield reply->Wait();
     if (reply->response) {
       const velmora::Res_TeamTreasureInfo& res = *reply->response;
       if (res.code == 200) {
         success = true;
-        if (treasureId) _log(kLogInfo, "查询历史团队宝藏信息成功");
+        if (treasureId) _v._log(kLogInfo, "查询历史团队宝藏信息成功");
         else
-          _log(kLogInfo, FormatComposite("查询团队宝藏信息成功, treasureId:{0} endTime:{1} level:{2} sumItemCount:{3}",
-                                         {EventText(res.treasureId), res.endTime, res.level, res.sumItemCount}));
+          _v._log(kLogInfo, FormatComposite("查询团队宝藏信息成功, treasureId:{0} endTime:{1} level:{2} sumItemCount:{3}",
+                                            {EventText(res.treasureId), res.endTime, res.level, res.sumItemCount}));
         std::vector<TeamBattleMemberData> members;
         if (res.teamMemberList) members = _convertMembers(*res.teamMemberList, "转换团战社团成员数据异常，json:{0} msg:{1}\n{2}");
         _onGetTeamTreasureInfo(EventText(res.treasureId), res.endTime, res.level, res.sumItemCount, std::move(members));
       } else if (res.code == 1005) {
-        _log(kLogInfo, "未有所属社团");
-        _onLoseTeam();
+        _v._log(kLogInfo, "未有所属社团");
+        _v._team._onLoseTeam();
       } else {
-        _onHttpErr(treasureId ? "VelmoraSdk.QueryHistoryTeamTreasureInfo" : "VelmoraSdk.QueryTeamTreasureInfo", res.code);
+        _v._onHttpErr(treasureId ? "VelmoraSdk.QueryHistoryTeamTreasureInfo" : "VelmoraSdk.QueryTeamTreasureInfo", res.code);
       }
     }
   }
-  if (treasureId) onQueryHistoryTeamTreasureResult(success);
-  else onQueryTeamTreasureResult(success);
+  if (treasureId) _v.onQueryHistoryTeamTreasureResult(success);
+  else _v.onQueryTeamTreasureResult(success);
 }
 
-engine::Routine VelmoraBase::_completeTeamTreasureBody(std::string treasureId) {
-  _log(kLogInfo, FormatComposite("领取社团宝藏:{0}", {treasureId}));
+engine::Routine VelmoraTeamEventService::_completeTeamTreasureBody(std::string treasureId) {
+  _v._log(kLogInfo, FormatComposite("领取社团宝藏:{0}", {treasureId}));
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_CompleteTeamTreasure>::Make();
-    velmora::VelmoraSdk::CompleteTeamTreasure(treasureId, UserId(), reply->Callback());
+    velmora::VelmoraSdk::CompleteTeamTreasure(treasureId, _v.UserId(), reply->Callback());
     co_yield reply->Wait();
     if (reply->response) {
       const int code = reply->response->code;
       if (code == 200) {
-        _log(kLogInfo, "领取社团宝藏成功");
+        _v._log(kLogInfo, "领取社团宝藏成功");
         success = true;
       } else if (code == 1005) {
-        _log(kLogInfo, "未有所属社团");
-        _onLoseTeam();
+        _v._log(kLogInfo, "未有所属社团");
+        _v._team._onLoseTeam();
       } else {
-        _onHttpErr("VelmoraSdk.CompleteTeamTreasure", code);
+        _v._onHttpErr("VelmoraSdk.CompleteTeamTreasure", code);
       }
     }
   }
   _treasureCompleted = success;
-  onCompleteTeamTreasureResult(success);
+  _v.onCompleteTeamTreasureResult(success);
 }
 
-engine::Routine VelmoraBase::_queryUserTeamDataBody() {
-  _log(kLogInfo, "查询用户社团数据");
+engine::Routine VelmoraTeamEventService::_queryUserTeamDataBody() {
+  _v._log(kLogInfo, "查询用户社团数据");
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_QueryUserTeamData>::Make();
-    velmora::VelmoraSdk::QueryUserTeamData(UserId(), reply->Callback());
+    velmora::VelmoraSdk::QueryUserTeamData(_v.UserId(), reply->Callback());
     co_yield reply->Wait();
     if (reply->response) {
       const velmora::Res_QueryUserTeamData& res = *reply->response;
       if (res.code == 200) {
         success = true;
         const velmora::UserTeamData& d = res.userTeamData;
-        _log(kLogInfo, FormatComposite("查询用户社团信息成功: isBattleOpen:{0} isBattleLessMinMember:{1} isBattleBan:{2} "
-                                       "isTreasureOpen:{3} isTreasureChangeTeam:{4}",
-                                       {d.isBattleOpen, d.isBattleLessMinMember, d.isBattleBan, d.isTreasureOpen,
-                                        d.isTreasureChangeTeam}));
+        _v._log(kLogInfo, FormatComposite("查询用户社团信息成功: isBattleOpen:{0} isBattleLessMinMember:{1} isBattleBan:{2} "
+                                          "isTreasureOpen:{3} isTreasureChangeTeam:{4}",
+                                          {d.isBattleOpen, d.isBattleLessMinMember, d.isBattleBan, d.isTreasureOpen,
+                                           d.isTreasureChangeTeam}));
         if (!_userTeamData) _userTeamData.emplace();
         *_userTeamData = UserTeamData{d.isBattleOpen, d.isBattleLessMinMember, d.isBattleBan, d.isTreasureOpen,
                                       d.isTreasureChangeTeam};
@@ -225,20 +225,20 @@ engine::Routine VelmoraBase::_queryUserTeamDataBody() {
       } else if (res.code == 1004) {
         // No team: an answer all the same; the flags held stay.
         success = true;
-        _log(kLogInfo, "未有所属社团");
-        _onLoseTeam();
+        _v._log(kLogInfo, "未有所属社团");
+        _v._team._onLoseTeam();
       } else {
-        _onHttpErr("VelmoraSdk.QueryUserTeamData", res.code);
+        _v._onHttpErr("VelmoraSdk.QueryUserTeamData", res.code);
       }
     }
   }
-  onQueryUserTeamDataResult(success);
+  _v.onQueryUserTeamDataResult(success);
 }
 
 // ---------------------------------------------------------------- conversions
 
-std::vector<TeamBattleMemberData> VelmoraBase::_convertMembers(const std::vector<velmora::TeamBattleMemberInfo>& list,
-                                                               const char* failText) {
+std::vector<TeamBattleMemberData> VelmoraTeamEventService::_convertMembers(const std::vector<velmora::TeamBattleMemberInfo>& list,
+                                                                           const char* failText) {
   std::string text = "转换团战社团成员数据\n";
   std::vector<TeamBattleMemberData> out;
   for (size_t i = 0; i < list.size(); ++i) {
@@ -254,18 +254,18 @@ std::vector<TeamBattleMemberData> VelmoraBase::_convertMembers(const std::vector
         std::vector<std::string> dropped;
         m.userData = PeerRecord(data, &dropped);
         for (const std::string& name : dropped)
-          _log(kLogError, FormatComposite(failText, {data, "bad member " + name, m.userIdMd5}));
+          _v._log(kLogError, FormatComposite(failText, {data, "bad member " + name, m.userIdMd5}));
       } catch (const std::exception& e) {
-        _log(kLogError, FormatComposite(failText, {data, std::string(e.what()), m.userIdMd5}));
+        _v._log(kLogError, FormatComposite(failText, {data, std::string(e.what()), m.userIdMd5}));
       }
     }
     out.push_back(std::move(m));
   }
-  _log(kLogInfo, text);
+  _v._log(kLogInfo, text);
   return out;
 }
 
-std::vector<TeamBattleMemberData> VelmoraBase::_convertMemberTexts(const std::vector<std::string>& texts) {
+std::vector<TeamBattleMemberData> VelmoraTeamEventService::_convertMemberTexts(const std::vector<std::string>& texts) {
   std::string text = "转换团战社团数据\n";
   std::vector<TeamBattleMemberData> out;
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -274,14 +274,14 @@ std::vector<TeamBattleMemberData> VelmoraBase::_convertMemberTexts(const std::ve
     try {
       out.push_back(MemberFrom(engine::ParseJson(texts[i])));
     } catch (const std::exception&) {
-      _log(kLogError, FormatComposite("转换团战团队成员数据异常，json:{0}", {texts[i]}));
+      _v._log(kLogError, FormatComposite("转换团战团队成员数据异常，json:{0}", {texts[i]}));
     }
   }
-  _log(kLogInfo, text);
+  _v._log(kLogInfo, text);
   return out;
 }
 
-std::vector<TeamBattleTeamData> VelmoraBase::_convertTeamBattleTeamData(const std::vector<std::string>& texts) {
+std::vector<TeamBattleTeamData> VelmoraTeamEventService::_convertTeamBattleTeamData(const std::vector<std::string>& texts) {
   std::string text = "转换团战社团成员数据\n";
   std::vector<TeamBattleTeamData> out;
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -290,35 +290,35 @@ std::vector<TeamBattleTeamData> VelmoraBase::_convertTeamBattleTeamData(const st
     try {
       out.push_back(TeamFrom(engine::ParseJson(texts[i])));
     } catch (const std::exception&) {
-      _log(kLogError, FormatComposite("转换团战团队数据异常，json:{0}", {texts[i]}));
+      _v._log(kLogError, FormatComposite("转换团战团队数据异常，json:{0}", {texts[i]}));
     }
   }
-  _log(kLogInfo, text);
+  _v._log(kLogInfo, text);
   return out;
 }
 
 // ---------------------------------------------------------------- battle
 
-void VelmoraBase::_onGetTeamBattleInfo(const std::string& battleId, int64_t endTime,
-                                       std::optional<std::vector<TeamBattleMemberData>> members,
-                                       std::optional<std::vector<TeamBattleTeamData>> teams) {
-  TeamBattleId.Set(battleId);
-  if (members) reSortTeamBattleMember(*members);
-  if (teams) reSortTeamBattleTeam(*teams);
+void VelmoraTeamEventService::_onGetTeamBattleInfo(const std::string& battleId, int64_t endTime,
+                                                   std::optional<std::vector<TeamBattleMemberData>> members,
+                                                   std::optional<std::vector<TeamBattleTeamData>> teams) {
+  _v.TeamBattleId.Set(battleId);
+  if (members) _v.reSortTeamBattleMember(*members);
+  if (teams) _v.reSortTeamBattleTeam(*teams);
   if (!_teamBattleInfo) _teamBattleInfo.emplace();
   _teamBattleInfo->TeamBattleId = battleId;
-  _teamBattleInfo->EndTime = ServerTimeToDateTime(endTime);
+  _teamBattleInfo->EndTime = _v.ServerTimeToDateTime(endTime);
   _teamBattleInfo->TeamMemberList = std::move(members);
   _teamBattleInfo->GlobalList = std::move(teams);
   _saveTeamBattleInfo();
 }
 
-void VelmoraBase::_saveTeamBattleInfo() {
+void VelmoraTeamEventService::_saveTeamBattleInfo() {
   if (!_teamBattleInfo) return;
   const TeamBattleInfo& info = *_teamBattleInfo;
   nlohmann::ordered_json doc;
   doc["TeamBattleId"] = info.TeamBattleId;
-  doc["EndTimeUnix"] = DateTimeToServerTime(info.EndTime);
+  doc["EndTimeUnix"] = _v.DateTimeToServerTime(info.EndTime);
   doc["TeamMemberList"] = nullptr;
   doc["GlobalTeamList"] = nullptr;
   if (info.TeamMemberList) {
@@ -329,18 +329,18 @@ void VelmoraBase::_saveTeamBattleInfo() {
     doc["GlobalTeamList"] = nlohmann::ordered_json::array();
     for (const TeamBattleTeamData& t : *info.GlobalList) doc["GlobalTeamList"].push_back(EventDump(TeamJson(t)));
   }
-  _writeFile(VelmoraConfig::TeamBattleCacheFile, EventDump(doc));
+  _v._writeFile(VelmoraConfig::TeamBattleCacheFile, EventDump(doc));
 }
 
-std::optional<VelmoraBase::TeamBattleInfo> VelmoraBase::_loadTeamBattleInfo() {
-  const std::string text = _readFile(VelmoraConfig::TeamBattleCacheFile);
+std::optional<VelmoraBase::TeamBattleInfo> VelmoraTeamEventService::_loadTeamBattleInfo() {
+  const std::string text = _v._readFile(VelmoraConfig::TeamBattleCacheFile);
   if (text.empty()) return std::nullopt;
   try {
     const nlohmann::json doc = engine::ParseJson(text);
     if (!doc.is_object()) throw std::runtime_error("the cache is not a JSON object");
     TeamBattleInfo info;
     info.TeamBattleId = doc.value("TeamBattleId", std::string());
-    info.EndTime = ServerTimeToDateTime(doc.value("EndTimeUnix", int64_t{0}));
+    info.EndTime = _v.ServerTimeToDateTime(doc.value("EndTimeUnix", int64_t{0}));
     auto texts = [&](const char* key) {
       std::vector<std::string> out;
       auto it = doc.find(key);
@@ -352,33 +352,33 @@ std::optional<VelmoraBase::TeamBattleInfo> VelmoraBase::_loadTeamBattleInfo() {
     info.GlobalList = _convertTeamBattleTeamData(texts("GlobalTeamList"));
     return info;
   } catch (const std::exception& e) {
-    _log(kLogError, FormatComposite("加载团战缓存出错，msg:{0}\n{1}",
-                                    {std::string(e.what()), std::string(VelmoraConfig::TeamBattleCacheFile)}));
+    _v._log(kLogError, FormatComposite("加载团战缓存出错，msg:{0}\n{1}",
+                                       {std::string(e.what()), std::string(VelmoraConfig::TeamBattleCacheFile)}));
     return std::nullopt;
   }
 }
 
-VelmoraBase::TeamBattleInfo* VelmoraBase::GetBattleInfo() {
-  if (TeamBattleId.empty() || !_teamBattleInfo) return nullptr;
+VelmoraBase::TeamBattleInfo* VelmoraTeamEventService::GetBattleInfo() {
+  if (_v.TeamBattleId.empty() || !_teamBattleInfo) return nullptr;
   TeamBattleInfo& info = *_teamBattleInfo;
-  onSetLocalDataOfTeamBattle(info);
-  if (info.TeamMemberList) reSortTeamBattleMember(*info.TeamMemberList);
-  if (info.GlobalList) reSortTeamBattleTeam(*info.GlobalList);
+  _v.onSetLocalDataOfTeamBattle(info);
+  if (info.TeamMemberList) _v.reSortTeamBattleMember(*info.TeamMemberList);
+  if (info.GlobalList) _v.reSortTeamBattleTeam(*info.GlobalList);
   return &info;
 }
 
 // ---------------------------------------------------------------- treasure
 
-void VelmoraBase::_onGetTeamTreasureInfo(const std::string& treasureId, int64_t endTime, int32_t level, int32_t score,
-                                         std::optional<std::vector<VelmoraDefine::TeamTreasureMemberData>> members) {
-  _log(kLogInfo, FormatComposite("获取到社团宝藏信息 treasureId:{0} endTime:{1} level:{2} score:{3}",
-                                 {treasureId, endTime, level, score}));
-  TeamTreasureId.Set(treasureId);
-  if (members) reSortTeamTreasureMember(*members);
+void VelmoraTeamEventService::_onGetTeamTreasureInfo(const std::string& treasureId, int64_t endTime, int32_t level, int32_t score,
+                                                     std::optional<std::vector<VelmoraDefine::TeamTreasureMemberData>> members) {
+  _v._log(kLogInfo, FormatComposite("获取到社团宝藏信息 treasureId:{0} endTime:{1} level:{2} score:{3}",
+                                    {treasureId, endTime, level, score}));
+  _v.TeamTreasureId.Set(treasureId);
+  if (members) _v.reSortTeamTreasureMember(*members);
   if (!_teamTreasureInfo) _teamTreasureInfo.emplace();
   TeamTreasureInfo& info = *_teamTreasureInfo;
   info.TeamTreasureId = treasureId;
-  info.EndTime = ServerTimeToDateTime(endTime);
+  info.EndTime = _v.ServerTimeToDateTime(endTime);
   info.EndTimeLong = endTime;
   info.Level = level;
   info.Score = score;
@@ -386,7 +386,7 @@ void VelmoraBase::_onGetTeamTreasureInfo(const std::string& treasureId, int64_t 
   _saveTeamTreasureInfo();
 }
 
-void VelmoraBase::_saveTeamTreasureInfo() {
+void VelmoraTeamEventService::_saveTeamTreasureInfo() {
   if (!_teamTreasureInfo) return;
   const TeamTreasureInfo& info = *_teamTreasureInfo;
   nlohmann::ordered_json doc;
@@ -399,11 +399,11 @@ void VelmoraBase::_saveTeamTreasureInfo() {
     doc["TeamMemberList"] = nlohmann::ordered_json::array();
     for (const TeamBattleMemberData& m : *info.TeamMemberList) doc["TeamMemberList"].push_back(MemberJson(m));
   }
-  _writeFile(VelmoraConfig::TeamTreasureCacheFile, EventDump(doc));
+  _v._writeFile(VelmoraConfig::TeamTreasureCacheFile, EventDump(doc));
 }
 
-std::optional<VelmoraBase::TeamTreasureInfo> VelmoraBase::_loadTeamTreasureInfo() {
-  const std::string text = _readFile(VelmoraConfig::TeamTreasureCacheFile);
+std::optional<VelmoraBase::TeamTreasureInfo> VelmoraTeamEventService::_loadTeamTreasureInfo() {
+  const std::string text = _v._readFile(VelmoraConfig::TeamTreasureCacheFile);
   if (text.empty()) return std::nullopt;
   try {
     const nlohmann::json doc = engine::ParseJson(text);
@@ -420,33 +420,33 @@ std::optional<VelmoraBase::TeamTreasureInfo> VelmoraBase::_loadTeamTreasureInfo(
     // The end is kept in milliseconds only; EndTime stays the earliest date-time until the next query.
     return info;
   } catch (const std::exception& e) {
-    _log(kLogError, FormatComposite("加载社团宝藏数据出错，msg:{0}\n{1}",
-                                    {std::string(e.what()), std::string(VelmoraConfig::TeamTreasureCacheFile)}));
+    _v._log(kLogError, FormatComposite("加载社团宝藏数据出错，msg:{0}\n{1}",
+                                       {std::string(e.what()), std::string(VelmoraConfig::TeamTreasureCacheFile)}));
     return std::nullopt;
   }
 }
 
-VelmoraBase::TeamTreasureInfo* VelmoraBase::GetTreasureInfo() {
-  if (TeamTreasureId.empty() || !_teamTreasureInfo) return nullptr;
+VelmoraBase::TeamTreasureInfo* VelmoraTeamEventService::GetTreasureInfo() {
+  if (_v.TeamTreasureId.empty() || !_teamTreasureInfo) return nullptr;
   TeamTreasureInfo& info = *_teamTreasureInfo;
-  onSetLocalDataOfTeamTreasure(info);
-  if (info.TeamMemberList) reSortTeamTreasureMember(*info.TeamMemberList);
+  _v.onSetLocalDataOfTeamTreasure(info);
+  if (info.TeamMemberList) _v.reSortTeamTreasureMember(*info.TeamMemberList);
   return &info;
 }
 
 // ---------------------------------------------------------------- user team data
 
-void VelmoraBase::ClearUserTeamData() {
+void VelmoraTeamEventService::ClearUserTeamData() {
   _userTeamData.reset();
   _saveUserTeamData();
 }
 
-void VelmoraBase::_saveUserTeamData() {
-  _writeFile(VelmoraConfig::UserTeamDataCacheFile, _userTeamData ? EventDump(FlagsJson(*_userTeamData)) : std::string());
+void VelmoraTeamEventService::_saveUserTeamData() {
+  _v._writeFile(VelmoraConfig::UserTeamDataCacheFile, _userTeamData ? EventDump(FlagsJson(*_userTeamData)) : std::string());
 }
 
-std::optional<VelmoraBase::UserTeamData> VelmoraBase::_loadUserTeamData() {
-  const std::string text = _readFile(VelmoraConfig::UserTeamDataCacheFile);
+std::optional<VelmoraBase::UserTeamData> VelmoraTeamEventService::_loadUserTeamData() {
+  const std::string text = _v._readFile(VelmoraConfig::UserTeamDataCacheFile);
   if (text.empty()) return std::nullopt;
   try {
     const nlohmann::json j = engine::ParseJson(text);
@@ -455,8 +455,14 @@ std::optional<VelmoraBase::UserTeamData> VelmoraBase::_loadUserTeamData() {
                         j.value("isBattleBan", false), j.value("isTreasureOpen", false),
                         j.value("isTreasureChangeTeam", false)};
   } catch (const std::exception& e) {
-    _log(kLogError, FormatComposite("加载用户社团数据出错，msg:{0}\n{1}",
-                                    {std::string(e.what()), std::string(VelmoraConfig::UserTeamDataCacheFile)}));
+    _v._log(kLogError, FormatComposite("加载用户社团数据出错，msg:{0}\n{1}",
+                                       {std::string(e.what()), std::string(VelmoraConfig::UserTeamDataCacheFile)}));
     return std::nullopt;
   }
+}
+
+void VelmoraTeamEventService::LoadCaches() {
+  _teamBattleInfo = _loadTeamBattleInfo();
+  _teamTreasureInfo = _loadTeamTreasureInfo();
+  _userTeamData = _loadUserTeamData();
 }

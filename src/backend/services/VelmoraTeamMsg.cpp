@@ -108,22 +108,22 @@ bool Contains(const std::optional<std::vector<std::string>>& list, const std::st
 
 // ---------------------------------------------------------------- change handling and cache
 
-void VelmoraBase::_onTeamMsgChange() {
-  onTeamMsgChange(_teamMsgList);
+void VelmoraTeamMsgService::_onTeamMsgChange() {
+  _v.onTeamMsgChange(_teamMsgList);
   _saveTeamMsgData();
 }
 
-void VelmoraBase::_saveTeamMsgData() {
+void VelmoraTeamMsgService::_saveTeamMsgData() {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const TeamMsg& m : _teamMsgList) list.push_back(MsgJson(m));
   nlohmann::ordered_json doc = {{"Md5", _teamMsgMd5}, {"MsgList", std::move(list)}};
-  _writeFile(VelmoraConfig::TeamMsgCacheFile, doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  _v._writeFile(VelmoraConfig::TeamMsgCacheFile, doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-std::vector<VelmoraBase::TeamMsg> VelmoraBase::_loadTeamMsgData(std::string& md5) {
+std::vector<VelmoraBase::TeamMsg> VelmoraTeamMsgService::_loadTeamMsgData(std::string& md5) {
   md5.clear();
   std::vector<TeamMsg> out;
-  const std::string text = _readFile(VelmoraConfig::TeamMsgCacheFile);
+  const std::string text = _v._readFile(VelmoraConfig::TeamMsgCacheFile);
   if (text.empty()) return out;
   try {
     const nlohmann::json doc = engine::ParseJson(text);
@@ -135,11 +135,11 @@ std::vector<VelmoraBase::TeamMsg> VelmoraBase::_loadTeamMsgData(std::string& md5
       if (!it->is_array()) throw std::runtime_error("\"MsgList\" is not a list");
       for (const nlohmann::json& m : *it) out.push_back(MsgFrom(m));
     }
-    for (TeamMsg& m : out) m.SendTime = ServerTimeToDateTime(m.SendTimeUnix);
+    for (TeamMsg& m : out) m.SendTime = _v.ServerTimeToDateTime(m.SendTimeUnix);
     md5 = digest;
   } catch (const std::exception& e) {
-    _log(kLogError, FormatComposite("加载社团消息缓存出错，msg:{0}\n{1}",
-                                    {std::string(e.what()), std::string(VelmoraConfig::TeamMsgCacheFile)}));
+    _v._log(kLogError, FormatComposite("加载社团消息缓存出错，msg:{0}\n{1}",
+                                       {std::string(e.what()), std::string(VelmoraConfig::TeamMsgCacheFile)}));
     out.clear();
     md5.clear();
   }
@@ -148,21 +148,21 @@ std::vector<VelmoraBase::TeamMsg> VelmoraBase::_loadTeamMsgData(std::string& md5
 
 // ---------------------------------------------------------------- conversion
 
-VelmoraBase::VelmoraMsgParam VelmoraBase::_convertMsgParam(const std::string& text) {
+VelmoraBase::VelmoraMsgParam VelmoraTeamMsgService::_convertMsgParam(const std::string& text) {
   if (text.empty()) return VelmoraMsgParam{};
   try {
     return ParamFrom(engine::ParseJson(text));
   } catch (const std::exception&) {
-    _log(kLogError, FormatComposite("解析消息参数异常，{0}", {text}));
+    _v._log(kLogError, FormatComposite("解析消息参数异常，{0}", {text}));
     return VelmoraMsgParam{};
   }
 }
 
-std::string VelmoraBase::_msgParam2Str(const VelmoraMsgParam& param) {
+std::string VelmoraTeamMsgService::_msgParam2Str(const VelmoraMsgParam& param) {
   return ParamJson(param).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-VelmoraBase::TeamMsg VelmoraBase::_convertTeamMsg(const velmora::TeamMsg* msg, int32_t msgIndex, bool& valid) {
+VelmoraBase::TeamMsg VelmoraTeamMsgService::_convertTeamMsg(const velmora::TeamMsg* msg, int32_t msgIndex, bool& valid) {
   valid = true;
   TeamMsg m;
   if (!msg) {
@@ -173,7 +173,7 @@ VelmoraBase::TeamMsg VelmoraBase::_convertTeamMsg(const velmora::TeamMsg* msg, i
   m.Id = MsgText(msg->id);
   if (msg->category >= 1 && msg->category <= 8) m.MsgType = static_cast<TeamMsgType>(msg->category);
   else valid = false;
-  const std::string& me = UserIdMD5();
+  const std::string& me = _v.UserIdMD5();
   m.SenderIdMd5 = MsgText(msg->md5SenderId);
   m.IsMe = !m.SenderIdMd5.empty() && m.SenderIdMd5 == me;
   m.SenderNickName = MsgText(msg->senderNickname);
@@ -224,8 +224,8 @@ VelmoraBase::TeamMsg VelmoraBase::_convertTeamMsg(const velmora::TeamMsg* msg, i
           m.HasClaimed = Contains(curProgress, me);
           m.MsgParam = _convertMsgParam(param);
           const std::string welfareId = m.MsgParam.WelfareId.value_or("");
-          std::lock_guard<std::mutex> lock(_fetchStrategyIdMutex);
-          if (welfareId.empty() || !_strategyIdDict.contains(welfareId)) valid = false;
+          std::lock_guard<std::mutex> lock(_v._login._fetchStrategyIdMutex);
+          if (welfareId.empty() || !_v._login._strategyIdDict.contains(welfareId)) valid = false;
           break;
         }
         default: break;
@@ -234,30 +234,30 @@ VelmoraBase::TeamMsg VelmoraBase::_convertTeamMsg(const velmora::TeamMsg* msg, i
       throw std::runtime_error("the content is not a JSON object");
     }
   } catch (const std::exception& e) {
-    _log(kLogError, FormatComposite("转换社团消息异常，Error:{0}，消息内容:\n{1}", {std::string(e.what()), content}));
+    _v._log(kLogError, FormatComposite("转换社团消息异常，Error:{0}，消息内容:\n{1}", {std::string(e.what()), content}));
   }
   // Claimed offers are stored joined by "-": an offer whose id holds one could never be told apart.
   if (valid && m.MsgType == TeamMsgType::Welfare && m.Id.find('-') != std::string::npos) {
-    _log(kLogError, FormatComposite("社团福利消息Id含有\"-\"，不予接收:{0}", {m.Id}));
+    _v._log(kLogError, FormatComposite("社团福利消息Id含有\"-\"，不予接收:{0}", {m.Id}));
     valid = false;
   }
-  m.SendTime = ServerTimeToDateTime(msg->createTime);
+  m.SendTime = _v.ServerTimeToDateTime(msg->createTime);
   m.SendTimeUnix = msg->createTime;
   return m;
 }
 
 // ---------------------------------------------------------------- merge
 
-void VelmoraBase::_onGetTeamMsg(const std::string& md5, const std::vector<velmora::TeamMsg>* msgs, bool requireSort) {
+void VelmoraTeamMsgService::_onGetTeamMsg(const std::string& md5, const std::vector<velmora::TeamMsg>* msgs, bool requireSort) {
   if (msgs) {
-    if (enableLog()) {
+    if (_v.enableLog()) {
       std::string lines;
       for (const velmora::TeamMsg& m : *msgs)
         lines += FormatComposite("Id:{0} catetory:{1} md5SenderId:{2} senderNickname:{3} content:{4}, createTime{5}",
                                  {MsgText(m.id), m.category, MsgText(m.md5SenderId), MsgText(m.senderNickname), MsgText(m.content),
                                   m.createTime}) +
                  "\n";
-      _log(kLogInfo, FormatComposite("获取聊天信息当前md5:{0}，消息md5:{1}，消息列表:\n{2}", {_teamMsgMd5, md5, lines}));
+      _v._log(kLogInfo, FormatComposite("获取聊天信息当前md5:{0}，消息md5:{1}，消息列表:\n{2}", {_teamMsgMd5, md5, lines}));
     }
     if (!md5.empty()) _teamMsgMd5 = md5;
     // The index of each message as received, kept beside the sorted copy.
@@ -301,113 +301,113 @@ void VelmoraBase::_onGetTeamMsg(const std::string& md5, const std::vector<velmor
     }
   }
   if (requireSort) {
-    onSortTeamMsg(_teamMsgList);
+    _v.onSortTeamMsg(_teamMsgList);
     _saveTeamMsgData();
   }
   if (msgs) _onTeamMsgChange();
 }
 
-bool VelmoraBase::_takeBoardAnswer(const velmora::BoardResponse* res, const char* name, const char* successText) {
+bool VelmoraTeamMsgService::_takeBoardAnswer(const velmora::BoardResponse* res, const char* name, const char* successText) {
   if (!res) return false;
   if (res->code == 200) {
-    _log(kLogInfo, successText);
+    _v._log(kLogInfo, successText);
     _onGetTeamMsg(MsgText(res->md5), &res->teamMsgList, false);
     return true;
   }
   if (res->code == 1005) {
-    _log(kLogInfo, "未有所属社团");
-    _onLoseTeam();
+    _v._log(kLogInfo, "未有所属社团");
+    _v._team._onLoseTeam();
   } else {
-    _onHttpErr(std::string("VelmoraSdk.") + name, res->code);
+    _v._onHttpErr(std::string("VelmoraSdk.") + name, res->code);
   }
   return false;
 }
 
 // ---------------------------------------------------------------- operations
 
-engine::Routine VelmoraBase::QueryTeamMsg(bool requireSort, bool showWait) {
-  return _taskRunner(_startTask(_queryTeamMsgBody(requireSort)), showWait);
+engine::Routine VelmoraTeamMsgService::QueryTeamMsg(bool requireSort, bool showWait) {
+  return _v._taskRunner(_v._startTask(_queryTeamMsgBody(requireSort)), showWait);
 }
-engine::Routine VelmoraBase::TeamChat(const std::string& content, bool showWait) {
-  return _taskRunner(_startTask(_teamChatBody(content)), showWait);
+engine::Routine VelmoraTeamMsgService::TeamChat(const std::string& content, bool showWait) {
+  return _v._taskRunner(_v._startTask(_teamChatBody(content)), showWait);
 }
-engine::Routine VelmoraBase::RequestTeamHelp(int32_t helpLimit, bool showWait) {
-  return _taskRunner(_startTask(_requestTeamHelpBody(helpLimit)), showWait);
+engine::Routine VelmoraTeamMsgService::RequestTeamHelp(int32_t helpLimit, bool showWait) {
+  return _v._taskRunner(_v._startTask(_requestTeamHelpBody(helpLimit)), showWait);
 }
-engine::Routine VelmoraBase::GiveTeamHelp(const std::string& msgId, bool showWait) {
-  return _taskRunner(_startTask(_giveTeamHelpBody(msgId)), showWait);
+engine::Routine VelmoraTeamMsgService::GiveTeamHelp(const std::string& msgId, bool showWait) {
+  return _v._taskRunner(_v._startTask(_giveTeamHelpBody(msgId)), showWait);
 }
-engine::Routine VelmoraBase::SendTeamWelfare(const std::string& id, bool showWait) {
-  return _taskRunner(_startTask(_sendTeamWelfareBody(id)), showWait);
+engine::Routine VelmoraTeamMsgService::SendTeamWelfare(const std::string& id, bool showWait) {
+  return _v._taskRunner(_v._startTask(_sendTeamWelfareBody(id)), showWait);
 }
-engine::Routine VelmoraBase::ClaimTeamWelfare(const std::string& msgId, bool showWait) {
-  return _taskRunner(_startTask(_claimTeamWelfareBody(msgId)), showWait);
+engine::Routine VelmoraTeamMsgService::ClaimTeamWelfare(const std::string& msgId, bool showWait) {
+  return _v._taskRunner(_v._startTask(_claimTeamWelfareBody(msgId)), showWait);
 }
 
-VelmoraBase::TeamMsg VelmoraBase::_localMessage(TeamMsgType type, const VelmoraMsgParam& param) {
+VelmoraBase::TeamMsg VelmoraTeamMsgService::_localMessage(TeamMsgType type, const VelmoraMsgParam& param) {
   TeamMsg m;
   m.MsgType = type;
-  m.SenderIdMd5 = UserIdMD5();
-  m.SenderNickName = getName();
-  m.SendTime = getUtcNow();
+  m.SenderIdMd5 = _v.UserIdMD5();
+  m.SenderNickName = _v.getName();
+  m.SendTime = _v.getUtcNow();
   m.IsMe = true;
   m.MsgParam = param;
   return m;
 }
 
-engine::Routine VelmoraBase::_queryTeamMsgBody(bool requireSort) {
-  _log(kLogInfo, FormatComposite("查询社团信息，要求排序:{0}", {std::string(requireSort ? "True" : "False")}));
+engine::Routine VelmoraTeamMsgService::_queryTeamMsgBody(bool requireSort) {
+  _v._log(kLogInfo, FormatComposite("查询社团信息，要求排序:{0}", {std::string(requireSort ? "True" : "False")}));
   bool update = false;
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_TeamQueryMsg>::Make();
-    velmora::VelmoraSdk::TeamQueryMsg(UserId(), _teamMsgMd5, reply->Callback());
+    velmora::VelmoraSdk::TeamQueryMsg(_v.UserId(), _teamMsgMd5, reply->Callback());
     co_yield reply->Wait();
     if (reply->response) {
       const velmora::Res_TeamQueryMsg& res = *reply->response;
       if (res.code == 200) {
         success = true;
-        _log(kLogInfo, FormatComposite("查询社团信息成功, msg:{0} isUpdate {1}", {MsgText(res.teamMsgMd5), res.isUpdate}));
+        _v._log(kLogInfo, FormatComposite("查询社团信息成功, msg:{0} isUpdate {1}", {MsgText(res.teamMsgMd5), res.isUpdate}));
         update = res.isUpdate;
         _onGetTeamMsg(MsgText(res.teamMsgMd5), res.isUpdate ? &res.teamMsgList : nullptr, requireSort);
       } else if (res.code == 1005) {
-        _log(kLogInfo, "未有所属社团");
-        _onLoseTeam();
+        _v._log(kLogInfo, "未有所属社团");
+        _v._team._onLoseTeam();
       } else {
-        _onHttpErr("VelmoraSdk.TeamQueryMsg", res.code);
+        _v._onHttpErr("VelmoraSdk.TeamQueryMsg", res.code);
       }
     }
   }
-  onQueryTeamMsgOver(success, update);
+  _v.onQueryTeamMsgOver(success, update);
 }
 
-engine::Routine VelmoraBase::_teamChatBody(std::string content) {
-  const VelmoraMsgParam param = getTeamChatParam();
+engine::Routine VelmoraTeamMsgService::_teamChatBody(std::string content) {
+  const VelmoraMsgParam param = _v.getTeamChatParam();
   const std::string paramText = _msgParam2Str(param);
-  _log(kLogInfo, FormatComposite("社团聊天:{0}，参数:{1}", {content, paramText}));
+  _v._log(kLogInfo, FormatComposite("社团聊天:{0}，参数:{1}", {content, paramText}));
   TeamMsg local = _localMessage(TeamMsgType::Chat, param);
   local.Content = content;
   _teamMsgList.insert(_teamMsgList.begin(), std::move(local));
   _onTeamMsgChange();
-  onTeamChatOver();
+  _v.onTeamChatOver();
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_TeamChat>::Make();
-    velmora::VelmoraSdk::TeamChat(UserId(), content, paramText, reply->Callback());
+    velmora::VelmoraSdk::TeamChat(_v.UserId(), content, paramText, reply->Callback());
     co_yield reply->Wait();
     success = _takeBoardAnswer(reply->response ? &*reply->response : nullptr, "TeamChat", "社团聊天成功");
   }
-  onTeamChatResult(success);
+  _v.onTeamChatResult(success);
 }
 
-engine::Routine VelmoraBase::_requestTeamHelpBody(int32_t helpLimit) {
-  const VelmoraMsgParam param = getTeamHelpParam();
+engine::Routine VelmoraTeamMsgService::_requestTeamHelpBody(int32_t helpLimit) {
+  const VelmoraMsgParam param = _v.getTeamHelpParam();
   const std::string paramText = _msgParam2Str(param);
-  _log(kLogInfo, FormatComposite("请求社团帮助，限制:{0} 参数:{1}", {helpLimit, paramText}));
+  _v._log(kLogInfo, FormatComposite("请求社团帮助，限制:{0} 参数:{1}", {helpLimit, paramText}));
   // A new request replaces the player's earlier ones.
   std::erase_if(_teamMsgList, [](const TeamMsg& m) { return m.IsMe && m.MsgType == TeamMsgType::Help; });
   TeamMsg local = _localMessage(TeamMsgType::Help, param);
@@ -415,40 +415,40 @@ engine::Routine VelmoraBase::_requestTeamHelpBody(int32_t helpLimit) {
   local.HelpCur.emplace();
   _teamMsgList.insert(_teamMsgList.begin(), std::move(local));
   _onTeamMsgChange();
-  onRequestTeamHelpOver();
+  _v.onRequestTeamHelpOver();
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_TeamApplyHelps>::Make();
-    velmora::VelmoraSdk::TeamApplyHelps(UserId(), helpLimit, paramText, reply->Callback());
+    velmora::VelmoraSdk::TeamApplyHelps(_v.UserId(), helpLimit, paramText, reply->Callback());
     co_yield reply->Wait();
     success = _takeBoardAnswer(reply->response ? &*reply->response : nullptr, "TeamApplyHelps", "请求社团帮助成功");
   }
-  onRequestTeamHelpResult(success);
+  _v.onRequestTeamHelpResult(success);
 }
 
-engine::Routine VelmoraBase::_giveTeamHelpBody(std::string msgId) {
-  _log(kLogInfo, "给予社团帮助");
+engine::Routine VelmoraTeamMsgService::_giveTeamHelpBody(std::string msgId) {
+  _v._log(kLogInfo, "给予社团帮助");
   // One give per request at a time: a second tap while the first is under way sends nothing.
   if (!_givingHelp.insert(msgId).second) co_return;
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_TeamGivingLife>::Make();
-    velmora::VelmoraSdk::TeamGivingLife(UserId(), msgId, reply->Callback());
+    velmora::VelmoraSdk::TeamGivingLife(_v.UserId(), msgId, reply->Callback());
     co_yield reply->Wait();
     if (reply->response) {
       const int code = reply->response->code;
       if (code == 200) {
-        _log(kLogInfo, "给予社团帮助成功");
+        _v._log(kLogInfo, "给予社团帮助成功");
         success = true;
       } else if (code == 1005) {
-        _log(kLogInfo, "未有所属社团");
-        _onLoseTeam();
+        _v._log(kLogInfo, "未有所属社团");
+        _v._team._onLoseTeam();
       } else {
-        _onHttpErr("VelmoraSdk.TeamGivingLife", code);
+        _v._onHttpErr("VelmoraSdk.TeamGivingLife", code);
       }
     }
   }
@@ -463,37 +463,37 @@ engine::Routine VelmoraBase::_giveTeamHelpBody(std::string msgId) {
         _teamMsgList.erase(it);
       } else {
         if (!it->HelpCur) it->HelpCur.emplace();
-        it->HelpCur->push_back(UserIdMD5());
+        it->HelpCur->push_back(_v.UserIdMD5());
         it->HasHelped = true;
       }
     }
     _onTeamMsgChange();
-    onGiveTeamHelpOver(msgId);
+    _v.onGiveTeamHelpOver(msgId);
   }
-  onGiveTeamHelpResult(success, msgId);
+  _v.onGiveTeamHelpResult(success, msgId);
 }
 
-engine::Routine VelmoraBase::_sendTeamWelfareBody(std::string id) {
+engine::Routine VelmoraTeamMsgService::_sendTeamWelfareBody(std::string id) {
   auto strategyId = std::make_shared<std::string>();
-  co_yield _getStrategyId(id, strategyId);
-  const VelmoraMsgParam param = getTeamWelfareParam(id);
+  co_yield _v._login._getStrategyId(id, strategyId);
+  const VelmoraMsgParam param = _v.getTeamWelfareParam(id);
   const std::string paramText = _msgParam2Str(param);
-  _log(kLogInfo, FormatComposite("发送社团福利，策略ID:{0} 参数:{1}", {*strategyId, paramText}));
+  _v._log(kLogInfo, FormatComposite("发送社团福利，策略ID:{0} 参数:{1}", {*strategyId, paramText}));
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_TeamWelfareMsg>::Make();
-    velmora::VelmoraSdk::TeamSendWelfareMsg(UserId(), *strategyId, paramText, reply->Callback());
+    velmora::VelmoraSdk::TeamSendWelfareMsg(_v.UserId(), *strategyId, paramText, reply->Callback());
     co_yield reply->Wait();
     success = _takeBoardAnswer(reply->response ? &*reply->response : nullptr, "TeamSendWelfareMsg", "发送社团福利成功");
   }
-  onSendWelfareResult(success);
+  _v.onSendWelfareResult(success);
 }
 
-engine::Routine VelmoraBase::_claimTeamWelfareBody(std::string msgId) {
-  _log(kLogInfo, "领取社团福利社团福利，消息Id:");
-  const std::string& me = UserIdMD5();
+engine::Routine VelmoraTeamMsgService::_claimTeamWelfareBody(std::string msgId) {
+  _v._log(kLogInfo, "领取社团福利社团福利，消息Id:");
+  const std::string& me = _v.UserIdMD5();
   for (TeamMsg& m : _teamMsgList) {
     if (m.Id != msgId) continue;
     if (!m.WelfareClaimList) m.WelfareClaimList.emplace();
@@ -502,22 +502,22 @@ engine::Routine VelmoraBase::_claimTeamWelfareBody(std::string msgId) {
   }
   _claimMsg(msgId);
   _onTeamMsgChange();
-  onClaimWelfareOver(msgId);
+  _v.onClaimWelfareOver(msgId);
   bool success = false;
   auto ok = std::make_shared<bool>(false);
-  co_yield _checkUserId(ok);
+  co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_TeamWelfareMsg>::Make();
-    velmora::VelmoraSdk::TeamReceiveWelfareMsg(UserId(), msgId, reply->Callback());
+    velmora::VelmoraSdk::TeamReceiveWelfareMsg(_v.UserId(), msgId, reply->Callback());
     co_yield reply->Wait();
     success = _takeBoardAnswer(reply->response ? &*reply->response : nullptr, "TeamReceiveWelfareMsg", "领取社团福利成功");
   }
-  onClaimWelfareResult(success);
+  _v.onClaimWelfareResult(success);
 }
 
 // ---------------------------------------------------------------- claimed offers
 
-void VelmoraBase::_loadMsgClaimList() {
+void VelmoraTeamMsgService::_loadMsgClaimList() {
   if (_msgClaimedList) return;
   _msgClaimedList.emplace();
   const std::string text = PlayerDataStore::Store().GetString(VelmoraConfig::TeamMsgClaimRecordKey);
@@ -529,31 +529,48 @@ void VelmoraBase::_loadMsgClaimList() {
   }
 }
 
-bool VelmoraBase::_isMsgClaimed(const std::string& id) {
+bool VelmoraTeamMsgService::_isMsgClaimed(const std::string& id) {
   _loadMsgClaimList();
   return Contains(_msgClaimedList, id);
 }
 
-void VelmoraBase::_claimMsg(const std::string& id) {
+void VelmoraTeamMsgService::_claimMsg(const std::string& id) {
   if (id.empty() || _isMsgClaimed(id)) return;
   // The record is stored joined by "-": such an id would come back as pieces.
   if (id.find('-') != std::string::npos) {
-    _log(kLogError, FormatComposite("社团福利消息Id含有\"-\"，不记录领取:{0}", {id}));
+    _v._log(kLogError, FormatComposite("社团福利消息Id含有\"-\"，不记录领取:{0}", {id}));
     return;
   }
   _msgClaimedList->push_back(id);
   _saveMsgClaimList();
 }
 
-void VelmoraBase::_removeClaimMsg(const std::string& id) {
+void VelmoraTeamMsgService::_removeClaimMsg(const std::string& id) {
   if (!_isMsgClaimed(id)) return;
   std::erase(*_msgClaimedList, id);
   _saveMsgClaimList();
 }
 
-void VelmoraBase::_saveMsgClaimList() {
+void VelmoraTeamMsgService::_saveMsgClaimList() {
   if (!_msgClaimedList) return;
   std::string text;
   for (const std::string& id : *_msgClaimedList) text += (text.empty() ? "" : "-") + id;
   PlayerDataStore::Store().SetString(VelmoraConfig::TeamMsgClaimRecordKey, text);
+}
+
+void VelmoraTeamMsgService::ExpireWelfare() {
+  const double now = engine::Time::timeAsDouble();
+  if (now - _lastUpdateTime < 1.0) return;
+  _lastUpdateTime = now;
+
+  std::lock_guard<std::mutex> lock(_lockMutex);
+  const int64_t nowMs = VelmoraBase::DateTimeToServerTime(_v.getUtcNow());
+  const size_t before = _teamMsgList.size();
+  std::erase_if(_teamMsgList, [nowMs](const TeamMsg& m) {
+    return m.MsgType == VelmoraDefine::TeamMsgType::Welfare && m.WelfareEndTime <= nowMs;
+  });
+  if (_teamMsgList.size() != before) {
+    _onTeamMsgChange();
+    _v.onRemoveExpiredMsg();
+  }
 }

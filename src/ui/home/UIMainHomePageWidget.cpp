@@ -522,9 +522,7 @@ void UIMainHomePageWidget::OnLivesClick() {
     return;
   }
   int mails = 0;
-  if (VelmoraHelper::HasInstance())
-    if (auto* helper = dynamic_cast<VelmoraHelper*>(&VelmoraHelper::GetInstance()))
-      mails = helper->GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife);
+  if (VelmoraHelper::HasInstance()) mails = VelmoraHelper::GetInstance().GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife);
   if (mails >= 1) {
     UIMgr::Instance().OpenView(ViewIds::FreeLives, {});
     return;

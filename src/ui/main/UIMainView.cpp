@@ -462,13 +462,12 @@ void UIMainView::RefreshShopHint() {
 void UIMainView::RefreshTeamHint() {
   int count = 0;
   if (VelmoraHelper::HasInstance()) {
-    VelmoraBase& v = VelmoraHelper::GetInstance();
+    VelmoraHelper& v = VelmoraHelper::GetInstance();
     if (!std::string(v.TeamId).empty()) {
       for (const VelmoraDefine::TeamMsg& m : v.GetTeamMsgList())
         if (m.MsgType == VelmoraDefine::TeamMsgType::Help && !m.HasHelped && !m.IsMe) ++count;
       const double since = std::chrono::duration<double>(engine::Time::UtcNow() - PDS::GetDateTime(K::LastRequestLifeTime, true)).count();
-      auto* helper = dynamic_cast<VelmoraHelper*>(&v);
-      const int mails = helper ? helper->GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife) : 0;
+      const int mails = v.GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife);
       if (since > 14400.0 && mails <= 9) ++count;
     }
   }

@@ -244,8 +244,7 @@ void UITopWidget::OnAddProp(const GameEvents::OnAddProp& e) {
 
 void UITopWidget::RefreshFreeLifeHint() {
   int n = 0;
-  if (VelmoraHelper::HasInstance())
-    if (auto* helper = dynamic_cast<VelmoraHelper*>(&VelmoraHelper::GetInstance())) n = helper->GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife);
+  if (VelmoraHelper::HasInstance()) n = VelmoraHelper::GetInstance().GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife);
   if (engine::RichText* t = Label(kFreeLifeHintText)) t->SetText(std::to_string(n));
   binder_.SetActive(kFreeLifeHint, n > 0);
 }
