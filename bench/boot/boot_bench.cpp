@@ -33,7 +33,8 @@ struct Result {
   double wallSeconds = 0;
   double peakMb = 0;
   double loggedMs = -1;
-  double ourCodeMs = 0, driverMs = 0;  // per frame, from the game's frame timers
+  double ourCodeMs = 0, driverMs = 0;  // per frame, from the game's frame timers (wall)
+  double ourCodeCpuMs = 0, driverCpuMs = 0;  // the same in the main thread's CPU time
   bool ok = false;
 };
 
@@ -70,9 +71,17 @@ Result RunOnce(const std::string& dataDir) {
   std::string text = ss.str();
   if (std::regex_search(text, m, std::regex("first interactive frame: scene \\w+, frame \\d+, (\\d+) ms")))
     r.loggedMs = std::stod(m[1]);
-  if (std::regex_search(text, m, std::regex("our code ([0-9.]+) ms per frame, driver ([0-9.]+) ms per frame"))) {
+  // The game's last line: "[Frame] whole run: N frames, our code W ms per frame (C ms of CPU), driver W ms
+  // per frame (C ms of CPU)".
+  if (std::regex_search(text, m,
+                        std::regex("our code ([0-9.]+) ms per frame \\(([0-9.]+) ms of CPU\\), "
+                                   "driver ([0-9.]+) ms per frame \\(([0-9.]+) ms of CPU\\)"))) {
     r.ourCodeMs = std::stod(m[1]);
-    r.driverMs = std::stod(m[2]);
+    r.ourCodeCpuMs = std::stod(m[2]);
+    r.driverMs = std::stod(m[3]);
+    r.driverCpuMs = std::stod(m[4]);
+  } else {
+    r.ok = false;  // the figures are part of what this measures: a changed line must not read as 0
   }
   return r;
 }
@@ -80,7 +89,7 @@ Result RunOnce(const std::string& dataDir) {
 void Boot(benchmark::State& state, bool returning) {
   const fs::path root = fs::temp_directory_path() / ("boot_bench_" + std::to_string(getpid()));
   int run = 0;
-  double peak = 0, logged = 0, ours = 0, driver = 0;
+  double peak = 0, logged = 0, ours = 0, driver = 0, oursCpu = 0, driverCpu = 0;
   for (auto _ : state) {
     std::string name = "d";
     name += std::to_string(run++);
@@ -94,7 +103,8 @@ void Boot(benchmark::State& state, bool returning) {
     }
     Result r = RunOnce(data);
     if (!r.ok || r.loggedMs < 0) {
-      state.SkipWithError("the game did not reach its first interactive frame");
+      state.SkipWithError(r.loggedMs < 0 ? "the game did not reach its first interactive frame"
+                                          : "the game's frame-timer summary line was not found in its log");
       break;
     }
     state.SetIterationTime(r.wallSeconds);
@@ -102,11 +112,15 @@ void Boot(benchmark::State& state, bool returning) {
     logged += r.loggedMs;
     ours += r.ourCodeMs;
     driver += r.driverMs;
+    oursCpu += r.ourCodeCpuMs;
+    driverCpu += r.driverCpuMs;
   }
   state.counters["peak_rss_MB"] = peak;
   state.counters["logged_interactive_ms"] = benchmark::Counter(logged, benchmark::Counter::kAvgIterations);
   state.counters["our_code_ms"] = benchmark::Counter(ours, benchmark::Counter::kAvgIterations);
   state.counters["driver_ms"] = benchmark::Counter(driver, benchmark::Counter::kAvgIterations);
+  state.counters["our_code_cpu_ms"] = benchmark::Counter(oursCpu, benchmark::Counter::kAvgIterations);
+  state.counters["driver_cpu_ms"] = benchmark::Counter(driverCpu, benchmark::Counter::kAvgIterations);
   std::error_code ec;
   fs::remove_all(root, ec);
 }

@@ -83,7 +83,8 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool receivesUpdates_ = true;
-  bool inUpdateList_ = false;
+  bool inUpdates_ = false;   // in the engine's update lists (or waiting to join them)
+  uint64_t updateSeq_ = 0;   // place in the update order, given when attached
   TrackedKind trackedKind_ = TrackedKind::None;
   int trackedIndex_ = -1;  // place in its list, -1 when not listed
   TrackedComponents* trackedIn_ = nullptr;
