@@ -1,6 +1,7 @@
 #pragma once
 // The world a view benchmark runs in: a fresh game context, the log off, every subsystem's view and
-// widget classes registered, the resource manager and the view root built.
+// widget classes registered, the player's counters and strategy variables (as the boot registers
+// them: the views' offers read their conditions), the resource manager and the view root built.
 #include "engine/core/GameObject.h"
 #include "src/board/GameController.h"
 #include "src/core/GameContext.h"
@@ -14,6 +15,8 @@
 #include "src/events/progress/ProgressViews.h"
 #include "src/events/races/RacesViews.h"
 #include "src/monetisation/MonetisationViews.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/startup/StrategyVariables.h"
 #include "src/teams/TeamsViews.h"
 #include "src/tools/ToolsViews.h"
 #include "src/ui/home/UiHomeViews.h"
@@ -40,6 +43,8 @@ inline void BuildViews() {
   RegisterProgressViews(r);
   RegisterLavaViews(r);
   RegisterToolsViews(r);
+  UserSegmentCounters::Init();
+  StrategyVariables::Register();
   engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
   UIViewRoot::Build();
 }

@@ -123,6 +123,9 @@ void TrackedComponents::Remove(Component* c) {
   ++version_;
 }
 
+void Component::Update() { passes_ &= static_cast<uint8_t>(~kHasUpdate); }
+void Component::LateUpdate() { passes_ &= static_cast<uint8_t>(~kHasLateUpdate); }
+
 const std::string& Component::name() const {
   static const std::string empty;
   return gameObject_ ? gameObject_->name : empty;

@@ -383,7 +383,8 @@ void Engine::JoinUpdates(Component* c) {
   if (c->inUpdates_) return;
   c->inUpdates_ = true;
   const UpdateEntry e{c->instanceSlot(), c->instanceGeneration(), c->updateSeq_};
-  updatePending_.push_back(e);
+  // A component whose class was seen to do nothing in either pass needs only its Start.
+  if (c->passes_) updatePending_.push_back(e);
   if (!c->started_) startPending_.push_back(e);
 }
 
@@ -474,7 +475,7 @@ void Engine::ComponentStartAndUpdate() {
   const size_t n = updateList_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = ResolveEntry(updateList_[i]);
-    if (c && c->started_) detail::CallSafely(c, "Update", &Component::Update);
+    if (c && c->started_ && (c->passes_ & Component::kHasUpdate)) detail::CallSafely(c, "Update", &Component::Update);
   }
   ApplyUpdateChanges();
 }
@@ -483,7 +484,13 @@ void Engine::ComponentLateUpdate() {
   const size_t n = updateList_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = ResolveEntry(updateList_[i]);
-    if (c && c->started_) detail::CallSafely(c, "LateUpdate", &Component::LateUpdate);
+    if (!c || !c->started_) continue;
+    if (c->passes_ & Component::kHasLateUpdate) detail::CallSafely(c, "LateUpdate", &Component::LateUpdate);
+    // Both passes ran the base versions: nothing to call from now on, also after a new enable.
+    if (c->passes_ == 0) {
+      updateList_[i].slot = kDeadSlot;
+      updateDead_ = true;
+    }
   }
   ApplyUpdateChanges();
 }

@@ -162,3 +162,43 @@ TEST(UpdateList, InactiveObjectsAreNotListedUntilActivated) {
   EXPECT_EQ(h.engine().UpdateListForTest(), (std::vector<Component*>{first, second, third}));
   g_log = nullptr;
 }
+
+TEST(UpdateList, ComponentsThatDoNothingPerFrameLeaveAfterTheirFirstFrame) {
+  struct Plain : Component {
+    int starts = 0;
+    void Start() override { ++starts; }
+  };
+  struct LateOnly : Component {
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+  };
+  Harness h;
+  Log log;
+  g_log = &log;
+  GameObject* go = GameObject::Create("O");
+  auto* plain = go->AddComponent<Plain>();
+  auto* late = go->AddComponent<LateOnly>();
+  auto* ticker = go->AddComponent<Ticker>("t");
+  h.Step();
+  EXPECT_EQ(plain->starts, 1);
+  EXPECT_EQ(late->lates, 1);
+  EXPECT_EQ(h.engine().UpdateListForTest(), (std::vector<Component*>{late, ticker}));
+  // Enabled again, it is not listed again; the others keep their passes.
+  plain->SetEnabled(false);
+  plain->SetEnabled(true);
+  h.Step(3);
+  EXPECT_EQ(h.engine().UpdateListForTest(), (std::vector<Component*>{late, ticker}));
+  EXPECT_EQ(late->lates, 4);
+  EXPECT_EQ(log, (Log{"t.Start", "t", "t", "t", "t"}));
+  EXPECT_EQ(plain->starts, 1);
+  // One that never started still starts when it is first enabled.
+  GameObject* hidden = GameObject::Create("H");
+  hidden->SetActive(false);
+  auto* waiting = hidden->AddComponent<Plain>();
+  h.Step();
+  EXPECT_EQ(waiting->starts, 0);
+  hidden->SetActive(true);
+  h.Step();
+  EXPECT_EQ(waiting->starts, 1);
+  g_log = nullptr;
+}
