@@ -15,6 +15,7 @@
 #include "src/events/progress/ProgressViews.h"
 #include "src/events/races/RacesViews.h"
 #include "src/monetisation/MonetisationViews.h"
+#include "src/player/PlayerDataStore.h"
 #include "src/player/counters/UserSegmentCounters.h"
 #include "src/startup/StrategyVariables.h"
 #include "src/teams/TeamsViews.h"
@@ -47,6 +48,13 @@ inline void BuildViews() {
   StrategyVariables::Register();
   engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
   UIViewRoot::Build();
+}
+
+// A returning player on `level` whose level chests are claimed: the home page opens no chest
+// popup over the view a benchmark measures.
+inline void SetPlayerLevel(int level) {
+  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, level);
+  PlayerDataStore::SetInt(PlayerDataKey::LvChestClaimLv, level);
 }
 
 }  // namespace bench

@@ -90,7 +90,7 @@ struct Fixture {
     GameContext::Current().Add<VelmoraInstance>(std::move(services));
     PlayerDataStore::SetBool(PlayerDataKey::HasInputName, true);
     PlayerDataStore::SetString(PlayerDataKey::Name, "Me");
-    PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 300);
+    bench::SetPlayerLevel(300);
 
     UIMgr::Instance();
     harness.Step(2);
