@@ -50,11 +50,12 @@ inline void BuildViews() {
   UIViewRoot::Build();
 }
 
-// A returning player on `level` whose level chests are claimed: the home page opens no chest
-// popup over the view a benchmark measures.
+// A returning player on `level` whose level chests are claimed and who has seen the team hint: the
+// home page's arrival flows open no popup over the view a benchmark measures.
 inline void SetPlayerLevel(int level) {
   PlayerDataStore::SetInt(PlayerDataKey::CurLevel, level);
   PlayerDataStore::SetInt(PlayerDataKey::LvChestClaimLv, level);
+  PlayerDataStore::SetBool(PlayerDataKey::UnlockTeam, true);
 }
 
 }  // namespace bench

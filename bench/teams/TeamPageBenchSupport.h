@@ -69,7 +69,6 @@ struct TeamPageFixture {
     PlayerDataStore::SetBool(PlayerDataKey::HasInputName, true);
     PlayerDataStore::SetString(PlayerDataKey::Name, "Me");
     bench::SetPlayerLevel(120);
-    PlayerDataStore::SetBool(PlayerDataKey::UnlockTeam, true);
     PlayerDataStore::Store().SetString(VelmoraConfig::TeamIdKey, teamId);
     PlayerDataStore::Store().SetString(VelmoraConfig::TeamNameKey, teamId.empty() ? "" : "Night Owls");
     PlayerDataStore::Store().SetString(VelmoraConfig::TeamLogoKey, "");
