@@ -12,6 +12,7 @@
 #include "engine/ui/UISystem.h"
 
 using namespace engine;
+using engine::testing::Harness;
 
 namespace {
 struct View {
