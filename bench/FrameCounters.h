@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/FrameTimers.h"
+#include "engine/testing/Harness.h"
 
 namespace benchsupport {
 
@@ -47,6 +48,9 @@ inline void ReportFrameTimers(benchmark::State& state, const engine::FrameTimers
     state.counters[std::string("ms_") + engine::TimedPhaseName(p)] = timers.TotalMs(p) / frames;
     state.counters[std::string("cpu_") + engine::TimedPhaseName(p)] = timers.TotalCpuMs(p) / frames;
   }
+  // 1: each frame waited for the GPU (glFinish, the rasteriser's time in driver_ms); 0: frames ran
+  // as the game runs them, under its frame throttle (GAME_BENCH_GPU=throttle).
+  state.counters["gpu_finish"] = engine::testing::GpuThrottledByEnvironment() ? 0 : 1;
   state.counters["timer_switches"] = timers.SwitchesPerFrame();
   state.counters["timers_ms"] = timers.SwitchesPerFrame() * FrameTimerSwitchMs();
 }

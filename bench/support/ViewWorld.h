@@ -1,6 +1,7 @@
 #pragma once
 // The world a view benchmark runs in: a fresh game context, the log off, every subsystem's view and
-// widget classes registered, the resource manager and the view root built.
+// widget classes registered, the player's counters and strategy variables (as the boot registers
+// them: the views' offers read their conditions), the resource manager and the view root built.
 #include "engine/core/GameObject.h"
 #include "src/board/GameController.h"
 #include "src/core/GameContext.h"
@@ -14,6 +15,9 @@
 #include "src/events/progress/ProgressViews.h"
 #include "src/events/races/RacesViews.h"
 #include "src/monetisation/MonetisationViews.h"
+#include "src/player/PlayerDataStore.h"
+#include "src/player/counters/UserSegmentCounters.h"
+#include "src/startup/StrategyVariables.h"
 #include "src/teams/TeamsViews.h"
 #include "src/tools/ToolsViews.h"
 #include "src/ui/home/UiHomeViews.h"
@@ -40,8 +44,18 @@ inline void BuildViews() {
   RegisterProgressViews(r);
   RegisterLavaViews(r);
   RegisterToolsViews(r);
+  UserSegmentCounters::Init();
+  StrategyVariables::Register();
   engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
   UIViewRoot::Build();
+}
+
+// A returning player on `level` whose level chests are claimed and who has seen the team hint: the
+// home page's arrival flows open no popup over the view a benchmark measures.
+inline void SetPlayerLevel(int level) {
+  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, level);
+  PlayerDataStore::SetInt(PlayerDataKey::LvChestClaimLv, level);
+  PlayerDataStore::SetBool(PlayerDataKey::UnlockTeam, true);
 }
 
 }  // namespace bench

@@ -68,8 +68,7 @@ struct TeamPageFixture {
     GameContext::Current().Add<VelmoraInstance>(std::make_unique<VelmoraHelper>());
     PlayerDataStore::SetBool(PlayerDataKey::HasInputName, true);
     PlayerDataStore::SetString(PlayerDataKey::Name, "Me");
-    PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 120);
-    PlayerDataStore::SetBool(PlayerDataKey::UnlockTeam, true);
+    bench::SetPlayerLevel(120);
     PlayerDataStore::Store().SetString(VelmoraConfig::TeamIdKey, teamId);
     PlayerDataStore::Store().SetString(VelmoraConfig::TeamNameKey, teamId.empty() ? "" : "Night Owls");
     PlayerDataStore::Store().SetString(VelmoraConfig::TeamLogoKey, "");

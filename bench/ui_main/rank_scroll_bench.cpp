@@ -90,7 +90,7 @@ struct Fixture {
     GameContext::Current().Add<VelmoraInstance>(std::move(services));
     PlayerDataStore::SetBool(PlayerDataKey::HasInputName, true);
     PlayerDataStore::SetString(PlayerDataKey::Name, "Me");
-    PlayerDataStore::SetInt(PlayerDataKey::CurLevel, 300);
+    bench::SetPlayerLevel(300);
 
     UIMgr::Instance();
     harness.Step(2);
@@ -102,7 +102,8 @@ struct Fixture {
     harness.Step(2);
     page = dynamic_cast<UIMainRankPageWidget*>(main->GetPage(IMainView::kRankPage));
     if (page) page->ShowRankData(true, true);
-    harness.Step(2);
+    // The home page's arrival animations (the chest's progress) run to their end first.
+    harness.Step(300);
   }
   ~Fixture() { GameContext::Current().Destroy<VelmoraInstance>(); }
 };

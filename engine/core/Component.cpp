@@ -39,10 +39,18 @@ void CallSafely(Component* c, const char* what, void (Component::*fn)()) {
 Component::Component() = default;
 Component::~Component() {
   if (trackedIn_) trackedIn_->Remove(this);
+  if (inUpdates_)
+    if (Engine* e = Engine::CurrentOrNull()) e->LeaveUpdates(this);
 }
 
 void Component::SetEnabledCalled(bool value) {
   enabledCalled_ = value;
+  if (receivesUpdates_ && value != inUpdates_) {
+    if (Engine* e = Engine::CurrentOrNull()) {
+      if (value) e->JoinUpdates(this);
+      else e->LeaveUpdates(this);
+    }
+  }
   if (trackedKind_ == TrackedKind::None) return;
   if (value && !trackedIn_) {
     if (Engine* e = Engine::CurrentOrNull()) e->tracked().Add(this);
@@ -114,6 +122,9 @@ void TrackedComponents::Remove(Component* c) {
   c->trackedIn_ = nullptr;
   ++version_;
 }
+
+void Component::Update() { passes_ &= static_cast<uint8_t>(~kHasUpdate); }
+void Component::LateUpdate() { passes_ &= static_cast<uint8_t>(~kHasLateUpdate); }
 
 const std::string& Component::name() const {
   static const std::string empty;

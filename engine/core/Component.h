@@ -24,8 +24,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A class that overrides neither is dropped from the per-frame passes after its first frame (the
+  // base versions note that they ran; an override must not call them).
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -83,7 +85,11 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool receivesUpdates_ = true;
-  bool inUpdateList_ = false;
+  bool inUpdates_ = false;   // joined the engine's update lists (enabled and active)
+  uint64_t updateSeq_ = 0;   // place in the update order, given when attached
+  // The passes this class may do work in: a bit goes when the base version of that pass ran.
+  static constexpr uint8_t kHasUpdate = 1, kHasLateUpdate = 2;
+  uint8_t passes_ = kHasUpdate | kHasLateUpdate;
   TrackedKind trackedKind_ = TrackedKind::None;
   int trackedIndex_ = -1;  // place in its list, -1 when not listed
   TrackedComponents* trackedIn_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Component.h"
@@ -364,50 +365,134 @@ int Engine::Run() {
 
 void Engine::QueueDestroy(Object* o) { destroyQueue_.emplace_back(o); }
 
-void Engine::AddToUpdateList(Component* c) {
-  if (c->inUpdateList_) return;
-  c->inUpdateList_ = true;
-  UpdateEntry e{c->instanceSlot(), c->instanceGeneration()};
-  if (updating_) updatePending_.push_back(e);
-  else updateList_.push_back(e);
+namespace {
+struct BySeq {
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return SeqOf(a) < SeqOf(b);
+  }
+  template <class E>
+  static uint64_t SeqOf(const E& e) {
+    return e.seq;
+  }
+  static uint64_t SeqOf(uint64_t s) { return s; }
+};
+}  // namespace
+
+void Engine::JoinUpdates(Component* c) {
+  if (c->inUpdates_) return;
+  c->inUpdates_ = true;
+  const UpdateEntry e{c->instanceSlot(), c->instanceGeneration(), c->updateSeq_};
+  // A component whose class was seen to do nothing in either pass needs only its Start.
+  if (c->passes_) updatePending_.push_back(e);
+  if (!c->started_) startPending_.push_back(e);
+}
+
+void Engine::LeaveUpdates(Component* c) {
+  if (!c->inUpdates_) return;
+  c->inUpdates_ = false;
+  const uint64_t seq = c->updateSeq_;
+  auto it = std::lower_bound(updateList_.begin(), updateList_.end(), seq, BySeq{});
+  for (; it != updateList_.end() && it->seq == seq; ++it) {
+    if (!it->dead()) {
+      it->slot = kDeadSlot;
+      updateDead_ = true;
+      return;
+    }
+  }
+  for (auto& p : updatePending_) {
+    if (p.seq == seq && !p.dead()) {
+      p.slot = kDeadSlot;
+      return;
+    }
+  }
+}
+
+Component* Engine::ResolveEntry(const UpdateEntry& e) const {
+  if (e.dead()) return nullptr;
+  return static_cast<Component*>(registry_.Resolve(e.slot, e.generation));
+}
+
+void Engine::ApplyUpdateChanges() {
+  if (updateDead_) {
+    updateDead_ = false;
+    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
+                                     [this](const UpdateEntry& e) { return !ResolveEntry(e); }),
+                      updateList_.end());
+  }
+  if (updatePending_.empty()) return;
+  // Stable: a component that left and joined again in one frame keeps one live entry.
+  updatePending_.erase(std::remove_if(updatePending_.begin(), updatePending_.end(),
+                                      [this](const UpdateEntry& e) { return !ResolveEntry(e); }),
+                       updatePending_.end());
+  std::sort(updatePending_.begin(), updatePending_.end(), BySeq{});
+  if (!updatePending_.empty() && (updateList_.empty() || updateList_.back().seq < updatePending_.front().seq)) {
+    updateList_.insert(updateList_.end(), updatePending_.begin(), updatePending_.end());
+  } else {
+    updateMerge_.clear();
+    std::merge(updateList_.begin(), updateList_.end(), updatePending_.begin(), updatePending_.end(),
+               std::back_inserter(updateMerge_), BySeq{});
+    updateList_.swap(updateMerge_);
+  }
+  updatePending_.clear();
+}
+
+size_t Engine::updateListSize() const {
+  size_t n = 0;
+  for (const auto& e : updateList_)
+    if (ResolveEntry(e)) ++n;
+  for (const auto& e : updatePending_)
+    if (ResolveEntry(e)) ++n;
+  return n;
+}
+
+std::vector<Component*> Engine::UpdateListForTest() const {
+  std::vector<Component*> out;
+  for (const auto& e : updateList_)
+    if (Component* c = ResolveEntry(e)) out.push_back(c);
+  std::vector<UpdateEntry> pending = updatePending_;
+  std::stable_sort(pending.begin(), pending.end(), BySeq{});
+  for (const auto& e : pending)
+    if (Component* c = ResolveEntry(e)) out.push_back(c);
+  return out;
 }
 
 void Engine::ComponentStartAndUpdate() {
-  updating_ = true;
-  size_t n = updateList_.size();
-  for (size_t i = 0; i < n; ++i) {
-    auto* c = static_cast<Component*>(registry_.Resolve(updateList_[i].slot, updateList_[i].generation));
-    if (c && !c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      detail::CallSafely(c, "Start", &Component::Start);
+  ApplyUpdateChanges();
+  if (!startPending_.empty()) {
+    // Start in update order, before the first Update; a component joined by a Start starts next frame.
+    starting_.swap(startPending_);
+    std::sort(starting_.begin(), starting_.end(), BySeq{});
+    for (const UpdateEntry& e : starting_) {
+      Component* c = ResolveEntry(e);
+      if (c && c->inUpdates_ && !c->started_) {
+        c->started_ = true;
+        detail::CallSafely(c, "Start", &Component::Start);
+      }
     }
+    starting_.clear();
   }
+  const size_t n = updateList_.size();
   for (size_t i = 0; i < n; ++i) {
-    auto* c = static_cast<Component*>(registry_.Resolve(updateList_[i].slot, updateList_[i].generation));
-    if (c && c->started_ && c->isActiveAndEnabled()) detail::CallSafely(c, "Update", &Component::Update);
+    Component* c = ResolveEntry(updateList_[i]);
+    if (c && c->started_ && (c->passes_ & Component::kHasUpdate)) detail::CallSafely(c, "Update", &Component::Update);
   }
-  updating_ = false;
-  updateList_.insert(updateList_.end(), updatePending_.begin(), updatePending_.end());
-  updatePending_.clear();
+  ApplyUpdateChanges();
 }
 
 void Engine::ComponentLateUpdate() {
-  updating_ = true;
-  size_t n = updateList_.size();
+  const size_t n = updateList_.size();
   for (size_t i = 0; i < n; ++i) {
-    auto* c = static_cast<Component*>(registry_.Resolve(updateList_[i].slot, updateList_[i].generation));
-    if (c && c->started_ && c->isActiveAndEnabled()) detail::CallSafely(c, "LateUpdate", &Component::LateUpdate);
+    Component* c = ResolveEntry(updateList_[i]);
+    if (!c || !c->started_) continue;
+    if (c->passes_ & Component::kHasLateUpdate) detail::CallSafely(c, "LateUpdate", &Component::LateUpdate);
+    // Both passes ran the base versions: nothing to call from now on, also after a new enable.
+    if (c->passes_ == 0) {
+      updateList_[i].slot = kDeadSlot;
+      updateDead_ = true;
+    }
   }
-  updating_ = false;
-  // Compact: drop entries of freed or destroyed components.
-  updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
-                                   [this](const UpdateEntry& e) {
-                                     Object* o = registry_.Resolve(e.slot, e.generation);
-                                     return !o || o->IsDestroyed();
-                                   }),
-                    updateList_.end());
-  updateList_.insert(updateList_.end(), updatePending_.begin(), updatePending_.end());
-  updatePending_.clear();
+  ApplyUpdateChanges();
 }
 
 void Engine::FlushDestroyed() {

@@ -157,7 +157,16 @@ class Engine {
 
   // Engine internals used by GameObject/Component.
   void QueueDestroy(Object* o);
-  void AddToUpdateList(Component* c);
+  // A component that receives updates joins the update lists when it becomes enabled and active
+  // in the hierarchy (its OnEnable) and leaves them when it stops being so (its OnDisable).
+  void JoinUpdates(Component* c);
+  void LeaveUpdates(Component* c);
+  // The components in the update lists now, in update order (those joined during the current pass
+  // come after it). For tests and benchmarks.
+  size_t updateListSize() const;
+  std::vector<Component*> UpdateListForTest() const;
+  // The next attachment's place in the update order (components update in the order they were added).
+  uint64_t NextUpdateSeq() { return ++updateSeq_; }
   void FlushDestroyed();
   size_t pendingDestroyCount() const { return destroyQueue_.size(); }
 
@@ -218,12 +227,25 @@ class Engine {
   int captureFailures_ = 0;
   bool tearingDown_ = false;
 
+  // The update lists: the components that receive updates and are enabled and active, sorted by
+  // the order they were added to their objects. A join waits in updatePending_ and a leave marks
+  // its entry dead; both are applied between passes (ApplyUpdateChanges), so a pass never sees its
+  // list change under it. startPending_ holds the joined components that have not run Start yet.
   struct UpdateEntry {
     uint32_t slot, generation;
+    uint64_t seq;
+    bool dead() const { return slot == kDeadSlot; }
   };
+  static constexpr uint32_t kDeadSlot = 0xffffffffu;
+  void ApplyUpdateChanges();
+  Component* ResolveEntry(const UpdateEntry& e) const;
   std::vector<UpdateEntry> updateList_;
   std::vector<UpdateEntry> updatePending_;
-  bool updating_ = false;
+  std::vector<UpdateEntry> updateMerge_;
+  std::vector<UpdateEntry> startPending_;
+  std::vector<UpdateEntry> starting_;
+  uint64_t updateSeq_ = 0;
+  bool updateDead_ = false;
   std::vector<Ref<Object>> destroyQueue_;
 
   std::vector<std::string> captureRequests_;

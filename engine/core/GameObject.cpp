@@ -145,7 +145,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> owned) {
     c->destroyed_ = true;
     return;
   }
-  if (c->receivesUpdates_) Engine::Current().AddToUpdateList(c);
+  if (c->receivesUpdates_) c->updateSeq_ = Engine::Current().NextUpdateSeq();
   if (!activeInHierarchy_) return;
   Ref<Component> ref(c);
   c->awoken_ = true;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include <glm/matrix.hpp>
 #include <glm/vector_relational.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/FrameTimers.h"
 #include "engine/core/Logger.h"
 #include "engine/render/Material.h"
@@ -294,6 +296,7 @@ RenderContext::Program* RenderContext::UseVariant(const Shader* shader, uint32_t
     return it->second->failed ? nullptr : it->second.get();
   }
   FrameTimers::GlCalls gl;  // compiling, linking and reading the uniforms back
+  const auto buildStart = std::chrono::steady_clock::now();
   auto prog = std::make_unique<Program>();
   ++programBuilds_;
   const ShaderDesc& d = shader->desc();
@@ -366,6 +369,14 @@ RenderContext::Program* RenderContext::UseVariant(const Shader* shader, uint32_t
   currentMaterial_ = nullptr;
   Program* raw = prog.get();
   programs_[key] = std::move(prog);
+  // Which programs a scene builds on its first draws, and what each cost (the compile itself; the
+  // driver's code for the draw state comes with the first draw): where the frame timers run
+  // (--log, developer mode, benchmarks).
+  if (Engine* e = Engine::CurrentOrNull(); e && e->timers().enabled())
+    Logger::Write(LogLevel::Info,
+                "[Render] program " + d.name + " (variant " + std::to_string(mask) + ") built in " +
+                    std::to_string(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - buildStart).count()) +
+                    " ms");
   return raw;
 }
 

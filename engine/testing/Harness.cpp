@@ -40,7 +40,7 @@ Harness::Harness(HarnessOptions options) : dataDir_(MakeTempDir()) {
   // the screen; lastFrame() reads only the frames a test looks at.
   keepLastFrame_ = options.graphics && options.keepLastFrame;
   eo.keepLastFrame = false;
-  eo.finishGpuEachFrame = options.finishGpuEachFrame;
+  eo.finishGpuEachFrame = options.finishGpuEachFrame && !GpuThrottledByEnvironment();
   eo.throttleFrames = options.throttleFrames;
   eo.launch.headless = true;
   eo.launch.width = options.width;

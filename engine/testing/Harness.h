@@ -8,9 +8,11 @@
 //   h.Step();           // one frame of 1/60 s
 //   h.Step(30, 0.1f);   // 30 frames of 0.1 s
 //   g.CapturePng("out.png"); auto px = g.ReadPixel(10, 10);  // of the last frame, (0,0) top left
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <glm/glm.hpp>
@@ -36,7 +38,9 @@ struct HarnessOptions {
   // from the window when first asked for after a frame (a headless window keeps its picture after
   // the swap until the next frame draws). Benchmarks turn it off.
   bool keepLastFrame = true;
-  // Waits for the GPU at the end of each frame, so its work is timed as the driver's.
+  // Waits for the GPU at the end of each frame, so its work is timed as the driver's. Under
+  // GAME_BENCH_GPU=throttle in the environment it is off: frames run as the game runs them, held
+  // only by the frame throttle (see GpuThrottledByEnvironment).
   bool finishGpuEachFrame = false;
   // EngineOptions::throttleFrames.
   bool throttleFrames = true;
@@ -75,6 +79,12 @@ class Harness {
 };
 
 using TestEngine = Harness;
+
+// GAME_BENCH_GPU=throttle: the harnesses leave the per-frame GPU wait off whatever their options say.
+inline bool GpuThrottledByEnvironment() {
+  const char* v = std::getenv("GAME_BENCH_GPU");
+  return v && std::string_view(v) == "throttle";
+}
 
 // Runs a change once, from its own Update: inside the frame, after the systems that update before
 // the components (the interface's walk of its canvases, for one). Set `once`, then step a frame.

@@ -9,6 +9,7 @@
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shown.h"
 #include "platform/SDKInterface.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
@@ -306,7 +307,8 @@ void UIShopWidget::FlyCoins(int amount) {
 }
 
 void UIShopWidget::Update() {
-  if (auto* n = freeCoins_.GetAlive(); n && n->gameObject()->activeInHierarchy()) n->Tick();
+  // Not while the main view is closed (a level in play): the node refreshes at once when it shows.
+  if (auto* n = freeCoins_.GetAlive(); n && engine::UnderShownCanvas(*n)) n->Tick();
 }
 
 // ---- drags ----

@@ -12,6 +12,7 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ImageUpload.h"
 #include "platform/SDKInterface.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnBuySeasonPass.h"
@@ -219,7 +220,11 @@ void UISeasonView::OnOpen() {
   const int s = PDS::GetInt(K::SeasonShowStage), c = PDS::GetInt(K::SeasonShowCollect), e = PDS::GetInt(K::SeasonShowExtraCollect);
   const int S = PDS::GetInt(K::SeasonStage), C = PDS::GetInt(K::SeasonCollect), E = PDS::GetInt(K::SeasonCollectExtra);
   ShowState(s, c, e);
-  if (engine::RectTransform* content = R(kContent)) content->SetAnchoredPosition(GetScrollPos(s));
+  if (engine::RectTransform* content = R(kContent)) {
+    content->SetAnchoredPosition(GetScrollPos(s));
+    // The rows' pictures now, not as each row first scrolls into view.
+    engine::UploadImageTextures(*content->gameObject());
+  }
   lastTimeRefresh_ = -1000.f;
   shownTimeStep_ = kNoTimeStep;
   OnTick();
