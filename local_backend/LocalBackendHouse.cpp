@@ -20,7 +20,7 @@ using namespace ops;
 namespace {
 
 constexpr int64_t kMinuteMs = 60LL * 1000;
-constexpr int64_t kDayMs = 24 * 60 * kMinuteMs;
+constexpr int64_t kHouseDayMs = 24 * 60 * kMinuteMs;
 // The house world moves in steps of the server clock: a write within this of the last step finds
 // it as it was.
 constexpr int64_t kStepMs = 30 * 1000;
@@ -115,7 +115,7 @@ std::vector<HouseMember> ReadMembers(Sql& db, const std::string& where, const st
 // Helps a house member gave to other house members this week: a few a day from the week's start
 // (house members have been in their teams for a month when the world is made).
 int64_t SimulatedHelps(const HouseMember& m, int64_t weekStart, int64_t now) {
-  return now <= weekStart ? 0 : m.dailyHelps * (now - weekStart) / kDayMs;
+  return now <= weekStart ? 0 : m.dailyHelps * (now - weekStart) / kHouseDayMs;
 }
 
 json HouseRecord(const std::string& name, int64_t level, uint64_t look) {
@@ -178,7 +178,7 @@ void LocalBackend::AdvanceHouse() {
       char teamId[16];
       std::snprintf(teamId, sizeof teamId, "house%02d", index);
       const int members = std::clamp(t.members, 1, std::max(1, teamMaxMembers_));
-      const int64_t joined = now - 30 * kDayMs;
+      const int64_t joined = now - 30 * kHouseDayMs;
       std::string leader;
       for (int j = 0; j < members; ++j) {
         char userId[32];
@@ -202,7 +202,7 @@ void LocalBackend::AdvanceHouse() {
       db_->Query("INSERT INTO teams VALUES(?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)",
                  {std::string(teamId), std::string(t.badge), std::string(t.name), std::string(t.description),
                   int64_t{std::max(teamMaxMembers_, members)}, int64_t{t.minLevel}, leader, int64_t{t.status},
-                  now - 30 * kDayMs + index});
+                  now - 30 * kHouseDayMs + index});
       db_->Query("INSERT INTO house_teams VALUES(?, ?, 0)", {std::string(teamId), now});
       ++index;
     }
@@ -268,7 +268,7 @@ void LocalBackend::AdvanceHouse() {
     }
     for (auto& req : db_->Query("SELECT id, sender, content, create_time FROM team_msgs WHERE team_id = ? AND "
                                 "category = 4 AND create_time >= ?",
-                                {teamId, now - kDayMs})) {
+                                {teamId, now - kHouseDayMs})) {
       const std::string sender = Sql::Text(req[1]).value_or("");
       auto real = std::find_if(players.begin(), players.end(), [&](const SqlRow& p) { return Sql::Text(p[1]) == sender; });
       if (real == players.end()) continue;  // only a player's requests
@@ -355,14 +355,14 @@ std::string LocalBackend::HouseGroupMemberData(int64_t category, const std::stri
   long long since = 0;
   std::sscanf(userId.c_str() + std::strlen(kHouseUser), "%d-%lld", &n, &since);
   const int seed = settings_.houseSeed;
-  int64_t from = since, span = 14 * kDayMs;
+  int64_t from = since, span = 14 * kHouseDayMs;
   if (category == 1) {
     auto g = db_->Query("SELECT start_time, end_time FROM groups WHERE id = ?", {groupId});
     if (!g.empty() && Sql::Int(g[0][1]) > Sql::Int(g[0][0])) {
       from = Sql::Int(g[0][0]);
       span = Sql::Int(g[0][1]) - from;
     } else {
-      span = 2 * kDayMs;
+      span = 2 * kHouseDayMs;
     }
   }
   const double u = Unit(Draw(seed, groupId, n));

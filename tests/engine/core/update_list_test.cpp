@@ -15,6 +15,7 @@ using engine::Component;
 using engine::GameObject;
 using engine::testing::Harness;
 
+namespace update_lists {
 namespace {
 using Log = std::vector<std::string>;
 Log* g_log = nullptr;
@@ -202,3 +203,5 @@ TEST(UpdateList, ComponentsThatDoNothingPerFrameLeaveAfterTheirFirstFrame) {
   EXPECT_EQ(waiting->starts, 1);
   g_log = nullptr;
 }
+
+}  // namespace update_lists
