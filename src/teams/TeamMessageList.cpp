@@ -556,7 +556,7 @@ void UIMainTeamPageWidget::OnChatInputEnd(const std::string& text) {
 }
 
 void UIMainTeamPageWidget::OnGiveTeamHelpOver(const std::string& messageId) {
-  UserDataMgr::AddItem(ItemId::Coin, kHelpCoins, ItemChangeReason::TeamHelp);
+  // The coins were paid by the online services with the backend's answer; the page shows them.
   PlayHelpCoinAward(messageId);
   RefreshMessages(false);
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <random>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Strings.h"
 #include "engine/storage/KeyValueStore.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/client/VelmoraConfig.h"
@@ -26,6 +28,7 @@
 #include "src/core/view/CommonPop.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/records/PlayerNameGenerator.h"
 #include "src/player/timed/PrivilegeRegistry.h"
@@ -364,12 +367,59 @@ void VelmoraHelper::onRequestTeamHelpResult(bool success) {
   TrackTeamMessage("life");
 }
 
+namespace {
+
+// Each pending give is "<run>/<message id>": the run tells the gives of this run, whose answers are
+// still to come, from those of an earlier one that a kill cut off.
+const std::string& ThisRun() {
+  static const std::string run = std::to_string(std::random_device{}());
+  return run;
+}
+
+void SetPendingGives(const std::vector<std::string>& gives) {
+  std::string text;
+  for (const std::string& g : gives) text += g + "\n";
+  if (text.empty()) PlayerDataStore::Store().DeleteKey(VelmoraHelper::kPendingGivesKey);
+  else PlayerDataStore::Store().SetString(VelmoraHelper::kPendingGivesKey, text);
+}
+
+void DropPendingGive(const std::string& entry) {
+  std::vector<std::string> gives = VelmoraHelper::PendingGives();
+  gives.erase(std::remove(gives.begin(), gives.end(), entry), gives.end());
+  SetPendingGives(gives);
+}
+
+void PayGive(const std::string& entry) {
+  RewardGrant::Pay("team_help", {{ItemId::Coin, VelmoraHelper::kTeamHelpCoins}}, ItemChangeReason::TeamHelp,
+                   [&] { DropPendingGive(entry); });
+}
+
+}  // namespace
+
+std::vector<std::string> VelmoraHelper::PendingGives() {
+  std::vector<std::string> out;
+  const std::string text = PlayerDataStore::Store().GetString(kPendingGivesKey);
+  for (std::string_view g : engine::strings::Split(text, '\n'))
+    if (!g.empty()) out.emplace_back(g);
+  return out;
+}
+
+void VelmoraHelper::onGiveTeamHelpSending(const std::string& messageId) {
+  std::vector<std::string> gives = PendingGives();
+  gives.push_back(ThisRun() + "/" + messageId);
+  SetPendingGives(gives);
+}
+
 void VelmoraHelper::onGiveTeamHelpOver(const std::string& messageId) {
+  const std::string entry = ThisRun() + "/" + messageId;
+  const std::vector<std::string> gives = PendingGives();
+  if (std::find(gives.begin(), gives.end(), entry) != gives.end()) PayGive(entry);
   GameEvents::Send(GameEvents::OnGiveTeamHelpOver{messageId});
   Dispatch(GameEventIds::OnRefreshTeamHint);
 }
 
-void VelmoraHelper::onGiveTeamHelpResult(bool success, const std::string&) {
+void VelmoraHelper::onGiveTeamHelpResult(bool success, const std::string& messageId) {
+  if (!success) DropPendingGive(ThisRun() + "/" + messageId);
   if (success) TrackTeamMessage("help");
   // A refused give changed nothing: the list redraws the row as it was, ready to be tapped again.
   else GameEvents::Send(GameEvents::OnRefreshTeamMsg{});
@@ -384,6 +434,15 @@ void VelmoraHelper::onClaimWelfareOver(const std::string& messageId) {
 }
 
 void VelmoraHelper::onTeamMsgChange(std::vector<TeamMsg>& list) {
+  // Gives of an earlier run whose answers a kill lost: the board tells whether the life was taken.
+  for (const std::string& entry : PendingGives()) {
+    const size_t slash = entry.find('/');
+    if (slash == std::string::npos || entry.compare(0, slash, ThisRun()) == 0) continue;
+    const std::string id = entry.substr(slash + 1);
+    auto it = std::find_if(list.begin(), list.end(), [&](const TeamMsg& m) { return m.Id == id; });
+    if (it != list.end() && it->HasHelped) PayGive(entry);
+    else DropPendingGive(entry);
+  }
   // Every message of a sender shows the sender's latest gold border end.
   std::map<std::string, int64_t> latest;
   for (const TeamMsg& m : list) {

@@ -112,6 +112,7 @@ class VelmoraHelper : public VelmoraBase {
   void onTeamChatResult(bool success) override;
   void onRequestTeamHelpOver() override;
   void onRequestTeamHelpResult(bool success) override;
+  void onGiveTeamHelpSending(const std::string& messageId) override;
   void onGiveTeamHelpOver(const std::string& messageId) override;
   void onGiveTeamHelpResult(bool success, const std::string& messageId) override;
   void onSendWelfareOver() override;
@@ -130,6 +131,14 @@ class VelmoraHelper : public VelmoraBase {
   void onTeamMsgChange(std::vector<TeamMsg>& list) override;
   void onSortTeamMsg(std::vector<TeamMsg>& list) override;
   void onRemoveExpiredMsg() override;
+
+  // The coins for a life given to a teammate. They are paid with the backend's confirmation in one
+  // write that drops the give from the pending gives (kept from before the request goes out), so
+  // they are paid once whatever step a kill stops; a give of an earlier run whose answer was lost
+  // is settled from the next board: paid when the board shows the life as given, dropped otherwise.
+  static constexpr int kTeamHelpCoins = 2;
+  static constexpr const char* kPendingGivesKey = "TeamHelpPendingGives";
+  static std::vector<std::string> PendingGives();
 
  private:
   // After a creation or a join.

@@ -97,6 +97,8 @@ class VelmoraHooks : public VelmoraNames {
   virtual void onTeamChatResult(bool success) = 0;
   virtual void onRequestTeamHelpOver() = 0;
   virtual void onRequestTeamHelpResult(bool success) = 0;
+  // A give of a life is about to go out (the game keeps it as pending until the answer).
+  virtual void onGiveTeamHelpSending(const std::string& messageId) {}
   virtual void onGiveTeamHelpOver(const std::string& messageId) = 0;
   virtual void onGiveTeamHelpResult(bool success, const std::string& messageId) = 0;
   virtual void onSendWelfareOver() = 0;

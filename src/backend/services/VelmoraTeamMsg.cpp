@@ -437,6 +437,7 @@ engine::Routine VelmoraTeamMsgService::_giveTeamHelpBody(std::string msgId) {
   co_yield _v._login._checkUserId(ok);
   if (*ok) {
     auto reply = Reply<velmora::Res_TeamGivingLife>::Make();
+    _v.onGiveTeamHelpSending(msgId);
     velmora::VelmoraSdk::TeamGivingLife(_v.UserId(), msgId, reply->Callback());
     co_yield reply->Wait();
     if (reply->response) {

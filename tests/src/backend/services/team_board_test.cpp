@@ -110,8 +110,12 @@ TEST_F(Board, TwoPlayersOfOneTeamSeeEachOthersChatAndHelpAndTheBoardSurvivesARes
   EXPECT_EQ(help->HelpMax, 3);
   EXPECT_FALSE(help->IsMe);
   const std::string helpId = help->Id;
+  const int coinsBefore = PlayerDataStore::GetInt(PlayerDataKey::Coin);
   ASSERT_TRUE(Run(*layer, layer->GiveTeamHelp(helpId, false)));
   EXPECT_EQ(layer->calls.back(), "give:1");
+  // The giver's coins come with the answer, in the write that drops the pending give.
+  EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::Coin), coinsBefore + VelmoraHelper::kTeamHelpCoins);
+  EXPECT_TRUE(VelmoraHelper::PendingGives().empty());
   help = Find(*layer, TeamMsgType::Help);
   ASSERT_TRUE(help);
   EXPECT_TRUE(help->HasHelped);
@@ -139,6 +143,37 @@ TEST_F(Board, TwoPlayersOfOneTeamSeeEachOthersChatAndHelpAndTheBoardSurvivesARes
   ASSERT_TRUE(Run(*other, other->QueryTeamMsg(false, false)));
   EXPECT_EQ(other->calls, std::vector<std::string>{"msgOver:10"});
   AsFirst();
+}
+
+// A give whose answer an earlier run never saw (killed while it was out) is settled from the next
+// board: the coins are paid once when the board shows the life given, and a give the backend never
+// took is dropped.
+TEST_F(Board, AGiveWhoseAnswerAKillLostIsPaidOnceFromTheNextBoard) {
+  MakeSecondPlayer();
+  ASSERT_TRUE(RunRoutine(layer->CreateTeam("1", "Crew", "", 1, 0, "", false)));
+  const std::string team = layer->TeamId;
+  AsOther();
+  ASSERT_TRUE(Run(*other, other->JoinTeam(team, false)));
+  ASSERT_TRUE(Run(*other, other->RequestTeamHelp(3, false)));
+  AsFirst();
+  ASSERT_TRUE(Run(*layer, layer->QueryTeamMsg(false, false)));
+  const auto* help = Find(*layer, TeamMsgType::Help);
+  ASSERT_TRUE(help);
+  const std::string helpId = help->Id;
+  auto coins = [] { return PlayerDataStore::GetInt(PlayerDataKey::Coin); };
+  PlayerDataStore::SetInt(PlayerDataKey::Coin, 100);
+
+  // The answer is lost after the backend took the life; the give stays pending from an earlier
+  // run, as a kill before the answer leaves it, beside one the backend never saw.
+  server->SetFault("v1/givingLifeInTeam", local_backend::Fault{.dropConnection = true, .times = 1});
+  ASSERT_TRUE(Run(*layer, layer->GiveTeamHelp(helpId, false)));
+  EXPECT_EQ(coins(), 100) << "no coins without the answer";
+  PlayerDataStore::Store().SetString(VelmoraHelper::kPendingGivesKey, "1/" + helpId + "\n1/unknown\n");
+  ASSERT_TRUE(Run(*layer, layer->QueryTeamMsg(false, false)));
+  EXPECT_EQ(coins(), 100 + VelmoraHelper::kTeamHelpCoins) << "the board shows the life given";
+  EXPECT_TRUE(VelmoraHelper::PendingGives().empty());
+  ASSERT_TRUE(Run(*layer, layer->QueryTeamMsg(true, false)));
+  EXPECT_EQ(coins(), 100 + VelmoraHelper::kTeamHelpCoins) << "paid once";
 }
 
 TEST_F(Board, LocalChangesOfHelpRequestsAndGivingHelp) {
