@@ -21,6 +21,7 @@
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName/UI_ENDLESS_TREASURE2_NODE.h"
 #include "src/core/res/names/PrefabName/UI_ENDLESS_TREASURE2_NODE_AWARD.h"
+#include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
@@ -148,6 +149,35 @@ void UIEndlessTreasure2Node::RefreshState() {
   }
 }
 
+float UIEndlessTreasure2Node::PlayClaimed(engine::Sequence& seq, float t) {
+  engine::GameObject* done = complete_go();
+  if (done) done->transform().SetLocalScale(glm::vec3(0.4f));
+  if (engine::GameObject* pay = pay_btn()) {
+    engine::TweenPtr shrink = Treasure2Eased(engine::ScaleTo(&pay->transform(), 0.4f, 0.1f), engine::Ease::OutSine);
+    engine::Ref<UIEndlessTreasure2Node> self = ref<UIEndlessTreasure2Node>();
+    shrink->OnComplete([self] {
+      UIEndlessTreasure2Node* n = self.GetAlive();
+      if (!n) return;
+      if (engine::GameObject* b = n->pay_btn()) b->SetActive(false);
+      if (engine::GameObject* c = n->complete_go()) c->SetActive(true);
+    });
+    seq.Insert(t, shrink);
+  }
+  if (done) seq.Insert(t, Treasure2Eased(engine::ScaleTo(&done->transform(), 1.f, 0.4f), engine::Ease::OutBounce));
+  return t + 0.3f;
+}
+
+void UIEndlessTreasure2Node::PlayUnlock(engine::Sequence& seq, float t) {
+  engine::GameObject* lock = lock_go();
+  if (!lock) return;
+  engine::TweenPtr shrink = Treasure2Eased(engine::ScaleTo(&lock->transform(), 0.4f, 0.2f), engine::Ease::InBack);
+  engine::Ref<engine::GameObject> ref(lock);
+  shrink->OnComplete([ref] {
+    if (engine::GameObject* go = ref.GetAlive()) go->transform().SetLocalScale(glm::vec3(0.f));
+  });
+  seq.Insert(t, shrink);
+}
+
 // ---- view
 
 std::vector<std::string> UIEndlessTreasure2View::Paths() {
@@ -181,10 +211,12 @@ void UIEndlessTreasure2View::OnOpen() {
 
 void UIEndlessTreasure2View::OnClose() {
   EndMotion();
-  SDKInterface::ShowBanner();
+  if (SceneSwitcher::bannerShown()) SDKInterface::ShowBanner();
 }
 
 void UIEndlessTreasure2View::OnCleanup() {
+  claimed_ = {};
+  incoming_ = {};
   EndMotion();
   ForgetBindings();
 }
@@ -238,20 +270,23 @@ void UIEndlessTreasure2View::Rebuild() {
   shownStage_ = s;
   int start = std::max(0, count - 6);
   if (s >= 0) start = std::max(0, std::min(s, count - 6));
-  engine::Ref<UIEndlessTreasure2View> self = ref<UIEndlessTreasure2View>();
   for (int i = 0; i < 6 && start + i < count; ++i) {
     UIEndlessTreasure2Node* node = TakeNode();
     if (!node) break;
-    LanguageMgr::Instance().SetText(node->free_tmpu(), "EndlessFree");
     nodes_.push_back(node->ref<UIEndlessTreasure2Node>());
     if (engine::RectTransform* r = node->rect()) r->SetAnchoredPosition(Anchor(i + 1));
-    node->SetOffer(start + i);
-    node->RefreshState();
-    const int k = start + i;
-    OnTreasure2Click(node->pay_btn(), [self, k] {
-      if (UIEndlessTreasure2View* v = self.GetAlive()) v->OnNodeTap(k);
-    });
+    HookTap(node, start + i);
   }
+}
+
+void UIEndlessTreasure2View::HookTap(UIEndlessTreasure2Node* node, int index) {
+  LanguageMgr::Instance().SetText(node->free_tmpu(), "EndlessFree");
+  node->SetOffer(index);
+  node->RefreshState();
+  engine::Ref<UIEndlessTreasure2View> self = ref<UIEndlessTreasure2View>();
+  OnTreasure2Click(node->pay_btn(), [self, index] {
+    if (UIEndlessTreasure2View* v = self.GetAlive()) v->OnNodeTap(index);
+  });
 }
 
 void UIEndlessTreasure2View::OnNodeTap(int index) {
@@ -283,47 +318,9 @@ void UIEndlessTreasure2View::ClaimAt(int index) {
   EndMotion();
   block_.emplace();
   engine::SequencePtr seq = engine::MakeSequence();
-  UIEndlessTreasure2Node* claimed = nullptr;
-  for (auto& n : nodes_)
-    if (UIEndlessTreasure2Node* node = n.GetAlive(); node && node->index() == index) claimed = node;
-  float t = 0.f;
-  if (claimed) {
-    FlyAwards(claimed, *seq, 0.f);
-    if (engine::GameObject* pay = claimed->pay_btn())
-      seq->Insert(0.f, Treasure2Eased(engine::ScaleTo(&pay->transform(), 0.4f, 0.1f), engine::Ease::OutSine));
-    engine::Ref<UIEndlessTreasure2Node> ref = claimed->ref<UIEndlessTreasure2Node>();
-    seq->InsertCallback(0.1f, [ref] {
-      if (UIEndlessTreasure2Node* n = ref.GetAlive()) {
-        if (engine::GameObject* pay = n->pay_btn()) pay->SetActive(false);
-        if (engine::GameObject* done = n->complete_go()) {
-          done->transform().SetLocalScale(glm::vec3(0.4f));
-          done->SetActive(true);
-        }
-      }
-    });
-    if (engine::GameObject* done = claimed->complete_go())
-      seq->Insert(0.1f, Treasure2Eased(engine::ScaleTo(&done->transform(), 1.f, 0.4f), engine::Ease::OutBounce));
-    t = 0.3f;
-  }
-  if (index + 6 < count && claimed && !nodes_.empty() && nodes_.front().GetAlive() == claimed) {
-    // The window moves on by one: the taken node shrinks away, the others move up one anchor and
-    // the next offer comes in from the seventh.
-    seq->Insert(t, Treasure2Eased(engine::ScaleTo(&claimed->transform(), 0.f, 0.2f), engine::Ease::OutQuad));
-    t += 0.05f;
-    for (size_t j = 1; j < nodes_.size(); ++j) {
-      UIEndlessTreasure2Node* node = nodes_[j].GetAlive();
-      if (!node || !node->rect()) continue;
-      seq->Insert(t, Treasure2Eased(engine::AnchorPosTo(node->rect(), Anchor(static_cast<int>(j)), 0.6f), engine::Ease::OutQuad));
-      if (j == 1) {
-        if (engine::UIImage* bg = node->unlock_bg_img())
-          seq->Insert(t, Treasure2Eased(engine::FadeTo(bg, 1.f, 0.6f), engine::Ease::Linear));
-        if (engine::GameObject* lock = node->lock_go())
-          seq->Insert(t + 0.6f, Treasure2Eased(engine::ScaleTo(&lock->transform(), 0.4f, 0.2f), engine::Ease::InBack));
-      }
-      t += 0.2f;
-    }
-  }
-  seq->AppendInterval(0.1f);
+  UIEndlessTreasure2Node* first = nodes_.empty() ? nullptr : nodes_.front().GetAlive();
+  if (index + 6 < count && first && first->index() == index) AdvanceNodes(*seq);
+  else PlayFinalClaim(*seq, index - std::max(0, count - 6));
   engine::Ref<UIEndlessTreasure2View> self = ref<UIEndlessTreasure2View>();
   seq->OnComplete([self] {
     if (UIEndlessTreasure2View* v = self.GetAlive()) {
@@ -333,6 +330,51 @@ void UIEndlessTreasure2View::ClaimAt(int index) {
   });
   engine::LinkTo(seq.get(), gameObject());
   sequence_ = seq;
+}
+
+void UIEndlessTreasure2View::AdvanceNodes(engine::Sequence& seq) {
+  const int s = PDS::GetInt(K::EndlessTreasureStage);
+  UIEndlessTreasure2Node* claimed = nodes_.front().GetAlive();
+  nodes_.erase(nodes_.begin());
+  claimed_ = claimed->ref<UIEndlessTreasure2Node>();
+  // The next offer waits hidden and shrunk on the seventh anchor.
+  if (UIEndlessTreasure2Node* next = TakeNode()) {
+    next->gameObject()->SetActive(false);
+    if (engine::RectTransform* r = next->rect()) r->SetAnchoredPosition(Anchor(kAnchors));
+    next->transform().SetLocalScale(glm::vec3(0.f, 0.f, 1.f));
+    HookTap(next, s + 5);
+    incoming_ = next->ref<UIEndlessTreasure2Node>();
+  }
+  FlyAwards(claimed, seq, 0.f);
+  float t = claimed->PlayClaimed(seq, 0.f);
+  seq.Insert(t, Treasure2Eased(engine::ScaleTo(&claimed->transform(), 0.f, 0.2f), engine::Ease::OutQuad));
+  t += 0.05f;
+  for (size_t j = 0; j < nodes_.size(); ++j) {
+    UIEndlessTreasure2Node* node = nodes_[j].GetAlive();
+    if (!node || !node->rect()) continue;
+    seq.Insert(t, Treasure2Eased(engine::AnchorPosTo(node->rect(), Anchor(static_cast<int>(j) + 1), 0.6f), engine::Ease::OutQuad));
+    if (j == 0) {
+      // The new current offer lights up while it moves, and drops its lock once there.
+      if (engine::UIImage* bg = node->unlock_bg_img())
+        seq.Insert(t, Treasure2Eased(engine::FadeTo(bg, 1.f, 0.6f), engine::Ease::Linear));
+      node->PlayUnlock(seq, t + 0.6f);
+    }
+    t += 0.2f;
+  }
+  t -= 0.2f;
+  if (UIEndlessTreasure2Node* next = incoming_.GetAlive(); next && next->rect()) {
+    engine::Ref<engine::GameObject> go(next->gameObject());
+    seq.InsertCallback(t, [go] {
+      if (engine::GameObject* g = go.GetAlive()) g->SetActive(true);
+    });
+    seq.Insert(t, Treasure2Eased(engine::AnchorPosTo(next->rect(), Anchor(kAnchors - 1), 0.6f), engine::Ease::Linear));
+    seq.Insert(t, Treasure2Eased(engine::ScaleTo(&next->transform(), 1.f, 0.6f), engine::Ease::OutQuad));
+  }
+}
+
+void UIEndlessTreasure2View::PlayFinalClaim(engine::Sequence& seq, int position) {
+  if (position < 0 || position >= static_cast<int>(nodes_.size())) return;
+  if (UIEndlessTreasure2Node* node = nodes_[static_cast<size_t>(position)].GetAlive()) FlyAwards(node, seq, 0.f);
 }
 
 void UIEndlessTreasure2View::FlyAwards(UIEndlessTreasure2Node* node, engine::Sequence& seq, float start) {
@@ -365,6 +407,11 @@ void UIEndlessTreasure2View::FlyAwards(UIEndlessTreasure2Node* node, engine::Seq
 void UIEndlessTreasure2View::EndMotion() {
   if (sequence_ && sequence_->IsActive()) sequence_->Kill(false);
   sequence_.reset();
+  // The taken node goes back to the pool; the incoming one joins the window (a rebuild follows).
+  Release(claimed_.GetAlive());
+  claimed_ = {};
+  if (UIEndlessTreasure2Node* next = incoming_.GetAlive()) nodes_.push_back(next->ref<UIEndlessTreasure2Node>());
+  incoming_ = {};
   for (auto& f : flying_)
     if (engine::GameObject* go = f.GetAlive()) engine::GameObject::Destroy(go);
   flying_.clear();

@@ -4,7 +4,8 @@
 // current offer can be taken: a free one at the tap, a paid one through the store (PaySource
 // Endless), granted when the store's success for this view's purchase arrives while it is shown.
 // Each grant goes through EndlessTreasureMgr::GrantOffer (once per offer). The window then moves
-// on by one, the taken offer's awards rising from it.
+// on by one with input blocked: the taken offer shrinks away, the others move up one anchor and the
+// next offer slides in from the seventh; near the chain's end only the awards rise.
 // Templates: views/ui_endless_treasure2.json, widgets/ui_endless_treasure2_node.json,
 // widgets/ui_endless_treasure2_node_award.json.
 #include <vector>
@@ -49,6 +50,11 @@ class UIEndlessTreasure2Node : public UIEndlessTreasure2NodeBinder {
   void Init();
   void SetOffer(int index);
   void RefreshState();
+  // The claim on this node from `t`: the button shrinks away and the taken mark bounces in. Returns
+  // the time the next step starts at.
+  float PlayClaimed(engine::Sequence& seq, float t);
+  // The lock shrinks away from `t` and stays at scale 0.
+  void PlayUnlock(engine::Sequence& seq, float t);
   int index() const { return index_; }
   const std::vector<engine::Ref<UIEndlessTreasure2NodeAward>>& awards() const { return awards_; }
   // Where award i of n sits in the grid (columns by count, scaled to fit), and its scale.
@@ -87,7 +93,12 @@ class UIEndlessTreasure2View : public UIViewBase {
   void ClaimCurrent(IapProductId product, int seller);
   void ClaimAt(int index);
   const std::vector<engine::Ref<UIEndlessTreasure2Node>>& nodes() const { return nodes_; }
+  // The offer coming in from the seventh anchor while the window moves on, else null.
+  UIEndlessTreasure2Node* incoming() const { return incoming_.GetAlive(); }
+  glm::vec2 Anchor(int i);
   bool IsMoving() const { return sequence_ && sequence_->IsActive(); }
+  // The claim's animation while it plays, else null.
+  engine::Sequence* motion() const { return IsMoving() ? sequence_.get() : nullptr; }
   int sellerId() const { return seller_; }
 
  protected:
@@ -96,11 +107,14 @@ class UIEndlessTreasure2View : public UIViewBase {
  private:
   UIEndlessTreasure2Node* TakeNode();
   void Release(UIEndlessTreasure2Node* node);
-  glm::vec2 Anchor(int i);
+  void HookTap(UIEndlessTreasure2Node* node, int index);
+  void AdvanceNodes(engine::Sequence& seq);
+  void PlayFinalClaim(engine::Sequence& seq, int position);
   void FlyAwards(UIEndlessTreasure2Node* node, engine::Sequence& seq, float start);
   void EndMotion();
 
   std::vector<engine::Ref<UIEndlessTreasure2Node>> nodes_, pool_;
+  engine::Ref<UIEndlessTreasure2Node> claimed_, incoming_;
   std::vector<engine::Ref<engine::GameObject>> flying_;
   int shownStage_ = 0;
   int seller_ = 0;

@@ -13,6 +13,8 @@
 #include "src/core/ids/view/EndlessTreasure2.h"
 #include "src/core/ids/view/ShowBubble.h"
 #include "src/core/ui/LanguageMgr.h"
+#include "platform/NativeBridge.h"
+#include "src/core/scene/SceneSwitcher.h"
 #include "src/core/view/CommonPop.h"
 #include "src/events/progress/EndlessTreasureMgr.h"
 #include "src/events/progress/Install.h"
@@ -20,7 +22,9 @@
 #include "src/events/progress/UIEndlessTreasureView.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
+#include "tests/src/items/PlayerTestSupport.h"
 #include "tests/src/view/ViewTestSupport.h"
+#include "tests/support/SimulatedAds.h"
 
 namespace {
 
@@ -120,15 +124,95 @@ TEST_F(EndlessViewTest, AFreeClaimGrantsOnceAndMovesTheWindowOn) {
   Tap(v->nodes()[0].GetAlive()->pay_btn());
   EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 1);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), props + 1);
-  EXPECT_TRUE(v->IsMoving());
+  ASSERT_TRUE(v->IsMoving());
   EXPECT_GT(root->GetBlockCount(), 0);
-  Step(20);
-  Capture("endless2_claim.png");
+  // A second tap while the window moves claims nothing.
+  v->OnNodeTap(1);
+  EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), 1);
+
+  // The next offer waits hidden and shrunk on the seventh anchor; the taken one has left the window.
+  EXPECT_NEAR(v->motion()->Duration(), 1.75f, 1e-4f);
+  UIEndlessTreasure2Node* next = v->incoming();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->index(), 6);
+  EXPECT_FALSE(next->gameObject()->activeSelf());
+  EXPECT_EQ(next->rect()->anchoredPosition(), v->Anchor(7));
+  EXPECT_FLOAT_EQ(next->transform().localScale().x, 0.f);
+  EXPECT_EQ(Indices(v), (std::vector<int>{1, 2, 3, 4, 5}));
+  UIEndlessTreasure2Node* current = v->nodes()[0].GetAlive();
+  EXPECT_TRUE(current->lock_go()->activeSelf());
+
+  // A hand-driven clock in small steps: after 1.2 s the new current offer stands on the first anchor,
+  // lit and with its lock shrunk to nothing, and the next offer is on its way in.
+  auto until = [&](float t) { return harness->StepUntil([&] { return !v->IsMoving() || v->motion()->Elapsed() >= t; }, 400, 0.005f); };
+  ASSERT_TRUE(until(1.2f));
+  ASSERT_TRUE(v->IsMoving());
+  EXPECT_EQ(current->rect()->anchoredPosition(), v->Anchor(1));
+  EXPECT_EQ(v->nodes()[1].GetAlive()->rect()->anchoredPosition(), v->Anchor(2));
+  EXPECT_FLOAT_EQ(current->lock_go()->transform().localScale().x, 0.f);
+  EXPECT_FLOAT_EQ(current->unlock_bg_img()->color().a, 1.f);
+  EXPECT_TRUE(next->gameObject()->activeSelf());
+  Capture("endless2_advance.png");
+
+  // Near the end: every moved offer is on the anchor before its old one; the next offer slides in
+  // linearly from the seventh anchor to the sixth.
+  ASSERT_TRUE(until(1.74f));
+  ASSERT_TRUE(v->IsMoving());
+  for (int j = 0; j < 5; ++j) {
+    const glm::vec2 at = v->nodes()[static_cast<size_t>(j)].GetAlive()->rect()->anchoredPosition();
+    EXPECT_NEAR(glm::distance(at, v->Anchor(j + 1)), 0.f, 0.5f) << j;
+  }
+  const float f = (v->motion()->Elapsed() - 1.15f) / 0.6f;
+  const glm::vec2 expected = v->Anchor(7) + (v->Anchor(6) - v->Anchor(7)) * f;
+  EXPECT_NEAR(glm::distance(next->rect()->anchoredPosition(), expected), 0.f, 1.f);
+  EXPECT_FLOAT_EQ(current->lock_go()->transform().localScale().x, 0.f);
+
   harness->StepUntil([&] { return !v->IsMoving(); }, 60 * 4);
   Step();
   EXPECT_EQ(root->GetBlockCount(), 0);
   EXPECT_EQ(Indices(v), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  for (int j = 0; j < 6; ++j) EXPECT_EQ(v->nodes()[static_cast<size_t>(j)].GetAlive()->rect()->anchoredPosition(), v->Anchor(j + 1));
+  EXPECT_FALSE(v->nodes()[0].GetAlive()->lock_go()->activeSelf());
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Prop1), props + 1);
+}
+
+TEST_F(EndlessViewTest, AtTheChainsEndAClaimOnlyLetsTheAwardsRise) {
+  const int count = EndlessTreasureConfig::GetOfferCount();
+  const int stage = count - 5;  // a free offer in the last window
+  ASSERT_EQ(EndlessTreasureConfig::GetCurrentChain()[static_cast<size_t>(stage)].Product, IapProductId::None);
+  UIEndlessTreasure2View* v = Open(stage);
+  Tap(v->nodes()[1].GetAlive()->pay_btn());
+  EXPECT_EQ(PDS::GetInt(K::EndlessTreasureStage), stage + 1);
+  ASSERT_TRUE(v->IsMoving());
+  EXPECT_GT(root->GetBlockCount(), 0);
+  EXPECT_EQ(v->incoming(), nullptr);
+  EXPECT_TRUE(v->nodes()[1].GetAlive()->pay_btn()->activeSelf());  // restyled by the rebuild, not animated
+  harness->StepUntil([&] { return !v->IsMoving(); }, 60 * 4);
+  Step();
+  EXPECT_EQ(root->GetBlockCount(), 0);
+  EXPECT_EQ(Indices(v).front(), count - 6);
+  EXPECT_TRUE(v->nodes()[1].GetAlive()->complete_go()->activeSelf());
+  EXPECT_FALSE(v->nodes()[2].GetAlive()->lock_go()->activeSelf());
+  EXPECT_TRUE(v->BindObject(UIEndlessTreasure2View::kFly)->transform().children().empty());
+}
+
+// Closing shows the banner again only where the scene keeps one.
+TEST_F(EndlessViewTest, ClosingShowsTheBannerOnlyWhenTheSceneHasItOn) {
+  ReadySimulatedAds(playertest::TableText({{"ad_banner", "", ""}, {"ad_load_banner", "", ""}}));
+  for (const ViewId id : {ViewIds::EndlessTreasure2, ViewIds::EndlessTreasure}) {
+    PDS::SetInt(K::EndlessTreasureType, id == ViewIds::EndlessTreasure ? 1 : 0);
+    for (const bool sceneBanner : {false, true}) {
+      SceneSwitcher::bannerShown() = sceneBanner;
+      NativeBridge::State().bannerVisible = true;
+      ASSERT_TRUE(mgr().OpenView(id));
+      SettleView(id);
+      EXPECT_FALSE(NativeBridge::State().bannerVisible) << static_cast<int>(id) << " hidden while open";
+      mgr().CloseView(id);
+      SettleView(id);
+      EXPECT_EQ(NativeBridge::State().bannerVisible, sceneBanner) << static_cast<int>(id) << " scene banner " << sceneBanner;
+    }
+  }
+  SceneSwitcher::bannerShown() = false;
 }
 
 TEST_F(EndlessViewTest, APaidOfferIsGrantedForThisViewsPurchaseOnly) {
