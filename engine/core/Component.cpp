@@ -43,6 +43,16 @@ Component::~Component() {
     if (Engine* e = Engine::CurrentOrNull()) e->LeaveUpdates(this);
 }
 
+void Component::SetWantsUpdate(bool value) {
+  if (value == wantsUpdate_) return;
+  wantsUpdate_ = value;
+  if (!inUpdates_) return;
+  if (Engine* e = Engine::CurrentOrNull()) {
+    if (value) e->ListForUpdates(this);
+    else e->UnlistFromUpdates(this);
+  }
+}
+
 void Component::SetEnabledCalled(bool value) {
   enabledCalled_ = value;
   if (receivesUpdates_ && value != inUpdates_) {

@@ -38,6 +38,11 @@ class Component : public Object {
   void SetEnabled(bool value);
   // Enabled, on an object active in the hierarchy, and not destroyed.
   bool isActiveAndEnabled() const;
+  // A component with nothing to do for a while (a button not held) can leave the per-frame passes
+  // and rejoin when it has work again, in its place in the update order. Start is not affected.
+  // Honoured like an enable: a leave during a pass takes effect at once, a join from the next pass.
+  void SetWantsUpdate(bool value);
+  bool wantsUpdate() const { return wantsUpdate_; }
 
   Ref<Component> ref() const { return Ref<Component>(const_cast<Component*>(this)); }
   template <class T>
@@ -86,6 +91,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool receivesUpdates_ = true;
   bool inUpdates_ = false;   // joined the engine's update lists (enabled and active)
+  bool wantsUpdate_ = true;  // listed for Update/LateUpdate while joined (SetWantsUpdate)
   uint64_t updateSeq_ = 0;   // place in the update order, given when attached
   // The passes this class may do work in: a bit goes when the base version of that pass ran.
   static constexpr uint8_t kHasUpdate = 1, kHasLateUpdate = 2;

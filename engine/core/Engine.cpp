@@ -382,15 +382,22 @@ struct BySeq {
 void Engine::JoinUpdates(Component* c) {
   if (c->inUpdates_) return;
   c->inUpdates_ = true;
-  const UpdateEntry e{c->instanceSlot(), c->instanceGeneration(), c->updateSeq_};
-  // A component whose class was seen to do nothing in either pass needs only its Start.
-  if (c->passes_) updatePending_.push_back(e);
-  if (!c->started_) startPending_.push_back(e);
+  if (c->wantsUpdate_) ListForUpdates(c);
+  if (!c->started_) startPending_.push_back({c->instanceSlot(), c->instanceGeneration(), c->updateSeq_});
 }
 
 void Engine::LeaveUpdates(Component* c) {
   if (!c->inUpdates_) return;
   c->inUpdates_ = false;
+  UnlistFromUpdates(c);
+}
+
+void Engine::ListForUpdates(Component* c) {
+  // A component whose class was seen to do nothing in either pass needs only its Start.
+  if (c->passes_) updatePending_.push_back({c->instanceSlot(), c->instanceGeneration(), c->updateSeq_});
+}
+
+void Engine::UnlistFromUpdates(Component* c) {
   const uint64_t seq = c->updateSeq_;
   auto it = std::lower_bound(updateList_.begin(), updateList_.end(), seq, BySeq{});
   for (; it != updateList_.end() && it->seq == seq; ++it) {

@@ -161,6 +161,9 @@ class Engine {
   // in the hierarchy (its OnEnable) and leaves them when it stops being so (its OnDisable).
   void JoinUpdates(Component* c);
   void LeaveUpdates(Component* c);
+  // Puts a joined component's entry in the update passes or takes it out (Component::SetWantsUpdate).
+  void ListForUpdates(Component* c);
+  void UnlistFromUpdates(Component* c);
   // The components in the update lists now, in update order (those joined during the current pass
   // come after it). For tests and benchmarks.
   size_t updateListSize() const;

@@ -366,16 +366,22 @@ void RegisterBoardArt(ComponentRegistry& registry) {
 
 engine::Routine PrepareBoardArt() {
   namespace S = engine::BuiltinShaders;
-  // What entering a level and the first lift draw with. Each variant costs the rasteriser about a
-  // megabyte of code and state for as long as the program lives, so the rarer ones (gold,
-  // transparent goods) are still built on their first use.
-  static constexpr const char* kShaders[] = {S::ShadowDepthInstanced, S::Diffuse,      S::SpritesDefault,
-                                             S::GoodsNormal,          "Hidden/GoodsOutlineShell", S::GoodsOutline,
-                                             S::UnlitTexture};  // the room's wall
-  for (const char* shader : kShaders) {
+  // What entering a level and the first lift draw with, gold goods included. Each variant costs the
+  // rasteriser about a megabyte of code and state for as long as the program lives, so the rarer
+  // transparent goods are still built on their first use.
+  struct Program {
+    const char* shader;
+    bool gold;
+  };
+  static constexpr Program kPrograms[] = {
+      {S::ShadowDepthInstanced, false}, {S::Diffuse, false},     {S::SpritesDefault, false},
+      {S::GoodsNormal, false},          {S::GoodsNormal, true},  {"Hidden/GoodsOutlineShell", false},
+      {S::GoodsOutline, false},         {S::GoodsOutline, true}, {S::UnlitTexture, false}};  // the last: the room's wall
+  for (const Program& program : kPrograms) {
     engine::RenderSystem& render = engine::RenderSystem::Get();
     if (!render.hasGraphics()) break;
-    render.PrepareProgram(shader);
+    if (program.gold) render.PrepareProgram(program.shader, {"GOLD_ON"});
+    else render.PrepareProgram(program.shader);
     co_yield engine::NextFrame{};
   }
   if (const auto& texture = Pictures().texture) texture->Apply();

@@ -32,12 +32,14 @@ void ZEventListener::OnPointerDown(engine::PointerEventData& e) {
   pressTime = Now();
   pressPosition = e.position;
   held_ = true;
+  SetWantsUpdate(true);
   if (passThrough) PassToOthers(e, engine::EventKind::PointerDown);
 }
 
 void ZEventListener::OnPointerUp(engine::PointerEventData& e) {
   Run(engine::EventKind::PointerUp, e);
   held_ = false;
+  SetWantsUpdate(false);
   if (passThrough) PassToOthers(e, engine::EventKind::PointerUp);
 }
 
@@ -100,7 +102,11 @@ void ZEventListener::PassToOthers(engine::PointerEventData& e, engine::EventKind
 }
 
 void ZEventListener::Update() {
-  if (!OnLongPress || pressTime < 0.f || !held_) return;
+  if (!held_) {
+    SetWantsUpdate(false);
+    return;
+  }
+  if (!OnLongPress || pressTime < 0.f) return;
   float now = Now();
   if (now - pressTime >= 1.f && now - lastLongPressTime > 0.1f) {
     lastLongPressTime = now;

@@ -23,6 +23,10 @@ class ZEventListener : public engine::EventTrigger {
   std::function<void()> OnMouseDown;
   std::function<void()> OnLongPress;
 
+  // Does per-frame work only while held (the long press), so it stays out of the update passes
+  // from release to the next press.
+  ZEventListener() { SetWantsUpdate(false); }
+
   float pressTime = -1.f;
   float lastLongPressTime = -1.f;
   glm::vec2 pressPosition{0.f};

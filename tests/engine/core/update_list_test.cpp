@@ -131,7 +131,40 @@ INSTANTIATE_TEST_SUITE_P(
              [](World& w) { w.c->SetEnabled(true); }, {"a", "b"}, {"a", "b", "c"}},
         Case{"AddedInAPassStartsNextFrameLast", {}, 'a',
              [](World& w) { w.ga->AddComponent<Ticker>("d"); },
-             {"a", "b", "c"}, {"d.Start", "a", "b", "c", "d"}}),
+             {"a", "b", "c"}, {"d.Start", "a", "b", "c", "d"}},
+        // A component that stops wanting updates leaves like a disabled one and rejoins in its place.
+        Case{"StopsWanting", {}, 0, [](World& w) { w.b->SetWantsUpdate(false); }, {"a", "c"}, {"a", "c"}},
+        Case{"WantsAgainKeepsAddOrder", [](World& w) { w.a->SetWantsUpdate(false); }, 0,
+             [](World& w) { w.a->SetWantsUpdate(true); }, {"a", "b", "c"}, {"a", "b", "c"}},
+        Case{"StopsWantingInItsUpdate", {}, 'b', [](World& w) { w.b->SetWantsUpdate(false); },
+             {"a", "b", "c"}, {"a", "c"}},
+        Case{"StopsWantingLaterInThePass", {}, 'a', [](World& w) { w.c->SetWantsUpdate(false); }, {"a", "b"}, {"a", "b"}},
+        Case{"WantsAgainLaterInThePassWaits", [](World& w) { w.c->SetWantsUpdate(false); }, 'a',
+             [](World& w) { w.c->SetWantsUpdate(true); }, {"a", "b"}, {"a", "b", "c"}},
+        Case{"StopsAndWantsAgainInOnePass", {}, 'a',
+             [](World& w) {
+               w.b->SetWantsUpdate(false);
+               w.b->SetWantsUpdate(true);
+             },
+             {"a", "c"}, {"a", "b", "c"}},
+        Case{"ReenabledWhileNotWantingStaysOut", [](World& w) { w.b->SetWantsUpdate(false); }, 0,
+             [](World& w) {
+               w.b->SetEnabled(false);
+               w.b->SetEnabled(true);
+             },
+             {"a", "c"}, {"a", "c"}},
+        Case{"WantsWhileDisabledJoinsOnlyWhenEnabled", [](World& w) { w.b->SetWantsUpdate(false); }, 0,
+             [](World& w) {
+               w.p->SetActive(false);
+               w.b->SetWantsUpdate(true);
+             },
+             {"c"}, {"c"}},
+        Case{"DestroyedWhileNotWanting", [](World& w) { w.b->SetWantsUpdate(false); }, 0,
+             [](World& w) {
+               w.b->SetWantsUpdate(true);
+               GameObject::Destroy(w.gb);
+             },
+             {"a", "c"}, {"a", "c"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(UpdateList, InactiveObjectsAreNotListedUntilActivated) {
@@ -201,6 +234,24 @@ TEST(UpdateList, ComponentsThatDoNothingPerFrameLeaveAfterTheirFirstFrame) {
   hidden->SetActive(true);
   h.Step();
   EXPECT_EQ(waiting->starts, 1);
+  g_log = nullptr;
+}
+
+TEST(UpdateList, NotWantingUpdatesFromTheStartStillStarts) {
+  struct Idle : Ticker {
+    Idle() : Ticker("idle") { SetWantsUpdate(false); }
+  };
+  Harness h;
+  Log log;
+  g_log = &log;
+  auto* idle = GameObject::Create("I")->AddComponent<Idle>();
+  h.Step(2);
+  EXPECT_EQ(log, (Log{"idle.Start"}));
+  EXPECT_TRUE(h.engine().UpdateListForTest().empty());
+  idle->SetWantsUpdate(true);
+  h.Step();
+  EXPECT_EQ(log, (Log{"idle.Start", "idle"}));
+  EXPECT_EQ(h.engine().UpdateListForTest(), (std::vector<Component*>{idle}));
   g_log = nullptr;
 }
 

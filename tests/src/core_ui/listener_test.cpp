@@ -1,6 +1,8 @@
 // The pointer listener through the event system, and the UI utilities around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/SortingLayer.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Graphic.h"
@@ -133,16 +135,30 @@ TEST(ZEventListener, LongPressRepeatsWhileHeldAndEndsWithTheRelease) {
   ZEventListener* l = ZEventListener::Get(node);
   int longs = 0;
   l->OnLongPress = [&] { ++longs; };
-  uitest::Press(World::P(0, 0), w.step);
-  w.h.Step(30, 1 / 60.f);
-  EXPECT_EQ(longs, 0);
-  w.h.Step(40, 1 / 60.f);  // past 1 s, then about every 0.1 s
-  EXPECT_GE(longs, 1);
-  EXPECT_LE(longs, 4);
-  uitest::Release(World::P(0, 0), w.step);
-  int after = longs;
-  w.h.Step(60, 1 / 60.f);
-  EXPECT_EQ(longs, after);
+  auto listed = [&] {
+    auto list = w.h.engine().UpdateListForTest();
+    return std::find(list.begin(), list.end(), l) != list.end();
+  };
+  // Out of the per-frame passes until pressed, in while held, out again from the release; a second
+  // hold repeats as the first did.
+  w.h.Step(2, 1 / 60.f);
+  EXPECT_FALSE(listed());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    longs = 0;
+    uitest::Press(World::P(0, 0), w.step);
+    EXPECT_TRUE(listed());
+    w.h.Step(30, 1 / 60.f);
+    EXPECT_EQ(longs, 0);
+    w.h.Step(40, 1 / 60.f);  // past 1 s, then about every 0.1 s
+    EXPECT_GE(longs, 1);
+    EXPECT_LE(longs, 4);
+    uitest::Release(World::P(0, 0), w.step);
+    EXPECT_FALSE(listed());
+    int after = longs;
+    w.h.Step(60, 1 / 60.f);
+    EXPECT_EQ(longs, after);
+  }
 }
 
 TEST(GameUtilUI, ScreenPointsUpperHalfPointerOverAndScaleProduct) {
