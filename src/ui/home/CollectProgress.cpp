@@ -287,7 +287,7 @@ engine::Routine UIMainHomePageWidget::PlayCollectStageComplete(CollectActivityTa
   if (!multi) {
     // The entry moves on to the next reward while its icon is away with the claim; the preview
     // then brings that reward into it and shows the icon again.
-    RefreshCollectActivity();
+    entries_.RefreshCollectActivity();
     if (!allDone) {
       OpenCollectClaim(static_cast<int>(CollectClaimMode::SingleShow), next.reward);
       co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
@@ -311,7 +311,7 @@ engine::Routine UIMainHomePageWidget::PlayCollectStageComplete(CollectActivityTa
   shrink->SetEase(engine::Ease::InBack, 1.1f);
   seq->Append(shrink);
   seq->InsertCallback(0.5f, [self, busy] {
-    if (UIMainHomePageWidget* p = self.GetAlive()) p->RefreshCollectActivity();
+    if (UIMainHomePageWidget* p = self.GetAlive()) p->entries().RefreshCollectActivity();
     *busy = false;
   });
   engine::Ref<UICollectActivityAward> weakAward = collectAward_;

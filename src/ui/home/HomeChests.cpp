@@ -57,7 +57,7 @@ void UIMainHomePageWidget::ClaimStarChest() {
     PDS::Store().SetInt(kOpenBoxKeptKey, static_cast<int>(OpenBoxKind::Star) + 1);
   });
   UserDataMgr::shownStar() = stars;
-  RefreshStarChest();
+  entries_.RefreshStarChest();
 }
 
 void UIMainHomePageWidget::ClaimLevelChest() {
@@ -70,7 +70,7 @@ void UIMainHomePageWidget::ClaimLevelChest() {
     PDS::Store().SetInt(kOpenBoxKeptKey, static_cast<int>(OpenBoxKind::Level) + 1);
   });
   Port<PlayerBackend>::Get().SaveData({VelmoraDefine::IntDataField{"LvChestClaim", level}});
-  RefreshLevelChest();
+  entries_.RefreshLevelChest();
 }
 
 void UIMainHomePageWidget::OnStarChestClick() {

@@ -119,7 +119,7 @@ engine::Routine UIMainHomePageWidget::AnimateStars(Done d) {
   };
   f.iconScale = 0.4f;
   co_yield FlyTokens(std::move(f));
-  RefreshStarChest();
+  entries_.RefreshStarChest();
 }
 
 engine::Routine UIMainHomePageWidget::AnimateLevelChest(Done d) {
@@ -130,7 +130,7 @@ engine::Routine UIMainHomePageWidget::AnimateLevelChest(Done d) {
   UserDataMgr::shownLevel() = cur;
   int progress = 0, need = 0;
   UserDataMgr::GetLevelChestProgress(progress, need);
-  const float fill = GetLevelChestProgress(progress, need);
+  const float fill = entries_.GetLevelChestProgress(progress, need);
   const std::string desc = Right("level_chest_pos_rect/bg/level_chest_entry_desc_go");
   engine::SequencePtr seq = engine::MakeSequence();
   engine::GameObject* barGo = gameObject()->Find(desc + "/level_chest_pro");
@@ -148,7 +148,7 @@ engine::Routine UIMainHomePageWidget::AnimateLevelChest(Done d) {
   if (engine::RichText* t = text.GetAlive()) t->gameObject()->SetActive(!full);
   if (engine::GameObject* go = gameObject()->Find(desc)) go->SetActive(!full);
   if (engine::GameObject* go = gameObject()->Find(Right("level_chest_pos_rect/bg/level_chest_claim_btn"))) go->SetActive(full);
-  RefreshLevelChest();
+  entries_.RefreshLevelChest();
 }
 
 engine::Routine UIMainHomePageWidget::AnimateSeasonTickets(Done d) {
@@ -171,12 +171,12 @@ engine::Routine UIMainHomePageWidget::AnimateSeasonTickets(Done d) {
   engine::GameObject* barGo = gameObject()->Find(Right("season_rect/bg/season_pro_bg/season_pro"));
   if (engine::UIImage* bar = barGo ? barGo->GetComponent<engine::UIImage>() : nullptr) {
     const float v = bar->fillAmount();
-    const float t = GetSeasonFill(Port<SeasonPassMgrPort>::Get().GetStageProgress());
+    const float t = entries_.GetSeasonFill(Port<SeasonPassMgrPort>::Get().GetStageProgress());
     auto tween = engine::FillAmountTo(bar, t, std::max(0.5f, std::fabs(t - v)));
     tween->SetEase(engine::Ease::Linear);
     co_yield engine::WaitForTween(tween);
   }
-  RefreshSeasonEntry();
+  entries_.RefreshSeasonEntry();
 }
 
 engine::Routine UIMainHomePageWidget::AnimateGraduate(Done d) {
@@ -270,7 +270,7 @@ engine::Routine UIMainHomePageWidget::AnimateWinStreak(Done d) {
   f.offset = {225.f, 0.f};
   co_yield FlyTokens(std::move(f));
   UserDataMgr::shownWinStreakStage() = s;
-  RefreshWinStreakStage();
+  entries_.RefreshWinStreakStage();
 }
 
 void UIMainHomePageWidget::SetCupRaceMultiplierAlpha(float alpha) {
@@ -294,7 +294,7 @@ engine::Routine UIMainHomePageWidget::AnimateCupRaceMultiplier(int oldIndex, int
   if (newIndex > 0) {
     seq->InsertCallback(s, [self, badge] {
       UserDataMgr::shownCupMultipleIndex() = Port<CupRaceMgrPort>::Get().GetMultiplierIndex();
-      if (UIMainHomePageWidget* p = self.GetAlive()) p->RefreshCupRaceMultiplierText();
+      if (UIMainHomePageWidget* p = self.GetAlive()) p->entries().RefreshCupRaceMultiplierText();
       if (engine::Transform* b = badge.GetAlive()) b->SetLocalEulerAngles({0.f, 0.f, -10.f});
     });
     seq->Insert(s, engine::FloatFromTo(0.f, 1.f, 0.2f, alpha)->SetEase(engine::Ease::Linear)->shared_from_this());

@@ -142,7 +142,7 @@ engine::Routine UIMainHomePageWidget::ChallengeCompleteStep() {
 
 engine::Routine UIMainHomePageWidget::ShowCollectActivityInfo() {
   const bool started = Port<CollectActivityMgrPort>::Get().TryStart();
-  RefreshCollectActivity();
+  entries_.RefreshCollectActivity();
   if (!started) co_return;
   UIMgr::Instance().OpenView(ViewIds::CollectActivityInfo, {});
   std::vector<ViewId> levelStart{ViewIds::Level, ViewIds::BuyLives, ViewIds::Shop, ViewIds::CrownLv};

@@ -167,7 +167,7 @@ glm::vec2 UIMainHomePageWidget::ToFlightPoint(engine::RectTransform* a, engine::
 
 engine::Routine UIMainHomePageWidget::FlyTokens(TokenFlight flight) {
   flights_.UsedCells.clear();
-  const float scale = flight.iconScale * EntryFitScale;
+  const float scale = flight.iconScale * entries_.EntryFitScale;
   const int index = flights_.FlightIndex++;
   // An entry the page does not show has nowhere to land: nothing flies.
   if (!flight.target || flight.count <= 0) co_return;
@@ -318,7 +318,7 @@ void UIMainHomePageWidget::BumpEntry(engine::RectTransform* rect) {
   auto apply = [ref, self, f] {
     engine::RectTransform* r = ref.GetAlive();
     UIMainHomePageWidget* page = self.GetAlive();
-    if (r && page) r->SetLocalScale(glm::vec3(*f * page->EntryFitScale * 1.f));
+    if (r && page) r->SetLocalScale(glm::vec3(*f * page->entries().EntryFitScale * 1.f));
   };
   engine::SequencePtr seq = engine::MakeSequence();
   auto down = engine::FloatFromTo(1.f, 0.93f, 0.05f, [f](float v) { *f = v; });

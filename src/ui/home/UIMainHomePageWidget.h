@@ -26,6 +26,7 @@
 #include "src/player/PlayerDataKey.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/records/LevelKind.h"
+#include "src/ui/home/HomeEntriesPart.h"
 #include "src/ui/home/HomePopupQueue.h"
 #include "src/ui/home/TokenFlights.h"
 #include "src/ui/widgets/CollectActivityWidgets.h"
@@ -181,10 +182,6 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void OnDebugCollect();
   void OnLevelBtnShake() { PlayLevelButtonBounce(); }
   void SetSkyRaceFanAngle(float value, float factor);
-  // progress / need clamped to 0..1 (0 without a need).
-  static float GetLevelChestProgress(int progress, int need) {
-    return need > 0 ? std::clamp(static_cast<float>(progress) / static_cast<float>(need), 0.f, 1.f) : 0.f;
-  }
   void BounceGraduateButton() { PlayGraduateButtonBounce(); }
   void BounceStarChestButton() { PlayStarChestButtonBounce(); }
 
@@ -206,84 +203,26 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   // A child of the page by path, or none (entries the page does not hold yet are not an error).
   engine::RectTransform* FindRect(std::string_view path) const;
 
-  // ---- entries (HomeEntries.cpp) ----
-  static constexpr float kEntryCellHeight = 190.f;
-  void RefreshEntries();  // every entry refresher, in the page's refresh order
-  void RefreshCollectActivity();
-  void RefreshStarChest();
-  void RefreshLevelChest();
-  void RefreshRemoveAdsEntry();
-  void RefreshVideoCoinEntry();
-  void RefreshEndlessTreasureEntry();
-  void RefreshCupRaceEntry();
-  void RefreshCupRaceMultiplierVisibility();
-  void RefreshCupRaceMultiplierText();
-  void RefreshCupRaceHint();
-  void RefreshWinStreakEntry();
-  void RefreshWinStreakStage();
-  void RefreshTeamBattleEntry();
-  void RefreshTeamBattleHint();
-  void RefreshTeamTreasureEntry();
-  void RefreshTeamTreasureHint();
-  void RefreshSkyRaceEntry();
-  void RefreshSkyRaceRank();
-  void RefreshSkyRaceHint();
-  void RefreshSpaceMissionEntry();
-  void RefreshSpaceMissionRank();
-  void RefreshSpaceMissionHint();
-  void RefreshWheelEntry();
-  void RefreshLevelGiftEntry();
-  void RefreshSeasonEntry();
-  void RefreshWeekendGiftEntry();
-  void RefreshWeekendGiftDiscount();
-  void RefreshLavaEntry();
-  void RefreshFestivalGiftEntry();
-  void RefreshChristmasGiftEntry();
-  void RefreshFestivalDecorations();
-  void RefreshSignEntry();
-  void RefreshNewbieGiftEntry();
-  // Timers, once per second from the tick.
-  void RefreshEntryTimers();  // every timer refresher, in the tick's order
-  void RefreshCollectActivityTimer();
-  void RefreshEndlessTreasureTimer();
-  void RefreshCupRaceTimer();
-  void RefreshWinStreakTimer();
-  void RefreshTeamBattleTimer();
-  void RefreshTeamTreasureTimer();
-  void RefreshSeasonTimer();
-  void RefreshGraduateTimer();
-  void RefreshSkyRaceTimer();
-  void RefreshSpaceMissionTimer();
-  void RefreshWeekendGiftTimer();
-  void RefreshLavaTimer();
-  void RefreshFestivalGiftTimer();
-  void RefreshChristmasGiftTimer();
+  // ---- entries (HomeEntriesPart) ----
+  static constexpr float kEntryCellHeight = HomeEntriesPart::kEntryCellHeight;
+  HomeEntriesPart& entries() { return entries_; }
+  const HomeEntriesPart& entries() const { return entries_; }
+  using EntryColumn = HomeEntriesPart::EntryColumn;
+  static float GetLevelChestProgress(int progress, int need) { return HomeEntriesPart::GetLevelChestProgress(progress, need); }
+  static float GetSeasonFill(float progress) { return HomeEntriesPart::GetSeasonFill(progress); }
+  void RefreshEntries() { entries_.RefreshEntries(); }
+  void RefreshStarChest() { entries_.RefreshStarChest(); }
+  void RefreshWheelEntry() { entries_.RefreshWheelEntry(); }
+  void FitEntryColumns() { entries_.FitEntryColumns(); }
+  float GetStarChestProgress() const { return entries_.GetStarChestProgress(); }
+  float GetLevelChestProgress() const { return entries_.GetLevelChestProgress(); }
+  float baseSpacing() const { return entries_.baseSpacing(); }
+  const EntryColumn& leftColumn() const { return entries_.leftColumn(); }
+  const EntryColumn& rightColumn() const { return entries_.rightColumn(); }
 
-  void SetStarChestEntryVisible(bool shown);
-  float GetStarChestProgress() const;
-  float GetLevelChestProgress() const;
   void SetCupRaceMultiplierAlpha(float alpha);
-  static float GetSeasonFill(float progress) { return progress * 0.8f + 0.12f; }
-  using EntryColumn = std::vector<engine::Ref<engine::RectTransform>>;
-  void FitEntryColumns();
-  static int CountActiveEntries(const EntryColumn& column);
-  void ScaleEntryColumn(const EntryColumn& column, engine::VerticalLayoutGroup* group, float factor);
-  void PlayWheelIdle(bool on);
-  void PlaySkyRaceIdle(bool on);
-  void PlaySpaceMissionIdle(bool on);
   // A circular progress (template UI_MAIN_CIRCLE_PRO) under the parent, bound and centred.
   UIMainCircleProWidget* CreateCircleProgress(engine::RectTransform* parent);
-  void OnCupRaceClick();
-  void OnTeamBattleClick();
-  void OnTeamTreasureClick();
-  void OnSkyRaceClick();
-  void OnSpaceMissionClick();
-  void OnActivityCollectShowAward(bool shown);
-  // The last applied column fit factor (0 before the first fit); flying tokens are scaled by it.
-  float EntryFitScale = 0.f;
-  float baseSpacing() const { return baseSpacing_; }
-  const EntryColumn& leftColumn() const { return leftColumn_; }
-  const EntryColumn& rightColumn() const { return rightColumn_; }
 
   // ---- chests (HomeChests.cpp) ----
   bool IsStarChestReady() const;
@@ -322,19 +261,10 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void Show(const char* path, bool on) {
     if (engine::GameObject* go = binder_.Object(path)) go->SetActive(on);
   }
-  // HomeEntries.cpp
-  void BindEntries();
-  void LocalizeEntries();
-  void LocalizeOffers();
-  void StopEntryIdles();
-  void RefreshJoinedTimer(int event, const char* label);
-  void RefreshRaceTimer(int event, const char* label);
-  void RefreshRaceHint(int event, const std::array<const char*, 5>& parts);
+  friend class HomeEntriesPart;
   engine::Routine PlayChestClaims(bool (UIMainHomePageWidget::*ready)() const, void (UIMainHomePageWidget::*claim)(), PlayerDataKey ever,
                                   ViewId info);
   void OpenCollectClaim(int mode, const PropConfig& reward);
-  static bool LavaRunning();
-  static bool HasStarChestRow();
   void SizeEntryArea();
   engine::Canvas* SortingCanvas() const;
   // CollectProgress.cpp
@@ -352,13 +282,7 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   TokenFlightState flights_;
 
 
-  // Entry columns.
-  EntryColumn leftColumn_, rightColumn_;
-  engine::Ref<engine::VerticalLayoutGroup> leftGroup_, rightGroup_;
-  float baseSpacing_ = 33.f;
-  float baseEntryScale_ = 1.f;
-  glm::vec2 planeRest_{0.f};
-  engine::SequencePtr wheelIdle_, skyRaceIdle_, spaceMissionIdle_;
+  HomeEntriesPart entries_{*this};
   // Collect-activity banner widgets.
   engine::Ref<UICollectActivityAward> collectAward_, collectLockAward_;
   engine::Ref<CollectActivityItem> collectBannerItem_, collectLockItem_, collectFlyItem_;
