@@ -62,7 +62,7 @@ enum Sub { Stars, LevelChest, CupRace, SeasonTickets, TeamBattle, TeamTreasure, 
 
 void UIMainHomePageWidget::StartSubAnimations(std::shared_ptr<std::array<bool, 10>> done) {
   for (int i = 0; i < 10; ++i) {
-    queue_.subAnimations[i].Stop();
+    popupQueue_.queue_.subAnimations[i].Stop();
     Done callback = [done, i] { (*done)[i] = true; };
     engine::Routine anim;
     switch (i) {
@@ -77,7 +77,7 @@ void UIMainHomePageWidget::StartSubAnimations(std::shared_ptr<std::array<bool, 1
       case WinStreak: anim = AnimateWinStreak(callback); break;
       default: anim = AnimateGraduate(callback); break;
     }
-    queue_.subAnimations[i] = FrameTask::Start(std::move(anim));
+    popupQueue_.queue_.subAnimations[i] = FrameTask::Start(std::move(anim));
   }
 }
 
@@ -86,7 +86,7 @@ engine::Routine UIMainHomePageWidget::PlayEnterAnimation() {
   done->fill(false);
   (*done)[LevelChest] = true;
   flights_.FlightIndex = 0;
-  queue_.enterFlags = done;
+  popupQueue_.queue_.enterFlags = done;
   StartSubAnimations(done);
   HeldInputBlock block;
   block.Take();
@@ -312,13 +312,13 @@ void UIMainHomePageWidget::SetSkyRaceFanAngle(float value, float factor) {
     go->transform().SetLocalEulerAngles({0.f, 0.f, value * factor});
 }
 
-engine::Routine UIMainHomePageWidget::RerunPopupQueue() { co_yield StartPopupQueue(); }
+engine::Routine UIMainHomePageWidget::RerunPopupQueue() { co_yield popupQueue_.StartPopupQueue(); }
 
 void UIMainHomePageWidget::OnDebugCollect() {
   if (IMainView* main = UIMgr::Instance().GetView<IMainView>(ViewIds::Main)) main->SwitchPage(IMainView::kHomePage, true);
   // A rerun replaces the run under way.
-  StopPopupQueue();
-  ++queue_.runs;
-  queue_.entriesOpened = 0;
-  queue_.rerun = FrameTask::Start(RerunPopupQueue());
+  popupQueue_.StopPopupQueue();
+  ++popupQueue_.queue_.runs;
+  popupQueue_.queue_.entriesOpened = 0;
+  popupQueue_.queue_.rerun = FrameTask::Start(RerunPopupQueue());
 }

@@ -746,7 +746,7 @@ void HomeEntriesPart::FitEntryColumns() {
   if (!area) return;
   const float h = area->rect().height;
   const int n = std::max(CountActiveEntries(leftColumn_), CountActiveEntries(rightColumn_));
-  const float divisor = page_.kEntryCellHeight * baseEntryScale_ * static_cast<float>(n) + baseSpacing_ * static_cast<float>(std::max(n - 1, 0));
+  const float divisor = kEntryCellHeight * baseEntryScale_ * static_cast<float>(n) + baseSpacing_ * static_cast<float>(std::max(n - 1, 0));
   const float factor = divisor > 0.f ? std::clamp(h / divisor, 0.f, 1.f) : 1.f;
   if (std::abs(factor - EntryFitScale) >= 0.001f) {
     EntryFitScale = factor;

@@ -183,7 +183,7 @@ engine::Canvas* UIMainHomePageWidget::SortingCanvas() const {
 }
 
 void UIMainHomePageWidget::OnDestroy() {
-  StopPopupQueue();
+  popupQueue_.StopPopupQueue();
   RegisterEvents(false);
   UIMainHomePageWidgetBinder::OnDestroy();
 }
@@ -339,14 +339,14 @@ void UIMainHomePageWidget::OnOpen() {
   Refresh();
   if (GameUtil::IsGraduateRunning() && VelmoraHelper::HasInstance())
     FrameTask::Start(VelmoraHelper::GetInstance().QueryGroupMember(0));
-  RunPopupQueue();
+  popupQueue_.RunPopupQueue();
   entries_.PlaySpaceMissionIdle(true);
   entries_.PlaySkyRaceIdle(true);
 }
 
 void UIMainHomePageWidget::OnClose() {
   // A run that kept going would open home popups over whatever comes next (a level).
-  StopPopupQueue();
+  popupQueue_.StopPopupQueue();
   SetOverlayEnabled(false);
   RegisterEvents(false);
   if (ITopWidget* b = TopBar()) b->Close();

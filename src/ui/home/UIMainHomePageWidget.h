@@ -106,7 +106,7 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void SetOverlayEnabled(bool shown) override;
   void ApplyLayout() override;
   void Refresh() override;
-  engine::Routine ShowBuyPassOver() override;
+  engine::Routine ShowBuyPassOver() override { return popupQueue_.ShowBuyPassOver(); }
   engine::RectTransform* GetPlayFlyTarget() override;
 
   void RefreshLevelButton();
@@ -119,48 +119,19 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void OnEntityEditorClick();
   void OnLivesClick();
 
-  // ---- popup queue (HomePopupQueue.cpp) ----
-  // A new queue task bound to the page; not started.
-  engine::Routine StartPopupQueue();
-  // Stops the run under way (its blocks given back) and starts a new one.
-  void RunPopupQueue();
-  // Stops the run under way, its rerun and its flights.
-  void StopPopupQueue();
-  engine::Routine ChallengeCompleteStep();
-  engine::Routine ShowCollectActivityInfo();
-  engine::Routine ShowEntryBubble();
-  // The hint bubble next to a race entry that needs a few more wins (none when no race does).
-  void OpenEntryBubble();
-  const HomeQueueRun& queueRun() const { return queue_; }
-  void NoteEntryTurn() { ++queue_.entriesOpened; }
-
-  // ---- popup candidates (HomeCandidates.cpp), in queue order ----
-  using EntryList = std::vector<MainPopupEntry>;
-  void CollectPopupCandidates(EntryList& list);
-  void CheckSeasonStagePopup(EntryList& list);
-  void CheckWinStreakPopup(EntryList& list);
-  void CheckUpdatePopup(EntryList& list);
-  void CheckGraduateFinishPopup(EntryList& list);
-  void CheckCupFinishPopup(EntryList& list);
-  void CheckCupRacePopup(EntryList& list);
-  void CheckSkyRacePopup(EntryList& list);
-  void CheckSpaceMissionPopup(EntryList& list);
-  void CheckTeamBattleFinishPopup(EntryList& list);
-  void CheckLavaPopup(EntryList& list);
-  void CheckUnlockPropPopup(EntryList& list);
-  void CheckRatePopup(EntryList& list);
-  void CheckRemoveAdsPopup(EntryList& list);
-  void CheckWeekendGiftPopup(EntryList& list);
-  void CheckFestivalGiftPopup(EntryList& list);
-  void CheckChristmasGiftPopup(EntryList& list);
-  void CheckEndlessTreasurePopup(EntryList& list);
-  void CheckNewbieGiftPopup(EntryList& list);
-  void CheckLevelGiftPopup(EntryList& list);
-  void CheckSeasonEndPopup(EntryList& list);
-  void CheckSeasonStartPopup(EntryList& list);
-  void CheckJoinTeamHintPopup(EntryList& list);
-  void CheckTeamBattlePopup(EntryList& list);
-  void CheckTeamTreasurePopup(EntryList& list);
+  // ---- popup queue (HomePopupQueuePart) ----
+  HomePopupQueuePart& popupQueue() { return popupQueue_; }
+  void StopPopupQueue() { popupQueue_.StopPopupQueue(); }
+  const HomeQueueRun& queueRun() const { return popupQueue_.queueRun(); }
+  using EntryList = HomePopupQueuePart::EntryList;
+  void CheckCupRacePopup(EntryList& list) { popupQueue_.CheckCupRacePopup(list); }
+  void CheckSkyRacePopup(EntryList& list) { popupQueue_.CheckSkyRacePopup(list); }
+  void CheckUnlockPropPopup(EntryList& list) { popupQueue_.CheckUnlockPropPopup(list); }
+  void CheckRatePopup(EntryList& list) { popupQueue_.CheckRatePopup(list); }
+  void CheckRemoveAdsPopup(EntryList& list) { popupQueue_.CheckRemoveAdsPopup(list); }
+  void CheckNewbieGiftPopup(EntryList& list) { popupQueue_.CheckNewbieGiftPopup(list); }
+  void CheckSeasonEndPopup(EntryList& list) { popupQueue_.CheckSeasonEndPopup(list); }
+  void CheckSeasonStartPopup(EntryList& list) { popupQueue_.CheckSeasonStartPopup(list); }
 
   // ---- return-to-home animations (HomeEnterAnim.cpp) ----
   using Done = std::function<void()>;
@@ -204,18 +175,14 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   engine::RectTransform* FindRect(std::string_view path) const;
 
   // ---- entries (HomeEntriesPart) ----
-  static constexpr float kEntryCellHeight = HomeEntriesPart::kEntryCellHeight;
   HomeEntriesPart& entries() { return entries_; }
   const HomeEntriesPart& entries() const { return entries_; }
   using EntryColumn = HomeEntriesPart::EntryColumn;
-  static float GetLevelChestProgress(int progress, int need) { return HomeEntriesPart::GetLevelChestProgress(progress, need); }
   static float GetSeasonFill(float progress) { return HomeEntriesPart::GetSeasonFill(progress); }
-  void RefreshEntries() { entries_.RefreshEntries(); }
   void RefreshStarChest() { entries_.RefreshStarChest(); }
   void RefreshWheelEntry() { entries_.RefreshWheelEntry(); }
   void FitEntryColumns() { entries_.FitEntryColumns(); }
   float GetStarChestProgress() const { return entries_.GetStarChestProgress(); }
-  float GetLevelChestProgress() const { return entries_.GetLevelChestProgress(); }
   float baseSpacing() const { return entries_.baseSpacing(); }
   const EntryColumn& leftColumn() const { return entries_.leftColumn(); }
   const EntryColumn& rightColumn() const { return entries_.rightColumn(); }
@@ -262,6 +229,7 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
     if (engine::GameObject* go = binder_.Object(path)) go->SetActive(on);
   }
   friend class HomeEntriesPart;
+  friend class HomePopupQueuePart;
   engine::Routine PlayChestClaims(bool (UIMainHomePageWidget::*ready)() const, void (UIMainHomePageWidget::*claim)(), PlayerDataKey ever,
                                   ViewId info);
   void OpenCollectClaim(int mode, const PropConfig& reward);
@@ -278,7 +246,7 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   int difficulty_ = 0;
   float lastTimerRefresh_ = 0.f;
   int timerRefreshes_ = 0;
-  HomeQueueRun queue_;
+  HomePopupQueuePart popupQueue_{*this};
   TokenFlightState flights_;
 
 
