@@ -85,7 +85,7 @@ engine::Routine UIMainHomePageWidget::PlayEnterAnimation() {
   auto done = std::make_shared<std::array<bool, 10>>();
   done->fill(false);
   (*done)[LevelChest] = true;
-  flights_.FlightIndex = 0;
+  tokenFlights_.flights_.FlightIndex = 0;
   popupQueue_.queue_.enterFlags = done;
   StartSubAnimations(done);
   HeldInputBlock block;
@@ -115,10 +115,10 @@ engine::Routine UIMainHomePageWidget::AnimateStars(Done d) {
   f.offset = {225.f, 0.f};
   f.onStart = [] { SoundMgr::Instance().PlaySound(AudioNames::SOUND_GET_STAR, 0.01f, 1.f); };
   f.onArrival = [self] {
-    if (UIMainHomePageWidget* p = self.GetAlive()) p->BounceStarChestButton();
+    if (UIMainHomePageWidget* p = self.GetAlive()) p->tokenFlights_.PlayStarChestButtonBounce();
   };
   f.iconScale = 0.4f;
-  co_yield FlyTokens(std::move(f));
+  co_yield tokenFlights_.FlyTokens(std::move(f));
   entries_.RefreshStarChest();
 }
 
@@ -163,7 +163,7 @@ engine::Routine UIMainHomePageWidget::AnimateSeasonTickets(Done d) {
     f.count = n;
     f.target = engine::Ref<engine::RectTransform>(FindRect(Right("season_rect/bg/season_anim_drop_pos_rect")));
     f.offset = {-225.f, 0.f};
-    co_yield FlyTokens(std::move(f));
+    co_yield tokenFlights_.FlyTokens(std::move(f));
   }
   Port<SeasonPassMgrPort>::Get().AddCollect(n);
   if (n <= 0) co_return;
@@ -193,10 +193,10 @@ engine::Routine UIMainHomePageWidget::AnimateGraduate(Done d) {
   f.target = engine::Ref<engine::RectTransform>(FindRect(kGraduateDrop));
   f.offset = {95.f, 150.f};
   f.onArrival = [self] {
-    if (UIMainHomePageWidget* p = self.GetAlive()) p->BounceGraduateButton();
+    if (UIMainHomePageWidget* p = self.GetAlive()) p->tokenFlights_.PlayGraduateButtonBounce();
   };
   f.iconScale = 0.5f;
-  co_yield FlyTokens(std::move(f));
+  co_yield tokenFlights_.FlyTokens(std::move(f));
   co_yield nullptr;
   RefreshLevelButton();
 }
@@ -218,7 +218,7 @@ engine::Routine UIMainHomePageWidget::AnimateCupRace(Done d) {
     f.count = gain;
     f.target = engine::Ref<engine::RectTransform>(FindRect(Left("cup_race_rect/bg/cup_race_img/cup_race_drop_pos_rect")));
     f.offset = {225.f, 0.f};
-    co_yield FlyTokens(std::move(f));
+    co_yield tokenFlights_.FlyTokens(std::move(f));
   }
   if (newIndex != oldIndex) co_yield AnimateCupRaceMultiplier(oldIndex, newIndex);
 }
@@ -240,7 +240,7 @@ engine::Routine UIMainHomePageWidget::AnimateCupRace(Done d) {
     f.target = engine::Ref<engine::RectTransform>(FindRect(Left(TARGET)));             \
     f.offset = {OX, 0.f};                                                              \
     f.iconScale = SCALE;                                                               \
-    co_yield FlyTokens(std::move(f));                                                  \
+    co_yield tokenFlights_.FlyTokens(std::move(f));                                    \
   }
 
 COUNTER_ANIMATION(AnimateTeamBattle, Port<TeamBattleManagerPort>::Get().IsRunning(), K::TotalBattleCnt, shownTotalBattleCnt,
@@ -268,7 +268,7 @@ engine::Routine UIMainHomePageWidget::AnimateWinStreak(Done d) {
   f.count = 1;  // one icon, however many stages were gained
   f.target = f.bump;
   f.offset = {225.f, 0.f};
-  co_yield FlyTokens(std::move(f));
+  co_yield tokenFlights_.FlyTokens(std::move(f));
   UserDataMgr::shownWinStreakStage() = s;
   entries_.RefreshWinStreakStage();
 }

@@ -151,26 +151,16 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   engine::Routine AnimateCupRaceMultiplier(int oldIndex, int newIndex);
   engine::Routine RerunPopupQueue();
   void OnDebugCollect();
-  void OnLevelBtnShake() { PlayLevelButtonBounce(); }
+  void OnLevelBtnShake() { tokenFlights_.PlayLevelButtonBounce(); }
   void SetSkyRaceFanAngle(float value, float factor);
-  void BounceGraduateButton() { PlayGraduateButtonBounce(); }
-  void BounceStarChestButton() { PlayStarChestButtonBounce(); }
 
-  // ---- token flights (TokenFlights.cpp) ----
-  engine::Routine FlyTokens(TokenFlight flight);
-  engine::Routine FlyTokensSeparately(TokenFlight flight, int index, float scale);
-  engine::Routine FlyTokensAsOne(TokenFlight flight, int index, float scale);
-  glm::vec2 ToFlightPoint(engine::RectTransform* a, engine::RectTransform* b = nullptr);
-  UIMainShowEntryCollectWidget* TakeToken();
-  void ReleaseToken(UIMainShowEntryCollectWidget* token);
-  UIMainShowEntryCollectCnt* TakeCountLabel();
-  void ReleaseCountLabel(UIMainShowEntryCollectCnt* label);
-  void BumpEntry(engine::RectTransform* rect);
-  void StopEntryBump(engine::RectTransform* rect);
-  void PlayLevelButtonBounce();
-  void PlayGraduateButtonBounce();
-  void PlayStarChestButtonBounce();
-  TokenFlightState& flights() { return flights_; }
+  // ---- token flights (HomeTokenFlightsPart) ----
+  HomeTokenFlightsPart& tokenFlights() { return tokenFlights_; }
+  engine::Routine FlyTokens(TokenFlight flight) { return tokenFlights_.FlyTokens(std::move(flight)); }
+  glm::vec2 ToFlightPoint(engine::RectTransform* a, engine::RectTransform* b = nullptr) { return tokenFlights_.ToFlightPoint(a, b); }
+  UIMainShowEntryCollectWidget* TakeToken() { return tokenFlights_.TakeToken(); }
+  void ReleaseToken(UIMainShowEntryCollectWidget* token) { tokenFlights_.ReleaseToken(token); }
+  TokenFlightState& flights() { return tokenFlights_.flights(); }
   // A child of the page by path, or none (entries the page does not hold yet are not an error).
   engine::RectTransform* FindRect(std::string_view path) const;
 
@@ -230,6 +220,7 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   }
   friend class HomeEntriesPart;
   friend class HomePopupQueuePart;
+  friend class HomeTokenFlightsPart;
   engine::Routine PlayChestClaims(bool (UIMainHomePageWidget::*ready)() const, void (UIMainHomePageWidget::*claim)(), PlayerDataKey ever,
                                   ViewId info);
   void OpenCollectClaim(int mode, const PropConfig& reward);
@@ -247,7 +238,7 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   float lastTimerRefresh_ = 0.f;
   int timerRefreshes_ = 0;
   HomePopupQueuePart popupQueue_{*this};
-  TokenFlightState flights_;
+  HomeTokenFlightsPart tokenFlights_{*this};
 
 
   HomeEntriesPart entries_{*this};
