@@ -195,9 +195,9 @@ void HomeEntriesPart::BindEntries() {
   if (engine::VerticalLayoutGroup* g = leftGroup_.GetAlive()) baseSpacing_ = g->spacing;
 
   engine::Ref<UIMainHomePageWidget> self(&page_);
-  auto call = [self](void (UIMainHomePageWidget::*fn)()) {
+  auto chest = [self](void (HomeChestsPart::*fn)()) {
     return [self, fn] {
-      if (auto* p = self.GetAlive()) (p->*fn)();
+      if (auto* p = self.GetAlive()) (p->chests().*fn)();
     };
   };
   auto own = [self](void (HomeEntriesPart::*fn)()) {
@@ -212,8 +212,8 @@ void HomeEntriesPart::BindEntries() {
   };
   const std::string bg = "/bg";
   const Click clicks[] = {
-      {P::kStarChestEntry, call(&UIMainHomePageWidget::OnStarChestClick)},
-      {P::kStarChestClaim, call(&UIMainHomePageWidget::OnStarChestClick)},
+      {P::kStarChestEntry, chest(&HomeChestsPart::OnStarChestClick)},
+      {P::kStarChestClaim, chest(&HomeChestsPart::OnStarChestClick)},
       {P::kSign, open(ViewIds::Sign)},
       {P::kCupRace, own(&HomeEntriesPart::OnCupRaceClick)},
       {P::kSkyRace, own(&HomeEntriesPart::OnSkyRaceClick)},
@@ -226,8 +226,8 @@ void HomeEntriesPart::BindEntries() {
       {P::kWinStreak, open(ViewIds::WinStreak)},
       {P::kWheel, open(ViewIds::Wheel)},
       {P::kLava, [] { Open(LavaRunning() ? ViewIds::LavaActivity : ViewIds::Lava); }},
-      {P::kLevelChest, call(&UIMainHomePageWidget::OnLevelChestClick)},
-      {P::kLevelChestClaim, call(&UIMainHomePageWidget::OnLevelChestClick)},
+      {P::kLevelChest, chest(&HomeChestsPart::OnLevelChestClick)},
+      {P::kLevelChestClaim, chest(&HomeChestsPart::OnLevelChestClick)},
       {P::kSeason, open(ViewIds::Season)},
       {P::kNoAds, open(ViewIds::RemoveAds)},
       {P::kEndlessTreasure,

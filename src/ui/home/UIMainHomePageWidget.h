@@ -26,6 +26,7 @@
 #include "src/player/PlayerDataKey.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/records/LevelKind.h"
+#include "src/ui/home/HomeChestsPart.h"
 #include "src/ui/home/HomeEntriesPart.h"
 #include "src/ui/home/HomePopupQueue.h"
 #include "src/ui/home/TokenFlights.h"
@@ -181,16 +182,14 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   // A circular progress (template UI_MAIN_CIRCLE_PRO) under the parent, bound and centred.
   UIMainCircleProWidget* CreateCircleProgress(engine::RectTransform* parent);
 
-  // ---- chests (HomeChests.cpp) ----
-  bool IsStarChestReady() const;
-  bool IsLevelChestReady() const;
-  void ClaimStarChest();
-  void ClaimLevelChest();
-  void OnStarChestClick();
-  void OnLevelChestClick();
-  // Claim tasks the popup queue runs: every ready chest of the kind, one after the other.
-  engine::Routine PlayStarChest();
-  engine::Routine PlayLevelChest();
+  // ---- chests (HomeChestsPart) ----
+  HomeChestsPart& chests() { return chests_; }
+  bool IsStarChestReady() const { return chests_.IsStarChestReady(); }
+  bool IsLevelChestReady() const { return chests_.IsLevelChestReady(); }
+  void ClaimStarChest() { chests_.ClaimStarChest(); }
+  void ClaimLevelChest() { chests_.ClaimLevelChest(); }
+  engine::Routine PlayStarChest() { return chests_.PlayStarChest(); }
+  engine::Routine PlayLevelChest() { return chests_.PlayLevelChest(); }
 
   // ---- collect-activity progress (CollectProgress.cpp) ----
   engine::Routine PlayCollectEntityFlight();
@@ -221,15 +220,12 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   friend class HomeEntriesPart;
   friend class HomePopupQueuePart;
   friend class HomeTokenFlightsPart;
-  engine::Routine PlayChestClaims(bool (UIMainHomePageWidget::*ready)() const, void (UIMainHomePageWidget::*claim)(), PlayerDataKey ever,
-                                  ViewId info);
+  friend class HomeChestsPart;
   void OpenCollectClaim(int mode, const PropConfig& reward);
   void SizeEntryArea();
   engine::Canvas* SortingCanvas() const;
   // CollectProgress.cpp
   void BindCollectWidgets();
-  // HomeChests.cpp: the chest's place on screen and its scale up to the page root.
-  engine::Args OpenBoxArgs(int kind, const char* chestPath);
 
   ITopWidget* topBar_ = nullptr;
   engine::Ref<engine::GameObject> topBarObject_;
@@ -239,6 +235,7 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   int timerRefreshes_ = 0;
   HomePopupQueuePart popupQueue_{*this};
   HomeTokenFlightsPart tokenFlights_{*this};
+  HomeChestsPart chests_{*this};
 
 
   HomeEntriesPart entries_{*this};
