@@ -366,7 +366,7 @@ void HomeEntriesPart::RefreshCollectActivity() {
   }
   if (!running) return;
   const int stage = PDS::GetInt(K::CollectStage), progress = PDS::GetInt(K::CollectPro);
-  if (CollectActivityItem* item = page_.collectBannerItem_.GetAlive()) item->SetCount(0);
+  if (CollectActivityItem* item = page_.collectProgress().CollectBannerItem()) item->SetCount(0);
   const std::vector<CollectActivityTaskData> tasks = s.GetCollectTasks();
   if (stage < 0 || stage >= static_cast<int>(tasks.size())) return;
   const CollectActivityTaskData& task = tasks[stage];
@@ -374,7 +374,7 @@ void HomeEntriesPart::RefreshCollectActivity() {
   const float fill = task.need > 0 ? static_cast<float>(progress) / static_cast<float>(task.need) : 1.f;
   if (auto* bar = page_.binder_.Get<engine::UIImage>(P::kCollectPro)) bar->SetFillAmount(std::clamp(fill, 0.f, 1.f));
   LanguageMgr::Instance().SetRawText(page_.Label(P::kCollectProText), engine::FormatComposite("{0}/{1}", {progress, task.need}));
-  if (UICollectActivityAward* award = page_.collectAward_.GetAlive()) award->SetAward(task.reward);
+  if (UICollectActivityAward* award = page_.collectProgress().CollectAward()) award->SetAward(task.reward);
 }
 
 void HomeEntriesPart::RefreshCollectActivityTimer() {
@@ -388,7 +388,7 @@ void HomeEntriesPart::RefreshCollectActivityTimer() {
 }
 
 void HomeEntriesPart::OnActivityCollectShowAward(bool shown) {
-  if (UICollectActivityAward* award = page_.collectAward_.GetAlive()) award->gameObject()->SetActive(shown);
+  if (UICollectActivityAward* award = page_.collectProgress().CollectAward()) award->gameObject()->SetActive(shown);
 }
 
 // ---- chests ----

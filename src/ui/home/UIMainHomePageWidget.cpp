@@ -171,7 +171,7 @@ void UIMainHomePageWidget::OnBind() {
     OnClick(kEntityEditor, call(&UIMainHomePageWidget::OnEntityEditorClick));
   }
   entries_.BindEntries();
-  BindCollectWidgets();
+  collectProgress_.BindCollectWidgets();
 }
 
 engine::Canvas* UIMainHomePageWidget::SortingCanvas() const {

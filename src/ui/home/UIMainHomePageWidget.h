@@ -27,6 +27,7 @@
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/records/LevelKind.h"
 #include "src/ui/home/HomeChestsPart.h"
+#include "src/ui/home/HomeCollectProgressPart.h"
 #include "src/ui/home/HomeEntriesPart.h"
 #include "src/ui/home/HomePopupQueue.h"
 #include "src/ui/home/TokenFlights.h"
@@ -191,15 +192,12 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   engine::Routine PlayStarChest() { return chests_.PlayStarChest(); }
   engine::Routine PlayLevelChest() { return chests_.PlayLevelChest(); }
 
-  // ---- collect-activity progress (CollectProgress.cpp) ----
-  engine::Routine PlayCollectEntityFlight();
-  engine::Routine PlayCollectProgress();
-  engine::Routine PlayCollectProgressBar(float duration, int from, int add, float fraction, int need);
-  engine::Routine PlayCollectStageComplete(CollectActivityTaskData next, bool multi, bool allDone);
-  UICollectActivityAward* CollectAward() const { return collectAward_.GetAlive(); }
-  CollectActivityItem* CollectBannerItem() const { return collectBannerItem_.GetAlive(); }
-  CollectActivityItem* CollectFlyItem() const { return collectFlyItem_.GetAlive(); }
-  engine::SequencePtr CollectAwardTween;
+  // ---- collect-activity progress (HomeCollectProgressPart) ----
+  HomeCollectProgressPart& collectProgress() { return collectProgress_; }
+  engine::Routine PlayCollectEntityFlight() { return collectProgress_.PlayCollectEntityFlight(); }
+  engine::Routine PlayCollectProgress() { return collectProgress_.PlayCollectProgress(); }
+  UICollectActivityAward* CollectAward() const { return collectProgress_.CollectAward(); }
+  CollectActivityItem* CollectFlyItem() const { return collectProgress_.CollectFlyItem(); }
 
   // The difficulty the play button shows (0 normal, 1 hard, 2 super hard).
   int shownDifficulty() const { return difficulty_; }
@@ -221,11 +219,9 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   friend class HomePopupQueuePart;
   friend class HomeTokenFlightsPart;
   friend class HomeChestsPart;
-  void OpenCollectClaim(int mode, const PropConfig& reward);
+  friend class HomeCollectProgressPart;
   void SizeEntryArea();
   engine::Canvas* SortingCanvas() const;
-  // CollectProgress.cpp
-  void BindCollectWidgets();
 
   ITopWidget* topBar_ = nullptr;
   engine::Ref<engine::GameObject> topBarObject_;
@@ -239,9 +235,7 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
 
 
   HomeEntriesPart entries_{*this};
-  // Collect-activity banner widgets.
-  engine::Ref<UICollectActivityAward> collectAward_, collectLockAward_;
-  engine::Ref<CollectActivityItem> collectBannerItem_, collectLockItem_, collectFlyItem_;
+  HomeCollectProgressPart collectProgress_{*this};
 };
 
 void RegisterMainHomePage(ComponentRegistry& registry);
