@@ -5,6 +5,9 @@
 // view settles a level that was left unfinished and refreshes the page; the page's game events are
 // registered from its refresh, once however often it runs, and dropped when the view closes.
 //
+// The page's areas are parts it owns (HomeEntriesPart, HomeChestsPart, HomeCollectProgressPart,
+// HomeTokenFlightsPart, HomePopupQueuePart); the page forwards the names its callers use.
+//
 // Template: assets/templates/views/ui_main_home_rect.json (the binder's paths below). The sprites
 // and label colours of the three difficulties are fields of the template.
 #include <algorithm>
