@@ -66,14 +66,14 @@ glm::vec2 PointIn(engine::RectTransform* target, engine::RectTransform* parent) 
 // The banner shows the collect activity's own award and item widgets: its award (and the locked
 // banner's, the first reward of activity 0) at half scale, its item, and the item that flies in,
 // hidden and sorted above the page.
-void UIMainHomePageWidget::BindCollectWidgets() {
+void HomeCollectProgressPart::BindCollectWidgets() {
   auto award = [this](const char* holder) {
-    UICollectActivityAward* a = UICollectActivityAward::Create(binder_.Rect(holder));
+    UICollectActivityAward* a = UICollectActivityAward::Create(page_.binder_.Rect(holder));
     if (a && a->rect()) a->rect()->SetLocalScale(glm::vec3(0.5f, 0.5f, 1.f));
     return engine::Ref<UICollectActivityAward>(a);
   };
   auto item = [this](const char* holder) {
-    return engine::Ref<CollectActivityItem>(CollectActivityItem::Create(binder_.Rect(holder)));
+    return engine::Ref<CollectActivityItem>(CollectActivityItem::Create(page_.binder_.Rect(holder)));
   };
   collectAward_ = award(P::kCollectAwardPos);
   collectLockAward_ = award(P::kCollectLockAwardPos);
@@ -85,15 +85,15 @@ void UIMainHomePageWidget::BindCollectWidgets() {
   if (CollectActivityItem* banner = collectBannerItem_.GetAlive()) banner->SetCount(0);
   collectFlyItem_ = item(P::kCollectCollectPos);
   if (CollectActivityItem* fly = collectFlyItem_.GetAlive()) {
-    if (engine::Canvas* page = SortingCanvas()) fly->SetSorting(page->sortingLayerID(), page->sortingOrder());
+    if (engine::Canvas* page = page_.SortingCanvas()) fly->SetSorting(page->sortingLayerID(), page->sortingOrder());
     fly->gameObject()->SetActive(false);
   }
 }
 
 // ---- the flight into the banner ----
 
-engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
-  engine::Ref<UIMainHomePageWidget> self(this);
+engine::Routine HomeCollectProgressPart::PlayCollectEntityFlight() {
+  engine::Ref<UIMainHomePageWidget> self(&page_);
   // Rewards a kill kept from their claim are offered first (also after the activity ended).
   if (const std::vector<PropConfig> kept = RewardGrant::PendingRewards(CollectActivityMgrPort::kUnclaimedKey); !kept.empty()) {
     if (kept.size() == 1) {
@@ -120,7 +120,7 @@ engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
     flyRect->SetAnchoredPosition({0.f, 0.f});
     flyRect->SetLocalScale(glm::vec3(0.f));
     flyRect->gameObject()->SetActive(true);
-    engine::UIImage* backdrop = binder_.Get<engine::UIImage>(kCollectBg);
+    engine::UIImage* backdrop = page_.binder_.Get<engine::UIImage>(page_.kCollectBg);
     if (backdrop) {
       engine::Color c = backdrop->color();
       c.a = 0.f;
@@ -144,14 +144,14 @@ engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
     // A curve bowed to the side from the pop-up point into the banner's item.
     const glm::vec2 S = flyRect->anchoredPosition();
     CollectActivityItem* item = collectBannerItem_.GetAlive();
-    const glm::vec2 target = PointIn(item ? item->rect() : nullptr, binder_.Rect(P::kCollectCollectPos));
+    const glm::vec2 target = PointIn(item ? item->rect() : nullptr, page_.binder_.Rect(P::kCollectCollectPos));
     const glm::vec2 d = target - S;
     const float L = glm::length(d);
     const glm::vec2 nrm = L > 0.f ? d / L : glm::vec2(0.f);
     const glm::vec2 c{S.x - 0.3f * d.x - 0.5f * L * nrm.y, S.y - 0.3f * d.y + 0.5f * L * nrm.x};
     float D = 0.f;
     engine::SequencePtr path = GameUtil::BuildBezierPathSequence(flyRect, S, c, target, 1800.f, true, D);
-    engine::RectTransform* pos = binder_.Rect(P::kCollectEntityPos);
+    engine::RectTransform* pos = page_.binder_.Rect(P::kCollectEntityPos);
     path->Insert(0.f, engine::ScaleTo(flyRect, pos ? pos->localScale() : glm::vec3(1.f), 0.9f * D));
     if (backdrop) path->Insert(0.f, engine::FadeTo(backdrop, 0.f, 0.1f));
     path->SetEase(engine::Ease::InSine);
@@ -160,7 +160,7 @@ engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
     SoundMgr::Instance().PlaySound(AudioNames::SOUND_STAR_ARRIVE, 0.01f, 1.f);
     co_yield engine::NextFrame{};
     if (!self.GetAlive()) co_return;
-    if (engine::UIImage* b = binder_.Get<engine::UIImage>(kCollectBg)) b->SetEnabled(false);
+    if (engine::UIImage* b = page_.binder_.Get<engine::UIImage>(page_.kCollectBg)) b->SetEnabled(false);
     if (CollectActivityItem* f = flyRef.GetAlive()) {
       f->gameObject()->SetActive(false);
       f->ShowIdleEffect(false);
@@ -173,14 +173,14 @@ engine::Routine UIMainHomePageWidget::PlayCollectEntityFlight() {
 // ---- pouring into the tasks ----
 
 // The claim view for one award, presented from the banner's award.
-void UIMainHomePageWidget::OpenCollectClaim(int mode, const PropConfig& reward) {
+void HomeCollectProgressPart::OpenCollectClaim(int mode, const PropConfig& reward) {
   UICollectActivityAward* award = collectAward_.GetAlive();
   const glm::vec3 at = award ? award->rect()->position() : glm::vec3(0.f);
   UIMgr::Instance().OpenView(ViewIds::CollectActivityClaim, engine::Args{std::any(mode), std::any(reward), std::any(at)});
 }
 
-engine::Routine UIMainHomePageWidget::PlayCollectProgress() {
-  engine::Ref<UIMainHomePageWidget> self(this);
+engine::Routine HomeCollectProgressPart::PlayCollectProgress() {
+  engine::Ref<UIMainHomePageWidget> self(&page_);
   CollectActivityMgrPort& sources = Port<CollectActivityMgrPort>::Get();
   int stage = PDS::GetInt(K::CollectStage), left = PDS::GetInt(K::CollectEntityTmp), pro = PDS::GetInt(K::CollectPro);
   const std::vector<CollectActivityTaskData> tasks = sources.GetTasks();
@@ -260,8 +260,8 @@ engine::Routine UIMainHomePageWidget::PlayCollectProgress() {
   Store(K::CollectEntityTmp, "CollectEntityTmp", 0);
 }
 
-engine::Routine UIMainHomePageWidget::PlayCollectProgressBar(float duration, int from, int add, float fraction, int need) {
-  engine::Ref<engine::RichText> label(Label(P::kCollectProText));
+engine::Routine HomeCollectProgressPart::PlayCollectProgressBar(float duration, int from, int add, float fraction, int need) {
+  engine::Ref<engine::RichText> label(page_.Label(P::kCollectProText));
   auto last = std::make_shared<int>(0);
   engine::SequencePtr seq = engine::MakeSequence();
   auto count = engine::FloatFromTo(0.f, static_cast<float>(add), duration, [label, last, from, need](float v) {
@@ -272,22 +272,22 @@ engine::Routine UIMainHomePageWidget::PlayCollectProgressBar(float duration, int
   });
   count->SetEase(engine::Ease::Linear);
   seq->Append(count);
-  if (engine::UIImage* bar = binder_.Get<engine::UIImage>(P::kCollectPro)) {
+  if (engine::UIImage* bar = page_.binder_.Get<engine::UIImage>(P::kCollectPro)) {
     auto fill = engine::FillAmountTo(bar, fraction, duration);
     fill->SetEase(engine::Ease::Linear);
     seq->Join(fill);
   }
-  engine::LinkTo(seq.get(), gameObject());
+  engine::LinkTo(seq.get(), page_.gameObject());
   InputBlock block;
   co_yield engine::WaitForTween(seq);
 }
 
-engine::Routine UIMainHomePageWidget::PlayCollectStageComplete(CollectActivityTaskData next, bool multi, bool allDone) {
-  engine::Ref<UIMainHomePageWidget> self(this);
+engine::Routine HomeCollectProgressPart::PlayCollectStageComplete(CollectActivityTaskData next, bool multi, bool allDone) {
+  engine::Ref<UIMainHomePageWidget> self(&page_);
   if (!multi) {
     // The entry moves on to the next reward while its icon is away with the claim; the preview
     // then brings that reward into it and shows the icon again.
-    RefreshCollectActivity();
+    page_.entries_.RefreshCollectActivity();
     if (!allDone) {
       OpenCollectClaim(static_cast<int>(CollectClaimMode::SingleShow), next.reward);
       co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
@@ -311,14 +311,14 @@ engine::Routine UIMainHomePageWidget::PlayCollectStageComplete(CollectActivityTa
   shrink->SetEase(engine::Ease::InBack, 1.1f);
   seq->Append(shrink);
   seq->InsertCallback(0.5f, [self, busy] {
-    if (UIMainHomePageWidget* p = self.GetAlive()) p->RefreshCollectActivity();
+    if (UIMainHomePageWidget* p = self.GetAlive()) p->entries().RefreshCollectActivity();
     *busy = false;
   });
   engine::Ref<UICollectActivityAward> weakAward = collectAward_;
   if (allDone) {
     seq->OnComplete([self, weakAward] {
       if (UICollectActivityAward* a = weakAward.GetAlive()) a->rect()->SetLocalScale(glm::vec3(1.f));
-      if (UIMainHomePageWidget* p = self.GetAlive()) p->CollectAwardTween.reset();
+      if (UIMainHomePageWidget* p = self.GetAlive()) p->collectProgress().CollectAwardTween.reset();
     });
   } else {
     seq->AppendCallback([weakAward, reward = next.reward] {
@@ -328,7 +328,7 @@ engine::Routine UIMainHomePageWidget::PlayCollectStageComplete(CollectActivityTa
     grow->SetEase(engine::Ease::OutBack, 1.1f);
     seq->Append(grow);
     seq->OnComplete([self] {
-      if (UIMainHomePageWidget* p = self.GetAlive()) p->CollectAwardTween.reset();
+      if (UIMainHomePageWidget* p = self.GetAlive()) p->collectProgress().CollectAwardTween.reset();
     });
   }
   engine::LinkTo(seq.get(), rt->gameObject());

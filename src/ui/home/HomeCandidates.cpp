@@ -81,30 +81,30 @@ Views With(Views first, const Views& more) {
 
 }  // namespace
 
-void UIMainHomePageWidget::CollectPopupCandidates(EntryList& list) {
-  using Builder = void (UIMainHomePageWidget::*)(EntryList&);
+void HomePopupQueuePart::CollectPopupCandidates(EntryList& list) {
+  using Builder = void (HomePopupQueuePart::*)(EntryList&);
   const Builder kBuilders[] = {
-      &UIMainHomePageWidget::CheckSeasonStagePopup,      &UIMainHomePageWidget::CheckWinStreakPopup,
-      &UIMainHomePageWidget::CheckUpdatePopup,           &UIMainHomePageWidget::CheckGraduateFinishPopup,
-      &UIMainHomePageWidget::CheckCupFinishPopup,        &UIMainHomePageWidget::CheckCupRacePopup,
-      &UIMainHomePageWidget::CheckSkyRacePopup,          &UIMainHomePageWidget::CheckSpaceMissionPopup,
-      &UIMainHomePageWidget::CheckTeamBattleFinishPopup, &UIMainHomePageWidget::CheckLavaPopup,
-      &UIMainHomePageWidget::CheckUnlockPropPopup,       &UIMainHomePageWidget::CheckRatePopup,
-      &UIMainHomePageWidget::CheckRemoveAdsPopup,        &UIMainHomePageWidget::CheckWeekendGiftPopup,
-      &UIMainHomePageWidget::CheckFestivalGiftPopup,     &UIMainHomePageWidget::CheckChristmasGiftPopup,
-      &UIMainHomePageWidget::CheckEndlessTreasurePopup,  &UIMainHomePageWidget::CheckNewbieGiftPopup,
-      &UIMainHomePageWidget::CheckLevelGiftPopup,        &UIMainHomePageWidget::CheckSeasonEndPopup,
-      &UIMainHomePageWidget::CheckSeasonStartPopup,      &UIMainHomePageWidget::CheckJoinTeamHintPopup,
-      &UIMainHomePageWidget::CheckTeamBattlePopup,       &UIMainHomePageWidget::CheckTeamTreasurePopup,
+      &HomePopupQueuePart::CheckSeasonStagePopup,      &HomePopupQueuePart::CheckWinStreakPopup,
+      &HomePopupQueuePart::CheckUpdatePopup,           &HomePopupQueuePart::CheckGraduateFinishPopup,
+      &HomePopupQueuePart::CheckCupFinishPopup,        &HomePopupQueuePart::CheckCupRacePopup,
+      &HomePopupQueuePart::CheckSkyRacePopup,          &HomePopupQueuePart::CheckSpaceMissionPopup,
+      &HomePopupQueuePart::CheckTeamBattleFinishPopup, &HomePopupQueuePart::CheckLavaPopup,
+      &HomePopupQueuePart::CheckUnlockPropPopup,       &HomePopupQueuePart::CheckRatePopup,
+      &HomePopupQueuePart::CheckRemoveAdsPopup,        &HomePopupQueuePart::CheckWeekendGiftPopup,
+      &HomePopupQueuePart::CheckFestivalGiftPopup,     &HomePopupQueuePart::CheckChristmasGiftPopup,
+      &HomePopupQueuePart::CheckEndlessTreasurePopup,  &HomePopupQueuePart::CheckNewbieGiftPopup,
+      &HomePopupQueuePart::CheckLevelGiftPopup,        &HomePopupQueuePart::CheckSeasonEndPopup,
+      &HomePopupQueuePart::CheckSeasonStartPopup,      &HomePopupQueuePart::CheckJoinTeamHintPopup,
+      &HomePopupQueuePart::CheckTeamBattlePopup,       &HomePopupQueuePart::CheckTeamTreasurePopup,
   };
   for (Builder b : kBuilders) (this->*b)(list);
 }
 
-void UIMainHomePageWidget::CheckSeasonStagePopup(EntryList& list) {
+void HomePopupQueuePart::CheckSeasonStagePopup(EntryList& list) {
   if (PDS::GetInt(K::SeasonStage) > PDS::GetInt(K::SeasonShowStage)) list.push_back(Plain(ViewIds::Season));
 }
 
-void UIMainHomePageWidget::CheckWinStreakPopup(EntryList& list) {
+void HomePopupQueuePart::CheckWinStreakPopup(EntryList& list) {
   WinStreakMgrPort& streak = Port<WinStreakMgrPort>::Get();
   if (streak.IsRunning()) {
     const int cur = PDS::GetInt(K::WinStreakStage), last = PDS::GetInt(K::LastWinStreakStage);
@@ -118,7 +118,7 @@ void UIMainHomePageWidget::CheckWinStreakPopup(EntryList& list) {
         ViewIds::WinStreak, [] { OpenHomeView(ViewIds::WinStreak, engine::Args{true}); }, false, Views{});
 }
 
-void UIMainHomePageWidget::CheckUpdatePopup(EntryList& list) {
+void HomePopupQueuePart::CheckUpdatePopup(EntryList& list) {
   if (!GlobalConfigMgr::Instance().Get(OnlineParamSection::version, {"main_check_update"}).GetBool()) return;
   bool force = false;
   if (!GameUtil::CheckVersionUpdate(force)) return;
@@ -126,15 +126,15 @@ void UIMainHomePageWidget::CheckUpdatePopup(EntryList& list) {
       ViewIds::Update, [force] { OpenHomeView(ViewIds::Update, engine::Args{force}); }, false, Views{});
 }
 
-void UIMainHomePageWidget::CheckGraduateFinishPopup(EntryList& list) {
+void HomePopupQueuePart::CheckGraduateFinishPopup(EntryList& list) {
   if (Port<GraduateMgrPort>::Get().IsExpired()) list.push_back(Plain(ViewIds::GraduateFinish));
 }
 
-void UIMainHomePageWidget::CheckCupFinishPopup(EntryList& list) {
+void HomePopupQueuePart::CheckCupFinishPopup(EntryList& list) {
   if (Port<CupRaceMgrPort>::Get().IsExpired()) list.push_back(Plain(ViewIds::CupFinish, {ViewIds::Awards}));
 }
 
-void UIMainHomePageWidget::CheckCupRacePopup(EntryList& list) {
+void HomePopupQueuePart::CheckCupRacePopup(EntryList& list) {
   CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get();
   const bool wasRunning = cup.IsRunning();
   cup.TryStart();
@@ -169,22 +169,22 @@ void CheckGroupRace(GroupRaceMgrPort& race, UIMainHomePageWidget::EntryList& lis
 
 }  // namespace
 
-void UIMainHomePageWidget::CheckSkyRacePopup(EntryList& list) {
+void HomePopupQueuePart::CheckSkyRacePopup(EntryList& list) {
   CheckGroupRace(Port<SkyRaceMgrPort>::Get(), list, ViewIds::SkyRaceRank, {ViewIds::SkyRace, ViewIds::Awards}, ViewIds::SkyRace,
                  {ViewIds::SkyRaceRank});
 }
 
-void UIMainHomePageWidget::CheckSpaceMissionPopup(EntryList& list) {
+void HomePopupQueuePart::CheckSpaceMissionPopup(EntryList& list) {
   CheckGroupRace(Port<SpaceMissionMgrPort>::Get(), list, ViewIds::SpaceMissionRank,
                  {ViewIds::SpaceMIssionInfo, ViewIds::SpaceMission, ViewIds::Awards}, ViewIds::SpaceMission,
                  {ViewIds::SpaceMissionRank, ViewIds::SpaceMIssionInfo});
 }
 
-void UIMainHomePageWidget::CheckTeamBattleFinishPopup(EntryList& list) {
+void HomePopupQueuePart::CheckTeamBattleFinishPopup(EntryList& list) {
   if (Port<TeamBattleManagerPort>::Get().IsExpired()) list.push_back(Plain(ViewIds::TeamBattleFinish, {ViewIds::Awards}));
 }
 
-void UIMainHomePageWidget::CheckLavaPopup(EntryList& list) {
+void HomePopupQueuePart::CheckLavaPopup(EntryList& list) {
   const std::optional<bool> state = Port<LavaActivityMgrPort>::Get().GetEntryState();
   if (!state.has_value() || *state || PDS::GetBool(K::LavaHasPopped)) return;
   list.emplace_back(
@@ -196,7 +196,7 @@ void UIMainHomePageWidget::CheckLavaPopup(EntryList& list) {
       false, Views{ViewIds::LavaStart, ViewIds::LavaActivity, ViewIds::LavaIntro});
 }
 
-void UIMainHomePageWidget::CheckUnlockPropPopup(EntryList& list) {
+void HomePopupQueuePart::CheckUnlockPropPopup(EntryList& list) {
   const int level = PDS::GetInt(K::CurLevel);
   const auto& levels = levels::GameConst::PrePropUnlockLevels();
   const ItemId items[] = {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3};
@@ -216,13 +216,13 @@ void UIMainHomePageWidget::CheckUnlockPropPopup(EntryList& list) {
   }
 }
 
-void UIMainHomePageWidget::CheckRatePopup(EntryList& list) {
+void HomePopupQueuePart::CheckRatePopup(EntryList& list) {
   const int level = PDS::GetInt(K::CurLevel);
   const bool due = level == 16 || (level > 16 && (level - 16) % 10 == 0);
   if (PDS::GetInt(K::RateStar) == 0 && UserDataMgr::shownLevel() < level && due) list.push_back(Plain(ViewIds::Rate));
 }
 
-void UIMainHomePageWidget::CheckRemoveAdsPopup(EntryList& list) {
+void HomePopupQueuePart::CheckRemoveAdsPopup(EntryList& list) {
   if (!ActivityStrategy::Instance().GetNode("store_node_removead_gold")) return;
   if (SDKInterface::IsAdFree()) return;
   if (!GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"enable_pop_endless_treasure"}).GetBool()) return;
@@ -238,7 +238,7 @@ void UIMainHomePageWidget::CheckRemoveAdsPopup(EntryList& list) {
       false, Views{});
 }
 
-void UIMainHomePageWidget::CheckWeekendGiftPopup(EntryList& list) {
+void HomePopupQueuePart::CheckWeekendGiftPopup(EntryList& list) {
   if (UserDataMgr::weekendGiftPopCount() != 0 || !Port<HomeOffersPort>::Get().HasWeekendGift()) return;
   list.emplace_back(
       ViewIds::WeekendGift,
@@ -249,7 +249,7 @@ void UIMainHomePageWidget::CheckWeekendGiftPopup(EntryList& list) {
       false, Views{});
 }
 
-void UIMainHomePageWidget::CheckFestivalGiftPopup(EntryList& list) {
+void HomePopupQueuePart::CheckFestivalGiftPopup(EntryList& list) {
   if (UserDataMgr::festivalGiftPopCount() != 0 || !FestivalActivity::Instance().IsOpen()) return;
   const engine::DateTime last = PDS::GetDateTime(K::ChristmasGiftPopTime, true);
   if (engine::Time::Now() < last + std::chrono::minutes(180)) return;
@@ -263,7 +263,7 @@ void UIMainHomePageWidget::CheckFestivalGiftPopup(EntryList& list) {
       false, Views{});
 }
 
-void UIMainHomePageWidget::CheckChristmasGiftPopup(EntryList& list) {
+void HomePopupQueuePart::CheckChristmasGiftPopup(EntryList& list) {
   if (!FestivalActivity::Instance().IsActive() || PDS::GetBool(K::HasPopChristmasGift)) return;
   bool due = PDS::GetFloat(K::TotalPay) == 0.f;
   if (!due) {
@@ -281,7 +281,7 @@ void UIMainHomePageWidget::CheckChristmasGiftPopup(EntryList& list) {
       false, Views{});
 }
 
-void UIMainHomePageWidget::CheckEndlessTreasurePopup(EntryList& list) {
+void HomePopupQueuePart::CheckEndlessTreasurePopup(EntryList& list) {
   EndlessTreasureMgrPort& endless = Port<EndlessTreasureMgrPort>::Get();
   const ViewId view = PDS::GetInt(K::EndlessTreasureType) == 0 ? ViewIds::EndlessTreasure2 : ViewIds::EndlessTreasure;
   if (!endless.IsRunning()) return;
@@ -305,7 +305,7 @@ void UIMainHomePageWidget::CheckEndlessTreasurePopup(EntryList& list) {
       false, Views{});
 }
 
-void UIMainHomePageWidget::CheckNewbieGiftPopup(EntryList& list) {
+void HomePopupQueuePart::CheckNewbieGiftPopup(EntryList& list) {
   if (!Port<HomeOffersPort>::Get().IsNewbieGiftAvailable() || UserDataMgr::newbieGiftPopShown()) return;
   list.emplace_back(
       ViewIds::NewbieGift,
@@ -316,7 +316,7 @@ void UIMainHomePageWidget::CheckNewbieGiftPopup(EntryList& list) {
       false, Views{ViewIds::Awards});
 }
 
-void UIMainHomePageWidget::CheckLevelGiftPopup(EntryList& list) {
+void HomePopupQueuePart::CheckLevelGiftPopup(EntryList& list) {
   if (!UserDataMgr::GetHomePopFlag()) return;
   const int level = PDS::GetInt(K::CurLevel);
   for (const levels::LevelGiftData& tier : levels::GameConst::LevelGifts()) {
@@ -332,7 +332,7 @@ void UIMainHomePageWidget::CheckLevelGiftPopup(EntryList& list) {
   }
 }
 
-void UIMainHomePageWidget::CheckSeasonEndPopup(EntryList& list) {
+void HomePopupQueuePart::CheckSeasonEndPopup(EntryList& list) {
   SeasonPassMgrPort& season = Port<SeasonPassMgrPort>::Get();
   if (!season.IsRunning()) {
     season.TryStart();
@@ -350,7 +350,7 @@ void UIMainHomePageWidget::CheckSeasonEndPopup(EntryList& list) {
       false, Views{});
 }
 
-void UIMainHomePageWidget::CheckSeasonStartPopup(EntryList& list) {
+void HomePopupQueuePart::CheckSeasonStartPopup(EntryList& list) {
   if (!Port<SeasonPassMgrPort>::Get().IsRunning() || PDS::GetBool(K::SeasonPopState)) return;
   if (PDS::GetBool(K::SeasonOldUser))
     list.emplace_back(
@@ -370,7 +370,7 @@ void UIMainHomePageWidget::CheckSeasonStartPopup(EntryList& list) {
       false, Views{});
 }
 
-void UIMainHomePageWidget::CheckJoinTeamHintPopup(EntryList& list) {
+void HomePopupQueuePart::CheckJoinTeamHintPopup(EntryList& list) {
   if (PDS::GetBool(K::UnlockTeam)) return;
   const int openLevel = GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"team_open_lv"}).GetInt();
   if (PDS::GetInt(K::CurLevel) < openLevel) return;
@@ -394,10 +394,10 @@ void CheckTeamEventStart(TeamEventMgrPort& event, UIMainHomePageWidget::EntryLis
 
 }  // namespace
 
-void UIMainHomePageWidget::CheckTeamBattlePopup(EntryList& list) {
+void HomePopupQueuePart::CheckTeamBattlePopup(EntryList& list) {
   CheckTeamEventStart(Port<TeamBattleManagerPort>::Get(), list, ViewIds::TeamBattle);
 }
 
-void UIMainHomePageWidget::CheckTeamTreasurePopup(EntryList& list) {
+void HomePopupQueuePart::CheckTeamTreasurePopup(EntryList& list) {
   CheckTeamEventStart(Port<TeamTreasureManagerPort>::Get(), list, ViewIds::TeamTreasure);
 }

@@ -29,24 +29,24 @@ namespace {
 enum class OpenBoxKind { Star = 0, Level = 1 };
 }  // namespace
 
-bool UIMainHomePageWidget::IsStarChestReady() const { return UserDataMgr::shownStar() >= UserDataMgr::GetStarBoxTarget(); }
+bool HomeChestsPart::IsStarChestReady() const { return UserDataMgr::shownStar() >= UserDataMgr::GetStarBoxTarget(); }
 
-bool UIMainHomePageWidget::IsLevelChestReady() const {
+bool HomeChestsPart::IsLevelChestReady() const {
   return UserDataMgr::shownLevel() >= UserDataMgr::GetNextLevelChestLevel();
 }
 
-engine::Args UIMainHomePageWidget::OpenBoxArgs(int kind, const char* chestPath) {
+engine::Args HomeChestsPart::OpenBoxArgs(int kind, const char* chestPath) {
   glm::vec3 point{0.f}, scale{1.f};
-  if (engine::RectTransform* rt = binder_.Rect(chestPath)) {
-    engine::Canvas* canvas = gameObject()->GetComponent<engine::Canvas>();
+  if (engine::RectTransform* rt = page_.binder_.Rect(chestPath)) {
+    engine::Canvas* canvas = page_.gameObject()->GetComponent<engine::Canvas>();
     const glm::vec2 p = engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->worldCamera() : nullptr, rt->position());
     point = {p.x, p.y, 0.f};
-    scale = GameUtil::GetScaleUpTo(rt, &transform());
+    scale = GameUtil::GetScaleUpTo(rt, &page_.transform());
   }
   return engine::Args{std::any(kind), std::any(point), std::any(scale)};
 }
 
-void UIMainHomePageWidget::ClaimStarChest() {
+void HomeChestsPart::ClaimStarChest() {
   const int target = UserDataMgr::GetStarBoxTarget();  // read before the claim is counted
   UIMgr::Instance().OpenView(ViewIds::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Star), P::kStarChestEntrySg));
   const int stars = std::max(0, PDS::GetInt(K::CurStar) - target);
@@ -57,10 +57,10 @@ void UIMainHomePageWidget::ClaimStarChest() {
     PDS::Store().SetInt(kOpenBoxKeptKey, static_cast<int>(OpenBoxKind::Star) + 1);
   });
   UserDataMgr::shownStar() = stars;
-  RefreshStarChest();
+  page_.entries_.RefreshStarChest();
 }
 
-void UIMainHomePageWidget::ClaimLevelChest() {
+void HomeChestsPart::ClaimLevelChest() {
   const int level = UserDataMgr::GetNextLevelChestLevel();
   UIMgr::Instance().OpenView(ViewIds::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Level), P::kLevelChestSg));
   // The local value (with the chest kept for its box, one write) is stored first and kept whatever
@@ -70,16 +70,16 @@ void UIMainHomePageWidget::ClaimLevelChest() {
     PDS::Store().SetInt(kOpenBoxKeptKey, static_cast<int>(OpenBoxKind::Level) + 1);
   });
   Port<PlayerBackend>::Get().SaveData({VelmoraDefine::IntDataField{"LvChestClaim", level}});
-  RefreshLevelChest();
+  page_.entries_.RefreshLevelChest();
 }
 
-void UIMainHomePageWidget::OnStarChestClick() {
+void HomeChestsPart::OnStarChestClick() {
   GameUtil::PlayButtonClick();
   if (IsStarChestReady()) ClaimStarChest();
   else UIMgr::Instance().OpenView(ViewIds::StarChest, {});
 }
 
-void UIMainHomePageWidget::OnLevelChestClick() {
+void HomeChestsPart::OnLevelChestClick() {
   GameUtil::PlayButtonClick();
   if (IsLevelChestReady()) ClaimLevelChest();
   else UIMgr::Instance().OpenView(ViewIds::LevelChest, {});
@@ -87,9 +87,9 @@ void UIMainHomePageWidget::OnLevelChestClick() {
 
 // Claims every ready chest of a kind, one after the other once its opening popup has closed; the
 // very first claim of the kind also opens the chest's explanation (without waiting for it).
-engine::Routine UIMainHomePageWidget::PlayChestClaims(bool (UIMainHomePageWidget::*ready)() const, void (UIMainHomePageWidget::*claim)(),
-                                                      PlayerDataKey ever, ViewId info) {
-  engine::Ref<UIMainHomePageWidget> self(this);
+engine::Routine HomeChestsPart::PlayChestClaims(bool (HomeChestsPart::*ready)() const, void (HomeChestsPart::*claim)(), PlayerDataKey ever,
+                                                ViewId info) {
+  engine::Ref<UIMainHomePageWidget> self(&page_);
   // A chest claimed before a kill whose box never paid opens again first.
   if (const int kept = PDS::Store().GetInt(kOpenBoxKeptKey); kept > 0 && !UIMgr::Instance().IsViewOpen(ViewIds::OpenBox)) {
     const bool level = kept - 1 == static_cast<int>(OpenBoxKind::Level);
@@ -97,8 +97,8 @@ engine::Routine UIMainHomePageWidget::PlayChestClaims(bool (UIMainHomePageWidget
     co_yield GameUtil::WaitViewClosed(ViewIds::OpenBox);
   }
   while (UIMainHomePageWidget* page = self.GetAlive()) {
-    if (!(page->*ready)()) break;
-    (page->*claim)();
+    if (!(page->chests().*ready)()) break;
+    (page->chests().*claim)();
     co_yield GameUtil::WaitViewClosed(ViewIds::OpenBox);
     if (!PDS::GetBool(ever)) {
       PDS::SetBool(ever, true);
@@ -107,12 +107,12 @@ engine::Routine UIMainHomePageWidget::PlayChestClaims(bool (UIMainHomePageWidget
   }
 }
 
-engine::Routine UIMainHomePageWidget::PlayLevelChest() {
-  return PlayChestClaims(&UIMainHomePageWidget::IsLevelChestReady, &UIMainHomePageWidget::ClaimLevelChest, K::EverClaimLevelBox,
+engine::Routine HomeChestsPart::PlayLevelChest() {
+  return PlayChestClaims(&HomeChestsPart::IsLevelChestReady, &HomeChestsPart::ClaimLevelChest, K::EverClaimLevelBox,
                          ViewIds::LevelChest);
 }
 
-engine::Routine UIMainHomePageWidget::PlayStarChest() {
-  return PlayChestClaims(&UIMainHomePageWidget::IsStarChestReady, &UIMainHomePageWidget::ClaimStarChest, K::EverClaimStarBox,
+engine::Routine HomeChestsPart::PlayStarChest() {
+  return PlayChestClaims(&HomeChestsPart::IsStarChestReady, &HomeChestsPart::ClaimStarChest, K::EverClaimStarBox,
                          ViewIds::StarChest);
 }

@@ -62,7 +62,7 @@ enum Sub { Stars, LevelChest, CupRace, SeasonTickets, TeamBattle, TeamTreasure, 
 
 void UIMainHomePageWidget::StartSubAnimations(std::shared_ptr<std::array<bool, 10>> done) {
   for (int i = 0; i < 10; ++i) {
-    queue_.subAnimations[i].Stop();
+    popupQueue_.queue_.subAnimations[i].Stop();
     Done callback = [done, i] { (*done)[i] = true; };
     engine::Routine anim;
     switch (i) {
@@ -77,7 +77,7 @@ void UIMainHomePageWidget::StartSubAnimations(std::shared_ptr<std::array<bool, 1
       case WinStreak: anim = AnimateWinStreak(callback); break;
       default: anim = AnimateGraduate(callback); break;
     }
-    queue_.subAnimations[i] = FrameTask::Start(std::move(anim));
+    popupQueue_.queue_.subAnimations[i] = FrameTask::Start(std::move(anim));
   }
 }
 
@@ -85,8 +85,8 @@ engine::Routine UIMainHomePageWidget::PlayEnterAnimation() {
   auto done = std::make_shared<std::array<bool, 10>>();
   done->fill(false);
   (*done)[LevelChest] = true;
-  flights_.FlightIndex = 0;
-  queue_.enterFlags = done;
+  tokenFlights_.flights_.FlightIndex = 0;
+  popupQueue_.queue_.enterFlags = done;
   StartSubAnimations(done);
   HeldInputBlock block;
   block.Take();
@@ -115,11 +115,11 @@ engine::Routine UIMainHomePageWidget::AnimateStars(Done d) {
   f.offset = {225.f, 0.f};
   f.onStart = [] { SoundMgr::Instance().PlaySound(AudioNames::SOUND_GET_STAR, 0.01f, 1.f); };
   f.onArrival = [self] {
-    if (UIMainHomePageWidget* p = self.GetAlive()) p->BounceStarChestButton();
+    if (UIMainHomePageWidget* p = self.GetAlive()) p->tokenFlights_.PlayStarChestButtonBounce();
   };
   f.iconScale = 0.4f;
-  co_yield FlyTokens(std::move(f));
-  RefreshStarChest();
+  co_yield tokenFlights_.FlyTokens(std::move(f));
+  entries_.RefreshStarChest();
 }
 
 engine::Routine UIMainHomePageWidget::AnimateLevelChest(Done d) {
@@ -130,7 +130,7 @@ engine::Routine UIMainHomePageWidget::AnimateLevelChest(Done d) {
   UserDataMgr::shownLevel() = cur;
   int progress = 0, need = 0;
   UserDataMgr::GetLevelChestProgress(progress, need);
-  const float fill = GetLevelChestProgress(progress, need);
+  const float fill = entries_.GetLevelChestProgress(progress, need);
   const std::string desc = Right("level_chest_pos_rect/bg/level_chest_entry_desc_go");
   engine::SequencePtr seq = engine::MakeSequence();
   engine::GameObject* barGo = gameObject()->Find(desc + "/level_chest_pro");
@@ -148,7 +148,7 @@ engine::Routine UIMainHomePageWidget::AnimateLevelChest(Done d) {
   if (engine::RichText* t = text.GetAlive()) t->gameObject()->SetActive(!full);
   if (engine::GameObject* go = gameObject()->Find(desc)) go->SetActive(!full);
   if (engine::GameObject* go = gameObject()->Find(Right("level_chest_pos_rect/bg/level_chest_claim_btn"))) go->SetActive(full);
-  RefreshLevelChest();
+  entries_.RefreshLevelChest();
 }
 
 engine::Routine UIMainHomePageWidget::AnimateSeasonTickets(Done d) {
@@ -163,7 +163,7 @@ engine::Routine UIMainHomePageWidget::AnimateSeasonTickets(Done d) {
     f.count = n;
     f.target = engine::Ref<engine::RectTransform>(FindRect(Right("season_rect/bg/season_anim_drop_pos_rect")));
     f.offset = {-225.f, 0.f};
-    co_yield FlyTokens(std::move(f));
+    co_yield tokenFlights_.FlyTokens(std::move(f));
   }
   Port<SeasonPassMgrPort>::Get().AddCollect(n);
   if (n <= 0) co_return;
@@ -171,12 +171,12 @@ engine::Routine UIMainHomePageWidget::AnimateSeasonTickets(Done d) {
   engine::GameObject* barGo = gameObject()->Find(Right("season_rect/bg/season_pro_bg/season_pro"));
   if (engine::UIImage* bar = barGo ? barGo->GetComponent<engine::UIImage>() : nullptr) {
     const float v = bar->fillAmount();
-    const float t = GetSeasonFill(Port<SeasonPassMgrPort>::Get().GetStageProgress());
+    const float t = entries_.GetSeasonFill(Port<SeasonPassMgrPort>::Get().GetStageProgress());
     auto tween = engine::FillAmountTo(bar, t, std::max(0.5f, std::fabs(t - v)));
     tween->SetEase(engine::Ease::Linear);
     co_yield engine::WaitForTween(tween);
   }
-  RefreshSeasonEntry();
+  entries_.RefreshSeasonEntry();
 }
 
 engine::Routine UIMainHomePageWidget::AnimateGraduate(Done d) {
@@ -193,10 +193,10 @@ engine::Routine UIMainHomePageWidget::AnimateGraduate(Done d) {
   f.target = engine::Ref<engine::RectTransform>(FindRect(kGraduateDrop));
   f.offset = {95.f, 150.f};
   f.onArrival = [self] {
-    if (UIMainHomePageWidget* p = self.GetAlive()) p->BounceGraduateButton();
+    if (UIMainHomePageWidget* p = self.GetAlive()) p->tokenFlights_.PlayGraduateButtonBounce();
   };
   f.iconScale = 0.5f;
-  co_yield FlyTokens(std::move(f));
+  co_yield tokenFlights_.FlyTokens(std::move(f));
   co_yield nullptr;
   RefreshLevelButton();
 }
@@ -218,7 +218,7 @@ engine::Routine UIMainHomePageWidget::AnimateCupRace(Done d) {
     f.count = gain;
     f.target = engine::Ref<engine::RectTransform>(FindRect(Left("cup_race_rect/bg/cup_race_img/cup_race_drop_pos_rect")));
     f.offset = {225.f, 0.f};
-    co_yield FlyTokens(std::move(f));
+    co_yield tokenFlights_.FlyTokens(std::move(f));
   }
   if (newIndex != oldIndex) co_yield AnimateCupRaceMultiplier(oldIndex, newIndex);
 }
@@ -240,7 +240,7 @@ engine::Routine UIMainHomePageWidget::AnimateCupRace(Done d) {
     f.target = engine::Ref<engine::RectTransform>(FindRect(Left(TARGET)));             \
     f.offset = {OX, 0.f};                                                              \
     f.iconScale = SCALE;                                                               \
-    co_yield FlyTokens(std::move(f));                                                  \
+    co_yield tokenFlights_.FlyTokens(std::move(f));                                    \
   }
 
 COUNTER_ANIMATION(AnimateTeamBattle, Port<TeamBattleManagerPort>::Get().IsRunning(), K::TotalBattleCnt, shownTotalBattleCnt,
@@ -268,9 +268,9 @@ engine::Routine UIMainHomePageWidget::AnimateWinStreak(Done d) {
   f.count = 1;  // one icon, however many stages were gained
   f.target = f.bump;
   f.offset = {225.f, 0.f};
-  co_yield FlyTokens(std::move(f));
+  co_yield tokenFlights_.FlyTokens(std::move(f));
   UserDataMgr::shownWinStreakStage() = s;
-  RefreshWinStreakStage();
+  entries_.RefreshWinStreakStage();
 }
 
 void UIMainHomePageWidget::SetCupRaceMultiplierAlpha(float alpha) {
@@ -294,7 +294,7 @@ engine::Routine UIMainHomePageWidget::AnimateCupRaceMultiplier(int oldIndex, int
   if (newIndex > 0) {
     seq->InsertCallback(s, [self, badge] {
       UserDataMgr::shownCupMultipleIndex() = Port<CupRaceMgrPort>::Get().GetMultiplierIndex();
-      if (UIMainHomePageWidget* p = self.GetAlive()) p->RefreshCupRaceMultiplierText();
+      if (UIMainHomePageWidget* p = self.GetAlive()) p->entries().RefreshCupRaceMultiplierText();
       if (engine::Transform* b = badge.GetAlive()) b->SetLocalEulerAngles({0.f, 0.f, -10.f});
     });
     seq->Insert(s, engine::FloatFromTo(0.f, 1.f, 0.2f, alpha)->SetEase(engine::Ease::Linear)->shared_from_this());
@@ -312,13 +312,13 @@ void UIMainHomePageWidget::SetSkyRaceFanAngle(float value, float factor) {
     go->transform().SetLocalEulerAngles({0.f, 0.f, value * factor});
 }
 
-engine::Routine UIMainHomePageWidget::RerunPopupQueue() { co_yield StartPopupQueue(); }
+engine::Routine UIMainHomePageWidget::RerunPopupQueue() { co_yield popupQueue_.StartPopupQueue(); }
 
 void UIMainHomePageWidget::OnDebugCollect() {
   if (IMainView* main = UIMgr::Instance().GetView<IMainView>(ViewIds::Main)) main->SwitchPage(IMainView::kHomePage, true);
   // A rerun replaces the run under way.
-  StopPopupQueue();
-  ++queue_.runs;
-  queue_.entriesOpened = 0;
-  queue_.rerun = FrameTask::Start(RerunPopupQueue());
+  popupQueue_.StopPopupQueue();
+  ++popupQueue_.queue_.runs;
+  popupQueue_.queue_.entriesOpened = 0;
+  popupQueue_.queue_.rerun = FrameTask::Start(RerunPopupQueue());
 }

@@ -180,24 +180,29 @@ bool NetworkOrMessage() {
 
 // ---- binding ----
 
-void UIMainHomePageWidget::BindEntries() {
-  if (engine::RectTransform* plane = binder_.Rect(P::kSkyRacePlane)) planeRest_ = plane->anchoredPosition();
+void HomeEntriesPart::BindEntries() {
+  if (engine::RectTransform* plane = page_.binder_.Rect(P::kSkyRacePlane)) planeRest_ = plane->anchoredPosition();
   auto column = [this](const char* path, EntryColumn& list, engine::Ref<engine::VerticalLayoutGroup>& group) {
     list.clear();
-    engine::RectTransform* rt = binder_.Rect(path);
+    engine::RectTransform* rt = page_.binder_.Rect(path);
     if (!rt) return;
     if (auto* g = rt->gameObject()->GetComponent<engine::VerticalLayoutGroup>()) group = g;
     for (engine::Transform* child : rt->children())
       if (auto* c = dynamic_cast<engine::RectTransform*>(child)) list.push_back(engine::Ref<engine::RectTransform>(c));
   };
-  column(kLeft, leftColumn_, leftGroup_);
-  column(kRight, rightColumn_, rightGroup_);
+  column(page_.kLeft, leftColumn_, leftGroup_);
+  column(page_.kRight, rightColumn_, rightGroup_);
   if (engine::VerticalLayoutGroup* g = leftGroup_.GetAlive()) baseSpacing_ = g->spacing;
 
-  engine::Ref<UIMainHomePageWidget> self(this);
-  auto call = [self](void (UIMainHomePageWidget::*fn)()) {
+  engine::Ref<UIMainHomePageWidget> self(&page_);
+  auto chest = [self](void (HomeChestsPart::*fn)()) {
     return [self, fn] {
-      if (auto* p = self.GetAlive()) (p->*fn)();
+      if (auto* p = self.GetAlive()) (p->chests().*fn)();
+    };
+  };
+  auto own = [self](void (HomeEntriesPart::*fn)()) {
+    return [self, fn] {
+      if (auto* p = self.GetAlive()) (p->entries().*fn)();
     };
   };
   auto open = [](ViewId id) { return [id] { Open(id); }; };
@@ -207,22 +212,22 @@ void UIMainHomePageWidget::BindEntries() {
   };
   const std::string bg = "/bg";
   const Click clicks[] = {
-      {P::kStarChestEntry, call(&UIMainHomePageWidget::OnStarChestClick)},
-      {P::kStarChestClaim, call(&UIMainHomePageWidget::OnStarChestClick)},
+      {P::kStarChestEntry, chest(&HomeChestsPart::OnStarChestClick)},
+      {P::kStarChestClaim, chest(&HomeChestsPart::OnStarChestClick)},
       {P::kSign, open(ViewIds::Sign)},
-      {P::kCupRace, call(&UIMainHomePageWidget::OnCupRaceClick)},
-      {P::kSkyRace, call(&UIMainHomePageWidget::OnSkyRaceClick)},
-      {P::kSkyRaceClaim, call(&UIMainHomePageWidget::OnSkyRaceClick)},
-      {P::kSpaceMission, call(&UIMainHomePageWidget::OnSpaceMissionClick)},
-      {P::kSpaceMissionClaim, call(&UIMainHomePageWidget::OnSpaceMissionClick)},
-      {P::kTeamBattle, call(&UIMainHomePageWidget::OnTeamBattleClick)},
-      {P::kTeamTreasure, call(&UIMainHomePageWidget::OnTeamTreasureClick)},
+      {P::kCupRace, own(&HomeEntriesPart::OnCupRaceClick)},
+      {P::kSkyRace, own(&HomeEntriesPart::OnSkyRaceClick)},
+      {P::kSkyRaceClaim, own(&HomeEntriesPart::OnSkyRaceClick)},
+      {P::kSpaceMission, own(&HomeEntriesPart::OnSpaceMissionClick)},
+      {P::kSpaceMissionClaim, own(&HomeEntriesPart::OnSpaceMissionClick)},
+      {P::kTeamBattle, own(&HomeEntriesPart::OnTeamBattleClick)},
+      {P::kTeamTreasure, own(&HomeEntriesPart::OnTeamTreasureClick)},
       {P::kVideoCoin, open(ViewIds::VideoCoin)},
       {P::kWinStreak, open(ViewIds::WinStreak)},
       {P::kWheel, open(ViewIds::Wheel)},
       {P::kLava, [] { Open(LavaRunning() ? ViewIds::LavaActivity : ViewIds::Lava); }},
-      {P::kLevelChest, call(&UIMainHomePageWidget::OnLevelChestClick)},
-      {P::kLevelChestClaim, call(&UIMainHomePageWidget::OnLevelChestClick)},
+      {P::kLevelChest, chest(&HomeChestsPart::OnLevelChestClick)},
+      {P::kLevelChestClaim, chest(&HomeChestsPart::OnLevelChestClick)},
       {P::kSeason, open(ViewIds::Season)},
       {P::kNoAds, open(ViewIds::RemoveAds)},
       {P::kEndlessTreasure,
@@ -244,11 +249,11 @@ void UIMainHomePageWidget::BindEntries() {
     const bool isEntry = path.size() > 5 && path.compare(path.size() - 5, 5, "_rect") == 0 && path.find("/bg/") == std::string::npos &&
                          path != P::kCollectRun;
     if (isEntry) path += bg;
-    if (ZEventListener* l = Listener(binder_.Object(path))) l->OnClick = c.action;
+    if (ZEventListener* l = page_.Listener(page_.binder_.Object(path))) l->OnClick = c.action;
   }
 }
 
-void UIMainHomePageWidget::LocalizeEntries() {
+void HomeEntriesPart::LocalizeEntries() {
   LanguageMgr& lang = LanguageMgr::Instance();
   struct Key {
     const char* path;
@@ -259,7 +264,7 @@ void UIMainHomePageWidget::LocalizeEntries() {
                        Key{P::kSignClaimText, "ChestClaimBtn"}, Key{P::kVideoCoinText, "VideoCoinEntry"},
                        Key{P::kWheelText, "WheelTittle"}, Key{P::kLevelGiftText, "LevelGiftTittle"}, Key{P::kLavaName, "LavaTittle"},
                        Key{P::kSkyRaceClaimText, "OPEN"}, Key{P::kSpaceMissionClaimText, "OPEN"}})
-    lang.SetText(Label(k.path), k.key);
+    lang.SetText(page_.Label(k.path), k.key);
   int unlock = 0;
   try {
     if (auto row = ActivityStrategy::Instance().GetNode("pre_task_cycle_gold_collection"))
@@ -267,20 +272,20 @@ void UIMainHomePageWidget::LocalizeEntries() {
   } catch (const std::exception&) {
     unlock = 0;  // a missing or unreadable level reads 0
   }
-  lang.SetFormattedText(Label(P::kCollectLockHint), "CollectActivityLockHint", 0, {unlock});
+  lang.SetFormattedText(page_.Label(P::kCollectLockHint), "CollectActivityLockHint", 0, {unlock});
 }
 
-void UIMainHomePageWidget::LocalizeOffers() {
+void HomeEntriesPart::LocalizeOffers() {
   LanguageMgr& lang = LanguageMgr::Instance();
-  lang.SetRawText(Label(P::kLevelGiftOffText), engine::FormatComposite("{0}%\n{1}", {60, lang.GetText("ProductDiscountOffDesc")}));
+  lang.SetRawText(page_.Label(P::kLevelGiftOffText), engine::FormatComposite("{0}%\n{1}", {60, lang.GetText("ProductDiscountOffDesc")}));
   const std::string newbie = Src().NewbieGiftNameKey();
-  if (!newbie.empty()) lang.SetRawText(Label(P::kNewbieGiftText), lang.GetText(newbie));
+  if (!newbie.empty()) lang.SetRawText(page_.Label(P::kNewbieGiftText), lang.GetText(newbie));
   RefreshWeekendGiftDiscount();
 }
 
 // ---- the refresh of every entry ----
 
-void UIMainHomePageWidget::RefreshEntries() {
+void HomeEntriesPart::RefreshEntries() {
   RefreshStarChest();
   RefreshLevelChest();
   RefreshRemoveAdsEntry();
@@ -322,7 +327,7 @@ void UIMainHomePageWidget::RefreshEntries() {
   RefreshNewbieGiftEntry();
 }
 
-void UIMainHomePageWidget::RefreshEntryTimers() {
+void HomeEntriesPart::RefreshEntryTimers() {
   RefreshCollectActivityTimer();
   RefreshEndlessTreasureTimer();
   RefreshCupRaceTimer();
@@ -345,60 +350,60 @@ void UIMainHomePageWidget::RefreshEntryTimers() {
 
 // ---- collect-activity banner ----
 
-void UIMainHomePageWidget::RefreshCollectActivity() {
+void HomeEntriesPart::RefreshCollectActivity() {
   const Events s = Src();
   const bool enabled = s.IsCollectEnabled(), running = s.IsCollectRunning();
-  Show(P::kCollectRun, running);
-  Show(P::kCollectLock, !running);
+  page_.Show(P::kCollectRun, running);
+  page_.Show(P::kCollectLock, !running);
   const bool backdrop = !(enabled && !running);
-  Show(kCollectBg, backdrop);
-  if (engine::RectTransform* entry = binder_.Rect(kEntry)) {
+  page_.Show(page_.kCollectBg, backdrop);
+  if (engine::RectTransform* entry = page_.binder_.Rect(page_.kEntry)) {
     const float y = backdrop ? -225.f : -105.f;
     if (entry->anchoredPosition().y != y) {
       entry->SetAnchoredPosition({entry->anchoredPosition().x, y});
-      SizeEntryArea();
+      page_.SizeEntryArea();
     }
   }
   if (!running) return;
   const int stage = PDS::GetInt(K::CollectStage), progress = PDS::GetInt(K::CollectPro);
-  if (CollectActivityItem* item = collectBannerItem_.GetAlive()) item->SetCount(0);
+  if (CollectActivityItem* item = page_.collectProgress().CollectBannerItem()) item->SetCount(0);
   const std::vector<CollectActivityTaskData> tasks = s.GetCollectTasks();
   if (stage < 0 || stage >= static_cast<int>(tasks.size())) return;
   const CollectActivityTaskData& task = tasks[stage];
   // A task without a need (a bad table) shows as full rather than dividing by zero.
   const float fill = task.need > 0 ? static_cast<float>(progress) / static_cast<float>(task.need) : 1.f;
-  if (auto* bar = binder_.Get<engine::UIImage>(P::kCollectPro)) bar->SetFillAmount(std::clamp(fill, 0.f, 1.f));
-  LanguageMgr::Instance().SetRawText(Label(P::kCollectProText), engine::FormatComposite("{0}/{1}", {progress, task.need}));
-  if (UICollectActivityAward* award = collectAward_.GetAlive()) award->SetAward(task.reward);
+  if (auto* bar = page_.binder_.Get<engine::UIImage>(P::kCollectPro)) bar->SetFillAmount(std::clamp(fill, 0.f, 1.f));
+  LanguageMgr::Instance().SetRawText(page_.Label(P::kCollectProText), engine::FormatComposite("{0}/{1}", {progress, task.need}));
+  if (UICollectActivityAward* award = page_.collectProgress().CollectAward()) award->SetAward(task.reward);
 }
 
-void UIMainHomePageWidget::RefreshCollectActivityTimer() {
+void HomeEntriesPart::RefreshCollectActivityTimer() {
   if (!Src().IsCollectRunning()) return;
   // In floating seconds: an end time never stored reads as the earliest time, which integer
   // arithmetic could not subtract from now.
   using Seconds = std::chrono::duration<double>;
   const double left = Seconds(PDS::GetDateTime(K::CollectEndTime).time_since_epoch()).count() -
                       Seconds(engine::Time::Now().time_since_epoch()).count();
-  GameUtil::SetCountdownText(Label(P::kCollectTimeText), static_cast<float>(left));
+  GameUtil::SetCountdownText(page_.Label(P::kCollectTimeText), static_cast<float>(left));
 }
 
-void UIMainHomePageWidget::OnActivityCollectShowAward(bool shown) {
-  if (UICollectActivityAward* award = collectAward_.GetAlive()) award->gameObject()->SetActive(shown);
+void HomeEntriesPart::OnActivityCollectShowAward(bool shown) {
+  if (UICollectActivityAward* award = page_.collectProgress().CollectAward()) award->gameObject()->SetActive(shown);
 }
 
 // ---- chests ----
 
-void UIMainHomePageWidget::SetStarChestEntryVisible(bool shown) {
-  Show(P::kStarChestEntry, shown);
-  Show(kStarChestGo, false);
+void HomeEntriesPart::SetStarChestEntryVisible(bool shown) {
+  page_.Show(P::kStarChestEntry, shown);
+  page_.Show(page_.kStarChestGo, false);
 }
 
-float UIMainHomePageWidget::GetStarChestProgress() const {
+float HomeEntriesPart::GetStarChestProgress() const {
   const int target = UserDataMgr::GetStarBoxTarget();
   return target > 0 ? std::clamp(static_cast<float>(UserDataMgr::shownStar()) / static_cast<float>(target), 0.f, 1.f) : 1.f;
 }
 
-float UIMainHomePageWidget::GetLevelChestProgress() const {
+float HomeEntriesPart::GetLevelChestProgress() const {
   int done = 0, needed = 0;
   UserDataMgr::GetLevelChestProgress(done, needed);
   return needed > 0 ? std::clamp(static_cast<float>(done) / static_cast<float>(needed), 0.f, 1.f) : 1.f;
@@ -413,106 +418,106 @@ void PlayChestIdle(engine::SkeletonAnimation* sg, bool full) {
 }
 }  // namespace
 
-void UIMainHomePageWidget::RefreshStarChest() {
+void HomeEntriesPart::RefreshStarChest() {
   const int target = UserDataMgr::GetStarBoxTarget(), stars = UserDataMgr::shownStar();
   const bool full = stars >= target;
-  PlayChestIdle(binder_.Get<engine::SkeletonAnimation>(P::kStarChestEntrySg), full);
-  if (auto* bar = binder_.Get<engine::UIImage>(P::kStarChestPro)) bar->SetFillAmount(GetStarChestProgress());
-  LanguageMgr::Instance().SetRawText(Label(P::kStarChestProText), engine::FormatComposite("{0}/{1}", {stars, target}));
-  Show(P::kStarChestClaim, full);
-  Show(P::kStarChestDesc, !full);
+  PlayChestIdle(page_.binder_.Get<engine::SkeletonAnimation>(P::kStarChestEntrySg), full);
+  if (auto* bar = page_.binder_.Get<engine::UIImage>(P::kStarChestPro)) bar->SetFillAmount(GetStarChestProgress());
+  LanguageMgr::Instance().SetRawText(page_.Label(P::kStarChestProText), engine::FormatComposite("{0}/{1}", {stars, target}));
+  page_.Show(P::kStarChestClaim, full);
+  page_.Show(P::kStarChestDesc, !full);
 }
 
-void UIMainHomePageWidget::RefreshLevelChest() {
+void HomeEntriesPart::RefreshLevelChest() {
   if (!HasActivityRow("task_keep_level_box")) {
-    Show(P::kLevelChest, false);
+    page_.Show(P::kLevelChest, false);
     return;
   }
-  Show(P::kLevelChest, true);
+  page_.Show(P::kLevelChest, true);
   int done = 0, needed = 0;
   UserDataMgr::GetLevelChestProgress(done, needed);
   const bool full = done >= needed;
-  PlayChestIdle(binder_.Get<engine::SkeletonAnimation>(P::kLevelChestSg), full);
-  if (auto* bar = binder_.Get<engine::UIImage>(P::kLevelChestPro)) bar->SetFillAmount(GetLevelChestProgress());
-  LanguageMgr::Instance().SetRawText(Label(P::kLevelChestProText), engine::FormatComposite("{0}/{1}", {done, needed}));
-  Show(P::kLevelChestProText, !full);
-  Show(P::kLevelChestDesc, !full);
-  Show(P::kLevelChestClaim, full);
+  PlayChestIdle(page_.binder_.Get<engine::SkeletonAnimation>(P::kLevelChestSg), full);
+  if (auto* bar = page_.binder_.Get<engine::UIImage>(P::kLevelChestPro)) bar->SetFillAmount(GetLevelChestProgress());
+  LanguageMgr::Instance().SetRawText(page_.Label(P::kLevelChestProText), engine::FormatComposite("{0}/{1}", {done, needed}));
+  page_.Show(P::kLevelChestProText, !full);
+  page_.Show(P::kLevelChestDesc, !full);
+  page_.Show(P::kLevelChestClaim, full);
 }
 
 // ---- offers ----
 
-void UIMainHomePageWidget::RefreshRemoveAdsEntry() { Show(P::kNoAds, HasActivityRow("store_node_removead_gold") && !SDKInterface::IsAdFree()); }
+void HomeEntriesPart::RefreshRemoveAdsEntry() { page_.Show(P::kNoAds, HasActivityRow("store_node_removead_gold") && !SDKInterface::IsAdFree()); }
 
-void UIMainHomePageWidget::RefreshVideoCoinEntry() { Show(P::kVideoCoin, false); }
+void HomeEntriesPart::RefreshVideoCoinEntry() { page_.Show(P::kVideoCoin, false); }
 
-void UIMainHomePageWidget::RefreshEndlessTreasureEntry() {
-  Show(P::kEndlessTreasure, Src().IsRunning(E::EndlessTreasure) && PDS::GetInt(K::EndlessTreasureStage) < Src().EndlessTreasureOfferCount());
+void HomeEntriesPart::RefreshEndlessTreasureEntry() {
+  page_.Show(P::kEndlessTreasure, Src().IsRunning(E::EndlessTreasure) && PDS::GetInt(K::EndlessTreasureStage) < Src().EndlessTreasureOfferCount());
 }
 
-void UIMainHomePageWidget::RefreshEndlessTreasureTimer() {
-  if (Src().IsRunning(E::EndlessTreasure)) Src().ShowTimeLeft(E::EndlessTreasure, Label(P::kEndlessTreasureText));
+void HomeEntriesPart::RefreshEndlessTreasureTimer() {
+  if (Src().IsRunning(E::EndlessTreasure)) Src().ShowTimeLeft(E::EndlessTreasure, page_.Label(P::kEndlessTreasureText));
 }
 
-void UIMainHomePageWidget::RefreshLevelGiftEntry() { Show(P::kLevelGift, UserDataMgr::GetHomePopFlag() != 0); }
+void HomeEntriesPart::RefreshLevelGiftEntry() { page_.Show(P::kLevelGift, UserDataMgr::GetHomePopFlag() != 0); }
 
-void UIMainHomePageWidget::RefreshWeekendGiftEntry() { Show(P::kWeekendGift, Src().HasWeekendGift()); }
+void HomeEntriesPart::RefreshWeekendGiftEntry() { page_.Show(P::kWeekendGift, Src().HasWeekendGift()); }
 
-void UIMainHomePageWidget::RefreshWeekendGiftTimer() {
-  if (Src().HasWeekendGift()) Src().ShowWeekendGiftTimeLeft(Label(P::kWeekendGiftText));
+void HomeEntriesPart::RefreshWeekendGiftTimer() {
+  if (Src().HasWeekendGift()) Src().ShowWeekendGiftTimeLeft(page_.Label(P::kWeekendGiftText));
 }
 
-void UIMainHomePageWidget::RefreshWeekendGiftDiscount() {
+void HomeEntriesPart::RefreshWeekendGiftDiscount() {
   LanguageMgr& lang = LanguageMgr::Instance();
   const int off = Src().WeekendGiftDiscount(PDS::GetInt(K::WeekendGiftType) > 0);
-  lang.SetRawText(Label(P::kWeekendGiftOffText), engine::FormatComposite("{0}%\n{1}", {off, lang.GetText("ProductDiscountOffDesc")}));
+  lang.SetRawText(page_.Label(P::kWeekendGiftOffText), engine::FormatComposite("{0}%\n{1}", {off, lang.GetText("ProductDiscountOffDesc")}));
 }
 
-void UIMainHomePageWidget::RefreshFestivalGiftEntry() { Show(P::kFestivalGift, FestivalActivity::Instance().IsOpen()); }
+void HomeEntriesPart::RefreshFestivalGiftEntry() { page_.Show(P::kFestivalGift, FestivalActivity::Instance().IsOpen()); }
 
-void UIMainHomePageWidget::RefreshFestivalGiftTimer() {
-  if (FestivalActivity::Instance().IsOpen()) FestivalActivity::Instance().ShowTimeLeft(Label(P::kFestivalGiftText));
+void HomeEntriesPart::RefreshFestivalGiftTimer() {
+  if (FestivalActivity::Instance().IsOpen()) FestivalActivity::Instance().ShowTimeLeft(page_.Label(P::kFestivalGiftText));
 }
 
-void UIMainHomePageWidget::RefreshChristmasGiftEntry() {
-  Show(P::kChristmasGift,
+void HomeEntriesPart::RefreshChristmasGiftEntry() {
+  page_.Show(P::kChristmasGift,
        FestivalActivity::Instance().IsActive() && PDS::GetBool(K::HasPopChristmasGift) && !PDS::GetBool(K::HasBuyChristmasGift));
 }
 
-void UIMainHomePageWidget::RefreshChristmasGiftTimer() {
-  if (engine::GameObject* go = binder_.Object(P::kChristmasGift); go && go->activeSelf())
-    FestivalActivity::Instance().ShowTimeLeft(Label(P::kChristmasGiftText));
+void HomeEntriesPart::RefreshChristmasGiftTimer() {
+  if (engine::GameObject* go = page_.binder_.Object(P::kChristmasGift); go && go->activeSelf())
+    FestivalActivity::Instance().ShowTimeLeft(page_.Label(P::kChristmasGiftText));
 }
 
-void UIMainHomePageWidget::RefreshFestivalDecorations() {
+void HomeEntriesPart::RefreshFestivalDecorations() {
   const bool on = FestivalActivity::Instance().IsActive();
-  Show(P::kCollectFestival, on);
-  Show(P::kCollectFestivalLock, on);
-  Show(kPlayFestival, on);
+  page_.Show(P::kCollectFestival, on);
+  page_.Show(P::kCollectFestivalLock, on);
+  page_.Show(page_.kPlayFestival, on);
 }
 
-void UIMainHomePageWidget::RefreshSignEntry() {
-  Show(P::kSign, false);
+void HomeEntriesPart::RefreshSignEntry() {
+  page_.Show(P::kSign, false);
   const bool signed_ = PDS::GetBool(K::HasSigned);
-  Show(P::kSignClaim, !signed_);
-  Show(P::kSignDesc, signed_);
+  page_.Show(P::kSignClaim, !signed_);
+  page_.Show(P::kSignDesc, signed_);
 }
 
-void UIMainHomePageWidget::RefreshNewbieGiftEntry() { Show(P::kNewbieGift, Src().IsNewbieGiftAvailable()); }
+void HomeEntriesPart::RefreshNewbieGiftEntry() { page_.Show(P::kNewbieGift, Src().IsNewbieGiftAvailable()); }
 
 // ---- rank races ----
 
-void UIMainHomePageWidget::RefreshCupRaceEntry() { Show(P::kCupRace, Src().IsRunning(E::CupRace)); }
+void HomeEntriesPart::RefreshCupRaceEntry() { page_.Show(P::kCupRace, Src().IsRunning(E::CupRace)); }
 
-void UIMainHomePageWidget::RefreshCupRaceMultiplierText() {
+void HomeEntriesPart::RefreshCupRaceMultiplierText() {
   LanguageMgr::Instance().SetRawText(
-      Label(P::kCupRaceMultipleText),
+      page_.Label(P::kCupRaceMultipleText),
       engine::FormatComposite("x{0}", {Src().GetCupMultiplier(UserDataMgr::shownCupMultipleIndex())}));
 }
 
-void UIMainHomePageWidget::RefreshCupRaceMultiplierVisibility() {
-  SetCupRaceMultiplierAlpha(UserDataMgr::shownCupMultipleIndex() > 0 ? 1.f : 0.f);
-  if (engine::RectTransform* badge = binder_.Rect(P::kCupRaceMultiple)) badge->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+void HomeEntriesPart::RefreshCupRaceMultiplierVisibility() {
+  page_.SetCupRaceMultiplierAlpha(UserDataMgr::shownCupMultipleIndex() > 0 ? 1.f : 0.f);
+  if (engine::RectTransform* badge = page_.binder_.Rect(P::kCupRaceMultiple)) badge->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
 }
 
 // Timer pattern A: the time left while not expired; once expired, an event the player never joined
@@ -525,158 +530,158 @@ const std::string& FinishedKey() {
 }
 }  // namespace
 
-void UIMainHomePageWidget::RefreshJoinedTimer(int event, const char* label) {
+void HomeEntriesPart::RefreshJoinedTimer(int event, const char* label) {
   const auto e = static_cast<E>(event);
   const Events s = Src();
   if (!s.IsRunning(e)) return;
   if (!s.IsExpired(e)) {
-    s.ShowTimeLeft(e, Label(label));
+    s.ShowTimeLeft(e, page_.Label(label));
     return;
   }
   if (!s.IsJoined(e)) {
     s.End(e);
     return;
   }
-  LanguageMgr::Instance().SetText(Label(label), FinishedKey());
+  LanguageMgr::Instance().SetText(page_.Label(label), FinishedKey());
 }
 
 // Timer pattern B: the time left while running and not expired, else "finished".
-void UIMainHomePageWidget::RefreshRaceTimer(int event, const char* label) {
+void HomeEntriesPart::RefreshRaceTimer(int event, const char* label) {
   const auto e = static_cast<E>(event);
   const Events s = Src();
-  if (s.IsRunning(e) && !s.IsExpired(e)) s.ShowTimeLeft(e, Label(label));
-  else LanguageMgr::Instance().SetText(Label(label), FinishedKey());
+  if (s.IsRunning(e) && !s.IsExpired(e)) s.ShowTimeLeft(e, page_.Label(label));
+  else LanguageMgr::Instance().SetText(page_.Label(label), FinishedKey());
 }
 
-void UIMainHomePageWidget::RefreshCupRaceTimer() { RefreshJoinedTimer(static_cast<int>(E::CupRace), P::kCupRaceText); }
+void HomeEntriesPart::RefreshCupRaceTimer() { RefreshJoinedTimer(static_cast<int>(E::CupRace), P::kCupRaceText); }
 
-void UIMainHomePageWidget::RefreshCupRaceHint() {
+void HomeEntriesPart::RefreshCupRaceHint() {
   const Events s = Src();
   const bool on = s.IsRunning(E::CupRace) &&
                   (s.IsExpired(E::CupRace) || (!s.IsJoined(E::CupRace) && PDS::GetBool(K::HasTryJoinCupRace) && PDS::GetInt(K::CupCnt) > 0));
-  Show(P::kCupRaceHint, on);
+  page_.Show(P::kCupRaceHint, on);
 }
 
-void UIMainHomePageWidget::RefreshWinStreakEntry() { Show(P::kWinStreak, Src().IsRunning(E::WinStreak)); }
+void HomeEntriesPart::RefreshWinStreakEntry() { page_.Show(P::kWinStreak, Src().IsRunning(E::WinStreak)); }
 
-void UIMainHomePageWidget::RefreshWinStreakStage() {
-  LanguageMgr::Instance().SetRawText(Label(P::kWinStreakStageText), std::to_string(UserDataMgr::shownWinStreakStage()));
+void HomeEntriesPart::RefreshWinStreakStage() {
+  LanguageMgr::Instance().SetRawText(page_.Label(P::kWinStreakStageText), std::to_string(UserDataMgr::shownWinStreakStage()));
 }
 
-void UIMainHomePageWidget::RefreshWinStreakTimer() {
+void HomeEntriesPart::RefreshWinStreakTimer() {
   const Events s = Src();
   if (!s.IsRunning(E::WinStreak)) return;
-  if (!s.IsExpired(E::WinStreak)) s.ShowTimeLeft(E::WinStreak, Label(P::kWinStreakText));
-  else LanguageMgr::Instance().SetText(Label(P::kWinStreakText), FinishedKey());
+  if (!s.IsExpired(E::WinStreak)) s.ShowTimeLeft(E::WinStreak, page_.Label(P::kWinStreakText));
+  else LanguageMgr::Instance().SetText(page_.Label(P::kWinStreakText), FinishedKey());
 }
 
-void UIMainHomePageWidget::RefreshSkyRaceEntry() { Show(P::kSkyRace, Src().CanJoin(E::SkyRace)); }
+void HomeEntriesPart::RefreshSkyRaceEntry() { page_.Show(P::kSkyRace, Src().CanJoin(E::SkyRace)); }
 
-void UIMainHomePageWidget::RefreshSkyRaceRank() {
+void HomeEntriesPart::RefreshSkyRaceRank() {
   const int rank = Src().GetMyRank(E::SkyRace);
-  Show(P::kSkyRaceRankText, rank > 0);
-  if (rank > 0) LanguageMgr::Instance().SetRawText(Label(P::kSkyRaceRankText), std::to_string(rank));
+  page_.Show(P::kSkyRaceRankText, rank > 0);
+  if (rank > 0) LanguageMgr::Instance().SetRawText(page_.Label(P::kSkyRaceRankText), std::to_string(rank));
 }
 
 // A race's result dot, and its claim button and background instead of the description while a
 // reward waits.
-void UIMainHomePageWidget::RefreshRaceHint(int event, const std::array<const char*, 5>& parts) {
+void HomeEntriesPart::RefreshRaceHint(int event, const std::array<const char*, 5>& parts) {
   const auto e = static_cast<E>(event);
   const auto& [hint, claim, claimBg, desc, normalBg] = parts;
   const Events s = Src();
-  Show(hint, s.HasResult(e));
+  page_.Show(hint, s.HasResult(e));
   const bool reward = s.HasReward(e);
-  Show(claim, reward);
-  Show(claimBg, reward);
-  Show(desc, !reward);
-  Show(normalBg, !reward);
+  page_.Show(claim, reward);
+  page_.Show(claimBg, reward);
+  page_.Show(desc, !reward);
+  page_.Show(normalBg, !reward);
 }
 
-void UIMainHomePageWidget::RefreshSkyRaceHint() {
+void HomeEntriesPart::RefreshSkyRaceHint() {
   RefreshRaceHint(static_cast<int>(E::SkyRace), {P::kSkyRaceHint, P::kSkyRaceClaim, P::kSkyRaceClaimBg, P::kSkyRaceDesc, P::kSkyRaceNormalBg});
 }
 
-void UIMainHomePageWidget::RefreshSkyRaceTimer() { RefreshRaceTimer(static_cast<int>(E::SkyRace), P::kSkyRaceText); }
+void HomeEntriesPart::RefreshSkyRaceTimer() { RefreshRaceTimer(static_cast<int>(E::SkyRace), P::kSkyRaceText); }
 
-void UIMainHomePageWidget::RefreshSpaceMissionEntry() { Show(P::kSpaceMission, Src().CanJoin(E::SpaceMission)); }
+void HomeEntriesPart::RefreshSpaceMissionEntry() { page_.Show(P::kSpaceMission, Src().CanJoin(E::SpaceMission)); }
 
-void UIMainHomePageWidget::RefreshSpaceMissionRank() {
+void HomeEntriesPart::RefreshSpaceMissionRank() {
   const int rank = Src().GetMyRank(E::SpaceMission);
-  Show(P::kSpaceMissionRank, rank > 0);
-  if (rank > 0) LanguageMgr::Instance().SetRawText(Label(P::kSpaceMissionRankText), std::to_string(rank));
+  page_.Show(P::kSpaceMissionRank, rank > 0);
+  if (rank > 0) LanguageMgr::Instance().SetRawText(page_.Label(P::kSpaceMissionRankText), std::to_string(rank));
 }
 
-void UIMainHomePageWidget::RefreshSpaceMissionHint() {
+void HomeEntriesPart::RefreshSpaceMissionHint() {
   RefreshRaceHint(static_cast<int>(E::SpaceMission), {P::kSpaceMissionHint, P::kSpaceMissionClaim, P::kSpaceMissionClaimBg,
                                                       P::kSpaceMissionDesc, P::kSpaceMissionNormalBg});
 }
 
-void UIMainHomePageWidget::RefreshSpaceMissionTimer() { RefreshRaceTimer(static_cast<int>(E::SpaceMission), P::kSpaceMissionText); }
+void HomeEntriesPart::RefreshSpaceMissionTimer() { RefreshRaceTimer(static_cast<int>(E::SpaceMission), P::kSpaceMissionText); }
 
-void UIMainHomePageWidget::RefreshGraduateTimer() {
-  if (GameUtil::IsGraduateRunning()) Port<GraduateMgrPort>::Get().ShowTimeLeft(Label(kGraduateTime));
+void HomeEntriesPart::RefreshGraduateTimer() {
+  if (GameUtil::IsGraduateRunning()) Port<GraduateMgrPort>::Get().ShowTimeLeft(page_.Label(page_.kGraduateTime));
 }
 
 // ---- team events ----
 
-void UIMainHomePageWidget::RefreshTeamBattleEntry() { Show(P::kTeamBattle, Src().IsRunning(E::TeamBattle)); }
-void UIMainHomePageWidget::RefreshTeamBattleTimer() { RefreshJoinedTimer(static_cast<int>(E::TeamBattle), P::kTeamBattleText); }
-void UIMainHomePageWidget::RefreshTeamBattleHint() {
-  Show(P::kTeamBattleHint, Src().IsRunning(E::TeamBattle) && Src().IsExpired(E::TeamBattle));
+void HomeEntriesPart::RefreshTeamBattleEntry() { page_.Show(P::kTeamBattle, Src().IsRunning(E::TeamBattle)); }
+void HomeEntriesPart::RefreshTeamBattleTimer() { RefreshJoinedTimer(static_cast<int>(E::TeamBattle), P::kTeamBattleText); }
+void HomeEntriesPart::RefreshTeamBattleHint() {
+  page_.Show(P::kTeamBattleHint, Src().IsRunning(E::TeamBattle) && Src().IsExpired(E::TeamBattle));
 }
 
-void UIMainHomePageWidget::RefreshTeamTreasureEntry() { Show(P::kTeamTreasure, Src().IsRunning(E::TeamTreasure)); }
-void UIMainHomePageWidget::RefreshTeamTreasureTimer() { RefreshJoinedTimer(static_cast<int>(E::TeamTreasure), P::kTeamTreasureText); }
-void UIMainHomePageWidget::RefreshTeamTreasureHint() {
+void HomeEntriesPart::RefreshTeamTreasureEntry() { page_.Show(P::kTeamTreasure, Src().IsRunning(E::TeamTreasure)); }
+void HomeEntriesPart::RefreshTeamTreasureTimer() { RefreshJoinedTimer(static_cast<int>(E::TeamTreasure), P::kTeamTreasureText); }
+void HomeEntriesPart::RefreshTeamTreasureHint() {
   const Events s = Src();
-  Show(P::kTeamTreasureHint, s.IsRunning(E::TeamTreasure) && (s.IsExpired(E::TeamTreasure) || s.TeamTreasureHasClaimableChest()));
+  page_.Show(P::kTeamTreasureHint, s.IsRunning(E::TeamTreasure) && (s.IsExpired(E::TeamTreasure) || s.TeamTreasureHasClaimableChest()));
 }
 
 // ---- progress events, lava ----
 
-void UIMainHomePageWidget::RefreshSeasonEntry() {
+void HomeEntriesPart::RefreshSeasonEntry() {
   const Events s = Src();
   const bool running = s.IsRunning(E::Season);
-  Show(P::kSeason, running);
+  page_.Show(P::kSeason, running);
   if (!running) return;
   const int dots = s.SeasonUnclaimedAwardCount() + s.SeasonPendingBankCount();
-  LanguageMgr::Instance().SetRawText(Label(P::kSeasonHintText), std::to_string(dots));
-  Show(P::kSeasonHint, dots > 0);
-  if (auto* bar = binder_.Get<engine::UIImage>(P::kSeasonPro)) bar->SetFillAmount(GetSeasonFill(s.SeasonStageProgress()));
-  s.ShowTimeLeft(E::Season, Label(P::kSeasonText));
+  LanguageMgr::Instance().SetRawText(page_.Label(P::kSeasonHintText), std::to_string(dots));
+  page_.Show(P::kSeasonHint, dots > 0);
+  if (auto* bar = page_.binder_.Get<engine::UIImage>(P::kSeasonPro)) bar->SetFillAmount(GetSeasonFill(s.SeasonStageProgress()));
+  s.ShowTimeLeft(E::Season, page_.Label(P::kSeasonText));
 }
 
-void UIMainHomePageWidget::RefreshSeasonTimer() {
-  if (Src().IsRunning(E::Season)) Src().ShowTimeLeft(E::Season, Label(P::kSeasonText));
+void HomeEntriesPart::RefreshSeasonTimer() {
+  if (Src().IsRunning(E::Season)) Src().ShowTimeLeft(E::Season, page_.Label(P::kSeasonText));
 }
 
-bool UIMainHomePageWidget::LavaRunning() { return Src().IsRunning(E::Lava); }
+bool HomeEntriesPart::LavaRunning() { return Src().IsRunning(E::Lava); }
 
-void UIMainHomePageWidget::RefreshLavaEntry() {
+void HomeEntriesPart::RefreshLavaEntry() {
   const bool running = LavaRunning();
-  Show(P::kLava, HasActivityRow("task_cycle_lava") && (running || !PDS::GetBool(K::LavaActivityHasOpened)));
+  page_.Show(P::kLava, HasActivityRow("task_cycle_lava") && (running || !PDS::GetBool(K::LavaActivityHasOpened)));
   const float fill = running ? static_cast<float>(PDS::GetInt(K::LavaActivityStage)) / 7.f * 0.649f + 0.188f : 0.f;
-  if (auto* bar = binder_.Get<engine::UIImage>(P::kLavaPro)) bar->SetFillAmount(fill);
-  Src().ShowTimeLeft(E::Lava, Label(P::kLavaText));
+  if (auto* bar = page_.binder_.Get<engine::UIImage>(P::kLavaPro)) bar->SetFillAmount(fill);
+  Src().ShowTimeLeft(E::Lava, page_.Label(P::kLavaText));
 }
 
-void UIMainHomePageWidget::RefreshLavaTimer() {
-  if (engine::GameObject* go = binder_.Object(P::kLava); go && go->activeSelf()) Src().ShowTimeLeft(E::Lava, Label(P::kLavaText));
+void HomeEntriesPart::RefreshLavaTimer() {
+  if (engine::GameObject* go = page_.binder_.Object(P::kLava); go && go->activeSelf()) Src().ShowTimeLeft(E::Lava, page_.Label(P::kLavaText));
 }
 
 // ---- wheel ----
 
-void UIMainHomePageWidget::RefreshWheelEntry() {
+void HomeEntriesPart::RefreshWheelEntry() {
   const int from = GlobalConfigMgr::Instance().Get(OnlineParamSection::misc_config, {"lucky_wheel"}).GetInt();
   const bool shown = PDS::GetInt(K::CurLevel) >= from;
-  Show(P::kWheel, shown);
+  page_.Show(P::kWheel, shown);
   const bool due = engine::Time::UtcNow() >= PDS::GetDateTime(K::WheelAdTime) && SDKInterface::IsRewardedReady("v_turn_table");
   PlayWheelIdle(shown && due);
 }
 
 // ---- clicks with a choice ----
 
-void UIMainHomePageWidget::OnCupRaceClick() {
+void HomeEntriesPart::OnCupRaceClick() {
   GameUtil::PlayButtonClick();
   const Events s = Src();
   if (s.IsExpired(E::CupRace)) {
@@ -687,7 +692,7 @@ void UIMainHomePageWidget::OnCupRaceClick() {
   UIMgr::Instance().OpenView(PDS::GetInt(K::CupCnt) <= 0 ? ViewIds::CupRace : ViewIds::CupRank, {});
 }
 
-void UIMainHomePageWidget::OnTeamBattleClick() {
+void HomeEntriesPart::OnTeamBattleClick() {
   GameUtil::PlayButtonClick();
   const Events s = Src();
   if (s.IsExpired(E::TeamBattle)) {
@@ -709,7 +714,7 @@ void UIMainHomePageWidget::OnTeamBattleClick() {
   }
 }
 
-void UIMainHomePageWidget::OnTeamTreasureClick() {
+void HomeEntriesPart::OnTeamTreasureClick() {
   GameUtil::PlayButtonClick();
   const Events s = Src();
   const int status = s.GetTeamStatus(E::TeamTreasure, false);
@@ -717,27 +722,27 @@ void UIMainHomePageWidget::OnTeamTreasureClick() {
   UIMgr::Instance().OpenView(join ? ViewIds::TeamTreasure : ViewIds::TeamTreasureRank, {});
 }
 
-void UIMainHomePageWidget::OnSkyRaceClick() {
+void HomeEntriesPart::OnSkyRaceClick() {
   GameUtil::PlayButtonClick();
   UIMgr::Instance().OpenView(Src().IsJoined(E::SkyRace) ? ViewIds::SkyRaceRank : ViewIds::SkyRace, {});
 }
 
-void UIMainHomePageWidget::OnSpaceMissionClick() {
+void HomeEntriesPart::OnSpaceMissionClick() {
   GameUtil::PlayButtonClick();
   UIMgr::Instance().OpenView(Src().IsJoined(E::SpaceMission) ? ViewIds::SpaceMissionRank : ViewIds::SpaceMission, {});
 }
 
 // ---- column fit ----
 
-int UIMainHomePageWidget::CountActiveEntries(const EntryColumn& column) {
+int HomeEntriesPart::CountActiveEntries(const EntryColumn& column) {
   int n = 0;
   for (const auto& ref : column)
     if (engine::RectTransform* rt = ref.GetAlive(); rt && rt->gameObject()->activeSelf()) ++n;
   return n;
 }
 
-void UIMainHomePageWidget::FitEntryColumns() {
-  engine::RectTransform* area = binder_.Rect(kEntry);
+void HomeEntriesPart::FitEntryColumns() {
+  engine::RectTransform* area = page_.binder_.Rect(page_.kEntry);
   if (!area) return;
   const float h = area->rect().height;
   const int n = std::max(CountActiveEntries(leftColumn_), CountActiveEntries(rightColumn_));
@@ -745,18 +750,18 @@ void UIMainHomePageWidget::FitEntryColumns() {
   const float factor = divisor > 0.f ? std::clamp(h / divisor, 0.f, 1.f) : 1.f;
   if (std::abs(factor - EntryFitScale) >= 0.001f) {
     EntryFitScale = factor;
-    for (const char* path : {kLeft, kRight})
-      if (engine::RectTransform* col = binder_.Rect(path)) col->SetSizeDelta({col->sizeDelta().x, h});
+    for (const char* path : {page_.kLeft, page_.kRight})
+      if (engine::RectTransform* col = page_.binder_.Rect(path)) col->SetSizeDelta({col->sizeDelta().x, h});
     ScaleEntryColumn(leftColumn_, leftGroup_.GetAlive(), factor);
     ScaleEntryColumn(rightColumn_, rightGroup_.GetAlive(), factor);
   }
   // The columns place their entries now, so the entries' positions are right for flights and taps
   // in this frame already.
-  for (const char* path : {kLeft, kRight})
-    if (engine::RectTransform* col = binder_.Rect(path)) engine::ForceRebuildLayoutImmediate(col);
+  for (const char* path : {page_.kLeft, page_.kRight})
+    if (engine::RectTransform* col = page_.binder_.Rect(path)) engine::ForceRebuildLayoutImmediate(col);
 }
 
-void UIMainHomePageWidget::ScaleEntryColumn(const EntryColumn& column, engine::VerticalLayoutGroup* group, float factor) {
+void HomeEntriesPart::ScaleEntryColumn(const EntryColumn& column, engine::VerticalLayoutGroup* group, float factor) {
   for (const auto& ref : column)
     if (engine::RectTransform* rt = ref.GetAlive()) rt->SetLocalScale(glm::vec3(baseEntryScale_ * factor));
   if (group) group->spacing = baseSpacing_ * factor;
@@ -764,11 +769,11 @@ void UIMainHomePageWidget::ScaleEntryColumn(const EntryColumn& column, engine::V
 
 // ---- idle animations ----
 
-void UIMainHomePageWidget::PlaySpaceMissionIdle(bool on) {
+void HomeEntriesPart::PlaySpaceMissionIdle(bool on) {
   if (spaceMissionIdle_) spaceMissionIdle_->Kill(true);
   spaceMissionIdle_.reset();
   if (!on) return;
-  engine::RectTransform* pos = binder_.Rect(P::kSpacePos);
+  engine::RectTransform* pos = page_.binder_.Rect(P::kSpacePos);
   if (!pos) return;
   pos->SetAnchoredPosition({0.f, 0.f});
   spaceMissionIdle_ = engine::MakeSequence();
@@ -779,15 +784,15 @@ void UIMainHomePageWidget::PlaySpaceMissionIdle(bool on) {
   engine::LinkTo(spaceMissionIdle_.get(), pos->gameObject());
 }
 
-void UIMainHomePageWidget::PlaySkyRaceIdle(bool on) {
+void HomeEntriesPart::PlaySkyRaceIdle(bool on) {
   if (!on) {
     if (skyRaceIdle_) skyRaceIdle_->Kill(true);
     skyRaceIdle_.reset();
     return;
   }
   if (skyRaceIdle_ && skyRaceIdle_->IsActive()) return;
-  engine::RectTransform* fan = binder_.Rect(P::kSkyRaceFan);
-  engine::RectTransform* plane = binder_.Rect(P::kSkyRacePlane);
+  engine::RectTransform* fan = page_.binder_.Rect(P::kSkyRaceFan);
+  engine::RectTransform* plane = page_.binder_.Rect(P::kSkyRacePlane);
   if (!fan || !plane) return;
   fan->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   plane->SetAnchoredPosition(planeRest_);
@@ -821,8 +826,8 @@ void UIMainHomePageWidget::PlaySkyRaceIdle(bool on) {
   engine::LinkTo(skyRaceIdle_.get(), plane->gameObject());
 }
 
-void UIMainHomePageWidget::PlayWheelIdle(bool on) {
-  engine::RectTransform* wheel = binder_.Rect(P::kWheelSpin);
+void HomeEntriesPart::PlayWheelIdle(bool on) {
+  engine::RectTransform* wheel = page_.binder_.Rect(P::kWheelSpin);
   if (!on) {
     if (wheelIdle_) wheelIdle_->Kill(false);
     wheelIdle_.reset();
@@ -844,10 +849,10 @@ void UIMainHomePageWidget::PlayWheelIdle(bool on) {
   engine::LinkTo(wheelIdle_.get(), wheel->gameObject());
 }
 
-void UIMainHomePageWidget::StopEntryIdles() {
+void HomeEntriesPart::StopEntryIdles() {
   PlayWheelIdle(false);
   PlaySpaceMissionIdle(false);
   PlaySkyRaceIdle(false);
 }
 
-bool UIMainHomePageWidget::HasStarChestRow() { return HasActivityRow("task_keep_star_box"); }
+bool HomeEntriesPart::HasStarChestRow() { return HasActivityRow("task_keep_star_box"); }

@@ -76,17 +76,17 @@ engine::Routine QueueTask(engine::Ref<UIMainHomePageWidget> self) {
   UIMainHomePageWidget* page = self.GetAlive();
   if (!page) co_return;
   UIMainHomePageWidget::EntryList list;
-  page->CollectPopupCandidates(list);
+  page->popupQueue().CollectPopupCandidates(list);
 
   if (PDS::GetInt(K::CompleteChallengeYear) >= 1) {
-    co_yield page->ChallengeCompleteStep();
+    co_yield page->popupQueue().ChallengeCompleteStep();
     PDS::SetInt(K::CompleteChallengeYear, 0);
     PDS::SetInt(K::CompleteChallengeMonth, 0);
     PDS::SetInt(K::CompleteChallengeDay, 0);
   } else {
     co_yield page->PlayCollectEntityFlight();
     if (!(page = self.GetAlive())) co_return;
-    co_yield page->ShowCollectActivityInfo();
+    co_yield page->popupQueue().ShowCollectActivityInfo();
     if (!(page = self.GetAlive())) co_return;
     co_yield page->PlayEnterAnimation();
     if (!(page = self.GetAlive())) co_return;
@@ -99,7 +99,7 @@ engine::Routine QueueTask(engine::Ref<UIMainHomePageWidget> self) {
 
   for (const MainPopupEntry& e : list) {
     if (!(page = self.GetAlive())) co_return;
-    page->NoteEntryTurn();
+    page->popupQueue().NoteEntryTurn();
     if (e.openAction) e.openAction();
     co_yield WaitEntry(e);
     while ((page = self.GetAlive()) && page->IsQueuePaused) co_yield nullptr;
@@ -108,16 +108,16 @@ engine::Routine QueueTask(engine::Ref<UIMainHomePageWidget> self) {
   }
 
   if (!(page = self.GetAlive())) co_return;
-  if (PDS::GetBool(K::ShouldShowBuyPassOver)) co_yield page->ShowBuyPassOver();
+  if (PDS::GetBool(K::ShouldShowBuyPassOver)) co_yield page->popupQueue().ShowBuyPassOver();
   if (!(page = self.GetAlive())) co_return;
-  co_yield page->ShowEntryBubble();
+  co_yield page->popupQueue().ShowEntryBubble();
 }
 
 }  // namespace
 
-engine::Routine UIMainHomePageWidget::StartPopupQueue() { return QueueTask(engine::Ref<UIMainHomePageWidget>(this)); }
+engine::Routine HomePopupQueuePart::StartPopupQueue() { return QueueTask(engine::Ref<UIMainHomePageWidget>(&page_)); }
 
-void UIMainHomePageWidget::RunPopupQueue() {
+void HomePopupQueuePart::RunPopupQueue() {
   // Two runs would interleave their popups and their animations: the new one replaces the old.
   StopPopupQueue();
   ++queue_.runs;
@@ -125,7 +125,7 @@ void UIMainHomePageWidget::RunPopupQueue() {
   queue_.queue = FrameTask::Start(StartPopupQueue());
 }
 
-void UIMainHomePageWidget::StopPopupQueue() {
+void HomePopupQueuePart::StopPopupQueue() {
   queue_.queue.Stop();
   queue_.queue.Reset();
   queue_.rerun.Stop();
@@ -136,20 +136,20 @@ void UIMainHomePageWidget::StopPopupQueue() {
   }
 }
 
-engine::Routine UIMainHomePageWidget::ChallengeCompleteStep() {
+engine::Routine HomePopupQueuePart::ChallengeCompleteStep() {
   if (UIMgr::Instance().GetView<UIViewBase>(ViewIds::Main)) co_yield nullptr;
 }
 
-engine::Routine UIMainHomePageWidget::ShowCollectActivityInfo() {
+engine::Routine HomePopupQueuePart::ShowCollectActivityInfo() {
   const bool started = Port<CollectActivityMgrPort>::Get().TryStart();
-  RefreshCollectActivity();
+  page_.entries_.RefreshCollectActivity();
   if (!started) co_return;
   UIMgr::Instance().OpenView(ViewIds::CollectActivityInfo, {});
   std::vector<ViewId> levelStart{ViewIds::Level, ViewIds::BuyLives, ViewIds::Shop, ViewIds::CrownLv};
   co_yield GameUtil::WaitViewsClosed(ViewIds::CollectActivityInfo, std::move(levelStart));
 }
 
-engine::Routine UIMainHomePageWidget::ShowBuyPassOver() {
+engine::Routine HomePopupQueuePart::ShowBuyPassOver() {
   PDS::SetBool(K::ShouldShowBuyPassOver, false);
   UIMgr::Instance().OpenView(ViewIds::BuyPassOver, {});
   co_yield GameUtil::WaitViewClosed(ViewIds::BuyPassOver);
@@ -157,12 +157,12 @@ engine::Routine UIMainHomePageWidget::ShowBuyPassOver() {
   ZEventSystem::DispatchEvent(GameEventIds::NewFrameCountChange);
 }
 
-engine::Routine UIMainHomePageWidget::ShowEntryBubble() {
+engine::Routine HomePopupQueuePart::ShowEntryBubble() {
   OpenEntryBubble();
   co_return;
 }
 
-void UIMainHomePageWidget::OpenEntryBubble() {
+void HomePopupQueuePart::OpenEntryBubble() {
   struct Race {
     std::optional<int> winsLeft;
     const char* entry;
@@ -177,11 +177,11 @@ void UIMainHomePageWidget::OpenEntryBubble() {
   }};
   for (const Race& r : races) {
     if (!r.winsLeft) continue;
-    engine::RectTransform* entry = FindRect(r.entry);
+    engine::RectTransform* entry = page_.FindRect(r.entry);
     // The sky race counts but its entry is hidden: the space mission is not tried.
     if (!entry || !entry->gameObject()->activeInHierarchy()) break;
     ShowEntryBubbleParam param;
-    param.target = engine::Ref<engine::RectTransform>(FindRect(r.target));
+    param.target = engine::Ref<engine::RectTransform>(page_.FindRect(r.target));
     param.flip = false;
     param.key = r.key;
     param.args = engine::Args{*r.winsLeft};

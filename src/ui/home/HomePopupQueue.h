@@ -62,3 +62,60 @@ struct HomeQueueRun {
   int runs = 0;              // queue runs started (tests)
   int entriesOpened = 0;     // entries whose turn came in the last run (tests)
 };
+
+class UIMainHomePageWidget;
+
+// The page's popup queue: the run it owns, the queue task and its steps, and the candidate
+// builders (HomeCandidates.cpp), in queue order. Owned by the page.
+class HomePopupQueuePart {
+ public:
+  explicit HomePopupQueuePart(UIMainHomePageWidget& page) : page_(page) {}
+
+  // A new queue task bound to the page; not started.
+  engine::Routine StartPopupQueue();
+  // Stops the run under way (its blocks given back) and starts a new one.
+  void RunPopupQueue();
+  // Stops the run under way, its rerun and its flights.
+  void StopPopupQueue();
+  engine::Routine ChallengeCompleteStep();
+  engine::Routine ShowCollectActivityInfo();
+  engine::Routine ShowBuyPassOver();
+  engine::Routine ShowEntryBubble();
+  // The hint bubble next to a race entry that needs a few more wins (none when no race does).
+  void OpenEntryBubble();
+  const HomeQueueRun& queueRun() const { return queue_; }
+  void NoteEntryTurn() { ++queue_.entriesOpened; }
+
+  // ---- candidates, in queue order ----
+  using EntryList = std::vector<MainPopupEntry>;
+  void CollectPopupCandidates(EntryList& list);
+  void CheckSeasonStagePopup(EntryList& list);
+  void CheckWinStreakPopup(EntryList& list);
+  void CheckUpdatePopup(EntryList& list);
+  void CheckGraduateFinishPopup(EntryList& list);
+  void CheckCupFinishPopup(EntryList& list);
+  void CheckCupRacePopup(EntryList& list);
+  void CheckSkyRacePopup(EntryList& list);
+  void CheckSpaceMissionPopup(EntryList& list);
+  void CheckTeamBattleFinishPopup(EntryList& list);
+  void CheckLavaPopup(EntryList& list);
+  void CheckUnlockPropPopup(EntryList& list);
+  void CheckRatePopup(EntryList& list);
+  void CheckRemoveAdsPopup(EntryList& list);
+  void CheckWeekendGiftPopup(EntryList& list);
+  void CheckFestivalGiftPopup(EntryList& list);
+  void CheckChristmasGiftPopup(EntryList& list);
+  void CheckEndlessTreasurePopup(EntryList& list);
+  void CheckNewbieGiftPopup(EntryList& list);
+  void CheckLevelGiftPopup(EntryList& list);
+  void CheckSeasonEndPopup(EntryList& list);
+  void CheckSeasonStartPopup(EntryList& list);
+  void CheckJoinTeamHintPopup(EntryList& list);
+  void CheckTeamBattlePopup(EntryList& list);
+  void CheckTeamTreasurePopup(EntryList& list);
+
+ private:
+  friend class UIMainHomePageWidget;
+  UIMainHomePageWidget& page_;
+  HomeQueueRun queue_;
+};

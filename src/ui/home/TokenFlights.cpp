@@ -107,12 +107,12 @@ struct FlightHold {
   void GiveBackToken(size_t i) {
     if (i >= tokens.size() || tokens[i].second) return;
     tokens[i].second = true;
-    if (UIMainHomePageWidget* p = page.GetAlive()) p->ReleaseToken(tokens[i].first.GetAlive());
+    if (UIMainHomePageWidget* p = page.GetAlive()) p->tokenFlights().ReleaseToken(tokens[i].first.GetAlive());
   }
   void GiveBackLabel() {
     if (labelBack) return;
     labelBack = true;
-    if (UIMainHomePageWidget* p = page.GetAlive()) p->ReleaseCountLabel(label.GetAlive());
+    if (UIMainHomePageWidget* p = page.GetAlive()) p->tokenFlights().ReleaseCountLabel(label.GetAlive());
   }
   void Abort() {
     if (sequence && sequence->IsActive()) sequence->Kill(false);
@@ -130,17 +130,17 @@ struct FlightGuard {
 
 }  // namespace
 
-UIMainShowEntryCollectWidget* UIMainHomePageWidget::TakeToken() {
-  return TakeFromPool(flights_.tokens, binder_.Rect(kShow), PrefabNames::UI_MAIN_SHOW_ENTRY_COLLECT, flights_.tokensMade);
+UIMainShowEntryCollectWidget* HomeTokenFlightsPart::TakeToken() {
+  return TakeFromPool(flights_.tokens, page_.binder_.Rect(page_.kShow), PrefabNames::UI_MAIN_SHOW_ENTRY_COLLECT, flights_.tokensMade);
 }
 
-void UIMainHomePageWidget::ReleaseToken(UIMainShowEntryCollectWidget* token) { GiveToPool(flights_.tokens, token); }
+void HomeTokenFlightsPart::ReleaseToken(UIMainShowEntryCollectWidget* token) { GiveToPool(flights_.tokens, token); }
 
-UIMainShowEntryCollectCnt* UIMainHomePageWidget::TakeCountLabel() {
-  return TakeFromPool(flights_.labels, binder_.Rect(kShow), PrefabNames::UI_MAIN_SHOW_ENTRY_COLLECT_CNT, flights_.tokensMade);
+UIMainShowEntryCollectCnt* HomeTokenFlightsPart::TakeCountLabel() {
+  return TakeFromPool(flights_.labels, page_.binder_.Rect(page_.kShow), PrefabNames::UI_MAIN_SHOW_ENTRY_COLLECT_CNT, flights_.tokensMade);
 }
 
-void UIMainHomePageWidget::ReleaseCountLabel(UIMainShowEntryCollectCnt* label) { GiveToPool(flights_.labels, label); }
+void HomeTokenFlightsPart::ReleaseCountLabel(UIMainShowEntryCollectCnt* label) { GiveToPool(flights_.labels, label); }
 
 engine::RectTransform* UIMainHomePageWidget::FindRect(std::string_view path) const {
   engine::GameObject* go = gameObject()->Find(path);
@@ -149,8 +149,8 @@ engine::RectTransform* UIMainHomePageWidget::FindRect(std::string_view path) con
 
 // ---- positions ----
 
-glm::vec2 UIMainHomePageWidget::ToFlightPoint(engine::RectTransform* a, engine::RectTransform* b) {
-  if (!b) b = binder_.Rect(kShow);
+glm::vec2 HomeTokenFlightsPart::ToFlightPoint(engine::RectTransform* a, engine::RectTransform* b) {
+  if (!b) b = page_.binder_.Rect(page_.kShow);
   if (!flights_.FlightCamera)
     if (UIViewBase* main = UIMgr::Instance().GetView<UIViewBase>(ViewIds::Main))
       if (engine::Canvas* c = main->GetCanvas()) flights_.FlightCamera = engine::Ref<engine::Canvas>(c);
@@ -165,9 +165,9 @@ glm::vec2 UIMainHomePageWidget::ToFlightPoint(engine::RectTransform* a, engine::
 
 // ---- flights ----
 
-engine::Routine UIMainHomePageWidget::FlyTokens(TokenFlight flight) {
+engine::Routine HomeTokenFlightsPart::FlyTokens(TokenFlight flight) {
   flights_.UsedCells.clear();
-  const float scale = flight.iconScale * EntryFitScale;
+  const float scale = flight.iconScale * page_.entries_.EntryFitScale;
   const int index = flights_.FlightIndex++;
   // An entry the page does not show has nowhere to land: nothing flies.
   if (!flight.target || flight.count <= 0) co_return;
@@ -175,20 +175,20 @@ engine::Routine UIMainHomePageWidget::FlyTokens(TokenFlight flight) {
   else co_yield FlyTokensAsOne(std::move(flight), index, scale);
 }
 
-engine::Routine UIMainHomePageWidget::FlyTokensSeparately(TokenFlight flight, int index, float scale) {
+engine::Routine HomeTokenFlightsPart::FlyTokensSeparately(TokenFlight flight, int index, float scale) {
   const glm::vec2 P = ToFlightPoint(flight.target.GetAlive());
   const glm::vec2 O = flight.offset;
   const float t0 = 0.3f * static_cast<float>(index);
   FlightGuard guard{std::make_shared<FlightHold>()};
   std::shared_ptr<FlightHold> hold = guard.hold;
-  hold->page = engine::Ref<UIMainHomePageWidget>(this);
+  hold->page = engine::Ref<UIMainHomePageWidget>(&page_);
   engine::SequencePtr seq = engine::MakeSequence();
   hold->sequence = seq;
   if (flight.onStart) seq->InsertCallback(t0, flight.onStart);
 
   float labelX = 0.f;
   bool haveX = false;
-  engine::Ref<UIMainHomePageWidget> self(this);
+  engine::Ref<UIMainHomePageWidget> self(&page_);
   for (int i = 0; i < flight.count; ++i) {
     UIMainShowEntryCollectWidget* token = TakeToken();
     if (!token) break;
@@ -237,7 +237,7 @@ engine::Routine UIMainHomePageWidget::FlyTokensSeparately(TokenFlight flight, in
     seq->InsertCallback(t + 0.781f, [self, weak, slot, onArrival = flight.onArrival, bump = flight.bump] {
       if (onArrival) onArrival();
       UIMainHomePageWidget* page = self.GetAlive();
-      if (page) page->BumpEntry(bump.GetAlive());
+      if (page) page->tokenFlights().BumpEntry(bump.GetAlive());
       if (auto h = weak.lock()) h->GiveBackToken(slot);
       PlayFlightSound(AudioNames::SOUND_ENTRY_COLLECT_ARRIVE);
     });
@@ -270,13 +270,13 @@ engine::Routine UIMainHomePageWidget::FlyTokensSeparately(TokenFlight flight, in
   co_yield engine::WaitForTween(seq);
 }
 
-engine::Routine UIMainHomePageWidget::FlyTokensAsOne(TokenFlight flight, int index, float scale) {
+engine::Routine HomeTokenFlightsPart::FlyTokensAsOne(TokenFlight flight, int index, float scale) {
   const glm::vec2 P = ToFlightPoint(flight.target.GetAlive());
   const glm::vec2 O = flight.offset;
   const float t0 = 0.3f * static_cast<float>(index);
   FlightGuard guard{std::make_shared<FlightHold>()};
   std::shared_ptr<FlightHold> hold = guard.hold;
-  hold->page = engine::Ref<UIMainHomePageWidget>(this);
+  hold->page = engine::Ref<UIMainHomePageWidget>(&page_);
   UIMainShowEntryCollectWidget* token = TakeToken();
   if (!token) {
     if (flight.onStart) flight.onStart();
@@ -296,11 +296,11 @@ engine::Routine UIMainHomePageWidget::FlyTokensAsOne(TokenFlight flight, int ind
   seq->Insert(t0 + 0.8f, Eased(engine::AnchorPosAxisTo(r, engine::Axis::X, P.x, 0.3f), engine::Ease::Linear));
   seq->Insert(t0 + 0.8f, Eased(engine::AnchorPosAxisTo(r, engine::Axis::Y, P.y + O.y + 50.f, 0.15f), engine::Ease::OutCubic));
   seq->Insert(t0 + 0.95f, Eased(engine::AnchorPosAxisTo(r, engine::Axis::Y, P.y, 0.15f), engine::Ease::InCubic));
-  engine::Ref<UIMainHomePageWidget> self(this);
+  engine::Ref<UIMainHomePageWidget> self(&page_);
   std::weak_ptr<FlightHold> weak = hold;
   seq->OnComplete([self, weak, onArrival = flight.onArrival, bump = flight.bump] {
     if (auto h = weak.lock()) h->GiveBackToken(0);
-    if (UIMainHomePageWidget* page = self.GetAlive()) page->BumpEntry(bump.GetAlive());
+    if (UIMainHomePageWidget* page = self.GetAlive()) page->tokenFlights().BumpEntry(bump.GetAlive());
     if (onArrival) onArrival();
   });
   co_yield engine::WaitForTween(seq);
@@ -308,17 +308,17 @@ engine::Routine UIMainHomePageWidget::FlyTokensAsOne(TokenFlight flight, int ind
 
 // ---- entry bumps and button bounces ----
 
-void UIMainHomePageWidget::BumpEntry(engine::RectTransform* rect) {
+void HomeTokenFlightsPart::BumpEntry(engine::RectTransform* rect) {
   if (!rect) return;
   StopEntryBump(rect);
   const uint64_t key = engine::TargetId(rect);
   auto f = std::make_shared<float>(1.f);
   engine::Ref<engine::RectTransform> ref(rect);
-  engine::Ref<UIMainHomePageWidget> self(this);
+  engine::Ref<UIMainHomePageWidget> self(&page_);
   auto apply = [ref, self, f] {
     engine::RectTransform* r = ref.GetAlive();
     UIMainHomePageWidget* page = self.GetAlive();
-    if (r && page) r->SetLocalScale(glm::vec3(*f * page->EntryFitScale * 1.f));
+    if (r && page) r->SetLocalScale(glm::vec3(*f * page->entries().EntryFitScale * 1.f));
   };
   engine::SequencePtr seq = engine::MakeSequence();
   auto down = engine::FloatFromTo(1.f, 0.93f, 0.05f, [f](float v) { *f = v; });
@@ -334,13 +334,13 @@ void UIMainHomePageWidget::BumpEntry(engine::RectTransform* rect) {
     // The bump's own end only forgets it; StopEntryBump completes a bump that is still running.
     UIMainHomePageWidget* page = self.GetAlive();
     if (!page) return;
-    auto it = page->flights_.EntryBumps.find(key);
-    if (it != page->flights_.EntryBumps.end() && it->second.get() == raw) page->flights_.EntryBumps.erase(it);
+    auto it = page->flights().EntryBumps.find(key);
+    if (it != page->flights().EntryBumps.end() && it->second.get() == raw) page->flights().EntryBumps.erase(it);
   });
   flights_.EntryBumps[key] = seq;
 }
 
-void UIMainHomePageWidget::StopEntryBump(engine::RectTransform* rect) {
+void HomeTokenFlightsPart::StopEntryBump(engine::RectTransform* rect) {
   if (!rect) return;
   auto it = flights_.EntryBumps.find(engine::TargetId(rect));
   if (it == flights_.EntryBumps.end()) return;
@@ -368,11 +368,11 @@ void Bounce(engine::RectTransform* button, engine::SequencePtr& field) {
 
 }  // namespace
 
-void UIMainHomePageWidget::PlayLevelButtonBounce() {
-  engine::GameObject* small = binder_.Object(kPlayGo);
-  Bounce(binder_.Rect(small && small->activeSelf() ? kPlayBtn : kPlayBigBtn), flights_.levelBounce);
+void HomeTokenFlightsPart::PlayLevelButtonBounce() {
+  engine::GameObject* small = page_.binder_.Object(page_.kPlayGo);
+  Bounce(page_.binder_.Rect(small && small->activeSelf() ? page_.kPlayBtn : page_.kPlayBigBtn), flights_.levelBounce);
 }
 
-void UIMainHomePageWidget::PlayGraduateButtonBounce() { Bounce(binder_.Rect(kGraduateBtn), flights_.graduateBounce); }
+void HomeTokenFlightsPart::PlayGraduateButtonBounce() { Bounce(page_.binder_.Rect(page_.kGraduateBtn), flights_.graduateBounce); }
 
-void UIMainHomePageWidget::PlayStarChestButtonBounce() { Bounce(binder_.Rect(kStarChestBtn), flights_.starChestBounce); }
+void HomeTokenFlightsPart::PlayStarChestButtonBounce() { Bounce(page_.binder_.Rect(page_.kStarChestBtn), flights_.starChestBounce); }

@@ -3,7 +3,7 @@
 // shields, batteries, planes, ...), their "+n" count labels, and what the page keeps of them:
 // the two pools, the flight index that staggers the flights of one enter animation by 0.3 s, the
 // cells that keep the tokens of one flight apart, the running entry bumps and the button bounces.
-// The flights themselves are operations of UIMainHomePageWidget (TokenFlights.cpp).
+// The flights themselves are operations of HomeTokenFlightsPart, owned by the page (TokenFlights.cpp).
 //
 // Templates: widgets/ui_main_show_entry_collect.json ("show_img", "count_tmpu") and
 // widgets/ui_main_show_entry_collect_cnt.json ("cnt_tmpu"); tokens and labels are children of the
@@ -17,6 +17,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -80,6 +81,35 @@ struct TokenFlightState {
   engine::Ref<engine::Canvas> FlightCamera;
   engine::SequencePtr levelBounce, graduateBounce, starChestBounce;
   int tokensMade = 0;  // templates instantiated (tests: the pools are reused)
+};
+
+class UIMainHomePageWidget;
+
+// The page's token flights: the pools, the flights into the entries, the entry bumps and the
+// bounces of the level, graduate and star chest buttons.
+class HomeTokenFlightsPart {
+ public:
+  explicit HomeTokenFlightsPart(UIMainHomePageWidget& page) : page_(page) {}
+
+  engine::Routine FlyTokens(TokenFlight flight);
+  engine::Routine FlyTokensSeparately(TokenFlight flight, int index, float scale);
+  engine::Routine FlyTokensAsOne(TokenFlight flight, int index, float scale);
+  glm::vec2 ToFlightPoint(engine::RectTransform* a, engine::RectTransform* b = nullptr);
+  UIMainShowEntryCollectWidget* TakeToken();
+  void ReleaseToken(UIMainShowEntryCollectWidget* token);
+  UIMainShowEntryCollectCnt* TakeCountLabel();
+  void ReleaseCountLabel(UIMainShowEntryCollectCnt* label);
+  void BumpEntry(engine::RectTransform* rect);
+  void StopEntryBump(engine::RectTransform* rect);
+  void PlayLevelButtonBounce();
+  void PlayGraduateButtonBounce();
+  void PlayStarChestButtonBounce();
+  TokenFlightState& flights() { return flights_; }
+
+ private:
+  friend class UIMainHomePageWidget;
+  UIMainHomePageWidget& page_;
+  TokenFlightState flights_;
 };
 
 void RegisterTokenWidgets(ComponentRegistry& registry);

@@ -170,8 +170,8 @@ void UIMainHomePageWidget::OnBind() {
     OnClick(kEditor, call(&UIMainHomePageWidget::OnLevelEditorClick));
     OnClick(kEntityEditor, call(&UIMainHomePageWidget::OnEntityEditorClick));
   }
-  BindEntries();
-  BindCollectWidgets();
+  entries_.BindEntries();
+  collectProgress_.BindCollectWidgets();
 }
 
 engine::Canvas* UIMainHomePageWidget::SortingCanvas() const {
@@ -183,7 +183,7 @@ engine::Canvas* UIMainHomePageWidget::SortingCanvas() const {
 }
 
 void UIMainHomePageWidget::OnDestroy() {
-  StopPopupQueue();
+  popupQueue_.StopPopupQueue();
   RegisterEvents(false);
   UIMainHomePageWidgetBinder::OnDestroy();
 }
@@ -205,7 +205,7 @@ void UIMainHomePageWidget::ApplyLayout() {
   }
   (void)banner;
   SizeEntryArea();
-  FitEntryColumns();
+  entries_.FitEntryColumns();
 }
 
 void UIMainHomePageWidget::SizeEntryArea() {
@@ -225,10 +225,10 @@ void UIMainHomePageWidget::SetOverlayEnabled(bool shown) {
 void UIMainHomePageWidget::Localize() {
   LanguageMgr::Instance().SetText(Label(kLevelDesc), "MainLevelDesc");
   LanguageMgr::Instance().SetText(Label(kGraduateText), "GraduateActivityTittle");
-  LocalizeEntries();
+  entries_.LocalizeEntries();
   if (ITopWidget* b = TopBar()) b->Localize();
   RefreshLevelButton();
-  LocalizeOffers();
+  entries_.LocalizeOffers();
 }
 
 void UIMainHomePageWidget::RefreshLevelButton() {
@@ -288,12 +288,12 @@ void UIMainHomePageWidget::RefreshLevelButton() {
       lang.SetRawText(t, UIUtil::FontTag(lang.GetText(d == 1 ? "HardLevelDesc" : "SuperHardLevelDesc"),
                                          d == 1 ? "font_en SDF - level - warn - hard" : "font_en SDF - level - warn - super - hard"));
   }
-  SetStarChestEntryVisible(HasStarChestRow());
+  entries_.SetStarChestEntryVisible(entries_.HasStarChestRow());
   SetActive(binder_.Object(kGraduateText), !running);
   SetActive(binder_.Object(kGraduateAct), running);
   if (running) {
     lang.SetFormattedText(Label(kGraduateRank), "GraduateRankDesc", 0, {graduate.GetMyRank()});
-    RefreshGraduateTimer();
+    entries_.RefreshGraduateTimer();
   }
 }
 
@@ -339,34 +339,34 @@ void UIMainHomePageWidget::OnOpen() {
   Refresh();
   if (GameUtil::IsGraduateRunning() && VelmoraHelper::HasInstance())
     FrameTask::Start(VelmoraHelper::GetInstance().QueryGroupMember(0));
-  RunPopupQueue();
-  PlaySpaceMissionIdle(true);
-  PlaySkyRaceIdle(true);
+  popupQueue_.RunPopupQueue();
+  entries_.PlaySpaceMissionIdle(true);
+  entries_.PlaySkyRaceIdle(true);
 }
 
 void UIMainHomePageWidget::OnClose() {
   // A run that kept going would open home popups over whatever comes next (a level).
-  StopPopupQueue();
+  popupQueue_.StopPopupQueue();
   SetOverlayEnabled(false);
   RegisterEvents(false);
   if (ITopWidget* b = TopBar()) b->Close();
-  StopEntryIdles();
+  entries_.StopEntryIdles();
 }
 
 void UIMainHomePageWidget::Refresh() {
-  RefreshCollectActivity();
+  entries_.RefreshCollectActivity();
   RegisterEvents(true);
   RefreshLevelButton();
   if (ITopWidget* b = TopBar()) b->Open();
-  RefreshEntries();
-  FitEntryColumns();
+  entries_.RefreshEntries();
+  entries_.FitEntryColumns();
 }
 
 void UIMainHomePageWidget::OnTick() {
   if (ITopWidget* b = TopBar()) b->UpdateLives();
   const float now = engine::Time::time();
   if (now - lastTimerRefresh_ > 1.f) {
-    RefreshEntryTimers();
+    entries_.RefreshEntryTimers();
     ++timerRefreshes_;
     lastTimerRefresh_ = now;
   }
@@ -377,15 +377,17 @@ void UIMainHomePageWidget::RegisterEvents(bool on) {
   // again must not add a second handler.
   for (GameEventId id : kEvents) ZEventSystem::Unregister(id, this);
   if (!on) return;
-  using Self = UIMainHomePageWidget;
-  // Runs the refreshers in order; `fit` then refits the columns. Takes an event's array or its
+  using Self = HomeEntriesPart;
+  // Runs the level button's refresh when `level`, then the entry refreshers in order; `fit` then
+  // refits the columns. Takes an event's array or its
 
   // payload, and ignores either.
-  auto run = [this](std::initializer_list<void (Self::*)()> fns, bool fit) {
+  auto run = [this](std::initializer_list<void (Self::*)()> fns, bool fit, bool level = false) {
     std::vector<void (Self::*)()> list(fns);
-    return [this, list, fit](const auto&) {
-      for (auto fn : list) (this->*fn)();
-      if (fit) FitEntryColumns();
+    return [this, list, fit, level](const auto&) {
+      if (level) RefreshLevelButton();
+      for (auto fn : list) (entries_.*fn)();
+      if (fit) entries_.FitEntryColumns();
     };
   };
   // Events with a payload register typed and go on with the next event.
@@ -393,13 +395,13 @@ void UIMainHomePageWidget::RegisterEvents(bool on) {
     std::function<void(const engine::Args&)> handler;
     switch (id) {
       case GameEventIds::OnLevelChange:
-        handler = run({&Self::RefreshLevelButton, &Self::RefreshStarChest, &Self::RefreshLevelChest}, false);
+        handler = run({&Self::RefreshStarChest, &Self::RefreshLevelChest}, false, true);
         break;
       case GameEventIds::OnRefreshGraduate:
-        handler = run({&Self::RefreshLevelButton}, false);
+        handler = run({}, false, true);
         break;
       case GameEventIds::OnGroupDataResponse:
-        GameEvents::On<GameEvents::OnGroupDataResponse>(this, run({&Self::RefreshLevelButton}, false));
+        GameEvents::On<GameEvents::OnGroupDataResponse>(this, run({}, false, true));
         continue;
       case GameEventIds::OnPaySuccess:
         GameEvents::On<GameEvents::OnPaySuccess>(this, run({&Self::RefreshRemoveAdsEntry, &Self::RefreshVideoCoinEntry}, true));
@@ -409,7 +411,7 @@ void UIMainHomePageWidget::RegisterEvents(bool on) {
         break;
       case GameEventIds::OnActivityCollectShowAward:
         GameEvents::On<GameEvents::OnActivityCollectShowAward>(
-            this, [this](const GameEvents::OnActivityCollectShowAward& e) { OnActivityCollectShowAward(e.shown); });
+            this, [this](const GameEvents::OnActivityCollectShowAward& e) { entries_.OnActivityCollectShowAward(e.shown); });
         continue;
       case GameEventIds::OnRefreshVideoCoin:
         handler = run({&Self::RefreshVideoCoinEntry}, true);

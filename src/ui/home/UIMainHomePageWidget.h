@@ -5,6 +5,9 @@
 // view settles a level that was left unfinished and refreshes the page; the page's game events are
 // registered from its refresh, once however often it runs, and dropped when the view closes.
 //
+// The page's areas are parts it owns (HomeEntriesPart, HomeChestsPart, HomeCollectProgressPart,
+// HomeTokenFlightsPart, HomePopupQueuePart); the page forwards the names its callers use.
+//
 // Template: assets/templates/views/ui_main_home_rect.json (the binder's paths below). The sprites
 // and label colours of the three difficulties are fields of the template.
 #include <algorithm>
@@ -26,6 +29,9 @@
 #include "src/player/PlayerDataKey.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/records/LevelKind.h"
+#include "src/ui/home/HomeChestsPart.h"
+#include "src/ui/home/HomeCollectProgressPart.h"
+#include "src/ui/home/HomeEntriesPart.h"
 #include "src/ui/home/HomePopupQueue.h"
 #include "src/ui/home/TokenFlights.h"
 #include "src/ui/widgets/CollectActivityWidgets.h"
@@ -105,7 +111,7 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void SetOverlayEnabled(bool shown) override;
   void ApplyLayout() override;
   void Refresh() override;
-  engine::Routine ShowBuyPassOver() override;
+  engine::Routine ShowBuyPassOver() override { return popupQueue_.ShowBuyPassOver(); }
   engine::RectTransform* GetPlayFlyTarget() override;
 
   void RefreshLevelButton();
@@ -118,48 +124,19 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void OnEntityEditorClick();
   void OnLivesClick();
 
-  // ---- popup queue (HomePopupQueue.cpp) ----
-  // A new queue task bound to the page; not started.
-  engine::Routine StartPopupQueue();
-  // Stops the run under way (its blocks given back) and starts a new one.
-  void RunPopupQueue();
-  // Stops the run under way, its rerun and its flights.
-  void StopPopupQueue();
-  engine::Routine ChallengeCompleteStep();
-  engine::Routine ShowCollectActivityInfo();
-  engine::Routine ShowEntryBubble();
-  // The hint bubble next to a race entry that needs a few more wins (none when no race does).
-  void OpenEntryBubble();
-  const HomeQueueRun& queueRun() const { return queue_; }
-  void NoteEntryTurn() { ++queue_.entriesOpened; }
-
-  // ---- popup candidates (HomeCandidates.cpp), in queue order ----
-  using EntryList = std::vector<MainPopupEntry>;
-  void CollectPopupCandidates(EntryList& list);
-  void CheckSeasonStagePopup(EntryList& list);
-  void CheckWinStreakPopup(EntryList& list);
-  void CheckUpdatePopup(EntryList& list);
-  void CheckGraduateFinishPopup(EntryList& list);
-  void CheckCupFinishPopup(EntryList& list);
-  void CheckCupRacePopup(EntryList& list);
-  void CheckSkyRacePopup(EntryList& list);
-  void CheckSpaceMissionPopup(EntryList& list);
-  void CheckTeamBattleFinishPopup(EntryList& list);
-  void CheckLavaPopup(EntryList& list);
-  void CheckUnlockPropPopup(EntryList& list);
-  void CheckRatePopup(EntryList& list);
-  void CheckRemoveAdsPopup(EntryList& list);
-  void CheckWeekendGiftPopup(EntryList& list);
-  void CheckFestivalGiftPopup(EntryList& list);
-  void CheckChristmasGiftPopup(EntryList& list);
-  void CheckEndlessTreasurePopup(EntryList& list);
-  void CheckNewbieGiftPopup(EntryList& list);
-  void CheckLevelGiftPopup(EntryList& list);
-  void CheckSeasonEndPopup(EntryList& list);
-  void CheckSeasonStartPopup(EntryList& list);
-  void CheckJoinTeamHintPopup(EntryList& list);
-  void CheckTeamBattlePopup(EntryList& list);
-  void CheckTeamTreasurePopup(EntryList& list);
+  // ---- popup queue (HomePopupQueuePart) ----
+  HomePopupQueuePart& popupQueue() { return popupQueue_; }
+  void StopPopupQueue() { popupQueue_.StopPopupQueue(); }
+  const HomeQueueRun& queueRun() const { return popupQueue_.queueRun(); }
+  using EntryList = HomePopupQueuePart::EntryList;
+  void CheckCupRacePopup(EntryList& list) { popupQueue_.CheckCupRacePopup(list); }
+  void CheckSkyRacePopup(EntryList& list) { popupQueue_.CheckSkyRacePopup(list); }
+  void CheckUnlockPropPopup(EntryList& list) { popupQueue_.CheckUnlockPropPopup(list); }
+  void CheckRatePopup(EntryList& list) { popupQueue_.CheckRatePopup(list); }
+  void CheckRemoveAdsPopup(EntryList& list) { popupQueue_.CheckRemoveAdsPopup(list); }
+  void CheckNewbieGiftPopup(EntryList& list) { popupQueue_.CheckNewbieGiftPopup(list); }
+  void CheckSeasonEndPopup(EntryList& list) { popupQueue_.CheckSeasonEndPopup(list); }
+  void CheckSeasonStartPopup(EntryList& list) { popupQueue_.CheckSeasonStartPopup(list); }
 
   // ---- return-to-home animations (HomeEnterAnim.cpp) ----
   using Done = std::function<void()>;
@@ -179,132 +156,51 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   engine::Routine AnimateCupRaceMultiplier(int oldIndex, int newIndex);
   engine::Routine RerunPopupQueue();
   void OnDebugCollect();
-  void OnLevelBtnShake() { PlayLevelButtonBounce(); }
+  void OnLevelBtnShake() { tokenFlights_.PlayLevelButtonBounce(); }
   void SetSkyRaceFanAngle(float value, float factor);
-  // progress / need clamped to 0..1 (0 without a need).
-  static float GetLevelChestProgress(int progress, int need) {
-    return need > 0 ? std::clamp(static_cast<float>(progress) / static_cast<float>(need), 0.f, 1.f) : 0.f;
-  }
-  void BounceGraduateButton() { PlayGraduateButtonBounce(); }
-  void BounceStarChestButton() { PlayStarChestButtonBounce(); }
 
-  // ---- token flights (TokenFlights.cpp) ----
-  engine::Routine FlyTokens(TokenFlight flight);
-  engine::Routine FlyTokensSeparately(TokenFlight flight, int index, float scale);
-  engine::Routine FlyTokensAsOne(TokenFlight flight, int index, float scale);
-  glm::vec2 ToFlightPoint(engine::RectTransform* a, engine::RectTransform* b = nullptr);
-  UIMainShowEntryCollectWidget* TakeToken();
-  void ReleaseToken(UIMainShowEntryCollectWidget* token);
-  UIMainShowEntryCollectCnt* TakeCountLabel();
-  void ReleaseCountLabel(UIMainShowEntryCollectCnt* label);
-  void BumpEntry(engine::RectTransform* rect);
-  void StopEntryBump(engine::RectTransform* rect);
-  void PlayLevelButtonBounce();
-  void PlayGraduateButtonBounce();
-  void PlayStarChestButtonBounce();
-  TokenFlightState& flights() { return flights_; }
+  // ---- token flights (HomeTokenFlightsPart) ----
+  HomeTokenFlightsPart& tokenFlights() { return tokenFlights_; }
+  engine::Routine FlyTokens(TokenFlight flight) { return tokenFlights_.FlyTokens(std::move(flight)); }
+  glm::vec2 ToFlightPoint(engine::RectTransform* a, engine::RectTransform* b = nullptr) { return tokenFlights_.ToFlightPoint(a, b); }
+  UIMainShowEntryCollectWidget* TakeToken() { return tokenFlights_.TakeToken(); }
+  void ReleaseToken(UIMainShowEntryCollectWidget* token) { tokenFlights_.ReleaseToken(token); }
+  TokenFlightState& flights() { return tokenFlights_.flights(); }
   // A child of the page by path, or none (entries the page does not hold yet are not an error).
   engine::RectTransform* FindRect(std::string_view path) const;
 
-  // ---- entries (HomeEntries.cpp) ----
-  static constexpr float kEntryCellHeight = 190.f;
-  void RefreshEntries();  // every entry refresher, in the page's refresh order
-  void RefreshCollectActivity();
-  void RefreshStarChest();
-  void RefreshLevelChest();
-  void RefreshRemoveAdsEntry();
-  void RefreshVideoCoinEntry();
-  void RefreshEndlessTreasureEntry();
-  void RefreshCupRaceEntry();
-  void RefreshCupRaceMultiplierVisibility();
-  void RefreshCupRaceMultiplierText();
-  void RefreshCupRaceHint();
-  void RefreshWinStreakEntry();
-  void RefreshWinStreakStage();
-  void RefreshTeamBattleEntry();
-  void RefreshTeamBattleHint();
-  void RefreshTeamTreasureEntry();
-  void RefreshTeamTreasureHint();
-  void RefreshSkyRaceEntry();
-  void RefreshSkyRaceRank();
-  void RefreshSkyRaceHint();
-  void RefreshSpaceMissionEntry();
-  void RefreshSpaceMissionRank();
-  void RefreshSpaceMissionHint();
-  void RefreshWheelEntry();
-  void RefreshLevelGiftEntry();
-  void RefreshSeasonEntry();
-  void RefreshWeekendGiftEntry();
-  void RefreshWeekendGiftDiscount();
-  void RefreshLavaEntry();
-  void RefreshFestivalGiftEntry();
-  void RefreshChristmasGiftEntry();
-  void RefreshFestivalDecorations();
-  void RefreshSignEntry();
-  void RefreshNewbieGiftEntry();
-  // Timers, once per second from the tick.
-  void RefreshEntryTimers();  // every timer refresher, in the tick's order
-  void RefreshCollectActivityTimer();
-  void RefreshEndlessTreasureTimer();
-  void RefreshCupRaceTimer();
-  void RefreshWinStreakTimer();
-  void RefreshTeamBattleTimer();
-  void RefreshTeamTreasureTimer();
-  void RefreshSeasonTimer();
-  void RefreshGraduateTimer();
-  void RefreshSkyRaceTimer();
-  void RefreshSpaceMissionTimer();
-  void RefreshWeekendGiftTimer();
-  void RefreshLavaTimer();
-  void RefreshFestivalGiftTimer();
-  void RefreshChristmasGiftTimer();
+  // ---- entries (HomeEntriesPart) ----
+  HomeEntriesPart& entries() { return entries_; }
+  const HomeEntriesPart& entries() const { return entries_; }
+  using EntryColumn = HomeEntriesPart::EntryColumn;
+  static float GetSeasonFill(float progress) { return HomeEntriesPart::GetSeasonFill(progress); }
+  void RefreshStarChest() { entries_.RefreshStarChest(); }
+  void RefreshWheelEntry() { entries_.RefreshWheelEntry(); }
+  void FitEntryColumns() { entries_.FitEntryColumns(); }
+  float GetStarChestProgress() const { return entries_.GetStarChestProgress(); }
+  float baseSpacing() const { return entries_.baseSpacing(); }
+  const EntryColumn& leftColumn() const { return entries_.leftColumn(); }
+  const EntryColumn& rightColumn() const { return entries_.rightColumn(); }
 
-  void SetStarChestEntryVisible(bool shown);
-  float GetStarChestProgress() const;
-  float GetLevelChestProgress() const;
   void SetCupRaceMultiplierAlpha(float alpha);
-  static float GetSeasonFill(float progress) { return progress * 0.8f + 0.12f; }
-  using EntryColumn = std::vector<engine::Ref<engine::RectTransform>>;
-  void FitEntryColumns();
-  static int CountActiveEntries(const EntryColumn& column);
-  void ScaleEntryColumn(const EntryColumn& column, engine::VerticalLayoutGroup* group, float factor);
-  void PlayWheelIdle(bool on);
-  void PlaySkyRaceIdle(bool on);
-  void PlaySpaceMissionIdle(bool on);
   // A circular progress (template UI_MAIN_CIRCLE_PRO) under the parent, bound and centred.
   UIMainCircleProWidget* CreateCircleProgress(engine::RectTransform* parent);
-  void OnCupRaceClick();
-  void OnTeamBattleClick();
-  void OnTeamTreasureClick();
-  void OnSkyRaceClick();
-  void OnSpaceMissionClick();
-  void OnActivityCollectShowAward(bool shown);
-  // The last applied column fit factor (0 before the first fit); flying tokens are scaled by it.
-  float EntryFitScale = 0.f;
-  float baseSpacing() const { return baseSpacing_; }
-  const EntryColumn& leftColumn() const { return leftColumn_; }
-  const EntryColumn& rightColumn() const { return rightColumn_; }
 
-  // ---- chests (HomeChests.cpp) ----
-  bool IsStarChestReady() const;
-  bool IsLevelChestReady() const;
-  void ClaimStarChest();
-  void ClaimLevelChest();
-  void OnStarChestClick();
-  void OnLevelChestClick();
-  // Claim tasks the popup queue runs: every ready chest of the kind, one after the other.
-  engine::Routine PlayStarChest();
-  engine::Routine PlayLevelChest();
+  // ---- chests (HomeChestsPart) ----
+  HomeChestsPart& chests() { return chests_; }
+  bool IsStarChestReady() const { return chests_.IsStarChestReady(); }
+  bool IsLevelChestReady() const { return chests_.IsLevelChestReady(); }
+  void ClaimStarChest() { chests_.ClaimStarChest(); }
+  void ClaimLevelChest() { chests_.ClaimLevelChest(); }
+  engine::Routine PlayStarChest() { return chests_.PlayStarChest(); }
+  engine::Routine PlayLevelChest() { return chests_.PlayLevelChest(); }
 
-  // ---- collect-activity progress (CollectProgress.cpp) ----
-  engine::Routine PlayCollectEntityFlight();
-  engine::Routine PlayCollectProgress();
-  engine::Routine PlayCollectProgressBar(float duration, int from, int add, float fraction, int need);
-  engine::Routine PlayCollectStageComplete(CollectActivityTaskData next, bool multi, bool allDone);
-  UICollectActivityAward* CollectAward() const { return collectAward_.GetAlive(); }
-  CollectActivityItem* CollectBannerItem() const { return collectBannerItem_.GetAlive(); }
-  CollectActivityItem* CollectFlyItem() const { return collectFlyItem_.GetAlive(); }
-  engine::SequencePtr CollectAwardTween;
+  // ---- collect-activity progress (HomeCollectProgressPart) ----
+  HomeCollectProgressPart& collectProgress() { return collectProgress_; }
+  engine::Routine PlayCollectEntityFlight() { return collectProgress_.PlayCollectEntityFlight(); }
+  engine::Routine PlayCollectProgress() { return collectProgress_.PlayCollectProgress(); }
+  UICollectActivityAward* CollectAward() const { return collectProgress_.CollectAward(); }
+  CollectActivityItem* CollectFlyItem() const { return collectProgress_.CollectFlyItem(); }
 
   // The difficulty the play button shows (0 normal, 1 hard, 2 super hard).
   int shownDifficulty() const { return difficulty_; }
@@ -322,25 +218,13 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   void Show(const char* path, bool on) {
     if (engine::GameObject* go = binder_.Object(path)) go->SetActive(on);
   }
-  // HomeEntries.cpp
-  void BindEntries();
-  void LocalizeEntries();
-  void LocalizeOffers();
-  void StopEntryIdles();
-  void RefreshJoinedTimer(int event, const char* label);
-  void RefreshRaceTimer(int event, const char* label);
-  void RefreshRaceHint(int event, const std::array<const char*, 5>& parts);
-  engine::Routine PlayChestClaims(bool (UIMainHomePageWidget::*ready)() const, void (UIMainHomePageWidget::*claim)(), PlayerDataKey ever,
-                                  ViewId info);
-  void OpenCollectClaim(int mode, const PropConfig& reward);
-  static bool LavaRunning();
-  static bool HasStarChestRow();
+  friend class HomeEntriesPart;
+  friend class HomePopupQueuePart;
+  friend class HomeTokenFlightsPart;
+  friend class HomeChestsPart;
+  friend class HomeCollectProgressPart;
   void SizeEntryArea();
   engine::Canvas* SortingCanvas() const;
-  // CollectProgress.cpp
-  void BindCollectWidgets();
-  // HomeChests.cpp: the chest's place on screen and its scale up to the page root.
-  engine::Args OpenBoxArgs(int kind, const char* chestPath);
 
   ITopWidget* topBar_ = nullptr;
   engine::Ref<engine::GameObject> topBarObject_;
@@ -348,20 +232,13 @@ class UIMainHomePageWidget : public UIMainHomePageWidgetBinder, public IMainHome
   int difficulty_ = 0;
   float lastTimerRefresh_ = 0.f;
   int timerRefreshes_ = 0;
-  HomeQueueRun queue_;
-  TokenFlightState flights_;
+  HomePopupQueuePart popupQueue_{*this};
+  HomeTokenFlightsPart tokenFlights_{*this};
+  HomeChestsPart chests_{*this};
 
 
-  // Entry columns.
-  EntryColumn leftColumn_, rightColumn_;
-  engine::Ref<engine::VerticalLayoutGroup> leftGroup_, rightGroup_;
-  float baseSpacing_ = 33.f;
-  float baseEntryScale_ = 1.f;
-  glm::vec2 planeRest_{0.f};
-  engine::SequencePtr wheelIdle_, skyRaceIdle_, spaceMissionIdle_;
-  // Collect-activity banner widgets.
-  engine::Ref<UICollectActivityAward> collectAward_, collectLockAward_;
-  engine::Ref<CollectActivityItem> collectBannerItem_, collectLockItem_, collectFlyItem_;
+  HomeEntriesPart entries_{*this};
+  HomeCollectProgressPart collectProgress_{*this};
 };
 
 void RegisterMainHomePage(ComponentRegistry& registry);

@@ -80,16 +80,16 @@ TEST_F(HomeEntriesTest, ColumnsFitTheEntryAreaByTheTallerColumn) {
   GlobalConfigMgr::Instance().LoadSection(OnlineParamSection::misc_config, R"({"lucky_wheel": 50})", true);
   UIMainHomePageWidget* home = OpenHome();
   ASSERT_NE(home, nullptr);
-  EXPECT_EQ(UIMainHomePageWidget::CountActiveEntries(home->leftColumn()), 4);
-  EXPECT_EQ(UIMainHomePageWidget::CountActiveEntries(home->rightColumn()), 2);
-  EXPECT_FLOAT_EQ(home->EntryFitScale, 1.f);  // four fit the full area
+  EXPECT_EQ(HomeEntriesPart::CountActiveEntries(home->leftColumn()), 4);
+  EXPECT_EQ(HomeEntriesPart::CountActiveEntries(home->rightColumn()), 2);
+  EXPECT_FLOAT_EQ(home->entries().EntryFitScale, 1.f);  // four fit the full area
 
   auto* area = home->binder().Rect(H::kEntry);
   area->SetSizeDelta({area->sizeDelta().x, 700.f});
   home->FitEntryColumns();
   const float factor = 700.f / (760.f + 99.f);
-  EXPECT_NEAR(home->EntryFitScale, 0.815f, 0.001f);
-  EXPECT_FLOAT_EQ(home->EntryFitScale, factor);
+  EXPECT_NEAR(home->entries().EntryFitScale, 0.815f, 0.001f);
+  EXPECT_FLOAT_EQ(home->entries().EntryFitScale, factor);
   for (const auto& entry : home->leftColumn()) EXPECT_FLOAT_EQ(entry.GetAlive()->localScale().x, factor);
   EXPECT_FLOAT_EQ(home->binder().Get<engine::VerticalLayoutGroup>(H::kLeft)->spacing, 33.f * factor);
   EXPECT_FLOAT_EQ(home->binder().Rect(H::kLeft)->sizeDelta().y, 700.f);
@@ -109,7 +109,7 @@ TEST_F(HomeEntriesTest, ColumnsFitTheEntryAreaByTheTallerColumn) {
   // A change below 0.001 is ignored.
   area->SetSizeDelta({area->sizeDelta().x, 700.5f});
   home->FitEntryColumns();
-  EXPECT_FLOAT_EQ(home->EntryFitScale, factor);
+  EXPECT_FLOAT_EQ(home->entries().EntryFitScale, factor);
 
   // Hiding an entry changes the factor only; the order of the column stays.
   const std::vector<engine::RectTransform*> before = [&] {
@@ -120,15 +120,15 @@ TEST_F(HomeEntriesTest, ColumnsFitTheEntryAreaByTheTallerColumn) {
   sources.running.erase(E::CupRace);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshCup);
   EXPECT_FALSE(Active(home, P::kCupRace));
-  EXPECT_FLOAT_EQ(home->EntryFitScale, 1.f);  // 700 / (570 + 66) clamps to 1
+  EXPECT_FLOAT_EQ(home->entries().EntryFitScale, 1.f);  // 700 / (570 + 66) clamps to 1
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i]->GetSiblingIndex(), static_cast<int>(i));
 
   // No entry at all: the divisor is 0 and the factor clamps to 1.
   PlayerAt(1);
   sources.running.clear();
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshMain);
-  EXPECT_EQ(UIMainHomePageWidget::CountActiveEntries(home->leftColumn()), 0);
-  EXPECT_FLOAT_EQ(home->EntryFitScale, 1.f);
+  EXPECT_EQ(HomeEntriesPart::CountActiveEntries(home->leftColumn()), 0);
+  EXPECT_FLOAT_EQ(home->entries().EntryFitScale, 1.f);
 }
 
 TEST_F(HomeEntriesTest, EntriesOfSubsystemsNotBuiltStayHidden) {
