@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "engine/core/Engine.h"
@@ -152,7 +154,20 @@ void Input::BeginFrame() {
 
   std::vector<Pending> events = std::move(pending_);
   pending_.clear();
+  // One edge a frame for the mouse and for each finger: what came after a press or a release (the
+  // moves of a quick drag, the release of a quick tap) waits for the next frame, so the press is
+  // seen where it happened and no release is lost, however long the frame took.
+  bool mouseEdge = false;
+  std::vector<int> touchEdges;
+  std::vector<Pending> later;
   for (auto& p : events) {
+    const bool mouseEvent = p.kind == Pending::MouseMove || p.kind == Pending::MouseButton;
+    const bool touchWaits =
+        p.kind == Pending::Touch && std::find(touchEdges.begin(), touchEdges.end(), p.a) != touchEdges.end();
+    if ((mouseEvent && mouseEdge) || touchWaits) {
+      later.push_back(std::move(p));
+      continue;
+    }
     switch (p.kind) {
       case Pending::MouseMove:
         mouse_ = p.pos;
@@ -161,6 +176,7 @@ void Input::BeginFrame() {
       case Pending::MouseButton:
         if (p.a < 0 || p.a > 2) break;
         mouseUsed_ = true;
+        if (p.down != mouseHeld_[p.a]) mouseEdge = true;
         if (p.down && !mouseHeld_[p.a]) mouseDown_[p.a] = true;
         if (!p.down && mouseHeld_[p.a]) mouseUp_[p.a] = true;
         mouseHeld_[p.a] = p.down;
@@ -203,10 +219,12 @@ void Input::BeginFrame() {
         } else if (t->phase != TouchPhase::Began) {
           t->phase = TouchPhase::Moved;
         }
+        if (p.phase != TouchPhase::Moved && p.phase != TouchPhase::Stationary) touchEdges.push_back(p.a);
         break;
       }
     }
   }
+  pending_ = std::move(later);
 }
 
 const std::vector<PointerState>& Input::Pointers() const {

@@ -210,6 +210,32 @@ TEST_F(DragTest, ADropThatCompletesATripleClearsItAndTellsTheGuide) {
   EXPECT_EQ(Names(target, 0), "c,d,e");
 }
 
+// A frame that took long (a slow machine, a frame that builds a program) holds a whole quick drag:
+// the press is seen where it happened, the moves and the release in the frames after it.
+TEST_F(DragTest, AQuickDragWithinOneLongFrameLiftsThePressedGoodsAndDropsItWhereReleased) {
+  GoodsBox* from = board.Add({}, 0, 0);
+  Fill(from, {{"x", "b", ""}});
+  GoodsBox* target = board.Add({}, 7, 0);
+  Fill(target, {{"c", "d", ""}});
+  from->RefreshViews(true);
+  target->RefreshViews(true);
+  AddCamera();
+  Goods* x = from->GetGoods(0, 0);
+  engine::Input& in = engine::Input::Current();
+  const glm::vec2 a = SlotPoint(from, 0), b = SlotPoint(target, 2);
+  in.InjectMouseMove(a);
+  in.InjectMouseButton(0, true);
+  for (int i = 1; i <= 8; ++i) in.InjectMouseMove(a + (b - a) * (float(i) / 8.f));
+  in.InjectMouseButton(0, false);
+  Step();
+  EXPECT_EQ(drag->DragGoods, x) << "lifted where the press was";
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_EQ(drag->DragGoods, nullptr);
+  EXPECT_EQ(host.moves, 1);
+  EXPECT_EQ(Names(from, 0), "-,b,-");
+  EXPECT_EQ(Names(target, 0), "c,d,x");
+}
+
 TEST_F(DragTest, AReleaseOutsideAnyBoxGlidesBack) {
   GoodsBox* box = board.Add({}, 0, 0);
   Fill(box, {{"x", "b", ""}});
