@@ -4,7 +4,6 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/Strings.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include "platform/SDKInterface.h"
@@ -239,19 +238,10 @@ void TeamTreasureManager::End() {
 
 // ---------------- claims: one write each, the server told after ----------------
 
-std::vector<std::string> TeamTreasureManager::PendingReports() {
-  std::vector<std::string> out;
-  const std::string text = PDS::Store().GetString(kPendingReportsKey);
-  for (std::string_view id : engine::strings::Split(text, '\n'))
-    if (!id.empty()) out.emplace_back(id);
-  return out;
-}
+std::vector<std::string> TeamTreasureManager::PendingReports() { return RewardGrant::StoredIds(kPendingReportsKey); }
 
 void TeamTreasureManager::SetPendingReports(const std::vector<std::string>& ids) {
-  std::string text;
-  for (const std::string& id : ids) text += id + "\n";
-  if (text.empty()) PDS::Store().DeleteKey(kPendingReportsKey);
-  else PDS::Store().SetString(kPendingReportsKey, text);
+  RewardGrant::SetStoredIds(kPendingReportsKey, ids);
 }
 
 void TeamTreasureManager::EndIfDone(std::vector<PropConfig>& list) {

@@ -6,7 +6,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/core/Strings.h"
 #include "engine/storage/KeyValueStore.h"
 #include "platform/SDKInterface.h"
 #include "src/backend/client/VelmoraConfig.h"
@@ -377,10 +376,7 @@ const std::string& ThisRun() {
 }
 
 void SetPendingGives(const std::vector<std::string>& gives) {
-  std::string text;
-  for (const std::string& g : gives) text += g + "\n";
-  if (text.empty()) PlayerDataStore::Store().DeleteKey(VelmoraHelper::kPendingGivesKey);
-  else PlayerDataStore::Store().SetString(VelmoraHelper::kPendingGivesKey, text);
+  RewardGrant::SetStoredIds(VelmoraHelper::kPendingGivesKey, gives);
 }
 
 void DropPendingGive(const std::string& entry) {
@@ -396,13 +392,7 @@ void PayGive(const std::string& entry) {
 
 }  // namespace
 
-std::vector<std::string> VelmoraHelper::PendingGives() {
-  std::vector<std::string> out;
-  const std::string text = PlayerDataStore::Store().GetString(kPendingGivesKey);
-  for (std::string_view g : engine::strings::Split(text, '\n'))
-    if (!g.empty()) out.emplace_back(g);
-  return out;
-}
+std::vector<std::string> VelmoraHelper::PendingGives() { return RewardGrant::StoredIds(kPendingGivesKey); }
 
 void VelmoraHelper::onGiveTeamHelpSending(const std::string& messageId) {
   std::vector<std::string> gives = PendingGives();

@@ -77,21 +77,25 @@ void PayPending(std::string_view kind, std::string_view key, const std::vector<P
 }
 
 namespace {
-void SetPaidMails(const std::vector<std::string>& ids) {
-  std::string text;
-  for (const std::string& id : ids) text += id + "\n";
-  if (text.empty()) PlayerDataStore::Store().DeleteKey(kPaidMailsKey);
-  else PlayerDataStore::Store().SetString(kPaidMailsKey, text);
-}
+void SetPaidMails(const std::vector<std::string>& ids) { SetStoredIds(kPaidMailsKey, ids); }
 }  // namespace
 
-std::vector<std::string> PaidMails() {
+std::vector<std::string> StoredIds(std::string_view key) {
   std::vector<std::string> out;
-  const std::string text = PlayerDataStore::Store().GetString(kPaidMailsKey);
+  const std::string text = PlayerDataStore::Store().GetString(key);
   for (std::string_view id : engine::strings::Split(text, '\n'))
     if (!id.empty()) out.emplace_back(id);
   return out;
 }
+
+void SetStoredIds(std::string_view key, const std::vector<std::string>& ids) {
+  std::string text;
+  for (const std::string& id : ids) text += id + "\n";
+  if (text.empty()) PlayerDataStore::Store().DeleteKey(key);
+  else PlayerDataStore::Store().SetString(key, text);
+}
+
+std::vector<std::string> PaidMails() { return StoredIds(kPaidMailsKey); }
 
 bool IsMailPaid(std::string_view mailId) {
   for (const std::string& id : PaidMails())

@@ -47,6 +47,11 @@ void AddPending(std::string_view key, const PropConfig& reward);
 void PayPending(std::string_view kind, std::string_view key, const std::vector<PropConfig>& items, ItemChangeReason reason,
                 ItemOptions options = {});
 
+// A list of ids kept under one key, one a line (the pending and paid marks above and beside the
+// grants); an empty list deletes the key.
+std::vector<std::string> StoredIds(std::string_view key);
+void SetStoredIds(std::string_view key, const std::vector<std::string>& ids);
+
 // Mail attachments: the backend's mail list lives outside the store, so the items and the mail's
 // id in the paid list are one write, and the mail is completed after; a paid mail that is still
 // listed (a kill before its completion) is completed again and never paid again.

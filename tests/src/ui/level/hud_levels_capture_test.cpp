@@ -16,17 +16,18 @@ namespace {
 
 const std::string kLevelArtifacts = std::string(GAME_BINARY_DIR) + "/test-artifacts";
 constexpr int kW = 1080, kH = 1920;
+// A harness that draws, at the window size given.
+engine::testing::HarnessOptions Drawing(int width, int height) {
+  engine::testing::HarnessOptions o;
+  o.graphics = true;
+  o.width = width;
+  o.height = height;
+  return o;
+}
 
 class HudLevelsCaptureTest : public HudTest, public ::testing::WithParamInterface<int> {
  protected:
-  HudLevelsCaptureTest() : HudTest(Options()) {}
-  static engine::testing::HarnessOptions Options() {
-    engine::testing::HarnessOptions o;
-    o.graphics = true;
-    o.width = kW;
-    o.height = kH;
-    return o;
-  }
+  HudLevelsCaptureTest() : HudTest(Drawing(kW, kH)) {}
 };
 
 TEST_P(HudLevelsCaptureTest, TheBoardUnderItsHudOnAPhoneScreen) {
@@ -79,14 +80,7 @@ TEST_P(HudLevelsCaptureTest, TheBoardUnderItsHudOnAPhoneScreen) {
 class WideWindowCaptureTest : public HudTest, public ::testing::WithParamInterface<int> {
  protected:
   static constexpr int kWideW = 2400, kWideH = 1000;
-  WideWindowCaptureTest() : HudTest(Options()) {}
-  static engine::testing::HarnessOptions Options() {
-    engine::testing::HarnessOptions o;
-    o.graphics = true;
-    o.width = kWideW;
-    o.height = kWideH;
-    return o;
-  }
+  WideWindowCaptureTest() : HudTest(Drawing(kWideW, kWideH)) {}
 };
 
 TEST_P(WideWindowCaptureTest, TheBoardKeepsToTheHudsColumn) {
