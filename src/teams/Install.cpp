@@ -22,6 +22,7 @@ void Install(GameContext& game) {
   Port<TeamBattleManagerPort>::Install(&TeamBattleManager::Instance());
   Port<TeamTreasureManagerPort>::Install(&TeamTreasureManager::Instance());
   Port<UserTeamDataPort>::Install(&game.Get<UserTeamDataFromSource>());
+  InstallLevelResults(game);
   RegisterTeamsViews(game.components());
   game.Installed("src/teams");
 }

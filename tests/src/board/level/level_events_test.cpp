@@ -328,10 +328,11 @@ TEST_F(LevelEventsTest, EachDifficultyEarnsItsPointsAndOneOutsideTheThreeEarnsNo
       PDS::SetInt(key, 0);
     Play(4, static_cast<levels::LevelDifficulty>(row.difficulty));
     SCOPED_TRACE(row.difficulty);
-    EXPECT_EQ(gc->GetSeasonPoints(), row.points);
-    EXPECT_EQ(gc->GetCupPoints(), 2 * row.points);
-    EXPECT_EQ(gc->GetBattlePoints(), row.points);
-    EXPECT_EQ(gc->GetTreasurePoints(), row.points);
+    const std::vector<LevelStake> stakes = gc->GetStakes();
+    EXPECT_EQ(LevelResultBook::PointsOf(stakes, CollectShowKind::Season), row.points);
+    EXPECT_EQ(LevelResultBook::PointsOf(stakes, CollectShowKind::Cup), 2 * row.points);
+    EXPECT_EQ(LevelResultBook::PointsOf(stakes, CollectShowKind::BattleCnt), row.points);
+    EXPECT_EQ(LevelResultBook::PointsOf(stakes, CollectShowKind::TreasureCnt), row.points);
     gc->EndLevel(true);
     EXPECT_EQ(PDS::GetInt(K::CupCnt), 2 * row.points);
     EXPECT_EQ(PDS::GetInt(K::SeasonCollectTmp), row.points);
