@@ -78,6 +78,7 @@
 #include "src/core/view/UIViewRoot.h"
 #include "src/levels/GameConst.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/level/LevelPropNodes.h"
@@ -471,7 +472,7 @@ void UIGameView::OnStartGame() {
   RefreshDoubleStar();
   collectCountShown_ = play.CollectItems();
   RefreshCollectCount();
-  SetCollectPanelShown(play.IsCollectActivityRunning(), true);
+  SetCollectPanelShown(Port<CollectActivityMgrPort>::Get().IsRunning(), true);
   RefreshPropButtons();
 }
 
