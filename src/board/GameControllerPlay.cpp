@@ -30,19 +30,12 @@ class GameControllerPlay final : public LevelPlay {
   int ChallengeKey2() const override { return gc().ChallengeKey2; }
   int ChallengeKey3() const override { return gc().ChallengeKey3; }
   levels::LevelDifficulty Difficulty() const override { return gc().Difficulty; }
-  GameState State() const override { return gc().State; }
-  float TimeLeft() const override { return gc().TimeLeft; }
-  int Stars() const override { return gc().Stars; }
-  int Combo() const override { return gc().Combo; }
-  glm::vec2 ComboTimer() const override { return gc().ComboTimer; }
-  int GoodsLeft() const override { return gc().GoodsLeft; }
-  int GoodsTotal() const override { return gc().GoodsTotal; }
-  int CollectItems() const override { return gc().CollectItems; }
-  bool DoubleStar() const override { return gc().DoubleStar; }
+  Counters Now() const override {
+    const GameController& c = gc();
+    return {c.State,      c.TimeLeft,     c.Stars,      c.Combo,       c.ComboTimer,   c.GoodsLeft,
+            c.GoodsTotal, c.CollectItems, c.DoubleStar, c.GuideActive, c.IsPaused(), c.IsPropInUse()};
+  }
   void SetDoubleStar(bool on) override { gc().DoubleStar = on; }
-  bool GuideActive() const override { return gc().GuideActive; }
-  bool IsPaused() const override { return gc().IsPaused(); }
-  bool IsPropInUse() const override { return gc().IsPropInUse(); }
   bool HasPendingPreProp(ItemId item) const override { return gc().HasPendingPreProp(item); }
 
   bool HasGameCamera() const override { return gc().HasGameCamera(); }

@@ -48,20 +48,23 @@ class LevelPlay {
   virtual int ChallengeKey2() const { return 0; }
   virtual int ChallengeKey3() const { return 0; }
   virtual levels::LevelDifficulty Difficulty() const { return levels::LevelDifficulty::Normal; }
-  virtual GameState State() const { return GameState::Prepare; }
-  virtual float TimeLeft() const { return 0.f; }
-  virtual int Stars() const { return 0; }
-  virtual int Combo() const { return 0; }
-  // x: the combo time left, y: the length of the current combo window.
-  virtual glm::vec2 ComboTimer() const { return glm::vec2(0.f); }
-  virtual int GoodsLeft() const { return 0; }
-  virtual int GoodsTotal() const { return 0; }
-  virtual int CollectItems() const { return 0; }
-  virtual bool DoubleStar() const { return false; }
+  // The level's counters as they stand now.
+  struct Counters {
+    GameState state = GameState::Prepare;
+    float timeLeft = 0.f;
+    int stars = 0;
+    int combo = 0;
+    glm::vec2 comboTimer{0.f};  // x: the combo time left, y: the length of the current combo window
+    int goodsLeft = 0;
+    int goodsTotal = 0;
+    int collectItems = 0;
+    bool doubleStar = false;
+    bool guideActive = false;
+    bool paused = false;
+    bool propInUse = false;
+  };
+  virtual Counters Now() const { return {}; }
   virtual void SetDoubleStar(bool on) {}
-  virtual bool GuideActive() const { return false; }
-  virtual bool IsPaused() const { return false; }
-  virtual bool IsPropInUse() const { return false; }
   // The level holds a free use of the prop (an infinite prop's timer ran at the start).
   virtual bool HasPendingPreProp(ItemId item) const { return false; }
 
