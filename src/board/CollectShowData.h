@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "src/player/events/LevelResultBook.h"
+
 namespace engine {
 class Sprite;
 }
 
-enum class CollectShowKind { Star = 0, Collect = 1, Season = 2, Graduate = 3, Crown = 4, Cup = 5, BattleCnt = 6, TreasureCnt = 7 };
 
 struct CollectShowData {
   CollectShowKind Kind = CollectShowKind::Star;

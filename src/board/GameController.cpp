@@ -398,11 +398,6 @@ void GameController::StartLevel() {
   PDS::SetBool(K::IsInGame, true);
   PDS::SetInt(K::GameType, static_cast<int>(Kind));
 
-  const TeamEventMgrPort& battle = Port<TeamBattleManagerPort>::Get();
-  const TeamEventMgrPort& treasure = Port<TeamTreasureManagerPort>::Get();
-  const bool teamEvent = (battle.IsRunning() && !battle.IsExpired()) || (treasure.IsRunning() && !treasure.IsExpired());
-  if (UserTeamDataPort& teams = Port<UserTeamDataPort>::Get(); teamEvent && !teams.HasUserTeamData()) teams.RefreshUserTeamData();
-
   startTask_ = FrameTask::Start(CreateStartRoutine(), false);
 }
 

@@ -38,6 +38,7 @@
 #include "src/board/CollectShowData.h"
 #include "src/board/PropRecords.h"
 #include "src/core/FrameTask.h"
+#include "src/core/GameEvents.h"
 #include "src/core/IUpdatable.h"
 #include "src/core/Singleton.h"
 #include "src/levels/LevelPlay.h"
@@ -45,6 +46,7 @@
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"
 #include "src/player/records/LevelStart.h"
+#include "src/player/events/LevelResultBook.h"
 #include "src/player/strategy/StrategyTables.h"
 
 class FillBoxModel;
@@ -320,12 +322,10 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   void CheckWin() override;
   // true won, false lost (given up), none: the player quit (a loss that counts no failure).
   void EndLevel(std::optional<bool> won);
-  int GetSeasonPoints() const;
-  int GetCupPoints() const;
-  int GetBattlePoints() const;
-  int GetTreasurePoints() const;
-  bool CountsForSkyRace() const;
-  bool CountsForSpaceMission() const;
+  // The level as its result tells the running events (src/player/events/LevelResultBook.h).
+  GameEvents::LevelResult DescribeResult(bool won, bool quit) const;
+  // What a win of the level as it stands would earn the running events.
+  std::vector<LevelStake> GetStakes() const;
 
   // ---- revive and extra time (LevelRevive.cpp) ----
   static constexpr int BaseReviveSeconds = 120;
@@ -458,12 +458,12 @@ class GameController : public Singleton<GameController>, public IUpdatable, publ
   std::vector<GoodsLayer*> frontLayers_;
   uint32_t holdEpoch_ = 0;
   // The level-won and level-lost routines.
-  engine::Routine LevelWonRoutine(bool lavaWon, bool cupCounted);
-  engine::Routine LevelLostRoutine(bool lavaFailed);
-  void BookWin(bool& lavaWon, bool& cupCounted);
+  engine::Routine LevelWonRoutine(GameEvents::LevelResultReply reply);
+  engine::Routine LevelLostRoutine(GameEvents::LevelResultReply reply);
+  void BookWin(GameEvents::LevelResultReply& reply);
   // Adds n stars to the star box (when the booking put them there) and the total, and saves both.
   void BookStars(int n);
-  void BookLoss(bool quit, bool& lavaFailed);
+  void BookLoss(bool quit, GameEvents::LevelResultReply& reply);
   std::vector<SameGoodsGroup*>& CollectSameGoodsGroups(bool includeLocked, bool includeGifts);
   // The level's payload keys shared by the three events, in their order.
   void FillLevelHead(TaProperties& p) const;

@@ -17,7 +17,6 @@
 #include "src/core/res/names/PrefabName/EFFECT_BOTTOM_PROP2_END.h"
 #include "src/core/res/names/PrefabName/EFFECT_BOTTOM_PROP2_LOOP.h"
 #include "src/core/sound/SoundMgr.h"
-#include "src/player/events/EventManagerPorts.h"
 
 namespace {
 
@@ -31,53 +30,13 @@ class GameControllerPlay final : public LevelPlay {
   int ChallengeKey2() const override { return gc().ChallengeKey2; }
   int ChallengeKey3() const override { return gc().ChallengeKey3; }
   levels::LevelDifficulty Difficulty() const override { return gc().Difficulty; }
-  GameState State() const override { return gc().State; }
-  float TimeLeft() const override { return gc().TimeLeft; }
-  int Stars() const override { return gc().Stars; }
-  int Combo() const override { return gc().Combo; }
-  glm::vec2 ComboTimer() const override { return gc().ComboTimer; }
-  int GoodsLeft() const override { return gc().GoodsLeft; }
-  int GoodsTotal() const override { return gc().GoodsTotal; }
-  int CollectItems() const override { return gc().CollectItems; }
-  bool DoubleStar() const override { return gc().DoubleStar; }
+  Counters Now() const override {
+    const GameController& c = gc();
+    return {c.State,      c.TimeLeft,     c.Stars,      c.Combo,       c.ComboTimer,   c.GoodsLeft,
+            c.GoodsTotal, c.CollectItems, c.DoubleStar, c.GuideActive, c.IsPaused(), c.IsPropInUse()};
+  }
   void SetDoubleStar(bool on) override { gc().DoubleStar = on; }
-  bool GuideActive() const override { return gc().GuideActive; }
-  bool IsPaused() const override { return gc().IsPaused(); }
-  bool IsPropInUse() const override { return gc().IsPropInUse(); }
   bool HasPendingPreProp(ItemId item) const override { return gc().HasPendingPreProp(item); }
-  bool IsCollectActivityRunning() const override { return Port<CollectActivityMgrPort>::Get().IsRunning(); }
-
-  FrontSlot GetFrontSlot(int box, int slot) const override {
-    FrontSlot out;
-    const std::vector<GoodsBox*>& boxes = gc().Boxes;
-    if (box < 0 || box >= static_cast<int>(boxes.size()) || !boxes[box]) return out;
-    if (Goods* goods = boxes[box]->GetGoods(0, slot)) {
-      out.hasGoods = true;
-      if (goods->View)
-        if (engine::Transform* t = goods->View->RootTransform()) {
-          out.goodsHasView = true;
-          out.goodsPoint = t->position();
-        }
-    }
-    if (engine::Transform* anchor = boxes[box]->GetSlotAnchor(0, slot)) {
-      out.hasAnchor = true;
-      out.anchorPoint = anchor->position();
-    }
-    return out;
-  }
-  bool SetGuideGoods(int box, int slot) override {
-    const std::vector<GoodsBox*>& boxes = gc().Boxes;
-    Goods* goods = box >= 0 && box < static_cast<int>(boxes.size()) && boxes[box] ? boxes[box]->GetGoods(0, slot) : nullptr;
-    gc().GuideGoods = goods;
-    return goods != nullptr;
-  }
-  void ClearGuideGoods() override { gc().GuideGoods = nullptr; }
-  bool GetGuideGoodsPoint(glm::vec3& point) const override {
-    Goods* goods = gc().GuideGoods;
-    engine::Transform* t = goods && goods->View ? goods->View->RootTransform() : nullptr;
-    if (t) point = t->position();
-    return t != nullptr;
-  }
 
   bool HasGameCamera() const override { return gc().HasGameCamera(); }
   glm::vec3 WorldToScreenPoint(glm::vec3 worldPoint) const override { return gc().WorldToScreenPoint(worldPoint); }
@@ -147,7 +106,6 @@ class GameControllerPlay final : public LevelPlay {
   bool UseFreeze() override { return gc().UseFreeze(); }
 
   void SetPrePropShowActive(bool on) override { gc().PrePropShowActive = on; }
-  bool PrePropShowActive() const override { return gc().PrePropShowActive; }
   engine::Routine MagnetRoutine(glm::vec3 target, engine::SequencePtr sequence, float start) override;
   engine::Routine AddTimeRoutine(int seconds) override { return gc().AddTimeRoutine(seconds); }
   void ShuffleRefused() override { gc().ShuffleRefused(); }
@@ -168,6 +126,43 @@ class GameControllerPlay final : public LevelPlay {
 
   std::vector<SameGoodsGroup*> magnifierGroups_;
   std::vector<MagicWandEntry> wandEntries_;
+};
+
+class GameControllerGuide final : public LevelGuideBoard {
+ public:
+  static GameController& gc() { return GameController::Instance(); }
+
+  FrontSlot GetFrontSlot(int box, int slot) const override {
+    FrontSlot out;
+    const std::vector<GoodsBox*>& boxes = gc().Boxes;
+    if (box < 0 || box >= static_cast<int>(boxes.size()) || !boxes[box]) return out;
+    if (Goods* goods = boxes[box]->GetGoods(0, slot)) {
+      out.hasGoods = true;
+      if (goods->View)
+        if (engine::Transform* t = goods->View->RootTransform()) {
+          out.goodsHasView = true;
+          out.goodsPoint = t->position();
+        }
+    }
+    if (engine::Transform* anchor = boxes[box]->GetSlotAnchor(0, slot)) {
+      out.hasAnchor = true;
+      out.anchorPoint = anchor->position();
+    }
+    return out;
+  }
+  bool SetGuideGoods(int box, int slot) override {
+    const std::vector<GoodsBox*>& boxes = gc().Boxes;
+    Goods* goods = box >= 0 && box < static_cast<int>(boxes.size()) && boxes[box] ? boxes[box]->GetGoods(0, slot) : nullptr;
+    gc().GuideGoods = goods;
+    return goods != nullptr;
+  }
+  void ClearGuideGoods() override { gc().GuideGoods = nullptr; }
+  bool GetGuideGoodsPoint(glm::vec3& point) const override {
+    Goods* goods = gc().GuideGoods;
+    engine::Transform* t = goods && goods->View ? goods->View->RootTransform() : nullptr;
+    if (t) point = t->position();
+    return t != nullptr;
+  }
 };
 
 engine::Routine GameControllerPlay::MagnifierRoutine(glm::vec3 centre) {
@@ -325,4 +320,7 @@ engine::Routine GameControllerPlay::ShuffleGatherRoutine(glm::vec3 centre) {
 
 }  // namespace
 
-void InstallLevelPlay(GameContext& game) { Port<LevelPlay>::Install(&game.Get<GameControllerPlay>()); }
+void InstallLevelPlay(GameContext& game) {
+  Port<LevelPlay>::Install(&game.Get<GameControllerPlay>());
+  Port<LevelGuideBoard>::Install(&game.Get<GameControllerGuide>());
+}

@@ -133,10 +133,7 @@ std::vector<CollectShowData> GameController::GetCollectShowList(bool noCrown) co
   };
   addIf(CollectShowKind::Star, Stars);
   addIf(CollectShowKind::Collect, CollectItems);
-  addIf(CollectShowKind::Season, GetSeasonPoints());
-  addIf(CollectShowKind::Cup, GetCupPoints());
-  addIf(CollectShowKind::BattleCnt, GetBattlePoints());
-  addIf(CollectShowKind::TreasureCnt, GetTreasurePoints());
+  for (const LevelStake& s : GetStakes()) addIf(s.kind, s.points);
   if (Kind == LevelKind::Round) list.emplace_back(CollectShowKind::Graduate, 1);
   const int crown = PDS::GetInt(K::CrownLv);
   if (!noCrown && crown > 0 && GameUtil::IsWinStreakLevel(Kind)) list.emplace_back(CollectShowKind::Crown, crown);

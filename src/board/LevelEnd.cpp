@@ -1,6 +1,7 @@
 // The end of a level: the progress count and the win test that run after every change of the
-// board, EndLevel, the booking of a won or lost level into the player's data, the running events,
-// the backend saves and analytics, and the routines that open the victory or the fail popup.
+// board, EndLevel, the booking of a won or lost level into the player's data, the level's result
+// that the running events book from, the backend saves and analytics, and the routines that open
+// the victory or the fail popup.
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -30,7 +31,7 @@
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/conversion/ConversionEventTracker.h"
 #include "src/player/counters/UserSegmentCounters.h"
-#include "src/player/events/EventManagerPorts.h"
+#include "src/player/events/LevelResultBook.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
@@ -42,23 +43,13 @@ using VelmoraDefine::IntDataField;
 
 namespace {
 
-int AddTo(K key, int amount) {
-  const int v = PDS::GetInt(key) + amount;
-  PDS::SetInt(key, v);
-  return v;
-}
-
 PlayerBackend& Backend() { return Port<PlayerBackend>::Get(); }
 
-// 1, 3 or 5 by the level's difficulty; a difficulty outside the three (a damaged or newer level
-// record) earns nothing.
-int ByDifficulty(levels::LevelDifficulty d) {
-  switch (d) {
-    case levels::LevelDifficulty::Normal: return 1;
-    case levels::LevelDifficulty::Hard: return 3;
-    case levels::LevelDifficulty::ExtremeHard: return 5;
-  }
-  return 0;
+// The running events book their share (the handlers of src/player/events/LevelResultBook.h) and
+// put in `reply` what they ask of the popups.
+void SendResult(GameEvents::LevelResult result, GameEvents::LevelResultReply& reply) {
+  result.reply = &reply;
+  GameEvents::Send(result);
 }
 
 bool HasActivityRow(std::string_view name) {
@@ -103,39 +94,24 @@ void GameController::CheckWin() {
   EndLevel(true);
 }
 
-// ---------------------------------------------------------------- event points
+// ---------------------------------------------------------------- the level's result
 
-int GameController::GetSeasonPoints() const {
-  const SeasonPassMgrPort& season = Port<SeasonPassMgrPort>::Get();
-  if (Kind == LevelKind::Challenge || !Level || !season.IsRunning() || !season.HasTimeLeft()) return 0;
-  return ByDifficulty(Difficulty);
+GameEvents::LevelResult GameController::DescribeResult(bool won, bool quit) const {
+  GameEvents::LevelResult r;
+  r.kind = Kind;
+  r.levelId = LevelId;
+  r.difficulty = Difficulty;
+  r.hasRecord = Level.has_value();
+  r.won = won;
+  r.quit = quit;
+  r.stars = Stars;
+  r.timeUsed = TimeUsed;
+  r.maxCombo = MaxCombo;
+  r.comboRuns = ComboRuns;
+  return r;
 }
 
-int GameController::GetCupPoints() const {
-  const CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get();
-  if (Kind == LevelKind::Challenge || !Level || !cup.IsRunning() || cup.IsExpired()) return 0;
-  return cup.GetMultiplier(-1) * ByDifficulty(Difficulty);
-}
-
-int GameController::GetBattlePoints() const {
-  if (Kind == LevelKind::Challenge || !Level || Port<TeamBattleManagerPort>::Get().GetJoinStatus() != 0) return 0;
-  return ByDifficulty(Difficulty);
-}
-
-int GameController::GetTreasurePoints() const {
-  if (Kind == LevelKind::Challenge || !Level || Port<TeamTreasureManagerPort>::Get().GetJoinStatus() != 0) return 0;
-  return ByDifficulty(Difficulty);
-}
-
-bool GameController::CountsForSkyRace() const {
-  const SkyRaceMgrPort& r = Port<SkyRaceMgrPort>::Get();
-  return Kind != LevelKind::Challenge && Level && r.IsRunning() && !r.IsExpired() && r.HasGroupId();
-}
-
-bool GameController::CountsForSpaceMission() const {
-  const SpaceMissionMgrPort& r = Port<SpaceMissionMgrPort>::Get();
-  return Kind != LevelKind::Challenge && Level && r.IsRunning() && !r.IsExpired() && r.HasGroupId();
-}
+std::vector<LevelStake> GameController::GetStakes() const { return LevelResultBook::Stakes(DescribeResult(true, false)); }
 
 // ---------------------------------------------------------------- the end
 
@@ -150,23 +126,19 @@ void GameController::EndLevel(std::optional<bool> won) {
   const bool w = won.value_or(false);
   UserDataMgr::LastLevelResult() = w ? 1 : 2;
   UserDataMgr::AddGlobalLevelResult(Kind, w);
+  GameEvents::LevelResultReply reply;
   if (w) {
-    bool lavaWon = false, cupCounted = false;
-    BookWin(lavaWon, cupCounted);
-    StartBoardRoutine(LevelWonRoutine(lavaWon, cupCounted));
+    BookWin(reply);
+    StartBoardRoutine(LevelWonRoutine(std::move(reply)));
   } else {
-    bool lavaFailed = false;
-    BookLoss(!won.has_value(), lavaFailed);
-    StartBoardRoutine(LevelLostRoutine(lavaFailed));
+    BookLoss(!won.has_value(), reply);
+    StartBoardRoutine(LevelLostRoutine(std::move(reply)));
   }
 }
 
-void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
+void GameController::BookWin(GameEvents::LevelResultReply& reply) {
   const int level = PDS::GetInt(K::CurLevel);
   ConversionEventTracker::TrackLevel("each_pass", level);
-  CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get();
-  SkyRaceMgrPort& sky = Port<SkyRaceMgrPort>::Get();
-  SpaceMissionMgrPort& mission = Port<SpaceMissionMgrPort>::Get();
   if (Kind == LevelKind::Normal || Kind == LevelKind::Round) {
     if (HasActivityRow("task_keep_star_box")) {
       // The last match's stars are often still flying: they are booked as they land (AddStars), so
@@ -177,58 +149,13 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
     }
     if (CollectItems > 0) {
       // Added to what is still pending: two wins before the home page books them keep both.
-      const int pending = AddTo(K::CollectEntityTmp, CollectItems);
+      const int pending = AddToCount(K::CollectEntityTmp, CollectItems);
       Backend().SaveData({IntDataField{"CollectEntityTmp", pending}});
     }
-    if (const int p = GetSeasonPoints(); p > 0) AddTo(K::SeasonCollectTmp, p);
-    if (const int p = GetCupPoints(); p > 0) {
-      const int cups = AddTo(K::CupCnt, p);
-      if (cup.IsRunning() && cup.HasGroupId()) Backend().SaveGroupData(1, {IntDataField{"CupCnt", cups}});
-      cupCounted = true;
-    }
-    // The event's total first: the save carries it as its sequence number.
-    if (const int p = GetBattlePoints(); p > 0) {
-      AddTo(K::TotalBattleCnt, p);
-      Backend().SaveDataWithCallback({IntDataField{"BattleCnt", AddTo(K::BattleCnt, p)}});
-    }
-    if (const int p = GetTreasurePoints(); p > 0) {
-      AddTo(K::TotalTeamTreasureCnt, p);
-      Backend().SaveDataWithCallback({IntDataField{"TeamTreasureCnt", AddTo(K::TeamTreasureCnt, p)}});
-    }
-    if (CountsForSkyRace() && PDS::GetInt(K::SkyRaceCnt) <= 14) {
-      const int count = std::min(15, PDS::GetInt(K::SkyRaceCnt) + 1);
-      const engine::DateTime now = engine::Time::UtcNow();
-      PDS::SetInt(K::SkyRaceCnt, count);
-      PDS::SetDateTime(K::SkyRaceTime, now);
-      if (sky.IsRunning() && sky.HasGroupId()) {
-        Backend().SaveGroupData(2, {IntDataField{"SkyRaceCnt", count}, DataTimeDataField{"SkyRaceTime", now}});
-        sky.RefreshRank(false);
-      }
-    }
-    const int target = mission.GetStageTarget();
-    if (CountsForSpaceMission() && PDS::GetInt(K::SpaceMissionCnt) < target) {
-      const int count = std::min(target, PDS::GetInt(K::SpaceMissionCnt) + 1);
-      const engine::DateTime now = engine::Time::UtcNow();
-      PDS::SetInt(K::SpaceMissionCnt, count);
-      PDS::SetDateTime(K::SpaceMissionTime, now);
-      if (mission.IsRunning() && mission.HasGroupId()) {
-        Backend().SaveGroupData(3, {IntDataField{"SpaceMissionCnt", count}, DataTimeDataField{"SpaceMissionTime", now}});
-        mission.RefreshRank(false);
-      }
-    }
-    if (LavaActivityMgrPort& lava = Port<LavaActivityMgrPort>::Get(); lava.IsRunning()) {
-      lava.OnLevelWin();
-      lavaWon = true;
-    }
-    if (Port<WinStreakMgrPort>::Get().IsRunning()) {
-      const int stage = PDS::GetInt(K::WinStreakStage);
-      if (stage == 0 && PDS::GetInt(K::LastWinStreakStage) > 0) PDS::SetInt(K::LastWinStreakStage, 0);
-      const int next = std::min(stage + 1, 50);
-      if (next != stage) PDS::SetInt(K::WinStreakStage, next);
-    }
   }
+  SendResult(DescribeResult(true, false), reply);
   if (GameUtil::IsWinStreakLevel(Kind)) PDS::SetInt(K::CrownLv, std::min(3, PDS::GetInt(K::CrownLv) + 1));
-  const int streak = AddTo(K::ContinuosWinningTimes, 1);
+  const int streak = AddToCount(K::ContinuosWinningTimes, 1);
   SDKInterface::SetTa([streak](TaProperties& p) { p.Add("c_lv_times_winning", streak); });
 
   GlobalConfigMgr& config = GlobalConfigMgr::Instance();
@@ -242,9 +169,9 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
 
   switch (Kind) {
     case LevelKind::Round: {
-      const int r = AddTo(K::RoundCompCnt, 1);
+      const int r = AddToCount(K::RoundCompCnt, 1);
       Backend().SaveGroupData(0, {IntDataField{"RoundCompCnt", r}});
-      AddTo(K::TotalRoundCompCnt, 1);
+      AddToCount(K::TotalRoundCompCnt, 1);
       Backend().SaveData({IntDataField{"RoundCompCnt", r}});
       break;
     }
@@ -264,7 +191,7 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
         const int gap = n - PDS::GetInt(K::PayLevel);
         SDKInterface::SetTa([gap](TaProperties& p) { p.Add("c_iap_gap_lv", gap); });
       }
-      for (K key : {K::WinCountLogin, K::WinCount, K::WinCountDaily}) AddTo(key, 1);
+      for (K key : {K::WinCountLogin, K::WinCount, K::WinCountDaily}) AddToCount(key, 1);
       DailyCounter<int>& counter = UserSegmentCounters::IntCounter();
       counter.AddToday("u_lv_times_complete_d7", 1);
       for (int days : {1, 3, 5, 7}) {
@@ -290,11 +217,11 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
   const engine::DateTime now = engine::Time::Now();
   auto milestone = [](const char* format, int n) { return engine::FormatComposite(format, engine::Args{n}); };
   if (WholeDays(install, now) <= 0) {
-    const int a = AddTo(K::AccVictoryIn24, 1);
+    const int a = AddToCount(K::AccVictoryIn24, 1);
     for (int m : kMilestones)
       if (a == m) ConversionEventTracker::TrackOnce(milestone("1_24h_palying{0}_act", m));
   }
-  const int daily = AddTo(K::DailyAccVictoryBeyond24, 1);
+  const int daily = AddToCount(K::DailyAccVictoryBeyond24, 1);
   for (int m : kMilestones)
     if (daily == m) ConversionEventTracker::TrackDaily(milestone("1_1d_palying{0}_act", m));
   const int day = CalendarDays(install, now);
@@ -317,27 +244,19 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
 }
 
 void GameController::BookStars(int n) {
-  if (LandingStarsToStarBox) Backend().SaveData({IntDataField{"BoxStar", AddTo(K::CurStar, n)}});
-  Backend().SaveData({IntDataField{"Star", AddTo(K::TotalStar, n)}});
+  if (LandingStarsToStarBox) Backend().SaveData({IntDataField{"BoxStar", AddToCount(K::CurStar, n)}});
+  Backend().SaveData({IntDataField{"Star", AddToCount(K::TotalStar, n)}});
 }
 
-void GameController::BookLoss(bool quit, bool& lavaFailed) {
+void GameController::BookLoss(bool quit, GameEvents::LevelResultReply& reply) {
   SoundMgr::Instance().PlaySound(AudioNames::SOUND_LOSE, 0.01f, 1.f);
   if (!quit) {
     UserDataMgr::AddLevelFailTimes(Kind);
-    AddTo(K::FailCount, 1);
-    const int c = AddTo(K::CurLevelFailCount, 1);
+    AddToCount(K::FailCount, 1);
+    const int c = AddToCount(K::CurLevelFailCount, 1);
     SDKInterface::SetTa([c](TaProperties& p) { p.Add("c_lv_times_failed", c); });
   }
-  if (Kind == LevelKind::Normal || Kind == LevelKind::Round) {
-    if (SpaceMissionMgrPort& mission = Port<SpaceMissionMgrPort>::Get(); mission.IsRunning()) mission.ResetCount();
-    if (LavaActivityMgrPort& lava = Port<LavaActivityMgrPort>::Get(); lava.IsRunning()) {
-      lava.OnLevelFail();
-      lavaFailed = true;
-    }
-    if (CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get(); cup.IsRunning()) cup.ResetMultiplier();
-    if (WinStreakMgrPort& streak = Port<WinStreakMgrPort>::Get(); streak.IsRunning()) streak.OnLevelFail();
-  }
+  SendResult(DescribeResult(false, quit), reply);
   if (GameUtil::IsWinStreakLevel(Kind)) PDS::SetInt(K::CrownLv, 0);
   PDS::SetInt(K::ContinuosWinningTimes, 0);
   SDKInterface::SetTa([](TaProperties& p) { p.Add("c_lv_times_winning", 0); });
@@ -346,7 +265,7 @@ void GameController::BookLoss(bool quit, bool& lavaFailed) {
 
 // ---------------------------------------------------------------- the popups
 
-engine::Routine GameController::LevelWonRoutine(bool lavaWon, bool cupCounted) {
+engine::Routine GameController::LevelWonRoutine(GameEvents::LevelResultReply reply) {
   while (!AreAllBoxesIdle()) co_yield engine::NextFrame{};
   UIMgr& ui = UIMgr::Instance();
   if (ui.IsViewOpen(ViewIds::Game)) {
@@ -362,17 +281,16 @@ engine::Routine GameController::LevelWonRoutine(bool lavaWon, bool cupCounted) {
     }
   } dropHold;
   co_yield GameUtil::WaitViewClosed(ViewIds::ShowLogo);
-  ui.OpenView(ViewIds::Victory, engine::Args{lavaWon, Stars});
+  ui.OpenView(ViewIds::Victory, engine::Args{reply.victoryClimb, Stars});
   ui.HoldMask = false;
-  if (cupCounted) Port<CupRaceMgrPort>::Get().StepMultiplier();
+  for (const std::function<void()>& then : reply.afterVictoryOpened) then();
 }
 
-engine::Routine GameController::LevelLostRoutine(bool lavaFailed) {
+engine::Routine GameController::LevelLostRoutine(GameEvents::LevelResultReply reply) {
   UIMgr& ui = UIMgr::Instance();
-  if (lavaFailed) {
-    // The lava view's open modes: Normal 0, Win 1, Fail 2.
-    ui.OpenView(ViewIds::LavaActivity, engine::Args{2});
-    co_yield GameUtil::WaitViewClosed(ViewIds::LavaActivity);
+  for (const auto& [view, args] : reply.beforeFail) {
+    ui.OpenView(view, args);
+    co_yield GameUtil::WaitViewClosed(view);
   }
   ui.OpenView(ViewIds::Fail, {});
 }

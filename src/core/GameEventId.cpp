@@ -8,6 +8,7 @@
 
 // ids table: written by the ids script from the headers under src/core/ids/event/.
 #include "src/core/ids/event/FlyGameStar.h"
+#include "src/core/ids/event/LevelResult.h"
 #include "src/core/ids/event/NewFrameCountChange.h"
 #include "src/core/ids/event/OnActivityCollectShowAward.h"
 #include "src/core/ids/event/OnAddProp.h"
@@ -198,7 +199,8 @@
   X(ShowBuyPassOver) \
   X(NewFrameCountChange) \
   X(RequestGameBusyTime) \
-  X(RequestGameBusyCount)
+  X(RequestGameBusyCount) \
+  X(LevelResult)
 
 // clang-format on
 // end of the ids table

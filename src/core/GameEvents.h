@@ -26,6 +26,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -38,8 +39,10 @@
 
 #include "engine/core/Args.h"
 #include "src/core/PopParam.h"
+#include "src/core/ViewIdFwd.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/FlyGameStar.h"
+#include "src/core/ids/event/LevelResult.h"
 #include "src/core/ids/event/OnActivityCollectShowAward.h"
 #include "src/core/ids/event/OnAddProp.h"
 #include "src/core/ids/event/OnBuyFreeEndlessTreasure.h"
@@ -74,6 +77,10 @@
 #include "src/core/ids/event/ShowSpaceMissionRank.h"
 
 enum class ItemId : int32_t;
+enum class LevelKind : int32_t;
+namespace levels {
+enum class LevelDifficulty : int32_t;
+}
 struct PropRecord;
 class UIHorizonScrollWidget;
 
@@ -283,6 +290,35 @@ struct RequestGameBusyTime {
 struct RequestGameBusyCount {
   bool take = false;
   GAME_EVENT_FIELDS(RequestGameBusyCount, take)
+};
+
+// What the handlers of a level's result ask of the popups that follow it: the board opens them.
+struct LevelResultReply {
+  // The victory popup's first value: the lava climb went one stage up (its view takes the exit).
+  bool victoryClimb = false;
+  // Views opened one after another before the fail popup, each waited for until it closes.
+  std::vector<std::pair<ViewId, engine::Args>> beforeFail;
+  // Run once the victory popup is open.
+  std::vector<std::function<void()>> afterVictoryOpened;
+};
+
+// A level ended: sent once by the board, after its own bookings of the level and before its
+// popups, won or not (a quit is a loss that was not played out). The running events book their
+// share from it (src/player/events/LevelResultBook.h); `reply`, when given, collects what they ask
+// of the popups.
+struct LevelResult {
+  LevelKind kind{};  // LevelKind::Normal's number is 1: a default-made result names no kind
+  int levelId = 0;
+  levels::LevelDifficulty difficulty{};
+  bool hasRecord = false;  // the level's record was loaded (a fixture board has none)
+  bool won = false;
+  bool quit = false;
+  int stars = 0;
+  float timeUsed = 0.f;  // seconds of play
+  int maxCombo = 0;
+  int comboRuns = 0;
+  LevelResultReply* reply = nullptr;
+  GAME_EVENT_FIELDS(LevelResult, kind, levelId, difficulty, hasRecord, won, quit, stars, timeUsed, maxCombo, comboRuns, reply)
 };
 
 // ---------------------------------------------------------------- sending and receiving

@@ -1,13 +1,14 @@
 #pragma once
-// The level being played, as the interface around it sees it, and the level HUD, as the game
-// controller sees it. The board and the in-level interface sit side by side, so each reaches the
+// The level being played, as the HUD around it sees it, the board as the tutorial guide sees it,
+// and the level HUD, as the game controller sees it. The board and the in-level interface sit side by side, so each reaches the
 // other only through these ports (src/core/Port.h) and the game events:
 //
 //   LevelPlay& play = Port<LevelPlay>::Get();       // installed by the board (GameController)
 //   play.SetBoardViewport(viewport); play.StartLevel();
 //   if (Port<LevelHudGate>::Get().IsBusy()) ...      // installed by the in-level interface
 //
-// Until installed, LevelPlay reads "no level" (zeros, nothing running) and does nothing, and
+// Until installed, LevelPlay and LevelGuideBoard read "no level" (zeros, nothing running) and do
+// nothing, and
 // LevelHud and LevelHudGate are "no HUD" (the controller starts levels itself, nothing keeps it
 // busy).
 #include <optional>
@@ -47,42 +48,25 @@ class LevelPlay {
   virtual int ChallengeKey2() const { return 0; }
   virtual int ChallengeKey3() const { return 0; }
   virtual levels::LevelDifficulty Difficulty() const { return levels::LevelDifficulty::Normal; }
-  virtual GameState State() const { return GameState::Prepare; }
-  virtual float TimeLeft() const { return 0.f; }
-  virtual int Stars() const { return 0; }
-  virtual int Combo() const { return 0; }
-  // x: the combo time left, y: the length of the current combo window.
-  virtual glm::vec2 ComboTimer() const { return glm::vec2(0.f); }
-  virtual int GoodsLeft() const { return 0; }
-  virtual int GoodsTotal() const { return 0; }
-  virtual int CollectItems() const { return 0; }
-  virtual bool DoubleStar() const { return false; }
+  // The level's counters as they stand now.
+  struct Counters {
+    GameState state = GameState::Prepare;
+    float timeLeft = 0.f;
+    int stars = 0;
+    int combo = 0;
+    glm::vec2 comboTimer{0.f};  // x: the combo time left, y: the length of the current combo window
+    int goodsLeft = 0;
+    int goodsTotal = 0;
+    int collectItems = 0;
+    bool doubleStar = false;
+    bool guideActive = false;
+    bool paused = false;
+    bool propInUse = false;
+  };
+  virtual Counters Now() const { return {}; }
   virtual void SetDoubleStar(bool on) {}
-  virtual bool GuideActive() const { return false; }
-  virtual bool IsPaused() const { return false; }
-  virtual bool IsPropInUse() const { return false; }
   // The level holds a free use of the prop (an infinite prop's timer ran at the start).
   virtual bool HasPendingPreProp(ItemId item) const { return false; }
-  // The collect activity runs (its pickups fly to the HUD's counter).
-  virtual bool IsCollectActivityRunning() const { return false; }
-
-  // ---- the tutorial guides ----
-  // A front slot of a box (the controller's boxes in build order): whether the box and slot exist,
-  // the goods in it (world position of its view, when it has one) and the slot's anchor.
-  struct FrontSlot {
-    bool hasGoods = false;
-    bool goodsHasView = false;
-    glm::vec3 goodsPoint{0.f};
-    bool hasAnchor = false;
-    glm::vec3 anchorPoint{0.f};
-  };
-  virtual FrontSlot GetFrontSlot(int box, int slot) const { return {}; }
-  // While set, only the goods in that front slot can be picked up; false (nothing set) when the
-  // slot holds no goods.
-  virtual bool SetGuideGoods(int box, int slot) { return false; }
-  virtual void ClearGuideGoods() {}
-  // The world position of the guided goods' view wherever it is now; false without one.
-  virtual bool GetGuideGoodsPoint(glm::vec3& point) const { return false; }
 
   // ---- the board's camera ----
   virtual bool HasGameCamera() const { return false; }
@@ -135,7 +119,6 @@ class LevelPlay {
   // ---- the pre-props' start show and the dead end ----
   // While set, the controller's start routine waits for the HUD's pre-prop show.
   virtual void SetPrePropShowActive(bool on) {}
-  virtual bool PrePropShowActive() const { return false; }
   // Magnet: takes up to three full groups and inserts their flights to `target` into `sequence` from
   // `start` (0.2 s apart, each group cleared 1 s after its last flight starts); the routine waits for
   // the sequence, then settles the board.
@@ -152,6 +135,28 @@ class LevelPlay {
                           const std::vector<ItemId>* videoPreProps, ItemId exemptItem) {
     return false;
   }
+};
+
+// The board as the tutorial guide of the first level sees it: the goods the guide's hand points at.
+class LevelGuideBoard {
+ public:
+  virtual ~LevelGuideBoard() = default;
+  // A front slot of a box (the controller's boxes in build order): whether the box and slot exist,
+  // the goods in it (world position of its view, when it has one) and the slot's anchor.
+  struct FrontSlot {
+    bool hasGoods = false;
+    bool goodsHasView = false;
+    glm::vec3 goodsPoint{0.f};
+    bool hasAnchor = false;
+    glm::vec3 anchorPoint{0.f};
+  };
+  virtual FrontSlot GetFrontSlot(int box, int slot) const { return {}; }
+  // While set, only the goods in that front slot can be picked up; false (nothing set) when the
+  // slot holds no goods.
+  virtual bool SetGuideGoods(int box, int slot) { return false; }
+  virtual void ClearGuideGoods() {}
+  // The world position of the guided goods' view wherever it is now; false without one.
+  virtual bool GetGuideGoodsPoint(glm::vec3& point) const { return false; }
 };
 
 // The level HUD.

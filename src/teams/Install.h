@@ -5,5 +5,7 @@
 namespace teams {
 
 void Install(GameContext& game);
+// The handlers that book the team events from a level's result (Install adds them).
+void InstallLevelResults(GameContext& game = GameContext::Current());
 
 }  // namespace teams

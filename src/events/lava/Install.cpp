@@ -25,6 +25,7 @@ void Install(GameContext& game) {
   Port<LavaActivityMgrPort>::Install(&game.Get<LavaActivityMgrBinding>());
   Port<LavaActivitySource>::Install(&game.Get<LavaTicks>());
   Port<LavaDailyFlags>::Install(&game.Get<LavaDailyReset>());
+  InstallLevelResults(game);
   RegisterLavaViews(game.components());
   game.Installed("src/events/lava");
 }

@@ -45,6 +45,7 @@ void Install(GameContext& game) {
   Port<EndlessTreasureSource>::Install(&game.Get<EndlessTreasureTicks>());
   Port<CollectActivityMgrPort>::Install(&game.Get<CollectActivityMgrBinding>());
   game.Get<SeasonPassBooking>();
+  InstallLevelResults(game);
   Port<PassOfferPages>::Install(&game.Get<PassPageMaker>());
   RegisterProgressViews(game.components());
   game.Installed("src/events/progress");

@@ -6,5 +6,7 @@
 namespace events_progress {
 
 void Install(GameContext& game);
+// The handlers that book this folder's events from a level's result (Install adds them).
+void InstallLevelResults(GameContext& game = GameContext::Current());
 
 }  // namespace events_progress

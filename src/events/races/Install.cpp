@@ -17,6 +17,7 @@ void Install(GameContext& game) {
   Port<CupMultiplierSlot>::Install(&game.Get<CupMultiplierSlotImpl>());
   Port<GraduateMgrPort>::Install(&GraduateMgr::Instance());
   Port<WinStreakMgrPort>::Install(&WinStreakMgr::Instance());
+  InstallLevelResults(game);
   RegisterRacesViews(game.components());
   game.Installed("src/events/races");
 }

@@ -78,6 +78,7 @@
 #include "src/core/view/UIViewRoot.h"
 #include "src/levels/GameConst.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/level/LevelPropNodes.h"
@@ -469,9 +470,9 @@ void UIGameView::OnStartGame() {
   SetComboShown(false);
   RefreshCombo(false);
   RefreshDoubleStar();
-  collectCountShown_ = play.CollectItems();
+  collectCountShown_ = play.Now().collectItems;
   RefreshCollectCount();
-  SetCollectPanelShown(play.IsCollectActivityRunning(), true);
+  SetCollectPanelShown(Port<CollectActivityMgrPort>::Get().IsRunning(), true);
   RefreshPropButtons();
 }
 
@@ -516,13 +517,14 @@ void UIGameView::RefreshTitle() {
 void UIGameView::OnShowAddStar() { RefreshStars(); }
 
 void UIGameView::RefreshStars() {
-  SetTextIfChanged(elements_.Get<engine::RichText>(TopStarTmpu), std::to_string(Play().Stars()));
+  SetTextIfChanged(elements_.Get<engine::RichText>(TopStarTmpu), std::to_string(Play().Now().stars));
 }
 
 void UIGameView::OnProgressChange() { RefreshProgress(); }
 
 void UIGameView::RefreshProgress() {
-  const int left = Play().GoodsLeft(), total = Play().GoodsTotal();
+  const LevelPlay::Counters now = Play().Now();
+  const int left = now.goodsLeft, total = now.goodsTotal;
   if (auto* bar = elements_.Get<engine::UIImage>(TopGamePro))
     bar->SetFillAmount(total > 0 ? static_cast<float>(left) / static_cast<float>(total) : 0.f);
   SetTextIfChanged(elements_.Get<engine::RichText>(TopGameProTmpu), engine::FormatComposite("{0}/{1}", {left, total}));
@@ -550,11 +552,11 @@ void UIGameView::FormatComboText(int combo, std::string_view desc, std::string_v
 
 void UIGameView::OnComboChange() {
   RefreshCombo(true);
-  SetComboShown(Play().Combo() > 0);
+  SetComboShown(Play().Now().combo > 0);
 }
 
 void UIGameView::RefreshCombo(bool punch) {
-  const int combo = Play().Combo();
+  const int combo = Play().Now().combo;
   if (comboDesc_.empty() && comboMaxDesc_.empty()) {
     LanguageMgr& lang = LanguageMgr::Instance();
     comboDesc_ = lang.GetText("GameComboDesc");
@@ -582,7 +584,7 @@ void UIGameView::SetComboShown(bool shown) {
 }
 
 void UIGameView::RefreshDoubleStar() {
-  const bool on = Play().DoubleStar();
+  const bool on = Play().Now().doubleStar;
   elements_.SetActive(TopStarIconRect, !on);
   elements_.SetActive(TopDoubleStarIconRect, on);
 }
@@ -626,7 +628,7 @@ void UIGameView::OnVideoAdOver(const std::string& placement) { Play().OnRewardVi
 void UIGameView::OnTick() {
   TickTimer();
   if (engine::UIImage* fill = comboFill_.GetAlive()) {
-    const glm::vec2 t = Play().ComboTimer();
+    const glm::vec2 t = Play().Now().comboTimer;
     const float r = t.y > 0.f ? t.x / t.y : 0.f;
     const float amount = r * r * r;
     if (fill->fillAmount() != amount) fill->SetFillAmount(amount);
@@ -638,7 +640,7 @@ void UIGameView::TickTimer() {
   const float now = engine::Time::time();
   if (now - timerRefreshTime_ <= 1.f) return;
   timerRefreshTime_ = now;
-  std::string text = GameUtil::FormatMinSec(Play().TimeLeft());
+  std::string text = GameUtil::FormatMinSec(Play().Now().timeLeft);
   if (text == timeShown_) return;
   timeShown_ = text;
   engine::RichText* label = timeText_.GetAlive();

@@ -66,9 +66,9 @@ void UIGameView::TickIdleHint() {
 }
 
 void UIGameView::TickIdleTimer() {
-  LevelPlay& play = HintsPlay();
-  if (play.State() != GameState::Play || play.GuideActive() || play.IsPaused() || play.IsPropInUse() ||
-      noMoveGuideActive_ || hintedProp_ != ItemId::None)
+  const LevelPlay::Counters now = HintsPlay().Now();
+  if (now.state != GameState::Play || now.guideActive || now.paused || now.propInUse || noMoveGuideActive_ ||
+      hintedProp_ != ItemId::None)
     return;
   idleTime_ += engine::Time::deltaTime();
   if (idleTime_ < 15.f) return;

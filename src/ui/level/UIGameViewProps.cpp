@@ -41,7 +41,7 @@ void UIGameView::OnPropTap(ItemId item) {
     }
   };
   // During the prop tutorial the prop is used without a count check and nothing is spent.
-  if (PropsPlay().GuideActive()) {
+  if (PropsPlay().Now().guideActive) {
     tryUse();
     return;
   }
@@ -78,7 +78,7 @@ void UIGameView::ConsumeProp(ItemId item) {
   UserDataMgr::AddItem(item, -1, ItemChangeReason::UseProp);
 }
 
-bool UIGameView::CanStartProp() const { return PropsPlay().State() == GameState::Play && !propTask_.IsRunning(); }
+bool UIGameView::CanStartProp() const { return PropsPlay().Now().state == GameState::Play && !propTask_.IsRunning(); }
 
 bool UIGameView::TryUseMagnifier() {
   if (!CanStartProp() || !PropsPlay().AreAllBoxesIdle() || !PropsPlay().TakeMagnifierGroup()) return false;

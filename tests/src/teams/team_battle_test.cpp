@@ -1,7 +1,11 @@
 // The team battle under a manual UTC clock: its weekend window, the exclusion with the treasure,
-// the status answers and the end with its awards.
+// the status answers and the end with its awards; a level's start re-queries the team data a
+// running team event needs.
 #include "TeamsTestSupport.h"
+#include "src/core/GameEvents.h"
 #include "src/core/ids/event/OnRefreshTeamBattle.h"
+#include "src/core/ids/event/OnStartGame.h"
+#include "src/teams/Install.h"
 #include "tests/support/LogCapture.h"
 
 namespace teamstest {
@@ -207,6 +211,52 @@ TEST_F(BattleEndTest, WithoutBattleDataTheEndResetsAndReportsRankZero) {
   EXPECT_EQ(EndAtTheEnd(-1, -1), std::make_pair(0, 0));
   EXPECT_FALSE(battle().IsRunning());
   EXPECT_EQ(Param("end_team_battle", "rank_num"), 0);
+}
+
+TEST(TeamLevelStart, ALevelStartReQueriesTheTeamDataOnlyWhenARunningTeamEventHasNone) {
+  teams::Install(GameContext::Current());
+  struct Event {
+    bool running = false, expired = false;
+  };
+  struct Battle : TeamBattleManagerPort {
+    Event e;
+    bool IsRunning() const override { return e.running; }
+    bool IsExpired() const override { return e.expired; }
+  } battle;
+  struct Treasure : TeamTreasureManagerPort {
+    Event e;
+    bool IsRunning() const override { return e.running; }
+    bool IsExpired() const override { return e.expired; }
+  } treasure;
+  struct Data : UserTeamDataPort {
+    bool has = false;
+    int refreshes = 0;
+    bool HasUserTeamData() const override { return has; }
+    void RefreshUserTeamData() override { ++refreshes; }
+  } data;
+  Port<TeamBattleManagerPort>::Install(&battle);
+  Port<TeamTreasureManagerPort>::Install(&treasure);
+  Port<UserTeamDataPort>::Install(&data);
+  struct Row {
+    const char* what;
+    Event battle, treasure;
+    bool has;
+    int refreshes;
+  };
+  for (const Row& row : {Row{"no team event", {}, {}, false, 0}, Row{"the battle runs", {true, false}, {}, false, 1},
+                         Row{"the treasure runs", {}, {true, false}, false, 1},
+                         Row{"only expired ones", {true, true}, {true, true}, false, 0},
+                         Row{"the data is there", {true, false}, {}, true, 0}}) {
+    battle.e = row.battle;
+    treasure.e = row.treasure;
+    data.has = row.has;
+    data.refreshes = 0;
+    GameEvents::Send(GameEvents::OnStartGame{});
+    EXPECT_EQ(data.refreshes, row.refreshes) << row.what;
+  }
+  Port<TeamBattleManagerPort>::Install(nullptr);
+  Port<TeamTreasureManagerPort>::Install(nullptr);
+  Port<UserTeamDataPort>::Install(nullptr);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/startup/StrategyVariables.h"
+#include "src/teams/Install.h"
 #include "src/teams/TeamBattleManager.h"
 #include "src/teams/TeamTreasureManager.h"
 #include "src/teams/UITeamTreasureViews.h"
@@ -51,6 +52,7 @@ class TeamTreasurePlayTest : public ViewTest {
     ViewTest::SetUp();
     GameContext& game = GameContext::Current();
     board::Install(game);
+    teams::InstallLevelResults(game);
     UserSegmentCounters::Init();
     levels::InstallLookup();
     StrategyVariables::Register();

@@ -31,7 +31,7 @@ struct RecordingPlay : LevelPlay {
   int stars = 3;
   LevelKind kind = LevelKind::Normal;
   std::vector<std::string> entries;
-  int Stars() const override { return stars; }
+  Counters Now() const override { return {.stars = stars}; }
   LevelKind Kind() const override { return kind; }
   bool EnterLevel(bool openGameView, int level, const std::vector<ItemId>*, const std::vector<ItemId>*,
                   ItemId exempt) override {

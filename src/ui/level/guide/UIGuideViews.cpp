@@ -35,6 +35,7 @@
 namespace {
 
 LevelPlay& GuidePlay() { return Port<LevelPlay>::Get(); }
+LevelGuideBoard& GuideBoard() { return Port<LevelGuideBoard>::Get(); }
 
 engine::RectTransform* RectOf(engine::GameObject* go) {
   return go ? dynamic_cast<engine::RectTransform*>(&go->transform()) : nullptr;
@@ -214,10 +215,10 @@ void UIGuideEntityView::OnRefresh() { LanguageMgr::Instance().SetText(desc_tmpu(
 void UIGuideEntityView::OnOpen() {
   closePending_ = false;
   ShowHand(true);
-  LevelPlay& play = GuidePlay();
-  const LevelPlay::FrontSlot source = play.GetFrontSlot(sourceBox_, sourceSlot_);
-  const LevelPlay::FrontSlot target = play.GetFrontSlot(targetBox_, targetSlot_);
-  if (!source.hasGoods || !target.hasAnchor || !play.SetGuideGoods(sourceBox_, sourceSlot_)) {
+  LevelGuideBoard& board = GuideBoard();
+  const LevelGuideBoard::FrontSlot source = board.GetFrontSlot(sourceBox_, sourceSlot_);
+  const LevelGuideBoard::FrontSlot target = board.GetFrontSlot(targetBox_, targetSlot_);
+  if (!source.hasGoods || !target.hasAnchor || !board.SetGuideGoods(sourceBox_, sourceSlot_)) {
     Log::Error("找不到引导商品");
     RequestClose();
     return;
@@ -237,7 +238,8 @@ void UIGuideEntityView::StartHandAnimation() {
   engine::RectTransform* holder = hand_pos_rect();
   if (!area || !holder) return;
   LevelPlay& play = GuidePlay();
-  const LevelPlay::FrontSlot target = play.GetFrontSlot(targetBox_, targetSlot_);
+  LevelGuideBoard& board = GuideBoard();
+  const LevelGuideBoard::FrontSlot target = board.GetFrontSlot(targetBox_, targetSlot_);
   // Both points a little above the shelf, where the player sees the goods.
   const glm::vec3 up(0.f, 0.5f, 0.f);
   auto local = [&](glm::vec3 world) {
@@ -246,7 +248,7 @@ void UIGuideEntityView::StartHandAnimation() {
     return out;
   };
   glm::vec3 goods(0.f);
-  if (!play.GetGuideGoodsPoint(goods)) return;  // the hand shows where it is, without moving
+  if (!board.GetGuideGoodsPoint(goods)) return;  // the hand shows where it is, without moving
   handFrom_ = local(goods);
   handTo_ = target.hasAnchor ? local(target.anchorPoint) : handFrom_;
   area->SetAnchoredPosition(handFrom_);
@@ -262,7 +264,7 @@ void UIGuideEntityView::OnGuideGoodsEliminateOver(bool matched) {
 void UIGuideEntityView::OnClose() {
   StopHandAnimation();
   ShowHand(false);
-  GuidePlay().ClearGuideGoods();
+  GuideBoard().ClearGuideGoods();
 }
 
 void GuideEntityViewController::SetArgs(const engine::Args& args) {

@@ -187,7 +187,7 @@ void UIVictoryView::OnOpen() {
   if (auto row = FindRow(MiscStrategy::Instance(), "d_play_ngs_in_game"))
     if (std::optional<std::string> click = row->GetParam("click")) tapInterstitial_ = ParseBool(*click).value_or(false);
 
-  const std::string stars = std::to_string(VictoryPlay().Stars());
+  const std::string stars = std::to_string(VictoryPlay().Now().stars);
   for (engine::RichText* t : {star_count_shadow_tmpu(), star_count_tmpu()})
     if (t) t->SetText(stars);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game controller's test fixture: a fresh engine with the packed catalogue, the player layer
-// and the strategy variables, the controller as the board's host, and helpers that start a level
-// as the HUD does and check that the camera frames its boxes.
+// and the strategy variables, the running events' handlers of a level's result, the controller as
+// the board's host, and helpers that start a level as the HUD does and check that the camera
+// frames its boxes.
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +15,9 @@
 #include "src/board/GraduateRoundLevels.h"
 #include "src/board/fill/FillRandom.h"
 #include "src/core/ui/ScreenUtil.h"
+#include "src/events/lava/Install.h"
+#include "src/events/progress/Install.h"
+#include "src/events/races/Install.h"
 #include "src/levels/EntityCatalog.h"
 #include "src/levels/Install.h"
 #include "src/player/PlayerDataStore.h"
@@ -24,6 +28,7 @@
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "src/player/strategy/ParamRegistry.h"
 #include "src/startup/StrategyVariables.h"
+#include "src/teams/Install.h"
 #include "tests/src/board/fill/fill_invariants.h"
 
 using PDS = PlayerDataStore;
@@ -66,6 +71,12 @@ class ControllerTest : public BoardTest {
     PDS::SetInt(K::CurLevel, 1);
     PDS::SetInt(K::Life, 5);
     for (ItemId item : {ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3}) UserDataMgr::AddItem(item, 3, ItemChangeReason::None, true, true);
+    // The running events book a level's result as their folders' installs add them; they read
+    // their managers through the ports, so a case's stand-in managers answer.
+    events_progress::InstallLevelResults();
+    events_races::InstallLevelResults();
+    events_lava::InstallLevelResults();
+    teams::InstallLevelResults();
   }
   void TearDown() override {
     gc->DestroyScene();

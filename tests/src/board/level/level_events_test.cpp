@@ -1,7 +1,8 @@
 // What a level's result does to the running events (cup race, team events, sky race, space
 // mission, win streak, lava), the saves it asks of the online services, the win milestones, and
 // the popups that follow: the victory waits for idle boxes and the HUD's busy gate behind the logo,
-// a lava loss shows the lava view before the fail popup.
+// a lava loss shows the lava view before the fail popup. An event the board does not know books
+// from the level's result in its place among the others.
 #include "platform/SDKInterface.h"
 #include "src/core/ids/view/Fail.h"
 #include "src/core/ids/view/Game.h"
@@ -14,6 +15,7 @@
 #include "src/events/lava/LavaViews.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/events/EventManagerPorts.h"
+#include "src/player/events/LevelResultBook.h"
 #include "src/ui/level/UiLevelViews.h"
 #include "tests/src/board/level/LevelTestSupport.h"
 #include "tests/support/StandInView.h"
@@ -328,10 +330,11 @@ TEST_F(LevelEventsTest, EachDifficultyEarnsItsPointsAndOneOutsideTheThreeEarnsNo
       PDS::SetInt(key, 0);
     Play(4, static_cast<levels::LevelDifficulty>(row.difficulty));
     SCOPED_TRACE(row.difficulty);
-    EXPECT_EQ(gc->GetSeasonPoints(), row.points);
-    EXPECT_EQ(gc->GetCupPoints(), 2 * row.points);
-    EXPECT_EQ(gc->GetBattlePoints(), row.points);
-    EXPECT_EQ(gc->GetTreasurePoints(), row.points);
+    const std::vector<LevelStake> stakes = gc->GetStakes();
+    EXPECT_EQ(LevelResultBook::PointsOf(stakes, CollectShowKind::Season), row.points);
+    EXPECT_EQ(LevelResultBook::PointsOf(stakes, CollectShowKind::Cup), 2 * row.points);
+    EXPECT_EQ(LevelResultBook::PointsOf(stakes, CollectShowKind::BattleCnt), row.points);
+    EXPECT_EQ(LevelResultBook::PointsOf(stakes, CollectShowKind::TreasureCnt), row.points);
     gc->EndLevel(true);
     EXPECT_EQ(PDS::GetInt(K::CupCnt), 2 * row.points);
     EXPECT_EQ(PDS::GetInt(K::SeasonCollectTmp), row.points);
@@ -380,4 +383,62 @@ TEST_F(LevelEventsTest, StarsThatLandAfterTheWinAreBookedWithTheLevelAndNotAfter
   Play(20, levels::LevelDifficulty::Normal);
   gc->AddStars(2);
   EXPECT_EQ(PDS::GetInt(K::TotalStar), 123) << "counted during play, booked only by the end";
+}
+
+namespace {
+
+// An event of the tests only, added the way an event's folder adds its handler: the board names it
+// nowhere. It books tickets between the cup race and the team battle, and notes what those two had
+// booked when its turn came.
+class TicketDraw final : public BookedLevelResultHandler<LevelResultOrder::CupRace + 50> {
+ public:
+  std::optional<LevelStake> Stake(const GameEvents::LevelResult& level) const override {
+    if (!EarnsEventPoints(level)) return std::nullopt;
+    return LevelStake{CollectShowKind::Collect, 2 * PointsOfDifficulty(level.difficulty)};
+  }
+  void OnLevelResult(const GameEvents::LevelResult& r, GameEvents::LevelResultReply&) override {
+    seen.push_back(r);
+    cupsThen = PDS::GetInt(K::CupCnt);
+    battleThen = PDS::GetInt(K::TotalBattleCnt);
+    if (!r.won) tickets = 0;
+    else if (const std::optional<LevelStake> s = Stake(r)) tickets += s->points;
+  }
+  std::vector<GameEvents::LevelResult> seen;
+  int tickets = 0, cupsThen = -1, battleThen = -1;
+};
+
+}  // namespace
+
+TEST_F(LevelEventsTest, AnEventTheBoardDoesNotKnowBooksFromTheResultInItsPlace) {
+  TicketDraw& draw = GameContext::Current().Get<TicketDraw>();
+  events.cup = events.teams = true;
+  Play(4, levels::LevelDifficulty::Hard);
+  gc->Stars = 7;
+  std::vector<std::pair<CollectShowKind, int>> stakes;
+  for (const LevelStake& s : gc->GetStakes()) stakes.emplace_back(s.kind, s.points);
+  EXPECT_EQ(stakes, (std::vector<std::pair<CollectShowKind, int>>{
+                        {CollectShowKind::Cup, 3}, {CollectShowKind::Collect, 6}, {CollectShowKind::BattleCnt, 3}, {CollectShowKind::TreasureCnt, 3}}))
+      << "in the order of the keys";
+
+  gc->EndLevel(true);
+  ASSERT_EQ(draw.seen.size(), 1u) << "one result per level";
+  const GameEvents::LevelResult& won = draw.seen[0];
+  EXPECT_EQ(won.kind, LevelKind::Normal);
+  EXPECT_EQ(won.levelId, gc->LevelId);
+  EXPECT_EQ(won.difficulty, levels::LevelDifficulty::Hard);
+  EXPECT_TRUE(won.hasRecord);
+  EXPECT_TRUE(won.won);
+  EXPECT_FALSE(won.quit);
+  EXPECT_EQ(won.stars, 7);
+  EXPECT_EQ(draw.tickets, 6);
+  EXPECT_EQ(draw.cupsThen, 3) << "the cup race booked first";
+  EXPECT_EQ(draw.battleThen, 0) << "the team battle books after it";
+  EXPECT_EQ(PDS::GetInt(K::TotalBattleCnt), 3);
+
+  Play(4, levels::LevelDifficulty::Normal);
+  gc->EndLevel(std::nullopt);
+  ASSERT_EQ(draw.seen.size(), 2u);
+  EXPECT_FALSE(draw.seen[1].won);
+  EXPECT_TRUE(draw.seen[1].quit);
+  EXPECT_EQ(draw.tickets, 0);
 }

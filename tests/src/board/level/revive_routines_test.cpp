@@ -240,8 +240,7 @@ TEST_F(ReviveTest, TheCollectDisplayListsWhatAGiveUpLosesAtMostFour) {
   EXPECT_EQ(shown, (std::vector<std::pair<CollectShowKind, int>>{
                        {CollectShowKind::Star, 1}, {CollectShowKind::Collect, 1}, {CollectShowKind::Season, 3}, {CollectShowKind::Cup, 6}}));
   gc->Kind = LevelKind::Challenge;
-  EXPECT_EQ(gc->GetSeasonPoints() + gc->GetCupPoints() + gc->GetBattlePoints() + gc->GetTreasurePoints(), 0)
-      << "a challenge counts for no event";
+  EXPECT_TRUE(gc->GetStakes().empty()) << "a challenge counts for no event";
   Port<SeasonPassMgrPort>::Install(nullptr);
   Port<CupRaceMgrPort>::Install(nullptr);
   Port<TeamBattleManagerPort>::Install(nullptr);

@@ -1,0 +1,6 @@
+#pragma once
+#include "src/core/GameEventIdFwd.h"
+
+namespace GameEventIds {
+inline constexpr GameEventId LevelResult{95};
+}  // namespace GameEventIds
