@@ -5,6 +5,7 @@
 #include "src/teams/TeamEventSource.h"
 #include "src/teams/TeamTreasureManager.h"
 #include "src/teams/TeamsViews.h"
+#include "src/teams/TeamRecords.h"
 
 namespace teams {
 namespace {
@@ -22,6 +23,7 @@ void Install(GameContext& game) {
   Port<TeamBattleManagerPort>::Install(&TeamBattleManager::Instance());
   Port<TeamTreasureManagerPort>::Install(&TeamTreasureManager::Instance());
   Port<UserTeamDataPort>::Install(&game.Get<UserTeamDataFromSource>());
+  Port<TeamRecordsPort>::Install(&game.Get<TeamRecords>());
   RegisterTeamsViews(game.components());
   game.Installed("src/teams");
 }

@@ -130,31 +130,10 @@ void ItemUseEvents(ItemId item, int32_t count) {
 
 UserDataCache& UserDataCache::Get() { return GameContext::Current().Get<UserDataCache>(); }
 
-std::vector<std::string>& UserDataCache::StringList(PlayerDataKey key) {
-  auto it = stringLists.find(key);
-  if (it == stringLists.end()) it = stringLists.emplace(key, PDS::GetStringList(key, ',')).first;
-  return it->second;
-}
-std::vector<int>& UserDataCache::IntList(PlayerDataKey key) {
-  auto it = intLists.find(key);
-  if (it == intLists.end()) it = intLists.emplace(key, PDS::GetIntList(key, ',')).first;
-  return it->second;
-}
-void UserDataCache::SaveStringList(PlayerDataKey key) { PDS::SetStringList(StringList(key), key, ","); }
-void UserDataCache::SaveIntList(PlayerDataKey key) { PDS::SetIntList(IntList(key), key, ","); }
-
 int& UserDataMgr::LastLevelResult() { return UserDataCache::Get().lastLevelResult; }
 int& UserDataMgr::shownLevel() { return UserDataCache::Get().shownLevel; }
 int& UserDataMgr::shownStar() { return UserDataCache::Get().shownStar; }
 int& UserDataMgr::shownRoundCompCnt() { return UserDataCache::Get().shownRoundCompCnt; }
-int& UserDataMgr::shownCupCnt() { return UserDataCache::Get().shownCupCnt; }
-int& UserDataMgr::shownCupMultipleIndex() { return UserDataCache::Get().shownCupMultipleIndex; }
-int& UserDataMgr::shownTotalBattleCnt() { return UserDataCache::Get().shownTotalBattleCnt; }
-int& UserDataMgr::shownTotalTeamTreasureCnt() { return UserDataCache::Get().shownTotalTeamTreasureCnt; }
-int& UserDataMgr::shownSkyRaceCnt() { return UserDataCache::Get().shownSkyRaceCnt; }
-int& UserDataMgr::shownSpaceMissionCnt() { return UserDataCache::Get().shownSpaceMissionCnt; }
-int& UserDataMgr::shownLavaStage() { return UserDataCache::Get().shownLavaStage; }
-int& UserDataMgr::shownWinStreakStage() { return UserDataCache::Get().shownWinStreakStage; }
 int& UserDataMgr::shownCrownLv() { return UserDataCache::Get().shownCrownLv; }
 bool& UserDataMgr::endlessPopShown() { return UserDataCache::Get().endlessPopShown; }
 bool& UserDataMgr::newbieGiftPopShown() { return UserDataCache::Get().newbieGiftPopShown; }
@@ -166,6 +145,10 @@ int& UserDataMgr::interstitialsSinceRemoveAdsPop() { return UserDataCache::Get()
 void UserDataMgr::DeleteAll() {
   PDS::DeleteAll();
   GameContext::Current().Destroy<UserDataCache>();
+  Port<RaceRecordsPort>::Get().Forget();
+  Port<TeamRecordsPort>::Get().Forget();
+  Port<LavaRecordsPort>::Get().Forget();
+  Port<SeasonRecordsPort>::Get().Forget();
 }
 
 // ---------------- inventory ----------------
