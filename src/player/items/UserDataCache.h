@@ -13,9 +13,6 @@
 
 struct UserDataCache {
   // inventory side
-  std::optional<std::vector<std::pair<std::string, int>>> videoPlays;  // name, count in first-seen order
-  std::optional<std::vector<float>> interstitialAmounts;
-  std::optional<std::vector<float>> videoAmounts;
   std::map<DailyUsageKind, std::vector<int>> dailyUsage;
   // records
   std::map<PlayerDataKey, StoredList<std::string>> stringLists;

@@ -1,6 +1,6 @@
 #pragma once
 // The only way to grant and spend the player's items, and the keeper of the player's own records
-// (level records, install attribution, ad plays, event lists, frames), the shown level and stars,
+// (level records, install attribution, seven-day usage, event lists, frames), the shown level and stars,
 // and the backend profile fields. Each feature's records and shown values live with the feature;
 // the operations of those that the game calls by these names forward to it. Its operations are static and
 // main-thread only; values live in the player data store, list records are read on first use and
@@ -77,17 +77,6 @@ class UserDataMgr {
 
   // Remote ad value by campaign: ad kind 0 banner, 1 interstitial, any other video.
   static bool GetCampaignAdValue(int adKind, int32_t& value);
-
-  // ---------------- rewarded-video plays ----------------
-  static int GetVideoPlayCount(std::string_view placement);
-  static void RecordVideoPlay(std::string_view placement);
-  static void ClearVideoPlayRecord();
-
-  // ---------------- ad revenues (first three of each kind) ----------------
-  static int AddInterstitialAdAmount(float revenue);
-  static float GetInterstitialAdAmount(int index);
-  static int AddVideoAdAmount(float revenue);
-  static float GetVideoAdAmount(int index);
 
   // ---------------- seven-day usage ----------------
   static int GetDailyUsage(DailyUsageKind kind, int day);
@@ -168,7 +157,8 @@ class UserDataMgr {
 
   // ---------------- the features' records, kept by each feature ----------------
   // Forwarders to the record type of the feature that owns them (src/events/lava/LavaRecords.h,
-  // src/events/races/RaceRecords.h, src/teams/TeamRecords.h, src/events/progress/SeasonRecords.h),
+  // src/events/races/RaceRecords.h, src/teams/TeamRecords.h, src/events/progress/SeasonRecords.h,
+  // src/monetisation/AdRecords.h),
   // through the ports of src/player/records/FeatureRecordPorts.h. The feature's own code calls its
   // record type; these are for the rest (the home page, the level popups, the order restore).
   static bool IsSeasonRewardClaimed(int stage, bool free) {
@@ -220,6 +210,14 @@ class UserDataMgr {
   }
   static void FillLavaShowData(int count) { Port<LavaRecordsPort>::Get().FillLavaShowData(count); }
   static int& shownLavaStage() { return Port<LavaRecordsPort>::Get().shownLavaStage(); }
+  // Rewarded-video plays and ad revenues (the first three of each kind).
+  static int GetVideoPlayCount(std::string_view placement) { return Port<AdRecordsPort>::Get().GetVideoPlayCount(placement); }
+  static void RecordVideoPlay(std::string_view placement) { Port<AdRecordsPort>::Get().RecordVideoPlay(placement); }
+  static void ClearVideoPlayRecord() { Port<AdRecordsPort>::Get().ClearVideoPlayRecord(); }
+  static int AddInterstitialAdAmount(float revenue) { return Port<AdRecordsPort>::Get().AddInterstitialAdAmount(revenue); }
+  static float GetInterstitialAdAmount(int index) { return Port<AdRecordsPort>::Get().GetInterstitialAdAmount(index); }
+  static int AddVideoAdAmount(float revenue) { return Port<AdRecordsPort>::Get().AddVideoAdAmount(revenue); }
+  static float GetVideoAdAmount(int index) { return Port<AdRecordsPort>::Get().GetVideoAdAmount(index); }
 
   // ---------------- backend profile and rank-show fields ----------------
   static VelmoraDataFields BuildProfileFields();

@@ -3,11 +3,12 @@
 // them: UserDataMgr's forwarders (UserDataMgr::GetLavaStageMember, UserDataMgr::shownCupCnt, ...)
 // and its shown-progress capture call these ports. Each feature implements its port with its own
 // record type (src/events/lava/LavaRecords.h, src/events/races/RaceRecords.h,
-// src/teams/TeamRecords.h, src/events/progress/SeasonRecords.h), which its Install puts in place.
+// src/teams/TeamRecords.h, src/events/progress/SeasonRecords.h, src/monetisation/AdRecords.h), which its Install puts in place.
 //
 // Every port here holds the same meaning of the stored keys as before the records moved; the inert
 // defaults answer "nothing recorded" and keep the shown values in a field of their own.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "src/player/records/RecordTypes.h"
@@ -82,4 +83,17 @@ class SeasonRecordsPort : public ShownRecords {
   virtual bool IsSeasonRewardClaimed(int stage, bool free) { return false; }
   virtual void SetSeasonRewardClaimed(int stage, bool free) {}
   virtual void ResetSeasonClaims() {}
+};
+
+// The ads: rewarded-video plays by placement (cleared by the daily reset) and the revenues of the
+// first three interstitials and videos.
+class AdRecordsPort : public ShownRecords {
+ public:
+  virtual int GetVideoPlayCount(std::string_view placement) { return 0; }
+  virtual void RecordVideoPlay(std::string_view placement) {}
+  virtual void ClearVideoPlayRecord() {}
+  virtual int AddInterstitialAdAmount(float revenue) { return 0; }
+  virtual float GetInterstitialAdAmount(int index) { return 0.f; }
+  virtual int AddVideoAdAmount(float revenue) { return 0; }
+  virtual float GetVideoAdAmount(int index) { return 0.f; }
 };

@@ -6,6 +6,7 @@
 #include "src/events/lava/LavaRecords.h"
 #include "src/events/progress/SeasonRecords.h"
 #include "src/events/races/RaceRecords.h"
+#include "src/monetisation/AdRecords.h"
 #include "src/teams/TeamRecords.h"
 
 inline void InstallFeatureRecords() {
@@ -14,4 +15,5 @@ inline void InstallFeatureRecords() {
   Port<RaceRecordsPort>::Install(&game.Get<RaceRecords>());
   Port<TeamRecordsPort>::Install(&game.Get<TeamRecords>());
   Port<SeasonRecordsPort>::Install(&game.Get<SeasonRecords>());
+  Port<AdRecordsPort>::Install(&game.Get<AdRecords>());
 }

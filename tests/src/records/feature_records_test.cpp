@@ -25,6 +25,9 @@ TEST_F(FeatureRecordsTest, AnExistingSaveReadsTheSameThroughTheFeaturesAndUserDa
   PDS::SetString(K::TeamTreasureRecord, "2026-1-5");
   PDS::SetString(K::TeamTreasureClaimState, "0,2,1");
   PDS::SetString(K::SeasonClaimState, "3,1,2");
+  PDS::SetString(K::VideoPlayTimesRecord, "v_get_life,2,v_box_again,5");
+  PDS::SetString(K::InterstitialAdAmountRecord, "0.5,0.25");
+  PDS::SetString(K::VideoAdAmountRecord, "1.5");
   const std::pair<K, int> counts[] = {{K::CupCnt, 41},
                                       {K::CupMultipleIndex, 2},
                                       {K::SkyRaceCnt, 7},
@@ -73,6 +76,10 @@ TEST_F(FeatureRecordsTest, AnExistingSaveReadsTheSameThroughTheFeaturesAndUserDa
       {"stage 0's paid season reward", [] { return int(UserDataMgr::IsSeasonRewardClaimed(0, false)); }, 1},
       {"stage 1's paid season reward", [] { return int(UserDataMgr::IsSeasonRewardClaimed(1, false)); }, 0},
       {"stage 2's paid season reward", [] { return int(UserDataMgr::IsSeasonRewardClaimed(2, false)); }, 1},
+      {"a placement's video plays", [] { return UserDataMgr::GetVideoPlayCount("v_box_again"); }, 5},
+      {"an unplayed placement", [] { return UserDataMgr::GetVideoPlayCount("v_turn_table"); }, 0},
+      {"the second interstitial's revenue, in cents", [] { return int(UserDataMgr::GetInterstitialAdAmount(1) * 100); }, 25},
+      {"the first video's revenue, in cents", [] { return int(UserDataMgr::GetVideoAdAmount(0) * 100); }, 150},
   };
   for (const Row& r : rows) EXPECT_EQ(r.read(), r.expected) << r.what;
 
@@ -84,6 +91,8 @@ TEST_F(FeatureRecordsTest, AnExistingSaveReadsTheSameThroughTheFeaturesAndUserDa
   EXPECT_EQ(PDS::GetString(K::TeamTreasureClaimState), "0,2,1,0,1");
   UserDataMgr::SetSeasonRewardClaimed(1, false);
   EXPECT_EQ(PDS::GetString(K::SeasonClaimState), "3,3,2");
+  AdRecords::Get().RecordVideoPlay("v_get_life");
+  EXPECT_EQ(PDS::GetString(K::VideoPlayTimesRecord), "v_get_life,3,v_box_again,5");
 }
 
 TEST_F(FeatureRecordsTest, DeleteAllForgetsTheFeaturesRecordsAndShownValues) {
