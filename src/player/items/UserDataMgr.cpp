@@ -56,7 +56,7 @@ const std::array<ItemInfo, 17>& ItemTable() {
   return table;
 }
 
-const ItemInfo* Info(ItemId item) {
+const ItemInfo* FindItemInfo(ItemId item) {
   for (const ItemInfo& i : ItemTable())
     if (i.item == item) return &i;
   return nullptr;
@@ -155,15 +155,15 @@ void UserDataMgr::DeleteAll() {
 // ---------------- inventory ----------------
 
 PlayerDataKey UserDataMgr::GetItemKey(ItemId item) {
-  const ItemInfo* i = Info(item);
+  const ItemInfo* i = FindItemInfo(item);
   return i ? i->key : K::None;
 }
 std::string_view UserDataMgr::GetItemUserProperty(ItemId item) {
-  const ItemInfo* i = Info(item);
+  const ItemInfo* i = FindItemInfo(item);
   return i ? i->property : std::string_view();
 }
 std::string_view UserDataMgr::GetItemBackendField(ItemId item) {
-  const ItemInfo* i = Info(item);
+  const ItemInfo* i = FindItemInfo(item);
   return i ? i->backendField : std::string_view();
 }
 
