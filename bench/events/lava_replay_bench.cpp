@@ -17,6 +17,7 @@
 #include "src/events/lava/UILavaActivityView.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
+#include "src/events/lava/LavaRecords.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ void BM_LavaClimbReplay50(benchmark::State& state) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   PDS::SetInt(K::LavaActivityStage, 3);
   PDS::SetDateTime(K::LavaActivityEndTime, engine::Time::UtcNow() + std::chrono::hours(20));
-  UserDataMgr::shownLavaStage() = 3;
-  UserDataMgr::GetLavaStageMembers() = {100, 80, 70, 60, 50, 40, 30, 20};
-  UserDataMgr::ResetLavaShowData();
+  LavaRecords::Get().shownLavaStage() = 3;
+  LavaRecords::Get().GetLavaStageMembers() = {100, 80, 70, 60, 50, 40, 30, 20};
+  LavaRecords::Get().ResetLavaShowData();
   UILavaActivityView* view = nullptr;
   if (UIMgr::Instance().OpenViewImmediate(ViewIds::LavaActivity, {static_cast<int>(UILavaActivityView::Mode::Normal)})) {
     game.harness.Step(120);
@@ -46,8 +47,8 @@ void BM_LavaClimbReplay50(benchmark::State& state) {
     return;
   }
   auto build = [&] {
-    UserDataMgr::shownLavaStage() = 2;
-    UserDataMgr::FillLavaShowData(kMarks);
+    LavaRecords::Get().shownLavaStage() = 2;
+    LavaRecords::Get().FillLavaShowData(kMarks);
     view->PlacePlayers(2, kMarks);
     view->BuildReplay(true);
   };

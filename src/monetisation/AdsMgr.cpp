@@ -20,6 +20,7 @@
 #include "src/player/counters/UserSegmentCounters.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
+#include "src/monetisation/AdRecords.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -211,7 +212,7 @@ void AdsMgr::OnVideoCompleted() {
   SetTaInt("u_lv_times_video_d1", ints.Sum("u_lv_times_video_d3", 1));
   SetTaInt("u_lv_times_video_d3", ints.Sum("u_lv_times_video_d3", 3));
   const std::string placement = Placement(SDKInterface::State().currentRewardedPlacement);
-  UserDataMgr::RecordVideoPlay(placement);
+  AdRecords::Get().RecordVideoPlay(placement);
   SDKInterface::TrackAdCountEvents(true);
   SetTaInt("u_ad_video_times", PDS::GetInt(K::TotalVideoTimes));
   GameEvents::Send(GameEvents::OnVideoAdOver{placement});
@@ -229,11 +230,11 @@ void AdsMgr::OnVideoTapped() {
 
 void AdsMgr::OnAdRevenue(AdFormatKind kind, float r) {
   auto& floats = UserSegmentCounters::FloatCounter();
-  auto book = [&](K amountKey, int (*add)(float), const char* const prices[3], const char* series, const char* ltv,
+  auto book = [&](K amountKey, int (AdRecords::*add)(float), const char* const prices[3], const char* series, const char* ltv,
                   const char* d1) {
     const float a = PDS::GetFloat(amountKey) + r;
     PDS::SetFloat(amountKey, a);
-    const int n = add(r);
+    const int n = (AdRecords::Get().*add)(r);
     if (n >= 0 && n < 3) SetTaFloat(prices[n], r);
     floats.AddToday(series, r);
     SetTaFloat(ltv, a);
@@ -244,10 +245,10 @@ void AdsMgr::OnAdRevenue(AdFormatKind kind, float r) {
   static const char* const kVideoPrices[3] = {"u_lv_time_video_price_1", "u_lv_time_video_price_2",
                                               "u_lv_time_video_price_3"};
   if (kind == AdFormatKind::Interstitial)
-    book(K::InterstitialAdAmount, &UserDataMgr::AddInterstitialAdAmount, kNgsPrices, "u_lv_time_nsg_ltv_d3", "u_ad_ngs_ltv",
+    book(K::InterstitialAdAmount, &AdRecords::AddInterstitialAdAmount, kNgsPrices, "u_lv_time_nsg_ltv_d3", "u_ad_ngs_ltv",
          "u_lv_time_nsg_ltv_d1");
   else if (kind == AdFormatKind::RewardedVideo)
-    book(K::VideoAdAmount, &UserDataMgr::AddVideoAdAmount, kVideoPrices, "u_lv_time_video_ltv_d3", "u_ad_video_ltv",
+    book(K::VideoAdAmount, &AdRecords::AddVideoAdAmount, kVideoPrices, "u_lv_time_video_ltv_d3", "u_ad_video_ltv",
          "u_lv_time_video_ltv_d1");
   const float t = PDS::GetFloat(K::TotalAdAmount) + r;
   PDS::SetFloat(K::TotalAdAmount, t);
@@ -378,6 +379,7 @@ void AdsMgr::TrackAdValueThresholds(float oldAmount, float newAmount) {
 
 void InstallAds(GameContext& game) {
   SDKInterface::SetAdService(&game.Get<AdsMgr>());
+  Port<AdRecordsPort>::Install(&game.Get<AdRecords>());
   ConversionEventTracker::tokens().clear();
   for (const auto& [name, token] : PlatformSettings::Get().attribution.eventTokens)
     ConversionEventTracker::tokens()[name] = token;

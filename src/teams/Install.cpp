@@ -7,6 +7,7 @@
 #include "src/teams/TeamEventSource.h"
 #include "src/teams/TeamTreasureManager.h"
 #include "src/teams/TeamsViews.h"
+#include "src/teams/TeamRecords.h"
 
 namespace teams {
 namespace {
@@ -41,6 +42,7 @@ void Install(GameContext& game) {
   Port<UserTeamDataPort>::Install(&game.Get<UserTeamDataFromSource>());
   InstallLevelResults(game);
   game.Get<TeamDataAtLevelStart>();
+  Port<TeamRecordsPort>::Install(&game.Get<TeamRecords>());
   RegisterTeamsViews(game.components());
   game.Installed("src/teams");
 }

@@ -19,6 +19,7 @@
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/teams/TeamEventSource.h"
+#include "src/teams/TeamRecords.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -86,7 +87,7 @@ TeamTreasureStatus TeamTreasureManager::GetTreasureJoinStatus() const {
   const TeamTreasureStatus status = GetTreasureStatus(true);
   if (status != TeamTreasureStatus::OK) return status;
   const std::optional<VelmoraDefine::UserTeamData> flags = TeamEventSource::Current().UserTeam();
-  if (flags && flags->isTreasureChangeTeam && UserDataMgr::HasClaimedAnyTeamTreasure()) return TeamTreasureStatus::Ban;
+  if (flags && flags->isTreasureChangeTeam && TeamRecords::Get().HasClaimedAnyTeamTreasure()) return TeamTreasureStatus::Ban;
   return status;
 }
 
@@ -179,7 +180,7 @@ bool TeamTreasureManager::HasClaimableChest() const {
   const std::vector<int> stages = GetStageThresholds(info->Level);
   const int chests = std::min(kChestCount, static_cast<int>(stages.size()));
   for (int i = 0; i < chests; ++i)
-    if (UserDataMgr::GetTeamTreasureClaimState(i) <= 0 && info->Score >= stages[static_cast<size_t>(i)]) return true;
+    if (TeamRecords::Get().GetTeamTreasureClaimState(i) <= 0 && info->Score >= stages[static_cast<size_t>(i)]) return true;
   return false;
 }
 
@@ -189,7 +190,7 @@ bool TeamTreasureManager::AllChestsClaimed() const {
   const std::vector<int> stages = GetStageThresholds(info->Level);
   const int chests = std::min(kChestCount, static_cast<int>(stages.size()));
   for (int i = 0; i < chests; ++i)
-    if (UserDataMgr::GetTeamTreasureClaimState(i) < 1) return false;
+    if (TeamRecords::Get().GetTeamTreasureClaimState(i) < 1) return false;
   return true;
 }
 
@@ -203,17 +204,17 @@ void TeamTreasureManager::TryStart() {
   const engine::DateTime start = WindowStart(now);
   const engine::DateTime end = start + kDuration;
   const GameUtil::DateParts d = GameUtil::Parts(start);
-  if (UserDataMgr::HasTeamTreasureRecord(d.year, d.month, d.day)) return;
+  if (TeamRecords::Get().HasTeamTreasureRecord(d.year, d.month, d.day)) return;
   if (now < start || now >= end) return;
   if (ActivityStrategy::Instance().GetNode("task_limit_team_treasure") == nullptr) return;
   SDKInterface::TrackTA("start_team_treasure", [](TaProperties& p) { p.Add("level_id", PDS::GetInt(K::CurLevel)); });
   TeamEventSource::Current().ClearTreasureId();
   PDS::SetInt(K::TeamTreasureActivityState, 1);
-  UserDataMgr::AddTeamTreasureRecord(d.year, d.month, d.day);
+  TeamRecords::Get().AddTeamTreasureRecord(d.year, d.month, d.day);
   PDS::SetDateTime(K::TeamTreasureActivityEndTime, end);
   PDS::SetInt(K::TeamTreasureCnt, 0);
   PDS::SetInt(K::TotalTeamTreasureCnt, 0);
-  UserDataMgr::ResetTeamTreasureClaims();
+  TeamRecords::Get().ResetTeamTreasureClaims();
   PDS::SetInt(K::TeamTreasureStartLv, PDS::GetInt(K::CurLevel));
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshTeamTreasure);
 }
@@ -223,7 +224,7 @@ void TeamTreasureManager::End() {
   const TeamTreasureInfo* info = Info();
   int claimed = 0;
   for (int i = 0; i < kChestCount; ++i)
-    if (UserDataMgr::GetTeamTreasureClaimState(i) > 0) ++claimed;
+    if (TeamRecords::Get().GetTeamTreasureClaimState(i) > 0) ++claimed;
   const int rank = GetMyRank();
   const int teamLevel = info ? info->Level : 0;
   SDKInterface::TrackTA("end_team_treasure", [&](TaProperties& p) {
@@ -258,14 +259,14 @@ std::optional<std::vector<PropConfig>> TeamTreasureManager::ClaimChest(int chest
   const std::vector<int> stages = GetStageThresholds(info.Level);
   const std::string round = TeamEventSource::Current().TreasureId();
   // A chest pays once, and only once its threshold is reached: a repeated or early tap is refused.
-  if (chestIndex < 0 || static_cast<size_t>(chestIndex) >= stages.size() || UserDataMgr::GetTeamTreasureClaimState(chestIndex) >= 1 ||
+  if (chestIndex < 0 || static_cast<size_t>(chestIndex) >= stages.size() || TeamRecords::Get().GetTeamTreasureClaimState(chestIndex) >= 1 ||
       info.Score < stages[static_cast<size_t>(chestIndex)] || round.empty() || round.find('\n') != std::string::npos) {
     Log::InfoFormat("[TeamTreasure] chest {0} cannot be claimed now", chestIndex + 1);
     return std::nullopt;
   }
   std::vector<PropConfig> list = GetChestRewards(chestIndex, info.Level).value_or(std::vector<PropConfig>{});
   RewardGrant::Run("team_treasure_chest", [&] {
-    UserDataMgr::SetTeamTreasureClaimState(chestIndex, 1);
+    TeamRecords::Get().SetTeamTreasureClaimState(chestIndex, 1);
     std::vector<std::string> pending = PendingReports();
     pending.push_back(round);
     SetPendingReports(pending);

@@ -40,6 +40,7 @@
 #include "src/teams/TeamEventSource.h"
 #include "src/teams/UITeamBattleViews.h"
 #include "src/ui/widgets/BubbleParams.h"
+#include "src/teams/TeamRecords.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -335,7 +336,7 @@ void UITeamTreasureRankView::ShowHeader() {
   if (!info_) return;
   const TeamEventSource& source = TeamEventSource::Current();
   const std::optional<VelmoraDefine::UserTeamData> flags = source.UserTeam();
-  const bool banned = flags && flags->isTreasureChangeTeam && UserDataMgr::HasClaimedAnyTeamTreasure();
+  const bool banned = flags && flags->isTreasureChangeTeam && TeamRecords::Get().HasClaimedAnyTeamTreasure();
   SetHeader(source.TeamName(), source.TeamLogo(), info_->Score, info_->Level, banned);
   BuildRows();
 }
@@ -372,7 +373,7 @@ void UITeamTreasureRankView::RefreshChests(int score, const std::vector<int>& th
     using S = UITeamTreasureBox::State;
     S s = S::Normal;
     if (all) s = S::AllComplete;
-    else if (UserDataMgr::GetTeamTreasureClaimState(i) >= 1) s = S::Complete;
+    else if (TeamRecords::Get().GetTeamTreasureClaimState(i) >= 1) s = S::Complete;
     else if (score >= thresholds[static_cast<size_t>(i)]) s = S::Claim;
     for (bool valid : {true, false})
       if (UITeamTreasureBox* box = chest(i, valid)) box->SetState(s);

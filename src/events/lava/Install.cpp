@@ -1,6 +1,7 @@
 #include "src/events/lava/Install.h"
 
 #include "src/events/lava/LavaActivityMgr.h"
+#include "src/events/lava/LavaRecords.h"
 #include "src/events/lava/LavaViews.h"
 #include "src/player/counters/ActivityTicker.h"
 #include "src/player/counters/TimeResetScheduler.h"
@@ -23,6 +24,7 @@ class LavaDailyReset : public LavaDailyFlags {
 
 void Install(GameContext& game) {
   Port<LavaActivityMgrPort>::Install(&game.Get<LavaActivityMgrBinding>());
+  Port<LavaRecordsPort>::Install(&game.Get<LavaRecords>());
   Port<LavaActivitySource>::Install(&game.Get<LavaTicks>());
   Port<LavaDailyFlags>::Install(&game.Get<LavaDailyReset>());
   InstallLevelResults(game);

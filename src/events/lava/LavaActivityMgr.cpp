@@ -15,6 +15,7 @@
 #include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
+#include "src/events/lava/LavaRecords.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void LavaActivityMgr::ShowTimeLeft(engine::RichText* label) const {
 
 int LavaActivityMgr::GetCoinShare() const {
   // A list that no simulation wrote (damaged in the store) shares the pot among the largest field.
-  const std::vector<int>& m = UserDataMgr::GetLavaStageMembers();
+  const std::vector<int>& m = LavaRecords::Get().GetLavaStageMembers();
   bool readable = m.size() == static_cast<size_t>(kStages + 1) && m[0] == kPlayers;
   for (size_t s = 1; readable && s < m.size(); ++s) readable = m[s] >= 0 && m[s] <= m[s - 1];
   int survivors = readable ? m[kStages] : 0;
@@ -82,9 +83,9 @@ bool LavaActivityMgr::Join() {
   PDS::SetDateTime(K::LavaActivityEndTime, UtcNow() + hours(kRunHours));
   PDS::SetBool(K::LavaActivityHasOpened, true);
   PDS::SetInt(K::LavaActivityStage, 0);
-  UserDataMgr::shownLavaStage() = 0;
+  LavaRecords::Get().shownLavaStage() = 0;
   SimulatePlayers();
-  UserDataMgr::ResetLavaShowData();
+  LavaRecords::Get().ResetLavaShowData();
   const int joins = PDS::GetInt(K::LavaJoinCount) + 1;
   PDS::SetInt(K::LavaJoinCount, joins);
   const int level = PDS::GetInt(K::CurLevel);
@@ -121,13 +122,13 @@ void LavaActivityMgr::SimulatePlayers() {
   for (int k = 1; k <= 6; ++k) c[k] = c[k - 1] + static_cast<int>(f[k - 1] * static_cast<float>(falling));
   c[7] = kPlayers;
 
-  std::vector<int>& members = UserDataMgr::GetLavaStageMembers();
+  std::vector<int>& members = LavaRecords::Get().GetLavaStageMembers();
   members.clear();
   for (int s = 0; s <= kStages; ++s) members.push_back(c[kStages - s]);
   std::string text = "[";
   for (size_t i = 0; i < members.size(); ++i) text += (i ? ", " : "") + std::to_string(members[i]);
   Log::InfoFormat("LavaMember {0}", {text + "]"});
-  UserDataMgr::SaveLavaStageMembers();
+  LavaRecords::Get().SaveLavaStageMembers();
 }
 
 void LavaActivityMgr::OnLevelWin() {
@@ -146,7 +147,7 @@ void LavaActivityMgr::OnLevelWin() {
                    },
                    {.noEvent = true});
   const int level = PDS::GetInt(K::CurLevel);
-  const int survivors = UserDataMgr::GetLavaStageMember(kStages);
+  const int survivors = LavaRecords::Get().GetLavaStageMember(kStages);
   SDKInterface::TrackTA("complete_lava", [level, stage, survivors](TaProperties& p) {
     p.Add("level_id", level);
     p.Add("lava_stage", stage);

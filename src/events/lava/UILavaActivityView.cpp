@@ -37,6 +37,7 @@
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/widgets/BubbleParams.h"
+#include "src/events/lava/LavaRecords.h"
 
 using lava_ui::Eased;
 using lava_ui::Show;
@@ -260,15 +261,15 @@ void UILavaActivityView::OnOpen() {
   Show(BindObject(kGuideClick), false);
 
   const int stage = PDS::GetInt(K::LavaActivityStage);
-  const int shown = UserDataMgr::shownLavaStage();
-  const int members = UserDataMgr::GetLavaStageMember(shown);
+  const int shown = LavaRecords::Get().shownLavaStage();
+  const int members = LavaRecords::Get().GetLavaStageMember(shown);
   SetCounter(Bind<engine::RichText>(kLevelsCount), shown, LavaActivityMgr::kStages);
   SetCounter(Bind<engine::RichText>(kPlayersCount), members, LavaActivityMgr::kPlayers);
   for (int i = 0; i < kStones; ++i)
     if (UILavaStone* s = stone(i)) s->SetState(i >= shown);
 
-  const int count = std::min(kMaxMarks, UserDataMgr::GetLavaStageMember(stage)) + (win ? 3 : 0);
-  UserDataMgr::FillLavaShowData(count);
+  const int count = std::min(kMaxMarks, LavaRecords::Get().GetLavaStageMember(stage)) + (win ? 3 : 0);
+  LavaRecords::Get().FillLavaShowData(count);
   PlacePlayers(shown, count);
   if (engine::RectTransform* hint = Bind<engine::RectTransform>(kBgCloseText)) hint->SetLocalScale(glm::vec3(0.f));
   for (const auto& m : marks_)
@@ -333,7 +334,7 @@ void UILavaActivityView::PlacePlayers(int stage, int count) {
       mark->ResetMark();
       mark->transform().SetLocalScale(glm::vec3(i == 0 ? 0.65f : 0.55f));
       if (s) mark->transform().SetLocalPosition(ToPlayerLocal(s->StandPoint(slots_[i])));
-      mark->SetData(UserDataMgr::GetLavaShowData(static_cast<int>(i)));
+      mark->SetData(LavaRecords::Get().GetLavaShowData(static_cast<int>(i)));
     }
     Show(mark, on);
   }
@@ -358,7 +359,7 @@ void UILavaActivityView::OnTick() {
 engine::Routine UILavaActivityView::OpeningTask() {
   if (mode_ == Mode::Normal) {
     if (!PDS::GetBool(K::LavaActivityGuideState)) co_yield GuideTask();
-    UserDataMgr::shownLavaStage() = PDS::GetInt(K::LavaActivityStage);
+    LavaRecords::Get().shownLavaStage() = PDS::GetInt(K::LavaActivityStage);
     co_return;
   }
   BuildReplay(mode_ == Mode::Win);
@@ -368,7 +369,7 @@ engine::Routine UILavaActivityView::OpeningTask() {
     co_yield done;
   }
   if (PDS::GetInt(K::LavaActivityStage) > 6) complete_ = FrameTask::Start(CompletionTask(), false);
-  UserDataMgr::shownLavaStage() = PDS::GetInt(K::LavaActivityStage);
+  LavaRecords::Get().shownLavaStage() = PDS::GetInt(K::LavaActivityStage);
 }
 
 void UILavaActivityView::Reparent(const char* what, engine::Transform* parent, bool last) {
@@ -545,9 +546,9 @@ void UILavaActivityView::BuildReplay(bool win) {
   for (const auto& m : marks_)
     if (UILavaPlayer* mark = m.GetAlive(); mark && mark->gameObject()->activeSelf()) standing_.push_back(m);
   const int m = static_cast<int>(standing_.size());
-  const int shown = std::clamp(UserDataMgr::shownLavaStage(), 0, 7);
-  const int from = UserDataMgr::GetLavaStageMember(shown);
-  const int to = UserDataMgr::GetLavaStageMember(std::min(7, shown + 1));
+  const int shown = std::clamp(LavaRecords::Get().shownLavaStage(), 0, 7);
+  const int from = LavaRecords::Get().GetLavaStageMember(shown);
+  const int to = LavaRecords::Get().GetLavaStageMember(std::min(7, shown + 1));
   UILavaStone* next = stone(std::min(7, shown + 1));
 
   int fallers = win ? m - std::min(kMaxMarks, to) : std::min(3, m - 1);
@@ -566,7 +567,7 @@ void UILavaActivityView::BuildReplay(bool win) {
     return (x ? x->transform().GetSiblingIndex() : 0) < (y ? y->transform().GetSiblingIndex() : 0);
   });
   for (const auto& f : falling_)
-    if (UILavaPlayer* mark = f.GetAlive(); mark && mark->data()) UserDataMgr::RemoveLavaShowData(mark->data());
+    if (UILavaPlayer* mark = f.GetAlive(); mark && mark->data()) LavaRecords::Get().RemoveLavaShowData(mark->data());
 
   const int n = static_cast<int>(standing_.size());
   for (int k = 0; k < n; ++k) {
@@ -667,7 +668,7 @@ void UILavaActivityView::OnStoneClick(int i) {
   const int s = PDS::GetInt(K::LavaActivityStage);
   UILavaStone* st = stone(i);
   engine::RectTransform* at = st ? st->bubblePos() : nullptr;
-  if (i != 0 && i == s) ShowBubble(at, "LavaActivityPlayerLeftHint", {UserDataMgr::GetLavaStageMember(i)}, true, {0.f, 0.f});
+  if (i != 0 && i == s) ShowBubble(at, "LavaActivityPlayerLeftHint", {LavaRecords::Get().GetLavaStageMember(i)}, true, {0.f, 0.f});
   else if (i != 0) ShowBubble(at, "LavaActivityStageHint", {}, true, {0.f, 0.f});
   else if (s == 0) ShowBubble(at, "LavaActivityBeginHint", {}, true, {0.f, 0.f});
 }
@@ -705,7 +706,7 @@ void UILavaActivityView::OnBgClose() {
   if (engine::SequencePtr seq = sequence_) {
     seq->Complete();
     // The stage has been shown, even if the view leaves before its opening task resumes.
-    UserDataMgr::shownLavaStage() = PDS::GetInt(K::LavaActivityStage);
+    LavaRecords::Get().shownLavaStage() = PDS::GetInt(K::LavaActivityStage);
   }
   if (PDS::GetInt(K::LavaActivityStage) <= 6) Leave();
 }
@@ -733,7 +734,7 @@ void UILavaActivityView::OnClose() {
     Show(BindObject(kGuideClick), false);
   }
   StopAll();
-  UserDataMgr::shownLavaStage() = PDS::GetInt(K::LavaActivityStage);
+  LavaRecords::Get().shownLavaStage() = PDS::GetInt(K::LavaActivityStage);
   if (engine::Canvas* main = Bind<engine::Canvas>(kMain)) main->SetEnabled(false);
   if (hidBanner_) SDKInterface::ShowBanner();
   hidBanner_ = false;

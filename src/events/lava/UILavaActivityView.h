@@ -9,7 +9,7 @@
 // Win replays the stage just won: some marks fall into the lava (never the player's), the others
 // jump to the next stone and the counters step; Fail replays the loss: the player's mark falls.
 // A tap on the background during a replay ends it; below stage 7 the view then leaves for the main
-// scene, at stage 7 the complete view opens first. UserDataMgr::shownLavaStage() catches up with
+// scene, at stage 7 the complete view opens first. LavaRecords::Get().shownLavaStage() catches up with
 // the stage after each opening, so every stage is replayed once.
 // Template: assets/templates/views/ui_lava_activity.json; marks from UI_LAVA_PLAYER.
 #include <array>
@@ -32,6 +32,7 @@
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
 #include "src/events/lava/UILavaViews.h"
+#include "src/events/lava/LavaRecords.h"
 
 class UILavaStone : public UIViewBase {
  public:

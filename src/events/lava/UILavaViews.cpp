@@ -30,6 +30,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
+#include "src/events/lava/LavaRecords.h"
 
 using lava_ui::Eased;
 
@@ -337,7 +338,7 @@ engine::Routine UILavaStartView::OpenAnimation() {
     if (!r) continue;
     r->SetLocalScale(glm::vec3(0.f));
     r->SetAnchoredPosition({0.f, 10.f});
-    mark->SetData(UserDataMgr::NewLavaShowData(i == 0));
+    mark->SetData(LavaRecords::Get().NewLavaShowData(i == 0));
     const float b = DropStart(i, n);
     seq.Insert(b, engine::ScaleTo(r, glm::vec3(0.95f, 1.05f, 1.f), 0.5f * c));
     seq.Insert(b + 0.5f * c, Eased(engine::AnchorPosTo(r, {0.f, 0.f}, 0.3f * c), Ease::OutCubic));
@@ -405,14 +406,14 @@ void UILavaCompleteView::OnRefresh() {
   lang.SetText(Bind<engine::RichText>(kAwardDesc), "LavaAwardDesc");
   lang.SetText(Bind<engine::RichText>(kWinDesc), "LavaCompleteWinDesc");
   lang.SetFormattedText(Bind<engine::RichText>(kShareDesc), "LavaCompleteShareDesc", 0,
-                        {std::max(0, UserDataMgr::GetLavaStageMember(LavaActivityMgr::kStages) - 1)});
+                        {std::max(0, LavaRecords::Get().GetLavaStageMember(LavaActivityMgr::kStages) - 1)});
   lang.SetText(Bind<engine::RichText>(kContinueText), "TapToContinue");
 }
 
 void UILavaCompleteView::OnOpen() {
-  const int S = std::max(1, UserDataMgr::GetLavaStageMember(LavaActivityMgr::kStages));
-  UserDataMgr::FillLavaShowData(S);
-  if (UILavaPlayer* w = winner()) w->SetData(UserDataMgr::GetLavaShowData(0));
+  const int S = std::max(1, LavaRecords::Get().GetLavaStageMember(LavaActivityMgr::kStages));
+  LavaRecords::Get().FillLavaShowData(S);
+  if (UILavaPlayer* w = winner()) w->SetData(LavaRecords::Get().GetLavaShowData(0));
   const int a = S - 1;
   engine::RectTransform* holder = Bind<engine::RectTransform>(kShare);
   if (!holder) return;
@@ -430,7 +431,7 @@ void UILavaCompleteView::OnOpen() {
     const bool on = static_cast<int>(i) < a;
     Show(mark, on);
     if (!on) continue;
-    mark->SetData(UserDataMgr::GetLavaShowData(static_cast<int>(i) + 1));
+    mark->SetData(LavaRecords::Get().GetLavaShowData(static_cast<int>(i) + 1));
     if (engine::RectTransform* r = mark->self()) r->SetAnchoredPosition(ShareSlot(static_cast<int>(i), a, w, h).pos);
   }
 }

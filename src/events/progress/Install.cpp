@@ -8,6 +8,7 @@
 #include "src/events/progress/SeasonPassMgr.h"
 #include "src/events/progress/UIBuyPassScrollNode.h"
 #include "src/player/counters/ActivityTicker.h"
+#include "src/events/progress/SeasonRecords.h"
 
 namespace events_progress {
 namespace {
@@ -39,6 +40,7 @@ class SeasonPassBooking {
 
 void Install(GameContext& game) {
   Port<SeasonPassMgrPort>::Install(&game.Get<SeasonPassMgrBinding>());
+  Port<SeasonRecordsPort>::Install(&game.Get<SeasonRecords>());
   Port<SeasonPassSource>::Install(&game.Get<SeasonPassTicks>());
   Port<SeasonPassBookingPort>::Install(&game.Get<SeasonPassBookingBinding>());
   Port<EndlessTreasureMgrPort>::Install(&game.Get<EndlessTreasureMgrBinding>());

@@ -17,6 +17,7 @@
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/player/timed/PrivilegeRegistry.h"
+#include "src/events/progress/SeasonRecords.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ void SeasonPassMgr::TryStart() {
   PDS::SetInt(K::SeasonStage, 1);
   PDS::SetInt(K::SeasonShowStage, 1);
   PDS::SetDateTime(K::SeasonEndTime, ComputeEndTime(engine::Time::UtcNow()));
-  UserDataMgr::ResetSeasonClaims();
+  SeasonRecords::Get().ResetSeasonClaims();
   PDS::SetBool(K::SeasonPassState, false);
   PDS::SetBool(K::SeasonPopState, false);
   for (K key : {K::SeasonCollect, K::SeasonShowCollect, K::SeasonCollectExtra, K::SeasonShowExtraCollect, K::SeasonCollectTmp})
@@ -185,8 +186,8 @@ int SeasonPassMgr::GetUnclaimedAwardCount() const {
   const bool pass = PDS::GetBool(K::SeasonPassState);
   int n = 0;
   for (int i = 0; i < reached; ++i) {
-    if (!UserDataMgr::IsSeasonRewardClaimed(i, true)) ++n;
-    if (pass && !UserDataMgr::IsSeasonRewardClaimed(i, false)) ++n;
+    if (!SeasonRecords::Get().IsSeasonRewardClaimed(i, true)) ++n;
+    if (pass && !SeasonRecords::Get().IsSeasonRewardClaimed(i, false)) ++n;
   }
   return n;
 }
@@ -196,10 +197,10 @@ int SeasonPassMgr::GetPendingBankCount() const {
 }
 
 bool SeasonPassMgr::ClaimAward(int stage, bool free) {
-  if (stage < 0 || stage >= static_cast<int>(table_.Rows.size()) || UserDataMgr::IsSeasonRewardClaimed(stage, free)) return false;
+  if (stage < 0 || stage >= static_cast<int>(table_.Rows.size()) || SeasonRecords::Get().IsSeasonRewardClaimed(stage, free)) return false;
   if (!(free || PDS::GetBool(K::SeasonPassState)) || stage >= PDS::GetInt(K::SeasonStage)) return false;
   const SeasonAward& a = free ? table_.Rows[stage].FreeAward : table_.Rows[stage].PaidAward;
-  RewardGrant::Pay("season_award", a.GetAwards(), ItemChangeReason::Season, [stage, free] { UserDataMgr::SetSeasonRewardClaimed(stage, free); });
+  RewardGrant::Pay("season_award", a.GetAwards(), ItemChangeReason::Season, [stage, free] { SeasonRecords::Get().SetSeasonRewardClaimed(stage, free); });
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSeason);
   return true;
 }
@@ -213,8 +214,8 @@ std::optional<std::vector<PropConfig>> SeasonPassMgr::EndAndCollectAwards() {
     for (const PropConfig& p : a.GetAwards()) list.push_back(p);
   };
   for (int i = 0; i < reached; ++i) {
-    if (!UserDataMgr::IsSeasonRewardClaimed(i, true)) append(table_.Rows[i].FreeAward);
-    if (pass && !UserDataMgr::IsSeasonRewardClaimed(i, false)) append(table_.Rows[i].PaidAward);
+    if (!SeasonRecords::Get().IsSeasonRewardClaimed(i, true)) append(table_.Rows[i].FreeAward);
+    if (pass && !SeasonRecords::Get().IsSeasonRewardClaimed(i, false)) append(table_.Rows[i].PaidAward);
   }
   const int extra = PDS::GetInt(K::SeasonCollectExtra);
   if (pass && extra >= 1) list.emplace_back(ItemId::Coin, std::min(extra / kBankUnitTickets * kBankUnitCoins, kBankMaxCoins));
@@ -252,7 +253,7 @@ bool SeasonPassMgr::BookPass() {
     const engine::DateTime end = PDS::GetDateTime(K::SeasonEndTime, true);
     PrivilegeRegistry::LifePrivilege().SetEndTime(end);
     PrivilegeRegistry::GoldPortraitPrivilege().SetEndTime(end);
-    UserDataMgr::SetSeasonRewardClaimed(0, false);
+    SeasonRecords::Get().SetSeasonRewardClaimed(0, false);
     PDS::SetBool(K::ShouldShowBuyPassOver, true);
     RewardGrant::Step("season_pass", "marked");
   });

@@ -42,6 +42,7 @@
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/widgets/BubbleParams.h"
 #include "src/ui/widgets/WidgetUtil.h"
+#include "src/events/progress/SeasonRecords.h"
 
 namespace {
 
@@ -315,8 +316,8 @@ void UISeasonView::RefreshNodes(int stage) {
   for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
     UISeasonNode* node = nodes_[i].GetAlive();
     if (!node) continue;
-    node->SetState(i < stage ? 1 : (i == stage ? 0 : -1), UserDataMgr::IsSeasonRewardClaimed(i, true),
-                   UserDataMgr::IsSeasonRewardClaimed(i, false), pass);
+    node->SetState(i < stage ? 1 : (i == stage ? 0 : -1), SeasonRecords::Get().IsSeasonRewardClaimed(i, true),
+                   SeasonRecords::Get().IsSeasonRewardClaimed(i, false), pass);
     engine::Ref<UISeasonNode> n = nodes_[i];
     auto claim = [self, n, i](bool free) {
       return [self, n, i, free] {
@@ -428,7 +429,7 @@ void UISeasonView::ClaimAward(UISeasonNode* node, UISeasonAward* award, int stag
   engine::RectTransform* down = award ? award->bubble_pop_down_pos_rect() : nullptr;
   engine::RectTransform* up = award ? award->bubble_pop_up_pos_rect() : nullptr;
   const bool pass = PDS::GetBool(K::SeasonPassState);
-  if (UserDataMgr::IsSeasonRewardClaimed(stage, free)) {
+  if (SeasonRecords::Get().IsSeasonRewardClaimed(stage, free)) {
     ShowBubble(down, up, upper, "SeasonAwardClaimed", 0.f);
     return;
   }
@@ -628,8 +629,8 @@ engine::Routine UISeasonView::PlayCatchUp(int s, int c, int e, int S, int C, int
       UISeasonNode* node = i >= 0 && i < count ? nodes_[i].GetAlive() : nullptr;
       if (!node) continue;
       std::vector<engine::GameObject*> buttons;
-      if (!UserDataMgr::IsSeasonRewardClaimed(i, true)) buttons.push_back(node->free_claim_btn());
-      if (pass && !UserDataMgr::IsSeasonRewardClaimed(i, false)) buttons.push_back(node->pay_claim_btn());
+      if (!SeasonRecords::Get().IsSeasonRewardClaimed(i, true)) buttons.push_back(node->free_claim_btn());
+      if (pass && !SeasonRecords::Get().IsSeasonRewardClaimed(i, false)) buttons.push_back(node->pay_claim_btn());
       for (engine::GameObject* b : buttons) {
         if (!b) continue;
         auto* r = b->GetComponent<engine::RectTransform>();

@@ -20,6 +20,7 @@
 #include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
+#include "src/events/races/RaceRecords.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -106,7 +107,7 @@ void CupRaceMgr::TryStart() {
     const engine::DateTime now = engine::Time::UtcNow();
     const engine::DateTime start = RaceCalendar::WindowStart(now, day);
     const GameUtil::DateParts d = GameUtil::Parts(start);
-    if (UserDataMgr::HasCupRaceRecord(d.year, d.month, d.day)) continue;
+    if (RaceRecords::Get().HasCupRaceRecord(d.year, d.month, d.day)) continue;
     const engine::DateTime end = start + std::chrono::hours(48);
     if (now < start || now >= end) continue;
     if (ActivityStrategy::Instance().GetNode("task_limit_cup_tournament") == nullptr) continue;
@@ -119,10 +120,10 @@ void CupRaceMgr::TryStart() {
     PDS::SetInt(K::CupCnt, 0);
     PDS::SetBool(K::HasTryJoinCupRace, false);
     PDS::SetInt(K::CupMultipleIndex, 0);
-    UserDataMgr::shownCupMultipleIndex() = 0;
+    RaceRecords::Get().shownCupMultipleIndex() = 0;
     PDS::SetInt(K::CupRaceStartLevel, PDS::GetInt(K::CurLevel));
     ZEventSystem::DispatchEvent(GameEventIds::OnRefreshCup);
-    UserDataMgr::AddCupRaceRecord(d.year, d.month, d.day);
+    RaceRecords::Get().AddCupRaceRecord(d.year, d.month, d.day);
     return;
   }
 }

@@ -7,6 +7,7 @@
 #include "src/events/races/SkyRaceMgr.h"
 #include "src/events/races/SpaceMissionMgr.h"
 #include "src/events/races/WinStreakMgr.h"
+#include "src/events/races/RaceRecords.h"
 
 namespace events_races {
 
@@ -18,6 +19,7 @@ void Install(GameContext& game) {
   Port<GraduateMgrPort>::Install(&GraduateMgr::Instance());
   Port<WinStreakMgrPort>::Install(&WinStreakMgr::Instance());
   InstallLevelResults(game);
+  Port<RaceRecordsPort>::Install(&game.Get<RaceRecords>());
   RegisterRacesViews(game.components());
   game.Installed("src/events/races");
 }

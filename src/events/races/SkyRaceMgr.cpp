@@ -12,6 +12,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
+#include "src/events/races/RaceRecords.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -124,7 +125,7 @@ void SkyRaceMgr::CompleteRace() {
   RaceGroups::Current().ClearGroupId(GetGroupSlot());
   ClearLocalData();
   PDS::SetInt(K::SkyRaceCnt, 0);
-  UserDataMgr::shownSkyRaceCnt() = 0;
+  RaceRecords::Get().shownSkyRaceCnt() = 0;
   PDS::SetBool(K::SkyRaceClaimed, false);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRaceHint);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRaceRank);

@@ -25,6 +25,7 @@
 #include "src/player/backend/VelmoraDataFields.h"
 #include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
+#include "src/events/races/RaceRecords.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -213,7 +214,7 @@ void SpaceMissionMgr::CompleteStage(bool won) {
   RaceGroups::Current().ClearGroupId(GetGroupSlot());
   ClearLocalData();
   PDS::SetInt(K::SpaceMissionCnt, 0);
-  UserDataMgr::shownSpaceMissionCnt() = 0;
+  RaceRecords::Get().shownSpaceMissionCnt() = 0;
   PDS::SetBool(K::SpaceMissionClaimed, false);
   if (won) PDS::SetInt(K::SpaceMissionStage, std::min(GetStage() + 1, kStages - 1));
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSpaceMissionRank);

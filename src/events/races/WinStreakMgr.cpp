@@ -6,6 +6,7 @@
 #include "src/core/ids/event/OnRefreshWinStreak.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/UserDataMgr.h"
+#include "src/events/races/RaceRecords.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -73,7 +74,7 @@ std::optional<std::vector<PropConfig>> WinStreakMgr::GetStageReward(int stage) c
 
 bool WinStreakMgr::TryGetStageReward(int stage, std::optional<std::vector<PropConfig>>& rewards) const {
   rewards.reset();
-  if (UserDataMgr::IsWinStreakStageClaimed(stage)) return false;
+  if (RaceRecords::Get().IsWinStreakStageClaimed(stage)) return false;
   rewards = GetStageReward(stage);
   return rewards.has_value();
 }
@@ -90,13 +91,13 @@ void WinStreakMgr::OnLevelFail() {
   if (PDS::GetInt(K::WinStreakStage) >= kLastStage) return;
   TrackEnd("fail");
   PDS::SetInt(K::WinStreakStage, 0);
-  UserDataMgr::shownWinStreakStage() = 0;
+  RaceRecords::Get().shownWinStreakStage() = 0;
 }
 
 void WinStreakMgr::TryEnd() {
   const int stage = PDS::GetInt(K::WinStreakStage);
   if (!IsRunning()) return;
-  if (!IsExpired() && !(stage >= kLastStage && UserDataMgr::IsWinStreakStageClaimed(stage))) return;
+  if (!IsExpired() && !(stage >= kLastStage && RaceRecords::Get().IsWinStreakStageClaimed(stage))) return;
   TrackEnd("end");
   PDS::SetInt(K::WinStreakActivityState, 0);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshWinStreak);

@@ -9,23 +9,18 @@
 #include <vector>
 
 #include "src/player/items/UserDataMgr.h"
+#include "src/player/records/StoredList.h"
 
 struct UserDataCache {
   // inventory side
-  std::optional<std::vector<std::pair<std::string, int>>> videoPlays;  // name, count in first-seen order
-  std::optional<std::vector<float>> interstitialAmounts;
-  std::optional<std::vector<float>> videoAmounts;
   std::map<DailyUsageKind, std::vector<int>> dailyUsage;
   // records
-  std::map<PlayerDataKey, std::vector<std::string>> stringLists;
-  std::map<PlayerDataKey, std::vector<int>> intLists;
+  std::map<PlayerDataKey, StoredList<std::string>> stringLists;
+  std::map<PlayerDataKey, StoredList<int>> intLists;
   std::optional<OnlineParamTestData> onlineParamTestData;
-  std::optional<LavaActivityShowDataList> lavaShowData;
   // the run's values (UserDataMgr::shownLevel() and its neighbours)
   int lastLevelResult = 0;
-  int shownLevel = 0, shownStar = 0, shownRoundCompCnt = 0, shownCupCnt = 0, shownCupMultipleIndex = 0;
-  int shownTotalBattleCnt = 0, shownTotalTeamTreasureCnt = 0, shownSkyRaceCnt = 0, shownSpaceMissionCnt = 0;
-  int shownLavaStage = 0, shownWinStreakStage = 0;
+  int shownLevel = 0, shownStar = 0, shownRoundCompCnt = 0;
   int shownCrownLv = 0;
   bool endlessPopShown = false, newbieGiftPopShown = false, removeAdsPopShown = false;
   int weekendGiftPopCount = 0, festivalGiftPopCount = 0;
@@ -34,9 +29,7 @@ struct UserDataCache {
   // The current context's cache.
   static UserDataCache& Get();
 
-  // The cached list of `key`, read from the store on first use.
-  std::vector<std::string>& StringList(PlayerDataKey key);
-  std::vector<int>& IntList(PlayerDataKey key);
-  void SaveStringList(PlayerDataKey key);
-  void SaveIntList(PlayerDataKey key);
+  // The stored list of `key`, read from the store on first use.
+  StoredList<std::string>& StringList(PlayerDataKey key) { return stringLists.try_emplace(key, key).first->second; }
+  StoredList<int>& IntList(PlayerDataKey key) { return intLists.try_emplace(key, key).first->second; }
 };

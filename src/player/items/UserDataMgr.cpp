@@ -56,7 +56,7 @@ const std::array<ItemInfo, 17>& ItemTable() {
   return table;
 }
 
-const ItemInfo* Info(ItemId item) {
+const ItemInfo* FindItemInfo(ItemId item) {
   for (const ItemInfo& i : ItemTable())
     if (i.item == item) return &i;
   return nullptr;
@@ -130,31 +130,10 @@ void ItemUseEvents(ItemId item, int32_t count) {
 
 UserDataCache& UserDataCache::Get() { return GameContext::Current().Get<UserDataCache>(); }
 
-std::vector<std::string>& UserDataCache::StringList(PlayerDataKey key) {
-  auto it = stringLists.find(key);
-  if (it == stringLists.end()) it = stringLists.emplace(key, PDS::GetStringList(key, ',')).first;
-  return it->second;
-}
-std::vector<int>& UserDataCache::IntList(PlayerDataKey key) {
-  auto it = intLists.find(key);
-  if (it == intLists.end()) it = intLists.emplace(key, PDS::GetIntList(key, ',')).first;
-  return it->second;
-}
-void UserDataCache::SaveStringList(PlayerDataKey key) { PDS::SetStringList(StringList(key), key, ","); }
-void UserDataCache::SaveIntList(PlayerDataKey key) { PDS::SetIntList(IntList(key), key, ","); }
-
 int& UserDataMgr::LastLevelResult() { return UserDataCache::Get().lastLevelResult; }
 int& UserDataMgr::shownLevel() { return UserDataCache::Get().shownLevel; }
 int& UserDataMgr::shownStar() { return UserDataCache::Get().shownStar; }
 int& UserDataMgr::shownRoundCompCnt() { return UserDataCache::Get().shownRoundCompCnt; }
-int& UserDataMgr::shownCupCnt() { return UserDataCache::Get().shownCupCnt; }
-int& UserDataMgr::shownCupMultipleIndex() { return UserDataCache::Get().shownCupMultipleIndex; }
-int& UserDataMgr::shownTotalBattleCnt() { return UserDataCache::Get().shownTotalBattleCnt; }
-int& UserDataMgr::shownTotalTeamTreasureCnt() { return UserDataCache::Get().shownTotalTeamTreasureCnt; }
-int& UserDataMgr::shownSkyRaceCnt() { return UserDataCache::Get().shownSkyRaceCnt; }
-int& UserDataMgr::shownSpaceMissionCnt() { return UserDataCache::Get().shownSpaceMissionCnt; }
-int& UserDataMgr::shownLavaStage() { return UserDataCache::Get().shownLavaStage; }
-int& UserDataMgr::shownWinStreakStage() { return UserDataCache::Get().shownWinStreakStage; }
 int& UserDataMgr::shownCrownLv() { return UserDataCache::Get().shownCrownLv; }
 bool& UserDataMgr::endlessPopShown() { return UserDataCache::Get().endlessPopShown; }
 bool& UserDataMgr::newbieGiftPopShown() { return UserDataCache::Get().newbieGiftPopShown; }
@@ -166,20 +145,25 @@ int& UserDataMgr::interstitialsSinceRemoveAdsPop() { return UserDataCache::Get()
 void UserDataMgr::DeleteAll() {
   PDS::DeleteAll();
   GameContext::Current().Destroy<UserDataCache>();
+  Port<RaceRecordsPort>::Get().Forget();
+  Port<TeamRecordsPort>::Get().Forget();
+  Port<LavaRecordsPort>::Get().Forget();
+  Port<SeasonRecordsPort>::Get().Forget();
+  Port<AdRecordsPort>::Get().Forget();
 }
 
 // ---------------- inventory ----------------
 
 PlayerDataKey UserDataMgr::GetItemKey(ItemId item) {
-  const ItemInfo* i = Info(item);
+  const ItemInfo* i = FindItemInfo(item);
   return i ? i->key : K::None;
 }
 std::string_view UserDataMgr::GetItemUserProperty(ItemId item) {
-  const ItemInfo* i = Info(item);
+  const ItemInfo* i = FindItemInfo(item);
   return i ? i->property : std::string_view();
 }
 std::string_view UserDataMgr::GetItemBackendField(ItemId item) {
-  const ItemInfo* i = Info(item);
+  const ItemInfo* i = FindItemInfo(item);
   return i ? i->backendField : std::string_view();
 }
 
@@ -295,87 +279,6 @@ bool UserDataMgr::GetCampaignAdValue(int adKind, int32_t& value) {
   const char* member = adKind == 0 ? "banner" : (adKind == 1 ? "interstitial" : "video");
   value = side.Item(member).GetInt();
   return true;
-}
-
-// ---------------- rewarded-video plays ----------------
-
-namespace {
-std::vector<std::pair<std::string, int>>& VideoPlays() {
-  auto& cache = UserDataCache::Get();
-  if (!cache.videoPlays) {
-    cache.videoPlays.emplace();
-    const auto pieces = PDS::GetStringList(K::VideoPlayTimesRecord, ',');
-    for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
-      int n = 0;
-      const std::string& t = pieces[i + 1];
-      auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-      if (ec != std::errc() || end != t.data() + t.size()) n = 0;
-      bool seen = false;
-      for (auto& [name, c] : *cache.videoPlays) seen = seen || name == pieces[i];
-      if (!seen) cache.videoPlays->emplace_back(pieces[i], n);
-    }
-  }
-  return *cache.videoPlays;
-}
-}  // namespace
-
-int UserDataMgr::GetVideoPlayCount(std::string_view placement) {
-  for (auto& [name, c] : VideoPlays())
-    if (name == placement) return c;
-  return 0;
-}
-
-void UserDataMgr::RecordVideoPlay(std::string_view placement) {
-  auto& plays = VideoPlays();
-  auto it = std::find_if(plays.begin(), plays.end(), [&](const auto& p) { return p.first == placement; });
-  if (it == plays.end()) {
-    plays.emplace_back(std::string(placement), 0);
-    it = plays.end() - 1;
-  }
-  if (it->second < std::numeric_limits<int>::max()) ++it->second;
-  std::vector<std::string> list;
-  for (auto& [name, c] : plays) {
-    list.push_back(name);
-    list.push_back(std::to_string(c));
-  }
-  PDS::SetStringList(list, K::VideoPlayTimesRecord, ",");
-}
-
-void UserDataMgr::ClearVideoPlayRecord() {
-  PDS::DeleteKey(K::VideoPlayTimesRecord);
-  UserDataCache::Get().videoPlays.reset();
-}
-
-// ---------------- ad revenues ----------------
-
-namespace {
-int AddAmount(std::optional<std::vector<float>>& cache, K key, float revenue) {
-  if (!cache) cache = PDS::GetFloatList(key, ',');
-  const int n = static_cast<int>(cache->size());
-  if (n <= 2) {
-    cache->push_back(revenue);
-    PDS::SetFloatList(*cache, key, ",");
-  }
-  return n;
-}
-float GetAmount(std::optional<std::vector<float>>& cache, K key, int index) {
-  if (!cache) cache = PDS::GetFloatList(key, ',');
-  if (index < 0 || index >= static_cast<int>(cache->size())) return 0.f;
-  return (*cache)[static_cast<size_t>(index)];
-}
-}  // namespace
-
-int UserDataMgr::AddInterstitialAdAmount(float revenue) {
-  return AddAmount(UserDataCache::Get().interstitialAmounts, K::InterstitialAdAmountRecord, revenue);
-}
-float UserDataMgr::GetInterstitialAdAmount(int index) {
-  return GetAmount(UserDataCache::Get().interstitialAmounts, K::InterstitialAdAmountRecord, index);
-}
-int UserDataMgr::AddVideoAdAmount(float revenue) {
-  return AddAmount(UserDataCache::Get().videoAmounts, K::VideoAdAmountRecord, revenue);
-}
-float UserDataMgr::GetVideoAdAmount(int index) {
-  return GetAmount(UserDataCache::Get().videoAmounts, K::VideoAdAmountRecord, index);
 }
 
 // ---------------- seven-day usage ----------------

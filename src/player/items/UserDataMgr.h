@@ -1,6 +1,8 @@
 #pragma once
-// The only way to grant and spend the player's items, and the keeper of the small per-feature
-// records, the shown progress values and the backend profile fields. Its operations are static and
+// The only way to grant and spend the player's items, and the keeper of the player's own records
+// (level records, install attribution, seven-day usage, event lists, frames), the shown level and stars,
+// and the backend profile fields. Each feature's records and shown values live with the feature;
+// the operations of those that the game calls by these names forward to it. Its operations are static and
 // main-thread only; values live in the player data store, list records are read on first use and
 // kept in memory for the run (in the current GameContext), and every change is stored at once.
 //
@@ -20,6 +22,7 @@
 #include "src/player/PlayerDataKey.h"
 #include "src/player/items/ItemChangeReason.h"
 #include "src/player/items/ItemId.h"
+#include "src/player/records/FeatureRecordPorts.h"
 #include "src/player/records/LevelKind.h"
 #include "src/player/records/RecordTypes.h"
 
@@ -75,17 +78,6 @@ class UserDataMgr {
   // Remote ad value by campaign: ad kind 0 banner, 1 interstitial, any other video.
   static bool GetCampaignAdValue(int adKind, int32_t& value);
 
-  // ---------------- rewarded-video plays ----------------
-  static int GetVideoPlayCount(std::string_view placement);
-  static void RecordVideoPlay(std::string_view placement);
-  static void ClearVideoPlayRecord();
-
-  // ---------------- ad revenues (first three of each kind) ----------------
-  static int AddInterstitialAdAmount(float revenue);
-  static float GetInterstitialAdAmount(int index);
-  static int AddVideoAdAmount(float revenue);
-  static float GetVideoAdAmount(int index);
-
   // ---------------- seven-day usage ----------------
   static int GetDailyUsage(DailyUsageKind kind, int day);
   static void AddDailyUsage(DailyUsageKind kind, int day, int amount);
@@ -131,30 +123,8 @@ class UserDataMgr {
   static void MarkLevelGiftClaimed(int giftId);
   static bool IsLevelGiftPopped(int giftId);
   static void MarkLevelGiftPopped(int giftId);
-  static bool IsSeasonRewardClaimed(int stage, bool free);
-  static void SetSeasonRewardClaimed(int stage, bool free);
-  static void ResetSeasonClaims();
   static bool HasOrderId(std::string_view orderId);
   static void AddOrderId(std::string_view orderId);
-  static bool HasCupRaceRecord(int year, int month, int day);
-  static void AddCupRaceRecord(int year, int month, int day);
-  static bool HasTeamTreasureRecord(int year, int month, int day);
-  static void AddTeamTreasureRecord(int year, int month, int day);
-  static bool HasWinStreakTimeRecord(int year, int month, int day);
-  static bool IsWinStreakStageClaimed(int stage);
-  static int GetTeamTreasureClaimState(int chestIndex);
-  static void SetTeamTreasureClaimState(int chestIndex, int state);
-  static bool HasClaimedAnyTeamTreasure();
-  static void ResetTeamTreasureClaims();
-  static int GetLavaStageMember(int stage);
-  static std::vector<int>& GetLavaStageMembers();
-  static void SaveLavaStageMembers();
-  static std::shared_ptr<LavaActivityShowData> GetLavaShowData(int index);
-  static void ResetLavaShowData();
-  static std::shared_ptr<LavaActivityShowData> NewLavaShowData(bool isPlayer);
-  static void RemoveLavaShowData(const std::shared_ptr<LavaActivityShowData>& record);
-  static void FillLavaShowData(int count);
-  static int GetLavaShowDataCount();
   static int GetNewFrameCount();
   static bool IsNewFrame(int frameId);
   static void AddNewFrame(int frameId);
@@ -165,8 +135,6 @@ class UserDataMgr {
   static void CaptureShownProgress();
   static int GetUserLevelPolicy();
   static int GetHomePopFlag() { return 0; }
-  // "{0}-{1}-{2}" of year, month and day without leading zeros.
-  static std::string DatedText(int year, int month, int day);
 
   // What a run of the app remembers since it started (none of it is stored). Each is a reference
   // to the value kept in the current GameContext: `UserDataMgr::shownLevel() = 12;`.
@@ -176,14 +144,7 @@ class UserDataMgr {
   static int& shownLevel();
   static int& shownStar();
   static int& shownRoundCompCnt();
-  static int& shownCupCnt();
-  static int& shownCupMultipleIndex();
-  static int& shownTotalBattleCnt();
-  static int& shownTotalTeamTreasureCnt();
-  static int& shownSkyRaceCnt();
-  static int& shownSpaceMissionCnt();
-  static int& shownLavaStage();
-  static int& shownWinStreakStage();
+  // The features' shown values: forwarders below.
   // Run flags.
   static int& shownCrownLv();
   static bool& endlessPopShown();
@@ -193,6 +154,70 @@ class UserDataMgr {
   static bool& removeAdsPopShown();
   // Interstitials shown since the remove-ads popup last opened (or since the app started).
   static int& interstitialsSinceRemoveAdsPop();
+
+  // ---------------- the features' records, kept by each feature ----------------
+  // Forwarders to the record type of the feature that owns them (src/events/lava/LavaRecords.h,
+  // src/events/races/RaceRecords.h, src/teams/TeamRecords.h, src/events/progress/SeasonRecords.h,
+  // src/monetisation/AdRecords.h),
+  // through the ports of src/player/records/FeatureRecordPorts.h. The feature's own code calls its
+  // record type; these are for the rest (the home page, the level popups, the order restore).
+  static bool IsSeasonRewardClaimed(int stage, bool free) {
+    return Port<SeasonRecordsPort>::Get().IsSeasonRewardClaimed(stage, free);
+  }
+  static void SetSeasonRewardClaimed(int stage, bool free) { Port<SeasonRecordsPort>::Get().SetSeasonRewardClaimed(stage, free); }
+  static void ResetSeasonClaims() { Port<SeasonRecordsPort>::Get().ResetSeasonClaims(); }
+  static bool HasCupRaceRecord(int year, int month, int day) {
+    return Port<RaceRecordsPort>::Get().HasCupRaceRecord(year, month, day);
+  }
+  static void AddCupRaceRecord(int year, int month, int day) { Port<RaceRecordsPort>::Get().AddCupRaceRecord(year, month, day); }
+  static bool HasWinStreakTimeRecord(int year, int month, int day) {
+    return Port<RaceRecordsPort>::Get().HasWinStreakTimeRecord(year, month, day);
+  }
+  static bool IsWinStreakStageClaimed(int stage) { return Port<RaceRecordsPort>::Get().IsWinStreakStageClaimed(stage); }
+  static int& shownCupCnt() { return Port<RaceRecordsPort>::Get().shownCupCnt(); }
+  static int& shownCupMultipleIndex() { return Port<RaceRecordsPort>::Get().shownCupMultipleIndex(); }
+  static int& shownSkyRaceCnt() { return Port<RaceRecordsPort>::Get().shownSkyRaceCnt(); }
+  static int& shownSpaceMissionCnt() { return Port<RaceRecordsPort>::Get().shownSpaceMissionCnt(); }
+  static int& shownWinStreakStage() { return Port<RaceRecordsPort>::Get().shownWinStreakStage(); }
+  static bool HasTeamTreasureRecord(int year, int month, int day) {
+    return Port<TeamRecordsPort>::Get().HasTeamTreasureRecord(year, month, day);
+  }
+  static void AddTeamTreasureRecord(int year, int month, int day) {
+    Port<TeamRecordsPort>::Get().AddTeamTreasureRecord(year, month, day);
+  }
+  static int GetTeamTreasureClaimState(int chestIndex) {
+    return Port<TeamRecordsPort>::Get().GetTeamTreasureClaimState(chestIndex);
+  }
+  static void SetTeamTreasureClaimState(int chestIndex, int state) {
+    Port<TeamRecordsPort>::Get().SetTeamTreasureClaimState(chestIndex, state);
+  }
+  static bool HasClaimedAnyTeamTreasure() { return Port<TeamRecordsPort>::Get().HasClaimedAnyTeamTreasure(); }
+  static void ResetTeamTreasureClaims() { Port<TeamRecordsPort>::Get().ResetTeamTreasureClaims(); }
+  static int& shownTotalBattleCnt() { return Port<TeamRecordsPort>::Get().shownTotalBattleCnt(); }
+  static int& shownTotalTeamTreasureCnt() { return Port<TeamRecordsPort>::Get().shownTotalTeamTreasureCnt(); }
+  static int GetLavaStageMember(int stage) { return Port<LavaRecordsPort>::Get().GetLavaStageMember(stage); }
+  static std::vector<int>& GetLavaStageMembers() { return Port<LavaRecordsPort>::Get().GetLavaStageMembers(); }
+  static void SaveLavaStageMembers() { Port<LavaRecordsPort>::Get().SaveLavaStageMembers(); }
+  static std::shared_ptr<LavaActivityShowData> GetLavaShowData(int index) {
+    return Port<LavaRecordsPort>::Get().GetLavaShowData(index);
+  }
+  static void ResetLavaShowData() { Port<LavaRecordsPort>::Get().ResetLavaShowData(); }
+  static std::shared_ptr<LavaActivityShowData> NewLavaShowData(bool isPlayer) {
+    return Port<LavaRecordsPort>::Get().NewLavaShowData(isPlayer);
+  }
+  static void RemoveLavaShowData(const std::shared_ptr<LavaActivityShowData>& record) {
+    Port<LavaRecordsPort>::Get().RemoveLavaShowData(record);
+  }
+  static void FillLavaShowData(int count) { Port<LavaRecordsPort>::Get().FillLavaShowData(count); }
+  static int& shownLavaStage() { return Port<LavaRecordsPort>::Get().shownLavaStage(); }
+  // Rewarded-video plays and ad revenues (the first three of each kind).
+  static int GetVideoPlayCount(std::string_view placement) { return Port<AdRecordsPort>::Get().GetVideoPlayCount(placement); }
+  static void RecordVideoPlay(std::string_view placement) { Port<AdRecordsPort>::Get().RecordVideoPlay(placement); }
+  static void ClearVideoPlayRecord() { Port<AdRecordsPort>::Get().ClearVideoPlayRecord(); }
+  static int AddInterstitialAdAmount(float revenue) { return Port<AdRecordsPort>::Get().AddInterstitialAdAmount(revenue); }
+  static float GetInterstitialAdAmount(int index) { return Port<AdRecordsPort>::Get().GetInterstitialAdAmount(index); }
+  static int AddVideoAdAmount(float revenue) { return Port<AdRecordsPort>::Get().AddVideoAdAmount(revenue); }
+  static float GetVideoAdAmount(int index) { return Port<AdRecordsPort>::Get().GetVideoAdAmount(index); }
 
   // ---------------- backend profile and rank-show fields ----------------
   static VelmoraDataFields BuildProfileFields();

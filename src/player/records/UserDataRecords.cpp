@@ -1,4 +1,4 @@
-// The per-feature records of UserDataMgr.
+// The player's own records of UserDataMgr: level records, event lists, overrides, challenges, gifts, frames.
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
-#include "engine/core/Random.h"
 #include "platform/SDKInterface.h"
 #include "src/core/Log.h"
 #include "src/core/Port.h"
@@ -24,23 +23,10 @@ namespace {
 
 UserDataCache& C() { return UserDataCache::Get(); }
 
-bool Contains(const std::vector<std::string>& list, std::string_view v) {
-  return std::find(list.begin(), list.end(), v) != list.end();
-}
-bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
-
-bool HasString(K key, std::string_view v) { return Contains(C().StringList(key), v); }
-void AddString(K key, std::string_view v) {
-  if (HasString(key, v)) return;
-  C().StringList(key).emplace_back(v);
-  C().SaveStringList(key);
-}
-bool HasInt(K key, int v) { return Contains(C().IntList(key), v); }
-void AddInt(K key, int v) {
-  if (HasInt(key, v)) return;
-  C().IntList(key).push_back(v);
-  C().SaveIntList(key);
-}
+bool HasString(K key, std::string_view v) { return C().StringList(key).Has(v); }
+void AddString(K key, std::string_view v) { C().StringList(key).AddUnique(v); }
+bool HasInt(K key, int v) { return C().IntList(key).Has(v); }
+void AddInt(K key, int v) { C().IntList(key).AddUnique(v); }
 
 K FailKey(LevelKind kind) {
   switch (kind) {
@@ -139,12 +125,11 @@ void UserDataMgr::MarkOnceEventSent(std::string_view name) { AddString(K::Adjust
 bool UserDataMgr::IsDailyEventSent(std::string_view name) { return HasString(K::AdjustEventDaily, name); }
 void UserDataMgr::MarkDailyEventSent(std::string_view name) { AddString(K::AdjustEventDaily, name); }
 void UserDataMgr::ClearDailyEvents() {
-  C().StringList(K::AdjustEventDaily).clear();
-  C().SaveStringList(K::AdjustEventDaily);
+  C().StringList(K::AdjustEventDaily).Clear();
 }
 
 std::string UserDataMgr::GetRankFakeName(std::string_view playerId) {
-  const auto& list = C().StringList(K::RankFakeName);
+  const auto& list = C().StringList(K::RankFakeName).Items();
   for (size_t i = 0; i + 1 < list.size(); i += 2)
     if (list[i] == playerId) return list[i + 1];
   return std::string();
@@ -157,11 +142,11 @@ void UserDataMgr::AddRankFakeName(std::string_view playerId, std::string_view na
                        std::string(name));
     return;
   }
-  auto& list = C().StringList(K::RankFakeName);
+  auto& list = C().StringList(K::RankFakeName).Items();
   if (list.size() >= 100) return;
   list.emplace_back(playerId);
   list.emplace_back(name);
-  C().SaveStringList(K::RankFakeName);
+  C().StringList(K::RankFakeName).Save();
 }
 
 namespace {
@@ -222,12 +207,8 @@ void UserDataMgr::SetOnlineParamTestValue(std::string_view key, std::string_view
 
 // ---------------- event and reward records ----------------
 
-std::string UserDataMgr::DatedText(int year, int month, int day) {
-  return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
-}
-
 bool UserDataMgr::HasChallengeRecord(int year, int month, int day) {
-  const auto& l = C().IntList(K::ChallengeRecords);
+  const auto& l = C().IntList(K::ChallengeRecords).Items();
   for (size_t i = 0; i + 2 < l.size(); i += 3)
     if (l[i] == year && l[i + 1] == month && l[i + 2] == day) return true;
   return false;
@@ -235,19 +216,19 @@ bool UserDataMgr::HasChallengeRecord(int year, int month, int day) {
 
 void UserDataMgr::AddChallengeRecord(int year, int month, int day) {
   if (HasChallengeRecord(year, month, day)) return;
-  auto& l = C().IntList(K::ChallengeRecords);
+  auto& l = C().IntList(K::ChallengeRecords).Items();
   l.insert(l.end(), {year, month, day});
-  C().SaveIntList(K::ChallengeRecords);
+  C().IntList(K::ChallengeRecords).Save();
 }
 
 int UserDataMgr::GetChallengeBindingLevel(int year, int month, int day) {
-  auto& l = C().IntList(K::ChallengeBindingLevel);
+  auto& l = C().IntList(K::ChallengeBindingLevel).Items();
   for (size_t i = 0; i + 3 < l.size(); i += 4)
     if (l[i] == year && l[i + 1] == month && l[i + 2] == day) return l[i + 3];
   const int n = PDS::GetInt(K::ChallengeLevel);
   const int bound = Port<LevelLookup>::Get().LevelExists(n) ? n : 100001;
   l.insert(l.end(), {year, month, day, bound});
-  C().SaveIntList(K::ChallengeBindingLevel);
+  C().IntList(K::ChallengeBindingLevel).Save();
   PDS::SetInt(K::ChallengeLevel, Inc(bound));
   return bound;
 }
@@ -257,156 +238,13 @@ void UserDataMgr::MarkLevelGiftClaimed(int giftId) { AddInt(K::LevelGiftClaimSta
 bool UserDataMgr::IsLevelGiftPopped(int giftId) { return HasInt(K::LevelGiftPopRecord, giftId); }
 void UserDataMgr::MarkLevelGiftPopped(int giftId) { AddInt(K::LevelGiftPopRecord, giftId); }
 
-bool UserDataMgr::IsSeasonRewardClaimed(int stage, bool free) {
-  const auto& l = C().IntList(K::SeasonClaimState);
-  if (stage < 0 || stage >= static_cast<int>(l.size())) return false;
-  return (l[static_cast<size_t>(stage)] & (free ? 1 : 2)) != 0;
-}
-
-void UserDataMgr::SetSeasonRewardClaimed(int stage, bool free) {
-  if (stage < 0 || IsSeasonRewardClaimed(stage, free)) return;
-  auto& l = C().IntList(K::SeasonClaimState);
-  if (static_cast<int>(l.size()) <= stage) l.resize(static_cast<size_t>(stage) + 1, 0);
-  l[static_cast<size_t>(stage)] |= free ? 1 : 2;
-  C().SaveIntList(K::SeasonClaimState);
-}
-
-void UserDataMgr::ResetSeasonClaims() {
-  C().IntList(K::SeasonClaimState).clear();
-  C().SaveIntList(K::SeasonClaimState);
-}
-
 bool UserDataMgr::HasOrderId(std::string_view orderId) { return HasString(K::OrderIdRecord, orderId); }
 void UserDataMgr::AddOrderId(std::string_view orderId) { AddString(K::OrderIdRecord, orderId); }
-bool UserDataMgr::HasCupRaceRecord(int y, int m, int d) { return HasString(K::CupRaceTimeRecord, DatedText(y, m, d)); }
-void UserDataMgr::AddCupRaceRecord(int y, int m, int d) { AddString(K::CupRaceTimeRecord, DatedText(y, m, d)); }
-bool UserDataMgr::HasTeamTreasureRecord(int y, int m, int d) {
-  return HasString(K::TeamTreasureRecord, DatedText(y, m, d));
-}
-void UserDataMgr::AddTeamTreasureRecord(int y, int m, int d) { AddString(K::TeamTreasureRecord, DatedText(y, m, d)); }
-bool UserDataMgr::HasWinStreakTimeRecord(int y, int m, int d) {
-  return HasString(K::WinStreakTimeRecord, DatedText(y, m, d));
-}
-bool UserDataMgr::IsWinStreakStageClaimed(int stage) { return HasInt(K::WinStreakClaimRecord, stage); }
-
-int UserDataMgr::GetTeamTreasureClaimState(int chestIndex) {
-  const auto& l = C().IntList(K::TeamTreasureClaimState);
-  if (chestIndex < 0 || chestIndex >= static_cast<int>(l.size())) return 0;
-  return l[static_cast<size_t>(chestIndex)];
-}
-
-void UserDataMgr::SetTeamTreasureClaimState(int chestIndex, int state) {
-  if (chestIndex < 0) return;
-  auto& l = C().IntList(K::TeamTreasureClaimState);
-  if (static_cast<int>(l.size()) <= chestIndex) l.resize(static_cast<size_t>(chestIndex) + 1, 0);
-  l[static_cast<size_t>(chestIndex)] = state;
-  C().SaveIntList(K::TeamTreasureClaimState);
-}
-
-bool UserDataMgr::HasClaimedAnyTeamTreasure() {
-  for (int i = 0; i < 3; ++i)
-    if (GetTeamTreasureClaimState(i) > 0) return true;
-  return false;
-}
-
-void UserDataMgr::ResetTeamTreasureClaims() {
-  C().IntList(K::TeamTreasureClaimState).clear();
-  C().SaveIntList(K::TeamTreasureClaimState);
-}
-
-int UserDataMgr::GetLavaStageMember(int stage) {
-  const auto& l = C().IntList(K::LavaActivityStageMember);
-  if (stage < 0 || stage >= static_cast<int>(l.size())) return 0;
-  return l[static_cast<size_t>(stage)];
-}
-std::vector<int>& UserDataMgr::GetLavaStageMembers() { return C().IntList(K::LavaActivityStageMember); }
-void UserDataMgr::SaveLavaStageMembers() { C().SaveIntList(K::LavaActivityStageMember); }
-
-namespace {
-LavaActivityShowDataList& LavaList() {
-  auto& cache = C().lavaShowData;
-  if (!cache) {
-    const std::string text = PDS::GetString(K::LavaActivityShowData);
-    if (!text.empty()) {
-      try {
-        const auto j = engine::ParseJson(text);
-        LavaActivityShowDataList list;
-        for (const auto& e : j.at("List")) {
-          auto r = std::make_shared<LavaActivityShowData>();
-          r->PortraitId = e.at("PortraitId").get<int>();
-          r->FrameId = e.at("FrameId").get<int>();
-          list.List.push_back(r);
-        }
-        cache = std::move(list);
-      } catch (const std::exception&) {
-        Log::ErrorFormat("Convert lava show data failed, raw json:{0}", text);
-      }
-    }
-    if (!cache) cache.emplace();
-  }
-  return *cache;
-}
-void SaveLava() {
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const auto& r : LavaList().List)
-    if (r) list.push_back({{"PortraitId", r->PortraitId}, {"FrameId", r->FrameId}});
-  PDS::SetString(K::LavaActivityShowData, nlohmann::ordered_json{{"List", list}}.dump());
-}
-}  // namespace
-
-std::shared_ptr<LavaActivityShowData> UserDataMgr::GetLavaShowData(int index) {
-  const auto& l = LavaList().List;
-  if (index < 0 || index >= static_cast<int>(l.size())) return nullptr;
-  return l[static_cast<size_t>(index)];
-}
-int UserDataMgr::GetLavaShowDataCount() { return static_cast<int>(LavaList().List.size()); }
-
-std::shared_ptr<LavaActivityShowData> UserDataMgr::NewLavaShowData(bool isPlayer) {
-  auto r = std::make_shared<LavaActivityShowData>();
-  if (isPlayer) {
-    r->PortraitId = -1;
-    r->FrameId = -1;
-  } else {
-    r->PortraitId = Port<PortraitSource>::Get().RandomPortraitId();
-    r->FrameId = engine::Random::Range(1, 7);
-  }
-  return r;
-}
-
-void UserDataMgr::ResetLavaShowData() {
-  auto& l = LavaList().List;
-  l.clear();
-  for (int i = 0; i < 12; ++i) l.push_back(NewLavaShowData(i == 0));
-  SaveLava();
-}
-
-void UserDataMgr::RemoveLavaShowData(const std::shared_ptr<LavaActivityShowData>& record) {
-  auto& l = LavaList().List;
-  for (size_t i = l.size(); i-- > 0;) {
-    if (l[i] == record) {
-      l.erase(l.begin() + static_cast<std::ptrdiff_t>(i));
-      SaveLava();
-      return;
-    }
-  }
-}
-
-void UserDataMgr::FillLavaShowData(int count) {
-  auto& l = LavaList().List;
-  bool added = false;
-  while (static_cast<int>(l.size()) < count) {
-    l.push_back(NewLavaShowData(false));
-    added = true;
-  }
-  if (added) SaveLava();
-}
-
-int UserDataMgr::GetNewFrameCount() { return static_cast<int>(C().IntList(K::NewFrameRecord).size()); }
+int UserDataMgr::GetNewFrameCount() { return static_cast<int>(C().IntList(K::NewFrameRecord).Items().size()); }
 bool UserDataMgr::IsNewFrame(int frameId) { return HasInt(K::NewFrameRecord, frameId); }
 void UserDataMgr::AddNewFrame(int frameId) { AddInt(K::NewFrameRecord, frameId); }
 void UserDataMgr::ClearNewFrames() {
-  C().IntList(K::NewFrameRecord).clear();
-  C().SaveIntList(K::NewFrameRecord);
+  C().IntList(K::NewFrameRecord).Clear();
 }
 
 // ---------------- other ----------------
@@ -422,14 +260,11 @@ void UserDataMgr::CaptureShownProgress() {
   shownLevel() = PDS::GetInt(K::CurLevel);
   shownStar() = PDS::GetInt(K::CurStar);
   shownRoundCompCnt() = PDS::GetInt(K::RoundCompCnt);
-  shownCupCnt() = PDS::GetInt(K::CupCnt);
-  shownCupMultipleIndex() = PDS::GetInt(K::CupMultipleIndex);
-  shownTotalBattleCnt() = PDS::GetInt(K::TotalBattleCnt);
-  shownTotalTeamTreasureCnt() = PDS::GetInt(K::TotalTeamTreasureCnt);
-  shownSkyRaceCnt() = PDS::GetInt(K::SkyRaceCnt);
-  shownSpaceMissionCnt() = PDS::GetInt(K::SpaceMissionCnt);
-  shownLavaStage() = PDS::GetInt(K::LavaActivityStage);
-  shownWinStreakStage() = PDS::GetInt(K::WinStreakStage);
+  // The features' shown values: the races' (cup, sky race, space mission, win streak), the teams'
+  // (battle, treasure) and the lava climb's stage.
+  Port<RaceRecordsPort>::Get().CaptureShown();
+  Port<TeamRecordsPort>::Get().CaptureShown();
+  Port<LavaRecordsPort>::Get().CaptureShown();
 }
 
 int UserDataMgr::GetUserLevelPolicy() {

@@ -2,6 +2,7 @@
 #include "src/core/ids/event/OnRefreshVideoCoin.h"
 #include "src/player/counters/OnlineTimeTracker.h"
 #include "tests/src/items/PlayerTestSupport.h"
+#include "src/monetisation/AdRecords.h"
 
 using namespace playertest;
 using namespace std::chrono;
@@ -13,6 +14,7 @@ class ResetsTest : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
+    Port<AdRecordsPort>::Install(&GameContext::Current().Get<AdRecords>());  // the daily reset clears the video plays
     UserSegmentCounters::Init();
     auto& s = TimeResetScheduler::Instance();
     s.Init();

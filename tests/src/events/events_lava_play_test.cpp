@@ -49,6 +49,7 @@
 #include "tests/src/view/ViewTestSupport.h"
 #include "tests/support/LocalBackendSession.h"
 #include "tests/support/ScriptedPlayer.h"
+#include "src/events/lava/LavaRecords.h"
 
 namespace {
 
@@ -215,9 +216,9 @@ TEST_F(LavaPlayTest, AWinAtTheLastStageOpensTheCompleteViewWithTheSharePaid) {
   ASSERT_TRUE(LavaActivityMgr::Instance().Join());
   // Six stages already climbed; the scripted player wins the seventh through injected input.
   PDS::SetInt(K::LavaActivityStage, 6);
-  UserDataMgr::shownLavaStage() = 6;
-  UserDataMgr::GetLavaStageMembers() = {100, 58, 54, 37, 30, 24, 20, 12};
-  UserDataMgr::ResetLavaShowData();
+  LavaRecords::Get().shownLavaStage() = 6;
+  LavaRecords::Get().GetLavaStageMembers() = {100, 58, 54, 37, 30, 24, 20, 12};
+  LavaRecords::Get().ResetLavaShowData();
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
   const testplay::PlayResult r = Play(1);  // any won level climbs a stage
   ASSERT_TRUE(r.won) << r.log;
@@ -259,8 +260,8 @@ TEST_F(LavaRunTest, WinsInARowClimbToTheTopAndALossEndsTheNextRun) {
   ASSERT_TRUE(LavaActivityMgr::Instance().Join());
   constexpr int kSeeded = 3;  // three stages already climbed
   PDS::SetInt(K::LavaActivityStage, kSeeded);
-  UserDataMgr::shownLavaStage() = kSeeded;
-  const std::vector<int> members = UserDataMgr::GetLavaStageMembers();
+  LavaRecords::Get().shownLavaStage() = kSeeded;
+  const std::vector<int> members = LavaRecords::Get().GetLavaStageMembers();
   ASSERT_EQ(members.size(), 8u);
   const int share = LavaActivityMgr::Instance().GetCoinShare();
   const int coinsBefore = UserDataMgr::GetItemCount(ItemId::Coin);
@@ -291,7 +292,7 @@ TEST_F(LavaRunTest, WinsInARowClimbToTheTopAndALossEndsTheNextRun) {
     EXPECT_EQ(players->text(), std::to_string(members[size_t(stage)]) + "/100");
     EXPECT_TRUE(v->marks()[0].GetAlive()->gameObject()->activeSelf());
     ASSERT_TRUE(RunUntil([&] { return !v->busy(); }));
-    EXPECT_EQ(UserDataMgr::shownLavaStage(), stage);
+    EXPECT_EQ(LavaRecords::Get().shownLavaStage(), stage);
     if (stage < 7) {
       EXPECT_FALSE(mgr().IsViewOpen(ViewIds::LavaComplete));
       EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coinsBefore) << "nothing is paid below the top";

@@ -24,6 +24,7 @@
 #include "src/startup/StrategyVariables.h"
 #include "tests/src/view/ViewTestSupport.h"
 #include "tests/support/ScriptedPlayer.h"
+#include "src/events/lava/LavaRecords.h"
 
 namespace {
 
@@ -106,11 +107,11 @@ TEST_F(PlayedEventsTest, AWonLevelIsReplayedInWinAndALostOneInFail) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   LavaActivityMgrPort& lava = Port<LavaActivityMgrPort>::Get();
   ASSERT_TRUE(LavaActivityMgr::Instance().Join());
-  UserDataMgr::shownLavaStage() = 0;
+  LavaRecords::Get().shownLavaStage() = 0;
   const testplay::PlayResult won = Play(1, 11);
   ASSERT_TRUE(won.won) << won.log;
   ASSERT_EQ(PDS::GetInt(K::LavaActivityStage), 1);
-  const int before = UserDataMgr::GetLavaStageMember(0), after = UserDataMgr::GetLavaStageMember(1);
+  const int before = LavaRecords::Get().GetLavaStageMember(0), after = LavaRecords::Get().GetLavaStageMember(1);
 
   auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
   ASSERT_NE(v, nullptr);
@@ -124,7 +125,7 @@ TEST_F(PlayedEventsTest, AWonLevelIsReplayedInWinAndALostOneInFail) {
   EXPECT_EQ(levels->text(), "1/7");
   EXPECT_EQ(players->text(), std::to_string(after) + "/100");
   EXPECT_TRUE(v->marks()[0].GetAlive()->gameObject()->activeSelf());
-  EXPECT_EQ(UserDataMgr::shownLavaStage(), 1);
+  EXPECT_EQ(LavaRecords::Get().shownLavaStage(), 1);
   SettleView(ViewIds::LavaActivity);
   EXPECT_TRUE(mgr().CloseViewImmediate(ViewIds::LavaActivity));
 

@@ -5,6 +5,7 @@
 #include "src/events/lava/Install.h"
 #include "src/events/lava/LavaActivityMgr.h"
 #include "tests/src/events/EventsTestSupport.h"
+#include "src/events/lava/LavaRecords.h"
 
 using namespace eventstest;
 using namespace std::chrono;
@@ -36,7 +37,7 @@ class LavaActivityTest : public EventsTest {
     Switches({"task_cycle_lava"});
   }
   static LavaActivityMgr& Lava() { return LavaActivityMgr::Instance(); }
-  static std::vector<int> Members() { return UserDataMgr::GetLavaStageMembers(); }
+  static std::vector<int> Members() { return LavaRecords::Get().GetLavaStageMembers(); }
   static void Script(int survivorDraw, float f1, float f3, float f5) {
     Lava().SetDraws(std::make_unique<ScriptedDraws>(std::deque<int>{survivorDraw}, std::deque<float>{f1, f3, f5}));
   }
@@ -60,7 +61,7 @@ TEST_F(LavaActivityTest, TheFieldFallsStageByStageToItsSurvivors) {
   // A damaged list: logged, and the pot is shared as among the largest field.
   for (const char* raw : {"100,58,x", "100,58,54,37,30,24,20,0", "5,4,3,2,1,1,1,1", ""}) {
     PDS::SetString(K::LavaActivityStageMember, raw);
-    UserDataMgr::GetLavaStageMembers() = PDS::GetIntList(K::LavaActivityStageMember);  // as read at the next start
+    LavaRecords::Get().GetLavaStageMembers() = PDS::GetIntList(K::LavaActivityStageMember);  // as read at the next start
     EXPECT_EQ(Lava().GetCoinShare(), 666) << raw;
     EXPECT_TRUE(LoggedContaining(std::string("stage member list unreadable, raw:") + raw));
   }
@@ -85,11 +86,11 @@ TEST_F(LavaActivityTest, JoinCooldownAndTheDailyWindow) {
   Switches({"task_cycle_lava"});
   EXPECT_EQ(Lava().GetEntryState(), std::optional<bool>(false));
   PDS::SetInt(K::CurLevel, 31);
-  UserDataMgr::shownLavaStage() = 4;
+  LavaRecords::Get().shownLavaStage() = 4;
   ASSERT_TRUE(Lava().Join());
   EXPECT_EQ(Lava().GetEntryState(), std::optional<bool>(true));
-  EXPECT_EQ(UserDataMgr::shownLavaStage(), 0);
-  EXPECT_EQ(UserDataMgr::GetLavaShowDataCount(), 12);
+  EXPECT_EQ(LavaRecords::Get().shownLavaStage(), 0);
+  EXPECT_EQ(LavaRecords::Get().GetLavaShowDataCount(), 12);
   EXPECT_EQ(Tracked("join_lava", "join_count"), std::vector<int64_t>{1});
   EXPECT_EQ(Tracked("join_lava", "level_id"), std::vector<int64_t>{31});
   EXPECT_EQ(duration_cast<hours>(Lava().GetTimeLeft()).count(), 24);

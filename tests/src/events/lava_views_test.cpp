@@ -29,6 +29,7 @@
 #include "src/events/lava/UILavaViews.h"
 #include "src/player/items/UserDataMgr.h"
 #include "tests/src/ui_main/MainScreenTestSupport.h"
+#include "src/events/lava/LavaRecords.h"
 
 namespace {
 
@@ -93,9 +94,9 @@ class LavaViewsTest : public mainscreen::MainScreenTest {
   static void Run(int stage, int shown, std::vector<int> members = {100, 58, 54, 37, 30, 24, 20, 12}) {
     PDS::SetBool(K::LavaActivityOpenState, true);
     PDS::SetInt(K::LavaActivityStage, stage);
-    UserDataMgr::shownLavaStage() = shown;
-    UserDataMgr::GetLavaStageMembers() = members;
-    UserDataMgr::ResetLavaShowData();
+    LavaRecords::Get().shownLavaStage() = shown;
+    LavaRecords::Get().GetLavaStageMembers() = members;
+    LavaRecords::Get().ResetLavaShowData();
   }
   static int OwnMarksShown(UILavaActivityView* v) {
     UILavaPlayer* own = v->marks().empty() ? nullptr : v->marks()[0].GetAlive();
@@ -237,8 +238,8 @@ TEST_F(LavaViewsTest, WinReplaysTheStageNeverDroppingTheOwnMark) {
     EXPECT_EQ(v->Bind<engine::RichText>(UILavaActivityView::kPlayersCount)->text(), "58/100");
     EXPECT_EQ(v->standingCount(), 12);
     EXPECT_EQ(OwnMarksShown(v), 1);
-    EXPECT_EQ(UserDataMgr::shownLavaStage(), 1);
-    EXPECT_EQ(UserDataMgr::GetLavaShowDataCount(), 12);
+    EXPECT_EQ(LavaRecords::Get().shownLavaStage(), 1);
+    EXPECT_EQ(LavaRecords::Get().GetLavaShowDataCount(), 12);
     mgr().CloseViewImmediate(ViewIds::LavaActivity);
   }
 }
@@ -298,7 +299,7 @@ TEST_F(LavaViewsTest, ABackgroundTapEndsTheReplayAtOnce) {
   EXPECT_FALSE(v->replaying());
   EXPECT_EQ(v->Bind<engine::RichText>(UILavaActivityView::kPlayersCount)->text(), "58/100");
   Step(2, kDt);
-  EXPECT_EQ(UserDataMgr::shownLavaStage(), 1);
+  EXPECT_EQ(LavaRecords::Get().shownLavaStage(), 1);
 }
 
 TEST_F(LavaViewsTest, CompleteViewRowsAndFallOffsets) {
@@ -320,13 +321,13 @@ TEST_F(LavaViewsTest, CompleteViewRowsAndFallOffsets) {
 
   // Fifteen survivors: 14 share marks shown, the coins counted up to the share.
   Run(7, 7, {100, 58, 54, 37, 30, 24, 20, 15});
-  UserDataMgr::FillLavaShowData(3);
+  LavaRecords::Get().FillLavaShowData(3);
   auto* v = Open<UILavaCompleteView>(ViewIds::LavaComplete);
   ASSERT_NE(v, nullptr);
   int shown = 0;
   for (const auto& m : v->shares()) shown += m.GetAlive() && m->gameObject()->activeSelf() ? 1 : 0;
   EXPECT_EQ(shown, 14);
-  EXPECT_GE(UserDataMgr::GetLavaShowDataCount(), 15);
+  EXPECT_GE(LavaRecords::Get().GetLavaShowDataCount(), 15);
   EXPECT_EQ(v->Bind<engine::RichText>(UILavaCompleteView::kWinCoin)->text(),
             std::to_string(LavaActivityMgr::Instance().GetCoinShare()));
   ASSERT_TRUE(Tap(v->BindObject(UILavaCompleteView::kClose)));

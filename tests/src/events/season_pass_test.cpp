@@ -1,6 +1,7 @@
 #include "src/core/ids/event/OnRefreshSeason.h"
 #include "src/events/progress/SeasonPassMgr.h"
 #include "tests/src/events/EventsTestSupport.h"
+#include "src/events/progress/SeasonRecords.h"
 
 using namespace eventstest;
 using namespace std::chrono;
@@ -18,7 +19,7 @@ class SeasonPassTest : public EventsTest {
   static void ClaimAllBut(int reached, std::vector<std::pair<int, bool>> open) {
     for (int i = 0; i < reached; ++i)
       for (bool free : {true, false})
-        if (std::find(open.begin(), open.end(), std::make_pair(i, free)) == open.end()) UserDataMgr::SetSeasonRewardClaimed(i, free);
+        if (std::find(open.begin(), open.end(), std::make_pair(i, free)) == open.end()) SeasonRecords::Get().SetSeasonRewardClaimed(i, free);
   }
 };
 
@@ -60,7 +61,7 @@ TEST_F(SeasonPassTest, TryStartNeedsItsStrategyRowAndResetsTheSeason) {
   PDS::SetInt(K::SeasonCollectExtra, 40);
   PDS::SetBool(K::SeasonPassState, true);
   PDS::SetBool(K::SeasonOldUser, true);
-  UserDataMgr::SetSeasonRewardClaimed(2, true);
+  SeasonRecords::Get().SetSeasonRewardClaimed(2, true);
   int& refreshed = Count(GameEventIds::OnRefreshSeason);
   Season().TryStart();
   EXPECT_TRUE(Season().IsRunning());
@@ -70,14 +71,14 @@ TEST_F(SeasonPassTest, TryStartNeedsItsStrategyRowAndResetsTheSeason) {
   EXPECT_EQ(PDS::GetInt(K::SeasonCollectExtra), 0);
   EXPECT_FALSE(PDS::GetBool(K::SeasonPassState));
   EXPECT_TRUE(PDS::GetBool(K::SeasonOldUser));
-  EXPECT_FALSE(UserDataMgr::IsSeasonRewardClaimed(2, true));
+  EXPECT_FALSE(SeasonRecords::Get().IsSeasonRewardClaimed(2, true));
   EXPECT_EQ(PDS::GetDateTime(K::SeasonEndTime), Utc(2026, 4, 1, 8));
   EXPECT_EQ(refreshed, 1);
   EXPECT_EQ(MatchPass(), std::vector<int64_t>{0});
   // A fresh season: stage 0's free award waits, with or without the pass (the purchase claims its paid one).
   EXPECT_EQ(Season().GetUnclaimedAwardCount(), 1);
   PDS::SetBool(K::SeasonPassState, true);
-  UserDataMgr::SetSeasonRewardClaimed(0, false);
+  SeasonRecords::Get().SetSeasonRewardClaimed(0, false);
   EXPECT_EQ(Season().GetUnclaimedAwardCount(), 1);
 
   Season().TryStart();  // running: nothing
@@ -160,7 +161,7 @@ TEST_F(SeasonPassTest, TheEndListMergesTheUnclaimedAwardsAndTheBankSortedByItem)
   // Without the pass: the free awards only, no bank.
   PDS::SetInt(K::SeasonState, 1);
   PDS::SetBool(K::SeasonPassState, false);
-  UserDataMgr::ResetSeasonClaims();
+  SeasonRecords::Get().ResetSeasonClaims();
   list = Season().EndAndCollectAwards();
   ASSERT_TRUE(list.has_value());
   EXPECT_EQ(*list, (std::vector<PropConfig>{

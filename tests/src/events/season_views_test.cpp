@@ -32,6 +32,7 @@
 #include "src/player/events/SeasonPassBooking.h"
 #include "src/player/items/UserDataMgr.h"
 #include "tests/src/view/ViewTestSupport.h"
+#include "src/events/progress/SeasonRecords.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(SeasonPlayTest, EachCaseOfTheClaimRoutineByTaps) {
   const int before = UserDataMgr::GetItemCount(free1.Item);
   Tap(node(1)->free_claim_btn());
   EXPECT_EQ(UserDataMgr::GetItemCount(free1.Item), before + free1.Count);
-  EXPECT_TRUE(UserDataMgr::IsSeasonRewardClaimed(1, true));
+  EXPECT_TRUE(SeasonRecords::Get().IsSeasonRewardClaimed(1, true));
   EXPECT_TRUE(node(1)->free_complete_go()->activeSelf());
   EXPECT_FALSE(node(1)->free_claim_btn()->activeSelf());
   Step(70);
@@ -249,7 +250,7 @@ TEST_F(SeasonPlayTest, EachCaseOfTheClaimRoutineByTaps) {
   Tap(node(5)->pay_award_go());
   EXPECT_TRUE(mgr().IsViewOpen(ViewIds::ShowBubble));
   Bubble();
-  EXPECT_FALSE(UserDataMgr::IsSeasonRewardClaimed(5, false));
+  EXPECT_FALSE(SeasonRecords::Get().IsSeasonRewardClaimed(5, false));
   // A stage not reached yet.
   ShowStage(v, 8);
   Tap(node(8)->free_award_go());
@@ -272,7 +273,7 @@ TEST_F(SeasonPlayTest, EachCaseOfTheClaimRoutineByTaps) {
   EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Awards));
   EXPECT_EQ(awards->awards(), rows[5].PaidAward.Awards);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + rows[5].PaidAward.Awards[0].Count);
-  EXPECT_TRUE(UserDataMgr::IsSeasonRewardClaimed(5, false));
+  EXPECT_TRUE(SeasonRecords::Get().IsSeasonRewardClaimed(5, false));
 }
 
 TEST_F(SeasonViewTest, StageZerosPaidAwardOpensTheOfferAndTheOfferBooksItsOwnPurchaseOnce) {
@@ -299,7 +300,7 @@ TEST_F(SeasonViewTest, StageZerosPaidAwardOpensTheOfferAndTheOfferBooksItsOwnPur
   SettleView(ViewIds::BuyPass);
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyPass));
   EXPECT_TRUE(PDS::GetBool(K::SeasonPassState));
-  EXPECT_TRUE(UserDataMgr::IsSeasonRewardClaimed(0, false));
+  EXPECT_TRUE(SeasonRecords::Get().IsSeasonRewardClaimed(0, false));
   EXPECT_TRUE(PDS::GetBool(K::ShouldShowBuyPassOver));
   EXPECT_EQ(order, (std::vector<std::string>{"OnBuySeasonPass", "OnRefreshSeason", "OnRefreshMain", "ShowBuyPassOver"}));
   // The season view shows the bought mark.
@@ -325,7 +326,7 @@ TEST_F(SeasonPlayTest, BuyingAfterTheSeasonsEndSetsTheStateButNoPrivilege) {
   PDS::SetDateTime(K::SeasonEndTime, harness->clock().UtcNow() - std::chrono::hours(1));
   EXPECT_TRUE(SeasonPassMgr::Instance().BookPass());
   EXPECT_TRUE(PDS::GetBool(K::SeasonPassState));
-  EXPECT_TRUE(UserDataMgr::IsSeasonRewardClaimed(0, false));
+  EXPECT_TRUE(SeasonRecords::Get().IsSeasonRewardClaimed(0, false));
 }
 
 TEST_F(SeasonViewTest, TheCelebrationRevealsThePortraitAndClosesOnlyByItsButton) {

@@ -1,6 +1,7 @@
 // When each race starts, under a manual UTC clock: the weekend windows and their week parity, the
 // cup race's two windows with their recorded dates, and the exclusions between the races.
 #include "RaceTestSupport.h"
+#include "src/events/races/RaceRecords.h"
 
 namespace racetest {
 namespace {
@@ -100,8 +101,8 @@ TEST_F(SchedTest, TheCupRaceStartsMondayAndWednesdayOncePerDate) {
   EXPECT_EQ(CupRaceMgr::Instance().GetEndTime(), Utc(2024, 1, 19, 8, 0, 0));
   EXPECT_FALSE(start(Utc(2024, 1, 19, 8, 0, 0))) << "Friday 08:00 on: no race";
   EXPECT_FALSE(start(Utc(2024, 1, 17, 9, 0, 0))) << "a clock set back finds the date recorded";
-  EXPECT_TRUE(UserDataMgr::HasCupRaceRecord(2024, 1, 15));
-  EXPECT_TRUE(UserDataMgr::HasCupRaceRecord(2024, 1, 17));
+  EXPECT_TRUE(RaceRecords::Get().HasCupRaceRecord(2024, 1, 15));
+  EXPECT_TRUE(RaceRecords::Get().HasCupRaceRecord(2024, 1, 17));
 }
 
 TEST_F(SchedTest, JoinsCloseAnHourBeforeTheEndExceptForAPlayerInAGroup) {

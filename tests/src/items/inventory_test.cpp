@@ -3,6 +3,7 @@
 #include "src/core/ids/event/OnAddProp.h"
 #include "src/player/timed/PrivilegeRegistry.h"
 #include "tests/src/items/PlayerTestSupport.h"
+#include "src/monetisation/AdRecords.h"
 
 using namespace playertest;
 
@@ -176,6 +177,7 @@ TEST_F(InventoryTest, ThreeDayAndFanEventsAndTheSevenDayLimit) {
 }
 
 TEST_F(InventoryTest, VideoPlaysRevenuesAndCampaignValues) {
+  Port<AdRecordsPort>::Install(&GameContext::Current().Get<AdRecords>());  // as the ads' install puts them
   PDS::SetString(K::VideoPlayTimesRecord, "a,2,b,x,a,5,c");
   EXPECT_EQ(UserDataMgr::GetVideoPlayCount("a"), 2);
   EXPECT_EQ(UserDataMgr::GetVideoPlayCount("b"), 0);

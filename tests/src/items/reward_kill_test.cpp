@@ -29,6 +29,8 @@
 #include "src/teams/TeamEventSource.h"
 #include "src/teams/TeamTreasureManager.h"
 #include "tests/src/items/PlayerTestSupport.h"
+#include "src/events/progress/SeasonRecords.h"
+#include "src/teams/TeamRecords.h"
 
 using namespace playertest;
 
@@ -136,7 +138,7 @@ TEST_F(RewardKillTest, EveryRewardIsPaidExactlyOnceWhereverItsGrantStops) {
          PDS::SetDateTime(K::SeasonEndTime, Now() + hours(24));
        },
        [] { return SeasonPassMgr::Instance().Stages().Rows[1].FreeAward.GetAwards(); },
-       [] { SeasonPassMgr::Instance().ClaimAward(1, true); }, [] { return UserDataMgr::IsSeasonRewardClaimed(1, true); }},
+       [] { SeasonPassMgr::Instance().ClaimAward(1, true); }, [] { return SeasonRecords::Get().IsSeasonRewardClaimed(1, true); }},
       {"season pass booking",
        [] {
          PDS::SetInt(K::SeasonState, 1);
@@ -144,7 +146,7 @@ TEST_F(RewardKillTest, EveryRewardIsPaidExactlyOnceWhereverItsGrantStops) {
        },
        [] { return std::vector<PropConfig>{}; }, [] { SeasonPassMgr::Instance().BookPass(); },
        [] {
-         return PDS::GetBool(K::SeasonPassState) && UserDataMgr::IsSeasonRewardClaimed(0, false) &&
+         return PDS::GetBool(K::SeasonPassState) && SeasonRecords::Get().IsSeasonRewardClaimed(0, false) &&
                 PrivilegeRegistry::LifePrivilege().GetEndTime() > Now() && PrivilegeRegistry::GoldPortraitPrivilege().GetEndTime() > Now();
        }},
       {"season end",
@@ -194,7 +196,7 @@ TEST_F(RewardKillTest, EveryRewardIsPaidExactlyOnceWhereverItsGrantStops) {
        },
        [] { return *TeamTreasureManager::GetChestRewards(0, 0); },
        [] { TeamTreasureManager::Instance().ClaimChest(0, *TeamEventSource::Current().TreasureInfo()); },
-       [] { return UserDataMgr::GetTeamTreasureClaimState(0) == 1 && TeamTreasureManager::PendingReports().size() == 1; }},
+       [] { return TeamRecords::Get().GetTeamTreasureClaimState(0) == 1 && TeamTreasureManager::PendingReports().size() == 1; }},
       {"collect activity task",
        [] { RewardGrant::AddPending(CollectActivityMgrPort::kUnclaimedKey, PropConfig(ItemId::Prop2, 2)); },
        [] { return std::vector<PropConfig>{PropConfig(ItemId::Prop2, 2)}; },

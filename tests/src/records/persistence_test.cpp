@@ -6,6 +6,7 @@
 #include "src/player/counters/OnlineTimeTracker.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "tests/src/items/PlayerTestSupport.h"
+#include "tests/src/records/FeatureRecords.h"
 
 using namespace playertest;
 
@@ -16,6 +17,7 @@ class PersistenceTest : public PlayerTest {
   void Open() {
     store = engine::KeyValueStore::Open((std::filesystem::path(harness->dataDir()) / "restart.sqlite").string());
     PDS::UseStore(store.get());
+    InstallFeatureRecords();
     UserSegmentCounters::Init();
   }
   void Restart() {
@@ -74,7 +76,7 @@ Snapshot Take() {
   s.binding = PDS::GetInt(K::ChallengeLevel);
   s.treasureState = UserDataMgr::GetTeamTreasureClaimState(1);
   s.lavaMember = UserDataMgr::GetLavaStageMember(2);
-  s.lavaCount = UserDataMgr::GetLavaShowDataCount();
+  s.lavaCount = LavaRecords::Get().GetLavaShowDataCount();
   s.lavaPortrait = UserDataMgr::GetLavaShowData(0) ? UserDataMgr::GetLavaShowData(0)->PortraitId : 99;
   s.newFrames = UserDataMgr::GetNewFrameCount();
   s.videoPlays = UserDataMgr::GetVideoPlayCount("video_coin");

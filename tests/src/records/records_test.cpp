@@ -1,12 +1,19 @@
 #include "src/player/records/PlayerNameGenerator.h"
 #include "src/player/items/UserDataCache.h"
 #include "tests/src/items/PlayerTestSupport.h"
+#include "tests/src/records/FeatureRecords.h"
 
 using namespace playertest;
 
 namespace {
 
-class RecordsTest : public PlayerTest {};
+class RecordsTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    InstallFeatureRecords();
+  }
+};
 
 TEST_F(RecordsTest, LevelChestThresholdsAndStarBox) {
   struct {
@@ -142,7 +149,7 @@ TEST_F(RecordsTest, LavaShowData) {
   } portraits;
   Port<PortraitSource>::Install(&portraits);
   UserDataMgr::ResetLavaShowData();
-  ASSERT_EQ(UserDataMgr::GetLavaShowDataCount(), 12);
+  ASSERT_EQ(LavaRecords::Get().GetLavaShowDataCount(), 12);
   EXPECT_EQ(UserDataMgr::GetLavaShowData(0)->PortraitId, -1);
   EXPECT_EQ(UserDataMgr::GetLavaShowData(0)->FrameId, -1);
   for (int i = 1; i < 12; ++i) {
@@ -155,15 +162,15 @@ TEST_F(RecordsTest, LavaShowData) {
   EXPECT_EQ(PDS::GetString(K::LavaActivityShowData), stored);
   auto third = UserDataMgr::GetLavaShowData(2);
   UserDataMgr::RemoveLavaShowData(third);
-  EXPECT_EQ(UserDataMgr::GetLavaShowDataCount(), 11);
+  EXPECT_EQ(LavaRecords::Get().GetLavaShowDataCount(), 11);
   UserDataMgr::RemoveLavaShowData(std::make_shared<LavaActivityShowData>());
-  EXPECT_EQ(UserDataMgr::GetLavaShowDataCount(), 11);
+  EXPECT_EQ(LavaRecords::Get().GetLavaShowDataCount(), 11);
   EXPECT_EQ(UserDataMgr::GetLavaShowData(11), nullptr);
   EXPECT_EQ(stored.rfind(R"({"List":[{"PortraitId":-1,"FrameId":-1},)", 0), 0u) << stored;
 
   PDS::SetString(K::LavaActivityShowData, "not json");
-  GameContext::Current().Destroy<UserDataCache>();
-  EXPECT_EQ(UserDataMgr::GetLavaShowDataCount(), 0);
+  LavaRecords::Get().Forget();
+  EXPECT_EQ(LavaRecords::Get().GetLavaShowDataCount(), 0);
   EXPECT_TRUE(Logged("Convert lava show data failed, raw json:not json"));
 }
 

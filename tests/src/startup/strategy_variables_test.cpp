@@ -13,6 +13,7 @@
 #include "src/player/strategy/StrategyError.h"
 #include "src/board/GameController.h"
 #include "src/startup/StrategyVariables.h"
+#include "tests/src/records/FeatureRecords.h"
 
 using K = PlayerDataKey;
 using namespace std::chrono;
@@ -33,6 +34,7 @@ struct StrategyVariablesTest : ::testing::Test, StartupFixture {
     f.language = "German";
     TestDevice::Use(f);
     UserSegmentCounters::Init();
+    InstallFeatureRecords();
     StrategyVariables::Register();
   }
 

@@ -30,6 +30,7 @@
 #include "src/teams/UITeamBattleViews.h"
 #include "src/teams/UITeamTreasureViews.h"
 #include "tests/src/view/ViewTestSupport.h"
+#include "src/teams/TeamRecords.h"
 
 namespace {
 
@@ -537,7 +538,7 @@ TEST_F(TreasureViewsTest, ChestsStandAtTheirThresholdsAndAClaimPaysOnce) {
   Run(1.f);
 
   Tap(v->chest(0, true)->claim_btn());
-  EXPECT_EQ(UserDataMgr::GetTeamTreasureClaimState(0), 1);
+  EXPECT_EQ(TeamRecords::Get().GetTeamTreasureClaimState(0), 1);
   EXPECT_EQ(v->chest(0, true)->state(), S::Complete);
   EXPECT_EQ(src->completes, 1);
   EXPECT_TRUE(IsOpen(ViewIds::Awards));
@@ -546,7 +547,7 @@ TEST_F(TreasureViewsTest, ChestsStandAtTheirThresholdsAndAClaimPaysOnce) {
   EXPECT_EQ(src->completes, 1) << "a second claim is refused";
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::InfinityLife), life);
   v->OnClaimClick(2);
-  EXPECT_EQ(UserDataMgr::GetTeamTreasureClaimState(2), 0) << "below its threshold";
+  EXPECT_EQ(TeamRecords::Get().GetTeamTreasureClaimState(2), 0) << "below its threshold";
   mgr().CloseView(ViewIds::Awards);
   Run(1.f);
   Capture("team_treasure_after_claim");
@@ -565,12 +566,12 @@ TEST_F(TreasureFlowTest, NoContributionBanAndTheEndOfTheWeek) {
   pops.clear();
   Tap(v->chest(0, true)->claim_btn());
   EXPECT_EQ(pops, std::vector<std::string>{"TeamBattleNoContribution"});
-  EXPECT_EQ(UserDataMgr::GetTeamTreasureClaimState(0), 0);
+  EXPECT_EQ(TeamRecords::Get().GetTeamTreasureClaimState(0), 0);
   mgr().CloseView(ViewIds::TeamTreasureRank);
   Run(1.f);
 
   // Changed team after a claim: the greyed bar, whose tap says why.
-  UserDataMgr::SetTeamTreasureClaimState(1, 1);
+  TeamRecords::Get().SetTeamTreasureClaimState(1, 1);
   src->flags = VelmoraDefine::UserTeamData{true, false, false, true, true};
   v = Open<UITeamTreasureRankView>(ViewIds::TeamTreasureRank);
   Run(2.f);
@@ -583,10 +584,10 @@ TEST_F(TreasureFlowTest, NoContributionBanAndTheEndOfTheWeek) {
   Idle(11.f);
 
   // After the window, nothing left to claim: the opening that refreshes ends it with the rank reward.
-  UserDataMgr::SetTeamTreasureClaimState(1, 0);
+  TeamRecords::Get().SetTeamTreasureClaimState(1, 0);
   src->flags = VelmoraDefine::UserTeamData{true, false, false, true, false};
   RunTreasure(-1, 40, 60);
-  UserDataMgr::SetTeamTreasureClaimState(0, 1);
+  TeamRecords::Get().SetTeamTreasureClaimState(0, 1);
   const int pre = UserDataMgr::GetItemCount(ItemId::PreProp1);
   ASSERT_NE(Open<UITeamTreasureRankView>(ViewIds::TeamTreasureRank), nullptr);
   Run(2.f);

@@ -3,6 +3,7 @@
 #include "TeamsTestSupport.h"
 #include "src/core/ids/event/OnRefreshTeamTreasure.h"
 #include "src/player/config/GlobalConfigMgr.h"
+#include "src/teams/TeamRecords.h"
 
 namespace teamstest {
 namespace {
@@ -59,13 +60,13 @@ TEST_F(TreasureTest, TheWindowRunsFromMondayEightForFourDaysOncePerWeek) {
 }
 
 TEST_F(TreasureTest, AStartResetsTheClaimsAndTheCounts) {
-  UserDataMgr::SetTeamTreasureClaimState(1, 1);
+  TeamRecords::Get().SetTeamTreasureClaimState(1, 1);
   PDS::SetInt(K::TeamTreasureCnt, 4);
   PDS::SetInt(K::TotalTeamTreasureCnt, 8);
   teams->treasureId = "old";
   clock().SetUtcNow(Utc(2024, 1, 15, 9, 0, 0));
   treasure().TryStart();
-  EXPECT_FALSE(UserDataMgr::HasClaimedAnyTeamTreasure());
+  EXPECT_FALSE(TeamRecords::Get().HasClaimedAnyTeamTreasure());
   EXPECT_EQ(PDS::GetInt(K::TeamTreasureCnt), 0);
   EXPECT_EQ(PDS::GetInt(K::TotalTeamTreasureCnt), 0);
   EXPECT_TRUE(teams->treasureId.empty());
@@ -97,8 +98,8 @@ TEST_F(TreasureTest, StatusAndJoinStatus) {
     PDS::SetInt(K::TeamTreasureActivityState, c.running ? 1 : 0);
     teams->team = c.team;
     teams->flags = c.flags;
-    UserDataMgr::ResetTeamTreasureClaims();
-    if (c.claimed) UserDataMgr::SetTeamTreasureClaimState(2, 1);
+    TeamRecords::Get().ResetTeamTreasureClaims();
+    if (c.claimed) TeamRecords::Get().SetTeamTreasureClaimState(2, 1);
     EXPECT_EQ(treasure().GetTreasureStatus(c.checkOpen), c.status);
     EXPECT_EQ(treasure().GetTreasureJoinStatus(), c.join);
   }
@@ -135,7 +136,7 @@ TEST_F(TreasureTest, OnlyTheFirstThreeStagesAreChests) {
   Thresholds(R"({"levels":[{"coins":100,"stages":[10,20,30,40,50]}]})");
   Running(1, 35, 5);
   EXPECT_TRUE(treasure().HasClaimableChest());
-  for (int i = 0; i < 3; ++i) UserDataMgr::SetTeamTreasureClaimState(i, 1);
+  for (int i = 0; i < 3; ++i) TeamRecords::Get().SetTeamTreasureClaimState(i, 1);
   EXPECT_FALSE(treasure().HasClaimableChest()) << "the score passes stage 4, which is no chest";
   EXPECT_TRUE(treasure().AllChestsClaimed());
 }
@@ -147,7 +148,7 @@ TEST_F(TreasureTest, ChestsNeedTheScoreAndTheirOwnContribution) {
   (*teams->treasure->TeamMemberList)[1].userData->TeamTreasureCnt = 3;
   EXPECT_EQ(treasure().GetMyContribution(), 3);
   EXPECT_TRUE(treasure().HasClaimableChest());
-  UserDataMgr::SetTeamTreasureClaimState(0, 1);
+  TeamRecords::Get().SetTeamTreasureClaimState(0, 1);
   EXPECT_FALSE(treasure().HasClaimableChest()) << "the second chest needs 20";
   EXPECT_FALSE(treasure().AllChestsClaimed());
 
@@ -167,8 +168,8 @@ TEST_F(TreasureTest, RankRewardsAndTheEndGrantNothing) {
   EXPECT_EQ(treasure().GetRankReward(-1), PropConfig(ItemId::PreProp1, 1));
   EXPECT_EQ(treasure().GetRankReward(3), PropConfig(ItemId::PreProp3, 1));
   EXPECT_EQ(treasure().GetRankReward(4), PropConfig());
-  UserDataMgr::SetTeamTreasureClaimState(0, 1);
-  UserDataMgr::SetTeamTreasureClaimState(4, 1);  // no chest: not counted
+  TeamRecords::Get().SetTeamTreasureClaimState(0, 1);
+  TeamRecords::Get().SetTeamTreasureClaimState(4, 1);  // no chest: not counted
   PDS::SetInt(K::CurLevel, 15);
   const int preProps = PDS::GetInt(K::PreProp1);
   int refreshed = 0;

@@ -18,6 +18,7 @@
 #include "src/ui/level/popups/UIRevivePopups.h"
 #include "tests/src/monetisation/StoreScreenTest.h"
 #include "tests/src/ui_level_popups/PopupTestSupport.h"
+#include "src/events/progress/SeasonRecords.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST_F(PassPageTest, BuyingThroughThePageBooksThePassOnceAndRemovesThePage) {
   ConfirmPurchase();
   EXPECT_TRUE(PDS::GetBool(K::SeasonPassState));
   EXPECT_EQ(booked, 1);
-  EXPECT_TRUE(UserDataMgr::IsSeasonRewardClaimed(0, false));
+  EXPECT_TRUE(SeasonRecords::Get().IsSeasonRewardClaimed(0, false));
   if (UIHorizonScrollWidget* c = kept.GetAlive()) {
     EXPECT_EQ(c->NodeCount(), 1);
     EXPECT_EQ(PassPage(c), nullptr);
@@ -186,7 +187,7 @@ TEST_F(PassPageTest, DecliningInTheStoreChangesNothing) {
   Step(5);
   EXPECT_FALSE(PDS::GetBool(K::SeasonPassState));
   EXPECT_EQ(booked, 0);
-  EXPECT_FALSE(UserDataMgr::IsSeasonRewardClaimed(0, false));
+  EXPECT_FALSE(SeasonRecords::Get().IsSeasonRewardClaimed(0, false));
   EXPECT_TRUE(mgr().IsViewOpen(ViewIds::BuyPass));
   EXPECT_TRUE(mgr().IsViewOpen(ViewIds::TimeUp));
   EXPECT_EQ(carousel->NodeCount(), 2);
