@@ -107,34 +107,34 @@ void GameController::CheckWin() {
 
 int GameController::GetSeasonPoints() const {
   const SeasonPassMgrPort& season = Port<SeasonPassMgrPort>::Get();
-  if (Kind == LevelKind::Challenge || !Level || !season.IsRunning() || !season.HasTimeLeft()) return 0;
-  return ByDifficulty(Difficulty);
+  if (Session().Kind == LevelKind::Challenge || !HasSession() || !season.IsRunning() || !season.HasTimeLeft()) return 0;
+  return ByDifficulty(Session().Difficulty);
 }
 
 int GameController::GetCupPoints() const {
   const CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get();
-  if (Kind == LevelKind::Challenge || !Level || !cup.IsRunning() || cup.IsExpired()) return 0;
-  return cup.GetMultiplier(-1) * ByDifficulty(Difficulty);
+  if (Session().Kind == LevelKind::Challenge || !HasSession() || !cup.IsRunning() || cup.IsExpired()) return 0;
+  return cup.GetMultiplier(-1) * ByDifficulty(Session().Difficulty);
 }
 
 int GameController::GetBattlePoints() const {
-  if (Kind == LevelKind::Challenge || !Level || Port<TeamBattleManagerPort>::Get().GetJoinStatus() != 0) return 0;
-  return ByDifficulty(Difficulty);
+  if (Session().Kind == LevelKind::Challenge || !HasSession() || Port<TeamBattleManagerPort>::Get().GetJoinStatus() != 0) return 0;
+  return ByDifficulty(Session().Difficulty);
 }
 
 int GameController::GetTreasurePoints() const {
-  if (Kind == LevelKind::Challenge || !Level || Port<TeamTreasureManagerPort>::Get().GetJoinStatus() != 0) return 0;
-  return ByDifficulty(Difficulty);
+  if (Session().Kind == LevelKind::Challenge || !HasSession() || Port<TeamTreasureManagerPort>::Get().GetJoinStatus() != 0) return 0;
+  return ByDifficulty(Session().Difficulty);
 }
 
 bool GameController::CountsForSkyRace() const {
   const SkyRaceMgrPort& r = Port<SkyRaceMgrPort>::Get();
-  return Kind != LevelKind::Challenge && Level && r.IsRunning() && !r.IsExpired() && r.HasGroupId();
+  return Session().Kind != LevelKind::Challenge && HasSession() && r.IsRunning() && !r.IsExpired() && r.HasGroupId();
 }
 
 bool GameController::CountsForSpaceMission() const {
   const SpaceMissionMgrPort& r = Port<SpaceMissionMgrPort>::Get();
-  return Kind != LevelKind::Challenge && Level && r.IsRunning() && !r.IsExpired() && r.HasGroupId();
+  return Session().Kind != LevelKind::Challenge && HasSession() && r.IsRunning() && !r.IsExpired() && r.HasGroupId();
 }
 
 // ---------------------------------------------------------------- the end
@@ -149,7 +149,7 @@ void GameController::EndLevel(std::optional<bool> won) {
   SoundMgr::Instance().StopSound(AudioNames::SOUND_GAME_BG);
   const bool w = won.value_or(false);
   UserDataMgr::LastLevelResult() = w ? 1 : 2;
-  UserDataMgr::AddGlobalLevelResult(Kind, w);
+  UserDataMgr::AddGlobalLevelResult(Session().Kind, w);
   if (w) {
     bool lavaWon = false, cupCounted = false;
     BookWin(lavaWon, cupCounted);
@@ -167,7 +167,7 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
   CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get();
   SkyRaceMgrPort& sky = Port<SkyRaceMgrPort>::Get();
   SpaceMissionMgrPort& mission = Port<SpaceMissionMgrPort>::Get();
-  if (Kind == LevelKind::Normal || Kind == LevelKind::Round) {
+  if (Session().Kind == LevelKind::Normal || Session().Kind == LevelKind::Round) {
     if (HasActivityRow("task_keep_star_box")) {
       // The last match's stars are often still flying: they are booked as they land (AddStars), so
       // the victory popup shows what was booked.
@@ -227,7 +227,7 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
       if (next != stage) PDS::SetInt(K::WinStreakStage, next);
     }
   }
-  if (GameUtil::IsWinStreakLevel(Kind)) PDS::SetInt(K::CrownLv, std::min(3, PDS::GetInt(K::CrownLv) + 1));
+  if (GameUtil::IsWinStreakLevel(Session().Kind)) PDS::SetInt(K::CrownLv, std::min(3, PDS::GetInt(K::CrownLv) + 1));
   const int streak = AddTo(K::ContinuosWinningTimes, 1);
   SDKInterface::SetTa([streak](TaProperties& p) { p.Add("c_lv_times_winning", streak); });
 
@@ -240,7 +240,7 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
     SDKInterface::SetTa([groupTime](TaProperties& p) { p.Add("u_group_time", groupTime); });
   }
 
-  switch (Kind) {
+  switch (Session().Kind) {
     case LevelKind::Round: {
       const int r = AddTo(K::RoundCompCnt, 1);
       Backend().SaveGroupData(0, {IntDataField{"RoundCompCnt", r}});
@@ -249,14 +249,14 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
       break;
     }
     case LevelKind::Challenge:
-      UserDataMgr::AddChallengeRecord(ChallengeKey1, ChallengeKey2, ChallengeKey3);
-      PDS::SetInt(K::CompleteChallengeYear, ChallengeKey1);
-      PDS::SetInt(K::CompleteChallengeMonth, ChallengeKey2);
-      PDS::SetInt(K::CompleteChallengeDay, ChallengeKey3);
+      UserDataMgr::AddChallengeRecord(Session().ChallengeKey1, Session().ChallengeKey2, Session().ChallengeKey3);
+      PDS::SetInt(K::CompleteChallengeYear, Session().ChallengeKey1);
+      PDS::SetInt(K::CompleteChallengeMonth, Session().ChallengeKey2);
+      PDS::SetInt(K::CompleteChallengeDay, Session().ChallengeKey3);
       break;
     case LevelKind::Normal: {
-      if (!Level) break;
-      const int n = LevelId + 1;
+      if (!HasSession()) break;
+      const int n = Session().LevelId + 1;
       PDS::SetInt(K::CurLevel, n);
       Backend().SaveData({IntDataField{"CurLevel", n}});
       SDKInterface::SetTa([n](TaProperties& p) { p.Add("u_lv_max", n); });
@@ -282,7 +282,7 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
   }
 
   // The life taken at the entry comes back, up to the larger of the lives then and the maximum.
-  if (LifeTaken && UserDataMgr::GetItemCount(ItemId::Life) < std::max(LivesAtEntry, GameUtil::GetMaxLives()))
+  if (Session().LifeTaken && UserDataMgr::GetItemCount(ItemId::Life) < std::max(Session().LivesAtEntry, GameUtil::GetMaxLives()))
     UserDataMgr::AddItem(ItemId::Life, 1, ItemChangeReason::VictoryAddLife, true, false);
   SDKInterface::UpdateUserLevel();
 
@@ -305,15 +305,15 @@ void GameController::BookWin(bool& lavaWon, bool& cupCounted) {
 
   SDKInterface::TrackTA("level_success", [this](TaProperties& p) { FillLevelSuccessParams(p); });
 
-  if (ScreenUtil::IsMobile() && LevelId <= 3 && FpsStats[1] < 50 && FpsStats[1] != INT32_MAX &&
+  if (ScreenUtil::IsMobile() && Session().LevelId <= 3 && FpsStats[1] < 50 && FpsStats[1] != INT32_MAX &&
       !PDS::GetBool(K::DisableShadow)) {
     PDS::SetBool(K::DisableShadow, true);
     ScreenUtil::SetShadows(false);
     SDKInterface::SetTa([](TaProperties& p) { p.Add("u_remove_shadow", true); });
   }
-  UserDataMgr::ResetLevelFailTimes(Kind);
-  UserDataMgr::SetLevelVariant(Kind, 0);
-  UserDataMgr::SetLevelVariantSum(Kind, 0);
+  UserDataMgr::ResetLevelFailTimes(Session().Kind);
+  UserDataMgr::SetLevelVariant(Session().Kind, 0);
+  UserDataMgr::SetLevelVariantSum(Session().Kind, 0);
 }
 
 void GameController::BookStars(int n) {
@@ -324,12 +324,12 @@ void GameController::BookStars(int n) {
 void GameController::BookLoss(bool quit, bool& lavaFailed) {
   SoundMgr::Instance().PlaySound(AudioNames::SOUND_LOSE, 0.01f, 1.f);
   if (!quit) {
-    UserDataMgr::AddLevelFailTimes(Kind);
+    UserDataMgr::AddLevelFailTimes(Session().Kind);
     AddTo(K::FailCount, 1);
     const int c = AddTo(K::CurLevelFailCount, 1);
     SDKInterface::SetTa([c](TaProperties& p) { p.Add("c_lv_times_failed", c); });
   }
-  if (Kind == LevelKind::Normal || Kind == LevelKind::Round) {
+  if (Session().Kind == LevelKind::Normal || Session().Kind == LevelKind::Round) {
     if (SpaceMissionMgrPort& mission = Port<SpaceMissionMgrPort>::Get(); mission.IsRunning()) mission.ResetCount();
     if (LavaActivityMgrPort& lava = Port<LavaActivityMgrPort>::Get(); lava.IsRunning()) {
       lava.OnLevelFail();
@@ -338,7 +338,7 @@ void GameController::BookLoss(bool quit, bool& lavaFailed) {
     if (CupRaceMgrPort& cup = Port<CupRaceMgrPort>::Get(); cup.IsRunning()) cup.ResetMultiplier();
     if (WinStreakMgrPort& streak = Port<WinStreakMgrPort>::Get(); streak.IsRunning()) streak.OnLevelFail();
   }
-  if (GameUtil::IsWinStreakLevel(Kind)) PDS::SetInt(K::CrownLv, 0);
+  if (GameUtil::IsWinStreakLevel(Session().Kind)) PDS::SetInt(K::CrownLv, 0);
   PDS::SetInt(K::ContinuosWinningTimes, 0);
   SDKInterface::SetTa([](TaProperties& p) { p.Add("c_lv_times_winning", 0); });
   if (!quit) SDKInterface::TrackTA("level_fail", [this](TaProperties& p) { FillLevelFailParams(p); });

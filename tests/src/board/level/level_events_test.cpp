@@ -148,8 +148,9 @@ class LevelEventsTest : public LevelTest {
     LevelTest::TearDown();
   }
   void Play(int level, levels::LevelDifficulty difficulty) {
-    Start(Level(level));
-    gc->Difficulty = difficulty;
+    LevelSession s = LevelSession::Of(Level(level));
+    s.Difficulty = difficulty;
+    Start(s);
     gc->State = GameState::Play;
     backend.saves.clear();
   }
