@@ -27,8 +27,7 @@ class BoardHints : public LevelCounters {
     bool Gift = false;
     std::vector<HintCandidate>* Candidates = nullptr;
   };
-  std::vector<HintGroup> HintGroups;
-  std::vector<HintCandidate> HintCandidates;
+  // The goods the hint highlights now.
   std::vector<Goods*> HintedGoods;
 
   // Switches the highlighted goods off; with on, highlights up to three goods of the best kind.
@@ -36,4 +35,9 @@ class BoardHints : public LevelCounters {
   // The candidates of the best kind in the layers 0..maxLayer (empty when no kind has three).
   std::vector<HintCandidate>& FindHintCandidates(std::vector<HintCandidate>& result, int maxLayer);
   Goods* GetGoodsAt(int boxSerial, int slot, int layer) const;
+
+ protected:
+  // Work lists of the search, reused by every call.
+  std::vector<HintGroup> HintGroups;
+  std::vector<HintCandidate> HintCandidates;
 };

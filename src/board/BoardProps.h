@@ -26,11 +26,8 @@ class BoardProps : public BoardHints {
   static constexpr float FreezeSeconds = 15.f;
   static constexpr float RaySpeed = 12.f;
 
-  // Work lists of the props, reused by every call.
-  std::vector<SameGoodsGroup*> Groups;
-  std::vector<std::string> WandNames;
+  // The goods the shuffle took off the boxes (empty between shuffles).
   std::vector<Goods*> ShufflePool;
-  std::unordered_map<int, int> ShuffleCounts;
 
   // The best `count` full groups (gifts never; covered goods and locked boxes too). The caller owns
   // them and gives them back with ReleaseGroups.
@@ -61,6 +58,11 @@ class BoardProps : public BoardHints {
 
  protected:
   std::vector<SameGoodsGroup*>& CollectSameGoodsGroups(bool includeLocked, bool includeGifts);
+
+  // Work lists of the props, reused by every call.
+  std::vector<SameGoodsGroup*> Groups;
+  std::vector<std::string> WandNames;
+  std::unordered_map<int, int> ShuffleCounts;
 
  private:
   const GameController& Gc() const;

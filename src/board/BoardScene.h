@@ -51,7 +51,6 @@ class BoardScene : public BoardHost {
   // Normalized part of the screen the board may use (the HUD sets it before StartLevel).
   engine::Rect BoardViewport{0.f, 0.f, 1.f, 1.f};
   engine::Ref<engine::GameObject> Background;
-  std::shared_ptr<engine::Mesh> BackgroundMesh;
   engine::Ref<engine::GameObject> ParticleRoot;
 
   engine::Camera* GetCamera() const { return GameCamera.GetAlive(); }
@@ -95,6 +94,8 @@ class BoardScene : public BoardHost {
   void DestroyBackground();
 
  protected:
+  // The room wall's quad.
+  std::shared_ptr<engine::Mesh> BackgroundMesh;
   // The last camera placement that fit a real viewport (kept when the viewport has no area).
   bool cameraFitted_ = false;
 };

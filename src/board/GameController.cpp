@@ -13,8 +13,6 @@
 #include "src/board/FrameRateRecorder.h"
 #include "src/board/GameControllerPlay.h"
 #include "src/board/GoodsBox.h"
-#include "src/board/GoodsView.h"
-#include "src/board/GraduateRoundLevels.h"
 #include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/Pools.h"
@@ -24,19 +22,12 @@
 #include "src/core/ids/event/OnGameProChange.h"
 #include "src/core/ids/event/OnRefreshDuration.h"
 #include "src/core/ids/event/OnStartGame.h"
-#include "src/core/ids/view/Game.h"
-#include "src/core/ids/view/Level.h"
-#include "src/core/res/ResMgr.h"
 #include "src/core/res/names/AudioName/SOUND_GAME_BG.h"
 #include "src/core/scene/SceneSwitcher.h"
 #include "src/core/sound/SoundMgr.h"
 #include "src/core/ui/Layers.h"
-#include "src/core/ui/ScreenUtil.h"
 #include "src/core/view/GameControllerLink.h"
 #include "src/core/view/UIMgr.h"
-#include "src/core/view/UIViewRoot.h"
-#include "src/levels/LevelBounds.h"
-#include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/conversion/ConversionEventTracker.h"
@@ -47,7 +38,6 @@
 #include "src/player/strategy/StrategyTables.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 
-using levels::LevelRepository;
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
 
