@@ -83,9 +83,7 @@ void BM_DragFrameLargestBoard(benchmark::State& state) {
   GameController& gc = GameController::Instance();
   BoardHost::SetCurrent(&gc);
   gc.CreateScene();
-  gc.Level = largest;
-  gc.LevelId = largest->Id;
-  gc.Kind = LevelKind::Normal;
+  gc.SetSession(LevelSession::Of(*largest));
   gc.SetBoardViewport({0.f, 0.16f, 1.f, 0.68f});
   gc.StartLevel();
   if (engine::Light* light = gc.SceneLight.GetAlive())

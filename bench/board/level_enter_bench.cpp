@@ -54,9 +54,7 @@ struct Fixture {
   void Enter() {
     GameController& gc = GameController::Instance();
     gc.CreateScene();
-    gc.Level = level;
-    gc.LevelId = level.Id;
-    gc.Kind = LevelKind::Normal;
+    gc.SetSession(LevelSession::Of(level));
     gc.SetBoardViewport({0.f, 0.16f, 1.f, 0.68f});
     gc.StartLevel();
     harness.Step(1, 1.f / 60.f);

@@ -1,14 +1,14 @@
-// The game controller's hint: up to three goods of one kind are highlighted, the kind that already
+// The hint: up to three goods of one kind are highlighted, the kind that already
 // has two or more goods in one box layer first, then the kind whose goods lie nearest the front.
 #include <algorithm>
 #include <limits>
 
-#include "src/board/GameController.h"
+#include "src/board/BoardHints.h"
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
 #include "src/core/Pools.h"
 
-void GameController::ShowHint(bool on) {
+void BoardHints::ShowHint(bool on) {
   HintIdleTime = 0.f;
   for (Goods* g : HintedGoods)
     if (g) g->SetHighlighted(false);
@@ -26,7 +26,7 @@ void GameController::ShowHint(bool on) {
   }
 }
 
-std::vector<GameController::HintCandidate>& GameController::FindHintCandidates(std::vector<HintCandidate>& result,
+std::vector<BoardHints::HintCandidate>& BoardHints::FindHintCandidates(std::vector<HintCandidate>& result,
                                                                                int maxLayer) {
   for (HintGroup& group : HintGroups) ListPool<HintCandidate>::Release(group.Candidates);
   HintGroups.clear();
@@ -76,7 +76,7 @@ std::vector<GameController::HintCandidate>& GameController::FindHintCandidates(s
   return result;
 }
 
-Goods* GameController::GetGoodsAt(int boxSerial, int slot, int layer) const {
+Goods* BoardHints::GetGoodsAt(int boxSerial, int slot, int layer) const {
   const GoodsBox* box = FindBox(boxSerial);
   return box ? box->GetGoods(layer, slot) : nullptr;
 }

@@ -1,4 +1,4 @@
-// The controller's side of the props in play: which goods form a group and which groups come first
+// The props in play: which goods form a group and which groups come first
 // (the magnifier, the magnet and the magic wand), the goods the shuffle moves and how it lays them
 // out again, the freeze, the magic wand's ray, and the board's settling after a prop took goods.
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include "engine/anim/LineRenderer.h"
 #include "engine/tween/Ease.h"
 #include "src/board/BoxKinds.h"
+#include "src/board/BoardProps.h"
+
 #include "src/board/GameController.h"
 #include "src/board/Goods.h"
 #include "src/board/GoodsBox.h"
@@ -29,7 +31,7 @@
 
 // ---------------------------------------------------------------- groups
 
-std::vector<SameGoodsGroup*>& GameController::CollectSameGoodsGroups(bool includeLocked, bool includeGifts) {
+std::vector<SameGoodsGroup*>& BoardProps::CollectSameGoodsGroups(bool includeLocked, bool includeGifts) {
   // Groups of a collection that nobody took go back before a new one starts.
   for (SameGoodsGroup* g : Groups) Pool<SameGoodsGroup>::Release(g);
   Groups.clear();
@@ -62,12 +64,12 @@ std::vector<SameGoodsGroup*>& GameController::CollectSameGoodsGroups(bool includ
   return Groups;
 }
 
-void GameController::ReleaseGroups(std::vector<SameGoodsGroup*>& groups) {
+void BoardProps::ReleaseGroups(std::vector<SameGoodsGroup*>& groups) {
   for (SameGoodsGroup* g : groups) Pool<SameGoodsGroup>::Release(g);
   groups.clear();
 }
 
-std::vector<SameGoodsGroup*> GameController::TakeFullGroups(int count) {
+std::vector<SameGoodsGroup*> BoardProps::TakeFullGroups(int count) {
   std::vector<SameGoodsGroup*> taken;
   CollectSameGoodsGroups(true, false);
   for (auto it = Groups.begin(); it != Groups.end() && static_cast<int>(taken.size()) < count;) {
@@ -82,13 +84,13 @@ std::vector<SameGoodsGroup*> GameController::TakeFullGroups(int count) {
   return taken;
 }
 
-std::vector<SameGoodsGroup*> GameController::TryTakeMagnifierGroup() {
+std::vector<SameGoodsGroup*> BoardProps::TryTakeMagnifierGroup() {
   // Every refusal comes before the groups are taken: a refused use holds nothing of the pool.
   if (State != GameState::Play || IsPropInUse() || !AreAllBoxesIdle()) return {};
   return TakeFullGroups(1);
 }
 
-std::vector<MagicWandEntry> GameController::FindMagicWandGroups() {
+std::vector<MagicWandEntry> BoardProps::FindMagicWandGroups() {
   std::vector<MagicWandEntry> entries;
   CollectSameGoodsGroups(true, true);
   WandNames.clear();
@@ -106,7 +108,7 @@ std::vector<MagicWandEntry> GameController::FindMagicWandGroups() {
   return entries;
 }
 
-std::vector<ShuffleEntry>* GameController::PickRandomGoods(int count) {
+std::vector<ShuffleEntry>* BoardProps::PickRandomGoods(int count) {
   std::vector<ShuffleEntry>* list = ListPool<ShuffleEntry>::Get();
   for (GoodsBox* box : Boxes) {
     if (!box) continue;
@@ -122,14 +124,14 @@ std::vector<ShuffleEntry>* GameController::PickRandomGoods(int count) {
   return list;
 }
 
-void GameController::RemoveGoodsFromLayer(const SameGoodsGroup::Entry& entry) {
+void BoardProps::RemoveGoodsFromLayer(const SameGoodsGroup::Entry& entry) {
   if (!entry.layer || entry.slot < 0 || entry.slot >= static_cast<int>(entry.layer->size())) return;
   Goods*& slot = (*entry.layer)[static_cast<size_t>(entry.slot)];
   // Only the goods the entry names: a slot that changed hands since keeps its new goods.
   if (slot == entry.goods) slot = nullptr;
 }
 
-void GameController::FinishPropRemoval() {
+void BoardProps::FinishPropRemoval() {
   for (GoodsBox* box : Boxes)
     if (box) {
       box->OnLayersChanged();
@@ -140,7 +142,7 @@ void GameController::FinishPropRemoval() {
   ZEventSystem::DispatchEvent(GameEventIds::OnGoodsEliminate);
 }
 
-void GameController::ReleaseGoodsLists(std::vector<GoodsLayer*>& layers) {
+void BoardProps::ReleaseGoodsLists(std::vector<GoodsLayer*>& layers) {
   for (GoodsLayer* layer : layers) {
     if (!layer) continue;
     for (Goods*& g : *layer)
@@ -152,41 +154,42 @@ void GameController::ReleaseGoodsLists(std::vector<GoodsLayer*>& layers) {
   FinishPropRemoval();
 }
 
-void GameController::CheckAllMatches() {
+void BoardProps::CheckAllMatches() {
   for (GoodsBox* box : Boxes)
     if (box) box->TryEliminate(nullptr);
 }
 
 // ---------------------------------------------------------------- shuffle
 
-bool GameController::UseShuffle() {
+bool BoardProps::UseShuffle() {
   if (State != GameState::Play) return false;
   Shuffle();
   return true;
 }
 
-void GameController::Shuffle() {
-  if (!Level) return;
+void BoardProps::Shuffle() {
+  if (!Gc().HasSession()) return;
+  const levels::LevelData& level = Gc().Session().Level;
   ShufflePool.clear();
   ShuffleCounts.clear();
   for (GoodsBox* box : Boxes)
     if (box && box->GetFixedGoodsCount() > 0) ShuffleCounts[box->Placement.Serial] = box->GetLayerCount();
-  const bool layered = !Level->LayerParams.empty();
+  const bool layered = !level.LayerParams.empty();
   for (GoodsBox* box : Boxes)
     if (box && (layered || box->GetFixedGoodsCount() == 0)) box->TakeAllGoods(ShufflePool);
   std::stable_sort(ShufflePool.begin(), ShufflePool.end(),
                    [](const Goods* a, const Goods* b) { return a->EntityName < b->EntityName; });
 
-  auto refill = [this, layered] {
+  auto refill = [this, &level, layered] {
     if (!layered) {
-      LegacyGoodsFiller::Refill(&Boxes, &*Level, 0, &ShufflePool, &ShuffleCounts, IsSingleResortDue());
+      LegacyGoodsFiller::Refill(&Boxes, &level, 0, &ShufflePool, &ShuffleCounts, IsSingleResortDue());
       return;
     }
     const bool log = LayeredGoodsFiller::IsFillLogEnabled();
     if (log) Log::InfoFormat("刷新，商品数量:{0}", static_cast<int>(ShufflePool.size()));
-    FillResult* plan = LayeredGoodsFiller::Plan(&*Level, &Boxes, &ShufflePool, &ShuffleCounts, Kind);
+    FillResult* plan = LayeredGoodsFiller::Plan(&level, &Boxes, &ShufflePool, &ShuffleCounts, Gc().Session().Kind);
     if (plan) {
-      if (HasDropBoxes) SplitDropBoxes(*plan, &Level->DropLayerWeights, Level->DropLayerDefault);
+      if (HasDropBoxes) SplitDropBoxes(*plan, &level.DropLayerWeights, level.DropLayerDefault);
       LayeredGoodsFiller::Apply(&Boxes, plan);
       Pool<FillResult>::Release(plan);
     }
@@ -225,7 +228,7 @@ void GameController::Shuffle() {
         }
       // A few goods can fill the boxes they were packed into to the brim: one empty box stays,
       // so the shuffle never leaves the player without a move.
-      if (spare && GoodsLeft > 0 && CountFreeSlots() == 0) spare->SetActive(true);
+      if (spare && GoodsLeft > 0 && Gc().CountFreeSlots() == 0) spare->SetActive(true);
       Motion.UpdateDropColumns(true);
     }
   } catch (const std::exception& e) {
@@ -263,16 +266,16 @@ void GameController::Shuffle() {
 
 // ---------------------------------------------------------------- freeze
 
-bool GameController::UseFreeze() {
+bool BoardProps::UseFreeze() {
   if (State != GameState::Play || FreezeTime > 0.f) return false;
   FreezeTime = FreezeSeconds;
   SetFreezeShown(true);
   return true;
 }
 
-void GameController::SetFreezeShown(bool on) { GameEvents::Send(GameEvents::OnShowFreezeTime{on}); }
+void BoardProps::SetFreezeShown(bool on) { GameEvents::Send(GameEvents::OnShowFreezeTime{on}); }
 
-void GameController::StopFreeze() {
+void BoardProps::StopFreeze() {
   if (FreezeTime <= 0.f) return;
   FreezeTime = 0.f;
   SetFreezeShown(false);
@@ -280,7 +283,7 @@ void GameController::StopFreeze() {
 
 // ---------------------------------------------------------------- the magic wand's ray
 
-ParticleObject* GameController::CreateRayEffect(glm::vec3 from, glm::vec3 to, engine::TweenPtr& tween) {
+ParticleObject* BoardProps::CreateRayEffect(glm::vec3 from, glm::vec3 to, engine::TweenPtr& tween) {
   tween.reset();
   ParticleObject* effect = ParticleMgr::Instance().Spawn(PrefabNames::EFFECT_BOTTOM_PROP2_SHEXIAN_2, from, 0.f, true, nullptr);
   if (!effect || !effect->EffectRoot()) return effect;
@@ -305,6 +308,8 @@ ParticleObject* GameController::CreateRayEffect(glm::vec3 from, glm::vec3 to, en
   return effect;
 }
 
-void GameController::ReleaseEffect(ParticleObject* effect) {
+void BoardProps::ReleaseEffect(ParticleObject* effect) {
   if (effect) ParticleMgr::Instance().Release(effect);
 }
+
+const GameController& BoardProps::Gc() const { return static_cast<const GameController&>(*this); }

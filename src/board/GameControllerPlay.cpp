@@ -24,12 +24,12 @@ class GameControllerPlay final : public LevelPlay {
  public:
   static GameController& gc() { return GameController::Instance(); }
 
-  bool HasLevel() const override { return gc().Level.has_value(); }
-  int LevelId() const override { return gc().LevelId; }
-  LevelKind Kind() const override { return gc().Kind; }
-  int ChallengeKey2() const override { return gc().ChallengeKey2; }
-  int ChallengeKey3() const override { return gc().ChallengeKey3; }
-  levels::LevelDifficulty Difficulty() const override { return gc().Difficulty; }
+  bool HasLevel() const override { return gc().HasSession(); }
+  int LevelId() const override { return gc().Session().LevelId; }
+  LevelKind Kind() const override { return gc().Session().Kind; }
+  int ChallengeKey2() const override { return gc().Session().ChallengeKey2; }
+  int ChallengeKey3() const override { return gc().Session().ChallengeKey3; }
+  levels::LevelDifficulty Difficulty() const override { return gc().Session().Difficulty; }
   Counters Now() const override {
     const GameController& c = gc();
     return {c.State,      c.TimeLeft,     c.Stars,      c.Combo,       c.ComboTimer,   c.GoodsLeft,

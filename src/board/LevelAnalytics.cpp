@@ -46,14 +46,14 @@ void FillFrontKeys(const GameController& gc, TaProperties& p) {
   p.Add("front_prop3", gc.PrePropUsed3);
   p.Add("crown_grade", PDS::GetInt(K::CrownLv));
   // A level entered without video pre-props sends the empty text.
-  p.Add("play_video_type", gc.VideoPreProps ? "true" : "");
+  p.Add("play_video_type", !gc.Session().VideoPreProps.empty() ? "true" : "");
   p.Add("add_time", 0);
   p.Add("add_items", 0);
 }
 
 // "level_mode" to "add_items", shared by the three payloads.
 void FillPlayKeys(const GameController& gc, TaProperties& p) {
-  p.Add("level_mode", static_cast<int>(gc.Kind));
+  p.Add("level_mode", static_cast<int>(gc.Session().Kind));
   p.Add("level_seed", 0);
   FillFrontKeys(gc, p);
 }
@@ -64,7 +64,7 @@ void FillPlayTotals(const GameController& gc, TaProperties& p) {
   p.Add("game_prop2", gc.PropUses2);
   p.Add("game_prop3", gc.PropUses3);
   p.Add("game_prop4", gc.PropUses4);
-  const int limit = gc.Level ? gc.Level->TimeLimit : 0;
+  const int limit = gc.Session().Level.TimeLimit;
   p.Add("level_time", limit);
   p.Add("level_max_time", gc.ExtraTime + static_cast<float>(limit));
   p.Add("user_time", static_cast<int>(gc.TimeUsed));
@@ -84,8 +84,8 @@ void FillPlayTail(const GameController& gc, TaProperties& p) {
   p.Add("min_fps", gc.FpsStats[0]);
   p.Add("max_fps", gc.FpsStats[1]);
   p.Add("avg_fps", gc.FpsStats[2]);
-  p.Add("combo_success_count", UserDataMgr::GetGlobalLevelWinTimes(gc.Kind));
-  p.Add("fail_count", UserDataMgr::GetGlobalLevelFailTimes(gc.Kind));
+  p.Add("combo_success_count", UserDataMgr::GetGlobalLevelWinTimes(gc.Session().Kind));
+  p.Add("fail_count", UserDataMgr::GetGlobalLevelFailTimes(gc.Session().Kind));
 }
 
 }  // namespace
@@ -134,9 +134,9 @@ std::vector<CollectShowData> GameController::GetCollectShowList(bool noCrown) co
   addIf(CollectShowKind::Star, Stars);
   addIf(CollectShowKind::Collect, CollectItems);
   for (const LevelStake& s : GetStakes()) addIf(s.kind, s.points);
-  if (Kind == LevelKind::Round) list.emplace_back(CollectShowKind::Graduate, 1);
+  if (Session().Kind == LevelKind::Round) list.emplace_back(CollectShowKind::Graduate, 1);
   const int crown = PDS::GetInt(K::CrownLv);
-  if (!noCrown && crown > 0 && GameUtil::IsWinStreakLevel(Kind)) list.emplace_back(CollectShowKind::Crown, crown);
+  if (!noCrown && crown > 0 && GameUtil::IsWinStreakLevel(Session().Kind)) list.emplace_back(CollectShowKind::Crown, crown);
   if (list.size() > 4) list.resize(4);
   return list;
 }
@@ -144,18 +144,19 @@ std::vector<CollectShowData> GameController::GetCollectShowList(bool noCrown) co
 // ---------------------------------------------------------------- payloads
 
 void GameController::FillLevelHead(TaProperties& p) const {
-  p.Add("level_id", LevelId);
-  p.Add("level_id_file", Level ? Level->Id : 0);
-  p.Add("level_id_index", UserDataMgr::GetLevelVariant(Kind));
-  p.Add("level_version", Level ? Level->LevelVersion : std::string());
-  p.Add("level_type", DifficultyName(Difficulty));
+  const LevelSession& s = Session();
+  p.Add("level_id", s.LevelId);
+  p.Add("level_id_file", s.Level.Id);
+  p.Add("level_id_index", UserDataMgr::GetLevelVariant(s.Kind));
+  p.Add("level_version", s.Level.LevelVersion);
+  p.Add("level_type", DifficultyName(s.Difficulty));
 }
 
 void GameController::FillLevelEnterParams(TaProperties& p) const {
   FillLevelHead(p);
   FillPlayKeys(*this, p);
-  p.Add("combo_success_count", UserDataMgr::GetGlobalLevelWinTimes(Kind));
-  p.Add("fail_count", UserDataMgr::GetGlobalLevelFailTimes(Kind));
+  p.Add("combo_success_count", UserDataMgr::GetGlobalLevelWinTimes(Session().Kind));
+  p.Add("fail_count", UserDataMgr::GetGlobalLevelFailTimes(Session().Kind));
 }
 
 void GameController::FillLevelEndParams(TaProperties& p, bool withGold) const {
@@ -171,7 +172,7 @@ void GameController::FillLevelEndParams(TaProperties& p, bool withGold) const {
 
 void GameController::FillLevelExitParams(TaProperties& p) const {
   FillLevelHead(p);
-  p.Add("level_mode", static_cast<int>(Kind));
+  p.Add("level_mode", static_cast<int>(Session().Kind));
   p.Add("level_seed", 0);
   p.Add("level_assist", AssistLevel);
   FillFrontKeys(*this, p);

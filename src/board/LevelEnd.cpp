@@ -98,10 +98,10 @@ void GameController::CheckWin() {
 
 GameEvents::LevelResult GameController::DescribeResult(bool won, bool quit) const {
   GameEvents::LevelResult r;
-  r.kind = Kind;
-  r.levelId = LevelId;
-  r.difficulty = Difficulty;
-  r.hasRecord = Level.has_value();
+  r.kind = Session().Kind;
+  r.levelId = Session().LevelId;
+  r.difficulty = Session().Difficulty;
+  r.hasRecord = HasSession();
   r.won = won;
   r.quit = quit;
   r.stars = Stars;
@@ -125,7 +125,7 @@ void GameController::EndLevel(std::optional<bool> won) {
   SoundMgr::Instance().StopSound(AudioNames::SOUND_GAME_BG);
   const bool w = won.value_or(false);
   UserDataMgr::LastLevelResult() = w ? 1 : 2;
-  UserDataMgr::AddGlobalLevelResult(Kind, w);
+  UserDataMgr::AddGlobalLevelResult(Session().Kind, w);
   GameEvents::LevelResultReply reply;
   if (w) {
     BookWin(reply);
@@ -139,7 +139,7 @@ void GameController::EndLevel(std::optional<bool> won) {
 void GameController::BookWin(GameEvents::LevelResultReply& reply) {
   const int level = PDS::GetInt(K::CurLevel);
   ConversionEventTracker::TrackLevel("each_pass", level);
-  if (Kind == LevelKind::Normal || Kind == LevelKind::Round) {
+  if (Session().Kind == LevelKind::Normal || Session().Kind == LevelKind::Round) {
     if (HasActivityRow("task_keep_star_box")) {
       // The last match's stars are often still flying: they are booked as they land (AddStars), so
       // the victory popup shows what was booked.
@@ -154,7 +154,7 @@ void GameController::BookWin(GameEvents::LevelResultReply& reply) {
     }
   }
   SendResult(DescribeResult(true, false), reply);
-  if (GameUtil::IsWinStreakLevel(Kind)) PDS::SetInt(K::CrownLv, std::min(3, PDS::GetInt(K::CrownLv) + 1));
+  if (GameUtil::IsWinStreakLevel(Session().Kind)) PDS::SetInt(K::CrownLv, std::min(3, PDS::GetInt(K::CrownLv) + 1));
   const int streak = AddToCount(K::ContinuosWinningTimes, 1);
   SDKInterface::SetTa([streak](TaProperties& p) { p.Add("c_lv_times_winning", streak); });
 
@@ -167,7 +167,7 @@ void GameController::BookWin(GameEvents::LevelResultReply& reply) {
     SDKInterface::SetTa([groupTime](TaProperties& p) { p.Add("u_group_time", groupTime); });
   }
 
-  switch (Kind) {
+  switch (Session().Kind) {
     case LevelKind::Round: {
       const int r = AddToCount(K::RoundCompCnt, 1);
       Backend().SaveGroupData(0, {IntDataField{"RoundCompCnt", r}});
@@ -176,14 +176,14 @@ void GameController::BookWin(GameEvents::LevelResultReply& reply) {
       break;
     }
     case LevelKind::Challenge:
-      UserDataMgr::AddChallengeRecord(ChallengeKey1, ChallengeKey2, ChallengeKey3);
-      PDS::SetInt(K::CompleteChallengeYear, ChallengeKey1);
-      PDS::SetInt(K::CompleteChallengeMonth, ChallengeKey2);
-      PDS::SetInt(K::CompleteChallengeDay, ChallengeKey3);
+      UserDataMgr::AddChallengeRecord(Session().ChallengeKey1, Session().ChallengeKey2, Session().ChallengeKey3);
+      PDS::SetInt(K::CompleteChallengeYear, Session().ChallengeKey1);
+      PDS::SetInt(K::CompleteChallengeMonth, Session().ChallengeKey2);
+      PDS::SetInt(K::CompleteChallengeDay, Session().ChallengeKey3);
       break;
     case LevelKind::Normal: {
-      if (!Level) break;
-      const int n = LevelId + 1;
+      if (!HasSession()) break;
+      const int n = Session().LevelId + 1;
       PDS::SetInt(K::CurLevel, n);
       Backend().SaveData({IntDataField{"CurLevel", n}});
       SDKInterface::SetTa([n](TaProperties& p) { p.Add("u_lv_max", n); });
@@ -209,7 +209,7 @@ void GameController::BookWin(GameEvents::LevelResultReply& reply) {
   }
 
   // The life taken at the entry comes back, up to the larger of the lives then and the maximum.
-  if (LifeTaken && UserDataMgr::GetItemCount(ItemId::Life) < std::max(LivesAtEntry, GameUtil::GetMaxLives()))
+  if (Session().LifeTaken && UserDataMgr::GetItemCount(ItemId::Life) < std::max(Session().LivesAtEntry, GameUtil::GetMaxLives()))
     UserDataMgr::AddItem(ItemId::Life, 1, ItemChangeReason::VictoryAddLife, true, false);
   SDKInterface::UpdateUserLevel();
 
@@ -232,15 +232,15 @@ void GameController::BookWin(GameEvents::LevelResultReply& reply) {
 
   SDKInterface::TrackTA("level_success", [this](TaProperties& p) { FillLevelSuccessParams(p); });
 
-  if (ScreenUtil::IsMobile() && LevelId <= 3 && FpsStats[1] < 50 && FpsStats[1] != INT32_MAX &&
+  if (ScreenUtil::IsMobile() && Session().LevelId <= 3 && FpsStats[1] < 50 && FpsStats[1] != INT32_MAX &&
       !PDS::GetBool(K::DisableShadow)) {
     PDS::SetBool(K::DisableShadow, true);
     ScreenUtil::SetShadows(false);
     SDKInterface::SetTa([](TaProperties& p) { p.Add("u_remove_shadow", true); });
   }
-  UserDataMgr::ResetLevelFailTimes(Kind);
-  UserDataMgr::SetLevelVariant(Kind, 0);
-  UserDataMgr::SetLevelVariantSum(Kind, 0);
+  UserDataMgr::ResetLevelFailTimes(Session().Kind);
+  UserDataMgr::SetLevelVariant(Session().Kind, 0);
+  UserDataMgr::SetLevelVariantSum(Session().Kind, 0);
 }
 
 void GameController::BookStars(int n) {
@@ -251,13 +251,13 @@ void GameController::BookStars(int n) {
 void GameController::BookLoss(bool quit, GameEvents::LevelResultReply& reply) {
   SoundMgr::Instance().PlaySound(AudioNames::SOUND_LOSE, 0.01f, 1.f);
   if (!quit) {
-    UserDataMgr::AddLevelFailTimes(Kind);
+    UserDataMgr::AddLevelFailTimes(Session().Kind);
     AddToCount(K::FailCount, 1);
     const int c = AddToCount(K::CurLevelFailCount, 1);
     SDKInterface::SetTa([c](TaProperties& p) { p.Add("c_lv_times_failed", c); });
   }
   SendResult(DescribeResult(false, quit), reply);
-  if (GameUtil::IsWinStreakLevel(Kind)) PDS::SetInt(K::CrownLv, 0);
+  if (GameUtil::IsWinStreakLevel(Session().Kind)) PDS::SetInt(K::CrownLv, 0);
   PDS::SetInt(K::ContinuosWinningTimes, 0);
   SDKInterface::SetTa([](TaProperties& p) { p.Add("c_lv_times_winning", 0); });
   if (!quit) SDKInterface::TrackTA("level_fail", [this](TaProperties& p) { FillLevelFailParams(p); });

@@ -9,17 +9,18 @@ namespace {
 class ControllerEntryPort final : public LevelEntryPort {
  public:
   bool CanEnter(const LevelStart& start) const override {
-    return start.Kind == LevelKind::Round ? gc().CanEnterRoundLevel(start.RoundIndex) : gc().CanEnterLevel(start.LevelId);
+    return gc().CanEnter(start);
   }
   bool Enter(const LevelStart& start, bool inGameScene) override { return gc().Enter(start, inGameScene); }
   void EnterTryLevel(const levels::LevelData& level, int variant, bool assist) override {
     gc().EnterTryLevel(level, variant, assist);
   }
-  LevelKind CurrentKind() const override { return gc().Kind; }
+  LevelKind CurrentKind() const override { return gc().Session().Kind; }
   void ChallengeDate(int& year, int& month, int& day) const override {
-    year = gc().ChallengeKey1;
-    month = gc().ChallengeKey2;
-    day = gc().ChallengeKey3;
+    const LevelSession& s = gc().Session();
+    year = s.ChallengeKey1;
+    month = s.ChallengeKey2;
+    day = s.ChallengeKey3;
   }
   void SetVideoPrePropTaken() override { gc().VideoPrePropTaken = true; }
   void FillLevelExitParams(TaProperties& p) const override { gc().FillLevelExitParams(p); }

@@ -16,7 +16,7 @@ class ControllerReportPort final : public LevelReportPort {
     GameController& gc = GameController::Instance();
     gc.CreateScene();
     gc.EnterTryLevel(level, variant, false);
-    return gc.Level.has_value() && gc.Kind == LevelKind::Try && gc.Level->Id == level.Id;
+    return gc.HasSession() && gc.Session().Kind == LevelKind::Try && gc.Session().Level.Id == level.Id;
   }
   bool Ready() const override {
     GameController* gc = GameController::InstanceIfMade();

@@ -19,7 +19,7 @@ const char* DifficultyText(levels::LevelDifficulty d) {
 
 class ControllerRevivePort final : public LevelRevivePort {
  public:
-  levels::LevelDifficulty Difficulty() const override { return gc().Difficulty; }
+  levels::LevelDifficulty Difficulty() const override { return gc().Session().Difficulty; }
   std::vector<LoseShowEntry> GetCollectShowList(bool noCrown) const override {
     std::vector<LoseShowEntry> out;
     for (const CollectShowData& d : gc().GetCollectShowList(noCrown)) out.push_back({d.Sprite, d.Count});
@@ -42,22 +42,23 @@ class ControllerRevivePort final : public LevelRevivePort {
   }
   void FillReviveParams(TaProperties& p, std::string_view failType) const override {
     const GameController& c = gc();
-    const int fileId = c.Level ? c.Level->Id : 0;
-    const int timeLimit = c.Level ? c.Level->TimeLimit : 0;
+    const LevelSession& s = c.Session();
+    const int fileId = s.Level.Id;
+    const int timeLimit = s.Level.TimeLimit;
     int extra = 0;
     c.GetReviveTime(extra);
-    p.Add("level_id", c.LevelId);
+    p.Add("level_id", s.LevelId);
     p.Add("level_id_file", fileId);
-    p.Add("level_id_index", UserDataMgr::GetLevelVariant(c.Kind));
-    p.Add("level_version", c.Level ? c.Level->LevelVersion : std::string());
-    p.Add("level_type", DifficultyText(c.Difficulty));
-    p.Add("level_mode", static_cast<int>(c.Kind));
+    p.Add("level_id_index", UserDataMgr::GetLevelVariant(s.Kind));
+    p.Add("level_version", s.Level.LevelVersion);
+    p.Add("level_type", DifficultyText(s.Difficulty));
+    p.Add("level_mode", static_cast<int>(s.Kind));
     p.Add("level_seed", 0);
     p.Add("front_prop1", c.PrePropUsed1);
     p.Add("front_prop2", c.PrePropUsed2);
     p.Add("front_prop3", c.PrePropUsed3);
     p.Add("crown_grade", PlayerDataStore::GetInt(PlayerDataKey::CrownLv));
-    p.Add("play_video_type", c.VideoPreProps ? "true" : "");
+    p.Add("play_video_type", !s.VideoPreProps.empty() ? "true" : "");
     p.Add("add_time", 0);
     p.Add("add_items", 0);
     p.Add("game_prop1", c.PropUses1);
@@ -79,8 +80,8 @@ class ControllerRevivePort final : public LevelRevivePort {
     p.Add("min_fps", c.FpsStats[0]);
     p.Add("max_fps", c.FpsStats[1]);
     p.Add("avg_fps", c.FpsStats[2]);
-    p.Add("combo_success_count", UserDataMgr::GetGlobalLevelWinTimes(c.Kind));
-    p.Add("fail_count", UserDataMgr::GetGlobalLevelFailTimes(c.Kind));
+    p.Add("combo_success_count", UserDataMgr::GetGlobalLevelWinTimes(s.Kind));
+    p.Add("fail_count", UserDataMgr::GetGlobalLevelFailTimes(s.Kind));
   }
 
  private:

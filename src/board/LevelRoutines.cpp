@@ -57,12 +57,6 @@ void LevelHold::Release() {
   flags_ = 0;
 }
 
-void GameController::SetPaused(bool on) { PauseCount = on ? PauseCount + 1 : std::max(0, PauseCount - 1); }
-
-void GameController::SetPropInUse(bool on) {
-  PropInUseCount = on ? PropInUseCount + 1 : std::max(0, PropInUseCount - 1);
-}
-
 // ---------------------------------------------------------------- start of play
 
 engine::Routine GameController::CreatePrePropShow(std::optional<std::vector<PropRecord>> props) {
@@ -73,18 +67,19 @@ engine::Routine GameController::CreatePrePropShow(std::optional<std::vector<Prop
 }
 
 engine::Routine GameController::CreateGuideRoutine() {
-  if (Kind == LevelKind::Normal) {
-    switch (LevelId) {
+  const int levelId = Session().LevelId;
+  if (Session().Kind == LevelKind::Normal) {
+    switch (levelId) {
       case 1: Guide = GuideKind::BaseGuide; break;
       case 2: Guide = GuideKind::GuideTime; break;
       default: {
         Guide = GuideKind::None;
         const auto& unlocks = levels::GameConst::PropUnlockLevels();
         for (size_t i = 0; i < unlocks.size() && i < 4; ++i)
-          if (LevelId == unlocks[i]) Guide = static_cast<GuideKind>(static_cast<int>(GuideKind::GuideProp1) + int(i));
+          if (levelId == unlocks[i]) Guide = static_cast<GuideKind>(static_cast<int>(GuideKind::GuideProp1) + int(i));
         const auto& preUnlocks = levels::GameConst::PrePropUnlockLevels();
-        if (preUnlocks.size() > 0 && LevelId == preUnlocks[0]) Guide = GuideKind::GuidePreProp1;
-        if (preUnlocks.size() > 1 && LevelId == preUnlocks[1]) Guide = GuideKind::GuidePreProp2;
+        if (preUnlocks.size() > 0 && levelId == preUnlocks[0]) Guide = GuideKind::GuidePreProp1;
+        if (preUnlocks.size() > 1 && levelId == preUnlocks[1]) Guide = GuideKind::GuidePreProp2;
       }
     }
     if (Guide == GuideKind::None) {
@@ -166,10 +161,11 @@ engine::Routine LevelScreenshot(GameController* gc) {
   }
   std::shared_ptr<engine::Texture2D> joined = GameUtil::CombineTexturesHorizontally(shots);
   shots.clear();
-  if (joined && gc->Level) {
-    const int variant = UserDataMgr::GetLevelVariant(gc->Kind);
-    const std::string name = variant <= 0 ? std::to_string(gc->Level->Id)
-                                          : engine::FormatComposite("{0}_{1}", engine::Args{gc->Level->Id, variant});
+  if (joined && gc->HasSession()) {
+    const LevelSession& s = gc->Session();
+    const int variant = UserDataMgr::GetLevelVariant(s.Kind);
+    const std::string name = variant <= 0 ? std::to_string(s.Level.Id)
+                                          : engine::FormatComposite("{0}_{1}", engine::Args{s.Level.Id, variant});
     const std::vector<uint8_t> png = joined->EncodeToPNG();
     try {
       // Into the player's data folder, never the working directory.

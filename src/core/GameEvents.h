@@ -125,10 +125,11 @@ struct OnShowFreezeTime {
   GAME_EVENT_FIELDS(OnShowFreezeTime, shown)
 };
 
-// The scene switcher sends the current level; the game controller sends none.
+// The level of the game controller's session is to start (its board is built by LevelPlay's
+// StartLevel): sent by the scene switcher on arrival in the game scene and by an entry made inside
+// it. It carries nothing; what is played is the controller's session.
 struct OnStartGame {
-  std::optional<int> level;
-  GAME_EVENT_FIELDS(OnStartGame, level)
+  GAME_EVENT_FIELDS(OnStartGame)
 };
 
 // An item's count changed.

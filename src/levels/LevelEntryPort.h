@@ -21,17 +21,18 @@ class LevelEntryPort {
  public:
   virtual ~LevelEntryPort() = default;
   // The level exists and a life (or an infinite life) is there: the round of a Round start, else
-  // the level id (-1: the stored current level, or round).
+  // the level id.
   virtual bool CanEnter(const LevelStart& start) const { return false; }
   // Enters the start's level with its pre-props: a Normal, Challenge or Round level, or the trial
-  // level just played again (with the stored trial variant and the last entry's assist flag).
+  // level just played again (with the stored trial variant and the last entry's assist flag). The
+  // controller makes its LevelSession here; a refused entry makes none and takes nothing.
   // `inGameScene`: the game scene is up (a retry); else the entry switches to it.
   virtual bool Enter(const LevelStart& start, bool inGameScene) { return false; }
   // Plays a level record as a Try level (the level editor's trial), as variant `variant`, from
   // inside the game scene.
   virtual void EnterTryLevel(const levels::LevelData& level, int variant, bool assist) {}
 
-  // The level last entered.
+  // The level last entered (the controller's session).
   virtual LevelKind CurrentKind() const { return LevelKind::Normal; }
   virtual void ChallengeDate(int& year, int& month, int& day) const { year = month = day = 0; }
 

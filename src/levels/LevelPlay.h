@@ -24,17 +24,12 @@
 #include "engine/tween/Tween.h"
 #include "src/core/Port.h"
 #include "src/levels/LevelRecords.h"
+#include "src/levels/PropRecord.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"
 
 enum class GameState { Prepare, Play, Lose, End };
 
-// One pre-prop to present at the level's start.
-struct PropRecord {
-  ItemId Item = ItemId::None;
-  int Count = 0;  // 0: the default amount; for PreProp2 the seconds it adds (60 when 0)
-  bool Granted = false;
-};
 
 class LevelPlay {
  public:

@@ -177,7 +177,7 @@ engine::Routine Entry::Boot() {
   } else {
     Step("last step: GameController.EnterLevel", [] {
       // A first level that cannot be played leaves the player on the main screen, not on the boot's.
-      if (!GameController::Instance().EnterLevel(false, -1, nullptr, nullptr, ItemId::None))
+      if (!GameController::Instance().Enter(LevelStart::CurrentNormal(), false))
         SceneSwitcher::SwitchScene(SceneId::Main, {});
     });
   }

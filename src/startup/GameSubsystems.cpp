@@ -29,7 +29,7 @@ namespace {
 // A purchase's analytics name the wins and fails of the level kind being played.
 class PlayingKind : public PlayingLevelKind {
  public:
-  LevelKind Kind() override { return GameController::HasInstance() ? GameController::Instance().Kind : LevelKind::Normal; }
+  LevelKind Kind() override { return GameController::HasInstance() ? GameController::Instance().Session().Kind : LevelKind::Normal; }
 };
 
 // The weekend gift stays away while the home page's festival is open.

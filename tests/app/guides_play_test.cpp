@@ -119,7 +119,7 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
 
     // ---- level 1: the entity guide ----
     ASSERT_TRUE(
-        h.StepUntil([&] { return gc.LevelId == 1 && gc.State == GameState::Play && settled(ViewIds::GuideEntity); }, 60 * 60))
+        h.StepUntil([&] { return gc.Session().LevelId == 1 && gc.State == GameState::Play && settled(ViewIds::GuideEntity); }, 60 * 60))
         << "the first start goes straight into level 1 and its guide";
     Goods* guided = gc.GuideGoods;
     ASSERT_NE(guided, nullptr);
@@ -144,7 +144,7 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
     ASSERT_NO_FATAL_FAILURE(TapVictoryIntoTheNextLevel(h));
 
     // ---- level 2: the time guide ----
-    ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 2 && settled(ViewIds::GuideTime); }, 600));
+    ASSERT_TRUE(h.StepUntil([&] { return gc.Session().LevelId == 2 && settled(ViewIds::GuideTime); }, 600));
     auto* hud = ui.GetView<UIGameView>(ViewIds::Game);
     auto* timeGuide = ui.GetView<UIGuideTimeView>(ViewIds::GuideTime);
     ASSERT_NE(hud, nullptr);
@@ -169,7 +169,7 @@ TEST(GuidesPlay, FromAFreshInstallThroughTheEntityAndTimeGuidesToLevelThreesUnlo
     ASSERT_NO_FATAL_FAILURE(TapVictoryIntoTheNextLevel(h));
 
     // ---- level 3: the unlock popup, its flight and the prop guide ----
-    ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 3 && settled(ViewIds::UnlockProp); }, 600));
+    ASSERT_TRUE(h.StepUntil([&] { return gc.Session().LevelId == 3 && settled(ViewIds::UnlockProp); }, 600));
     auto* unlock = ui.GetView<UIUnlockPropView>(ViewIds::UnlockProp);
     EXPECT_EQ(unlock->item(), ItemId::Prop1);
     EXPECT_TRUE(gc.IsPaused());

@@ -48,7 +48,7 @@ TEST(HeadlessHome, WinningLevelOneAndReturningHomeShowsLevelTwoAfterTheAnimation
 
     GameController& gc = GameController::Instance();
     UIMgr& ui = UIMgr::Instance();
-    ASSERT_TRUE(h.StepUntil([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
+    ASSERT_TRUE(h.StepUntil([&] { return gc.HasSession() && gc.Session().LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
     testplay::ScriptedPlayer player(h, gc);
     const testplay::PlayResult r = player.PlayLevel();
     ASSERT_TRUE(r.won) << r.log;
@@ -101,7 +101,7 @@ TEST(HeadlessHome, AWonLevelsSeasonTicketsAreBookedOnTheReturnHome) {
 
     GameController& gc = GameController::Instance();
     UIMgr& ui = UIMgr::Instance();
-    ASSERT_TRUE(h.StepUntil([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
+    ASSERT_TRUE(h.StepUntil([&] { return gc.HasSession() && gc.Session().LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
     using PDS = PlayerDataStore;
     using K = PlayerDataKey;
     PDS::SetInt(K::SeasonState, 1);

@@ -66,7 +66,7 @@ TEST(HeadlessPlay, TheScriptedPlayerWinsLevelsOneAndTwoAndTheNextStartIsAtLevelT
 
     GameController& gc = GameController::Instance();
     UIMgr& ui = UIMgr::Instance();
-    ASSERT_TRUE(h.StepUntil([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60))
+    ASSERT_TRUE(h.StepUntil([&] { return gc.HasSession() && gc.Session().LevelId == 1 && gc.State == GameState::Play; }, 60 * 60))
         << "the first start goes straight into level 1";
     for (int level : {1, 2}) {
       testplay::ScriptedPlayer player(h, gc);
@@ -96,7 +96,7 @@ TEST(HeadlessPlay, TheScriptedPlayerWinsLevelsOneAndTwoAndTheNextStartIsAtLevelT
       ASSERT_TRUE(centre);
       engine::uitest::Tap(*centre, [&] { h.Step(); });
       ASSERT_TRUE(h.StepUntil([&] { return !ui.IsViewOpen(ViewIds::Victory); }, 600));
-      ASSERT_TRUE(h.StepUntil([&] { return gc.LevelId == 2 && gc.State == GameState::Play; }, 600));
+      ASSERT_TRUE(h.StepUntil([&] { return gc.Session().LevelId == 2 && gc.State == GameState::Play; }, 600));
     }
     EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::WinCount), 2);
     EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::ContinuosWinningTimes), 2);

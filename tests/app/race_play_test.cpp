@@ -39,7 +39,7 @@ engine::DateTime Utc(int y, unsigned m, unsigned d, int hh) {
 // Wins the level being played and closes what the win opens until the next level plays.
 bool WinLevel(engine::testing::Harness& h, int level) {
   GameController& gc = GameController::Instance();
-  if (!testapp::StepUntilLanded(h, [&] { return gc.Level && gc.LevelId == level && gc.State == GameState::Play; }, 60 * 60)) return false;
+  if (!testapp::StepUntilLanded(h, [&] { return gc.HasSession() && gc.Session().LevelId == level && gc.State == GameState::Play; }, 60 * 60)) return false;
   testplay::ScriptedPlayer player(h, gc);
   const testplay::PlayResult r = player.PlayLevel();
   EXPECT_TRUE(r.won) << r.log;
@@ -57,7 +57,7 @@ TEST(RacePlay, ASkyRaceIsWonAgainstTheLocalBackendAndSettledOnce) {
     const int port = server.Start("127.0.0.1", 0);
     ASSERT_TRUE(testapp::BootAgainstLocalBackend(h, port));
     GameController& gc = GameController::Instance();
-    ASSERT_TRUE(testapp::StepUntilLanded(h, [&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
+    ASSERT_TRUE(testapp::StepUntilLanded(h, [&] { return gc.HasSession() && gc.Session().LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
 
     // The race runs and the player joins its group over HTTP.
     SkyRaceMgr& sky = SkyRaceMgr::Instance();

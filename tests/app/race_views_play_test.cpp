@@ -104,7 +104,7 @@ class RaceViewsPlay : public ::testing::Test {
     const int port = server.Start("127.0.0.1", 0);
     ASSERT_TRUE(testapp::BootAgainstLocalBackend(*h, port));
     GameController& gc = GameController::Instance();
-    ASSERT_TRUE(UntilLanded([&] { return gc.Level && gc.LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
+    ASSERT_TRUE(UntilLanded([&] { return gc.HasSession() && gc.Session().LevelId == 1 && gc.State == GameState::Play; }, 60 * 60));
   }
   void TearDown() override {
     if (h) {
@@ -402,7 +402,7 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   level = ui().GetView<UILevelView>(ViewIds::Level);
   ASSERT_TRUE(UntilLanded([&] { return InputFree(); }, 300));
   ASSERT_TRUE(TapObject(*h, level->play_btn()));
-  ASSERT_TRUE(UntilLanded([&] { return gc.Level && gc.LevelId == 2 && gc.State == GameState::Play; }, 60 * 60));
+  ASSERT_TRUE(UntilLanded([&] { return gc.HasSession() && gc.Session().LevelId == 2 && gc.State == GameState::Play; }, 60 * 60));
   {
     testplay::ScriptedPlayer player(*h, gc);
     const testplay::PlayResult r = player.PlayLevel();

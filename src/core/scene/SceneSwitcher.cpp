@@ -136,7 +136,7 @@ void SceneSwitcher::OpenSceneViews(SceneId target, const engine::Args& args) {
       else Views().OpenView(ViewIds::AdjustEntity, {});
     } else {
       Views().OpenView(ViewIds::Game, {});
-      GameEvents::Send(GameEvents::OnStartGame{Player().CurrentLevel()});
+      GameEvents::Send(GameEvents::OnStartGame{});
     }
   } else if (target == SceneId::Main) {
     Views().OpenView(ViewIds::Main, {});

@@ -184,11 +184,11 @@ void MergePropConfigs(std::vector<PropConfig>* list) {
 
 bool IsGraduateRunning() { return PDS::GetInt(K::GraduateActivityState) > 0; }
 
-void OpenLevelStart(const LevelStart& start) { UIMgr::Instance().OpenView(ViewIds::Level, start.ToArgs()); }
+void OpenLevelStart(const LevelStart& start) { UIMgr::Instance().OpenView(ViewIds::Level, engine::Args{start}); }
 
 void OpenLevelStart() {
   if (IsGraduateRunning()) {
-    OpenLevelStart(LevelStart::Round(PDS::GetInt(K::RoundCompCnt)));
+    OpenLevelStart(LevelStart::CurrentRound());
     return;
   }
   const int level = PDS::GetInt(K::CurLevel);
@@ -202,8 +202,8 @@ void OpenLevelStart() {
 
 engine::Routine CloseViewThenOpenLevelStartRoutine(ViewId view) {
   std::optional<LevelStart> target;
-  if (IsGraduateRunning()) target = LevelStart::Round(PDS::GetInt(K::RoundCompCnt));
-  else if (Port<LevelLookup>::Get().MaxLevel() >= PDS::GetInt(K::CurLevel)) target = LevelStart::Normal(PDS::GetInt(K::CurLevel));
+  if (IsGraduateRunning()) target = LevelStart::CurrentRound();
+  else if (Port<LevelLookup>::Get().MaxLevel() >= PDS::GetInt(K::CurLevel)) target = LevelStart::CurrentNormal();
   if (!target) {
     UIMgr::Instance().CloseView(view);
     co_return;

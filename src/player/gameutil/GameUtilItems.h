@@ -77,7 +77,7 @@ bool IsGraduateRunning();
 // The level-start popup for the player's next level: the graduate round while it runs, else the
 // stored current level (a toast, and no popup, when that level does not exist).
 void OpenLevelStart();
-// The level-start popup for that start (its open arguments: LevelStart::ToArgs).
+// The level-start popup for that start (its one open argument).
 void OpenLevelStart(const LevelStart& start);
 FrameTaskRef CloseViewThenOpenLevelStart(ViewId view);
 engine::Routine CloseViewThenOpenLevelStartRoutine(ViewId view);

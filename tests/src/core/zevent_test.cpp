@@ -319,9 +319,9 @@ TEST_F(ZEventTest, TypedPayloadsTravelAsTheirArgumentArrays) {
     EXPECT_TRUE(array.empty());
   }
   {
-    auto [got, array] = RoundTrip(OnStartGame{5});
+    auto [got, array] = RoundTrip(OnRefreshTeamMsg{true});
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->level, 5);
+    EXPECT_EQ(got->reload, true);
     EXPECT_EQ(array.size(), 1u);
   }
 }

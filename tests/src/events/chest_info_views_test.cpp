@@ -133,8 +133,11 @@ TEST_F(ChestInfoViewsTest, TheStarChestContinuesToTheNextLevelOnlyWhenItExists) 
   EXPECT_TRUE(Closed(ViewIds::StarChest));
   Step(5);
   ASSERT_EQ(OpenLog().size(), 1u);
-  EXPECT_EQ(engine::ArgAt<LevelKind>(OpenLog()[0].args, 0, LevelKind::Challenge), LevelKind::Normal);
-  EXPECT_EQ(engine::ArgAt<int>(OpenLog()[0].args, 1, -1), 12);
+  ASSERT_EQ(OpenLog()[0].args.size(), 1u);
+  const LevelStart* start = std::any_cast<LevelStart>(&OpenLog()[0].args[0]);
+  ASSERT_NE(start, nullptr) << "the level-start popup takes one LevelStart";
+  EXPECT_EQ(start->Kind, LevelKind::Normal);
+  EXPECT_EQ(start->LevelId, 12);
   EXPECT_FALSE(mgr().HoldMask);
 }
 

@@ -135,9 +135,7 @@ class LavaPlayTest : public ViewTest {
   void StartLevel(int level) {
     PDS::SetInt(K::CurLevel, level);
     FillRandom::Seed(11);
-    gc->Level = *levels::LevelRepository::LoadLevel(level);
-    gc->LevelId = level;
-    gc->Kind = LevelKind::Normal;
+    gc->SetSession(LevelSession::Of(*levels::LevelRepository::LoadLevel(level)));
     gc->CreateScene();
     gc->SetBoardViewport({0.f, 0.f, 1.f, 1.f});
     gc->StartLevel();

@@ -58,9 +58,7 @@ class PlayedEventsTest : public ViewTest {
   testplay::PlayResult Play(int level, uint32_t seed) {
     PDS::SetInt(K::CurLevel, level);
     FillRandom::Seed(seed);
-    gc->Level = *levels::LevelRepository::LoadLevel(level);
-    gc->LevelId = level;
-    gc->Kind = LevelKind::Normal;
+    gc->SetSession(LevelSession::Of(*levels::LevelRepository::LoadLevel(level)));
     gc->CreateScene();
     gc->SetBoardViewport({0.f, 0.f, 1.f, 1.f});
     gc->StartLevel();
@@ -131,9 +129,7 @@ TEST_F(PlayedEventsTest, AWonLevelIsReplayedInWinAndALostOneInFail) {
 
   // The next level is lost: the climb ends and its replay drops the own mark.
   PDS::SetInt(K::CurLevel, 2);
-  gc->Level = *levels::LevelRepository::LoadLevel(2);
-  gc->LevelId = 2;
-  gc->Kind = LevelKind::Normal;
+  gc->SetSession(LevelSession::Of(*levels::LevelRepository::LoadLevel(2)));
   gc->CreateScene();
   gc->SetBoardViewport({0.f, 0.f, 1.f, 1.f});
   gc->StartLevel();

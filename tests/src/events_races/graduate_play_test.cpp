@@ -133,9 +133,10 @@ class GraduatePlayTest : public ViewTest {
     }
     FillRandom::Seed(seed);
     engine::Random::Seed(seed);
-    gc->Level = std::move(record);
-    gc->LevelId = index + 200001;
-    gc->Kind = LevelKind::Round;
+    LevelSession session = LevelSession::Of(*record, LevelKind::Round);
+    session.LevelId = index + 200001;
+    session.RoundIndex = index;
+    gc->SetSession(std::move(session));
     gc->CreateScene();
     gc->SetBoardViewport({0.f, 0.f, 1.f, 1.f});
     gc->StartLevel();

@@ -108,7 +108,7 @@ TEST_F(RaceBannersTest, TheLevelPopupShowsTheSkyBannerAndItsRacerOpensTheRankVie
   groups->ids[2] = "g2";
   groups->rows[2] = {Row("a", 9, 1), Row("me", 4, 2, true)};
   SkyRaceMgr::Instance().RebuildRank();
-  auto* level = Open<UILevelView>(ViewIds::Level, LevelStart::Normal(30).ToArgs());
+  auto* level = Open<UILevelView>(ViewIds::Level, engine::Args{LevelStart::Normal(30)});
   ASSERT_NE(level, nullptr);
   ASSERT_NE(level->bannerHost(), nullptr);
   EXPECT_GT(level->bannerHost()->GetCurrentHeight(), 0.f);

@@ -56,7 +56,7 @@ class RaceCaptureTest : public RaceViewTest {
     PlayerDataStore::SetString(key, nlohmann::json{{"List", list}}.dump());
   }
   void LevelPopup(const std::string& name) {
-    Show(ViewIds::Level, LevelStart::Normal(30).ToArgs());
+    Show(ViewIds::Level, engine::Args{LevelStart::Normal(30)});
     Settle(1.5f);
     Shot(name);
     mgr().CloseView(ViewIds::Level);

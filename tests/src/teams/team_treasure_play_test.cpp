@@ -116,9 +116,7 @@ class TeamTreasurePlayTest : public ViewTest {
     const int before = PDS::GetInt(K::TotalTeamTreasureCnt);
     const int level = PDS::GetInt(K::CurLevel);
     FillRandom::Seed(11);
-    gc->Level = *levels::LevelRepository::LoadLevel(level);
-    gc->LevelId = level;
-    gc->Kind = LevelKind::Normal;
+    gc->SetSession(LevelSession::Of(*levels::LevelRepository::LoadLevel(level)));
     gc->CreateScene();
     gc->SetBoardViewport({0.f, 0.f, 1.f, 1.f});
     gc->StartLevel();

@@ -85,15 +85,15 @@ TEST_F(LevelPopupCaptureTest, TheStartFailPauseAndQuitPopupsOverTheBoard) {
   UserDataMgr::AddItem(ItemId::PreProp1, 2, ItemChangeReason::Shop, true, true);
   Start(Level(4));
   gc->Stars = 12;
-  Capture(ViewIds::Level, {LevelKind::Normal, 15}, "popup_level_start.png");
-  gc->Difficulty = levels::LevelDifficulty::ExtremeHard;
+  Capture(ViewIds::Level, engine::Args{LevelStart::Normal(15)}, "popup_level_start.png");
+  ChangeSession([&](LevelSession& s) { s.Difficulty = levels::LevelDifficulty::ExtremeHard; });
   Capture(ViewIds::Fail, {}, "popup_fail.png");
-  gc->Difficulty = levels::LevelDifficulty::Hard;
+  ChangeSession([&](LevelSession& s) { s.Difficulty = levels::LevelDifficulty::Hard; });
   Capture(ViewIds::Fail, {}, "popup_fail_hard.png");
   PDS::SetInt(K::CurLevel, 45);
-  Capture(ViewIds::Level, {LevelKind::Normal, 45}, "popup_level_start_hard.png");
+  Capture(ViewIds::Level, engine::Args{LevelStart::Normal(45)}, "popup_level_start_hard.png");
   PDS::SetInt(K::CurLevel, 15);
-  gc->Difficulty = levels::LevelDifficulty::Normal;
+  ChangeSession([&](LevelSession& s) { s.Difficulty = levels::LevelDifficulty::Normal; });
   Capture(ViewIds::Pause, {}, "popup_pause.png");
   Capture(ViewIds::QuitLevel, {}, "popup_quit_level.png",
           [&] { UIMgr::Instance().GetView<UIQuitLevelView>(ViewIds::QuitLevel)->OnQuitClick(), harness->Step(40); });
@@ -121,10 +121,10 @@ TEST_F(LevelPopupCaptureTest, TheDifficultyWarningIsCentredInEveryLanguage) {
       SCOPED_TRACE("language " + std::to_string(language) + (hard ? " hard" : " super hard"));
       LanguageMgr::currentLanguageSource() = [language] { return language; };
       // Level 45 is hard; the fail popup shows the difficulty of the level just played.
-      gc->Difficulty = hard ? levels::LevelDifficulty::Hard : levels::LevelDifficulty::ExtremeHard;
+      ChangeSession([&](LevelSession& s) { s.Difficulty = hard ? levels::LevelDifficulty::Hard : levels::LevelDifficulty::ExtremeHard; });
       if (hard) {
         PDS::SetInt(K::CurLevel, hard);
-        ASSERT_TRUE(ui.OpenView(ViewIds::Level, {LevelKind::Normal, hard}));
+        ASSERT_TRUE(ui.OpenView(ViewIds::Level, engine::Args{LevelStart::Normal(hard)}));
         harness->StepUntil([&] { return ui.IsViewOpen(ViewIds::Level) && !ui.GetController(ViewIds::Level)->IsBusy; }, 400);
         EXPECT_LT(std::abs(offCentre(ui.GetView<UILevelView>(ViewIds::Level))), 3.f);
         ui.CloseView(ViewIds::Level);

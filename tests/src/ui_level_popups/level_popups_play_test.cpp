@@ -85,16 +85,16 @@ TEST_F(LevelPopupPlayTest, PauseExitAndQuitEndTheLevelAsQuitAndTheFailPopupRetri
 
   Tap(mgr().GetView<UIFailView>(ViewIds::Fail)->retry_btn());
   ASSERT_TRUE(harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Fail) && gc->State == GameState::Play; }, 600));
-  EXPECT_EQ(gc->LevelId, 4);
+  EXPECT_EQ(gc->Session().LevelId, 4);
   EXPECT_EQ(Lives(), lives - 1);
 }
 
 TEST_F(LevelPopupPlayTest, WithoutALifeTheLevelStartPopupSendsThePlayerToBuyLives) {
   PlayerDataStore::SetInt(PlayerDataKey::Life, 0);
-  ASSERT_TRUE(mgr().OpenView(ViewIds::Level, {LevelKind::Normal, 4}));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Level, engine::Args{LevelStart::Normal(4)}));
   ASSERT_TRUE(Settled(ViewIds::Level));
   Tap(mgr().GetView<UILevelView>(ViewIds::Level)->play_btn());
   ASSERT_TRUE(Settled(ViewIds::BuyLives));
   ASSERT_TRUE(harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Level); }, 300));
-  EXPECT_EQ(gc->LevelId, 0) << "no level entered";
+  EXPECT_FALSE(gc->HasSession()) << "no level entered";
 }

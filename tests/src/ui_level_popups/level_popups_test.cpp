@@ -115,6 +115,13 @@ std::string ArgsText(const engine::Args& args) {
     else if (a.type() == typeid(LevelKind)) out += "kind" + std::to_string(static_cast<int>(std::any_cast<LevelKind>(a)));
     else if (a.type() == typeid(ItemId)) out += "item" + std::to_string(static_cast<int>(std::any_cast<ItemId>(a)));
     else if (a.type() == typeid(int)) out += std::to_string(std::any_cast<int>(a));
+    else if (const auto* s = std::any_cast<LevelStart>(&a)) {
+      // A start as the values that name it: its kind, then the date, the round or the level.
+      out += "kind" + std::to_string(static_cast<int>(s->Kind));
+      if (s->Kind == LevelKind::Challenge)
+        for (int v : {s->Year, s->Month, s->Day}) out += "," + std::to_string(v);
+      else out += "," + std::to_string(s->Kind == LevelKind::Round ? s->RoundIndex : s->LevelId);
+    }
     else out += "?";
   }
   return out;
@@ -197,12 +204,12 @@ TEST_F(LevelPopupTest, TheLevelStartPopupIsStyledByDifficultyAndTheCrownBar) {
     bool crown;
     const char* title;
   } cases[] = {
-      {false, {LevelKind::Normal, 20}, true, 0, true, "Level 20"},
-      {true, {LevelKind::Normal, 15}, true, 1, true, "Level 15"},
-      {true, {LevelKind::Normal, 20}, false, 2, false, "Level 20"},
-      {true, {LevelKind::Normal, 11}, false, 0, false, "Level 11"},
-      {true, {LevelKind::Challenge, 2026, 3, 10}, true, -1, false, "March 10"},
-      {true, {LevelKind::Round, 1}, true, 2, true, "Round 2"},
+      {false, engine::Args{LevelStart::Normal(20)}, true, 0, true, "Level 20"},
+      {true, engine::Args{LevelStart::Normal(15)}, true, 1, true, "Level 15"},
+      {true, engine::Args{LevelStart::Normal(20)}, false, 2, false, "Level 20"},
+      {true, engine::Args{LevelStart::Normal(11)}, false, 0, false, "Level 11"},
+      {true, engine::Args{LevelStart::Challenge(2026, 3, 10)}, true, -1, false, "March 10"},
+      {true, engine::Args{LevelStart::Round(1)}, true, 2, true, "Round 2"},
       {true, {}, true, 0, true, "Level 0"},
   };
   const char* materials[] = {"font_en SDF - blue - outline", "font_en SDF - tittle - level - hard",
@@ -239,7 +246,7 @@ TEST_F(LevelPopupTest, TheLevelStartPopupIsStyledByDifficultyAndTheCrownBar) {
     CloseAndSettle(ViewIds::Level);
   }
   // Another first value leaves the popup as the last open set it.
-  auto* v = Open<UILevelView>(ViewIds::Level, {LevelKind::Try, 99});
+  auto* v = Open<UILevelView>(ViewIds::Level, engine::Args{LevelStart::TryAgain()});
   ASSERT_TRUE(v);
   EXPECT_EQ(v->kind(), LevelKind::Normal);
   EXPECT_EQ(v->levelId(), 0);
@@ -253,10 +260,10 @@ TEST_F(LevelPopupTest, WithoutALifeBothPlayButtonsCloseThePopupAndOpenBuyLivesWi
     bool video;
     const char* back;
   } cases[] = {
-      {{LevelKind::Normal, 15}, false, "Level,kind1,15"},
-      {{LevelKind::Normal, 15}, true, "Level,kind1,15"},
-      {{LevelKind::Challenge, 2026, 3, 10}, false, "Level,kind2,2026,3,10"},
-      {{LevelKind::Round, 4}, true, "Level,kind3,4"},
+      {engine::Args{LevelStart::Normal(15)}, false, "Level,kind1,15"},
+      {engine::Args{LevelStart::Normal(15)}, true, "Level,kind1,15"},
+      {engine::Args{LevelStart::Challenge(2026, 3, 10)}, false, "Level,kind2,2026,3,10"},
+      {engine::Args{LevelStart::Round(4)}, true, "Level,kind3,4"},
   };
   for (const Case& c : cases) {
     auto* v = Open<UILevelView>(ViewIds::Level, c.args);
@@ -278,7 +285,7 @@ TEST_F(LevelPopupTest, ThePlainVideoAndGuidedStartsHandTheChosenPrePropsToTheCon
   ReadyAds({"v_lv_start_add_prop"});
   Give(ItemId::PreProp1, 2);
   Give(ItemId::PreProp2, 1);
-  auto* v = Open<UILevelView>(ViewIds::Level, {LevelKind::Normal, 15});
+  auto* v = Open<UILevelView>(ViewIds::Level, engine::Args{LevelStart::Normal(15)});
   ASSERT_TRUE(v);
   EXPECT_EQ(Tracked("ad_show_button").size(), 1u);
   // Plain: the selected pre-prop goes with the start.
@@ -290,7 +297,7 @@ TEST_F(LevelPopupTest, ThePlainVideoAndGuidedStartsHandTheChosenPrePropsToTheCon
 
   // Video: the selection went with the close; the three pre-props come with the finished video.
   entry.calls.clear();
-  v = Open<UILevelView>(ViewIds::Level, {LevelKind::Normal, 15});
+  v = Open<UILevelView>(ViewIds::Level, engine::Args{LevelStart::Normal(15)});
   EXPECT_FALSE(v->FindPrePropButton(ItemId::PreProp1)->IsSelected);
   SimulatedNetwork().scriptedShows = {Show::Watched};
   ASSERT_TRUE(Tap(v->ad_play_btn()));
@@ -302,7 +309,7 @@ TEST_F(LevelPopupTest, ThePlainVideoAndGuidedStartsHandTheChosenPrePropsToTheCon
   CloseAndSettle(ViewIds::Level);
 
   // Guided: the guide's item is free.
-  v = Open<UILevelView>(ViewIds::Level, {LevelKind::Normal, 15});
+  v = Open<UILevelView>(ViewIds::Level, engine::Args{LevelStart::Normal(15)});
   ASSERT_TRUE(Tap(Button(v->prePropButtons(), ItemId::PreProp2)));
   ZEventSystem::DispatchEvent(GameEventIds::OnEnterGame, engine::Args{std::any(ItemId::PreProp2)});
   EXPECT_EQ(entry.calls, std::vector<std::string>{"EnterLevel 0 15 [102] - 102"});
@@ -315,7 +322,7 @@ TEST_F(LevelPopupTest, ThePlainVideoAndGuidedStartsHandTheChosenPrePropsToTheCon
 
 TEST_F(LevelPopupTest, APrePropWithoutStockOpensBuyPropAndALockedOneDoesNothing) {
   PDS::SetInt(K::CurLevel, 12);
-  auto* v = Open<UILevelView>(ViewIds::Level, {LevelKind::Normal, 13});
+  auto* v = Open<UILevelView>(ViewIds::Level, engine::Args{LevelStart::Normal(13)});
   ASSERT_TRUE(v);
   ASSERT_TRUE(Tap(Button(v->prePropButtons(), ItemId::PreProp3)));  // unlocked at 14
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::BuyProp));
@@ -328,7 +335,7 @@ TEST_F(LevelPopupTest, APrePropWithoutStockOpensBuyPropAndALockedOneDoesNothing)
   CloseAndSettle(ViewIds::BuyProp);
   CloseAndSettle(ViewIds::Level);
   // Level 12 is where the clock unlocks: its guide opens after the bounce.
-  ASSERT_TRUE(Open<UILevelView>(ViewIds::Level, {LevelKind::Normal, 12}));
+  ASSERT_TRUE(Open<UILevelView>(ViewIds::Level, engine::Args{LevelStart::Normal(12)}));
   EXPECT_EQ(ArgsOf(ViewIds::GuidePreProp), "item102");
 }
 
@@ -342,7 +349,8 @@ TEST_F(LevelPopupTest, TheFailPopupRetriesEachKindOfLevelInTheGameScene) {
     LevelKind kind;
     const char* call;
   } cases[] = {
-      {LevelKind::Normal, "EnterLevel 1 -1 [101] - 0"},
+      // The stored current level (15) and round (2), read when the retry is made.
+      {LevelKind::Normal, "EnterLevel 1 15 [101] - 0"},
       {LevelKind::Challenge, "EnterChallengeLevel 1 2026-3-10 [101] -"},
       {LevelKind::Round, "EnterRoundLevel 1 2 [101] -"},
       {LevelKind::Try, "EnterTryLevelAgain"},
@@ -358,7 +366,7 @@ TEST_F(LevelPopupTest, TheFailPopupRetriesEachKindOfLevelInTheGameScene) {
     harness->StepUntil([&] { return !mgr().IsViewOpen(ViewIds::Fail); }, 300);
     EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Fail));
   }
-  EXPECT_EQ(entry.checks, (std::vector<std::string>{"level -1", "level -1", "round -1", "level -1"}));
+  EXPECT_EQ(entry.checks, (std::vector<std::string>{"level 15", "level 15", "round 2", "level 15"}));
   // Outside the game scene a retry does nothing and the popup stays.
   SceneSwitcher::currentScene() = SceneId::Main;
   entry.kind = LevelKind::Normal;
@@ -387,7 +395,7 @@ TEST_F(LevelPopupTest, AFinishedVideoRetryAddsAMagnetAndRetriesWithTheThreePrePr
   SimulatedNetwork().scriptedShows = {Show::Watched};
   ASSERT_TRUE(Tap(v->ad_retry_btn()));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp1), magnets + 1);
-  EXPECT_EQ(entry.calls, (std::vector<std::string>{"SetVideoPrePropTaken", "EnterLevel 1 -1 - [101,102,103] 0"}));
+  EXPECT_EQ(entry.calls, (std::vector<std::string>{"SetVideoPrePropTaken", "EnterLevel 1 15 - [101,102,103] 0"}));
   EXPECT_FALSE(Logged("PlayInterstitial")) << "never on the video retry";
 }
 

@@ -441,7 +441,10 @@ struct RecordingLevelController : ViewController<UIViewBase> {
   static inline std::vector<std::pair<LevelKind, int>> opened;
   static inline std::vector<bool> maskHeld;
   void SetArgs(const engine::Args& a) override {
-    opened.push_back({engine::ArgAt<LevelKind>(a, 0), engine::ArgAt<int>(a, 1)});
+    // The one argument is the start: its kind and the level or round it names.
+    const LevelStart* start = a.empty() ? nullptr : std::any_cast<LevelStart>(&a[0]);
+    if (!start) opened.push_back({LevelKind::Normal, -1});
+    else opened.push_back({start->Kind, start->Kind == LevelKind::Round ? start->RoundIndex : start->LevelId});
     maskHeld.push_back(UIMgr::Instance().HoldMask);
   }
 };
@@ -493,7 +496,7 @@ TEST_F(ViewTest, LevelStartOpensTheLevelViewOrToasts) {
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Level));
   EXPECT_EQ(opened.size(), 2u);
   PDS::SetInt(K::CurLevel, 50);
-  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Level, engine::Args{LevelKind::Normal, 1}));
+  ASSERT_TRUE(mgr().OpenViewImmediate(ViewIds::Level, engine::Args{LevelStart::Normal(1)}));
   GameUtil::CloseViewThenOpenLevelStart(ViewIds::Level);
   EXPECT_TRUE(mgr().HoldMask);
   Step(60);

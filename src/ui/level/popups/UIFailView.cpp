@@ -112,7 +112,7 @@ void UIFailView::PlayInterstitial() {
 bool UIFailView::CheckLives() {
   LevelEntryPort& entry = Entry();
   // The stored round, or the stored current level.
-  const LevelStart next = entry.CurrentKind() == LevelKind::Round ? LevelStart::Round(-1) : LevelStart::Normal(-1);
+  const LevelStart next = entry.CurrentKind() == LevelKind::Round ? LevelStart::CurrentRound() : LevelStart::CurrentNormal();
   if (entry.CanEnter(next)) return true;
   UIMgr::Instance().CloseView(ViewIds::Fail);
   UIMgr::Instance().OpenView(ViewIds::BuyLives, engine::Args{std::any(ViewIds::Fail)});
@@ -132,13 +132,13 @@ void UIFailView::Retry(const std::vector<ItemId>* extras) {
       break;
     }
     case LevelKind::Round:
-      start = LevelStart::Round(PlayerDataStore::GetInt(PlayerDataKey::RoundCompCnt));
+      start = LevelStart::CurrentRound();
       break;
     case LevelKind::Try:
       start = LevelStart::TryAgain();
       break;
     default:
-      start = LevelStart::Normal(-1);
+      start = LevelStart::CurrentNormal();
       break;
   }
   // A trial level is played again as it was, without pre-props.

@@ -279,9 +279,12 @@ void UILevelView::OnResize() {
 // ---- taps ----
 
 engine::Args UILevelView::ReturnArgs() const {
-  engine::Args back{std::any(ViewIds::Level)};
-  for (std::any& a : start_.ToArgs()) back.push_back(std::move(a));
-  return back;
+  // The start as it came, without the pre-props chosen since.
+  LevelStart start = start_;
+  start.ChosenPreProps.clear();
+  start.VideoPreProps.clear();
+  start.ExemptItem = ItemId::None;
+  return engine::Args{std::any(ViewIds::Level), std::any(std::move(start))};
 }
 
 bool UILevelView::CheckLives() {
@@ -338,7 +341,14 @@ void UILevelView::OnBackgroundClick() { UIMgr::Instance().CloseView(ViewIds::Lev
 void LevelViewController::SetArgs(const engine::Args& args) {
   UILevelView* v = view();
   if (!v) return;
-  if (std::optional<LevelStart> start = LevelStart::FromArgs(args)) v->SetLevel(*start);
+  // The one argument is the start; a trial level is not started from here.
+  const LevelStart* start = args.empty() ? nullptr : std::any_cast<LevelStart>(&args[0]);
+  if (!start) {
+    Log::Warning("UILevelView: opened without a LevelStart; showing level 0");
+    v->SetLevel(LevelStart{});
+    return;
+  }
+  if (start->Kind != LevelKind::Try) v->SetLevel(*start);
 }
 
 void LevelViewController::OnVisibleChanged(bool visible) {

@@ -5,10 +5,9 @@
 // guide (its item free). Without a life it closes and opens the buy-lives popup with the arguments
 // that reopen it.
 //
-// Open arguments: a LevelStart's (LevelStart::ToArgs): [LevelKind::Normal, id],
-// [LevelKind::Challenge, year, month, day], [LevelKind::Round, index]; an empty array is level 0.
-// Another first value changes nothing. The popup keeps the start and hands it, with the chosen
-// pre-props, to the controller's entry.
+// Open argument: one LevelStart (engine::Args{start}) of a Normal, Challenge or Round level; a trial
+// start changes nothing, and without a start the popup shows level 0. The popup
+// keeps the start and hands it, with the chosen pre-props, to the entry port.
 #include <string>
 #include <vector>
 

@@ -30,6 +30,7 @@
 #include "src/startup/StrategyVariables.h"
 #include "src/teams/Install.h"
 #include "tests/src/board/fill/fill_invariants.h"
+#include "tests/support/SessionEdit.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -98,11 +99,12 @@ class ControllerTest : public BoardTest {
     ScreenUtil::ScreenWidth() = width;
     ScreenUtil::ScreenHeight() = height;
   }
+  // The session with one change, as a level entered that way would have it.
+  void ChangeSession(const std::function<void(LevelSession&)>& change) { ::ChangeSession(*gc, change); }
+
   // Starts the level as the HUD does: the scene, the viewport, StartLevel.
   void Start(const levels::LevelData& level, engine::Rect viewport = {0.f, 0.f, 1.f, 1.f}) {
-    gc->Level = level;
-    gc->LevelId = level.Id;
-    gc->Kind = LevelKind::Normal;
+    gc->SetSession(LevelSession::Of(level));
     gc->CreateScene();
     gc->SetBoardViewport(viewport);
     gc->StartLevel();

@@ -28,13 +28,13 @@ TEST_F(ControllerTest, AnEntryTakesALifeExceptUnderInfiniteLifeAndNeedsOne) {
   for (const Case& c : cases) {
     PDS::SetInt(K::Life, c.lives);
     PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::InfinityLife), c.infinite ? 600.f : 0.f);
-    gc->LifeTaken = false;
-    gc->LevelId = 0;
+    gc->SetSession(LevelSession{});
     lines.clear();
     EXPECT_EQ(gc->EnterLevel(true, -1, nullptr, nullptr, ItemId::None), c.entered) << c.what;
     EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), c.livesAfter) << c.what;
-    EXPECT_EQ(gc->LifeTaken, c.lifeTaken) << c.what;
-    EXPECT_EQ(gc->LevelId, c.entered ? 1 : 0) << c.what;
+    EXPECT_EQ(gc->Session().LifeTaken, c.lifeTaken) << c.what;
+    EXPECT_EQ(gc->Session().LevelId, c.entered ? 1 : 0) << c.what;
+    if (c.entered) EXPECT_EQ(gc->Session().LivesAtEntry, c.lives) << c.what;
     EXPECT_EQ(Logged("不能进关卡"), !c.entered) << c.what;
   }
   PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::InfinityLife), 0.f);
@@ -45,32 +45,31 @@ TEST_F(ControllerTest, PrePropsAreChargedUnlessExemptOrInfiniteAndRecordedEither
   PDS::SetFloat(InfiniteItemTimer::ItemKey(ItemId::PreProp3), 600.f);
   const std::vector<ItemId> chosen{ItemId::PreProp1, ItemId::PreProp2, ItemId::PreProp3};
   const std::vector<ItemId> video{ItemId::PreProp1};
-  bool lifeTaken = false;
-  ASSERT_TRUE(gc->TakeEntryCost(LevelKind::Normal, &chosen, &video, ItemId::PreProp2, lifeTaken));
+  ASSERT_TRUE(gc->EnterLevel(true, 1, &chosen, &video, ItemId::PreProp2));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp1), 2) << "charged";
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp2), 3) << "exempt: paid by the caller";
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp3), 3) << "under its infinite timer";
-  ASSERT_TRUE(gc->StartProps.has_value());
+  EXPECT_EQ(gc->Session().VideoPreProps, video);
   std::vector<std::pair<ItemId, bool>> records;
-  for (const PropRecord& r : *gc->StartProps) records.push_back({r.Item, r.Granted});
+  for (const PropRecord& r : gc->Session().StartProps) records.push_back({r.Item, r.Granted});
   EXPECT_EQ(records, (std::vector<std::pair<ItemId, bool>>{
                          {ItemId::PreProp1, false}, {ItemId::PreProp2, false}, {ItemId::PreProp3, false}, {ItemId::PreProp1, true}}));
 
-  // Without a life nothing is spent and the start props stay as they were.
+  // Without a life nothing is spent and the session stays as it was.
   PDS::SetInt(K::Life, 0);
-  ASSERT_FALSE(gc->TakeEntryCost(LevelKind::Normal, &chosen, nullptr, ItemId::None, lifeTaken));
+  ASSERT_FALSE(gc->EnterLevel(true, 1, &chosen, nullptr, ItemId::None));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::PreProp1), 2);
-  EXPECT_EQ(gc->StartProps->size(), 4u);
+  EXPECT_EQ(gc->Session().StartProps.size(), 4u);
 
   // A win-streak level with a crown adds its seconds; the start then owes them with the chosen clock.
   PDS::SetInt(K::Life, 5);
   PDS::SetInt(K::CrownLv, 3);
   const std::vector<ItemId> clock{ItemId::PreProp2};
-  ASSERT_TRUE(gc->TakeEntryCost(LevelKind::Normal, &clock, nullptr, ItemId::None, lifeTaken));
+  ASSERT_TRUE(gc->EnterLevel(true, 1, &clock, nullptr, ItemId::None));
   if (GameUtil::IsWinStreakLevel(LevelKind::Normal)) {
-    ASSERT_EQ(gc->StartProps->size(), 2u);
-    EXPECT_EQ(gc->StartProps->at(1).Count, 30);
-    Start(Level(1));
+    ASSERT_EQ(gc->Session().StartProps.size(), 2u);
+    EXPECT_EQ(gc->Session().StartProps.at(1).Count, 30);
+    // The entry started the session's level (no HUD drives it here).
     EXPECT_FLOAT_EQ(gc->ExtraTime, 90.f);
     EXPECT_TRUE(gc->PrePropUsed2);
     EXPECT_FALSE(gc->PrePropUsed1);
@@ -82,14 +81,15 @@ TEST_F(ControllerTest, RoundEntriesNumberTheirLevelsFrom200001AndStarEventsGoToT
   TwoRounds rounds;
   rounds.Install();
   ASSERT_TRUE(gc->EnterRoundLevel(true, 4, nullptr, nullptr));
-  EXPECT_EQ(gc->LevelId, 200005);
-  EXPECT_EQ(gc->Kind, LevelKind::Round);
-  EXPECT_EQ(gc->Difficulty, levels::LevelDifficulty::ExtremeHard);
-  EXPECT_TRUE(gc->VariantExhausted);
+  EXPECT_EQ(gc->Session().LevelId, 200005);
+  EXPECT_EQ(gc->Session().RoundIndex, 4);
+  EXPECT_EQ(gc->Session().Kind, LevelKind::Round);
+  EXPECT_EQ(gc->Session().Difficulty, levels::LevelDifficulty::ExtremeHard);
+  EXPECT_TRUE(gc->Session().VariantExhausted);
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 4);
   PDS::SetInt(K::RoundCompCnt, 2);
   ASSERT_TRUE(gc->EnterRoundLevel(true, -1, nullptr, nullptr));
-  EXPECT_EQ(gc->LevelId, 200003);
+  EXPECT_EQ(gc->Session().LevelId, 200003);
   EXPECT_FALSE(gc->EnterRoundLevel(true, 6, nullptr, nullptr));
 
   const std::vector<int>& stars = GameController::GetStarEventLevels();
@@ -130,14 +130,13 @@ TEST_F(ControllerTest, AnUnbuildableLevelIsRefusedBeforeALifeIsTakenOrTheTimerRu
     c.change(*bad.level);
     gc->State = GameState::End;  // what the last level left
     gc->TimeLeft = -1.f;
-    gc->LifeTaken = false;
     lines.clear();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(gc->EnterRoundLevel(true, 0, nullptr, nullptr));
     Step(3);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 5);
-    EXPECT_FALSE(gc->LifeTaken);
+    EXPECT_FALSE(gc->HasSession()) << "no session made";
     EXPECT_EQ(gc->State, GameState::End) << "no level started";
     EXPECT_EQ(gc->TimeLeft, -1.f) << "no timer set";
     EXPECT_TRUE(Logged("cannot be built")) << c.what;
@@ -151,15 +150,41 @@ TEST_F(ControllerTest, AnUnbuildableLevelIsRefusedBeforeALifeIsTakenOrTheTimerRu
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 4);
 }
 
+// A trial level's retry replays the last session's record with the stored variant and its assist
+// flag; a refused entry leaves the session as it was.
+TEST_F(ControllerTest, ATrialRetryReplaysTheLastSessionAndARefusedEntryKeepsIt) {
+  EXPECT_FALSE(gc->Enter(LevelStart::TryAgain(), true)) << "no session to replay";
+  const levels::LevelData trial = Level(2);
+  gc->EnterTryLevel(trial, 3, true);
+  ASSERT_TRUE(gc->HasSession());
+  EXPECT_EQ(gc->Session().Kind, LevelKind::Try);
+  EXPECT_EQ(gc->Session().Variant, 3);
+  EXPECT_FALSE(gc->Session().LifeTaken) << "a trial costs nothing";
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 5);
+  UserDataMgr::SetLevelVariant(LevelKind::Try, 1);
+  ASSERT_TRUE(gc->Enter(LevelStart::TryAgain(), true));
+  EXPECT_EQ(gc->Session().Level.Id, trial.Id);
+  EXPECT_EQ(gc->Session().Variant, 1);
+  EXPECT_TRUE(gc->Session().Assist);
+
+  lines.clear();
+  EXPECT_FALSE(gc->Enter(LevelStart::Normal(100000), true));
+  EXPECT_TRUE(Logged("不能进关卡"));
+  EXPECT_EQ(gc->Session().Kind, LevelKind::Try);
+  EXPECT_EQ(gc->Session().Level.Id, trial.Id);
+  EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 5);
+}
+
 TEST_F(ControllerTest, ChallengeNumbersThatExistKeepTheirIdAndMissingOnesWrap) {
   PDS::SetInt(K::ChallengeLevel, 3);
   ASSERT_TRUE(gc->EnterChallengeLevel(true, 2026, 12, 30, nullptr, nullptr));
-  EXPECT_EQ(gc->LevelId, 3);
-  EXPECT_EQ(gc->Kind, LevelKind::Challenge);
-  EXPECT_EQ(gc->ChallengeKey3, 30);
+  EXPECT_EQ(gc->Session().LevelId, 3);
+  EXPECT_EQ(gc->Session().Kind, LevelKind::Challenge);
+  EXPECT_EQ(gc->Session().ChallengeKey1, 2026);
+  EXPECT_EQ(gc->Session().ChallengeKey3, 30);
   EXPECT_EQ(PDS::GetInt(K::ChallengeLevel), 4);
   ASSERT_TRUE(gc->EnterChallengeLevel(true, 2026, 12, 30, nullptr, nullptr)) << "the date keeps its level";
-  EXPECT_EQ(gc->LevelId, 3);
+  EXPECT_EQ(gc->Session().LevelId, 3);
   PDS::SetInt(K::ChallengeLevel, 99999);
   EXPECT_EQ(UserDataMgr::GetChallengeBindingLevel(2026, 12, 31), 100001);
 }
@@ -260,13 +285,13 @@ TEST_F(ControllerTest, ARestartRebuildsTheBoardAndResetsTheCountersOfThePlay) {
                 gc->Revives, gc->VideoRevives, gc->CoinRevives, gc->TimeRevives, gc->ReviveOffers, gc->CollectItems})
     EXPECT_EQ(v, 0);
   EXPECT_FALSE(gc->DoubleStar);
-  EXPECT_EQ(gc->TimeLeft, float(gc->Level->TimeLimit));
+  EXPECT_EQ(gc->TimeLeft, float(gc->Session().Level.TimeLimit));
   EXPECT_EQ(PDS::GetInt(K::EnterLevelCount), 2);
 }
 
 TEST_F(ControllerTest, AddedTimeStopsWithItsLevel) {
   Start(Level(1));
-  const float limit = float(gc->Level->TimeLimit);
+  const float limit = float(gc->Session().Level.TimeLimit);
   gc->StartBoardRoutine(gc->AddTimeRoutine(30));
   Step(30);
   EXPECT_GT(gc->TimeLeft, limit);
@@ -283,7 +308,7 @@ TEST_F(ControllerTest, AddedTimeStopsWithItsLevel) {
 
 TEST_F(ControllerTest, AStartWithoutALevelChangesNothing) {
   gc->CreateScene();
-  gc->Level.reset();
+  ASSERT_FALSE(gc->HasSession());
   gc->StartLevel();
   EXPECT_TRUE(Logged("获取关卡数据失败"));
   EXPECT_TRUE(gc->Boxes.empty());

@@ -38,7 +38,7 @@ TEST_F(ControllerTest, TheScriptedPlayerWinsTheStarterLevelsOneToTenWithinTheirT
     EXPECT_GT(r.triples, 0) << where;
     EXPECT_EQ(gc->CountGoods(), 0) << where;
     std::printf("level %d: %d moves, %d triples, %.1f s of %d left\n", c.level, r.moves, r.triples, gc->TimeLeft,
-                gc->Level->TimeLimit);
+                gc->Session().Level.TimeLimit);
   }
 }
 

@@ -18,10 +18,10 @@ class LevelTest : public controller_test::ControllerTest {
   // Starts the level of that kind as the HUD does (scene, whole screen, StartLevel) and lets its
   // start run.
   void Start(const levels::LevelData& level, LevelKind kind = LevelKind::Normal) {
-    gc->Level = level;
-    gc->LevelId = level.Id;
-    gc->Kind = kind;
-    gc->Difficulty = static_cast<levels::LevelDifficulty>(level.Difficulty);
+    Start(LevelSession::Of(level, kind));
+  }
+  void Start(LevelSession session) {
+    gc->SetSession(std::move(session));
     gc->CreateScene();
     gc->SetBoardViewport({0.f, 0.f, 1.f, 1.f});
     gc->StartLevel();
@@ -68,8 +68,7 @@ class LevelTest : public controller_test::ControllerTest {
   // A fixture board's scene; the camera frames the grid columns [0, columns) and rows [0, rows).
   void FixtureScene(int columns = 18, int rows = 8) {
     gc->CreateScene();
-    gc->Level = Level(1);
-    gc->Kind = LevelKind::Normal;
+    gc->SetSession(LevelSession::Of(Level(1)));
     framed_ = {columns, rows};
   }
   void FrameFixture() {

@@ -96,7 +96,7 @@ TEST_F(LevelEndTest, AWinPlayedOutWithPropsBooksTheNextLevelAndTheLifeOnceAndSav
   PDS::SetInt(K::CurLevelFailCount, 2);
   PDS::SetInt(K::ContinuosWinningTimes, 4);
   ASSERT_TRUE(gc->EnterLevel(true, -1, nullptr, nullptr, ItemId::None));
-  ASSERT_TRUE(gc->Level.has_value());
+  ASSERT_TRUE(gc->HasSession());
   SettleBoard();
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), 4) << "the entry took a life";
   EXPECT_EQ(UserDataMgr::LastLevelResult(), 0);
@@ -123,6 +123,24 @@ TEST_F(LevelEndTest, AWinPlayedOutWithPropsBooksTheNextLevelAndTheLifeOnceAndSav
   EXPECT_EQ(json::parse(*server->UserData(layer->UserId()))["userData"]["CurLevel"], 2) << "the backend keeps it";
 }
 
+// The entry resolves the stored current level once: a start of the same session again and its end
+// read the session, not the store (which something else may have moved meanwhile).
+TEST_F(LevelEndTest, ALevelIsPlayedAndBookedAsItsSessionEnteredIt) {
+  PDS::SetInt(K::CurLevel, 1);
+  ASSERT_TRUE(gc->EnterLevel(true, -1, nullptr, nullptr, ItemId::None));
+  SettleBoard();
+  ASSERT_EQ(gc->Session().LevelId, 1);
+  const int goods = gc->GoodsTotal;
+  PDS::SetInt(K::CurLevel, 5);
+  gc->StartLevel();
+  SettleBoard();
+  EXPECT_EQ(gc->Session().LevelId, 1);
+  EXPECT_EQ(gc->GoodsTotal, goods) << "level 1 is built again";
+  gc->State = GameState::Play;
+  gc->EndLevel(true);
+  EXPECT_EQ(PDS::GetInt(K::CurLevel), 2) << "the level after the session's";
+}
+
 TEST_F(LevelEndTest, StarsGoToTheStarBoxUntilItIsFullAndToTheTotalAlways) {
   struct Case {
     int curStar, stars, curStarAfter, totalAfter;
@@ -134,7 +152,7 @@ TEST_F(LevelEndTest, StarsGoToTheStarBoxUntilItIsFullAndToTheTotalAlways) {
     PDS::SetInt(K::TotalStar, 100);
     PDS::SetInt(K::CrownLv, 0);
     Start(Level(20));
-    gc->LevelId = 20;
+    ASSERT_EQ(gc->Session().LevelId, 20);
     gc->State = GameState::Play;
     gc->Stars = c.stars;
     server->ClearRequests();
@@ -191,8 +209,9 @@ TEST_F(LevelEndTest, AChallengeWinBooksNoStarsButTheStreakAndTheChallengeDate) {
   PDS::SetInt(K::CurStar, 10);
   PDS::SetInt(K::TotalStar, 10);
   PDS::SetFloat(K::GroupTime, 1.f);
-  Start(Level(20), LevelKind::Challenge);
-  gc->ChallengeKey1 = 2026, gc->ChallengeKey2 = 12, gc->ChallengeKey3 = 30;
+  LevelSession challenge = LevelSession::Of(Level(20), LevelKind::Challenge);
+  challenge.ChallengeKey1 = 2026, challenge.ChallengeKey2 = 12, challenge.ChallengeKey3 = 30;
+  Start(challenge);
   gc->State = GameState::Play;
   gc->Stars = 6;
   gc->CollectItems = 2;
@@ -221,10 +240,11 @@ TEST_F(LevelEndTest, TheLifeComesBackOnlyWhenTakenAndUpToTheLargerOfTheEntryAndT
       {"more than the maximum at entry", true, 7, 6, 7},
   };
   for (const Case& c : cases) {
-    Start(Level(2));
+    LevelSession s = LevelSession::Of(Level(2));
+    s.LifeTaken = c.taken;
+    s.LivesAtEntry = c.livesAtEntry;
+    Start(s);
     gc->State = GameState::Play;
-    gc->LifeTaken = c.taken;
-    gc->LivesAtEntry = c.livesAtEntry;
     PDS::SetInt(K::Life, c.livesNow);
     gc->EndLevel(true);
     EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Life), c.after) << c.what;
@@ -237,8 +257,10 @@ TEST_F(LevelEndTest, AGraduateRoundWinSavesItsCountToTheRoundGroupAndThePlayer) 
   ASSERT_TRUE(RunRoutine(layer->JoinGroup(0, start, end, false, 1, false, {VelmoraDefine::IntDataField{"RoundCompCnt", 2}})));
   ASSERT_FALSE(layer->GroupId[0].empty());
   PDS::SetInt(K::RoundCompCnt, 2);
-  Start(Level(2), LevelKind::Round);
-  gc->LevelId = 200003;
+  LevelSession round = LevelSession::Of(Level(2), LevelKind::Round);
+  round.LevelId = 200003;
+  round.RoundIndex = 2;
+  Start(round);
   gc->State = GameState::Play;
   server->ClearRequests();
   gc->EndLevel(true);

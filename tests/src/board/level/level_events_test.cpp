@@ -150,8 +150,9 @@ class LevelEventsTest : public LevelTest {
     LevelTest::TearDown();
   }
   void Play(int level, levels::LevelDifficulty difficulty) {
-    Start(Level(level));
-    gc->Difficulty = difficulty;
+    LevelSession s = LevelSession::Of(Level(level));
+    s.Difficulty = difficulty;
+    Start(s);
     gc->State = GameState::Play;
     backend.saves.clear();
   }
@@ -424,7 +425,7 @@ TEST_F(LevelEventsTest, AnEventTheBoardDoesNotKnowBooksFromTheResultInItsPlace) 
   ASSERT_EQ(draw.seen.size(), 1u) << "one result per level";
   const GameEvents::LevelResult& won = draw.seen[0];
   EXPECT_EQ(won.kind, LevelKind::Normal);
-  EXPECT_EQ(won.levelId, gc->LevelId);
+  EXPECT_EQ(won.levelId, gc->Session().LevelId);
   EXPECT_EQ(won.difficulty, levels::LevelDifficulty::Hard);
   EXPECT_TRUE(won.hasRecord);
   EXPECT_TRUE(won.won);

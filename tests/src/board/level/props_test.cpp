@@ -192,7 +192,7 @@ TEST_F(PropsTest, AShuffleKeepsEveryGoodsAndItsMarksAndTheSingleBoxesOfLegacyLev
     ASSERT_TRUE(gc->UseShuffle());
     EXPECT_EQ(BoardGoods(), before) << "level " << id << ": the same goods with the same marks";
     EXPECT_TRUE(gc->ShufflePool.empty());
-    if (gc->Level->LayerParams.empty()) {
+    if (gc->Session().Level.LayerParams.empty()) {
       for (auto& [serial, goods] : singles) {
         std::vector<Goods*> now;
         for (GoodsLayer* l : gc->FindBox(serial)->Layers) now.insert(now.end(), l->begin(), l->end());

@@ -158,7 +158,7 @@ TEST_F(ReviveTest, TheClockAddsItsSecondsOneByOneAndAReviveCountsOnNormalLevelsO
 
   for (auto [kind, counted] : {std::pair{LevelKind::Normal, 1}, {LevelKind::Challenge, 0}, {LevelKind::Round, 0}, {LevelKind::Try, 0}}) {
     PDS::SetInt(K::ReviveCount, 0);
-    gc->Kind = kind;
+    ChangeSession([&](LevelSession& s) { s.Kind = kind; });
     gc->State = GameState::Lose;
     gc->Revive();
     EXPECT_EQ(gc->State, GameState::Play);
@@ -197,7 +197,7 @@ TEST_F(ReviveTest, TheCollectDisplayListsWhatAGiveUpLosesAtMostFour) {
   Start(Level(4));
   PDS::SetInt(K::CurLevel, 20);  // win-streak levels from 20
   for (const Case& c : cases) {
-    gc->Kind = c.kind;
+    ChangeSession([&](LevelSession& s) { s.Kind = c.kind; });
     gc->Stars = c.stars;
     gc->CollectItems = c.collect;
     PDS::SetInt(K::CrownLv, c.crown);
@@ -231,15 +231,17 @@ TEST_F(ReviveTest, TheCollectDisplayListsWhatAGiveUpLosesAtMostFour) {
   Port<CupRaceMgrPort>::Install(&cup);
   Port<TeamBattleManagerPort>::Install(&battle);
   Port<TeamTreasureManagerPort>::Install(&treasure);
-  gc->Kind = LevelKind::Round;
-  gc->Difficulty = levels::LevelDifficulty::Hard;
+  ChangeSession([](LevelSession& s) {
+    s.Kind = LevelKind::Round;
+    s.Difficulty = levels::LevelDifficulty::Hard;
+  });
   gc->Stars = 1;
   gc->CollectItems = 1;
   std::vector<std::pair<CollectShowKind, int>> shown;
   for (const CollectShowData& d : gc->GetCollectShowList(false)) shown.push_back({d.Kind, d.Count});
   EXPECT_EQ(shown, (std::vector<std::pair<CollectShowKind, int>>{
                        {CollectShowKind::Star, 1}, {CollectShowKind::Collect, 1}, {CollectShowKind::Season, 3}, {CollectShowKind::Cup, 6}}));
-  gc->Kind = LevelKind::Challenge;
+  ChangeSession([](LevelSession& s) { s.Kind = LevelKind::Challenge; });
   EXPECT_TRUE(gc->GetStakes().empty()) << "a challenge counts for no event";
   Port<SeasonPassMgrPort>::Install(nullptr);
   Port<CupRaceMgrPort>::Install(nullptr);
@@ -356,8 +358,9 @@ TEST_F(RoutinesTest, ThePlayWaitsForTheHudsPrePropPresentation) {
                              for (const PropRecord& r : *list) presented.push_back(r.Item);
                            gc->PrePropShowActive = true;
                          }));
-  gc->StartProps = std::vector<PropRecord>{{ItemId::PreProp1, 0, false}, {ItemId::PreProp2, 0, true}};
-  Start(Level(4));
+  LevelSession session = LevelSession::Of(Level(4));
+  session.StartProps = {{ItemId::PreProp1, 0, false}, {ItemId::PreProp2, 0, true}};
+  Start(session);
   EXPECT_EQ(presented, (std::vector<ItemId>{ItemId::PreProp1, ItemId::PreProp2}));
   EXPECT_FLOAT_EQ(gc->ExtraTime, 60.f);
   Step(10);
@@ -365,6 +368,11 @@ TEST_F(RoutinesTest, ThePlayWaitsForTheHudsPrePropPresentation) {
   gc->PrePropShowActive = false;
   Step(2);
   EXPECT_EQ(gc->State, GameState::Play);
-  EXPECT_FALSE(gc->StartProps.has_value());
+  // Presented once: the same session started again shows them no more and adds no time.
+  gc->StartLevel();
+  SettleBoard();
+  Step(2);
+  EXPECT_EQ(presented.size(), 2u);
+  EXPECT_FLOAT_EQ(gc->ExtraTime, 0.f);
   ZEventSystem::Unregister(GameEventIds::OnHandlePreProp, this);
 }

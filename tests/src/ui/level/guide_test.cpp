@@ -402,7 +402,7 @@ TEST_F(GuideTest, ThePrePropGuideSelectsAndLiftsTheButtonAndEntersTheGameWithIt)
                            entered.push_back(engine::ArgAt<ItemId>(a, 0, ItemId::None));
                          }));
   PDS::SetInt(K::CurLevel, 15);
-  ASSERT_TRUE(mgr().OpenView(ViewIds::Level, {LevelKind::Normal, 15}));
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Level, engine::Args{LevelStart::Normal(15)}));
   SettleView(ViewIds::Level);
   auto* level = View<UILevelView>(ViewIds::Level);
   ASSERT_NE(level, nullptr);

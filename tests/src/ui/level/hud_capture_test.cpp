@@ -7,6 +7,7 @@
 #include "src/core/ui/LanguageMgr.h"
 #include "src/ui/level/LevelPropNodes.h"
 #include "tests/src/ui/level/HudTestSupport.h"
+#include "tests/support/SessionEdit.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_F(HudTextFitTest, EveryHudTextFitsItsBoxInEveryLanguage) {
   for (int language = 0; language < LanguageMgr::kLanguageCount; ++language) {
     SCOPED_TRACE("language " + std::to_string(language));
     LanguageMgr::currentLanguageSource() = [language] { return language; };
-    gc->LevelId = 888;
+    ChangeSession(*gc, [](LevelSession& s) { s.LevelId = 888; });
     gc->Combo = 19;
     view->OnRefresh();
     std::vector<std::pair<std::string, engine::RichText*>> texts;

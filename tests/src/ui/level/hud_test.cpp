@@ -30,6 +30,7 @@
 #include "src/player/timed/InfiniteItemTimer.h"
 #include "src/ui/level/LevelPropNodes.h"
 #include "tests/src/ui/level/HudTestSupport.h"
+#include "tests/support/SessionEdit.h"
 
 using PDS = PlayerDataStore;
 using K = PlayerDataKey;
@@ -365,22 +366,28 @@ TEST_F(HudTest, RoutedEventsReachTheViewOnlyWhileItIsVisible) {
 // Titles by level kind; the settings button's image by difficulty.
 TEST_F(HudTest, TitlesByKindAndThePauseImageByDifficulty) {
   ASSERT_TRUE(Enter(1));
-  gc->Kind = LevelKind::Challenge;
-  gc->ChallengeKey2 = 3;
-  gc->ChallengeKey3 = 14;
+  ChangeSession(*gc, [](LevelSession& s) {
+    s.Kind = LevelKind::Challenge;
+    s.ChallengeKey2 = 3;
+    s.ChallengeKey3 = 14;
+  });
   EXPECT_EQ(UIGameView::LevelTitle(), "March 14");
-  gc->Kind = LevelKind::Round;
+  ChangeSession(*gc, [](LevelSession& s) { s.Kind = LevelKind::Round; });
   PDS::SetInt(K::RoundCompCnt, 4);
   EXPECT_EQ(UIGameView::LevelTitle(), "Round 5");
-  gc->Kind = static_cast<LevelKind>(7);
+  ChangeSession(*gc, [](LevelSession& s) { s.Kind = static_cast<LevelKind>(7); });
   EXPECT_EQ(UIGameView::LevelTitle(), "");
-  gc->Kind = LevelKind::Try;
-  gc->LevelId = 12;
+  ChangeSession(*gc, [](LevelSession& s) {
+    s.Kind = LevelKind::Try;
+    s.LevelId = 12;
+  });
   EXPECT_EQ(UIGameView::LevelTitle(), "Level 12");
 
   mgr().CloseViewImmediate(ViewIds::Game);
-  gc->Kind = LevelKind::Normal;
-  gc->Difficulty = static_cast<levels::LevelDifficulty>(2);
+  ChangeSession(*gc, [](LevelSession& s) {
+    s.Kind = LevelKind::Normal;
+    s.Difficulty = static_cast<levels::LevelDifficulty>(2);
+  });
   mgr().OpenViewImmediate(ViewIds::Game, {});
   engine::UIImage* pause = hud()->GetSettingButton();
   ASSERT_NE(pause->sprite(), nullptr);

@@ -1,5 +1,4 @@
-// The board build of GameController: boxes from the level's map, the goods fill, lock chains, and
-// the camera and background fitted to the board.
+// The board's boxes: built from the level's map, filled with goods, chained, and queried.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -12,6 +11,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "src/board/BoardBoxes.h"
+
 #include "src/board/BoxKinds.h"
 #include "src/board/GameController.h"
 #include "src/board/GoodsBox.h"
@@ -32,33 +33,9 @@
 
 using levels::LevelRepository;
 
-namespace {
-
-std::string RectText(const engine::Rect& r) {
-  return fmt::format("(x:{:.2f}, y:{:.2f}, width:{:.2f}, height:{:.2f})", r.x, r.y, r.width, r.height);
-}
-
-constexpr float kDegToRad = 0.017453292f;
-
-}  // namespace
-
-namespace {
-struct ScreenSizeOverride {
-  std::optional<glm::ivec2> size;
-};
-}  // namespace
-
-std::optional<glm::ivec2>& GameController::screenSizeOverride() { return GameContext::Current().Get<ScreenSizeOverride>().size; }
-
-glm::ivec2 GameController::ScreenSize() {
-  const std::optional<glm::ivec2>& size = screenSizeOverride();
-  return size ? *size : engine::RenderSystem::ScreenSize();
-}
-
-
 // ---------------------------------------------------------------- boxes
 
-void GameController::BuildAndFill(std::vector<int> chainLinks, int targetIndex, const std::function<void()>& fill) {
+void BoardBoxes::BuildAndFill(std::vector<int> chainLinks, int targetIndex, const std::function<void()>& fill) {
   BuildBoxes(HasDropBoxes);
   if (fill) fill();
   StartBoxes();
@@ -99,24 +76,25 @@ void GameController::BuildAndFill(std::vector<int> chainLinks, int targetIndex, 
   FitBackground();
 }
 
-void GameController::BuildBoxes(bool& hasDropBoxes) {
+void BoardBoxes::BuildBoxes(bool& hasDropBoxes) {
   hasDropBoxes = false;
   for (GoodsBox* b : Boxes)
     if (b) b->Clear();
   Boxes.clear();
   ownedBoxes_.clear();
-  if (!Level) return;
-  std::optional<levels::MapData> map = LevelRepository::LoadMap(Level->MapId);
+  if (!Gc().HasSession()) return;
+  const levels::LevelData& level = Gc().Session().Level;
+  std::optional<levels::MapData> map = LevelRepository::LoadMap(level.MapId);
   if (!map) return;
   int maxSerial = 0;
-  for (const levels::BoxPlacement& p : map->Placements) BuildBox(p, &Level->BoxParamOverrides, hasDropBoxes, maxSerial, false);
+  for (const levels::BoxPlacement& p : map->Placements) BuildBox(p, &level.BoxParamOverrides, hasDropBoxes, maxSerial, false);
   int nextSerial = maxSerial + 1;
   auto extra = [this](const levels::BoxPlacement& p) { BuildExtraBox(p); };
   BoardMotion::AddRowCopies(Motion.ScrollRows, nextSerial, extra);
   BoardMotion::AddRowCopies(Motion.MoveRows, nextSerial, extra);
 }
 
-GoodsBox* GameController::BuildBox(const levels::BoxPlacement& placement,
+GoodsBox* BoardBoxes::BuildBox(const levels::BoxPlacement& placement,
                                    const std::vector<levels::BoxParamOverride>* overrides, bool& hasDropBoxes,
                                    int& maxSerial, bool addedInPlay) {
   maxSerial = std::max(maxSerial, placement.Serial);
@@ -160,18 +138,18 @@ GoodsBox* GameController::BuildBox(const levels::BoxPlacement& placement,
   return raw;
 }
 
-void GameController::BuildExtraBox(const levels::BoxPlacement& placement) {
+void BoardBoxes::BuildExtraBox(const levels::BoxPlacement& placement) {
   bool dummyFlag = false;
   int dummyMax = 0;
   BuildBox(placement, nullptr, dummyFlag, dummyMax, true);
 }
 
-void GameController::StartBoxes() {
+void BoardBoxes::StartBoxes() {
   for (GoodsBox* b : Boxes)
     if (b) b->StartLayerAdvance();
 }
 
-GoodsBox* GameController::PlaceLockChains(std::vector<int>& chainLinks, int targetIndex) {
+GoodsBox* BoardBoxes::PlaceLockChains(std::vector<int>& chainLinks, int targetIndex) {
   std::vector<GoodsBox*> candidates;
   for (GoodsBox* b : Boxes)
     if (b && !b->IsEmpty() &&
@@ -197,15 +175,16 @@ GoodsBox* GameController::PlaceLockChains(std::vector<int>& chainLinks, int targ
 
 // ---------------------------------------------------------------- the goods
 
-int GameController::GetGoldCount() const {
-  if ((Kind == LevelKind::Normal || Kind == LevelKind::Round) && Port<CollectActivityMgrPort>::Get().IsRunning())
+int BoardBoxes::GetGoldCount() const {
+  const LevelKind kind = Gc().Session().Kind;
+  if ((kind == LevelKind::Normal || kind == LevelKind::Round) && Port<CollectActivityMgrPort>::Get().IsRunning())
     return levels::GameConst::GoldTriples;
   return 0;
 }
 
-bool GameController::IsSingleResortDue() const {
-  if (!Level) return false;
-  std::optional<levels::MapData> map = LevelRepository::LoadMap(Level->MapId);
+bool BoardBoxes::IsSingleResortDue() const {
+  if (!Gc().HasSession()) return false;
+  std::optional<levels::MapData> map = LevelRepository::LoadMap(Gc().Session().Level.MapId);
   if (!map || map->Placements.empty()) return false;
   int singles = 0;
   for (const levels::BoxPlacement& p : map->Placements)
@@ -225,11 +204,11 @@ bool GameController::IsSingleResortDue() const {
   }
 }
 
-void GameController::FillGoods() {
-  if (Level) FillGoods(*Level, LevelId, Kind);
+void BoardBoxes::FillGoods() {
+  if (const LevelSession& s = Gc().Session(); Gc().HasSession()) FillGoods(s.Level, s.LevelId, s.Kind);
 }
 
-void GameController::FillGoods(const levels::LevelData& level, int levelId, LevelKind kind) {
+void BoardBoxes::FillGoods(const levels::LevelData& level, int levelId, LevelKind kind) {
   const int gold = GetGoldCount();
   std::optional<levels::GoodsCustomPosData> custom = LevelRepository::LoadCustomPositions(levelId);
   FillResult* plan = nullptr;
@@ -252,7 +231,7 @@ void GameController::FillGoods(const levels::LevelData& level, int levelId, Leve
   if (plan) Pool<FillResult>::Release(plan);
 }
 
-void GameController::AssignDropLayers(std::unordered_map<int, int>& depths, const std::vector<FillBoxModel*>& models,
+void BoardBoxes::AssignDropLayers(std::unordered_map<int, int>& depths, const std::vector<FillBoxModel*>& models,
                                       const std::vector<levels::GoodsDropBoxLayerWeight>* weights, int defaultDepth) {
   std::vector<FillBoxModel*> list = models;
   GameUtil::Shuffle(list);
@@ -265,7 +244,7 @@ void GameController::AssignDropLayers(std::unordered_map<int, int>& depths, cons
   for (; next < list.size(); ++next) depths.emplace(list[next]->Serial, defaultDepth);
 }
 
-void GameController::SplitDropBoxes(FillResult& plan, const std::vector<levels::GoodsDropBoxLayerWeight>* weights,
+void BoardBoxes::SplitDropBoxes(FillResult& plan, const std::vector<levels::GoodsDropBoxLayerWeight>* weights,
                                     int defaultDepth) {
   const GoodsBoxMeta* dropMeta = GoodsBox::GetMeta(static_cast<int>(BoxType::DropBox));
   const int h = dropMeta ? dropMeta->H : 4;
@@ -325,7 +304,7 @@ void GameController::SplitDropBoxes(FillResult& plan, const std::vector<levels::
   plan.Boxes.insert(plan.Boxes.end(), added.begin(), added.end());
 }
 
-int GameController::CountGoods() const {
+int BoardBoxes::CountGoods() const {
   int count = 0;
   for (const GoodsBox* b : Boxes) {
     if (!b) continue;
@@ -343,7 +322,7 @@ int GameController::CountGoods() const {
 
 // ---------------------------------------------------------------- camera and background
 
-bool GameController::GetBoardBounds(std::optional<glm::ivec2> fixedGrid, engine::Rect& bounds) const {
+bool BoardBoxes::GetBoardBounds(std::optional<glm::ivec2> fixedGrid, engine::Rect& bounds) const {
   const GoodsBoxMeta* normal = GoodsBox::GetMeta(static_cast<int>(BoxType::NormalBox));
   if (fixedGrid) {
     const int w = normal ? normal->W : 6, h = normal ? normal->H : 4;
@@ -371,169 +350,58 @@ bool GameController::GetBoardBounds(std::optional<glm::ivec2> fixedGrid, engine:
   return true;
 }
 
-void GameController::FitCamera(float fieldOfView, float pitch, engine::Rect bounds, bool bottomAligned) {
-  engine::Camera* camera = GameCamera.GetAlive();
-  engine::Transform* cameraTransform = CameraTransform.GetAlive();
-  Log::InfoFormat("box Bounds {0}", RectText(bounds));
-  bounds.x -= 0.053f;
-  bounds.width += 0.106f;
-  bounds.height += 0.106f + 0.2f;
+// ---------------------------------------------------------------- queries
 
-  const float fov = std::clamp(fieldOfView, 1.f, 89.f);
-  const float half = fov * 0.5f;
-  pitch = std::clamp(pitch, half, 90.f - half);
-
-  const glm::ivec2 screen = ScreenSize();
-  const float vsw = BoardViewport.width * float(screen.x);
-  const float vsh = BoardViewport.height * float(screen.y);
-  Log::InfoFormat("vsw {0} vsh {1}", vsw, vsh);
-  // A window that is minimised or not laid out yet has no area to fit: the last fit stays.
-  if (!(vsw > 0.f) || !(vsh > 0.f) || !(bounds.width > 0.f) || !(BoardViewport.height > 0.f)) {
-    Log::InfoFormat("GameController: no viewport area to fit the board ({0} x {1}); the camera keeps its last placement",
-                    vsw, vsh);
-    return;
-  }
-  if (camera) camera->fieldOfView = fov;
-  if (cameraTransform) cameraTransform->SetLocalEulerAngles({pitch, 0.f, 0.f});
-  const float aspect = vsh / vsw;
-
-  float lo = 0.f, hi = 0.f;
-  if (aspect >= bounds.height / bounds.width) {
-    Log::Info("view long");
-    lo = bottomAligned ? bounds.y : bounds.y + bounds.height * 0.5f - aspect * bounds.width * 0.5f;
-    hi = lo + aspect * bounds.width;
-  } else {
-    Log::Info("view wide");
-    lo = bounds.y;
-    hi = bounds.y + bounds.height;
-  }
-  auto place = [&](float low, float high) {
-    const float screenH = (high - low) / BoardViewport.height;
-    const float screenMin = low - screenH * BoardViewport.y;
-    const float screenMax = screenH + screenMin;
-    Log::InfoFormat("worldViewMin {0} worldViewMax {1} worldScreenH {2} worldScreenMin {3} worldScreenMax {4}", low, high,
-                    screenH, screenMin, screenMax);
-    const float distance = screenH / (std::tan((half + pitch) * kDegToRad) - std::tan((pitch - half) * kDegToRad));
-    if (cameraTransform)
-      cameraTransform->SetLocalPosition(
-          {bounds.x + bounds.width * 0.5f, screenMax + std::tan((pitch - half) * kDegToRad) * distance, -distance});
-  };
-  place(lo, hi);
-  // The sums above are those of a flat picture; under perspective the board's top row is nearer
-  // the camera and its boxes stand out of the wall, so the real picture is checked: every corner
-  // of the board, at the wall and at the boxes' fronts, inside the viewport with a margin, else
-  // the view widens around its anchor (the bottom when aligned there) until it is.
-  engine::Transform* root = GetGameRoot();
-  if (camera && cameraTransform && root) {
-    const float marginX = 0.02f * vsw, marginY = 0.01f * vsh;
-    const float x0 = BoardViewport.x * float(screen.x) + marginX, x1 = BoardViewport.xMax() * float(screen.x) - marginX;
-    const float y0 = BoardViewport.y * float(screen.y) + marginY, y1 = BoardViewport.yMax() * float(screen.y) - marginY;
-    const float boardLo = bounds.y, boardHi = bounds.y + bounds.height;
-    for (int pass = 0; pass < 8 && x1 > x0 && y1 > y0; ++pass) {
-      float over = 1.f;
-      for (float x : {bounds.x, bounds.x + bounds.width})
-        for (float y : {boardLo, boardHi})
-          for (float z : {0.f, -BoxFrontDepth}) {
-            const glm::vec3 p = camera->WorldToScreenPoint(root->TransformPoint({x, y, z}));
-            over = std::max(over, std::abs(p.x - (x0 + x1) * 0.5f) / ((x1 - x0) * 0.5f));
-            // A bottom-aligned board sits on the viewport's bottom edge by design: only its top counts.
-            const float dy = p.y - (y0 + y1) * 0.5f;
-            if (!bottomAligned || dy > 0.f) over = std::max(over, std::abs(dy) / ((y1 - y0) * 0.5f));
-          }
-      if (over <= 1.001f) break;
-      const float grow = (hi - lo) * (over - 1.f) * 1.05f;
-      if (bottomAligned) {
-        hi += grow;
-      } else {
-        lo -= grow * 0.5f;
-        hi += grow * 0.5f;
-      }
-      place(lo, hi);
-    }
-  }
-  cameraFitted_ = true;
-}
-
-void GameController::FitBackground() {
-  engine::Transform* root = GetGameRoot();
-  if (!Background.GetAlive() && root && ResMgr::InstanceIfAlive()) {
-    engine::GameObject* bg = nullptr;
-    if (auto prefab = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::BGWALL)) bg = prefab->Instantiate(root->gameObject());
-    // Without the wall's template the room is a quad of its own with the room's picture.
-    if (!bg) bg = CreateRoomWall(root);
-    if (bg) {
-      bg->transform().SetLocalPosition(glm::vec3(0.f));
-      Background = bg->ref();
-    }
-  }
-  engine::Camera* camera = GameCamera.GetAlive();
-  engine::Transform* cameraTransform = CameraTransform.GetAlive();
-  if (!camera || !cameraTransform || !root) return;
-  const float a = std::abs(cameraTransform->localPosition().z - BackgroundDepthOffset);
-  const float b = a / 0.9659258f * 0.9961947f;
-  const glm::ivec2 screen = ScreenSize();
-  auto corner = [&](float x, float y, float depth) {
-    return root->InverseTransformPoint(camera->ScreenToWorldPoint({x, y, depth}));
-  };
-  const glm::vec3 bottomLeft = corner(0.f, 0.f, b);
-  const glm::vec3 bottomRight = corner(float(screen.x), 0.f, b);
-  const glm::vec3 topLeft = corner(0.f, float(screen.y), a);
-  const glm::vec3 topRight = corner(float(screen.x), float(screen.y), a);
-  SetBackgroundQuad(bottomLeft, bottomRight, topLeft, topRight);
-  engine::GameObject* bg = Background.GetAlive();
-  if (!bg) return;
-  if (auto* filter = bg->GetComponent<engine::MeshFilter>()) filter->SetMesh(BackgroundMesh);
-  auto* renderer = bg->GetComponent<engine::MeshRenderer>();
-  std::shared_ptr<engine::Material> material = renderer ? renderer->material() : nullptr;
-  const float w = std::max(topRight.x - topLeft.x, bottomRight.x - topLeft.x);
-  const float h = topLeft.y - bottomLeft.y;
-  if (!material || !(w > 0.f) || !(h > 0.f)) return;
-  if (h / w > BackgroundAspect) {
-    const float sx = w / (h / BackgroundTextureHeight * BackgroundTextureWidth);
-    material->SetTextureScale("_MainTex", {sx, 1.f});
-    material->SetTextureOffset("_MainTex", {(1.f - sx) * 0.5f, 0.f});
-  } else {
-    // A window wider than the picture shows a band of it: the middle band, where the room's wall
-    // stands behind the board (the picture's foot is floor only), and a later fit of a tall window
-    // starts from the whole picture again.
-    const float sy = h / (w / BackgroundTextureWidth * BackgroundTextureHeight);
-    material->SetTextureScale("_MainTex", {1.f, sy});
-    material->SetTextureOffset("_MainTex", {0.f, (1.f - sy) * 0.5f});
-  }
-}
-
-engine::GameObject* GameController::CreateRoomWall(engine::Transform* root) {
-  std::shared_ptr<engine::Texture2D> picture = ResMgr::InstanceIfAlive()->GetTexture(TextureNames::GAMEBG);
-  if (!picture) {
-    Log::Error("GameController: the room's picture gamebg is missing");
+MiscStrategy::RowPtr BoardBoxes::FindMiscRow(std::string_view name) {
+  // A row's conditions read strategy variables; one that cannot be read means no row.
+  try {
+    return MiscStrategy::Instance().GetNode(name);
+  } catch (const std::exception& e) {
+    Log::ErrorFormat("GameController: strategy row {0} not read: {1}", std::string(name), std::string(e.what()));
     return nullptr;
   }
-  engine::GameObject* bg = engine::GameObject::Create("BGWALL", root->gameObject());
-  bg->AddComponent<engine::MeshFilter>();
-  auto* renderer = bg->AddComponent<engine::MeshRenderer>();
-  std::shared_ptr<engine::Material> material = engine::Material::Create(engine::BuiltinShaders::UnlitTexture);
-  material->name = "room";
-  material->SetMainTexture(picture);
-  renderer->SetSharedMaterial(material);
-  return bg;
 }
 
-void GameController::SetBackgroundQuad(glm::vec3 bottomLeft, glm::vec3 bottomRight, glm::vec3 topLeft, glm::vec3 topRight) {
-  if (BackgroundMesh) {
-    BackgroundMesh->SetVertices({bottomLeft, topLeft, topRight, bottomRight});
-    return;
+bool BoardBoxes::AreAllBoxesIdle() const {
+  return std::all_of(Boxes.begin(), Boxes.end(), [](const GoodsBox* b) { return !b || b->AreAllGoodsIdle(); });
+}
+
+GoodsBox* BoardBoxes::FindBox(int serial) const {
+  for (GoodsBox* b : Boxes)
+    if (b && b->Placement.Serial == serial) return b;
+  return nullptr;
+}
+
+void BoardBoxes::ForEachBox(const std::function<void(GoodsBox*)>& action) const {
+  for (GoodsBox* b : Boxes) action(b);
+}
+
+GoodsBox* BoardBoxes::FindFirstBox(const std::function<bool(GoodsBox*)>& predicate) const {
+  for (GoodsBox* b : Boxes)
+    if (predicate(b)) return b;
+  return nullptr;
+}
+
+std::vector<GoodsLayer*>* BoardBoxes::GetFrontLayers() {
+  frontLayers_.clear();
+  for (GoodsBox* b : Boxes) {
+    GoodsLayer* layer = b ? b->GetLayer(0) : nullptr;
+    if (layer && !GoodsBox::IsGoodsListEmpty(layer)) frontLayers_.push_back(layer);
   }
-  BackgroundMesh = engine::Mesh::Create();
-  BackgroundMesh->name = "BackgroundQuad";
-  BackgroundMesh->SetVertices({bottomLeft, topLeft, topRight, bottomRight});
-  BackgroundMesh->SetUVs({{0.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}});
-  BackgroundMesh->SetTriangles(std::vector<uint32_t>{0, 1, 3, 3, 1, 2});
-  BackgroundMesh->SetNormals(std::vector<glm::vec3>(4, glm::vec3(0.f, 0.f, -1.f)));
+  return frontLayers_.empty() ? nullptr : &frontLayers_;
 }
 
-void GameController::DestroyBackground() {
-  BackgroundMesh.reset();
-  if (engine::GameObject* bg = Background.GetAlive()) engine::GameObject::Destroy(bg);
-  Background.Reset();
+void BoardBoxes::RemoveLockChainBox(GoodsBox* box) {
+  if (!box) return;
+  for (int i = int(LockChainBoxes.size()) - 1; i >= 0; --i) {
+    if (LockChainBoxes[size_t(i)] != box) continue;
+    LockChainBoxes.erase(LockChainBoxes.begin() + i);
+    // The target keeps naming the same box: a removed entry below it shifts it down.
+    if (i == LockChainTarget) LockChainTarget = -1;
+    else if (i < LockChainTarget) --LockChainTarget;
+  }
 }
 
+GameController& BoardBoxes::Gc() { return static_cast<GameController&>(*this); }
+
+const GameController& BoardBoxes::Gc() const { return static_cast<const GameController&>(*this); }
