@@ -424,10 +424,8 @@ engine::Routine UITeamBattleFinishView::SyncTask(engine::Ref<UITeamBattleFinishV
     co_yield source.QueryHistoryTeamBattle(battleId);
     if (!(v = self.GetAlive())) co_return;
     v->querying_ = false;
-    while (v->queryResult_ == 0) {
-      co_yield engine::NextFrame{};
-      if (!(v = self.GetAlive())) co_return;
-    }
+    co_yield GameUtil::WaitWhilePending(self, &UITeamBattleFinishView::queryResult_, 0);
+    if (!(v = self.GetAlive())) co_return;
     ok = v->queryResult_ == 1;
     const VelmoraDefine::TeamBattleInfo* info = source.BattleInfo();
     if (ok && (!info || info->TeamBattleId != battleId)) {
@@ -546,11 +544,8 @@ engine::Routine UITeamBattleView::SyncTask(engine::Ref<UITeamBattleView> self) {
     } else {
       v->queryResult_ = 0;
       co_yield source.QueryUserTeamData();
-      while (true) {
-        if (!(v = self.GetAlive())) co_return;
-        if (v->queryResult_ != 0) break;
-        co_yield engine::NextFrame{};
-      }
+      co_yield GameUtil::WaitWhilePending(self, &UITeamBattleView::queryResult_, 0);
+      if (!(v = self.GetAlive())) co_return;
       if (v->queryResult_ == 1) {
         const std::optional<VelmoraDefine::UserTeamData> flags = source.UserTeam();
         if (source.TeamId().empty()) v->mode_ = Mode::Join;

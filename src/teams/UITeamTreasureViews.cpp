@@ -14,6 +14,7 @@
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/gameutil/Waits.h"
 #include "src/core/ids/event/OnQueryUserTeamDataResult.h"
 #include "src/core/ids/view/Awards.h"
 #include "src/core/ids/view/ShowBubble.h"
@@ -529,60 +530,21 @@ engine::Routine UITeamTreasureRankView::OpenTask(engine::Ref<UITeamTreasureRankV
 }
 
 void UITeamTreasureRankView::BuildRows() {
-  entries_.clear();
-  const std::string me = TeamEventSource::Current().UserIdMd5();
-  if (info_ && info_->TeamMemberList)
-    for (size_t i = 0; i < info_->TeamMemberList->size(); ++i) {
-      const VelmoraDefine::TeamTreasureMemberData& m = (*info_->TeamMemberList)[i];
-      ShowDataWrapper e;
-      e.rank = static_cast<int>(i) + 1;
-      e.member = &m;
-      e.own = !me.empty() && me == m.userIdMd5;
-      entries_.push_back(e);
-    }
-  auto insertBefore = [this](auto pred, int style, const char* key) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const ShowDataWrapper& e) { return e.kind == RowKind::Member && pred(*e.member); });
-    if (it == entries_.end()) return;
-    ShowDataWrapper sep;
-    sep.kind = RowKind::Seperate;
-    sep.separatorStyle = style;
-    sep.separatorKey = key;
-    entries_.insert(it, sep);
-  };
-  insertBefore([](const VelmoraDefine::TeamTreasureMemberData& m) { return !m.userData || m.userData->TeamTreasureCnt == 0; }, 1,
-               "TeamBattleNoContribution");
-  insertBefore([](const VelmoraDefine::TeamTreasureMemberData& m) { return m.isBan; }, 2, "TeamTreasureNotParticipate");
+  entries_ = teamrank::MemberEntries<ShowDataWrapper>(info_ && info_->TeamMemberList ? &*info_->TeamMemberList : nullptr,
+                                                      TeamEventSource::Current().UserIdMd5(),
+                                                      &VelmoraDefine::VelmoraData::TeamTreasureCnt, "TeamTreasureNotParticipate");
 
   TeamTreasureManager& mgr = TeamTreasureManager::Instance();
-  data_.resize(entries_.size());
-  std::vector<TeamVirtualList::Row> rows;
-  rows.reserve(entries_.size());
-  int own = -1;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const ShowDataWrapper& e = entries_[i];
-    RowData& d = data_[i];
-    d.Dispose();
-    d.kind = e.kind;
-    d.rank = e.rank;
-    d.own = e.own;
-    if (e.kind == RowKind::Seperate) {
-      d.separatorStyle = e.separatorStyle;
-      d.separatorKey = e.separatorKey;
-    } else {
-      const VelmoraDefine::VelmoraData empty;
-      const VelmoraDefine::VelmoraData& u = e.member->userData ? *e.member->userData : empty;
-      d.gold = teamrank::GoldOn(u);
-      if (u.TeamTreasureCnt > 0 && !e.member->isBan) d.reward = mgr.GetRankReward(e.rank);
-      d.name = u.Name;
-      d.portraitId = u.PortraitId;
-      d.frameId = u.FrameId;
-      d.contribution = u.TeamTreasureCnt;
-    }
-    if (e.own && own < 0) own = static_cast<int>(i);
-    rows.push_back({static_cast<int>(e.kind), e.kind == RowKind::Seperate ? sepH_ : memberH_});
-  }
-  rows_.Layout(rows, own);
+  teamrank::LayoutEntries(rows_, entries_, data_, sepH_, [this, &mgr](const ShowDataWrapper& e, RowData& d) {
+    const VelmoraDefine::VelmoraData& u = teamrank::MemberData(*e.member);
+    d.gold = teamrank::GoldOn(u);
+    if (u.TeamTreasureCnt > 0 && !e.member->isBan) d.reward = mgr.GetRankReward(e.rank);
+    d.name = u.Name;
+    d.portraitId = u.PortraitId;
+    d.frameId = u.FrameId;
+    d.contribution = u.TeamTreasureCnt;
+    return memberH_;
+  });
 }
 
 engine::Component* UITeamTreasureRankView::MakeNode(RowKind kind, engine::RectTransform* content) {
@@ -702,11 +664,8 @@ engine::Routine UITeamTreasureView::SyncTask(engine::Ref<UITeamTreasureView> sel
     if (!source.TeamId().empty()) {
       v->queryResult_ = 0;
       co_yield source.QueryUserTeamData();
-      while (true) {
-        if (!(v = self.GetAlive())) co_return;
-        if (v->queryResult_ != 0) break;
-        co_yield engine::NextFrame{};
-      }
+      co_yield GameUtil::WaitWhilePending(self, &UITeamTreasureView::queryResult_, 0);
+      if (!(v = self.GetAlive())) co_return;
       if (v->queryResult_ == 1) {
         v->mode_ = source.TeamId().empty() ? Mode::Join : Mode::Play;
       } else {
