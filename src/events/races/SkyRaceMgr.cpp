@@ -1,16 +1,12 @@
 #include "src/events/races/SkyRaceMgr.h"
 
-#include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnQuerySkyRaceOver.h"
 #include "src/core/ids/event/OnRefreshSkyRace.h"
 #include "src/core/ids/event/OnRefreshSkyRaceHint.h"
 #include "src/core/ids/event/OnRefreshSkyRaceRank.h"
-#include "src/core/ids/view/Awards.h"
-#include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
-#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 
 using PDS = PlayerDataStore;
@@ -108,24 +104,15 @@ void SkyRaceMgr::OnRankQueried() {
 
 VelmoraDataFields SkyRaceMgr::ShowFields() const { return UserDataMgr::BuildSkyRaceShowFields(); }
 
-void SkyRaceMgr::ClaimReward(int rank) {
-  const std::optional<std::vector<PropConfig>> list = GetRankReward(rank);
-  if (!list || PDS::GetBool(K::SkyRaceClaimed)) return;
-  RewardGrant::Pay("sky_race", *list, ItemChangeReason::SkyRace, [] { PDS::SetBool(K::SkyRaceClaimed, true); });
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
-}
+void SkyRaceMgr::ClaimReward(int rank) { PayRankReward(GetRankReward(rank), ItemChangeReason::SkyRace); }
 
 void SkyRaceMgr::CompleteRace() {
   Track("complete", [this](TaProperties& p) {
     p.Add("rank_num", GetMyRank());
     p.Add("join_count_cycle", PDS::GetInt(K::SkyRaceCycle));
   });
-  ForgetRows();
-  RaceGroups::Current().ClearGroupId(GetGroupSlot());
-  ClearLocalData();
-  PDS::SetInt(K::SkyRaceCnt, 0);
+  LeaveGroup();
   UserDataMgr::shownSkyRaceCnt() = 0;
-  PDS::SetBool(K::SkyRaceClaimed, false);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRaceHint);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRaceRank);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRace);

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnQuerySpaceMissionOver.h"
 #include "src/core/ids/event/OnRefreshSpaceMission.h"
 #include "src/core/ids/event/OnRefreshSpaceMissionHint.h"
 #include "src/core/ids/event/OnRefreshSpaceMissionRank.h"
-#include "src/core/ids/view/Awards.h"
 #include "src/core/res/ResNameFwd.h"
 #include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_2.h"
 #include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_2_OPEN.h"
@@ -20,10 +18,8 @@
 #include "src/core/res/names/TextureName/SPACEMISSIONTOPBG1.h"
 #include "src/core/res/names/TextureName/SPACEMISSIONTOPBG2.h"
 #include "src/core/res/names/TextureName/SPACEMISSIONTOPBG3.h"
-#include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/VelmoraDataFields.h"
-#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 
 using PDS = PlayerDataStore;
@@ -196,12 +192,7 @@ void SpaceMissionMgr::ResetCount() {
   RefreshRank(true);
 }
 
-void SpaceMissionMgr::ClaimReward(int rank) {
-  const std::optional<std::vector<PropConfig>> list = GetRankReward(rank);
-  if (!list || PDS::GetBool(K::SpaceMissionClaimed)) return;
-  RewardGrant::Pay("space_mission", *list, ItemChangeReason::SpaceMission, [] { PDS::SetBool(K::SpaceMissionClaimed, true); });
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
-}
+void SpaceMissionMgr::ClaimReward(int rank) { PayRankReward(GetRankReward(rank), ItemChangeReason::SpaceMission); }
 
 void SpaceMissionMgr::CompleteStage(bool won) {
   Track("complete", [this](TaProperties& p) {
@@ -209,12 +200,8 @@ void SpaceMissionMgr::CompleteStage(bool won) {
     p.Add("rank_num", GetMyRank());
     p.Add("join_count_cycle", PDS::GetInt(K::SpaceMissionCycle));
   });
-  ForgetRows();
-  RaceGroups::Current().ClearGroupId(GetGroupSlot());
-  ClearLocalData();
-  PDS::SetInt(K::SpaceMissionCnt, 0);
+  LeaveGroup();
   UserDataMgr::shownSpaceMissionCnt() = 0;
-  PDS::SetBool(K::SpaceMissionClaimed, false);
   if (won) PDS::SetInt(K::SpaceMissionStage, std::min(GetStage() + 1, kStages - 1));
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSpaceMissionRank);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSpaceMissionHint);
