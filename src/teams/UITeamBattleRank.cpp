@@ -91,6 +91,37 @@ bool GoldOn(const VelmoraDefine::VelmoraData& d) {
   return !d.GoldPortrait.empty() && engine::Time::Now() < VelmoraDefine::VelmoraData::Str2Dt(d.GoldPortrait);
 }
 
+void MemberLook::Init(engine::RectTransform* portraitSlot) {
+  if (!portraitSlot) return;
+  IPortraitWidget* head = IPortraitWidget::Create(portraitSlot->gameObject());
+  if (!head) return;
+  head->Init(false, false);
+  portrait_ = head;
+  if (auto* c = dynamic_cast<engine::Component*>(head)) {
+    portraitGo_ = c->gameObject()->ref();
+    c->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
+  }
+}
+
+void MemberLook::Show(engine::RichText* name, engine::RichText* goldName, int portraitId, int frameId, const std::string& text,
+                      bool gold, const engine::Color& color) {
+  if (portrait_ && portraitGo_.GetAlive()) {
+    portrait_->SetPortrait(portraitId);
+    portrait_->SetFrame(frameId, gold);
+  }
+  const std::string shown = engine::EscapeRichText(text);
+  if (name) {
+    name->SetText(shown);
+    name->SetColor(color);
+    name->gameObject()->SetActive(!gold);
+  }
+  if (goldName) {
+    if (auto* g = goldName->gameObject()->GetComponent<GoldName>()) g->SetText(shown);
+    else goldName->SetText(shown);
+    goldName->gameObject()->SetActive(gold);
+  }
+}
+
 const VelmoraDefine::VelmoraData& MemberData(const VelmoraDefine::TeamBattleMemberData& m) {
   static const VelmoraDefine::VelmoraData kEmpty;
   return m.userData ? *m.userData : kEmpty;
@@ -166,15 +197,7 @@ void UITeamBattleRankTeamNode::SetData(int rank, const std::string& logo, const 
 void UITeamBattleRankMemberNode::Init() {
   InitCommon();
   gold_name_txt();
-  if (engine::RectTransform* slot = portrait_rect())
-    if (IPortraitWidget* head = IPortraitWidget::Create(slot->gameObject())) {
-      head->Init(false, false);
-      portrait_ = head;
-      if (auto* c = dynamic_cast<engine::Component*>(head)) {
-        portraitGo_ = c->gameObject()->ref();
-        c->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
-      }
-    }
+  look_.Init(portrait_rect());
   maskables_.Gather(gameObject());
 }
 
@@ -182,22 +205,8 @@ void UITeamBattleRankMemberNode::SetData(int rank, int portraitId, int frameId, 
                                          const TeamBattleAward& a, int points, bool own) {
   if (engine::UIImage* bg = bg_img()) bg->SetSprite(teamrank::SpriteOf(own ? SelfBg : NormalBg));
   if (engine::UIImage* s = shield_img()) s->SetSprite(teamrank::SpriteOf(own ? SelfStarBg : NormalStarBg));
-  if (portrait_ && portraitGo_.GetAlive()) {
-    portrait_->SetPortrait(portraitId);
-    portrait_->SetFrame(frameId, gold);
-  }
   teamrank::ShowPlace(rank_img(), rank_tmpu(), rank, RankImgs);
-  const std::string shown = engine::EscapeRichText(name);
-  if (engine::RichText* t = name_txt()) {
-    t->SetText(shown);
-    t->SetColor(MemberNameColor(own));
-    t->gameObject()->SetActive(!gold);
-  }
-  if (engine::RichText* t = gold_name_txt()) {
-    if (auto* g = t->gameObject()->GetComponent<GoldName>()) g->SetText(shown);
-    else t->SetText(shown);
-    t->gameObject()->SetActive(gold);
-  }
+  look_.Show(name_txt(), gold_name_txt(), portraitId, frameId, name, gold, MemberNameColor(own));
   ShowAward(a);
   if (engine::RichText* t = shields_tmpu()) t->SetText(std::to_string(points));
 }

@@ -61,6 +61,19 @@ void ShowAward(UICommonCoinGroup* group, const TeamBattleAward& award);
 // Whether the gold portrait of a member's record is still on.
 bool GoldOn(const VelmoraDefine::VelmoraData& d);
 
+// A member row's head and name: the portrait made in the row's slot (at 0.6 scale) and the name as
+// typed (never read as markup), shown plain or, while the gold portrait is on, as the gold name.
+class MemberLook {
+ public:
+  void Init(engine::RectTransform* portraitSlot);
+  void Show(engine::RichText* name, engine::RichText* goldName, int portraitId, int frameId, const std::string& text,
+            bool gold, const engine::Color& color);
+
+ private:
+  IPortraitWidget* portrait_ = nullptr;
+  engine::Ref<engine::GameObject> portraitGo_;
+};
+
 // The member list of a team ranking as list entries: one per member in the service's order (rank =
 // place + 1, own by the player's id), then a separator (style 1, "TeamBattleNoContribution") before
 // the first member without `points`, and one (style 2, `banKey`) before the first banned member.
@@ -156,8 +169,7 @@ class UITeamBattleRankMemberNode : public TeamBattleRankRowBase {
   engine::RichText* gold_name_txt() { return binder_.Get<engine::RichText>("gold_name_txt"); }
 
  private:
-  IPortraitWidget* portrait_ = nullptr;
-  engine::Ref<engine::GameObject> portraitGo_;
+  teamrank::MemberLook look_;
 };
 
 class UITeamBattleRankSeperateNode : public engine::Component, public ITeamBattleRankRow {

@@ -27,11 +27,9 @@
 #include "src/core/res/names/PrefabName/UI_TEAM_TREASURE_RANK_AWARD.h"
 #include "src/core/res/names/PrefabName/UI_TEAM_TREASURE_RANK_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
-#include "src/core/ui/GoldName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/ui/ZEventListener.h"
-#include "src/core/view/IPortraitWidget.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/PlayerDataStore.h"
@@ -142,15 +140,7 @@ void UITeamTreasureRankNode::Init() {
   binder_.SetRoot(gameObject());
   for (auto* t : {rank_tmpu(), name_txt(), gold_name_txt(), battery_tmpu()}) (void)t;
   for (auto* i : {bg_img(), rank_img(), battery_rect_img(), battery_icon_img()}) (void)i;
-  if (engine::RectTransform* slot = portrait_rect())
-    if (IPortraitWidget* head = IPortraitWidget::Create(slot->gameObject())) {
-      head->Init(false, false);
-      portrait_ = head;
-      if (auto* c = dynamic_cast<engine::Component*>(head)) {
-        portraitGo_ = c->gameObject()->ref();
-        c->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
-      }
-    }
+  look_.Init(portrait_rect());
   if (engine::RectTransform* slot = award_pos_rect())
     if (engine::GameObject* go = Instantiate(PrefabNames::UI_TEAM_TREASURE_RANK_AWARD, slot->gameObject()))
       if (auto* a = go->GetComponent<UITeamTreasureRankAward>()) {
@@ -165,23 +155,8 @@ void UITeamTreasureRankNode::SetData(int rank, int portraitId, int frameId, cons
                                      const PropConfig& reward, bool own) {
   if (engine::UIImage* bg = bg_img()) bg->SetSprite(teamrank::SpriteOf(own ? SelfBg : NormalBg));
   if (engine::UIImage* b = battery_rect_img()) b->SetSprite(teamrank::SpriteOf(own ? SelfStarBg : NormalStarBg));
-  if (portrait_ && portraitGo_.GetAlive()) {
-    portrait_->SetPortrait(portraitId);
-    portrait_->SetFrame(frameId, gold);
-  }
   teamrank::ShowPlace(rank_img(), rank_tmpu(), rank, RankImgs);
-  // A member's name is the backend's text: shown as typed, never read as markup.
-  const std::string shown = engine::EscapeRichText(name);
-  if (engine::RichText* t = name_txt()) {
-    t->SetText(shown);
-    t->SetColor(TextColor(own));
-    t->gameObject()->SetActive(!gold);
-  }
-  if (engine::RichText* t = gold_name_txt()) {
-    if (auto* g = t->gameObject()->GetComponent<GoldName>()) g->SetText(shown);
-    else t->SetText(shown);
-    t->gameObject()->SetActive(gold);
-  }
+  look_.Show(name_txt(), gold_name_txt(), portraitId, frameId, name, gold, TextColor(own));
   if (engine::RichText* t = battery_tmpu()) {
     t->SetText(std::to_string(points));
     t->SetColor(TextColor(own));
