@@ -6,6 +6,7 @@
 #include "engine/tween/TweenService.h"
 #include "engine/tween/TweenTargets.h"
 #include "src/core/GameEvents.h"
+#include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
@@ -200,6 +201,31 @@ engine::Routine UIRaceRankViewBase::FinishReplay(engine::Ref<UIRaceRankViewBase>
     if (v && v->sequence_ == seq) v->sequence_.reset();
   }
   if (v) v->animationTask_.Reset();
+}
+
+void UIRaceRankViewBase::PlayRankAnimation() {
+  BeforeReplay();
+  StopRankAnimation();
+  animationTask_ = FrameTask::Start(ReplayBody(engine::Ref<UIRaceRankViewBase>(this)));
+}
+
+engine::Routine UIRaceRankViewBase::ReplayBody(engine::Ref<UIRaceRankViewBase> self) {
+  if (UIRaceRankViewBase* v = self.GetAlive()) v->ReplayLanes();
+  co_yield FinishReplay(engine::Ref<UIRaceRankViewBase>(self.GetAlive()));
+}
+
+void UIRaceRankViewBase::RequestClaim() {
+  claimRequest_ = true;
+  UIMgr::Instance().CloseView(OwnId());
+}
+
+std::optional<std::vector<RaceLocalData>> UIRaceRankViewBase::SwapSnapshot(GroupRace& race, int lanes, const char* view) {
+  std::optional<std::vector<RaceLocalData>> previous = race.LoadLocalData();
+  race.SaveLocalData();
+  const size_t rows = race.GetRankRows().size();
+  if (rows > static_cast<size_t>(lanes))
+    Log::ErrorFormat("{0}: {1} racers for {2} lanes, the first {2} shown", std::string(view), static_cast<int>(rows), lanes);
+  return previous;
 }
 
 namespace {

@@ -3,9 +3,11 @@
 // racers' display data, the common open bounce of the full-screen race views.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -124,7 +126,20 @@ class UIRaceRankViewBase : public UIViewBase {
   bool claimRequested() const { return claimRequest_; }
   bool animating() const { return sequence_ != nullptr; }
 
+  // Replays the lanes from the snapshot last shown (any running replay stopped first).
+  void PlayRankAnimation();
+  // Asks for the reward and closes the view: the settlement after the close pays it.
+  void RequestClaim();
+
  protected:
+  virtual ViewId OwnId() const = 0;
+  // Before each replay starts.
+  virtual void BeforeReplay() {}
+  // Fills the lanes and adds their motion to the replay's sequence.
+  virtual void ReplayLanes() = 0;
+  // The snapshot last shown, after which the rows shown now become the snapshot; a log line names
+  // `view` when there are more rows than lanes.
+  static std::optional<std::vector<RaceLocalData>> SwapSnapshot(GroupRace& race, int lanes, const char* view);
   // Forgets the claim request, restarts the countdown and the poll timers.
   void BeginOpen(GroupRace& race, engine::RichText* timeLeft);
   // The countdown every second; the poll every second while nothing animates and no reward waits
@@ -146,6 +161,7 @@ class UIRaceRankViewBase : public UIViewBase {
   bool claimRequest_ = false;
 
  private:
+  static engine::Routine ReplayBody(engine::Ref<UIRaceRankViewBase> self);
   float lastTimeRefresh_ = 0.f, lastPoll_ = 0.f;
 };
 
