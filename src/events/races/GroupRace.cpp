@@ -116,9 +116,7 @@ engine::Routine GroupRace::JoinBody(GroupRace* race, bool showWaiting) {
 }
 
 engine::Routine GroupRace::JoinTask(bool showWaiting) {
-  if (!joinTask_.IsRunning()) joinTask_ = FrameTask::Start(JoinBody(this, showWaiting), true);
-  const FrameTaskRef task = joinTask_;
-  while (task.IsRunning()) co_yield engine::NextFrame{};
+  return WaitSharedTask(&joinTask_, [this, showWaiting] { return JoinBody(this, showWaiting); });
 }
 
 void GroupRace::SaveLocalData() {
