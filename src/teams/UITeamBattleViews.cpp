@@ -45,19 +45,7 @@ void ShowMessage(const char* key, engine::Args args) {
   GameEvents::Send(GameEvents::OnMainPop{pop});
 }
 
-namespace {
-engine::Routine CloseWhenIdle(ViewId view) {
-  while (true) {
-    ViewControllerBase* c = UIMgr::Instance().GetController(view);
-    if (!c || !c->IsOpen) co_return;
-    if (!c->IsBusy) break;
-    co_yield engine::NextFrame{};
-  }
-  UIMgr::Instance().CloseView(view);
-}
-}  // namespace
-
-void CloseSoon(ViewId view) { FrameTask::Start(CloseWhenIdle(view), true); }
+void CloseSoon(ViewId view) { FrameTask::Start(UIMgr::CloseWhenIdle(view), true); }
 
 engine::Routine ValidateTimeInto(std::shared_ptr<bool> ok) {
   std::function<void(bool)> onTime = [ok](bool answer) { *ok = answer; };
@@ -65,7 +53,7 @@ engine::Routine ValidateTimeInto(std::shared_ptr<bool> ok) {
 }
 
 engine::Routine CloseAndOpenNextTask(ViewId view, int next) {
-  co_yield CloseWhenIdle(view);
+  co_yield UIMgr::CloseWhenIdle(view);
   if (next == 0) co_return;
   co_yield GameUtil::WaitViewClosed(view);
   UIMgr::Instance().OpenView(static_cast<ViewId>(next), {});

@@ -329,7 +329,7 @@ engine::Routine UICupRankView::LoadTask(engine::Ref<UICupRankView> self) {
     co_yield mgr.JoinTask();
     if (!mgr.HasGroupId()) {
       ShowNoInternet();
-      co_yield racesui::CloseWhenIdle(ViewIds::CupRank);
+      co_yield UIMgr::CloseWhenIdle(ViewIds::CupRank);
       co_return;
     }
   }
@@ -414,7 +414,7 @@ void UICupFinishView::FillResult() {
 
 void UICupFinishView::Finish() {
   CupRaceMgr::Instance().End(shownRank_);
-  FrameTask::Start(racesui::CloseWhenIdle(ViewIds::CupFinish), true);
+  FrameTask::Start(UIMgr::CloseWhenIdle(ViewIds::CupFinish), true);
 }
 
 engine::Routine UICupFinishView::LoadTask(engine::Ref<UICupFinishView> self) {

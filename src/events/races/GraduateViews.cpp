@@ -255,7 +255,7 @@ void UIGraduateFinishView::End() {
   if (!loaded_) return;
   loaded_ = false;  // one end per opening
   GraduateMgr::Instance().Finish(place_);
-  FrameTask::Start(racesui::CloseWhenIdle(ViewIds::GraduateFinish), true);
+  FrameTask::Start(UIMgr::CloseWhenIdle(ViewIds::GraduateFinish), true);
 }
 
 engine::Routine UIGraduateFinishView::LoadTask(engine::Ref<UIGraduateFinishView> self) {

@@ -68,16 +68,6 @@ const RaceLocalData* FindShown(const std::optional<std::vector<RaceLocalData>>& 
   return nullptr;
 }
 
-engine::Routine CloseWhenIdle(ViewId view) {
-  while (true) {
-    ViewControllerBase* c = UIMgr::Instance().GetController(view);
-    if (!c || !c->IsOpen) co_return;
-    if (!c->IsBusy) break;
-    co_yield engine::NextFrame{};
-  }
-  UIMgr::Instance().CloseView(view);
-}
-
 int OpenerOf(const engine::Args& args) {
   if (args.empty()) return 0;
   if (const ViewId* id = std::any_cast<ViewId>(&args[0])) return static_cast<int>(*id);
@@ -329,7 +319,7 @@ engine::Routine UIRaceFinishViewBase::QueryGroupOrClose(engine::Ref<UIRaceFinish
     pop.text = "NoInternetPop";
     pop.isKey = true;
     GameEvents::Send(GameEvents::OnMainPop{pop});
-    co_yield racesui::CloseWhenIdle(own);
+    co_yield UIMgr::CloseWhenIdle(own);
     co_return;
   }
   *ok = true;
