@@ -4,14 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
-#include "src/core/ids/view/Awards.h"
-#include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/items/RewardGrant.h"
 #include "src/player/strategy/StrategyTables.h"
@@ -191,17 +188,15 @@ bool GroupRace::EndIfExpired() {
   return true;
 }
 
-void GroupRace::PayRankReward(const std::optional<std::vector<PropConfig>>& list, ItemChangeReason reason) {
-  if (!list || PDS::GetBool(setup_.claimed)) return;
+bool GroupRace::PayRankReward(const std::optional<std::vector<PropConfig>>& list, ItemChangeReason reason) {
+  if (!list || PDS::GetBool(setup_.claimed)) return false;
   const PlayerDataKey claimed = setup_.claimed;
   RewardGrant::Pay(setup_.analyticsName, *list, reason, [claimed] { PDS::SetBool(claimed, true); });
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
+  return true;
 }
 
 void GroupRace::LeaveGroup() {
   ForgetRows();
   RaceGroups::Current().ClearGroupId(setup_.slot);
   ClearLocalData();
-  PDS::SetInt(setup_.count, 0);
-  PDS::SetBool(setup_.claimed, false);
 }

@@ -114,11 +114,10 @@ class GroupRace {
   // Analytics of the race: the event name is "<what>_<analyticsName>".
   void Track(const char* what, const std::function<void(TaProperties&)>& more) const;
   void ForgetRows() { rows_.clear(); }
-  // Pays a rank's reward list unless none or already claimed (the claimed flag in the same write)
-  // and shows it in the awards view.
-  void PayRankReward(const std::optional<std::vector<PropConfig>>& list, ItemChangeReason reason);
-  // The end of a run in its group: the rows, the group id, the snapshot, the count and the claimed
-  // flag are forgotten.
+  // Pays a rank's reward list unless none or already claimed (the claimed flag in the same write);
+  // true when it paid.
+  bool PayRankReward(const std::optional<std::vector<PropConfig>>& list, ItemChangeReason reason);
+  // The end of a run in its group: the rows, the group id and the snapshot are forgotten.
   void LeaveGroup();
   const Setup& setup() const { return setup_; }
 

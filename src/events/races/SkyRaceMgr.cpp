@@ -1,12 +1,16 @@
 #include "src/events/races/SkyRaceMgr.h"
 
+#include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnQuerySkyRaceOver.h"
 #include "src/core/ids/event/OnRefreshSkyRace.h"
 #include "src/core/ids/event/OnRefreshSkyRaceHint.h"
 #include "src/core/ids/event/OnRefreshSkyRaceRank.h"
+#include "src/core/ids/view/Awards.h"
+#include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 
 using PDS = PlayerDataStore;
@@ -104,7 +108,11 @@ void SkyRaceMgr::OnRankQueried() {
 
 VelmoraDataFields SkyRaceMgr::ShowFields() const { return UserDataMgr::BuildSkyRaceShowFields(); }
 
-void SkyRaceMgr::ClaimReward(int rank) { PayRankReward(GetRankReward(rank), ItemChangeReason::SkyRace); }
+void SkyRaceMgr::ClaimReward(int rank) {
+  const std::optional<std::vector<PropConfig>> list = GetRankReward(rank);
+  if (!PayRankReward(list, ItemChangeReason::SkyRace)) return;
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
+}
 
 void SkyRaceMgr::CompleteRace() {
   Track("complete", [this](TaProperties& p) {
@@ -112,7 +120,9 @@ void SkyRaceMgr::CompleteRace() {
     p.Add("join_count_cycle", PDS::GetInt(K::SkyRaceCycle));
   });
   LeaveGroup();
+  PDS::SetInt(K::SkyRaceCnt, 0);
   UserDataMgr::shownSkyRaceCnt() = 0;
+  PDS::SetBool(K::SkyRaceClaimed, false);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRaceHint);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRaceRank);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSkyRace);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/Args.h"
 #include "platform/SDKInterface.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnQuerySpaceMissionOver.h"
 #include "src/core/ids/event/OnRefreshSpaceMission.h"
 #include "src/core/ids/event/OnRefreshSpaceMissionHint.h"
 #include "src/core/ids/event/OnRefreshSpaceMissionRank.h"
+#include "src/core/ids/view/Awards.h"
 #include "src/core/res/ResNameFwd.h"
 #include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_2.h"
 #include "src/core/res/names/SpriteName/UI_ICON_COMMON_BOX_2_OPEN.h"
@@ -18,8 +20,10 @@
 #include "src/core/res/names/TextureName/SPACEMISSIONTOPBG1.h"
 #include "src/core/res/names/TextureName/SPACEMISSIONTOPBG2.h"
 #include "src/core/res/names/TextureName/SPACEMISSIONTOPBG3.h"
+#include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/VelmoraDataFields.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 
 using PDS = PlayerDataStore;
@@ -192,7 +196,11 @@ void SpaceMissionMgr::ResetCount() {
   RefreshRank(true);
 }
 
-void SpaceMissionMgr::ClaimReward(int rank) { PayRankReward(GetRankReward(rank), ItemChangeReason::SpaceMission); }
+void SpaceMissionMgr::ClaimReward(int rank) {
+  const std::optional<std::vector<PropConfig>> list = GetRankReward(rank);
+  if (!PayRankReward(list, ItemChangeReason::SpaceMission)) return;
+  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
+}
 
 void SpaceMissionMgr::CompleteStage(bool won) {
   Track("complete", [this](TaProperties& p) {
@@ -201,7 +209,9 @@ void SpaceMissionMgr::CompleteStage(bool won) {
     p.Add("join_count_cycle", PDS::GetInt(K::SpaceMissionCycle));
   });
   LeaveGroup();
+  PDS::SetInt(K::SpaceMissionCnt, 0);
   UserDataMgr::shownSpaceMissionCnt() = 0;
+  PDS::SetBool(K::SpaceMissionClaimed, false);
   if (won) PDS::SetInt(K::SpaceMissionStage, std::min(GetStage() + 1, kStages - 1));
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSpaceMissionRank);
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshSpaceMissionHint);
