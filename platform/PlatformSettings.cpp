@@ -117,12 +117,10 @@ void Apply(const nlohmann::json& j, PlatformSettings& s, const std::string& file
 }
 
 void ReadFile(const std::string& path, PlatformSettings& s) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
   try {
-    nlohmann::json j = engine::ParseJson(ss.str());
+    const std::optional<nlohmann::json> doc = engine::ReadJsonFileIfPresent(path);
+    if (!doc) return;
+    const nlohmann::json& j = *doc;
     if (!j.is_object()) throw std::runtime_error("not an object");
     Apply(j, s, path);
   } catch (const std::exception& e) {

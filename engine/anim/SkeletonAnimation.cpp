@@ -1,7 +1,6 @@
 #include "engine/anim/SkeletonAnimation.h"
 
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/GameObject.h"
@@ -87,18 +86,16 @@ bool SkeletonAnimation::LoadDescription(const nlohmann::json& doc) {
 }
 
 bool SkeletonAnimation::LoadDescriptionFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const std::optional<nlohmann::json> doc = ReadJsonFileIfPresent(file, false);
+  if (!doc) {
     Logger::Write(LogLevel::Error, "SkeletonAnimation: no description at " + file.string());
     return false;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  nlohmann::json doc = ParseJson(text, false);
-  if (doc.is_discarded()) {
+  if (doc->is_discarded()) {
     Logger::Write(LogLevel::Error, "SkeletonAnimation: " + file.string() + " is not JSON");
     return false;
   }
-  return LoadDescription(doc);
+  return LoadDescription(*doc);
 }
 
 float SkeletonAnimation::AnimationDuration(const std::string& name) const {

@@ -6,6 +6,11 @@
 //
 //   nlohmann::json j = engine::ParseJson(text);            // throws nlohmann::json::exception
 //   nlohmann::json d = engine::ParseJson(text, false);     // d.is_discarded() on any fault
+//   if (auto j = engine::ReadJsonFileIfPresent(path)) ...  // nullopt when the file does not open
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +43,17 @@ Json ParseJson(std::string_view text, bool allowExceptions = true) {
   } catch (const JsonTooDeep&) {
     return Json(Json::value_t::discarded);
   }
+}
+
+// The JSON document in the file at `path`, parsed as ParseJson does (throwing, or discarded on a
+// fault when `allowExceptions` is false); nullopt when the file cannot be opened, so an absent
+// optional file is no fault.
+template <typename Json = nlohmann::json>
+std::optional<Json> ReadJsonFileIfPresent(const std::filesystem::path& path, bool allowExceptions = true) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ParseJson<Json>(text, allowExceptions);
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "src/board/BoardArt.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <vector>
 
@@ -12,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
@@ -260,9 +260,9 @@ const PictureAtlas& Pictures() {
   if (atlas.loaded) return atlas;
   atlas.loaded = true;
   const auto dir = PackagedResources::AssetsDir() / "sprites";
-  std::ifstream in(dir / "goods_atlas.json", std::ios::binary);
-  if (!in) return atlas;  // an assets folder without pictures: goods keep their shapes
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  std::optional<nlohmann::json> read = engine::ReadJsonFileIfPresent(dir / "goods_atlas.json", false);
+  if (!read) return atlas;  // an assets folder without pictures: goods keep their shapes
+  nlohmann::json& doc = *read;
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("pictures") || !doc["pictures"].is_object()) {
     Log::Error("GoodsModel: sprites/goods_atlas.json is not a picture list; goods keep their shapes");
     return atlas;

@@ -1,12 +1,8 @@
 #include "src/board/BoardHost.h"
 
-#include <deque>
-#include <map>
-
 #include "src/board/GoodsBox.h"
 #include "src/board/GoodsView.h"
 #include "src/core/GameContext.h"
-#include "src/core/Pools.h"
 #include "src/core/res/ResMgr.h"
 
 namespace {
@@ -22,10 +18,10 @@ struct InstalledHost {
 
 // The default host's idle views by entity name.
 struct DefaultViews {
-  std::map<std::string, std::deque<GoodsView*>, std::less<>> pool;
+  GoodsViewPoolMap pool;
 };
 
-std::map<std::string, std::deque<GoodsView*>, std::less<>>& DefaultViewPool() {
+GoodsViewPoolMap& DefaultViewPool() {
   return GameContext::Current().Get<DefaultViews>().pool;
 }
 
@@ -50,18 +46,7 @@ bool BoardHost::HasInstalled() {
 
 GoodsView* BoardHost::GetGoodsView(const std::string& entityName) {
   if (entityName.empty()) return nullptr;
-  auto& queue = DefaultViewPool()[entityName];
-  while (!queue.empty()) {
-    GoodsView* view = queue.front();
-    queue.pop_front();
-    // Views of an engine that is gone are dropped.
-    if (engine::GameObject* root = view->Root.GetAlive()) {
-      root->SetActive(true);
-      return view;
-    }
-    view->Dispose();
-    Pool<GoodsView>::Release(view);
-  }
+  if (GoodsView* view = goodsviews::TakeIdle(DefaultViewPool(), entityName)) return view;
   engine::Transform* parent = GetGameRoot();
   engine::GameObject* root = nullptr;
   if (ResMgr::InstanceIfAlive())
@@ -71,23 +56,10 @@ GoodsView* BoardHost::GetGoodsView(const std::string& entityName) {
     root = engine::GameObject::Create(entityName, parent ? parent->gameObject() : nullptr);
     engine::GameObject::Create("center", root)->transform().SetLocalPosition({0.f, 0.35f, 0.f});
   }
-  GoodsView* view = Pool<GoodsView>::Get();
-  view->Bind(root, entityName);
-  return view;
+  return goodsviews::Make(root, entityName);
 }
 
-void BoardHost::ReleaseGoodsView(GoodsView* view) {
-  if (!view) return;
-  auto& queue = DefaultViewPool()[view->EntityName];
-  for (GoodsView* v : queue)
-    if (v == view) return;
-  if (engine::GameObject* root = view->Root.GetAlive()) {
-    root->SetActive(false);
-    engine::Transform* parent = GetGameRoot();
-    root->transform().SetParent(parent, true);
-  }
-  queue.push_back(view);
-}
+void BoardHost::ReleaseGoodsView(GoodsView* view) { goodsviews::KeepIdle(DefaultViewPool(), view, GetGameRoot()); }
 
 engine::Transform* BoardHost::GetGameRoot() const { return nullptr; }
 

@@ -49,18 +49,7 @@ glm::ivec2 BoardScene::ScreenSize() {
 // ---------------------------------------------------------------- goods-view pool and board geometry
 
 GoodsView* BoardScene::GetGoodsView(const std::string& entityName) {
-  auto& queue = GoodsViewPool[entityName];
-  while (!queue.empty()) {
-    GoodsView* view = queue.front();
-    queue.pop_front();
-    if (engine::GameObject* root = view->Root.GetAlive()) {
-      root->SetActive(true);
-      return view;
-    }
-    // Its object went with a scene: the holder goes back to the object pool.
-    view->Dispose();
-    Pool<GoodsView>::Release(view);
-  }
+  if (GoodsView* view = goodsviews::TakeIdle(GoodsViewPool, entityName)) return view;
   std::shared_ptr<PrefabTemplate> prefab = ResMgr::InstanceIfAlive() ? ResMgr::InstanceIfAlive()->GetEntityPrefab(entityName) : nullptr;
   engine::GameObject* parent = GameRoot.GetAlive();
   engine::GameObject* root = prefab ? prefab->Instantiate(parent) : nullptr;
@@ -68,29 +57,16 @@ GoodsView* BoardScene::GetGoodsView(const std::string& entityName) {
     Log::ErrorFormat("GameController: no goods template for {0}", entityName);
     return nullptr;
   }
-  GoodsView* view = Pool<GoodsView>::Get();
-  view->Bind(root, entityName);
-  return view;
+  return goodsviews::Make(root, entityName);
 }
 
-void BoardScene::ReleaseGoodsView(GoodsView* view) {
-  if (!view) return;
-  auto& queue = GoodsViewPool[view->EntityName];
-  for (GoodsView* v : queue)
-    if (v == view) return;
-  if (engine::GameObject* root = view->Root.GetAlive()) {
-    root->SetActive(false);
-    root->transform().SetParent(GetGameRoot(), true);
-  }
-  queue.push_back(view);
-}
+void BoardScene::ReleaseGoodsView(GoodsView* view) { goodsviews::KeepIdle(GoodsViewPool, view, GetGameRoot()); }
 
 void BoardScene::ClearViewPool() {
   for (auto& [name, queue] : GoodsViewPool) {
     for (GoodsView* view : queue) {
       if (engine::GameObject* root = view->Root.GetAlive()) engine::GameObject::Destroy(root);
-      view->Dispose();
-      Pool<GoodsView>::Release(view);
+      goodsviews::Free(view);
     }
   }
   GoodsViewPool.clear();

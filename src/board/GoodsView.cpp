@@ -10,6 +10,7 @@
 #include "src/board/BoardHost.h"
 #include "src/board/BoxComponents.h"
 #include "src/core/Log.h"
+#include "src/core/Pools.h"
 #include "src/core/fx/UVMove.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName/GOODS_LADY_BUG.h"
@@ -465,3 +466,44 @@ void GoodsView::Dispose() {
   LadyBugShown = false;
   RenderOrder = 0;
 }
+
+namespace goodsviews {
+
+GoodsView* TakeIdle(GoodsViewPoolMap& pool, const std::string& entityName) {
+  auto& queue = pool[entityName];
+  while (!queue.empty()) {
+    GoodsView* view = queue.front();
+    queue.pop_front();
+    if (engine::GameObject* root = view->Root.GetAlive()) {
+      root->SetActive(true);
+      return view;
+    }
+    Free(view);
+  }
+  return nullptr;
+}
+
+GoodsView* Make(engine::GameObject* root, const std::string& entityName) {
+  GoodsView* view = Pool<GoodsView>::Get();
+  view->Bind(root, entityName);
+  return view;
+}
+
+void KeepIdle(GoodsViewPoolMap& pool, GoodsView* view, engine::Transform* parent) {
+  if (!view) return;
+  auto& queue = pool[view->EntityName];
+  for (GoodsView* v : queue)
+    if (v == view) return;
+  if (engine::GameObject* root = view->Root.GetAlive()) {
+    root->SetActive(false);
+    root->transform().SetParent(parent, true);
+  }
+  queue.push_back(view);
+}
+
+void Free(GoodsView* view) {
+  view->Dispose();
+  Pool<GoodsView>::Release(view);
+}
+
+}  // namespace goodsviews

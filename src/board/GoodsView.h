@@ -6,7 +6,9 @@
 //
 // Every material of the template is the view's own instance (instancing enabled), with an outline
 // copy per material; the outline is switched by swapping whole material arrays.
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,3 +117,18 @@ class GoodsView {
   std::vector<MaterialArray> outlineMaterials_;
   bool outlineCached_ = false;
 };
+
+// The idle views a board host keeps by entity name, and the steps every host's pool takes.
+using GoodsViewPoolMap = std::map<std::string, std::deque<GoodsView*>, std::less<>>;
+
+namespace goodsviews {
+// An idle view of the entity, shown again; none when the pool holds no living one. A view whose
+// object went (with a scene or an engine) is freed on the way.
+GoodsView* TakeIdle(GoodsViewPoolMap& pool, const std::string& entityName);
+// A new view over `root`, from the object pool.
+GoodsView* Make(engine::GameObject* root, const std::string& entityName);
+// Hides the view under `parent` and keeps it for its entity; a view already kept stays once.
+void KeepIdle(GoodsViewPoolMap& pool, GoodsView* view, engine::Transform* parent);
+// Disposes the view and gives its holder back to the object pool.
+void Free(GoodsView* view);
+}  // namespace goodsviews

@@ -86,6 +86,17 @@ class FrameTask : public Pool<FrameTask> {
   bool stepping_ = false;  // the wrapper is inside a step of the routine right now
 };
 
+// One shared task and its waiters: starts `make()` as a persistent task in `slot` unless one runs
+// there already, then waits until that task ends. The task finishes even when a waiter stops
+// waiting; every waiter meanwhile waits for the same run. `slot` must outlive the wait.
+//   engine::Routine Mgr::JoinTask() { return WaitSharedTask(&joinTask_, [] { return JoinBody(); }); }
+template <class Make>
+engine::Routine WaitSharedTask(FrameTaskRef* slot, Make make) {
+  if (!slot->IsRunning()) *slot = FrameTask::Start(make(), true);
+  const FrameTaskRef task = *slot;
+  while (task.IsRunning()) co_yield engine::NextFrame{};
+}
+
 // A pooled completion flag: the side doing the work calls SetDone; waiters poll IsDone.
 //   DoneFlag* flag = Pool<DoneFlag>::Get(); ... Pool<DoneFlag>::Release(flag);
 class DoneFlag {

@@ -169,28 +169,7 @@ void UIMainTeamPageWidget::Click(std::string_view path, std::function<void(UIMai
 
 void UIMainTeamPageWidget::OnBind() {
   BindRoot();
-  for (const BoundPath& p : AllPaths()) {
-    switch (p.kind) {
-      case PathKind::Rect:
-        R(p.path);
-        break;
-      case PathKind::RichText:
-        T(p.path);
-        break;
-      case PathKind::Image:
-        binder_.Get<engine::UIImage>(p.path);
-        break;
-      case PathKind::Object:
-        O(p.path);
-        break;
-      case PathKind::Input:
-        I(p.path);
-        break;
-      case PathKind::Scroll:  // the scroll view is added by the panel's binding when the template has none
-        R(p.path);
-        break;
-    }
-  }
+  binder_.BindEach(AllPaths());
   // Each input writes into its label and hides its placeholder while it holds text.
   auto wire = [this](const char* input, const std::string& label, const std::string& placeholder) {
     engine::InputField* f = I(input);
@@ -257,10 +236,7 @@ void UIMainTeamPageWidget::OnListDragStop(engine::PointerEventData& e, bool chat
 
 void UIMainTeamPageWidget::SetPageSize(glm::vec2 size, glm::vec2 withInset) {
   MainPageBase::SetPageSize(size, withInset);
-  if (engine::RectTransform* bg = R("team_bg_rect")) bg->SetSizeDelta(size);
-  engine::RectTransform* top = R("top_rect");
-  if (engine::UIImage* img = binder_.Get<engine::UIImage>("top_rect/top_bg_img"); img && top)
-    img->rectTransform()->SetSizeWithCurrentAnchors(0, top->size().x);
+  FitBackground(binder_, "team_bg_rect", size);
 }
 
 void UIMainTeamPageWidget::ApplyLayout() {

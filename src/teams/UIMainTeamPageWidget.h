@@ -35,11 +35,8 @@ class ITeamMsgNode;
 
 class UIMainTeamPageWidgetBinder : public MainPageBase {
  public:
-  enum class PathKind { Rect, RichText, Image, Object, Input, Scroll };
-  struct BoundPath {
-    const char* path;
-    PathKind kind;
-  };
+  using PathKind = ChildPathKind;
+  using BoundPath = ChildPath;
   // Every child the page binds, with the component read there.
   static const std::vector<BoundPath>& AllPaths();
 

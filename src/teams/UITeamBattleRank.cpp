@@ -91,6 +91,42 @@ bool GoldOn(const VelmoraDefine::VelmoraData& d) {
   return !d.GoldPortrait.empty() && engine::Time::Now() < VelmoraDefine::VelmoraData::Str2Dt(d.GoldPortrait);
 }
 
+void MemberLook::Init(engine::RectTransform* portraitSlot) {
+  if (!portraitSlot) return;
+  IPortraitWidget* head = IPortraitWidget::Create(portraitSlot->gameObject());
+  if (!head) return;
+  head->Init(false, false);
+  portrait_ = head;
+  if (auto* c = dynamic_cast<engine::Component*>(head)) {
+    portraitGo_ = c->gameObject()->ref();
+    c->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
+  }
+}
+
+void MemberLook::Show(engine::RichText* name, engine::RichText* goldName, int portraitId, int frameId, const std::string& text,
+                      bool gold, const engine::Color& color) {
+  if (portrait_ && portraitGo_.GetAlive()) {
+    portrait_->SetPortrait(portraitId);
+    portrait_->SetFrame(frameId, gold);
+  }
+  const std::string shown = engine::EscapeRichText(text);
+  if (name) {
+    name->SetText(shown);
+    name->SetColor(color);
+    name->gameObject()->SetActive(!gold);
+  }
+  if (goldName) {
+    if (auto* g = goldName->gameObject()->GetComponent<GoldName>()) g->SetText(shown);
+    else goldName->SetText(shown);
+    goldName->gameObject()->SetActive(gold);
+  }
+}
+
+const VelmoraDefine::VelmoraData& MemberData(const VelmoraDefine::TeamBattleMemberData& m) {
+  static const VelmoraDefine::VelmoraData kEmpty;
+  return m.userData ? *m.userData : kEmpty;
+}
+
 }  // namespace teamrank
 
 namespace {
@@ -161,15 +197,7 @@ void UITeamBattleRankTeamNode::SetData(int rank, const std::string& logo, const 
 void UITeamBattleRankMemberNode::Init() {
   InitCommon();
   gold_name_txt();
-  if (engine::RectTransform* slot = portrait_rect())
-    if (IPortraitWidget* head = IPortraitWidget::Create(slot->gameObject())) {
-      head->Init(false, false);
-      portrait_ = head;
-      if (auto* c = dynamic_cast<engine::Component*>(head)) {
-        portraitGo_ = c->gameObject()->ref();
-        c->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
-      }
-    }
+  look_.Init(portrait_rect());
   maskables_.Gather(gameObject());
 }
 
@@ -177,22 +205,8 @@ void UITeamBattleRankMemberNode::SetData(int rank, int portraitId, int frameId, 
                                          const TeamBattleAward& a, int points, bool own) {
   if (engine::UIImage* bg = bg_img()) bg->SetSprite(teamrank::SpriteOf(own ? SelfBg : NormalBg));
   if (engine::UIImage* s = shield_img()) s->SetSprite(teamrank::SpriteOf(own ? SelfStarBg : NormalStarBg));
-  if (portrait_ && portraitGo_.GetAlive()) {
-    portrait_->SetPortrait(portraitId);
-    portrait_->SetFrame(frameId, gold);
-  }
   teamrank::ShowPlace(rank_img(), rank_tmpu(), rank, RankImgs);
-  const std::string shown = engine::EscapeRichText(name);
-  if (engine::RichText* t = name_txt()) {
-    t->SetText(shown);
-    t->SetColor(MemberNameColor(own));
-    t->gameObject()->SetActive(!gold);
-  }
-  if (engine::RichText* t = gold_name_txt()) {
-    if (auto* g = t->gameObject()->GetComponent<GoldName>()) g->SetText(shown);
-    else t->SetText(shown);
-    t->gameObject()->SetActive(gold);
-  }
+  look_.Show(name_txt(), gold_name_txt(), portraitId, frameId, name, gold, MemberNameColor(own));
   ShowAward(a);
   if (engine::RichText* t = shields_tmpu()) t->SetText(std::to_string(points));
 }
@@ -444,80 +458,33 @@ void UITeamBattleRank::BuildTeamRows() {
 }
 
 void UITeamBattleRank::BuildMemberRows() {
-  entries_.clear();
   TeamEventSource& source = TeamEventSource::Current();
   const VelmoraDefine::TeamBattleInfo* info = source.BattleInfo();
-  const std::string me = source.UserIdMd5();
-  if (info && info->TeamMemberList)
-    for (size_t i = 0; i < info->TeamMemberList->size(); ++i) {
-      const VelmoraDefine::TeamBattleMemberData& m = (*info->TeamMemberList)[i];
-      ShowDataWrapper e;
-      e.kind = RowKind::Member;
-      e.rank = static_cast<int>(i) + 1;
-      e.member = &m;
-      e.own = !me.empty() && me == m.userIdMd5;
-      entries_.push_back(e);
-    }
-  auto insertBefore = [this](auto pred, int style, const char* key) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const ShowDataWrapper& e) { return e.kind == RowKind::Member && pred(*e.member); });
-    if (it == entries_.end()) return;
-    ShowDataWrapper sep;
-    sep.kind = RowKind::Seperate;
-    sep.separatorStyle = style;
-    sep.separatorKey = key;
-    entries_.insert(it, sep);
-  };
-  insertBefore([](const VelmoraDefine::TeamBattleMemberData& m) { return !m.userData || m.userData->BattleCnt == 0; }, 1,
-               "TeamBattleNoContribution");
-  insertBefore([](const VelmoraDefine::TeamBattleMemberData& m) { return m.isBan; }, 2, "TeamBattleNotParticipate");
+  entries_ = teamrank::MemberEntries<ShowDataWrapper>(info && info->TeamMemberList ? &*info->TeamMemberList : nullptr,
+                                                      source.UserIdMd5(),
+                                                      &VelmoraDefine::VelmoraData::BattleCnt, "TeamBattleNotParticipate");
   LayoutRows();
 }
 
 void UITeamBattleRank::LayoutRows() {
-  data_.resize(entries_.size());
-  std::vector<TeamVirtualList::Row> rows;
-  rows.reserve(entries_.size());
-  int own = -1;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const ShowDataWrapper& e = entries_[i];
-    RowData& d = data_[i];
-    d.Dispose();
-    d.kind = e.kind;
-    d.rank = e.rank;
-    d.own = e.own;
-    float h = 0.f;
-    switch (e.kind) {
-      case RowKind::Seperate:
-        d.separatorStyle = e.separatorStyle;
-        d.separatorKey = e.separatorKey;
-        h = sepH_;
-        break;
-      case RowKind::Member: {
-        const VelmoraDefine::VelmoraData empty;
-        const VelmoraDefine::VelmoraData& u = e.member->userData ? *e.member->userData : empty;
-        d.gold = teamrank::GoldOn(u);
-        if (u.BattleCnt > 0 && !e.member->isBan) d.award = TeamBattleManager::GetRankAward(e.rank, 1);
-        d.name = u.Name;
-        d.portraitId = u.PortraitId;
-        d.frameId = u.FrameId;
-        d.value = u.BattleCnt;
-        h = memberH_;
-        break;
-      }
-      case RowKind::Team:
-        d.award = TeamBattleManager::GetRankAward(e.rank, 0);
-        d.teamId = e.team->teamId;
-        d.name = e.team->name;
-        d.logo = e.team->logo;
-        d.value = e.team->contribution;
-        h = teamH_;
-        break;
+  teamrank::LayoutEntries(rows_, entries_, data_, sepH_, [this](const ShowDataWrapper& e, RowData& d) {
+    if (e.kind == RowKind::Team) {
+      d.award = TeamBattleManager::GetRankAward(e.rank, 0);
+      d.teamId = e.team->teamId;
+      d.name = e.team->name;
+      d.logo = e.team->logo;
+      d.value = e.team->contribution;
+      return teamH_;
     }
-    if (e.own && own < 0) own = static_cast<int>(i);
-    rows.push_back({static_cast<int>(e.kind), h});
-  }
-  rows_.Layout(rows, own);
+    const VelmoraDefine::VelmoraData& u = teamrank::MemberData(*e.member);
+    d.gold = teamrank::GoldOn(u);
+    if (u.BattleCnt > 0 && !e.member->isBan) d.award = TeamBattleManager::GetRankAward(e.rank, 1);
+    d.name = u.Name;
+    d.portraitId = u.PortraitId;
+    d.frameId = u.FrameId;
+    d.value = u.BattleCnt;
+    return memberH_;
+  });
 }
 
 engine::Component* UITeamBattleRank::MakeNode(RowKind kind, engine::RectTransform* content) {

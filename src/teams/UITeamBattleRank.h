@@ -11,6 +11,7 @@
 //   co_yield rank->SlideInTask();          // the rows' entrance
 //
 // TeamRankRows is the list logic both this widget and the treasure screen's member list run on.
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -59,6 +60,53 @@ void ShowPlace(engine::UIImage* img, engine::RichText* number, int rank, const s
 void ShowAward(UICommonCoinGroup* group, const TeamBattleAward& award);
 // Whether the gold portrait of a member's record is still on.
 bool GoldOn(const VelmoraDefine::VelmoraData& d);
+
+// A member row's head and name: the portrait made in the row's slot (at 0.6 scale) and the name as
+// typed (never read as markup), shown plain or, while the gold portrait is on, as the gold name.
+class MemberLook {
+ public:
+  void Init(engine::RectTransform* portraitSlot);
+  void Show(engine::RichText* name, engine::RichText* goldName, int portraitId, int frameId, const std::string& text,
+            bool gold, const engine::Color& color);
+
+ private:
+  IPortraitWidget* portrait_ = nullptr;
+  engine::Ref<engine::GameObject> portraitGo_;
+};
+
+// The member list of a team ranking as list entries: one per member in the service's order (rank =
+// place + 1, own by the player's id), then a separator (style 1, "TeamBattleNoContribution") before
+// the first member without `points`, and one (style 2, `banKey`) before the first banned member.
+// `Entry` is a list's own entry record with kind, rank, member, own and the separator's fields.
+template <class Entry>
+std::vector<Entry> MemberEntries(const std::vector<VelmoraDefine::TeamBattleMemberData>* members, const std::string& me,
+                                 int32_t VelmoraDefine::VelmoraData::*points, const char* banKey) {
+  using Member = VelmoraDefine::TeamBattleMemberData;
+  std::vector<Entry> entries;
+  if (members)
+    for (size_t i = 0; i < members->size(); ++i) {
+      const Member& m = (*members)[i];
+      Entry e;
+      e.kind = RowKind::Member;
+      e.rank = static_cast<int>(i) + 1;
+      e.member = &m;
+      e.own = !me.empty() && me == m.userIdMd5;
+      entries.push_back(e);
+    }
+  auto insertBefore = [&entries](auto pred, int style, const char* key) {
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const Entry& e) { return e.kind == RowKind::Member && pred(*e.member); });
+    if (it == entries.end()) return;
+    Entry sep;
+    sep.kind = RowKind::Seperate;
+    sep.separatorStyle = style;
+    sep.separatorKey = key;
+    entries.insert(it, sep);
+  };
+  insertBefore([points](const Member& m) { return !m.userData || (*m.userData).*points == 0; }, 1, "TeamBattleNoContribution");
+  insertBefore([](const Member& m) { return m.isBan; }, 2, banKey);
+  return entries;
+}
 }  // namespace teamrank
 
 // What the list asks of a row node, whichever list it is in.
@@ -121,8 +169,7 @@ class UITeamBattleRankMemberNode : public TeamBattleRankRowBase {
   engine::RichText* gold_name_txt() { return binder_.Get<engine::RichText>("gold_name_txt"); }
 
  private:
-  IPortraitWidget* portrait_ = nullptr;
-  engine::Ref<engine::GameObject> portraitGo_;
+  teamrank::MemberLook look_;
 };
 
 class UITeamBattleRankSeperateNode : public engine::Component, public ITeamBattleRankRow {
@@ -194,6 +241,41 @@ class TeamRankRows {
   bool ownAtHome_ = false, locked_ = false;
   engine::SequencePtr slide_;
 };
+
+namespace teamrank {
+// A member's record, an empty one when the service sent none.
+const VelmoraDefine::VelmoraData& MemberData(const VelmoraDefine::TeamBattleMemberData& m);
+
+// Lays the entries out as the list's rows: each entry's row data is reset and given the entry's
+// kind, rank and own flag; a separator takes its style and key at `separatorHeight`, any other row
+// is filled by `fill(entry, data)`, which returns the row's height. The first own row is pinned.
+template <class Entry, class Data, class Fill>
+void LayoutEntries(TeamRankRows& list, const std::vector<Entry>& entries, std::vector<Data>& data, float separatorHeight,
+                   Fill fill) {
+  data.resize(entries.size());
+  std::vector<TeamVirtualList::Row> rows;
+  rows.reserve(entries.size());
+  int own = -1;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    Data& d = data[i];
+    d.Dispose();
+    d.kind = e.kind;
+    d.rank = e.rank;
+    d.own = e.own;
+    float h = separatorHeight;
+    if (e.kind == RowKind::Seperate) {
+      d.separatorStyle = e.separatorStyle;
+      d.separatorKey = e.separatorKey;
+    } else {
+      h = fill(e, d);
+    }
+    if (e.own && own < 0) own = static_cast<int>(i);
+    rows.push_back({static_cast<int>(e.kind), h});
+  }
+  list.Layout(rows, own);
+}
+}  // namespace teamrank
 
 class UITeamBattleRank : public engine::Component {
  public:

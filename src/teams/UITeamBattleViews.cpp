@@ -45,19 +45,7 @@ void ShowMessage(const char* key, engine::Args args) {
   GameEvents::Send(GameEvents::OnMainPop{pop});
 }
 
-namespace {
-engine::Routine CloseWhenIdle(ViewId view) {
-  while (true) {
-    ViewControllerBase* c = UIMgr::Instance().GetController(view);
-    if (!c || !c->IsOpen) co_return;
-    if (!c->IsBusy) break;
-    co_yield engine::NextFrame{};
-  }
-  UIMgr::Instance().CloseView(view);
-}
-}  // namespace
-
-void CloseSoon(ViewId view) { FrameTask::Start(CloseWhenIdle(view), true); }
+void CloseSoon(ViewId view) { FrameTask::Start(UIMgr::CloseWhenIdle(view), true); }
 
 engine::Routine ValidateTimeInto(std::shared_ptr<bool> ok) {
   std::function<void(bool)> onTime = [ok](bool answer) { *ok = answer; };
@@ -65,7 +53,7 @@ engine::Routine ValidateTimeInto(std::shared_ptr<bool> ok) {
 }
 
 engine::Routine CloseAndOpenNextTask(ViewId view, int next) {
-  co_yield CloseWhenIdle(view);
+  co_yield UIMgr::CloseWhenIdle(view);
   if (next == 0) co_return;
   co_yield GameUtil::WaitViewClosed(view);
   UIMgr::Instance().OpenView(static_cast<ViewId>(next), {});
@@ -424,10 +412,8 @@ engine::Routine UITeamBattleFinishView::SyncTask(engine::Ref<UITeamBattleFinishV
     co_yield source.QueryHistoryTeamBattle(battleId);
     if (!(v = self.GetAlive())) co_return;
     v->querying_ = false;
-    while (v->queryResult_ == 0) {
-      co_yield engine::NextFrame{};
-      if (!(v = self.GetAlive())) co_return;
-    }
+    co_yield GameUtil::WaitWhilePending(self, &UITeamBattleFinishView::queryResult_, 0);
+    if (!(v = self.GetAlive())) co_return;
     ok = v->queryResult_ == 1;
     const VelmoraDefine::TeamBattleInfo* info = source.BattleInfo();
     if (ok && (!info || info->TeamBattleId != battleId)) {
@@ -546,11 +532,8 @@ engine::Routine UITeamBattleView::SyncTask(engine::Ref<UITeamBattleView> self) {
     } else {
       v->queryResult_ = 0;
       co_yield source.QueryUserTeamData();
-      while (true) {
-        if (!(v = self.GetAlive())) co_return;
-        if (v->queryResult_ != 0) break;
-        co_yield engine::NextFrame{};
-      }
+      co_yield GameUtil::WaitWhilePending(self, &UITeamBattleView::queryResult_, 0);
+      if (!(v = self.GetAlive())) co_return;
       if (v->queryResult_ == 1) {
         const std::optional<VelmoraDefine::UserTeamData> flags = source.UserTeam();
         if (source.TeamId().empty()) v->mode_ = Mode::Join;

@@ -271,7 +271,7 @@ engine::Routine UITeamInfoView::RefreshTask() {
   queryResult_ = QueryResult::Pending;
   const std::string id = teamId_;
   co_yield VelmoraHelper::GetInstance().QueryTeamInfo(id, false);
-  while (self.GetAlive() && self.GetAlive()->queryResult_ == QueryResult::Pending) co_yield engine::NextFrame{};
+  co_yield GameUtil::WaitWhilePending(self, &UITeamInfoView::queryResult_, QueryResult::Pending);
   UITeamInfoView* v = self.GetAlive();
   if (!v) co_return;
   if (engine::GameObject* a = v->async_go()) a->SetActive(false);

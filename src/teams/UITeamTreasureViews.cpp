@@ -14,6 +14,7 @@
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
+#include "src/core/gameutil/Waits.h"
 #include "src/core/ids/event/OnQueryUserTeamDataResult.h"
 #include "src/core/ids/view/Awards.h"
 #include "src/core/ids/view/ShowBubble.h"
@@ -26,11 +27,9 @@
 #include "src/core/res/names/PrefabName/UI_TEAM_TREASURE_RANK_AWARD.h"
 #include "src/core/res/names/PrefabName/UI_TEAM_TREASURE_RANK_NODE.h"
 #include "src/core/scene/SceneSwitcher.h"
-#include "src/core/ui/GoldName.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/ui/ZEventListener.h"
-#include "src/core/view/IPortraitWidget.h"
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/PlayerDataStore.h"
@@ -142,15 +141,7 @@ void UITeamTreasureRankNode::Init() {
   binder_.SetRoot(gameObject());
   for (auto* t : {rank_tmpu(), name_txt(), gold_name_txt(), battery_tmpu()}) (void)t;
   for (auto* i : {bg_img(), rank_img(), battery_rect_img(), battery_icon_img()}) (void)i;
-  if (engine::RectTransform* slot = portrait_rect())
-    if (IPortraitWidget* head = IPortraitWidget::Create(slot->gameObject())) {
-      head->Init(false, false);
-      portrait_ = head;
-      if (auto* c = dynamic_cast<engine::Component*>(head)) {
-        portraitGo_ = c->gameObject()->ref();
-        c->transform().SetLocalScale({0.6f, 0.6f, 0.6f});
-      }
-    }
+  look_.Init(portrait_rect());
   if (engine::RectTransform* slot = award_pos_rect())
     if (engine::GameObject* go = Instantiate(PrefabNames::UI_TEAM_TREASURE_RANK_AWARD, slot->gameObject()))
       if (auto* a = go->GetComponent<UITeamTreasureRankAward>()) {
@@ -165,23 +156,8 @@ void UITeamTreasureRankNode::SetData(int rank, int portraitId, int frameId, cons
                                      const PropConfig& reward, bool own) {
   if (engine::UIImage* bg = bg_img()) bg->SetSprite(teamrank::SpriteOf(own ? SelfBg : NormalBg));
   if (engine::UIImage* b = battery_rect_img()) b->SetSprite(teamrank::SpriteOf(own ? SelfStarBg : NormalStarBg));
-  if (portrait_ && portraitGo_.GetAlive()) {
-    portrait_->SetPortrait(portraitId);
-    portrait_->SetFrame(frameId, gold);
-  }
   teamrank::ShowPlace(rank_img(), rank_tmpu(), rank, RankImgs);
-  // A member's name is the backend's text: shown as typed, never read as markup.
-  const std::string shown = engine::EscapeRichText(name);
-  if (engine::RichText* t = name_txt()) {
-    t->SetText(shown);
-    t->SetColor(TextColor(own));
-    t->gameObject()->SetActive(!gold);
-  }
-  if (engine::RichText* t = gold_name_txt()) {
-    if (auto* g = t->gameObject()->GetComponent<GoldName>()) g->SetText(shown);
-    else t->SetText(shown);
-    t->gameObject()->SetActive(gold);
-  }
+  look_.Show(name_txt(), gold_name_txt(), portraitId, frameId, name, gold, TextColor(own));
   if (engine::RichText* t = battery_tmpu()) {
     t->SetText(std::to_string(points));
     t->SetColor(TextColor(own));
@@ -530,60 +506,21 @@ engine::Routine UITeamTreasureRankView::OpenTask(engine::Ref<UITeamTreasureRankV
 }
 
 void UITeamTreasureRankView::BuildRows() {
-  entries_.clear();
-  const std::string me = TeamEventSource::Current().UserIdMd5();
-  if (info_ && info_->TeamMemberList)
-    for (size_t i = 0; i < info_->TeamMemberList->size(); ++i) {
-      const VelmoraDefine::TeamTreasureMemberData& m = (*info_->TeamMemberList)[i];
-      ShowDataWrapper e;
-      e.rank = static_cast<int>(i) + 1;
-      e.member = &m;
-      e.own = !me.empty() && me == m.userIdMd5;
-      entries_.push_back(e);
-    }
-  auto insertBefore = [this](auto pred, int style, const char* key) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const ShowDataWrapper& e) { return e.kind == RowKind::Member && pred(*e.member); });
-    if (it == entries_.end()) return;
-    ShowDataWrapper sep;
-    sep.kind = RowKind::Seperate;
-    sep.separatorStyle = style;
-    sep.separatorKey = key;
-    entries_.insert(it, sep);
-  };
-  insertBefore([](const VelmoraDefine::TeamTreasureMemberData& m) { return !m.userData || m.userData->TeamTreasureCnt == 0; }, 1,
-               "TeamBattleNoContribution");
-  insertBefore([](const VelmoraDefine::TeamTreasureMemberData& m) { return m.isBan; }, 2, "TeamTreasureNotParticipate");
+  entries_ = teamrank::MemberEntries<ShowDataWrapper>(info_ && info_->TeamMemberList ? &*info_->TeamMemberList : nullptr,
+                                                      TeamEventSource::Current().UserIdMd5(),
+                                                      &VelmoraDefine::VelmoraData::TeamTreasureCnt, "TeamTreasureNotParticipate");
 
   TeamTreasureManager& mgr = TeamTreasureManager::Instance();
-  data_.resize(entries_.size());
-  std::vector<TeamVirtualList::Row> rows;
-  rows.reserve(entries_.size());
-  int own = -1;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const ShowDataWrapper& e = entries_[i];
-    RowData& d = data_[i];
-    d.Dispose();
-    d.kind = e.kind;
-    d.rank = e.rank;
-    d.own = e.own;
-    if (e.kind == RowKind::Seperate) {
-      d.separatorStyle = e.separatorStyle;
-      d.separatorKey = e.separatorKey;
-    } else {
-      const VelmoraDefine::VelmoraData empty;
-      const VelmoraDefine::VelmoraData& u = e.member->userData ? *e.member->userData : empty;
-      d.gold = teamrank::GoldOn(u);
-      if (u.TeamTreasureCnt > 0 && !e.member->isBan) d.reward = mgr.GetRankReward(e.rank);
-      d.name = u.Name;
-      d.portraitId = u.PortraitId;
-      d.frameId = u.FrameId;
-      d.contribution = u.TeamTreasureCnt;
-    }
-    if (e.own && own < 0) own = static_cast<int>(i);
-    rows.push_back({static_cast<int>(e.kind), e.kind == RowKind::Seperate ? sepH_ : memberH_});
-  }
-  rows_.Layout(rows, own);
+  teamrank::LayoutEntries(rows_, entries_, data_, sepH_, [this, &mgr](const ShowDataWrapper& e, RowData& d) {
+    const VelmoraDefine::VelmoraData& u = teamrank::MemberData(*e.member);
+    d.gold = teamrank::GoldOn(u);
+    if (u.TeamTreasureCnt > 0 && !e.member->isBan) d.reward = mgr.GetRankReward(e.rank);
+    d.name = u.Name;
+    d.portraitId = u.PortraitId;
+    d.frameId = u.FrameId;
+    d.contribution = u.TeamTreasureCnt;
+    return memberH_;
+  });
 }
 
 engine::Component* UITeamTreasureRankView::MakeNode(RowKind kind, engine::RectTransform* content) {
@@ -703,11 +640,8 @@ engine::Routine UITeamTreasureView::SyncTask(engine::Ref<UITeamTreasureView> sel
     if (!source.TeamId().empty()) {
       v->queryResult_ = 0;
       co_yield source.QueryUserTeamData();
-      while (true) {
-        if (!(v = self.GetAlive())) co_return;
-        if (v->queryResult_ != 0) break;
-        co_yield engine::NextFrame{};
-      }
+      co_yield GameUtil::WaitWhilePending(self, &UITeamTreasureView::queryResult_, 0);
+      if (!(v = self.GetAlive())) co_return;
       if (v->queryResult_ == 1) {
         v->mode_ = source.TeamId().empty() ? Mode::Join : Mode::Play;
       } else {

@@ -113,8 +113,7 @@ class UITeamTreasureRankNode : public engine::Component, public ITeamBattleRankR
   ChildBinder binder_;
   teamrank::MaskableSet maskables_;
   engine::Ref<UITeamTreasureRankAward> award_;
-  IPortraitWidget* portrait_ = nullptr;
-  engine::Ref<engine::GameObject> portraitGo_;
+  teamrank::MemberLook look_;
 };
 
 class UITeamTreasureRankViewBinder : public UIViewBase {

@@ -25,11 +25,10 @@ VelmoraConfig& Current() {
 
 VelmoraConfig VelmoraConfig::Read(const std::string& path) {
   VelmoraConfig c;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return c;
   try {
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json j = engine::ParseJson(text);
+    const std::optional<nlohmann::json> doc = engine::ReadJsonFileIfPresent(path);
+    if (!doc) return c;
+    const nlohmann::json& j = *doc;
     c.Test = j.value("test", false);
     c.HostName = j.value("hostName", std::string());
     c.TestHostName = j.value("testHostName", std::string());

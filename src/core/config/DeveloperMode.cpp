@@ -1,7 +1,6 @@
 #include "src/core/config/DeveloperMode.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -10,12 +9,10 @@
 
 namespace {
 void ReadFrom(const std::string& path, bool& value) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
   try {
-    auto j = engine::ParseJson(ss.str());
+    const std::optional<nlohmann::json> doc = engine::ReadJsonFileIfPresent(path);
+    if (!doc) return;
+    const nlohmann::json& j = *doc;
     auto it = j.find("developerMode");
     if (it != j.end() && it->is_boolean()) value = it->get<bool>();
   } catch (const nlohmann::json::exception& e) {

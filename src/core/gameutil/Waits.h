@@ -4,6 +4,7 @@
 //   co_yield GameUtil::WaitMs(500);                       // one shared wait object per whole ms
 //   co_yield GameUtil::WaitViewClosed(ViewIds::Pause);     // until the view is neither open nor busy
 //   co_yield GameUtil::WaitViewsClosed(ViewIds::Lives, {ViewIds::Shop});
+//   co_yield GameUtil::WaitWhilePending(self, &UICupFinishView::queryResult_, 0);
 //
 // The views' controllers are found through a lookup that the UI manager installs with
 // GameUtil::SetViewControllerLookup; without one every view counts as closed.
@@ -11,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "src/core/ViewIdFwd.h"
 
@@ -40,5 +42,13 @@ const ViewControllerLookup& GetViewControllerLookup();
 engine::Routine WaitViewClosed(ViewId view);
 // Ends when none of the views is open (busy flags do not count); checked on every step.
 engine::Routine WaitViewsClosed(ViewId first, std::vector<ViewId> more = {});
+
+// Ends once the object behind `self` is gone or its `field` no longer holds `pending` (the answer
+// that a listener writes when a query ends): checked at once, then every frame. The caller looks
+// at the object again after the wait.
+template <class Owner, class T>
+engine::Routine WaitWhilePending(engine::Ref<Owner> self, T Owner::*field, T pending) {
+  for (Owner* o = self.GetAlive(); o && o->*field == pending; o = self.GetAlive()) co_yield engine::NextFrame{};
+}
 
 }  // namespace GameUtil

@@ -1,7 +1,6 @@
 #include "src/core/res/AssetsFolderCheck.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -17,11 +16,9 @@ std::string Problem(const std::filesystem::path& assetsDir) {
   for (const char* folder : {"Resources", "settings", "templates"})
     if (!fs::is_directory(assetsDir / folder, ec)) return (assetsDir / folder).string() + " is missing";
   const fs::path catalogue = assetsDir / "catalogue.json";
-  std::ifstream in(catalogue, std::ios::binary);
-  if (!in) return catalogue.string() + " is missing";
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const nlohmann::json doc = engine::ParseJson(ss.str(), false);
+  const std::optional<nlohmann::json> read = engine::ReadJsonFileIfPresent(catalogue, false);
+  if (!read) return catalogue.string() + " is missing";
+  const nlohmann::json& doc = *read;
   if (doc.is_discarded() || !doc.is_object()) return catalogue.string() + " is not a JSON object";
   int missing = 0;
   std::string first;

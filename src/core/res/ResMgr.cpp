@@ -225,14 +225,12 @@ nlohmann::json ResMgr::CatalogueJson() const {
 bool ResMgr::LoadCatalogue(const std::filesystem::path& assetsDir) {
   assetsDir_ = assetsDir;
   const auto file = assetsDir / "catalogue.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const std::optional<nlohmann::json> read = engine::ReadJsonFileIfPresent(file, false);
+  if (!read) {
     Log::ErrorFormat("ResMgr: catalogue {0} not found", file.string());
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json doc = engine::ParseJson(ss.str(), false);
+  const nlohmann::json& doc = *read;
   if (doc.is_discarded() || !doc.is_object()) {
     Log::ErrorFormat("ResMgr: catalogue {0} is not valid JSON", file.string());
     return false;

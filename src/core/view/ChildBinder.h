@@ -7,6 +7,9 @@
 //   ChildBinder binder;
 //   binder.SetRoot(gameObject());
 //   auto* label = binder.Get<engine::RichText>("ui_pop_node_rect/ui_pop_tmpu");
+//
+// A widget that lists its paths with their kinds (ChildPath) binds them all at once with BindEach,
+// and its tests check the same list against the template.
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,6 +21,14 @@
 #include "engine/ui/RectTransform.h"
 #include "src/core/view/BindCache.h"
 #include "src/core/Log.h"
+
+// The component a bound child path is read as. A scroll path is bound as its rect: the widget adds
+// the scroll view when the template has none.
+enum class ChildPathKind { Rect, RichText, Image, Object, Input, Scroll };
+struct ChildPath {
+  const char* path;
+  ChildPathKind kind;
+};
 
 class ChildBinder {
  public:
@@ -54,6 +65,9 @@ class ChildBinder {
     else objects_.emplace(std::string(path), go->ref());
     return go;
   }
+
+  // Binds every path as its kind (a missing one is logged and kept in missing()).
+  void BindEach(const std::vector<ChildPath>& paths);
 
   // The child's rect (none when missing).
   engine::RectTransform* Rect(std::string_view path) { return Get<engine::RectTransform>(path); }

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
+#include "src/core/view/ChildBinder.h"
 #include "src/core/ui/ZEventListener.h"
 
 class ITopWidget;
@@ -111,6 +112,9 @@ class MainPageBase : public engine::Component, public IMainPage {
  protected:
   // After Bind stored the getter and the handlers.
   virtual void OnBind() {}
+  // The page's background (`background`) at the page size, and the top bar's picture
+  // ("top_rect/top_bg_img") as wide as the bar ("top_rect").
+  static void FitBackground(ChildBinder& binder, std::string_view background, glm::vec2 size);
   ZEventListener* Listener(engine::GameObject* go) const { return getZel_ && go ? getZel_(go) : nullptr; }
 
   GetZel getZel_;

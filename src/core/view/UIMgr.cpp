@@ -359,6 +359,16 @@ void UIMgr::CloseAllImmediate() {
   for (ViewId id : open) Close(id, true);
 }
 
+engine::Routine UIMgr::CloseWhenIdle(ViewId id) {
+  while (true) {
+    ViewControllerBase* c = UIMgr::Instance().GetController(id);
+    if (!c || !c->IsOpen) co_return;
+    if (!c->IsBusy) break;
+    co_yield engine::NextFrame{};
+  }
+  UIMgr::Instance().CloseView(id);
+}
+
 engine::Routine UIMgr::CloseAllTask() {
   std::vector<ViewId> ids;
   for (const auto& [id, c] : controllers_)

@@ -57,6 +57,9 @@ class UIMgr : public Singleton<UIMgr>, public IUpdatable {
   }
   // Closes every open view with its animation; ends when none of them is open.
   engine::Routine CloseAllTask();
+  // Closes the view once its open animation has ended (a busy view refuses the close); ends at
+  // once when the view is not open.
+  static engine::Routine CloseWhenIdle(ViewId id);
   void RefreshAll();
   void ResizeAll();
   void PreloadView(ViewId id);

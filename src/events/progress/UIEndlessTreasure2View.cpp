@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Time.h"
 #include "engine/tween/TweenService.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
@@ -21,7 +20,6 @@
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName/UI_ENDLESS_TREASURE2_NODE.h"
 #include "src/core/res/names/PrefabName/UI_ENDLESS_TREASURE2_NODE_AWARD.h"
-#include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIMgr.h"
@@ -203,15 +201,9 @@ void UIEndlessTreasure2View::OnRefresh() {
 }
 
 void UIEndlessTreasure2View::OnOpen() {
-  lastTimeRefresh_ = -1000.f;
-  seller_ = SDKInterface::NewSellerId();
+  BeginOpen();
   SDKInterface::HideBanner();
   Rebuild();
-}
-
-void UIEndlessTreasure2View::OnClose() {
-  EndMotion();
-  if (SceneSwitcher::bannerShown()) SDKInterface::ShowBanner();
 }
 
 void UIEndlessTreasure2View::OnCleanup() {
@@ -219,13 +211,6 @@ void UIEndlessTreasure2View::OnCleanup() {
   incoming_ = {};
   EndMotion();
   ForgetBindings();
-}
-
-void UIEndlessTreasure2View::OnTick() {
-  const float now = engine::Time::time();
-  if (now - lastTimeRefresh_ < 1.f) return;
-  lastTimeRefresh_ = now;
-  EndlessTreasureMgr::Instance().ShowTimeLeft(Bind<engine::RichText>(kTimeLeft));
 }
 
 engine::Routine UIEndlessTreasure2View::OpenAnimation() {

@@ -15,6 +15,7 @@
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewController.h"
+#include "src/events/progress/UIEndlessTreasureViewBase.h"
 #include "src/player/items/ItemId.h"
 #include "src/ui/widgets/UICoinDisplays.h"
 
@@ -66,8 +67,9 @@ class UIEndlessTreasure2Node : public UIEndlessTreasure2NodeBinder {
   std::vector<engine::Ref<UIEndlessTreasure2NodeAward>> awards_;
 };
 
-class UIEndlessTreasure2View : public UIViewBase {
+class UIEndlessTreasure2View : public UIEndlessTreasureViewBase {
  public:
+  UIEndlessTreasure2View() : UIEndlessTreasureViewBase(kTimeLeft) {}
   static constexpr const char* kBg = "bg_close_go";
   static constexpr const char* kMain = "bg_close_go/main_rect";
   static constexpr const char* kTitle = "bg_close_go/main_rect/tittle/tittle_tmpu";
@@ -82,8 +84,6 @@ class UIEndlessTreasure2View : public UIViewBase {
   void OnInit() override;
   void OnRefresh() override;
   void OnOpen() override;
-  void OnClose() override;
-  void OnTick() override;
   engine::Routine OpenAnimation() override;
   engine::Routine CloseAnimation() override;
 
@@ -96,10 +96,8 @@ class UIEndlessTreasure2View : public UIViewBase {
   // The offer coming in from the seventh anchor while the window moves on, else null.
   UIEndlessTreasure2Node* incoming() const { return incoming_.GetAlive(); }
   glm::vec2 Anchor(int i);
-  bool IsMoving() const { return sequence_ && sequence_->IsActive(); }
   // The claim's animation while it plays, else null.
   engine::Sequence* motion() const { return IsMoving() ? sequence_.get() : nullptr; }
-  int sellerId() const { return seller_; }
 
  protected:
   void OnCleanup() override;
@@ -111,16 +109,12 @@ class UIEndlessTreasure2View : public UIViewBase {
   void AdvanceNodes(engine::Sequence& seq);
   void PlayFinalClaim(engine::Sequence& seq, int position);
   void FlyAwards(UIEndlessTreasure2Node* node, engine::Sequence& seq, float start);
-  void EndMotion();
+  void EndMotion() override;
 
   std::vector<engine::Ref<UIEndlessTreasure2Node>> nodes_, pool_;
   engine::Ref<UIEndlessTreasure2Node> claimed_, incoming_;
   std::vector<engine::Ref<engine::GameObject>> flying_;
   int shownStage_ = 0;
-  int seller_ = 0;
-  float lastTimeRefresh_ = -1000.f;
-  engine::SequencePtr sequence_;
-  std::optional<ScopedInputBlock> block_;
 };
 
 class EndlessTreasure2ViewController : public ViewController<UIEndlessTreasure2View> {

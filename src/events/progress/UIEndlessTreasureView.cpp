@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Time.h"
 #include "engine/tween/TweenService.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/UITweenTargets.h"
@@ -21,7 +20,6 @@
 #include "src/core/res/ResMgr.h"
 #include "src/core/res/names/PrefabName/UI_ENDLESS_TREASURE_AWARD_NODE.h"
 #include "src/core/res/names/PrefabName/UI_ENDLESS_TREASURE_NODE.h"
-#include "src/core/scene/SceneSwitcher.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/ui/UIUtil.h"
 #include "src/core/ui/ZEventListener.h"
@@ -183,28 +181,15 @@ void UIEndlessTreasureView::OnRefresh() {
 }
 
 void UIEndlessTreasureView::OnOpen() {
-  lastTimeRefresh_ = -1000.f;
-  seller_ = SDKInterface::NewSellerId();
+  BeginOpen();
   RefreshSlots();
   OnTick();
   SDKInterface::HideBanner();
 }
 
-void UIEndlessTreasureView::OnClose() {
-  EndMotion();
-  if (SceneSwitcher::bannerShown()) SDKInterface::ShowBanner();
-}
-
 void UIEndlessTreasureView::OnCleanup() {
   EndMotion();
   ForgetBindings();
-}
-
-void UIEndlessTreasureView::OnTick() {
-  const float now = engine::Time::time();
-  if (now - lastTimeRefresh_ < 1.f) return;
-  lastTimeRefresh_ = now;
-  EndlessTreasureMgr::Instance().ShowTimeLeft(Bind<engine::RichText>(kTimeLeft));
 }
 
 const EndlessTreasureOffer* UIEndlessTreasureView::GetWindowOffer(int row, int rows, int* index) {

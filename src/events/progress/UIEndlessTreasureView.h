@@ -15,6 +15,7 @@
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewController.h"
+#include "src/events/progress/UIEndlessTreasureViewBase.h"
 #include "src/player/items/ItemId.h"
 #include "src/ui/widgets/UICoinDisplays.h"
 
@@ -75,8 +76,9 @@ class UIEndlessTreasureNode : public UIEndlessTreasureNodeBinder {
   std::vector<engine::Ref<UIEndlessTreasureAwardNode>> awards_;
 };
 
-class UIEndlessTreasureView : public UIViewBase {
+class UIEndlessTreasureView : public UIEndlessTreasureViewBase {
  public:
+  UIEndlessTreasureView() : UIEndlessTreasureViewBase(kTimeLeft) {}
   static constexpr const char* kBg = "bg_close_go";
   static constexpr const char* kTimeLeft = "time_left/time_left_tmpu";
   static constexpr const char* kClose = "close_btn";
@@ -98,8 +100,6 @@ class UIEndlessTreasureView : public UIViewBase {
   void OnInit() override;
   void OnRefresh() override;
   void OnOpen() override;
-  void OnClose() override;
-  void OnTick() override;
   engine::Routine OpenAnimation() override;
 
   // The offer of row i of n: the window starts at the stage and stops at the chain's last n.
@@ -111,8 +111,6 @@ class UIEndlessTreasureView : public UIViewBase {
 
   const std::vector<TreasureSlot>& rows() const { return rows_; }
   const TreasureSlot& spare() const { return spare_; }
-  bool IsMoving() const { return sequence_ && sequence_->IsActive(); }
-  int sellerId() const { return seller_; }
   float RowY(int i) const { return -(rowSize_.y + kRowGap) * static_cast<float>(i) - rowSize_.y / 2.f; }
 
  protected:
@@ -125,7 +123,7 @@ class UIEndlessTreasureView : public UIViewBase {
   void FlyAward(int i, const PropConfig& award, engine::RectTransform* from);
   void AdvanceRows(int old);
   void Finish();
-  void EndMotion();
+  void EndMotion() override;
 
   std::vector<TreasureSlot> rows_;
   TreasureSlot spare_;
@@ -136,10 +134,6 @@ class UIEndlessTreasureView : public UIViewBase {
   std::vector<Flying> flying_;
   std::vector<engine::Ref<UIEndlessTreasureAwardNode>> pool_;
   glm::vec2 rowSize_{1000.f, 400.f};
-  int seller_ = 0;
-  float lastTimeRefresh_ = -1000.f;
-  engine::SequencePtr sequence_;
-  std::optional<ScopedInputBlock> block_;
 };
 
 class EndlessTreasureViewController : public ViewController<UIEndlessTreasureView> {

@@ -152,11 +152,7 @@ void CupRaceMgr::End(int rank) {
   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
 }
 
-engine::Routine CupRaceMgr::JoinTask() {
-  if (!joinTask_.IsRunning()) joinTask_ = FrameTask::Start(JoinBody(), true);
-  const FrameTaskRef task = joinTask_;
-  while (task.IsRunning()) co_yield engine::NextFrame{};
-}
+engine::Routine CupRaceMgr::JoinTask() { return WaitSharedTask(&joinTask_, [] { return JoinBody(); }); }
 
 engine::Routine CupRaceMgr::JoinBody() {
   CupRaceMgr& mgr = CupRaceMgr::Instance();

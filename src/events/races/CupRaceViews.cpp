@@ -329,7 +329,7 @@ engine::Routine UICupRankView::LoadTask(engine::Ref<UICupRankView> self) {
     co_yield mgr.JoinTask();
     if (!mgr.HasGroupId()) {
       ShowNoInternet();
-      co_yield racesui::CloseWhenIdle(ViewIds::CupRank);
+      co_yield UIMgr::CloseWhenIdle(ViewIds::CupRank);
       co_return;
     }
   }
@@ -354,41 +354,18 @@ engine::Routine UICupRankView::LoadTask(engine::Ref<UICupRankView> self) {
 // ---- result ----
 
 void CupFinishViewController::OnVisibleChanged(bool visible) {
-  if (visible) {
-    GameEvents::On<GameEvents::OnGroupDataResponse>(this, [this](const GameEvents::OnGroupDataResponse& e) {
-      if (e.category != CupRaceMgr::kSlot) return;
-      if (UICupFinishView* v = view()) v->SetQueryResult(e.success);
-    });
-  } else {
-    ZEventSystem::Unregister(GameEventIds::OnGroupDataResponse, this);
-  }
+  UIRaceFinishViewBase::ListenGroupAnswers(this, visible, CupRaceMgr::kSlot, [this] { return view(); });
 }
 
 void UICupFinishView::OnInit() {
   widget_ = engine::Ref<UICommonGroupRankWidget>(cupui::MakeRankWidget(rank_rect(), GetCanvas(), GetBottomInset()));
   if (engine::RectTransform* pos = award_pos_rect())
     if (UICupRankAward* a = UICupRankAward::Create(pos->gameObject())) award_ = engine::Ref<UICupRankAward>(a);
-  auto finish = [](UICupFinishView& v) {
-    GameUtil::PlayButtonClick();
-    v.Finish();
-  };
-  OnTap<UICupFinishView>(claim_btn(), this, finish);
-  OnTap<UICupFinishView>(continue_btn(), this, finish);
-  for (auto* t : {tittle_tmpu(), time_left_tmpu(), rank_desc_tmpu(), rank_tmpu(), award_desc_tmpu(), no_award_desc_tmpu(),
-                  claim_tmpu(), continue_tmpu()})
-    (void)t;
+  InitButtons();
   sync_rect();
 }
 
-void UICupFinishView::OnRefresh() {
-  LanguageMgr& lang = LanguageMgr::Instance();
-  lang.SetText(tittle_tmpu(), "CupTittle");
-  lang.SetText(rank_desc_tmpu(), "CupFinishRankDesc");
-  lang.SetText(award_desc_tmpu(), "CupFinishAwardDesc");
-  lang.SetText(time_left_tmpu(), "ActivityFinishDesc");
-  lang.SetText(claim_tmpu(), "CupFinishClaimBtn");
-  lang.SetText(continue_tmpu(), "ContinueButton");
-}
+void UICupFinishView::OnRefresh() { Localize("CupTittle", "CupFinishRankDesc", "CupFinishAwardDesc", "CupFinishClaimBtn"); }
 
 void UICupFinishView::OnOpen() {
   Layout();
@@ -405,27 +382,11 @@ void UICupFinishView::OnClose() {
 void UICupFinishView::OnResize() { Layout(); }
 
 void UICupFinishView::Layout() {
-  engine::RectTransform* root = rect();
-  if (!root) return;
-  const float W = root->rect().width, H = root->rect().height, s = SDKInterface::State().bottomBannerHeight;
-  const float a = top_rect() ? top_rect()->sizeDelta().y : 0.f, b = bottom_rect() ? bottom_rect()->sizeDelta().y : 0.f;
-  const float L = std::max(0.f, H - s - a - b);
-  if (engine::RectTransform* r = top_rect()) {
-    r->SetAnchoredPosition({0.f, 0.f});
-    r->SetSizeDelta({W, a});
-  }
-  if (engine::RectTransform* r = rank_rect()) {
-    r->SetAnchoredPosition({0.f, -a});
-    r->SetSizeDelta({W, L});
-  }
-  if (UICommonGroupRankWidget* w = widget()) w->SetViewSize({W, L}, GetBottomInset());
-  if (engine::RectTransform* r = bottom_rect()) {
-    r->SetAnchoredPosition({0.f, -(a + L)});
-    r->SetSizeDelta({W, b});
-  }
+  if (!rect()) return;
+  const auto [listPos, listSize] = LayoutStack(SDKInterface::State().bottomBannerHeight);
   if (engine::RectTransform* r = sync_rect()) {
-    r->SetAnchoredPosition({0.f, -a});
-    r->SetSizeDelta({W, L});
+    r->SetAnchoredPosition(listPos);
+    r->SetSizeDelta(listSize);
   }
 }
 
@@ -435,10 +396,7 @@ void UICupFinishView::FillResult() {
   const std::optional<std::vector<PropConfig>> reward = mgr.GetRankRewards(-1);
   if (engine::RichText* t = rank_tmpu()) t->SetText("#" + std::to_string(shownRank_));
   const bool has = reward.has_value() && !reward->empty();
-  if (engine::RectTransform* r = award_pos_rect()) r->gameObject()->SetActive(has);
-  if (engine::GameObject* g = claim_btn()) g->SetActive(has);
-  if (engine::RichText* t = no_award_desc_tmpu()) t->gameObject()->SetActive(!has);
-  if (engine::GameObject* g = continue_btn()) g->SetActive(!has);
+  ShowAwardState(has);
   UICupRankAward* a = award();
   if (!has || !a) return;
   a->SetRank(shownRank_);
@@ -456,36 +414,18 @@ void UICupFinishView::FillResult() {
 
 void UICupFinishView::Finish() {
   CupRaceMgr::Instance().End(shownRank_);
-  FrameTask::Start(racesui::CloseWhenIdle(ViewIds::CupFinish), true);
+  FrameTask::Start(UIMgr::CloseWhenIdle(ViewIds::CupFinish), true);
 }
 
 engine::Routine UICupFinishView::LoadTask(engine::Ref<UICupFinishView> self) {
   UICupFinishView* v = self.GetAlive();
   if (!v) co_return;
-  v->queryResult_ = 0;
   if (UICommonGroupRankWidget* w = v->widget()) w->Refresh(false);
   if (v->bottom_rect()) v->bottom_rect()->gameObject()->SetActive(false);
   if (v->sync_rect()) v->sync_rect()->gameObject()->SetActive(true);
-  bool timeValid = false;
-  co_yield RaceGroups::Current().ValidateTime([&timeValid](bool ok) { timeValid = ok; });
-  bool ok = timeValid && CupRaceMgr::Instance().HasGroupId();
-  if (ok) {
-    co_yield RaceGroups::Current().Query(CupRaceMgr::kSlot);
-    while (true) {
-      v = self.GetAlive();
-      if (!v) co_return;
-      if (v->queryResult_ != 0) break;
-      co_yield engine::NextFrame{};
-    }
-    ok = v->queryResult_ == 1;
-  }
-  v = self.GetAlive();
-  if (!v) co_return;
-  if (!ok) {
-    ShowNoInternet();
-    co_yield racesui::CloseWhenIdle(ViewIds::CupFinish);
-    co_return;
-  }
+  auto ok = std::make_shared<bool>(false);
+  co_yield QueryGroupOrClose(engine::Ref<UIRaceFinishViewBase>(self), CupRaceMgr::kSlot, ViewIds::CupFinish, ok);
+  if (!*ok || !(v = self.GetAlive())) co_return;
   if (UICommonGroupRankWidget* w = v->widget()) w->Refresh(true);
   if (v->bottom_rect()) v->bottom_rect()->gameObject()->SetActive(true);
   if (v->sync_rect()) v->sync_rect()->gameObject()->SetActive(false);

@@ -164,22 +164,8 @@ class CupRankViewController : public ViewController<UICupRankView> {};
 
 // ---- result ----
 
-class UICupFinishView : public UIViewBase {
+class UICupFinishView : public UIRaceFinishViewBase {
  public:
-  engine::RectTransform* rank_rect() { return Bind<engine::RectTransform>("rank_rect"); }
-  engine::RectTransform* top_rect() { return Bind<engine::RectTransform>("top_rect"); }
-  engine::RichText* tittle_tmpu() { return Bind<engine::RichText>("top_rect/tittle/tittle_tmpu"); }
-  engine::RichText* time_left_tmpu() { return Bind<engine::RichText>("top_rect/time_left/time_left_tmpu"); }
-  engine::RichText* rank_desc_tmpu() { return Bind<engine::RichText>("top_rect/rank/rank_desc_tmpu"); }
-  engine::RichText* rank_tmpu() { return Bind<engine::RichText>("top_rect/rank/rank_tmpu"); }
-  engine::RichText* award_desc_tmpu() { return Bind<engine::RichText>("top_rect/award/award_desc_tmpu"); }
-  engine::RectTransform* award_pos_rect() { return Bind<engine::RectTransform>("top_rect/award/award_pos_rect"); }
-  engine::RichText* no_award_desc_tmpu() { return Bind<engine::RichText>("top_rect/award/no_award_desc_tmpu"); }
-  engine::RectTransform* bottom_rect() { return Bind<engine::RectTransform>("bottom_rect"); }
-  engine::GameObject* claim_btn() { return BindObject("bottom_rect/claim_btn"); }
-  engine::RichText* claim_tmpu() { return Bind<engine::RichText>("bottom_rect/claim_btn/claim_tmpu"); }
-  engine::GameObject* continue_btn() { return BindObject("bottom_rect/continue_btn"); }
-  engine::RichText* continue_tmpu() { return Bind<engine::RichText>("bottom_rect/continue_btn/continue_tmpu"); }
   engine::RectTransform* sync_rect() { return Bind<engine::RectTransform>("sync_rect"); }
 
   void OnInit() override;
@@ -191,18 +177,16 @@ class UICupFinishView : public UIViewBase {
   void Layout();
   void FillResult();
   void Finish();
-  // 1 success, 2 failure of the slot-1 member query.
-  void SetQueryResult(bool success) { queryResult_ = success ? 1 : 2; }
   int shownRank() const { return shownRank_; }
-  UICommonGroupRankWidget* widget() { return widget_.GetAlive(); }
   UICupRankAward* award() { return award_.GetAlive(); }
+
+ protected:
+  void OnEndTap() override { Finish(); }
 
  private:
   static engine::Routine LoadTask(engine::Ref<UICupFinishView> self);
-  engine::Ref<UICommonGroupRankWidget> widget_;
   engine::Ref<UICupRankAward> award_;
   int shownRank_ = -1;
-  int queryResult_ = 0;
 };
 
 class CupFinishViewController : public ViewController<UICupFinishView> {

@@ -170,11 +170,7 @@ int GraduateMgr::GetRoundLevelKind(int index) const {
 
 bool GraduateMgr::HasRoundLevel(int index) const { return GetRoundEntry(index) != nullptr; }
 
-engine::Routine GraduateMgr::JoinTask() {
-  if (!joinTask_.IsRunning()) joinTask_ = FrameTask::Start(JoinBody(), true);
-  const FrameTaskRef task = joinTask_;
-  while (task.IsRunning()) co_yield engine::NextFrame{};
-}
+engine::Routine GraduateMgr::JoinTask() { return WaitSharedTask(&joinTask_, [] { return JoinBody(); }); }
 
 engine::Routine GraduateMgr::JoinBody() {
   GraduateMgr& mgr = GraduateMgr::Instance();

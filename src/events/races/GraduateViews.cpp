@@ -203,41 +203,20 @@ void UIGraduateRankView::Layout() {
 }
 
 void GraduateFinishViewController::OnVisibleChanged(bool visible) {
-  if (visible) {
-    GameEvents::On<GameEvents::OnGroupDataResponse>(this, [this](const GameEvents::OnGroupDataResponse& e) {
-      if (e.category != GraduateMgr::kSlot) return;
-      if (UIGraduateFinishView* v = view()) v->queryResult_ = e.success ? 1 : 2;
-    });
-  } else {
-    ZEventSystem::Unregister(GameEventIds::OnGroupDataResponse, this);
-  }
+  UIRaceFinishViewBase::ListenGroupAnswers(this, visible, GraduateMgr::kSlot, [this] { return view(); });
 }
 
 void UIGraduateFinishView::OnInit() {
   widget_ = engine::Ref<UICommonGroupRankWidget>(MakeList(rank_rect(), GetBottomInset()));
   if (engine::RectTransform* pos = award_pos_rect())
     award_ = engine::Ref<UIGraduateRankAward>(UIGraduateRankAward::Create(pos->gameObject()));
-  auto end = [](UIGraduateFinishView& v) {
-    GameUtil::PlayButtonClick();
-    v.End();
-  };
-  OnTap<UIGraduateFinishView>(claim_btn(), this, end);
-  OnTap<UIGraduateFinishView>(continue_btn(), this, end);
+  InitButtons();
   // The close button stays without a click: the cycle ends only through the two buttons.
   close_btn();
-  for (auto* t : {tittle_tmpu(), time_left_tmpu(), rank_desc_tmpu(), rank_tmpu(), award_desc_tmpu(), no_award_desc_tmpu(),
-                  claim_tmpu(), continue_tmpu()})
-    (void)t;
 }
 
 void UIGraduateFinishView::OnRefresh() {
-  LanguageMgr& lang = LanguageMgr::Instance();
-  lang.SetText(tittle_tmpu(), "GraduateFinishTittle");
-  lang.SetText(rank_desc_tmpu(), "GraduateFinishRankDesc");
-  lang.SetText(award_desc_tmpu(), "GraduateFinishAwardDesc");
-  lang.SetText(time_left_tmpu(), "ActivityFinishDesc");
-  lang.SetText(claim_tmpu(), "GraduateFinishClaimBtn");
-  lang.SetText(continue_tmpu(), "ContinueButton");
+  Localize("GraduateFinishTittle", "GraduateFinishRankDesc", "GraduateFinishAwardDesc", "GraduateFinishClaimBtn");
 }
 
 engine::Routine UIGraduateFinishView::OpenAnimation() {
@@ -265,68 +244,25 @@ void UIGraduateFinishView::FillResult() {
   if (engine::RichText* t = rank_tmpu()) t->SetText("#" + std::to_string(place_));
   const PropConfig reward = GraduateMgr::Instance().GetRankReward(place_);
   const bool has = reward.Type != ItemId::None;
-  if (engine::RectTransform* r = award_pos_rect()) r->gameObject()->SetActive(has);
-  if (engine::GameObject* g = claim_btn()) g->SetActive(has);
-  if (engine::RichText* t = no_award_desc_tmpu()) t->gameObject()->SetActive(!has);
-  if (engine::GameObject* g = continue_btn()) g->SetActive(!has);
+  ShowAwardState(has);
   if (has)
     if (UIGraduateRankAward* a = award()) a->Show(reward);
 }
 
-void UIGraduateFinishView::Layout() {
-  engine::RectTransform* root = rect();
-  if (!root) return;
-  const float W = root->rect().width, H = root->rect().height;
-  const float t = top_rect() ? top_rect()->sizeDelta().y : 0.f, b = bottom_rect() ? bottom_rect()->sizeDelta().y : 0.f;
-  const float r = std::max(0.f, H - t - b);
-  if (engine::RectTransform* x = top_rect()) {
-    x->SetAnchoredPosition({0.f, 0.f});
-    x->SetSizeDelta({W, t});
-  }
-  if (engine::RectTransform* x = rank_rect()) {
-    x->SetAnchoredPosition({0.f, -t});
-    x->SetSizeDelta({W, r});
-  }
-  if (UICommonGroupRankWidget* w = widget()) w->SetViewSize({W, r}, GetBottomInset());
-  if (engine::RectTransform* x = bottom_rect()) {
-    x->SetAnchoredPosition({0.f, -(t + r)});
-    x->SetSizeDelta({W, b});
-  }
-}
+void UIGraduateFinishView::Layout() { LayoutStack(0.f); }
 
 void UIGraduateFinishView::End() {
   if (!loaded_) return;
   loaded_ = false;  // one end per opening
   GraduateMgr::Instance().Finish(place_);
-  FrameTask::Start(racesui::CloseWhenIdle(ViewIds::GraduateFinish), true);
+  FrameTask::Start(UIMgr::CloseWhenIdle(ViewIds::GraduateFinish), true);
 }
 
 engine::Routine UIGraduateFinishView::LoadTask(engine::Ref<UIGraduateFinishView> self) {
-  if (UIGraduateFinishView* v = self.GetAlive()) v->queryResult_ = 0;
-  bool timeValid = false;
-  co_yield RaceGroups::Current().ValidateTime([&timeValid](bool ok) { timeValid = ok; });
-  bool ok = timeValid && !RaceGroups::Current().GroupId(GraduateMgr::kSlot).empty();
+  auto ok = std::make_shared<bool>(false);
+  co_yield QueryGroupOrClose(engine::Ref<UIRaceFinishViewBase>(self), GraduateMgr::kSlot, ViewIds::GraduateFinish, ok);
   UIGraduateFinishView* v = nullptr;
-  if (ok) {
-    co_yield RaceGroups::Current().Query(GraduateMgr::kSlot);
-    while (true) {
-      v = self.GetAlive();
-      if (!v) co_return;
-      if (v->queryResult_ != 0) break;
-      co_yield engine::NextFrame{};
-    }
-    ok = v->queryResult_ == 1;
-  }
-  v = self.GetAlive();
-  if (!v) co_return;
-  if (!ok) {
-    PopParam pop;
-    pop.text = "NoInternetPop";
-    pop.isKey = true;
-    GameEvents::Send(GameEvents::OnMainPop{pop});
-    co_yield racesui::CloseWhenIdle(ViewIds::GraduateFinish);
-    co_return;
-  }
+  if (!*ok || !(v = self.GetAlive())) co_return;
   if (UICommonGroupRankWidget* w = v->widget()) w->Refresh(true);
   v->FillResult();
   v->loaded_ = true;

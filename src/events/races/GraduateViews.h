@@ -113,23 +113,9 @@ class UIGraduateRankView : public UIViewBase {
 
 class GraduateRankViewController : public ViewController<UIGraduateRankView> {};
 
-class UIGraduateFinishView : public UIViewBase {
+class UIGraduateFinishView : public UIRaceFinishViewBase {
  public:
-  engine::RectTransform* rank_rect() { return Bind<engine::RectTransform>("rank_rect"); }
-  engine::RectTransform* top_rect() { return Bind<engine::RectTransform>("top_rect"); }
-  engine::RichText* tittle_tmpu() { return Bind<engine::RichText>("top_rect/tittle/tittle_tmpu"); }
   engine::GameObject* close_btn() { return BindObject("top_rect/tittle/close_btn"); }
-  engine::RichText* time_left_tmpu() { return Bind<engine::RichText>("top_rect/time_left/time_left_tmpu"); }
-  engine::RichText* rank_desc_tmpu() { return Bind<engine::RichText>("top_rect/rank/rank_desc_tmpu"); }
-  engine::RichText* rank_tmpu() { return Bind<engine::RichText>("top_rect/rank/rank_tmpu"); }
-  engine::RichText* award_desc_tmpu() { return Bind<engine::RichText>("top_rect/award/award_desc_tmpu"); }
-  engine::RectTransform* award_pos_rect() { return Bind<engine::RectTransform>("top_rect/award/award_pos_rect"); }
-  engine::RichText* no_award_desc_tmpu() { return Bind<engine::RichText>("top_rect/award/no_award_desc_tmpu"); }
-  engine::RectTransform* bottom_rect() { return Bind<engine::RectTransform>("bottom_rect"); }
-  engine::GameObject* claim_btn() { return BindObject("bottom_rect/claim_btn"); }
-  engine::RichText* claim_tmpu() { return Bind<engine::RichText>("bottom_rect/claim_btn/claim_tmpu"); }
-  engine::GameObject* continue_btn() { return BindObject("bottom_rect/continue_btn"); }
-  engine::RichText* continue_tmpu() { return Bind<engine::RichText>("bottom_rect/continue_btn/continue_tmpu"); }
 
   void OnInit() override;
   void OnRefresh() override;
@@ -140,17 +126,16 @@ class UIGraduateFinishView : public UIViewBase {
   void FillResult();
   void End();
   int place() const { return place_; }
-  UICommonGroupRankWidget* widget() { return widget_.GetAlive(); }
   UIGraduateRankAward* award() { return award_.GetAlive(); }
+
+ protected:
+  void OnEndTap() override { End(); }
 
  private:
   static engine::Routine LoadTask(engine::Ref<UIGraduateFinishView> self);
-  engine::Ref<UICommonGroupRankWidget> widget_;
   engine::Ref<UIGraduateRankAward> award_;
   int place_ = 0;
-  int queryResult_ = 0;
   bool loaded_ = false;
-  friend class GraduateFinishViewController;
 };
 
 class GraduateFinishViewController : public ViewController<UIGraduateFinishView> {

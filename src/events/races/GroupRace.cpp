@@ -10,6 +10,7 @@
 #include "src/core/gameutil/Calendar.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/RewardGrant.h"
 #include "src/player/strategy/StrategyTables.h"
 
 using PDS = PlayerDataStore;
@@ -112,9 +113,7 @@ engine::Routine GroupRace::JoinBody(GroupRace* race, bool showWaiting) {
 }
 
 engine::Routine GroupRace::JoinTask(bool showWaiting) {
-  if (!joinTask_.IsRunning()) joinTask_ = FrameTask::Start(JoinBody(this, showWaiting), true);
-  const FrameTaskRef task = joinTask_;
-  while (task.IsRunning()) co_yield engine::NextFrame{};
+  return WaitSharedTask(&joinTask_, [this, showWaiting] { return JoinBody(this, showWaiting); });
 }
 
 void GroupRace::SaveLocalData() {
@@ -187,4 +186,17 @@ bool GroupRace::EndIfExpired() {
   PDS::SetInt(setup_.state, 0);
   ZEventSystem::DispatchEvent(setup_.onRefresh);
   return true;
+}
+
+bool GroupRace::PayRankReward(const std::optional<std::vector<PropConfig>>& list, ItemChangeReason reason) {
+  if (!list || PDS::GetBool(setup_.claimed)) return false;
+  const PlayerDataKey claimed = setup_.claimed;
+  RewardGrant::Pay(setup_.analyticsName, *list, reason, [claimed] { PDS::SetBool(claimed, true); });
+  return true;
+}
+
+void GroupRace::LeaveGroup() {
+  ForgetRows();
+  RaceGroups::Current().ClearGroupId(setup_.slot);
+  ClearLocalData();
 }

@@ -20,6 +20,8 @@
 #include "src/core/FrameTask.h"
 #include "src/core/GameEventIdFwd.h"
 #include "src/events/races/RaceGroups.h"
+#include "src/levels/GameConst.h"
+#include "src/player/items/ItemChangeReason.h"
 #include "src/player/PlayerDataKey.h"
 
 class TaProperties;
@@ -112,6 +114,11 @@ class GroupRace {
   // Analytics of the race: the event name is "<what>_<analyticsName>".
   void Track(const char* what, const std::function<void(TaProperties&)>& more) const;
   void ForgetRows() { rows_.clear(); }
+  // Pays a rank's reward list unless none or already claimed (the claimed flag in the same write);
+  // true when it paid.
+  bool PayRankReward(const std::optional<std::vector<PropConfig>>& list, ItemChangeReason reason);
+  // The end of a run in its group: the rows, the group id and the snapshot are forgotten.
+  void LeaveGroup();
   const Setup& setup() const { return setup_; }
 
  private:

@@ -1,15 +1,23 @@
 #include "src/events/races/RaceViewSupport.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/tween/TweenService.h"
 #include "engine/tween/TweenTargets.h"
+#include "src/core/GameEvents.h"
+#include "src/core/Log.h"
+#include "src/core/ZEventSystem.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/gameutil/Waits.h"
+#include "src/core/ids/event/OnGroupDataResponse.h"
 #include "src/core/ids/view/Awards.h"
 #include "src/core/ids/view/Level.h"
 #include "src/core/res/ResMgr.h"
 #include "src/core/ui/LanguageMgr.h"
 #include "src/core/view/UIMgr.h"
+#include "src/core/view/ViewController.h"
+#include "src/events/races/RaceGroups.h"
 #include "src/player/gameutil/GameUtilItems.h"
 
 namespace racesui {
@@ -58,16 +66,6 @@ const RaceLocalData* FindShown(const std::optional<std::vector<RaceLocalData>>& 
   for (const RaceLocalData& r : *snapshot)
     if (r.UserIDMd5 == id) return &r;
   return nullptr;
-}
-
-engine::Routine CloseWhenIdle(ViewId view) {
-  while (true) {
-    ViewControllerBase* c = UIMgr::Instance().GetController(view);
-    if (!c || !c->IsOpen) co_return;
-    if (!c->IsBusy) break;
-    co_yield engine::NextFrame{};
-  }
-  UIMgr::Instance().CloseView(view);
 }
 
 int OpenerOf(const engine::Args& args) {
@@ -195,6 +193,31 @@ engine::Routine UIRaceRankViewBase::FinishReplay(engine::Ref<UIRaceRankViewBase>
   if (v) v->animationTask_.Reset();
 }
 
+void UIRaceRankViewBase::PlayRankAnimation() {
+  BeforeReplay();
+  StopRankAnimation();
+  animationTask_ = FrameTask::Start(ReplayBody(engine::Ref<UIRaceRankViewBase>(this)));
+}
+
+engine::Routine UIRaceRankViewBase::ReplayBody(engine::Ref<UIRaceRankViewBase> self) {
+  if (UIRaceRankViewBase* v = self.GetAlive()) v->ReplayLanes();
+  co_yield FinishReplay(engine::Ref<UIRaceRankViewBase>(self.GetAlive()));
+}
+
+void UIRaceRankViewBase::RequestClaim() {
+  claimRequest_ = true;
+  UIMgr::Instance().CloseView(OwnId());
+}
+
+std::optional<std::vector<RaceLocalData>> UIRaceRankViewBase::SwapSnapshot(GroupRace& race, int lanes, const char* view) {
+  std::optional<std::vector<RaceLocalData>> previous = race.LoadLocalData();
+  race.SaveLocalData();
+  const size_t rows = race.GetRankRows().size();
+  if (rows > static_cast<size_t>(lanes))
+    Log::ErrorFormat("{0}: {1} racers for {2} lanes, the first {2} shown", std::string(view), static_cast<int>(rows), lanes);
+  return previous;
+}
+
 namespace {
 engine::Routine SettleBody(std::function<void(bool)> settle, GroupRace* race, bool claim, int opener, ViewId invitation) {
   settle(claim);
@@ -209,4 +232,95 @@ engine::Routine SettleBody(std::function<void(bool)> settle, GroupRace* race, bo
 
 void UIRaceRankViewBase::StartSettlement(std::function<void(bool)> settle, GroupRace& race, ViewId invitation) {
   FrameTask::Start(SettleBody(std::move(settle), &race, claimRequest_, opener_, invitation), true);
+}
+
+// ---- race results ----
+
+void UIRaceFinishViewBase::ListenGroupAnswers(ViewControllerBase* controller, bool visible, int slot,
+                                              std::function<UIRaceFinishViewBase*()> view) {
+  if (!visible) {
+    ZEventSystem::Unregister(GameEventIds::OnGroupDataResponse, controller);
+    return;
+  }
+  GameEvents::On<GameEvents::OnGroupDataResponse>(controller, [slot, view = std::move(view)](const GameEvents::OnGroupDataResponse& e) {
+    if (e.category != slot) return;
+    if (UIRaceFinishViewBase* v = view()) v->SetQueryResult(e.success);
+  });
+}
+
+void UIRaceFinishViewBase::Localize(const char* title, const char* rankDesc, const char* awardDesc, const char* claim) {
+  LanguageMgr& lang = LanguageMgr::Instance();
+  lang.SetText(tittle_tmpu(), title);
+  lang.SetText(rank_desc_tmpu(), rankDesc);
+  lang.SetText(award_desc_tmpu(), awardDesc);
+  lang.SetText(time_left_tmpu(), "ActivityFinishDesc");
+  lang.SetText(claim_tmpu(), claim);
+  lang.SetText(continue_tmpu(), "ContinueButton");
+}
+
+void UIRaceFinishViewBase::InitButtons() {
+  auto end = [](UIRaceFinishViewBase& v) {
+    GameUtil::PlayButtonClick();
+    v.OnEndTap();
+  };
+  racesui::OnTap<UIRaceFinishViewBase>(claim_btn(), this, end);
+  racesui::OnTap<UIRaceFinishViewBase>(continue_btn(), this, end);
+  for (auto* t : {tittle_tmpu(), time_left_tmpu(), rank_desc_tmpu(), rank_tmpu(), award_desc_tmpu(), no_award_desc_tmpu(),
+                  claim_tmpu(), continue_tmpu()})
+    (void)t;
+}
+
+std::pair<glm::vec2, glm::vec2> UIRaceFinishViewBase::LayoutStack(float reserved) {
+  engine::RectTransform* root = rect();
+  if (!root) return {};
+  const float W = root->rect().width, H = root->rect().height;
+  const float t = top_rect() ? top_rect()->sizeDelta().y : 0.f, b = bottom_rect() ? bottom_rect()->sizeDelta().y : 0.f;
+  const float list = std::max(0.f, H - reserved - t - b);
+  if (engine::RectTransform* x = top_rect()) {
+    x->SetAnchoredPosition({0.f, 0.f});
+    x->SetSizeDelta({W, t});
+  }
+  if (engine::RectTransform* x = rank_rect()) {
+    x->SetAnchoredPosition({0.f, -t});
+    x->SetSizeDelta({W, list});
+  }
+  if (UICommonGroupRankWidget* w = widget()) w->SetViewSize({W, list}, GetBottomInset());
+  if (engine::RectTransform* x = bottom_rect()) {
+    x->SetAnchoredPosition({0.f, -(t + list)});
+    x->SetSizeDelta({W, b});
+  }
+  return {{0.f, -t}, {W, list}};
+}
+
+void UIRaceFinishViewBase::ShowAwardState(bool has) {
+  if (engine::RectTransform* r = award_pos_rect()) r->gameObject()->SetActive(has);
+  if (engine::GameObject* g = claim_btn()) g->SetActive(has);
+  if (engine::RichText* t = no_award_desc_tmpu()) t->gameObject()->SetActive(!has);
+  if (engine::GameObject* g = continue_btn()) g->SetActive(!has);
+}
+
+engine::Routine UIRaceFinishViewBase::QueryGroupOrClose(engine::Ref<UIRaceFinishViewBase> self, int slot, ViewId own,
+                                                        std::shared_ptr<bool> ok) {
+  *ok = false;
+  if (UIRaceFinishViewBase* v = self.GetAlive()) v->queryResult_ = 0;
+  bool timeValid = false;
+  co_yield RaceGroups::Current().ValidateTime([&timeValid](bool valid) { timeValid = valid; });
+  bool good = timeValid && !RaceGroups::Current().GroupId(slot).empty();
+  if (good) {
+    co_yield RaceGroups::Current().Query(slot);
+    co_yield GameUtil::WaitWhilePending(self, &UIRaceFinishViewBase::queryResult_, 0);
+    UIRaceFinishViewBase* v = self.GetAlive();
+    if (!v) co_return;
+    good = v->queryResult_ == 1;
+  }
+  if (!self.GetAlive()) co_return;
+  if (!good) {
+    PopParam pop;
+    pop.text = "NoInternetPop";
+    pop.isKey = true;
+    GameEvents::Send(GameEvents::OnMainPop{pop});
+    co_yield UIMgr::CloseWhenIdle(own);
+    co_return;
+  }
+  *ok = true;
 }

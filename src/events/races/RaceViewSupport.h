@@ -3,8 +3,13 @@
 // racers' display data, the common open bounce of the full-screen race views.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -19,6 +24,9 @@
 #include "src/core/ui/ZEventListener.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/events/races/GroupRace.h"
+#include "src/ui/widgets/UICommonGroupRankWidget.h"
+
+class ViewControllerBase;
 
 namespace racesui {
 
@@ -61,8 +69,6 @@ engine::Routine PlayRankViewOpen(engine::RectTransform* panel);
 void WriteTimeLeft(const GroupRace& race, engine::RichText* label);
 // The snapshot record of a racer, none without one.
 const RaceLocalData* FindShown(const std::optional<std::vector<RaceLocalData>>& snapshot, const std::string& id);
-// Closes a view once its open animation has ended (the UI manager refuses to close a busy view).
-engine::Routine CloseWhenIdle(ViewId view);
 // The opener of a race view from its open arguments: a ViewId (or its number), 0 without one.
 int OpenerOf(const engine::Args& args);
 
@@ -118,7 +124,20 @@ class UIRaceRankViewBase : public UIViewBase {
   bool claimRequested() const { return claimRequest_; }
   bool animating() const { return sequence_ != nullptr; }
 
+  // Replays the lanes from the snapshot last shown (any running replay stopped first).
+  void PlayRankAnimation();
+  // Asks for the reward and closes the view: the settlement after the close pays it.
+  void RequestClaim();
+
  protected:
+  virtual ViewId OwnId() const = 0;
+  // Before each replay starts.
+  virtual void BeforeReplay() {}
+  // Fills the lanes and adds their motion to the replay's sequence.
+  virtual void ReplayLanes() = 0;
+  // The snapshot last shown, after which the rows shown now become the snapshot; a log line names
+  // `view` when there are more rows than lanes.
+  static std::optional<std::vector<RaceLocalData>> SwapSnapshot(GroupRace& race, int lanes, const char* view);
   // Forgets the claim request, restarts the countdown and the poll timers.
   void BeginOpen(GroupRace& race, engine::RichText* timeLeft);
   // The countdown every second; the poll every second while nothing animates and no reward waits
@@ -140,5 +159,60 @@ class UIRaceRankViewBase : public UIViewBase {
   bool claimRequest_ = false;
 
  private:
+  static engine::Routine ReplayBody(engine::Ref<UIRaceRankViewBase> self);
   float lastTimeRefresh_ = 0.f, lastPoll_ = 0.f;
+};
+
+// What the two result views of a finished race share: the same paths in both templates (a top part
+// with the title, the place and the award, the rank list, a bottom part with the claim and
+// continue buttons), their stacked layout, the group rank widget, the texts, the buttons (both end
+// the race) and the load's first steps: the server time checked, the group queried and its answer
+// awaited, with the no-network message and the close when either fails.
+class UIRaceFinishViewBase : public UIViewBase {
+ public:
+  engine::RectTransform* rank_rect() { return Bind<engine::RectTransform>("rank_rect"); }
+  engine::RectTransform* top_rect() { return Bind<engine::RectTransform>("top_rect"); }
+  engine::RichText* tittle_tmpu() { return Bind<engine::RichText>("top_rect/tittle/tittle_tmpu"); }
+  engine::RichText* time_left_tmpu() { return Bind<engine::RichText>("top_rect/time_left/time_left_tmpu"); }
+  engine::RichText* rank_desc_tmpu() { return Bind<engine::RichText>("top_rect/rank/rank_desc_tmpu"); }
+  engine::RichText* rank_tmpu() { return Bind<engine::RichText>("top_rect/rank/rank_tmpu"); }
+  engine::RichText* award_desc_tmpu() { return Bind<engine::RichText>("top_rect/award/award_desc_tmpu"); }
+  engine::RectTransform* award_pos_rect() { return Bind<engine::RectTransform>("top_rect/award/award_pos_rect"); }
+  engine::RichText* no_award_desc_tmpu() { return Bind<engine::RichText>("top_rect/award/no_award_desc_tmpu"); }
+  engine::RectTransform* bottom_rect() { return Bind<engine::RectTransform>("bottom_rect"); }
+  engine::GameObject* claim_btn() { return BindObject("bottom_rect/claim_btn"); }
+  engine::RichText* claim_tmpu() { return Bind<engine::RichText>("bottom_rect/claim_btn/claim_tmpu"); }
+  engine::GameObject* continue_btn() { return BindObject("bottom_rect/continue_btn"); }
+  engine::RichText* continue_tmpu() { return Bind<engine::RichText>("bottom_rect/continue_btn/continue_tmpu"); }
+
+  // 1 success, 2 failure of the group's member query.
+  void SetQueryResult(bool success) { queryResult_ = success ? 1 : 2; }
+  UICommonGroupRankWidget* widget() { return widget_.GetAlive(); }
+
+  // While `controller` is visible, the group answers for `slot` go to its view (`view`).
+  static void ListenGroupAnswers(ViewControllerBase* controller, bool visible, int slot,
+                                 std::function<UIRaceFinishViewBase*()> view);
+
+ protected:
+  // The texts' keys: title, place, award and claim (the time left and continue are common).
+  void Localize(const char* title, const char* rankDesc, const char* awardDesc, const char* claim);
+  // Both buttons end the race (`OnEndTap`); every path is bound once.
+  void InitButtons();
+  virtual void OnEndTap() = 0;
+  // Stacks the top part, the list and the bottom part over the view's height less `reserved`; gives
+  // the list's position and size.
+  std::pair<glm::vec2, glm::vec2> LayoutStack(float reserved);
+  // Shows the award and the claim button when there is an award, else the no-award text and the
+  // continue button.
+  void ShowAwardState(bool has);
+  // The server time is checked, then (with a group in `slot`) the group queried and the view's
+  // answer awaited; `ok` tells whether both went well. On a fault the no-network message shows and
+  // the view `own` closes; a view gone meanwhile ends it silently, `ok` false.
+  static engine::Routine QueryGroupOrClose(engine::Ref<UIRaceFinishViewBase> self, int slot, ViewId own,
+                                           std::shared_ptr<bool> ok);
+
+  engine::Ref<UICommonGroupRankWidget> widget_;
+
+ private:
+  int queryResult_ = 0;
 };

@@ -111,8 +111,7 @@ VelmoraDataFields SkyRaceMgr::ShowFields() const { return UserDataMgr::BuildSkyR
 
 void SkyRaceMgr::ClaimReward(int rank) {
   const std::optional<std::vector<PropConfig>> list = GetRankReward(rank);
-  if (!list || PDS::GetBool(K::SkyRaceClaimed)) return;
-  RewardGrant::Pay("sky_race", *list, ItemChangeReason::SkyRace, [] { PDS::SetBool(K::SkyRaceClaimed, true); });
+  if (!PayRankReward(list, ItemChangeReason::SkyRace)) return;
   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
 }
 
@@ -121,9 +120,7 @@ void SkyRaceMgr::CompleteRace() {
     p.Add("rank_num", GetMyRank());
     p.Add("join_count_cycle", PDS::GetInt(K::SkyRaceCycle));
   });
-  ForgetRows();
-  RaceGroups::Current().ClearGroupId(GetGroupSlot());
-  ClearLocalData();
+  LeaveGroup();
   PDS::SetInt(K::SkyRaceCnt, 0);
   RaceRecords::Get().shownSkyRaceCnt() = 0;
   PDS::SetBool(K::SkyRaceClaimed, false);

@@ -403,30 +403,11 @@ void UISkyRaceRankView::RefreshDescription() {
   LanguageMgr::Instance().SetText(desc_tmpu(), key);
 }
 
-void UISkyRaceRankView::RequestClaim() {
-  claimRequest_ = true;
-  UIMgr::Instance().CloseView(ViewIds::SkyRaceRank);
-}
-
-void UISkyRaceRankView::PlayRankAnimation() {
-  RefreshDescription();
-  StopRankAnimation();
-  animationTask_ = FrameTask::Start(RankAnimationBody(engine::Ref<UISkyRaceRankView>(this)));
-}
-
-engine::Routine UISkyRaceRankView::RankAnimationBody(engine::Ref<UISkyRaceRankView> self) {
-  if (UISkyRaceRankView* v = self.GetAlive()) v->ReplayLanes();
-  co_yield FinishReplay(engine::Ref<UIRaceRankViewBase>(self.GetAlive()));
-}
-
 void UISkyRaceRankView::ReplayLanes() {
   UISkyRaceRankView* v = this;
   SkyRaceMgr& mgr = SkyRaceMgr::Instance();
   const std::vector<GroupRace::RankRow> rows = mgr.GetRankRows();
-  const std::optional<std::vector<RaceLocalData>> previous = mgr.LoadLocalData();
-  mgr.SaveLocalData();
-  if (rows.size() > static_cast<size_t>(kLanes))
-    Log::ErrorFormat("UISkyRaceRankView: {0} racers for {1} lanes, the first {1} shown", static_cast<int>(rows.size()), kLanes);
+  const std::optional<std::vector<RaceLocalData>> previous = SwapSnapshot(mgr, kLanes, "UISkyRaceRankView");
   constexpr int kTarget = SkyRaceMgr::kFinishLine;
   for (int i = 0; i < kLanes; ++i) {
     UISkyRaceRankNode* lane = v->lane(i);

@@ -182,8 +182,6 @@ class UISkyRaceRankView : public UISkyRaceRankViewBinder {
   void OnTick() override;
   engine::Routine OpenAnimation() override;
 
-  void PlayRankAnimation();
-  void RequestClaim();
   void RefreshDescription();
 
   UISkyRaceRankNode* lane(int i) { return i >= 0 && i < static_cast<int>(lanes_.size()) ? lanes_[i].GetAlive() : nullptr; }
@@ -191,10 +189,12 @@ class UISkyRaceRankView : public UISkyRaceRankViewBinder {
     return i >= 0 && i < static_cast<int>(panels_.size()) ? panels_[i].GetAlive() : nullptr;
   }
 
- private:
-  static engine::Routine RankAnimationBody(engine::Ref<UISkyRaceRankView> self);
-  void ReplayLanes();
+ protected:
+  ViewId OwnId() const override { return ViewIds::SkyRaceRank; }
+  void BeforeReplay() override { RefreshDescription(); }
+  void ReplayLanes() override;
 
+ private:
   float width_ = 0.f, height_ = 0.f;
   float topHeight_ = 0.f, headerHeight_ = 0.f;
   std::vector<engine::Ref<UISkyRaceRankNode>> lanes_;

@@ -199,8 +199,7 @@ void SpaceMissionMgr::ResetCount() {
 
 void SpaceMissionMgr::ClaimReward(int rank) {
   const std::optional<std::vector<PropConfig>> list = GetRankReward(rank);
-  if (!list || PDS::GetBool(K::SpaceMissionClaimed)) return;
-  RewardGrant::Pay("space_mission", *list, ItemChangeReason::SpaceMission, [] { PDS::SetBool(K::SpaceMissionClaimed, true); });
+  if (!PayRankReward(list, ItemChangeReason::SpaceMission)) return;
   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
 }
 
@@ -210,9 +209,7 @@ void SpaceMissionMgr::CompleteStage(bool won) {
     p.Add("rank_num", GetMyRank());
     p.Add("join_count_cycle", PDS::GetInt(K::SpaceMissionCycle));
   });
-  ForgetRows();
-  RaceGroups::Current().ClearGroupId(GetGroupSlot());
-  ClearLocalData();
+  LeaveGroup();
   PDS::SetInt(K::SpaceMissionCnt, 0);
   RaceRecords::Get().shownSpaceMissionCnt() = 0;
   PDS::SetBool(K::SpaceMissionClaimed, false);

@@ -488,30 +488,11 @@ void UISpaceMissionRankView::SetPanelVisible(bool visible) {
   if (engine::RectTransform* m = main_rect()) m->gameObject()->SetActive(visible);
 }
 
-void UISpaceMissionRankView::RequestClaim() {
-  claimRequest_ = true;
-  UIMgr::Instance().CloseView(ViewIds::SpaceMissionRank);
-}
-
-void UISpaceMissionRankView::PlayRankAnimation() {
-  StopRankAnimation();
-  animationTask_ = FrameTask::Start(RankAnimationBody(engine::Ref<UISpaceMissionRankView>(this)));
-}
-
-engine::Routine UISpaceMissionRankView::RankAnimationBody(engine::Ref<UISpaceMissionRankView> self) {
-  if (UISpaceMissionRankView* v = self.GetAlive()) v->ReplayLanes();
-  co_yield FinishReplay(engine::Ref<UIRaceRankViewBase>(self.GetAlive()));
-}
-
 void UISpaceMissionRankView::ReplayLanes() {
   SpaceMissionMgr& mgr = SpaceMissionMgr::Instance();
   const std::vector<GroupRace::RankRow> rows = mgr.GetRankRows();
   if (rows.empty()) return;
-  const std::optional<std::vector<RaceLocalData>> previous = mgr.LoadLocalData();
-  mgr.SaveLocalData();
-  if (rows.size() > static_cast<size_t>(kLanes))
-    Log::ErrorFormat("UISpaceMissionRankView: {0} racers for {1} lanes, the first {1} shown", static_cast<int>(rows.size()),
-                     kLanes);
+  const std::optional<std::vector<RaceLocalData>> previous = SwapSnapshot(mgr, kLanes, "UISpaceMissionRankView");
   const int target = mgr.GetStageTarget();
   for (int i = 0; i < kLanes; ++i) {
     UISpaceMissionRankNode* lane = this->lane(i);

@@ -147,17 +147,16 @@ class UISpaceMissionRankView : public UIRaceRankViewBase {
   engine::Routine OpenAnimation() override;
 
   void RefreshTexts();
-  void RequestClaim();
   void SetPanelVisible(bool visible);
   void LayoutLanes();
-  void PlayRankAnimation();
 
   UISpaceMissionRankNode* lane(int i) { return i >= 0 && i < static_cast<int>(lanes_.size()) ? lanes_[i].GetAlive() : nullptr; }
 
- private:
-  static engine::Routine RankAnimationBody(engine::Ref<UISpaceMissionRankView> self);
-  void ReplayLanes();
+ protected:
+  ViewId OwnId() const override { return ViewIds::SpaceMissionRank; }
+  void ReplayLanes() override;
 
+ private:
   std::vector<engine::Ref<UISpaceMissionRankNode>> lanes_;
   std::vector<engine::Ref<engine::RectTransform>> lines_;
   float topHeight_ = 0.f;

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <unistd.h>
+
 #include "engine/core/JsonText.h"
 #include "src/core/config/JsonConfigMerger.h"
 #include "tests/support/LogCapture.h"
@@ -119,6 +127,36 @@ TEST_F(JsonConfigTest, MergeObjectsOverwritesOnlySameKindMembers) {
   EXPECT_EQ(target, nlohmann::json::parse(R"({"a":2,"b":"x","c":{"d":5,"e":"s"},"f":[7,8],"g":null})"));
   JsonConfigMerger::MergeObjects(nullptr, &source);
   JsonConfigMerger::MergeObjects(&target, nullptr);
+}
+
+TEST_F(JsonConfigTest, ReadJsonFileIfPresentTellsAnAbsentFileFromABadOne) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("json_file_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return dir / name;
+  };
+  // Absent: no document and no fault, in both forms.
+  EXPECT_FALSE(engine::ReadJsonFileIfPresent(dir / "absent.json").has_value());
+  EXPECT_FALSE(engine::ReadJsonFileIfPresent(dir / "absent.json", false).has_value());
+  // Present and readable: the document, integers kept apart from floats.
+  const std::optional<nlohmann::json> good = engine::ReadJsonFileIfPresent(write("good.json", R"({"a":1,"b":1.5})"));
+  ASSERT_TRUE(good.has_value());
+  EXPECT_TRUE((*good)["a"].is_number_integer());
+  EXPECT_TRUE((*good)["b"].is_number_float());
+  // Present but not JSON (empty, cut short, nested past the bound): a fault, thrown or discarded.
+  const std::string deep = std::string(300, '[') + std::string(300, ']');
+  for (const auto& [name, text] : {std::pair<const char*, std::string>{"empty.json", ""}, {"cut.json", R"({"a":)"},
+                                   {"deep.json", deep}}) {
+    SCOPED_TRACE(name);
+    const fs::path file = write(name, text);
+    EXPECT_THROW(engine::ReadJsonFileIfPresent(file), nlohmann::json::exception);
+    const std::optional<nlohmann::json> quiet = engine::ReadJsonFileIfPresent(file, false);
+    ASSERT_TRUE(quiet.has_value());
+    EXPECT_TRUE(quiet->is_discarded());
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -158,6 +158,35 @@ TEST_F(FrameTaskTest, ASceneSwitchCutsSceneTasksButNotPersistentOnes) {
   app.Stop();
 }
 
+engine::Routine Mark(engine::Routine inner, std::string name) {
+  co_yield std::move(inner);
+  gTrace->push_back(name);
+}
+
+TEST_F(FrameTaskTest, WaitersOfASharedTaskShareOneRunThatOutlivesThem) {
+  FrameTaskRef slot;
+  int made = 0;
+  auto make = [&made] {
+    ++made;
+    return Steps("job", 3);
+  };
+  FrameTaskRef first = FrameTask::Start(Mark(WaitSharedTask(&slot, make), "first"));
+  FrameTaskRef second = FrameTask::Start(Mark(WaitSharedTask(&slot, make), "second"));
+  EXPECT_EQ(made, 1);  // the second waiter joined the running task
+  EXPECT_TRUE(slot.IsRunning());
+  // A waiter that gives up leaves the task running for the others.
+  first.Stop();
+  ASSERT_TRUE(h.StepUntil([&] { return !second.IsRunning(); }, 60));
+  EXPECT_EQ(trace, (Names{"job0", "job1", "job2", "job-end", "second"}));
+  EXPECT_FALSE(slot.IsRunning());
+  // Once it has ended, the next wait starts a new run.
+  trace.clear();
+  FrameTaskRef third = FrameTask::Start(Mark(WaitSharedTask(&slot, make), "third"));
+  EXPECT_EQ(made, 2);
+  ASSERT_TRUE(h.StepUntil([&] { return !third.IsRunning(); }, 60));
+  EXPECT_EQ(trace.back(), "third");
+}
+
 TEST_F(FrameTaskTest, AWaiterSeesAFlagSetByItsDisposedOwner) {
   DoneFlag* flag = Pool<DoneFlag>::Get();
   EXPECT_FALSE(flag->IsDone());

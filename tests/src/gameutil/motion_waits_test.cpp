@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/routine/RoutineHost.h"
 #include "engine/testing/Harness.h"
@@ -118,6 +119,44 @@ TEST(GameUtilWaits, ViewClosedWaitsUseTheControllerLookup) {
   h.Step(1);
   EXPECT_TRUE(firstOnly);
   GameUtil::SetViewControllerLookup(nullptr);
+}
+
+// An object that a query's listener answers: 0 while pending.
+class Answering : public engine::Component {
+ public:
+  int answer = 0;
+};
+
+TEST(GameUtilWaits, WaitWhilePendingEndsOnTheAnswerOrWhenTheOwnerGoes) {
+  engine::testing::Harness h;
+  auto* host = Host();
+  auto* owner = engine::GameObject::Create("Owner")->AddComponent<Answering>();
+  const engine::Ref<Answering> self(owner);
+
+  // Already answered: ends inside the start call, no frame spent.
+  owner->answer = 2;
+  bool answered = false;
+  host->StartRoutine(Mark(GameUtil::WaitWhilePending(self, &Answering::answer, 0), &answered));
+  EXPECT_TRUE(answered);
+
+  // Pending: waits until the answer is written, whichever value it is.
+  owner->answer = 0;
+  bool waited = false;
+  host->StartRoutine(Mark(GameUtil::WaitWhilePending(self, &Answering::answer, 0), &waited));
+  h.Step(3);
+  EXPECT_FALSE(waited);
+  owner->answer = 1;
+  EXPECT_TRUE(h.StepUntil([&] { return waited; }, 60));
+
+  // The owner destroyed while pending ends the wait too (nothing reads the dead object).
+  owner->answer = 0;
+  bool gone = false;
+  host->StartRoutine(Mark(GameUtil::WaitWhilePending(self, &Answering::answer, 0), &gone));
+  h.Step(2);
+  EXPECT_FALSE(gone);
+  engine::GameObject::Destroy(owner->gameObject());
+  EXPECT_TRUE(h.StepUntil([&] { return gone; }, 60));
+  EXPECT_EQ(self.GetAlive(), nullptr);
 }
 
 TEST(GameUtilPopup, OpenBounceTimelineAndEmptyClose) {

@@ -681,6 +681,32 @@ TEST_F(ViewTest, WaitViewClosedFollowsTheManager) {
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Pause));
 }
 
+namespace {
+// Sets the flag once the inner routine has ended.
+engine::Routine FlagWhenDone(engine::Routine inner, bool* flag) {
+  co_yield std::move(inner);
+  *flag = true;
+}
+}  // namespace
+
+// A close asked for during the open animation waits until the view is idle, then closes it; a view
+// that is not open ends the wait at once.
+TEST_F(ViewTest, CloseWhenIdleWaitsOutTheOpenAnimation) {
+  bool shut = false;
+  FrameTask::Start(FlagWhenDone(UIMgr::CloseWhenIdle(ViewIds::Pause), &shut), false);
+  EXPECT_TRUE(shut);  // not open: nothing to wait for
+
+  ASSERT_TRUE(mgr().OpenView(ViewIds::Pause, {}));
+  ASSERT_TRUE(mgr().GetController(ViewIds::Pause)->IsBusy);
+  bool closed = false;
+  FrameTask::Start(FlagWhenDone(UIMgr::CloseWhenIdle(ViewIds::Pause), &closed), false);
+  EXPECT_FALSE(closed);
+  ASSERT_TRUE(harness->StepUntil([&] { return closed; }, 240));
+  SettleView(ViewIds::Pause);
+  EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Pause));
+  EXPECT_FALSE(Logged("is busy"));  // never refused as busy
+}
+
 // A controller destroyed (with its UI manager) while its handlers are still registered takes them
 // along: the event that comes after never reaches the dead controller.
 TEST(ViewControllerLife, ADestroyedControllerLeavesNoHandlerBehind) {

@@ -1,7 +1,6 @@
 #include "src/ui/main/dialogs/MainScreenSettings.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -13,12 +12,10 @@
 namespace {
 
 void ReadFrom(const std::string& path, MainScreenSettings& s) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
   try {
-    auto j = engine::ParseJson(ss.str());
+    const std::optional<nlohmann::json> doc = engine::ReadJsonFileIfPresent(path);
+    if (!doc) return;
+    const nlohmann::json& j = *doc;
     if (auto it = j.find("privacyUrl"); it != j.end() && it->is_string()) {
       const std::string url = it->get<std::string>();
       if (MainScreenSettings::IsSafeHttpsUrl(url)) s.privacyUrl = url;

@@ -103,10 +103,7 @@ void UIMainSettingPageWidget::OnBind() {
 
 void UIMainSettingPageWidget::SetPageSize(glm::vec2 size, glm::vec2 withInset) {
   MainPageBase::SetPageSize(size, withInset);
-  if (engine::RectTransform* bg = R("setting_bg_rect")) bg->SetSizeDelta(size);
-  engine::RectTransform* top = R("top_rect");
-  if (engine::UIImage* img = binder_.Get<engine::UIImage>("top_rect/top_bg_img"); img && top)
-    img->rectTransform()->SetSizeWithCurrentAnchors(0, top->size().x);
+  FitBackground(binder_, "setting_bg_rect", size);
 }
 
 void UIMainSettingPageWidget::Localize() {

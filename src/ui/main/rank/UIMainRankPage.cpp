@@ -64,6 +64,78 @@ float ScreenWidth() {
 }
 VelmoraBase* Services() { return VelmoraHelper::HasInstance() ? &VelmoraHelper::GetInstance() : nullptr; }
 
+// What the player list and the team list do alike: their slots, their idle nodes, the own row.
+
+// Fits the slots to `n` rows: a slot past them gives its node back (`release`) and goes to the
+// pool, the own slot forgotten with it; new slots come from the pool.
+template <class Row, class Release>
+void FitSlots(std::vector<Row*>& slots, size_t n, Row*& own, Release release) {
+  while (slots.size() > n) {
+    Row* s = slots.back();
+    slots.pop_back();
+    if (s == own) own = nullptr;
+    release(s->node.GetAlive());
+    TypePool::Release(s);
+  }
+  while (slots.size() < n) slots.push_back(TypePool::Get<Row>());
+}
+
+// The content's height for `n` rows of height `h` between the margins; back at the top when asked.
+void SizeContent(engine::RectTransform* c, size_t n, float h, bool resetScroll) {
+  using W = UIMainRankPageWidget;
+  if (!c) return;
+  if (resetScroll) c->SetAnchoredPosition({0.f, 0.f});
+  const float nf = static_cast<float>(n);
+  c->SetSizeWithCurrentAnchors(1, (nf - 1.f) * W::kSpacing + nf * h + W::kTopMargin + W::kBottomMargin);
+}
+
+// The first living idle node, shown again; none when the queue holds none.
+template <class T>
+T* TakeIdle(engine::PoolQueue<engine::Ref<T>>& queue) {
+  while (!queue.empty()) {
+    T* v = queue.front().GetAlive();
+    queue.pop_front();
+    if (v) {
+      v->gameObject()->SetActive(true);
+      return v;
+    }
+  }
+  return nullptr;
+}
+
+// Hides the node and queues it as idle, once.
+template <class T>
+void KeepIdle(engine::PoolQueue<engine::Ref<T>>& queue, T* node) {
+  if (!node) return;
+  for (auto& q : queue)
+    if (q.GetAlive() == node) return;
+  node->gameObject()->SetActive(false);
+  queue.emplace_back(node);
+}
+
+// The rows in sight of a viewport of height `viewH` over content at `a`: the own row pinned to the
+// bottom edge while its place (`ownY`) lies below it; rows out of sight give their nodes back first,
+// so the rows coming into sight reuse them. Gives the test of a row being in sight.
+template <class Row, class Release>
+auto ReleaseHidden(std::vector<Row*>& slots, Row* own, float ownY, float a, float viewH, float h, Release release) {
+  if (own) own->target.y = std::max(ownY, h - viewH - a);
+  auto inSight = [a, viewH, h](const Row* s) { return -viewH < a + s->target.y && a + (s->target.y - h) < 0.f; };
+  for (Row* s : slots)
+    if (auto* v = s->node.GetAlive(); v && !inSight(s)) {
+      release(v);
+      s->node = {};
+    }
+  return inSight;
+}
+
+// The own row's node drawn last (reordering tells the canvas its children changed: only when the
+// row is not last already).
+void DrawLast(engine::Component* v) {
+  if (!v) return;
+  engine::Transform* parent = v->transform().parent();
+  if (parent && parent->children().back() != &v->transform()) v->transform().SetAsLastSibling();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- tab
@@ -214,22 +286,7 @@ engine::Canvas* UIMainRankPageWidget::PageCanvas() { return gameObject()->GetCom
 
 void UIMainRankPageWidget::OnBind() {
   BindRoot();
-  for (const BoundPath& p : AllPaths()) {
-    switch (p.kind) {
-      case PathKind::Rect:
-        R(p.path);
-        break;
-      case PathKind::RichText:
-        T(p.path);
-        break;
-      case PathKind::Image:
-        binder_.Get<engine::UIImage>(p.path);
-        break;
-      case PathKind::Object:
-        O(p.path);
-        break;
-    }
-  }
+  binder_.BindEach(AllPaths());
   if (throttle_.empty())
     for (int k = 0; k <= static_cast<int>(RankQueryKey::TeamLocal); ++k) throttle_[static_cast<RankQueryKey>(k)] = 0.0;
   if (engine::GameObject* t = O(kTop)) topShown_ = t->activeSelf();
@@ -324,10 +381,7 @@ void UIMainRankPageWidget::CreateTab(bool isGlobal) {
 
 void UIMainRankPageWidget::SetPageSize(glm::vec2 size, glm::vec2 withInset) {
   MainPageBase::SetPageSize(size, withInset);
-  if (engine::RectTransform* bg = R("rank_bg_rect")) bg->SetSizeDelta(size);
-  engine::RectTransform* top = R("top_rect");
-  if (engine::UIImage* img = binder_.Get<engine::UIImage>("top_rect/top_bg_img"); img && top)
-    img->rectTransform()->SetSizeWithCurrentAnchors(0, top->size().x);
+  FitBackground(binder_, "rank_bg_rect", size);
 }
 
 void UIMainRankPageWidget::ApplyLayout() {
@@ -486,20 +540,9 @@ void UIMainRankPageWidget::BuildPlayerRows(const std::vector<VelmoraDefine::Rank
   if (!v) return;
   const std::vector<VelmoraDefine::RankField>& global = v->GetRank(RankType::Global);
   const size_t n = list ? list->size() : 0;
-  while (playerSlots_.size() > n) {
-    PlayerRankRow* s = playerSlots_.back();
-    playerSlots_.pop_back();
-    if (s == ownPlayer_) ownPlayer_ = nullptr;
-    ReleasePlayerNode(s->node.GetAlive());
-    TypePool::Release(s);
-  }
-  while (playerSlots_.size() < n) playerSlots_.push_back(TypePool::Get<PlayerRankRow>());
+  FitSlots(playerSlots_, n, ownPlayer_, [this](UIMainRankNodeWidget* v) { ReleasePlayerNode(v); });
   const float h = playerRowSize_.y;
-  if (engine::RectTransform* c = content()) {
-    if (resetScroll) c->SetAnchoredPosition({0.f, 0.f});
-    const float nf = static_cast<float>(n);
-    c->SetSizeWithCurrentAnchors(1, (nf - 1.f) * kSpacing + nf * h + kTopMargin + kBottomMargin);
-  }
+  SizeContent(content(), n, h, resetScroll);
   const int topLevel = global.empty() ? -1 : global.front().Data.CurLevel;
   const bool topHasRounds = !global.empty() && global.front().Data.RoundCompCnt > 0;
   const int maxLevel = Port<LevelLookup>::Get().MaxLevel();
@@ -528,21 +571,9 @@ void UIMainRankPageWidget::BuildPlayerRows(const std::vector<VelmoraDefine::Rank
 
 void UIMainRankPageWidget::BuildTeamRows(const std::vector<VelmoraDefine::TeamRankField>* list, bool resetScroll) {
   const size_t n = list ? list->size() : 0;
-  while (teamSlots_.size() > n) {
-    TeamRankRow* s = teamSlots_.back();
-    teamSlots_.pop_back();
-    if (s == ownTeam_) ownTeam_ = nullptr;
-    ReleaseTeamNode(s->node.GetAlive());
-    TypePool::Release(s);
-  }
-  while (teamSlots_.size() < n) teamSlots_.push_back(TypePool::Get<TeamRankRow>());
+  FitSlots(teamSlots_, n, ownTeam_, [this](engine::Component* v) { ReleaseTeamNode(v); });
   const float h = teamRowSize_.y;
-  if (!playerSelected_)
-    if (engine::RectTransform* c = content()) {
-      if (resetScroll) c->SetAnchoredPosition({0.f, 0.f});
-      const float nf = static_cast<float>(n);
-      c->SetSizeWithCurrentAnchors(1, (nf - 1.f) * kSpacing + nf * h + kTopMargin + kBottomMargin);
-    }
+  if (!playerSelected_) SizeContent(content(), n, h, resetScroll);
   ownTeam_ = nullptr;
   for (size_t i = 0; i < n; ++i) {
     TeamRankRow* s = teamSlots_[i];
@@ -563,14 +594,7 @@ void UIMainRankPageWidget::BuildTeamRows(const std::vector<VelmoraDefine::TeamRa
 }
 
 UIMainRankNodeWidget* UIMainRankPageWidget::TakePlayerNode() {
-  while (!playerQueue_.empty()) {
-    UIMainRankNodeWidget* v = playerQueue_.front().GetAlive();
-    playerQueue_.pop_front();
-    if (v) {
-      v->gameObject()->SetActive(true);
-      return v;
-    }
-  }
+  if (UIMainRankNodeWidget* v = TakeIdle(playerQueue_)) return v;
   engine::RectTransform* c = content();
   engine::GameObject* go = playerRowTemplate_ && c ? playerRowTemplate_->Instantiate(c->gameObject()) : nullptr;
   UIMainRankNodeWidget* v = go ? go->GetComponent<UIMainRankNodeWidget>() : nullptr;
@@ -579,13 +603,7 @@ UIMainRankNodeWidget* UIMainRankPageWidget::TakePlayerNode() {
   return v;
 }
 
-void UIMainRankPageWidget::ReleasePlayerNode(UIMainRankNodeWidget* node) {
-  if (!node) return;
-  for (auto& q : playerQueue_)
-    if (q.GetAlive() == node) return;
-  node->gameObject()->SetActive(false);
-  playerQueue_.emplace_back(node);
-}
+void UIMainRankPageWidget::ReleasePlayerNode(UIMainRankNodeWidget* node) { KeepIdle(playerQueue_, node); }
 
 void UIMainRankPageWidget::LayoutPlayerRows() {
   engine::RectTransform* c = content();
@@ -593,14 +611,8 @@ void UIMainRankPageWidget::LayoutPlayerRows() {
   const float a = c->anchoredPosition().y;
   const float viewH = viewSize_.y;
   const float h = playerRowSize_.y;
-  if (ownPlayer_) ownPlayer_->target.y = std::max(ownPlayerY_, h - viewH - a);
-  auto inSight = [&](const PlayerRankRow* s) { return -viewH < a + s->target.y && a + (s->target.y - h) < 0.f; };
-  // Hidden slots give their views back first, so the slots coming into sight reuse them.
-  for (PlayerRankRow* s : playerSlots_)
-    if (UIMainRankNodeWidget* v = s->node.GetAlive(); v && !inSight(s)) {
-      ReleasePlayerNode(v);
-      s->node = {};
-    }
+  const auto inSight = ReleaseHidden(playerSlots_, ownPlayer_, ownPlayerY_, a, viewH, h,
+                                     [this](UIMainRankNodeWidget* v) { ReleasePlayerNode(v); });
   engine::Ref<UIMainRankPageWidget> self(this);
   for (PlayerRankRow* s : playerSlots_) {
     if (!inSight(s)) continue;
@@ -618,12 +630,7 @@ void UIMainRankPageWidget::LayoutPlayerRows() {
     }
     if (v) v->rect()->SetAnchoredPosition(s->target);
   }
-  if (ownPlayer_)
-    if (UIMainRankNodeWidget* v = ownPlayer_->node.GetAlive()) {
-      // Reordering tells the canvas its children changed: only when the row is not last already.
-      engine::Transform* parent = v->transform().parent();
-      if (parent && parent->children().back() != &v->transform()) v->transform().SetAsLastSibling();
-    }
+  if (ownPlayer_) DrawLast(ownPlayer_->node.GetAlive());
 }
 
 void UIMainRankPageWidget::LayoutTeamRows() {
@@ -632,13 +639,8 @@ void UIMainRankPageWidget::LayoutTeamRows() {
   const float a = c->anchoredPosition().y;
   const float viewH = viewSize_.y;
   const float h = teamRowSize_.y;
-  if (ownTeam_) ownTeam_->target.y = std::max(ownTeamY_, h - viewH - a);
-  auto inSight = [&](const TeamRankRow* s) { return -viewH < a + s->target.y && a + (s->target.y - h) < 0.f; };
-  for (TeamRankRow* s : teamSlots_)
-    if (engine::Component* v = s->node.GetAlive(); v && !inSight(s)) {
-      ReleaseTeamNode(v);
-      s->node = {};
-    }
+  const auto inSight =
+      ReleaseHidden(teamSlots_, ownTeam_, ownTeamY_, a, viewH, h, [this](engine::Component* v) { ReleaseTeamNode(v); });
   for (TeamRankRow* s : teamSlots_) {
     if (!inSight(s)) continue;
     engine::Component* node = s->node.GetAlive();
@@ -660,11 +662,7 @@ void UIMainRankPageWidget::LayoutTeamRows() {
     if (auto* v = dynamic_cast<ITeamRankRow*>(node))
       if (engine::RectTransform* r = v->RowRect()) r->SetAnchoredPosition(s->target);
   }
-  if (ownTeam_)
-    if (engine::Component* v = ownTeam_->node.GetAlive()) {
-      engine::Transform* parent = v->transform().parent();
-      if (parent && parent->children().back() != &v->transform()) v->transform().SetAsLastSibling();
-    }
+  if (ownTeam_) DrawLast(ownTeam_->node.GetAlive());
 }
 
 void UIMainRankPageWidget::ForwardPageDrags(ZEventListener* l) {
@@ -682,14 +680,7 @@ void UIMainRankPageWidget::ForwardPageDrags(ZEventListener* l) {
 }
 
 engine::Component* UIMainRankPageWidget::TakeTeamNode() {
-  while (!teamQueue_.empty()) {
-    engine::Component* v = teamQueue_.front().GetAlive();
-    teamQueue_.pop_front();
-    if (v) {
-      v->gameObject()->SetActive(true);
-      return v;
-    }
-  }
+  if (engine::Component* v = TakeIdle(teamQueue_)) return v;
   engine::RectTransform* c = content();
   engine::GameObject* go = teamRowTemplate_ && c ? teamRowTemplate_->Instantiate(c->gameObject()) : nullptr;
   ITeamRankRow* row = go ? go->GetComponent<ITeamRankRow>() : nullptr;
@@ -701,13 +692,7 @@ engine::Component* UIMainRankPageWidget::TakeTeamNode() {
   return component;
 }
 
-void UIMainRankPageWidget::ReleaseTeamNode(engine::Component* node) {
-  if (!node) return;
-  for (auto& q : teamQueue_)
-    if (q.GetAlive() == node) return;
-  node->gameObject()->SetActive(false);
-  teamQueue_.emplace_back(node);
-}
+void UIMainRankPageWidget::ReleaseTeamNode(engine::Component* node) { KeepIdle(teamQueue_, node); }
 
 void UIMainRankPageWidget::OnPlayerRowClick(PlayerRankRow* slot) {
   if (!slot || slot->teamId.empty()) return;

@@ -140,11 +140,8 @@ class TeamRankRow {
 class UIMainRankPageWidgetBinder : public MainPageBase {
  public:
   // Every bound path and the component read there.
-  enum class PathKind { Rect, RichText, Image, Object };
-  struct BoundPath {
-    const char* path;
-    PathKind kind;
-  };
+  using PathKind = ChildPathKind;
+  using BoundPath = ChildPath;
   static const std::vector<BoundPath>& AllPaths();
 
   void BindRoot() { binder_.SetRoot(gameObject()); }
