@@ -1,6 +1,7 @@
 #include "engine/ui/Shown.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
