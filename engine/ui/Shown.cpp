@@ -22,17 +22,17 @@ bool WalkUp(const Component& c) {
 // The last answers, by component, while the object trees keep their structure (the answer reads only
 // activity, parents and canvases' enabled flags, and no component is freed while the version holds,
 // so a kept address still names the component it was asked for). Per thread, as engines are.
-struct Kept {
+struct ShownAnswer {
   const Component* component = nullptr;
   uint64_t version = 0;
   bool shown = false;
 };
-thread_local std::array<Kept, 32> kept;
+thread_local std::array<ShownAnswer, 32> shownAnswers;
 }  // namespace
 
 bool UnderShownCanvas(const Component& c) {
   const uint64_t version = GameObject::structureVersion();
-  Kept& k = kept[std::hash<const Component*>{}(&c) / alignof(std::max_align_t) % kept.size()];
+  ShownAnswer& k = shownAnswers[std::hash<const Component*>{}(&c) / alignof(std::max_align_t) % shownAnswers.size()];
   if (k.component != &c || k.version != version) k = {&c, version, WalkUp(c)};
   return k.shown;
 }
