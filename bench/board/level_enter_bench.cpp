@@ -9,6 +9,7 @@
 #include "bench/board/BoardWorld.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 
@@ -142,12 +143,19 @@ void BM_EnterLargestLevelWithGL(benchmark::State& state) {
   state.counters["allocs_per_call"] = double(allocs) / n;
   state.counters["program_builds"] = builds / n;
 }
+// LEVEL_ENTER_ITERATIONS=N: N entries a case instead of 3 (1: the first entry alone, on whatever
+// shader cache the driver was given).
+int EntryIterations() {
+  const char* v = std::getenv("LEVEL_ENTER_ITERATIONS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 && n <= 100 ? n : 3;
+}
 BENCHMARK(BM_EnterLargestLevelWithGL)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Args({0, 0})
     ->ArgNames({"first", "prepared"})
-    ->Iterations(3)
+    ->Iterations(EntryIterations())
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,8 +4,9 @@
 // the wall time, the peak resident memory of the process, and the time the game itself logs for
 // its first interactive frame, and our code's and the driver's time per frame over the run (the
 // game's frame timers, on under --log). The boot includes its designed waits: the 0.6 s splash and the 3 s
-// loading bar. Beside them, the game's resident memory on the home page (headless) and in level 40
-// (in an X11 window, reached by clicks), by mapping; and our code's time per frame on the home page
+// loading bar (BOOT_BENCH_COLD_SHADER_CACHE=1: each boot on an empty shader cache). Beside them, the
+// game's resident memory on the home page (headless at 1080x1920, and in a 540x960 X11 window) and in
+// level 40 (in that window, reached by clicks), by mapping; and our code's time per frame on the home page
 // and in level 40 in that window, with the scenes and views the game keeps alive
 // (BM_HomePageFrame, BM_Level40Frame).
 #include <benchmark/benchmark.h>
@@ -59,6 +60,13 @@ struct Result {
   bool ok = false;
 };
 
+// Under BOOT_BENCH_COLD_SHADER_CACHE=1 each boot starts with an empty Mesa shader cache of its own
+// (a new install's first boot); otherwise the boots share the driver's cache as a player's do.
+bool ColdShaderCache() {
+  const char* v = std::getenv("BOOT_BENCH_COLD_SHADER_CACHE");
+  return v && std::string(v) == "1";
+}
+
 Result RunOnce(const std::string& dataDir) {
   const std::string logPath = dataDir + ".log";
   std::vector<std::string> args = {GameExe(), "--headless", "--log", "--exit-when-interactive",
@@ -73,6 +81,11 @@ Result RunOnce(const std::string& dataDir) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("GAME_ASSETS_DIR", GameAssets(), 0);
+    if (ColdShaderCache()) {
+      const std::string cache = dataDir + ".shader-cache";
+      fs::create_directories(cache);
+      setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 1);
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -360,21 +373,24 @@ class WindowGame {
   pid_t xvfb_ = -1, game_ = -1;
 };
 
-void BM_Level40Resident(benchmark::State& state) {
+// Resident memory in the 540x960 window 10 s after reaching the home page, or level 40.
+void WindowResident(benchmark::State& state, bool level) {
   if (!WindowGame::ToolsPresent()) {
     state.SkipWithError("Xvfb and xdotool are needed");
     return;
   }
   for (auto _ : state) {
-    WindowGame game("level40_bench");
-    if (!game.StartOnHomePage() || !game.EnterLevel()) {
-      state.SkipWithError("the level did not start; see the game's log");
+    WindowGame game(level ? "level40_bench" : "home_window_bench");
+    if (!game.StartOnHomePage() || (level && !game.EnterLevel())) {
+      state.SkipWithError("the game did not reach the scene; see the game's log");
       break;
     }
     sleep(10);
     Counters(state, ReadResident(game.pid()), "resident_MB");
   }
 }
+void BM_HomePageWindowResident(benchmark::State& state) { WindowResident(state, false); }
+void BM_Level40Resident(benchmark::State& state) { WindowResident(state, true); }
 
 // The game's frame-timer summary lines ("[Frame] N frames, ... | our code W/M, cpu C | driver W/M,
 // cpu C | idle I") written after `from` in the log: our code's wall and CPU mean, the driver's.
@@ -443,6 +459,7 @@ void BM_BootReturningPlayer(benchmark::State& state) { Boot(state, true); }
 BENCHMARK(BM_BootFreshInstall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BootReturningPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HomePageResident)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HomePageWindowResident)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Level40Resident)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HomePageFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Level40Frame)->Unit(benchmark::kMillisecond)->Iterations(1);

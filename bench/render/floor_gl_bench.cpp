@@ -1,6 +1,6 @@
 // The floor the software rasteriser sets: a minimal GL program, with none of our engine, drawing the
-// largest board's scene at 1080x1920 offscreen: 141 goods as one instanced draw of a 24-vertex box,
-// twelve shelves as a second one, lit per pixel with a 3x3 filtered shadow map (2048 texels,
+// largest board's scene at 1080x1920 offscreen (FLOOR_WINDOW=WxH: another size): 141 goods as one
+// instanced draw of a 24-vertex box, twelve shelves as a second one, lit per pixel with a 3x3 filtered shadow map (2048 texels,
 // hardware comparison) of the directional light, before a backdrop that fills the screen, lit but
 // unshadowed.
 // Each frame swaps and waits on a fence for the frame before the last, as the game does. Reports
@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -41,7 +42,16 @@
 
 namespace {
 
-constexpr int kWidth = 1080, kHeight = 1920, kShadowSize = 2048;
+constexpr int kShadowSize = 2048;
+// The drawing's size: 1080x1920, or FLOOR_WINDOW=WxH (the game's window size, to set its memory beside
+// the floor's at the same size).
+int FloorSide(int axis) {
+  int w = 1080, h = 1920;
+  if (const char* v = std::getenv("FLOOR_WINDOW"); v && std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192)
+    return axis == 0 ? w : h;
+  return axis == 0 ? 1080 : 1920;
+}
+const int kWidth = FloorSide(0), kHeight = FloorSide(1);
 constexpr int kGoods = 141, kShelves = 12;
 
 const char* kVertex = R"(#version 330 core

@@ -11,11 +11,22 @@
 namespace engine {
 namespace {
 
-glm::vec2 PreferredOf(RectTransform* rt) {
-  if (auto* g = rt->gameObject()->GetComponent<HorizontalOrVerticalLayoutGroup>()) return g->preferredSize();
-  if (auto* t = rt->gameObject()->GetComponent<TextGraphic>(); t && t->enabled()) return {t->preferredWidth(), t->preferredHeight()};
+// What gives a child its preferred size: a layout group of its own, else an enabled label, else its rect.
+struct PreferredSource {
+  HorizontalOrVerticalLayoutGroup* group = nullptr;
+  TextGraphic* text = nullptr;
+};
+PreferredSource SourceOf(RectTransform* rt) {
+  if (auto* g = rt->gameObject()->GetComponent<HorizontalOrVerticalLayoutGroup>()) return {g, nullptr};
+  if (auto* t = rt->gameObject()->GetComponent<TextGraphic>(); t && t->enabled()) return {nullptr, t};
+  return {};
+}
+glm::vec2 PreferredOf(RectTransform* rt, const PreferredSource& src) {
+  if (src.group) return src.group->preferredSize();
+  if (src.text) return {src.text->preferredWidth(), src.text->preferredHeight()};
   return rt->rect().size();
 }
+glm::vec2 PreferredOf(RectTransform* rt) { return PreferredOf(rt, SourceOf(rt)); }
 
 // The active rect children of t into `out` (a buffer kept by the caller).
 void ActiveChildren(Transform& t, bool reverse, std::vector<RectTransform*>& out) {
@@ -54,13 +65,54 @@ glm::vec2 HorizontalOrVerticalLayoutGroup::preferredSize() {
   return r;
 }
 
+HorizontalOrVerticalLayoutGroup::Settings HorizontalOrVerticalLayoutGroup::CurrentSettings() const {
+  return {padding,
+          spacing,
+          childAlignment,
+          {childControlWidth, childControlHeight, childForceExpandWidth, childForceExpandHeight, childScaleWidth,
+           childScaleHeight, reverseArrangement}};
+}
+
+bool HorizontalOrVerticalLayoutGroup::Outdated() {
+  if (keptStructure_ != GameObject::structureVersion() || !(keptSettings_ == CurrentSettings())) return true;
+  if (!keptSelf_) return false;
+  if (keptSelf_->rect().size() != keptSize_) return true;
+  const bool measures = childControlWidth || childControlHeight;
+  for (const Placed& p : placed_) {
+    RectTransform* k = p.rt;
+    if (k->anchorMin() != p.anchorMin || k->anchorMax() != p.anchorMax || k->sizeDelta() != p.sizeDelta ||
+        k->anchoredPosition() != p.anchored || k->pivot() != p.pivot || k->localScale() != p.scale)
+      return true;
+    if (measures && PreferredOf(k, {p.group, p.text}) != p.preferred) return true;
+  }
+  return false;
+}
+
+void HorizontalOrVerticalLayoutGroup::Keep(const std::vector<RectTransform*>& kids) {
+  ++layoutRuns_;
+  keptStructure_ = GameObject::structureVersion();
+  keptSettings_ = CurrentSettings();
+  keptSelf_ = dynamic_cast<RectTransform*>(&transform());
+  keptSize_ = keptSelf_ ? keptSelf_->rect().size() : glm::vec2(-1.f);
+  placed_.clear();
+  // The preferred sizes the layout was made with (not read again: placing a label can change its own).
+  for (size_t i = 0; i < kids.size(); ++i) {
+    RectTransform* k = kids[i];
+    placed_.push_back({k, sources_[i].text, sources_[i].group, k->anchorMin(), k->anchorMax(), k->sizeDelta(),
+                       k->anchoredPosition(), k->pivot(), prefs_[i], k->localScale()});
+  }
+}
+
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
   auto* self = dynamic_cast<RectTransform*>(&transform());
   if (!self) return;
   const int a = axis_, o = 1 - axis_;
   std::vector<RectTransform*>& kids = layoutKids_;
   ActiveChildren(transform(), reverseArrangement, kids);
-  if (kids.empty()) return;
+  if (kids.empty()) {
+    Keep(kids);
+    return;
+  }
   const Rect r = self->rect();
   const bool scale[2] = {childScaleWidth, childScaleHeight};
   const bool ctrl[2] = {childControlWidth, childControlHeight};
@@ -76,10 +128,15 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
   std::vector<glm::vec2>& scales = scales_;
   sizes.assign(kids.size(), glm::vec2(0.f));
   scales.assign(kids.size(), glm::vec2(0.f));
+  sources_.resize(kids.size());
+  prefs_.resize(kids.size());
   float total = 0;
   for (size_t i = 0; i < kids.size(); ++i) {
     glm::vec2 s = kids[i]->rect().size();
-    glm::vec2 pref = PreferredOf(kids[i]);
+    const PreferredSource src = SourceOf(kids[i]);
+    const glm::vec2 pref = PreferredOf(kids[i], src);
+    sources_[i] = {src.group, src.text};
+    prefs_[i] = pref;
     glm::vec3 ls = kids[i]->localScale();
     scales[i] = {scale[0] ? ls.x : 1.f, scale[1] ? ls.y : 1.f};
     for (int ax = 0; ax < 2; ++ax)
@@ -108,6 +165,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     k->SetAnchoredPosition({start.x + scaled.x * p.x, -(start.y + scaled.y * (1.f - p.y))});
     pos += scaled[a] + spacing;
   }
+  Keep(kids);
 }
 
 void ForceRebuildLayoutImmediate(RectTransform* rt) {

@@ -159,7 +159,22 @@ struct UIRenderer::CanvasCache {
     keys.push_back(key);
     return static_cast<uint32_t>(keys.size() - 1);
   }
+  // Whether a part shows at all, covers aside: not fully transparent, not clipped away, on the screen.
+  bool Showable(const PartRec& p) const {
+    const glm::vec4& b = p.bounds;
+    return !p.invisible && b.x <= b.z && b.y <= b.w && b.z > 0.f && b.w > 0.f && b.x < float(screen.x) && b.y < float(screen.y);
+  }
   void Order();
+  // The parts a patch moved this frame, with what they were before: when few moved and none of them
+  // gained or lost an overlap, a cover or its drawing, the order stands as it is.
+  struct Moved {
+    uint32_t part;
+    glm::vec4 bounds;
+    bool invisible, opaqueRect;
+  };
+  std::vector<Moved> moved;
+  static constexpr size_t kFewMoved = 16;
+  bool OrderHolds() const;
   void BuildIndices();
   // Writes a part's screen vertices and what they cover; true when its coverage changed.
   bool WritePart(PartRec& pr, const VertexHelper::Part& part, const Entry& rec);
@@ -233,7 +248,6 @@ bool IsBoxQuad(const float* verts, const VertexHelper::Part& part) {
 bool MayOverlap(const glm::vec4& a, const glm::vec4& b) {
   return a.x < b.z + 1.f && b.x < a.z + 1.f && a.y < b.w + 1.f && b.y < a.w + 1.f;
 }
-bool IsEmpty(const glm::vec4& r) { return !(r.x <= r.z && r.y <= r.w); }
 
 void PrefetchLines(const void* p, size_t bytes) {
   const auto* c = static_cast<const char*>(p);
@@ -267,10 +281,7 @@ bool UIRenderer::CanvasCache::WritePart(PartRec& pr, const VertexHelper::Part& p
 // draws across graphics.
 void UIRenderer::CanvasCache::Order() {
   const size_t n = parts.size();
-  for (PartRec& p : parts) {
-    const glm::vec4& b = p.bounds;
-    p.drawn = !p.invisible && !IsEmpty(b) && b.z > 0.f && b.w > 0.f && b.x < float(screen.x) && b.y < float(screen.y);
-  }
+  for (PartRec& p : parts) p.drawn = Showable(p);
   // Covers: the drawn opaque rectangles, in order (usually few).
   covers.clear();
   covers.reserve(n);
@@ -340,6 +351,38 @@ void UIRenderer::CanvasCache::Order() {
     if (pa.keyId != pb.keyId) return pa.keyId < pb.keyId;
     return a < b;
   });
+}
+
+// Whether Order would give what the parts have now (each drawn flag, depth and so the order): the
+// moved parts are drawn or not as before, none is or was an opaque rectangle (which hides others),
+// and each may overlap exactly the drawn parts it could before. Then every part's earlier overlaps,
+// so its depth, are what they were.
+bool UIRenderer::CanvasCache::OrderHolds() const {
+  auto movedAt = [&](uint32_t part) -> const Moved* {
+    for (const Moved& m : moved)
+      if (m.part == part) return &m;
+    return nullptr;
+  };
+  for (const Moved& m : moved) {
+    const PartRec& p = parts[m.part];
+    if (m.opaqueRect || p.opaqueRect || m.invisible != p.invisible) return false;
+    const glm::vec4& b = p.bounds;
+    bool drawnNow = Showable(p);
+    for (size_t k = m.part + 1; drawnNow && k < parts.size(); ++k) {
+      const PartRec& q = parts[k];
+      if (q.opaqueRect && q.drawn && q.bounds.x <= b.x && q.bounds.y <= b.y && q.bounds.z >= b.z && q.bounds.w >= b.w)
+        drawnNow = false;
+    }
+    if (drawnNow != p.drawn) return false;
+    if (!drawnNow) continue;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      const PartRec& q = parts[k];
+      if (k == m.part || !q.drawn) continue;
+      const Moved* qm = movedAt(static_cast<uint32_t>(k));
+      if (MayOverlap(m.bounds, qm ? qm->bounds : q.bounds) != MayOverlap(b, q.bounds)) return false;
+    }
+  }
+  return true;
 }
 
 namespace {
@@ -474,6 +517,7 @@ UIRenderer::CanvasCache& UIRenderer::CacheFor(const Canvas* canvas, size_t slot)
   }
   FrameTimers::GlCalls gl;
   auto cache = std::make_unique<CanvasCache>();
+  cache->moved.reserve(CanvasCache::kFewMoved + 1);
   cache->canvas = canvas;
   cache->vao = gl::MakeVertexArray();
   cache->vbo = gl::MakeBuffer();
@@ -594,6 +638,7 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
     }
     c.built = true;
     c.Order();
+    stats_.ordersWorkedOut++;
     c.order.swap(c.nextOrder);
     c.BuildIndices();
     stats_.canvasesRebuilt++;
@@ -602,6 +647,7 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
     // Rewrite the changed graphics in place.
     n = 0;
     bool boundsMoved = false;
+    c.moved.clear();
     for (const DrawEntry* e = begin; e != end; ++e) {
       if (!drawn(*e)) continue;
       CanvasCache::Entry& rec = c.entries[n];
@@ -618,7 +664,11 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
       uint32_t k = rec.firstPart;
       ForDrawnParts(mesh, [&](const VertexHelper::Part& part) {
         CanvasCache::PartRec& pr = c.parts[k++];
-        if (c.WritePart(pr, part, rec)) boundsMoved = true;
+        const CanvasCache::Moved before{k - 1, pr.bounds, pr.invisible, pr.opaqueRect};
+        if (c.WritePart(pr, part, rec)) {
+          boundsMoved = true;
+          if (c.moved.size() <= CanvasCache::kFewMoved) c.moved.push_back(before);
+        }
         if (what == 2) {
           std::copy(part.indices.begin(), part.indices.end(), c.local.begin() + pr.firstLocal);
           if (pr.drawn)
@@ -630,8 +680,9 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
     }
     // Parts that moved, or turned transparent or opaque, may overlap or hide others now, or no
     // longer: what is drawn and in which order may change.
-    if (boundsMoved) {
+    if (boundsMoved && (c.moved.size() > CanvasCache::kFewMoved || !c.OrderHolds())) {
       c.Order();
+      stats_.ordersWorkedOut++;
       if (c.nextOrder != c.order) {
         c.order.swap(c.nextOrder);
         c.BuildIndices();

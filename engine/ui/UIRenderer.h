@@ -40,6 +40,7 @@ struct UIRenderStats {
   int canvasesRebuilt = 0;    // built and uploaded whole
   int canvasesPatched = 0;    // some graphics rewritten in place
   int graphicsPatched = 0;
+  int ordersWorkedOut = 0;    // canvases whose drawing order was worked out again
   size_t bytesUploaded = 0;
 };
 

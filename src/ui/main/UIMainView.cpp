@@ -186,12 +186,13 @@ void UIMainView::CreatePages() {
       continue;
     }
     pages_[static_cast<size_t>(index)] = dynamic_cast<engine::Component*>(page);
+    pageInterfaces_[static_cast<size_t>(index)] = page;
   }
 }
 
 IMainPage* UIMainView::GetPage(int index) const {
   if (index < 0 || index >= kPageCount) return nullptr;
-  return dynamic_cast<IMainPage*>(pages_[static_cast<size_t>(index)].GetAlive());
+  return pages_[static_cast<size_t>(index)].GetAlive() ? pageInterfaces_[static_cast<size_t>(index)] : nullptr;
 }
 
 CommonPopBase* UIMainView::GetPop(int i) const {

@@ -134,6 +134,7 @@ class UIMainView : public UIMainViewBinder, public IMainView {
   void RenderCapture();
 
   std::array<engine::Ref<engine::Component>, kPageCount> pages_;
+  std::array<IMainPage*, kPageCount> pageInterfaces_{};  // each page's, read while pages_ holds it
   std::array<engine::Ref<engine::RectTransform>, kPageCount> tabNodes_, tabRects_, tabIcons_;
   std::array<engine::Ref<engine::RichText>, kPageCount> tabLabels_;
   std::array<engine::Ref<engine::RectTransform>, 4> lines_;

@@ -181,6 +181,90 @@ TEST(LayoutGroup, VerticalSkipsInactiveChildrenAndHonoursSpacingPaddingAndScale)
   EXPECT_NEAR(c[0].x, -150 + 2 * 60, 1e-3);
 }
 
+// A group lays out in the frame's LateUpdate whenever something its placement is made of changed
+// before it (and what it makes equals a layout from scratch), and does nothing in a frame where
+// nothing did.
+TEST(LayoutGroup, LaysOutInTheFrameOfAChangeAndNotOtherwise) {
+  engine::testing::Harness h;
+  GameObject* canvas = UISystem::CreateRootCanvas();
+  GameObject* row = UISystem::CreateUIObject("Row", canvas);
+  RT(row)->SetSizeDelta({600, 100});
+  auto* group = row->AddComponent<HorizontalLayoutGroup>();
+  group->spacing = 10;
+  group->childControlWidth = true;
+  std::vector<GameObject*> kids;
+  for (const char* name : {"A", "B", "C"}) {
+    kids.push_back(UISystem::CreateUIObject(name, row));
+    RT(kids.back())->SetSizeDelta({80, 40});
+  }
+  auto* label = UISystem::CreateUIObject("Label", row)->AddComponent<Text>();
+  label->SetWrap(false);
+  label->SetText("Coins");
+  GameObject* inner = UISystem::CreateUIObject("Inner", row);
+  auto* innerGroup = inner->AddComponent<HorizontalLayoutGroup>();
+  GameObject* innerKid = UISystem::CreateUIObject("InnerKid", inner);
+  RT(innerKid)->SetSizeDelta({30, 30});
+
+  // Where every active child of the row lies now.
+  auto placements = [&] {
+    std::vector<glm::vec4> out;
+    for (Transform* c : row->transform().children()) {
+      auto* rt = static_cast<RectTransform*>(c);
+      out.push_back({rt->anchoredPosition(), rt->sizeDelta()});
+    }
+    return out;
+  };
+  h.Step();
+  const int settled = group->layoutRuns(), innerSettled = innerGroup->layoutRuns();
+  EXPECT_GT(settled, 0);
+  EXPECT_GT(innerSettled, 0);
+  h.Step(3);
+  EXPECT_EQ(group->layoutRuns(), settled) << "nothing changed";
+  EXPECT_EQ(innerGroup->layoutRuns(), innerSettled) << "nothing changed";
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"a setting", [&] { group->spacing = 25; }},
+      {"the group's size", [&] { RT(row)->SetSizeDelta({700, 120}); }},
+      {"a child deactivated", [&] { kids[0]->SetActive(false); }},
+      {"a child activated", [&] { kids[0]->SetActive(true); }},
+      {"a child added", [&] { RT(UISystem::CreateUIObject("D", row))->SetSizeDelta({50, 40}); }},
+      {"the sibling order", [&] { kids[2]->transform().SetAsFirstSibling(); }},
+      {"a label's text", [&] { label->SetText("Many more coins"); }},
+      {"a label disabled", [&] { label->SetEnabled(false); }},
+      {"a child's own size", [&] { group->childControlWidth = false; }},
+      {"a child's size", [&] { RT(kids[1])->SetSizeDelta({120, 40}); }},
+      {"a child moved by hand", [&] { RT(kids[1])->SetAnchoredPosition({333, -7}); }},
+      {"a child's pivot", [&] { RT(kids[1])->SetPivot({0, 1}); }},
+      {"a child's scale", [&] {
+         group->childScaleWidth = true;
+         h.Step();
+         kids[1]->transform().SetLocalScale({2, 1, 1});
+       }},
+      {"a nested group's child", [&] {
+         group->childControlWidth = true;
+         h.Step();
+         RT(innerKid)->SetSizeDelta({90, 30});
+       }},
+      {"a child destroyed", [&] { GameObject::Destroy(kids[2]); }},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    const int before = group->layoutRuns();
+    h.Step();
+    EXPECT_EQ(group->layoutRuns(), before + 1) << c.what;
+    const auto laidOut = placements();
+    group->SetLayout();
+    EXPECT_EQ(placements(), laidOut) << c.what << ": the frame's layout differs from one made from scratch";
+    const int after = group->layoutRuns();
+    h.Step(2);
+    EXPECT_EQ(group->layoutRuns(), after) << c.what << ": laid out again with nothing changed";
+  }
+}
+
 TEST(ScrollRect, DragsMoveTheContentClampedAndInertiaStops) {
   engine::testing::Harness h;
   GameObject* canvas = UISystem::CreateRootCanvas();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -531,6 +532,79 @@ TEST(UIRenderCache, DrawsSpanGraphicsThatDoNotOverlap) {
   cover->SetColor(Color(0, 1, 0, 0.5f));
   s.h.Step();
   EXPECT_TRUE(Near(s.At(-300, 600), 128, 128, 0, 12)) << "the icon shows through";
+}
+
+// A move that changes no overlap keeps the canvas's drawing order without working it out again; any
+// other move gives the batches a canvas built at the new places from scratch would draw.
+TEST(UIRenderCache, AMoveReordersOnlyWhenOverlapsOrCoversChange) {
+  // Three rows of red and blue icons (two textures), a label, and a white opaque cover.
+  struct Scene {
+    Stage s;
+    std::vector<UIImage*> icons;
+    UIImage* cover = nullptr;
+    std::shared_ptr<Sprite> red = SolidSprite(Color32(255, 0, 0)), blue = SolidSprite(Color32(0, 0, 255));
+    explicit Scene(const std::function<glm::vec2(int)>& iconAt, glm::vec2 coverAt) {
+      for (int i = 0; i < 24; ++i) {
+        icons.push_back(s.Add("Icon", iconAt(i), {80, 80}));
+        icons.back()->SetSprite(i % 2 ? blue : red);
+      }
+      s.Add<Text>("Label", {0, -700}, {400, 120})->SetText("Row");
+      cover = s.Add("Cover", coverAt, {200, 200});
+      s.h.Step();
+    }
+    // The canvas's batches, textures named by sprite (0 none, 1 red, 2 blue).
+    std::vector<std::tuple<int, int, uint32_t, uint32_t>> Batches() {
+      std::vector<std::tuple<int, int, uint32_t, uint32_t>> out;
+      for (const auto& b : UISystem::Current().renderer().BatchesOf(s.canvas->GetComponent<Canvas>())) {
+        const int tex = b.key.texture == red->texture().get() ? 1 : b.key.texture == blue->texture().get() ? 2 : 0;
+        out.emplace_back(tex, b.key.atlasPage, b.first, b.count);
+      }
+      return out;
+    }
+  };
+  auto grid = [](int i) { return glm::vec2(-400 + 100 * (i % 8), 500 - 150 * (i / 8)); };
+  const glm::vec2 coverHome{300, -300};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, glm::vec2>> moves;  // icon (-1: the cover) to a place
+    bool reorders;
+  };
+  const Case cases[] = {
+      {"an icon in open space", {{0, {-400, 520}}}, false},
+      {"an icon onto its neighbour", {{0, {-340, 500}}}, true},
+      {"an icon off its neighbour", {{1, {-300, 300}}}, true},
+      {"an icon under the cover", {{2, {300, -300}}}, true},
+      {"the cover onto icons", {{-1, {-300, 500}}}, true},
+      {"an icon off the screen", {{3, {2000, 500}}}, true},
+      {"two icons swapping rows", {{4, {0, 350}}, {12, {0, 500}}}, false},
+      {"many icons in open space", [] {
+         std::vector<std::pair<int, glm::vec2>> m;
+         for (int i = 0; i < 24; ++i) m.push_back({i, glm::vec2(-400 + 100 * (i % 8), 510 - 150 * (i / 8))});
+         return m;
+       }(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto movedTo = [&](int i) {
+      for (const auto& [who, at] : c.moves)
+        if (who == i) return at;
+      return i < 0 ? coverHome : grid(i);
+    };
+    std::vector<std::tuple<int, int, uint32_t, uint32_t>> patched;
+    int orders = 0;
+    {
+      Scene a(grid, coverHome);
+      ASSERT_TRUE(a.s.h.hasGraphics()) << "offscreen GL did not start";
+      for (const auto& [who, at] : c.moves) (who < 0 ? a.cover : a.icons[who])->rectTransform()->SetAnchoredPosition(at);
+      a.s.h.Step();
+      orders = UISystem::Current().lastRenderStats().ordersWorkedOut;
+      EXPECT_EQ(UISystem::Current().lastRenderStats().canvasesRebuilt, 0);
+      patched = a.Batches();
+    }
+    Scene b(movedTo, movedTo(-1));
+    EXPECT_EQ(patched, b.Batches()) << "the patched canvas draws otherwise than one built at the new places";
+    if (!c.reorders) EXPECT_EQ(orders, 0) << "the order was worked out again";
+  }
 }
 
 // Batches of one sprite texture, glyphs and untextured parts next to each other go in one draw, with

@@ -41,10 +41,27 @@ TEST(UnderShownCanvas, FollowsTheCanvasesAndObjectsAbove) {
          v.root->GetComponent<Canvas>()->SetEnabled(true);
        },
        true},
+      {"moved under a closed view",
+       [](View& v) {
+         GameObject* closed = UISystem::CreateRootCanvas("Closed", 1);
+         closed->GetComponent<Canvas>()->SetEnabled(false);
+         v.row->transform().SetParent(&closed->transform());
+       },
+       false},
+      {"a disabled canvas added above", [](View& v) { v.row->AddComponent<Canvas>()->SetEnabled(false); }, false},
+      {"the page's canvas destroyed while disabled",
+       [](View& v) {
+         v.page->GetComponent<Canvas>()->SetEnabled(false);
+         (void)UnderShownCanvas(*v.image);
+         GameObject::Destroy(v.page->GetComponent<Canvas>());
+       },
+       true},
   };
   for (const Case& k : cases) {
     Harness h;
     View v;
+    // Asked before and after the change: an answer kept from before must not outlive it.
+    EXPECT_TRUE(UnderShownCanvas(*v.image)) << k.name;
     k.change(v);
     EXPECT_EQ(UnderShownCanvas(*v.image), k.shown) << k.name;
   }
