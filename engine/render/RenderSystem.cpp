@@ -49,14 +49,18 @@ void RenderSystem::SetAntialiasing(bool on) {
 
 bool RenderSystem::hasGraphics() const { return engine_.window() != nullptr && gl::HasContext(); }
 
-bool RenderSystem::PrepareProgram(std::string_view name, std::initializer_list<std::string_view> keywords) {
+bool RenderSystem::PrepareProgram(std::string_view name, std::initializer_list<std::string_view> keywords,
+                                  std::initializer_list<SampledTexture> textures) {
   if (!hasGraphics()) return false;
   const Shader* shader = Shader::Find(name);
   if (!shader) return false;
   uint32_t mask = 0;
   for (std::string_view k : keywords)
     if (int i = shader->KeywordIndex(k); i >= 0 && i < 32) mask |= 1u << i;
-  return context_->PrepareProgram(shader, mask);
+  std::vector<std::pair<int, Texture*>> sampled;
+  sampled.reserve(textures.size());
+  for (const SampledTexture& t : textures) sampled.emplace_back(Shader::PropertyToID(t.property), t.texture);
+  return context_->PrepareProgram(shader, mask, sampled);
 }
 
 const std::shared_ptr<Material>& RenderSystem::defaultSpriteMaterial() {

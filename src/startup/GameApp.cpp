@@ -32,6 +32,7 @@
 #include "src/core/ui/ScreenUtil.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/startup/BootOptions.h"
+#include "src/startup/FirstSecondWatch.h"
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/OnlineBackend.h"
 #include "src/startup/StartupScenes.h"
@@ -152,6 +153,16 @@ int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions
                       std::string(SceneIdName(s)), engine::Time::frameCount(), static_cast<int>(ms.count()));
       if (exitWhenInteractive) engine.Quit();
     }, 1000);
+
+    // Where the frame timers run: the frames of the first second after each scene switch that took
+    // over kSlowFrameMs (a program or picture made on a first draw shows here), then one line for
+    // that second. Read at the start of the next frame, so the frame seen is a whole one.
+    FirstSecondWatch firstSecond;
+    engine.AddSystem(engine::FramePhase::Update, [&] {
+      if (engine.timers().enabled())
+        firstSecond.Frame(engine.timers(), SceneSwitcher::IsSwitching(), SceneIdName(SceneSwitcher::GetCurrentScene()),
+                          std::chrono::steady_clock::now());
+    }, 1001);
 
     // Frame pacing at the target frame rate; a headless run only steps its clock by one frame.
     auto nextFrame = std::chrono::steady_clock::now();

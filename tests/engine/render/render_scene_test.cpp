@@ -640,6 +640,43 @@ void main() {
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({0, 0, 0})), 255, 0, 0);
 }
 
+// A program prepared with the pictures its draws sample: the warm-up samples stand-ins of their
+// kind, so a picture loaded from a file is neither decoded nor uploaded by it, and the real draws
+// that sample it build nothing and show it.
+TEST_F(RenderScene, ProgramsPreparedWithTheirPicturesLeaveThePicturesUntouched) {
+  Camera* cam = MakeCamera();
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("prepared_" + std::to_string(getpid()) + ".png");
+  // Sides that are not powers of two, like the goods' and the room's pictures.
+  const std::vector<Color32> green(size_t(6 * 10), Color32(20, 200, 40, 255));
+  const std::vector<uint8_t> png = EncodePng(6, 10, green);
+  ASSERT_FALSE(png.empty());
+  {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(png.data(), 1, png.size(), f);
+    std::fclose(f);
+  }
+  auto picture = Texture2D::LoadFile(file);
+  ASSERT_TRUE(picture);
+  RenderContext& context = RenderSystem::Get().context();
+  const int before = context.programBuilds();
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::UnlitTexture, {}, {{"_MainTex", picture.get()}}));
+  // A property the shader does not sample and a missing texture are passed over.
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::Diffuse, {}, {{"_NoSuchTex", picture.get()}, {"_MainTex", nullptr}}));
+  EXPECT_EQ(picture->cpuPixelBytes(), 0u) << "the warm-up decoded the picture";
+  const int prepared = context.programBuilds();
+  EXPECT_EQ(prepared - before, 2);
+
+  auto m = Material::Create(BuiltinShaders::UnlitTexture);
+  m->SetMainTexture(picture);
+  MakeQuad("Picture", {0, 0, 2}, {12, 8}, m);
+  auto shot = Frame();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(context.programBuilds(), prepared);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({0, 0, 2})), 20, 200, 40);
+  std::filesystem::remove(file);
+}
+
 TEST(RenderPrepare, WithoutGraphicsNothingIsBuilt) {
   engine::testing::Harness h;
   EXPECT_FALSE(RenderSystem::Get().PrepareProgram(BuiltinShaders::Diffuse));
