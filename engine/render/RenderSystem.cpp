@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -306,6 +307,7 @@ void RenderSystem::RunOverlays(PassStage stage, glm::ivec2 screen) {
 void RenderSystem::RenderFrame() {
   ++frame_;
   if (!hasGraphics()) return;
+  Texture2D::SetUseClock(uint64_t(frame_));
   RenderContext& ctx = *context_;
   ctx.stats() = RenderStats{};
   glm::ivec2 screen = ScreenSize();
@@ -337,6 +339,12 @@ void RenderSystem::RenderFrame() {
   pendingOverlays_.clear();
   ctx.SetTarget(0, {0, 0, screen.x, screen.y});
   lastStats_ = ctx.stats();
+  // After every pass of the frame (the passes bind afresh at their start).
+  if (textureIdleFrames > 0 && frame_ % kResidencyCheckFrames == 0) {
+    FrameTimers::GlCalls gl;
+    // The software rasteriser keeps textures in the heap: hand what they held back to the system.
+    if (Texture2D::ReleaseIdle(uint64_t(textureIdleFrames)) > 0) malloc_trim(0);
+  }
 }
 
 }  // namespace engine

@@ -101,6 +101,10 @@ class RenderSystem {
                       std::initializer_list<SampledTexture> textures = {});
   // Frustum culling of renderers with known bounds (on by default).
   bool frustumCulling = true;
+  // Pictures not drawn for this many frames let their GPU copies go (see Texture2D::ReleaseIdle);
+  // looked at every kResidencyCheckFrames frames; 0 keeps every copy.
+  int textureIdleFrames = 600;
+  static constexpr int kResidencyCheckFrames = 60;
 
  private:
   struct Overlay {

@@ -277,6 +277,8 @@ const PictureAtlas& Pictures() {
     atlas.rects[it.key()] = glm::vec4(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>());
   }
   atlas.texture = engine::Texture2D::LoadFile(dir / "goods_atlas.png");
+  // Decoding it again would cost a level's entry more than the entry's own work: it stays uploaded.
+  if (atlas.texture) atlas.texture->keepResident = true;
   if (!atlas.texture) {
     Log::Error("GoodsModel: sprites/goods_atlas.png does not load; goods keep their shapes");
     atlas.rects.clear();

@@ -1,5 +1,7 @@
 #include "src/startup/GameApp.h"
 
+#include <malloc.h>
+
 #include "platform/PlatformContext.h"
 #include "src/core/GameContext.h"
 
@@ -92,6 +94,10 @@ int CheckOptions(engine::LaunchOptions& launch, std::string& backendUrl) {
 
 int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions& install) {
   const auto processStart = std::chrono::steady_clock::now();
+  // Large blocks (the software rasteriser's textures and buffers, decoded pictures) in mappings of
+  // their own, so that freeing one gives its memory back; left to itself the allocator raises this
+  // bound after each such free and later ones stay in the heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   try {
     // The owners of every manager, the platform's below the game's; made before the engine, so
     // they outlive it.
