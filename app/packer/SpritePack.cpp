@@ -203,7 +203,9 @@ GoodsSource ReadGoodsTemplates(PackContext& ctx) {
 }
 
 constexpr std::string_view kPictureStep = "goods-picture/1", kAtlasStep = "goods-atlas/2";
-constexpr int kAtlasCell = 160;
+// A card is about 100 pixels wide on the largest screens the game fits (1080x1920); the atlas stays
+// uploaded for as long as the game runs, on the software rasteriser in the heap: no bigger than that.
+constexpr int kAtlasCell = 112;
 
 void ReadEmojiFont(SpriteRun& run) {
   if (!run.emojiFontHash.empty()) return;

@@ -187,19 +187,34 @@ uint32_t RenderContext::WhiteTexture() {
   return white_->BindableName();
 }
 
+// A small white texture of the same kind as `like` for the warm-up draws: the same sampling, and
+// each side a power of two or not as its side is. Nothing of `like` is decoded or uploaded.
+uint32_t RenderContext::WarmTextureLike(const Texture& like) {
+  auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+  const bool potW = pot(like.width()), potH = pot(like.height());
+  const uint32_t key = uint32_t(potW) | uint32_t(potH) << 1 | uint32_t(like.filterMode()) << 2 | uint32_t(like.wrapMode()) << 4;
+  std::unique_ptr<Texture2D>& t = warmTextures_[key];
+  if (!t) {
+    t = std::make_unique<Texture2D>(potW ? 1 : 3, potH ? 1 : 3, Color32(255, 255, 255, 255));
+    t->SetFilterMode(like.filterMode());
+    t->SetWrapMode(like.wrapMode());
+  }
+  return t->BindableName();
+}
+
 uint32_t RenderContext::ProgramFor(const Shader* shader, uint32_t mask) {
   Program* p = Use(shader, mask);
   return p ? p->program.get() : 0;
 }
 
-bool RenderContext::PrepareProgram(const Shader* shader, uint32_t mask) {
+bool RenderContext::PrepareProgram(const Shader* shader, uint32_t mask, std::span<const std::pair<int, Texture*>> textures) {
   if (!gl::HasContext()) return false;
   FrameTimers::GlCalls gl;
   // Receivers are prepared as the shadowed scenes they are made for draw them.
   const bool shadowed = shader && ReceivesShadows(shader->desc());
   Program* p = UseVariant(shader, (mask & ~kShadowVariant) | (shadowed ? kShadowVariant : 0u));
   if (!p) return false;
-  WarmDraw(*p, *shader);
+  WarmDraw(*p, *shader, textures);
   return true;
 }
 
@@ -209,7 +224,7 @@ bool RenderContext::PrepareProgram(const Shader* shader, uint32_t mask) {
 // pass: a depth-only target like the maps'), the vertex layout of meshes (with the instance
 // attributes for instanced shaders), white textures and the shadow map's comparison sampler. The
 // triangle has no area and a one-pixel scissor, so nothing is written.
-void RenderContext::WarmDraw(Program& p, const Shader& shader) {
+void RenderContext::WarmDraw(Program& p, const Shader& shader, std::span<const std::pair<int, Texture*>> textures) {
   const ShaderDesc& d = shader.desc();
   const bool depthPass = d.name == BuiltinShaders::ShadowDepth || d.name == BuiltinShaders::ShadowDepthInstanced;
   GLint prevFbo = 0;
@@ -236,8 +251,15 @@ void RenderContext::WarmDraw(Program& p, const Shader& shader) {
   }
   for (const Uniform& u : p.uniforms) {
     if (u.unit < 0) continue;
+    GLuint name = 0;
+    for (const auto& [property, texture] : textures)
+      if (property == u.propertyId && texture) {
+        glActiveTexture(GL_TEXTURE0 + GLenum(kUploadUnit));  // its first use uploads it
+        name = WarmTextureLike(*texture);
+      }
+    if (!name) name = WhiteTexture();
     glActiveTexture(GL_TEXTURE0 + GLenum(u.unit));
-    glBindTexture(GL_TEXTURE_2D, WhiteTexture());
+    glBindTexture(GL_TEXTURE_2D, name);
   }
   if (p.uShadowMap >= 0) {
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);

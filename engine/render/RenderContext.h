@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -112,7 +113,11 @@ class RenderContext {
   // shadows in their shadowed variant), and draws one clipped
   // triangle with it into a scratch target of the screen's formats so that the driver's own
   // per-state code for it is made then too. False when the program does not build. Needs a context.
-  bool PrepareProgram(const Shader* shader, uint32_t keywordMask);
+  // `textures` (property id, texture) are what the real draws sample: the draw samples a small white
+  // texture of each one's kind there (its sampling, and whether each side is a power of two), as the
+  // driver makes other code for another kind; a warm-up with the 1x1 white texture alone leaves the
+  // code of draws that sample a picture of another size unmade.
+  bool PrepareProgram(const Shader* shader, uint32_t keywordMask, std::span<const std::pair<int, Texture*>> textures = {});
   // Programs this context compiled and linked so far (failed builds included): a draw that finds
   // its program prepared builds nothing.
   int programBuilds() const { return programBuilds_; }
@@ -150,10 +155,12 @@ class RenderContext {
   std::map<std::pair<const Shader*, uint32_t>, std::unique_ptr<Program>> programs_;
   int programBuilds_ = 0;
   // The warm-up draw of PrepareProgram: three vertices, a 4x4 depth target like the shadow maps'.
-  void WarmDraw(Program& p, const Shader& shader);
+  void WarmDraw(Program& p, const Shader& shader, std::span<const std::pair<int, Texture*>> textures);
   gl::VertexArray warmVao_;
   gl::Buffer warmVbo_;
   gl::Texture warmDepth_;
+  uint32_t WarmTextureLike(const Texture& like);
+  std::map<uint32_t, std::unique_ptr<Texture2D>> warmTextures_;
   gl::Framebuffer warmDepthFbo_;
   glm::ivec4 viewport_{0, 0, 0, 0};
   View view_;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -49,14 +50,18 @@ void RenderSystem::SetAntialiasing(bool on) {
 
 bool RenderSystem::hasGraphics() const { return engine_.window() != nullptr && gl::HasContext(); }
 
-bool RenderSystem::PrepareProgram(std::string_view name, std::initializer_list<std::string_view> keywords) {
+bool RenderSystem::PrepareProgram(std::string_view name, std::initializer_list<std::string_view> keywords,
+                                  std::initializer_list<SampledTexture> textures) {
   if (!hasGraphics()) return false;
   const Shader* shader = Shader::Find(name);
   if (!shader) return false;
   uint32_t mask = 0;
   for (std::string_view k : keywords)
     if (int i = shader->KeywordIndex(k); i >= 0 && i < 32) mask |= 1u << i;
-  return context_->PrepareProgram(shader, mask);
+  std::vector<std::pair<int, Texture*>> sampled;
+  sampled.reserve(textures.size());
+  for (const SampledTexture& t : textures) sampled.emplace_back(Shader::PropertyToID(t.property), t.texture);
+  return context_->PrepareProgram(shader, mask, sampled);
 }
 
 const std::shared_ptr<Material>& RenderSystem::defaultSpriteMaterial() {
@@ -302,6 +307,7 @@ void RenderSystem::RunOverlays(PassStage stage, glm::ivec2 screen) {
 void RenderSystem::RenderFrame() {
   ++frame_;
   if (!hasGraphics()) return;
+  Texture2D::SetUseClock(uint64_t(frame_));
   RenderContext& ctx = *context_;
   ctx.stats() = RenderStats{};
   glm::ivec2 screen = ScreenSize();
@@ -333,6 +339,12 @@ void RenderSystem::RenderFrame() {
   pendingOverlays_.clear();
   ctx.SetTarget(0, {0, 0, screen.x, screen.y});
   lastStats_ = ctx.stats();
+  // After every pass of the frame (the passes bind afresh at their start).
+  if (textureIdleFrames > 0 && frame_ % kResidencyCheckFrames == 0) {
+    FrameTimers::GlCalls gl;
+    // The software rasteriser keeps textures in the heap: hand what they held back to the system.
+    if (Texture2D::ReleaseIdle(uint64_t(textureIdleFrames)) > 0) malloc_trim(0);
+  }
 }
 
 }  // namespace engine

@@ -90,11 +90,21 @@ class RenderSystem {
   int renderedFrame() const { return frame_; }
   RenderContext& context() { return *context_; }
   // Builds the program of a registered shader with these keywords on now (see
-  // RenderContext::PrepareProgram), so its first draw compiles nothing. False without graphics, for
+  // RenderContext::PrepareProgram), so its first draw compiles nothing. `textures` are the textures
+  // its real draws sample, by property name (the others sample white). False without graphics, for
   // an unknown shader, or when it does not build.
-  bool PrepareProgram(std::string_view shader, std::initializer_list<std::string_view> keywords = {});
+  struct SampledTexture {
+    std::string_view property;
+    Texture* texture = nullptr;
+  };
+  bool PrepareProgram(std::string_view shader, std::initializer_list<std::string_view> keywords = {},
+                      std::initializer_list<SampledTexture> textures = {});
   // Frustum culling of renderers with known bounds (on by default).
   bool frustumCulling = true;
+  // Pictures not drawn for this many frames let their GPU copies go (see Texture2D::ReleaseIdle);
+  // looked at every kResidencyCheckFrames frames; 0 keeps every copy.
+  int textureIdleFrames = 600;
+  static constexpr int kResidencyCheckFrames = 60;
 
  private:
   struct Overlay {

@@ -355,8 +355,40 @@ void Texture2D::Apply() {
   if (gl::HasContext() && IsValid()) BindableName();
 }
 
+namespace {
+uint64_t gUseClock = 0;
+// The pictures that can let their GPU copies go (weak: the owners decide how long they live).
+std::vector<std::weak_ptr<Texture2D>>& Releasable() {
+  static std::vector<std::weak_ptr<Texture2D>> list;
+  return list;
+}
+}  // namespace
+
+void Texture2D::SetUseClock(uint64_t now) { gUseClock = now; }
+
+bool Texture2D::ReleaseGpuCopy() {
+  if (!gpu_.valid() || !HasSource()) return false;
+  gpu_.Reset();
+  return true;
+}
+
+size_t Texture2D::ReleaseIdle(uint64_t idleTicks) {
+  size_t freed = 0;
+  auto& list = Releasable();
+  std::erase_if(list, [&](const std::weak_ptr<Texture2D>& weak) {
+    const std::shared_ptr<Texture2D> t = weak.lock();
+    if (!t) return true;
+    if (t->keepResident || !t->gpu_.valid() || gUseClock <= t->lastUse_ + idleTicks) return false;
+    const size_t bytes = size_t(t->width_) * size_t(t->height_) * sizeof(Color32);
+    if (t->ReleaseGpuCopy()) freed += bytes;
+    return false;
+  });
+  return freed;
+}
+
 uint32_t Texture2D::BindableName() {
   if (!IsValid() || !gl::HasContext()) return 0;
+  lastUse_ = gUseClock;
   if (!gpu_.valid()) {
     gpu_ = gl::MakeTexture();
     pixelsDirty_ = samplingDirty_ = true;
@@ -368,6 +400,13 @@ uint32_t Texture2D::BindableName() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     pixelsDirty_ = false;
     ReleasePixelsWhenKept();
+    if (!tracked_ && HasSource()) {
+      std::weak_ptr<Texture2D> self = weak_from_this();
+      if (!self.expired()) {
+        Releasable().push_back(std::move(self));
+        tracked_ = true;
+      }
+    }
   }
   if (pixelsDirty_) {
     EnsurePixels();

@@ -53,7 +53,7 @@ class Texture {
   uint64_t contentVersion_ = 0;
 };
 
-class Texture2D : public Texture {
+class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D> {
  public:
   // Largest side accepted; bigger requests give an empty (invalid) texture and a log line.
   static constexpr int kMaxSize = 16384;
@@ -113,6 +113,20 @@ class Texture2D : public Texture {
   // Frees the GPU texture and the pixels; the object stays, reading as not valid.
   void Destroy();
 
+  // Residency. A picture that can be decoded again (loaded from a file or from image bytes, its
+  // pixels never written) and is held by a shared pointer lets its GPU copy go once it has not been
+  // drawn for a while (ReleaseIdle, run by the render system), and makes it again, the same
+  // picture, on its next draw. `keepResident` keeps it (a picture whose first draw must not decode).
+  bool keepResident = false;
+  bool hasGpuCopy() const { return gpu_.valid(); }
+  // Frees the GPU copy when the picture can be made again from its source; false otherwise.
+  bool ReleaseGpuCopy();
+  // The use clock: a count the render system moves on once a frame; a draw marks its texture with it.
+  static void SetUseClock(uint64_t now);
+  // Frees the GPU copies of the pictures above not drawn for more than `idleTicks` of the use clock;
+  // the bytes freed.
+  static size_t ReleaseIdle(uint64_t idleTicks);
+
  private:
   // A texture decoded from an image lets its decoded pixels go once they are uploaded; reading
   // them, or a new GL context, decodes them again: from the file it was loaded from, or from the
@@ -129,6 +143,8 @@ class Texture2D : public Texture {
   gl::Texture gpu_;
   bool pixelsDirty_ = true;
   bool destroyed_ = false;
+  uint64_t lastUse_ = 0;
+  bool tracked_ = false;
   mutable std::vector<AlphaSpan> alphaSpans_;
   mutable uint64_t spansVersion_ = UINT64_MAX;
 };

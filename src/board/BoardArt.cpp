@@ -21,6 +21,9 @@
 #include "src/core/Log.h"
 #include "src/core/data/PackagedResources.h"
 #include "src/core/res/ComponentRegistry.h"
+#include "src/core/res/ResMgr.h"
+#include "src/core/res/names/TextureName/GAMEBG.h"
+#include "src/core/res/names/TextureName/GOLDMASK1.h"
 
 namespace {
 
@@ -274,6 +277,8 @@ const PictureAtlas& Pictures() {
     atlas.rects[it.key()] = glm::vec4(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>());
   }
   atlas.texture = engine::Texture2D::LoadFile(dir / "goods_atlas.png");
+  // Decoding it again would cost a level's entry more than the entry's own work: it stays uploaded.
+  if (atlas.texture) atlas.texture->keepResident = true;
   if (!atlas.texture) {
     Log::Error("GoodsModel: sprites/goods_atlas.png does not load; goods keep their shapes");
     atlas.rects.clear();
@@ -366,22 +371,39 @@ void RegisterBoardArt(ComponentRegistry& registry) {
 
 engine::Routine PrepareBoardArt() {
   namespace S = engine::BuiltinShaders;
-  // What entering a level and the first lift draw with, gold goods included. Each variant costs the
-  // rasteriser about a megabyte of code and state for as long as the program lives, so the rarer
-  // transparent goods are still built on their first use.
+  // What entering a level and the first lift draw with, gold goods included, each with the kind of
+  // textures it samples there: the rasteriser makes its code for a program per kind of texture. Each
+  // variant costs it about a megabyte of code and state for as long as the program lives, so the
+  // rarer transparent goods are still built on their first use.
+  enum class Samples { Nothing, Pictures, GoldPictures, Room };
   struct Program {
     const char* shader;
     bool gold;
+    Samples samples;
   };
   static constexpr Program kPrograms[] = {
-      {S::ShadowDepthInstanced, false}, {S::Diffuse, false},     {S::SpritesDefault, false},
-      {S::GoodsNormal, false},          {S::GoodsNormal, true},  {"Hidden/GoodsOutlineShell", false},
-      {S::GoodsOutline, false},         {S::GoodsOutline, true}, {S::UnlitTexture, false}};  // the last: the room's wall
+      {S::ShadowDepthInstanced, false, Samples::Nothing}, {S::Diffuse, false, Samples::Nothing},
+      {S::SpritesDefault, false, Samples::Nothing},       {S::GoodsNormal, false, Samples::Pictures},
+      {S::GoodsNormal, true, Samples::GoldPictures},      {"Hidden/GoodsOutlineShell", false, Samples::Nothing},
+      {S::GoodsOutline, false, Samples::Pictures},        {S::GoodsOutline, true, Samples::GoldPictures},
+      {S::UnlitTexture, false, Samples::Room}};
+  engine::Texture* pictures = Pictures().texture.get();
+  ResMgr* res = ResMgr::InstanceIfAlive();
+  const std::shared_ptr<engine::Texture2D> goldMask = res ? res->GetTexture(TextureNames::GOLDMASK1) : nullptr;
+  const std::shared_ptr<engine::Texture2D> room = res ? res->GetTexture(TextureNames::GAMEBG) : nullptr;
   for (const Program& program : kPrograms) {
     engine::RenderSystem& render = engine::RenderSystem::Get();
     if (!render.hasGraphics()) break;
-    if (program.gold) render.PrepareProgram(program.shader, {"GOLD_ON"});
-    else render.PrepareProgram(program.shader);
+    auto prepare = [&](std::initializer_list<engine::RenderSystem::SampledTexture> textures) {
+      if (program.gold) render.PrepareProgram(program.shader, {"GOLD_ON"}, textures);
+      else render.PrepareProgram(program.shader, {}, textures);
+    };
+    switch (program.samples) {
+      case Samples::Nothing: prepare({}); break;
+      case Samples::Pictures: prepare({{"_MainTex", pictures}}); break;
+      case Samples::GoldPictures: prepare({{"_MainTex", pictures}, {"_GoldTex", goldMask.get()}}); break;
+      case Samples::Room: prepare({{"_MainTex", room.get()}}); break;
+    }
     co_yield engine::NextFrame{};
   }
   if (const auto& texture = Pictures().texture) texture->Apply();

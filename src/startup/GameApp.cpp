@@ -1,5 +1,7 @@
 #include "src/startup/GameApp.h"
 
+#include <malloc.h>
+
 #include "platform/PlatformContext.h"
 #include "src/core/GameContext.h"
 
@@ -32,6 +34,7 @@
 #include "src/core/ui/ScreenUtil.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/startup/BootOptions.h"
+#include "src/startup/FirstSecondWatch.h"
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/OnlineBackend.h"
 #include "src/startup/StartupScenes.h"
@@ -91,6 +94,10 @@ int CheckOptions(engine::LaunchOptions& launch, std::string& backendUrl) {
 
 int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions& install) {
   const auto processStart = std::chrono::steady_clock::now();
+  // Large blocks (the software rasteriser's textures and buffers, decoded pictures) in mappings of
+  // their own, so that freeing one gives its memory back; left to itself the allocator raises this
+  // bound after each such free and later ones stay in the heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   try {
     // The owners of every manager, the platform's below the game's; made before the engine, so
     // they outlive it.
@@ -152,6 +159,16 @@ int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions
                       std::string(SceneIdName(s)), engine::Time::frameCount(), static_cast<int>(ms.count()));
       if (exitWhenInteractive) engine.Quit();
     }, 1000);
+
+    // Where the frame timers run: the frames of the first second after each scene switch that took
+    // over kSlowFrameMs (a program or picture made on a first draw shows here), then one line for
+    // that second. Read at the start of the next frame, so the frame seen is a whole one.
+    FirstSecondWatch firstSecond;
+    engine.AddSystem(engine::FramePhase::Update, [&] {
+      if (engine.timers().enabled())
+        firstSecond.Frame(engine.timers(), SceneSwitcher::IsSwitching(), SceneIdName(SceneSwitcher::GetCurrentScene()),
+                          std::chrono::steady_clock::now());
+    }, 1001);
 
     // Frame pacing at the target frame rate; a headless run only steps its clock by one frame.
     auto nextFrame = std::chrono::steady_clock::now();

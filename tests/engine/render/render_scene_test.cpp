@@ -113,8 +113,24 @@ class RenderScene : public ::testing::Test {
     return shot;
   }
   static Color32 At(const Texture2D& t, glm::vec3 screen) { return t.GetPixel32(int(screen.x), int(screen.y)); }
+  // A picture written as a PNG file in the temporary folder (removed with the fixture); its path.
+  std::filesystem::path WritePng(const std::string& name, int w, int ht, const std::vector<Color32>& pixels) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()) + ".png");
+    const std::vector<uint8_t> png = EncodePng(w, ht, pixels);
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (f) {
+      std::fwrite(png.data(), 1, png.size(), f);
+      std::fclose(f);
+    }
+    files_.push_back(file);
+    return file;
+  }
+  ~RenderScene() override {
+    for (const auto& f : files_) std::filesystem::remove(f);
+  }
 
   engine::testing::Harness h;
+  std::vector<std::filesystem::path> files_;
 };
 
 #define EXPECT_RGB_NEAR(actual, R, G, B)             \
@@ -638,6 +654,95 @@ void main() {
   ASSERT_TRUE(shot);
   EXPECT_EQ(context.programBuilds(), prepared) << "the draws and the shadow pass found their programs";
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({0, 0, 0})), 255, 0, 0);
+}
+
+// A program prepared with the pictures its draws sample: the warm-up samples stand-ins of their
+// kind, so a picture loaded from a file is neither decoded nor uploaded by it, and the real draws
+// that sample it build nothing and show it.
+TEST_F(RenderScene, ProgramsPreparedWithTheirPicturesLeaveThePicturesUntouched) {
+  Camera* cam = MakeCamera();
+  // Sides that are not powers of two, like the goods' and the room's pictures.
+  auto picture = Texture2D::LoadFile(WritePng("prepared", 6, 10, std::vector<Color32>(size_t(6 * 10), Color32(20, 200, 40, 255))));
+  ASSERT_TRUE(picture);
+  RenderContext& context = RenderSystem::Get().context();
+  const int before = context.programBuilds();
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::UnlitTexture, {}, {{"_MainTex", picture.get()}}));
+  // A property the shader does not sample and a missing texture are passed over.
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::Diffuse, {}, {{"_NoSuchTex", picture.get()}, {"_MainTex", nullptr}}));
+  EXPECT_EQ(picture->cpuPixelBytes(), 0u) << "the warm-up decoded the picture";
+  const int prepared = context.programBuilds();
+  EXPECT_EQ(prepared - before, 2);
+
+  auto m = Material::Create(BuiltinShaders::UnlitTexture);
+  m->SetMainTexture(picture);
+  MakeQuad("Picture", {0, 0, 2}, {12, 8}, m);
+  auto shot = Frame();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(context.programBuilds(), prepared);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({0, 0, 2})), 20, 200, 40);
+}
+
+// Pictures that can be decoded again let their GPU copies go once they are not drawn for a while,
+// and draw the same when drawn again; the others keep theirs.
+TEST_F(RenderScene, IdlePicturesLetTheirGpuCopiesGoAndDrawTheSameAgain) {
+  Camera* cam = MakeCamera();
+  RenderSystem& render = RenderSystem::Get();
+  render.textureIdleFrames = 5;
+  // Left half red, right half blue.
+  std::vector<Color32> halves(size_t(8 * 4));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) halves[size_t(y * 8 + x)] = x < 4 ? Color32(230, 30, 30, 255) : Color32(30, 30, 230, 255);
+  struct Case {
+    const char* name;
+    std::shared_ptr<Texture2D> picture;
+    bool drawnThroughout;
+    bool released;
+  };
+  auto fromFile = [&](const char* name) { return Texture2D::LoadFile(WritePng(name, 8, 4, halves)); };
+  auto kept = fromFile("kept");
+  kept->keepResident = true;
+  auto fromBytes = Texture2D::LoadImage(EncodePng(8, 4, halves), "bytes");
+  auto written = Texture2D::Create(8, 4);
+  written->SetPixels32(halves);
+  std::vector<Case> cases = {
+      {"idle, from a file", fromFile("idle"), false, true},
+      {"idle, from image bytes", fromBytes, false, true},
+      {"drawn in every frame", fromFile("drawn"), true, false},
+      {"idle, kept resident", kept, false, false},
+      {"idle, its pixels written", written, false, false},
+  };
+  std::vector<GameObject*> quads;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    ASSERT_TRUE(cases[i].picture) << cases[i].name;
+    auto m = Material::Create(BuiltinShaders::UnlitTexture);
+    m->SetMainTexture(cases[i].picture);
+    // One row of quads across the view, 1.6 units apart.
+    quads.push_back(MakeQuad(cases[i].name, {-3.2f + 1.6f * float(i), 0, 0}, {1.4f, 1.4f}, m)->gameObject());
+  }
+  auto before = Frame();
+  ASSERT_TRUE(before);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_TRUE(cases[i].picture->hasGpuCopy()) << cases[i].name;
+    quads[i]->SetActive(cases[i].drawnThroughout);
+  }
+  // Past the idle frames and a residency check.
+  for (int f = 0; f < RenderSystem::kResidencyCheckFrames + render.textureIdleFrames; ++f) h.Step();
+  for (const Case& c : cases) EXPECT_EQ(c.picture->hasGpuCopy(), !c.released) << c.name;
+
+  for (GameObject* q : quads) q->SetActive(true);
+  auto after = Frame();
+  ASSERT_TRUE(after);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_TRUE(cases[i].picture->hasGpuCopy()) << cases[i].name;
+    for (float dx : {-0.35f, 0.35f}) {
+      const glm::vec3 p = cam->WorldToScreenPoint({-3.2f + 1.6f * float(i) + dx, 0, 0});
+      const Color32 a = At(*before, p), b = At(*after, p);
+      EXPECT_EQ(a.r, b.r) << cases[i].name;
+      EXPECT_EQ(a.b, b.b) << cases[i].name;
+      EXPECT_GT(dx < 0 ? int(a.r) : int(a.b), 150) << cases[i].name << ": the picture's half is drawn";
+    }
+  }
+  EXPECT_EQ(cases[0].picture->cpuPixelBytes(), 0u) << "drawn again, the decoded pixels go again";
 }
 
 TEST(RenderPrepare, WithoutGraphicsNothingIsBuilt) {
