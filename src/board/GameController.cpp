@@ -322,7 +322,7 @@ bool GameController::RefuseUnbuildable(const std::optional<levels::LevelData>& r
 void GameController::EnterBoard(bool openGameView, bool assist) {
   AssistEntry = assist;
   if (openGameView) {
-    if (!UIMgr::Instance().IsViewOpen(ViewIds::Game)) UIMgr::Instance().OpenView(ViewIds::Game, {});
+    if (!UIMgr::Instance().IsViewOpen(ViewIds::Game)) UIMgr::Instance().OpenView<UIViews::Game>();
     GameEvents::Send(GameEvents::OnStartGame{});
   } else {
     SceneSwitcher::SwitchScene(SceneId::Game, {});

@@ -353,7 +353,7 @@ engine::Routine GameController::LevelWonRoutine(bool lavaWon, bool cupCounted) {
     co_yield engine::NextFrame{};
     while (Port<LevelHudGate>::Get().IsBusy()) co_yield engine::NextFrame{};
   }
-  ui.OpenView(ViewIds::ShowLogo, {});
+  ui.OpenView<UIViews::ShowLogo>();
   ui.HoldMask = true;
   // The mask hold ends with the routine, also when a reset cuts it short.
   struct DropHold {
@@ -362,7 +362,7 @@ engine::Routine GameController::LevelWonRoutine(bool lavaWon, bool cupCounted) {
     }
   } dropHold;
   co_yield GameUtil::WaitViewClosed(ViewIds::ShowLogo);
-  ui.OpenView(ViewIds::Victory, engine::Args{lavaWon, Stars});
+  ui.OpenView<UIViews::Victory>({lavaWon, Stars});
   ui.HoldMask = false;
   if (cupCounted) Port<CupRaceMgrPort>::Get().StepMultiplier();
 }
@@ -371,8 +371,8 @@ engine::Routine GameController::LevelLostRoutine(bool lavaFailed) {
   UIMgr& ui = UIMgr::Instance();
   if (lavaFailed) {
     // The lava view's open modes: Normal 0, Win 1, Fail 2.
-    ui.OpenView(ViewIds::LavaActivity, engine::Args{2});
+    ui.OpenView<UIViews::LavaActivity>({2});
     co_yield GameUtil::WaitViewClosed(ViewIds::LavaActivity);
   }
-  ui.OpenView(ViewIds::Fail, {});
+  ui.OpenView<UIViews::Fail>();
 }

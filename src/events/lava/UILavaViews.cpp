@@ -264,7 +264,7 @@ engine::Routine UILavaView::JoinTask() {
   }
   if (LavaActivityMgr::Instance().Join()) {
     Close();
-    UIMgr::Instance().OpenView(ViewIds::LavaStart, {});
+    UIMgr::Instance().OpenView<UIViews::LavaStart>();
   }
 }
 
@@ -365,7 +365,7 @@ void UILavaStartView::OnTap() {
   leaving_ = true;
   UIMgr& mgr = UIMgr::Instance();
   mgr.CloseView(ViewIds::LavaStart);
-  mgr.OpenView(ViewIds::LavaActivity, {});
+  mgr.OpenView<UIViews::LavaActivity>();
 }
 
 // ---------------------------------------------------------------- complete

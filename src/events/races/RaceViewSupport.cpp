@@ -70,12 +70,6 @@ engine::Routine CloseWhenIdle(ViewId view) {
   UIMgr::Instance().CloseView(view);
 }
 
-int OpenerOf(const engine::Args& args) {
-  if (args.empty()) return 0;
-  if (const ViewId* id = std::any_cast<ViewId>(&args[0])) return static_cast<int>(*id);
-  return engine::ArgAt<int>(args, 0, 0);
-}
-
 }  // namespace racesui
 
 // ---- invitation ----

@@ -63,8 +63,6 @@ void WriteTimeLeft(const GroupRace& race, engine::RichText* label);
 const RaceLocalData* FindShown(const std::optional<std::vector<RaceLocalData>>& snapshot, const std::string& id);
 // Closes a view once its open animation has ended (the UI manager refuses to close a busy view).
 engine::Routine CloseWhenIdle(ViewId view);
-// The opener of a race view from its open arguments: a ViewId (or its number), 0 without one.
-int OpenerOf(const engine::Args& args);
 
 }  // namespace racesui
 

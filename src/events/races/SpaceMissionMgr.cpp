@@ -23,6 +23,7 @@
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/VelmoraDataFields.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 
@@ -200,7 +201,7 @@ void SpaceMissionMgr::ClaimReward(int rank) {
   const std::optional<std::vector<PropConfig>> list = GetRankReward(rank);
   if (!list || PDS::GetBool(K::SpaceMissionClaimed)) return;
   RewardGrant::Pay("space_mission", *list, ItemChangeReason::SpaceMission, [] { PDS::SetBool(K::SpaceMissionClaimed, true); });
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
+  UIMgr::Instance().OpenView<UIViews::Awards>({*list});
 }
 
 void SpaceMissionMgr::CompleteStage(bool won) {

@@ -59,7 +59,9 @@ constexpr float kDt = 0.1f;
 
 class LavaPlayTest : public ViewTest {
  protected:
-  explicit LavaPlayTest(engine::testing::HarnessOptions o = {.graphics = true, .width = 360, .height = 640}) : ViewTest(o) {}
+  explicit LavaPlayTest(engine::testing::HarnessOptions o = {.graphics = true, .width = 360, .height = 640}) : ViewTest(o) {
+    frameDt = kDt;
+  }
   void SetUp() override {
     ViewTest::SetUp();
     GameContext& game = GameContext::Current();
@@ -109,19 +111,6 @@ class LavaPlayTest : public ViewTest {
   // Frames until `done`, with real time for the HTTP exchanges in between.
   bool RunUntil(const std::function<bool()>& done, double seconds = 10.0) {
     return testplay::StepUntil(*harness, done, seconds, kDt);
-  }
-  bool Tap(engine::GameObject* go) {
-    auto c = go ? engine::uitest::CenterOf(go) : std::nullopt;
-    if (!c) return false;
-    engine::uitest::Tap(*c, [this] { Step(1, kDt); });
-    Step(1, kDt);
-    return true;
-  }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    harness->StepUntil([&] { return !mgr().GetController(id)->IsBusy; }, 240, kDt);
-    return mgr().GetView<V>(id);
   }
   bool Closed(ViewId id) {
     return RunUntil([&] { return !mgr().IsViewOpen(id) && !mgr().GetController(id)->IsBusy; });

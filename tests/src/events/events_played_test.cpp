@@ -68,12 +68,6 @@ class PlayedEventsTest : public ViewTest {
     gc->DestroyScene();
     return r;
   }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    SettleView(id);
-    return mgr().GetView<V>(id);
-  }
   GameController* gc = nullptr;
 };
 

@@ -55,7 +55,9 @@ engine::Routine Answer(std::shared_ptr<ClockScript> script, std::function<void(b
 class LavaViewsTest : public mainscreen::MainScreenTest {
  protected:
   explicit LavaViewsTest(engine::testing::HarnessOptions o = {.graphics = true, .width = 540, .height = 960})
-      : MainScreenTest(o) {}
+      : MainScreenTest(o) {
+    frameDt = kDt;
+  }
   // Opening in coarse frames (the views' animations are a couple of seconds long).
   void Settle(ViewId id) {
     harness->StepUntil([&] { return !mgr().GetController(id)->IsBusy; }, 240, kDt);
@@ -72,19 +74,6 @@ class LavaViewsTest : public mainscreen::MainScreenTest {
     ZEventSystem::Unregister(GameEventIds::OnMainPop, this);
     LavaClockCheckHook() = nullptr;
     MainScreenTest::TearDown();
-  }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    Settle(id);
-    return mgr().GetView<V>(id);
-  }
-  bool Tap(engine::GameObject* go) {
-    auto c = go ? engine::uitest::CenterOf(go) : std::nullopt;
-    if (!c) return false;
-    engine::uitest::Tap(*c, [this] { Step(1, kDt); });
-    Step(1, kDt);
-    return true;
   }
   bool Closed(ViewId id) {
     return harness->StepUntil([&] { return !mgr().IsViewOpen(id) && !mgr().GetController(id)->IsBusy; }, 300, kDt);

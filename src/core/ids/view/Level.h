@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId Level{18};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct Level {
+  static constexpr ViewId kId = ViewIds::Level;
+};
+}  // namespace UIViews

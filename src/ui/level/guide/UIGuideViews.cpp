@@ -265,10 +265,8 @@ void UIGuideEntityView::OnClose() {
   GuidePlay().ClearGuideGoods();
 }
 
-void GuideEntityViewController::SetArgs(const engine::Args& args) {
-  if (UIGuideEntityView* v = view())
-    v->SetIndices(engine::ArgAt<int>(args, 0, 0), engine::ArgAt<int>(args, 1, 0), engine::ArgAt<int>(args, 2, 0),
-                  engine::ArgAt<int>(args, 3, 0));
+void GuideEntityViewController::OnParams(const Params& params) {
+  if (UIGuideEntityView* v = view()) v->SetIndices(params.sourceBox, params.sourceSlot, params.targetBox, params.targetSlot);
 }
 
 void GuideEntityViewController::OnVisibleChanged(bool visible) {
@@ -386,8 +384,8 @@ void UIGuidePropView::OnClose() {
   ShowHand(false);
 }
 
-void GuidePropViewController::SetArgs(const engine::Args& args) {
-  if (UIGuidePropView* v = view()) v->item = engine::ArgAt<ItemId>(args, 0, ItemId::None);
+void GuidePropViewController::OnParams(const Params& params) {
+  if (UIGuidePropView* v = view()) v->item = params.item;
 }
 
 // ---------------------------------------------------------------- pre-prop guide
@@ -459,8 +457,8 @@ void UIGuidePrePropView::OnClose() {
   ShowHand(false);
 }
 
-void GuidePrePropViewController::SetArgs(const engine::Args& args) {
-  if (UIGuidePrePropView* v = view()) v->item = engine::ArgAt<ItemId>(args, 0, ItemId::None);
+void GuidePrePropViewController::OnParams(const Params& params) {
+  if (UIGuidePrePropView* v = view()) v->item = params.item;
 }
 
 // ---------------------------------------------------------------- registration

@@ -230,7 +230,7 @@ engine::Routine UILevelView::OpenAnimation() {
   // and challenge and round starts take no free pre-prop.
   for (size_t k = 0; start_.Kind == LevelKind::Normal && k < items.size(); ++k)
     if (start_.LevelId == unlocks[k]) {
-      UIMgr::Instance().OpenView(ViewIds::GuidePreProp, engine::Args{std::any(items[k])});
+      UIMgr::Instance().OpenView<UIViews::GuidePreProp>({items[k]});
       break;
     }
   if (CrownRuns(Entry().CurrentKind())) {

@@ -225,7 +225,7 @@ void UIMainSettingPageWidget::OnRateClick() {
 
 void UIMainSettingPageWidget::OnOrdersClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewIds::CheckOrders);
+  UIMgr::Instance().OpenView<UIViews::CheckOrders>();
 }
 
 void UIMainSettingPageWidget::OnContactClick() {
@@ -235,7 +235,7 @@ void UIMainSettingPageWidget::OnContactClick() {
 
 void UIMainSettingPageWidget::OnLanguageClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewIds::Language);
+  UIMgr::Instance().OpenView<UIViews::Language>();
 }
 
 void UIMainSettingPageWidget::OnPrivacyClick() {
@@ -246,7 +246,7 @@ void UIMainSettingPageWidget::OnPrivacyClick() {
     Log::Error("UIMainSettingPageWidget: no privacy address in the settings");
     return;
   }
-  UIMgr::Instance().OpenView(ViewIds::PrivacyPolocy, {std::any(url)});
+  UIMgr::Instance().OpenView<UIViews::PrivacyPolocy>({url});
 }
 
 // ---- language rows ----
@@ -332,7 +332,7 @@ void UILanguageView::OnDebugTap() {
   lastTap_ = engine::Time::time();
   if (taps_ >= MainScreenSettings::Get().debugTapCount) {
     taps_ = 0;
-    UIMgr::Instance().OpenView(ViewIds::Debug);
+    UIMgr::Instance().OpenView<UIViews::Debug>();
     Close();
   }
 }
