@@ -37,6 +37,7 @@
 #include <any>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -91,6 +92,15 @@ using ArgSlots::OptionalValue;
 using ArgSlots::ReadSlot;
 
 void LogMismatch(ViewId id, std::size_t index, const std::type_info& held, const std::type_info& expected);
+// An action field also takes the box actions travel in (an ActionWrapper slot).
+bool ReadBoxedAction(const std::any& slot, std::function<void()>& out);
+
+template <class T>
+bool ReadValue(const std::any& slot, T& out) {
+  if (ReadSlot(slot, out)) return true;
+  if constexpr (std::is_same_v<T, std::function<void()>>) return ReadBoxedAction(slot, out);
+  return false;
+}
 
 // False when the field was an empty optional (its slot is empty).
 template <class F>
@@ -124,10 +134,10 @@ void ReadField(ViewId id, const engine::Args& args, std::size_t i, bool last, F&
   if (i >= args.size() || !args[i].has_value()) return;
   using Value = typename OptionalValue<F>::type;
   if constexpr (std::is_void_v<Value>) {
-    if (!ReadSlot(args[i], field)) LogMismatch(id, i, args[i].type(), typeid(F));
+    if (!ReadValue(args[i], field)) LogMismatch(id, i, args[i].type(), typeid(F));
   } else {
     Value value{};
-    if (ReadSlot(args[i], value)) field = std::move(value);
+    if (ReadValue(args[i], value)) field = std::move(value);
     else LogMismatch(id, i, args[i].type(), typeid(Value));
   }
 }

@@ -358,7 +358,7 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   ASSERT_TRUE(UntilLanded([&] { return sky.GetRankRows().size() == 5; }, 60 * 20));
 
   // The home page's play button: the level-start popup with the sky banner ranking the player.
-  ASSERT_TRUE(viewsteps::Tap(*h, Home()->binder().Object(UIMainHomePageWidget::kPlayBtn)));
+  ASSERT_TRUE(viewsteps::Tap(*h, Home()->binder().Object(UIMainHomePageWidget::kPlayBtn), viewsteps::kFrame, viewsteps::Needs::Rect));
   ASSERT_TRUE(WaitOpen(ViewIds::Level, 600));
   auto* level = ui().GetView<UILevelView>(ViewIds::Level);
   ASSERT_NE(level, nullptr);

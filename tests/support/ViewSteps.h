@@ -63,10 +63,14 @@ TView* Open(engine::testing::Harness& harness, const typename V::Params& params,
   return Open<TView>(harness, V::kId, ViewParams::Pack(params), dt);
 }
 
+// What a tap asks of its node besides a rectangle.
+enum class Needs { Active, Rect };
+
 // A tap on the centre of an active node through the injected mouse (press, a frame, release, a
-// frame), then one more frame. False, and a failure, when the node is missing or hidden.
-inline bool Tap(engine::testing::Harness& harness, engine::GameObject* go, float dt = kFrame) {
-  if (!go || !go->activeInHierarchy()) {
+// frame), then one more frame. False, and a failure, when the node is missing or hidden (with
+// Needs::Rect, a hidden node's place is tapped: what shows there takes the tap).
+inline bool Tap(engine::testing::Harness& harness, engine::GameObject* go, float dt = kFrame, Needs needs = Needs::Active) {
+  if (!go || (needs == Needs::Active && !go->activeInHierarchy())) {
     ADD_FAILURE() << "cannot tap " << (go ? go->name : std::string("a missing node"));
     return false;
   }

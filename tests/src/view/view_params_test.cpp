@@ -14,6 +14,7 @@
 #include "src/core/ids/view/Level.h"
 #include "src/core/ids/view/Pause.h"
 #include "src/core/ids/view/TeamBattle.h"
+#include "src/core/ids/view/UnlockProp.h"
 #include "src/core/ids/view/Victory.h"
 #include "src/core/view/ViewParams.h"
 #include "src/player/items/ItemViewParams.h"
@@ -83,6 +84,16 @@ TEST(ViewParams, UnpackReadsWhatPackWrote) {
                                                                   ViewIds::Awards);
   EXPECT_EQ(awards.awards, list);
   EXPECT_EQ(awards.titleKey, "T");
+
+  // A callback comes as a plain function or boxed in an ActionWrapper.
+  int calls = 0;
+  for (const std::any& callback : {std::any(std::function<void()>([&] { ++calls; })), std::any(ActionWrapper{[&] { calls += 10; }})}) {
+    const auto unlock = ViewParams::Unpack<UIViews::UnlockProp::Params>({std::any(ItemId::PreProp1), std::any(3), callback},
+                                                                        ViewIds::UnlockProp);
+    ASSERT_TRUE(unlock.onClosed.has_value());
+    (*unlock.onClosed)();
+  }
+  EXPECT_EQ(calls, 11);
 }
 
 // Arrays from data or from code that still builds them by hand: each slot is read the way
