@@ -212,7 +212,7 @@ TEST_F(LavaPlayTest, AWinAtTheLastStageOpensTheCompleteViewWithTheSharePaid) {
   ASSERT_TRUE(r.won) << r.log;
   ASSERT_EQ(PDS::GetInt(K::LavaActivityStage), 7);
 
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   for (const auto& f : v->falling()) EXPECT_NE(f.GetAlive(), v->marks()[0].GetAlive()) << "the own mark never falls";
   // The player taps the background: the replay ends at once, and at the top the complete view comes first.

@@ -106,7 +106,7 @@ TEST_F(PlayedEventsTest, AWonLevelIsReplayedInWinAndALostOneInFail) {
   ASSERT_EQ(PDS::GetInt(K::LavaActivityStage), 1);
   const int before = UserDataMgr::GetLavaStageMember(0), after = UserDataMgr::GetLavaStageMember(1);
 
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   ASSERT_FALSE(v->falling().empty());
   for (const auto& f : v->falling()) EXPECT_NE(f.GetAlive(), v->marks()[0].GetAlive());

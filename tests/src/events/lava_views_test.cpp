@@ -216,7 +216,7 @@ TEST_F(LavaViewsTest, WinReplaysTheStageNeverDroppingTheOwnMark) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   for (int round = 0; round < 2; ++round) {
     Run(1, 0);
-    auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+    auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
     ASSERT_NE(v, nullptr);
     // 12 + 3 marks on stone 0; 3 of them fall, never mark 0; 12 jump.
     ASSERT_EQ(v->falling().size(), 3u);
@@ -235,7 +235,7 @@ TEST_F(LavaViewsTest, WinReplaysTheStageNeverDroppingTheOwnMark) {
 TEST_F(LavaViewsTest, FailDropsTheOwnMarkAndTwoOthers) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(2, 2);
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Fail)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Fail)});
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->falling().size(), 3u);
   int own = 0;
@@ -261,7 +261,7 @@ TEST_F(LavaViewsTest, TheReplayJumpsAndTheSinkingStonePopsOnceALittleLater) {
   };
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(2, 2);
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Fail)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Fail)});
   ASSERT_NE(v, nullptr);
   UILavaStone* stone = v->stone(2);
   ASSERT_TRUE(harness->StepUntil([&] { return stone->popIn() >= 0.f; }, 400, kDt)) << "the stone sinks";
@@ -279,7 +279,7 @@ TEST_F(LavaViewsTest, TheReplayJumpsAndTheSinkingStonePopsOnceALittleLater) {
 TEST_F(LavaViewsTest, ABackgroundTapEndsTheReplayAtOnce) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(1, 0);
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   Step(10, kDt);
   ASSERT_TRUE(v->replaying());
@@ -325,7 +325,7 @@ TEST_F(LavaViewsTest, CompleteViewRowsAndFallOffsets) {
 TEST_F(LavaViewsTest, WinAtTheLastStageOpensTheCompleteViewFirst) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(7, 6);
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kBgClose)));
   // Stage 7: the tap ends the replay but the view waits for the complete view.
@@ -384,7 +384,7 @@ TEST_F(LavaCaptureTest, EntryStartAndClimb) {
   Shot("climb_stage0", ViewIds::LavaActivity);
   mgr().CloseViewImmediate(ViewIds::LavaActivity);
   Run(4, 3);
-  Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+  Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
   Step(45, kDt);
   Shot("climb_mid_run", ViewIds::LavaActivity);
 }

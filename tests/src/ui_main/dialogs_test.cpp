@@ -307,7 +307,7 @@ TEST_F(DialogsTest, UpdateOptionalOrForcedByVersion) {
     EXPECT_EQ(GameUtil::CheckVersionUpdate(force), c.update);
     EXPECT_EQ(force, c.forced);
   }
-  auto* upd = Open<UIUpdateView>(ViewIds::Update, {std::any(true)});
+  auto* upd = Open<UIUpdateView, UIViews::Update>({.force = true});
   EXPECT_FALSE(upd->close_btn()->activeSelf());
   EXPECT_TRUE(upd->force_tmpu()->gameObject()->activeSelf());
   EXPECT_FALSE(upd->desc_tmpu()->gameObject()->activeSelf());

@@ -112,7 +112,7 @@ TEST_F(ProfileTest, ConfirmChecksTheTrimmedName) {
     SCOPED_TRACE(c.text);
     PDS::SetString(K::Name, "Player1");
     events.clear();
-    auto* v = Open<UIChangeNameView>(ViewIds::ChangeName, {std::any(true)});
+    auto* v = Open<UIChangeNameView, UIViews::ChangeName>({.inputMode = true});
     ASSERT_NE(v, nullptr);
     v->name_tinput()->SetTextWithoutNotify(c.text);
     Tap(v->confirm_btn());
@@ -151,7 +151,7 @@ TEST_F(ProfileTest, TypingStripsDisallowedCharactersWithOneNoticeAndStopsAtEleve
 }
 
 TEST_F(ProfileTest, OnlyChangeModeCountsAndBothModesHaveTheirTexts) {
-  auto* v = Open<UIChangeNameView>(ViewIds::ChangeName, {std::any(true)});
+  auto* v = Open<UIChangeNameView, UIViews::ChangeName>({.inputMode = true});
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->inputMode());
   const std::string inputTitle = v->tittle_tmpu()->text();
@@ -476,7 +476,7 @@ TEST_F(ProfileViewTest, Captures) {
     Tap(mgr().GetView<UIProfileQuitView>(ViewIds::ProfileQuit)->BindObject("main_rect/quit_btn"));
     SettleView(ViewIds::ProfileQuit);
     EXPECT_EQ(PDS::GetInt(K::PortraitId), 2);
-    auto* n = Open<UIChangeNameView>(ViewIds::ChangeName, {std::any(lang == 0)});
+    auto* n = Open<UIChangeNameView, UIViews::ChangeName>({.inputMode = lang == 0});
     ASSERT_NE(n, nullptr);
     Step(5);
     ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/change_name_" + tag + ".png"));
