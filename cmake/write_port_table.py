@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-VIEW_OPEN = re.compile(r"\bOpenView\s*\(\s*ViewIds\s*::\s*([A-Za-z_]\w*)")
+VIEW_OPEN = re.compile(r"\bOpenView\s*(?:\(\s*ViewIds|<\s*UIViews)\s*::\s*([A-Za-z_]\w*)")
 PORT_USE = re.compile(r"\bPort\s*<\s*((?:::)?[A-Za-z_]\w*(?:\s*::\s*[A-Za-z_]\w*)*)\s*>")
 TEMPLATE_PARAM = re.compile(r"\btemplate\s*<([^<>]*)>")
 PARAM_NAME = re.compile(r"\b(?:class|typename)\s+([A-Za-z_]\w*)")
@@ -190,7 +190,8 @@ def render(rows, opened=None):
     ]
     lines += [f'      Row<{q}>("{q}", "{h}"),' for q, h in rows]
     lines += ["  };", "  return ports;", "}", ""]
-    # Every view the code opens by a fixed id (OpenView(ViewIds::X, ...)), with the first file that does.
+    # Every view the code opens by a fixed id (OpenView<UIViews::X>(...), OpenView(ViewIds::X, ...)), with the
+    # first file that does.
     lines += [
         "const std::vector<GameSubsystems::OpenedView>& GameSubsystems::OpenedViews() {",
         "  static const std::vector<OpenedView> views = {",

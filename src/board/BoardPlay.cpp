@@ -66,7 +66,7 @@ int GameController::CountFreeSlots() const {
 
 void GameController::OpenNoMove() {
   LoseLevel();
-  UIMgr::Instance().OpenView(ViewIds::NoMove);
+  UIMgr::Instance().OpenView<UIViews::NoMove>();
 }
 
 void GameController::TickFreeze() {
@@ -80,7 +80,7 @@ void GameController::TickCountdown() {
   TimeLeft = left;
   if (TimeLeft <= 0.f) {
     LoseLevel();
-    UIMgr::Instance().OpenView(ViewIds::TimeUp);
+    UIMgr::Instance().OpenView<UIViews::TimeUp>();
   }
 }
 

@@ -272,7 +272,7 @@ engine::Routine GameController::LevelWonRoutine(GameEvents::LevelResultReply rep
     co_yield engine::NextFrame{};
     while (Port<LevelHudGate>::Get().IsBusy()) co_yield engine::NextFrame{};
   }
-  ui.OpenView(ViewIds::ShowLogo, {});
+  ui.OpenView<UIViews::ShowLogo>();
   ui.HoldMask = true;
   // The mask hold ends with the routine, also when a reset cuts it short.
   struct DropHold {
@@ -281,7 +281,7 @@ engine::Routine GameController::LevelWonRoutine(GameEvents::LevelResultReply rep
     }
   } dropHold;
   co_yield GameUtil::WaitViewClosed(ViewIds::ShowLogo);
-  ui.OpenView(ViewIds::Victory, engine::Args{reply.victoryClimb, Stars});
+  ui.OpenView<UIViews::Victory>({reply.victoryClimb, Stars});
   ui.HoldMask = false;
   for (const std::function<void()>& then : reply.afterVictoryOpened) then();
 }
@@ -292,5 +292,5 @@ engine::Routine GameController::LevelLostRoutine(GameEvents::LevelResultReply re
     ui.OpenView(view, args);
     co_yield GameUtil::WaitViewClosed(view);
   }
-  ui.OpenView(ViewIds::Fail, {});
+  ui.OpenView<UIViews::Fail>();
 }

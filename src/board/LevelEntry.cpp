@@ -205,7 +205,7 @@ bool LevelEntry::RefuseUnbuildable(const std::optional<levels::LevelData>& recor
 
 void LevelEntry::EnterBoard(bool openGameView) {
   if (openGameView) {
-    if (!UIMgr::Instance().IsViewOpen(ViewIds::Game)) UIMgr::Instance().OpenView(ViewIds::Game, {});
+    if (!UIMgr::Instance().IsViewOpen(ViewIds::Game)) UIMgr::Instance().OpenView<UIViews::Game>();
     GameEvents::Send(GameEvents::OnStartGame{});
   } else {
     SceneSwitcher::SwitchScene(SceneId::Game, {});

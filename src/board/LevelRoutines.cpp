@@ -103,11 +103,11 @@ engine::Routine GameController::CreateGuideShow() {
   switch (Guide) {
     case GuideKind::BaseGuide:
       // The goods in front slot 1 of box 1 goes to front slot 2 of box 0.
-      ui.OpenView(ViewIds::GuideEntity, engine::Args{1, 1, 0, 2});
+      ui.OpenView<UIViews::GuideEntity>({1, 1, 0, 2});
       co_yield GameUtil::WaitViewClosed(ViewIds::GuideEntity);
       break;
     case GuideKind::GuideTime:
-      ui.OpenView(ViewIds::GuideTime, {});
+      ui.OpenView<UIViews::GuideTime>();
       co_yield GameUtil::WaitViewClosed(ViewIds::GuideTime);
       break;
     case GuideKind::GuideProp1:
@@ -117,7 +117,7 @@ engine::Routine GameController::CreateGuideShow() {
       const ItemId item =
           static_cast<ItemId>(static_cast<int>(ItemId::Prop1) + static_cast<int>(Guide) - static_cast<int>(GuideKind::GuideProp1));
       co_yield CreateUnlockPropShow(item);
-      ui.OpenView(ViewIds::GuideProp, engine::Args{item});
+      ui.OpenView<UIViews::GuideProp>({item});
       co_yield GameUtil::WaitViewClosed(ViewIds::GuideProp);
       break;
     }
@@ -134,7 +134,7 @@ engine::Routine GameController::CreateUnlockPropShow(ItemId item) {
   auto done = std::make_shared<bool>(false);
   std::function<void()> callback = [done] { *done = true; };
   UIMgr& ui = UIMgr::Instance();
-  ui.OpenView(ViewIds::UnlockProp, engine::Args{item, 3, callback});
+  ui.OpenView<UIViews::UnlockProp>({item, 3, callback});
   PDS::SetBool(key, true);
   // A popup that could not open never answers: the level does not wait for it.
   if (!ui.IsViewOpen(ViewIds::UnlockProp)) {

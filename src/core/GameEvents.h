@@ -38,6 +38,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Args.h"
+#include "src/core/ArgSlots.h"
 #include "src/core/PopParam.h"
 #include "src/core/ViewIdFwd.h"
 #include "src/core/ZEventSystem.h"
@@ -297,7 +298,8 @@ struct RequestGameBusyCount {
 struct LevelResultReply {
   // The victory popup's first value: the lava climb went one stage up (its view takes the exit).
   bool victoryClimb = false;
-  // Views opened one after another before the fail popup, each waited for until it closes.
+  // Views opened one after another before the fail popup, each waited for until it closes (their
+  // typed params packed with ViewParams::Pack).
   std::vector<std::pair<ViewId, engine::Args>> beforeFail;
   // Run once the victory popup is open.
   std::vector<std::function<void()>> afterVictoryOpened;
@@ -334,38 +336,8 @@ concept Event = std::is_same_v<typename E::Self, E> && std::same_as<std::remove_
 
 namespace detail {
 
-template <class T>
-struct OptionalValue {
-  using type = void;
-};
-template <class T>
-struct OptionalValue<std::optional<T>> {
-  using type = T;
-};
-
-// Reads a slot as T by engine::ArgAt's rules, telling whether it could.
-template <class T>
-bool ReadSlot(const std::any& slot, T& out) {
-  if (slot.type() == typeid(T)) {
-    out = std::any_cast<const T&>(slot);
-    return true;
-  }
-  if constexpr (std::is_enum_v<T>) {
-    std::underlying_type_t<T> number{};
-    if (!engine::detail::AnyToArithmetic(slot, number)) return false;
-    out = static_cast<T>(number);
-    return true;
-  } else if constexpr (std::is_arithmetic_v<T>) {
-    return engine::detail::AnyToArithmetic(slot, out);
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (slot.type() != typeid(const char*)) return false;
-    const char* text = std::any_cast<const char*>(slot);
-    out = text ? text : "";
-    return true;
-  } else {
-    return false;
-  }
-}
+using ArgSlots::OptionalValue;
+using ArgSlots::ReadSlot;
 
 // "argument 1 holds std::string, expected int".
 std::string SlotMismatch(std::size_t index, const std::type_info& held, const std::type_info& expected);

@@ -309,7 +309,7 @@ void UIShopBuyPassNodeWidget::Init(const ShopDragHandlers& drags) {
     UIShopBuyPassNodeWidget* n = self.GetAlive();
     if (!n) return;
     PlayButtonSound();
-    if (!PDS::GetBool(K::SeasonPassState)) UIMgr::Instance().OpenView(ViewIds::BuyPass, engine::Args{n->paySource});
+    if (!PDS::GetBool(K::SeasonPassState)) UIMgr::Instance().OpenView<UIViews::BuyPass>({n->paySource});
   }, drags);
 }
 

@@ -19,6 +19,7 @@
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/monetisation/ShopCatalog.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 
@@ -153,7 +154,7 @@ void UIGiftPackageScrollNode::OnPaySuccess(int iapProductId, int seller) {
   list.insert(list.end(), offer_.awards.begin(), offer_.awards.end());
   list.insert(list.end(), offer_.lives.begin(), offer_.lives.end());
   for (const PropConfig& p : list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::BottomBannerGift);
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list});
+  UIMgr::Instance().OpenView<UIViews::Awards>({list});
   const IapProductId sold = offer_.product;
   BannerGiftMgr::Instance().OnGiftBought(sold);
   UIHorizonScrollWidget* carousel = carousel_.GetAlive();

@@ -20,6 +20,7 @@
 #include "src/monetisation/CommodityInfoMgr.h"
 #include "src/monetisation/PurchaseMgr.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/timed/InfiniteItemTimer.h"
 
@@ -96,7 +97,7 @@ void UINewbieGiftView::OnPaySuccess(IapProductId product, int seller) {
   if (product != IapProductId::NewbieGift || seller != seller_ || !PurchaseMgr::TakeSale(seller_)) return;
   const std::vector<PropConfig> awards = ShopCatalog::AwardList(row_);
   for (const PropConfig& a : awards) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::Shop);
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{awards});
+  UIMgr::Instance().OpenView<UIViews::Awards>({awards});
   UIMgr::Instance().CloseView(ViewIds::NewbieGift);
 }
 
@@ -153,7 +154,7 @@ void UIRemoveAdsView::OnRefresh() {
 
 void UIRemoveAdsView::OnPurchased() {
   UIMgr::Instance().CloseView(ViewIds::RemoveAds);
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{ShopCatalog::RemoveAdsAwards()});
+  UIMgr::Instance().OpenView<UIViews::Awards>({ShopCatalog::RemoveAdsAwards()});
 }
 
 RemoveAdsViewController::~RemoveAdsViewController() { ZEventSystem::Unregister(GameEventIds::OnPaySuccess, this); }

@@ -53,6 +53,7 @@
 #include "src/monetisation/ShopCatalog.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/timed/InfiniteItemTimer.h"
@@ -148,7 +149,7 @@ void UIPayLifeScrollNode::OnPaySuccess(int iapProductId, int seller) {
     return;
   const std::vector<PropConfig> list = Contents();
   for (const PropConfig& p : list) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::BottomBannerLife);
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list});
+  UIMgr::Instance().OpenView<UIViews::Awards>({list});
   if (UIHorizonScrollWidget* c = carousel_.GetAlive()) c->RemoveNode(this);
 }
 
@@ -298,7 +299,7 @@ void UIBuyLivesView::OnBuyClick() {
     UserDataMgr::AddItem(ItemId::Life, max - lives, ItemChangeReason::AddLife);
     CloseAndReturn();
   } else {
-    UIMgr::Instance().OpenView(ViewIds::Shop, engine::Args{PaySource::AddLife});
+    UIMgr::Instance().OpenView<UIViews::Shop>({PaySource::AddLife});
   }
 }
 
@@ -317,7 +318,7 @@ engine::Routine UIBuyLivesView::FreeLifeTask() {
   UIMgr::Instance().HoldMask = true;
   CloseAndReturn();
   co_yield GameUtil::WaitViewClosed(ViewIds::BuyLives);
-  UIMgr::Instance().OpenView(ViewIds::FreeLives);
+  UIMgr::Instance().OpenView<UIViews::FreeLives>();
   UIMgr::Instance().HoldMask = false;
 }
 
@@ -351,13 +352,8 @@ BuyLivesViewController::~BuyLivesViewController() {
     ZEventSystem::Unregister(id, this);
 }
 
-void BuyLivesViewController::SetArgs(const engine::Args& args) {
-  UIBuyLivesView* v = view();
-  if (!v) return;
-  const ViewId back = engine::ArgAt<ViewId>(args, 0, ViewIds::None);
-  engine::Args rest;
-  if (args.size() >= 2) rest.assign(args.begin() + 1, args.end());
-  v->SetReturn(back, std::move(rest));
+void BuyLivesViewController::OnParams(const Params& params) {
+  if (UIBuyLivesView* v = view()) v->SetReturn(params.returnView, params.returnArgs);
 }
 
 void BuyLivesViewController::OnVisibleChanged(bool visible) {

@@ -19,6 +19,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/IapProduct.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/view/ViewParams.h"
 #include "src/player/items/ItemId.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/UIViewBase.h"
@@ -139,10 +141,10 @@ class UIBuyLivesView : public UIViewBase {
   int seller_ = 0;
 };
 
-class BuyLivesViewController : public ViewController<UIBuyLivesView> {
+class BuyLivesViewController : public ParamsViewController<UIBuyLivesView, UIViews::BuyLives> {
  public:
   ~BuyLivesViewController() override;
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
 };
 

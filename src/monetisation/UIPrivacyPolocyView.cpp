@@ -81,10 +81,9 @@ void UIPrivacyPolocyView::Close() {
   UIMgr::Instance().CloseView(ViewIds::PrivacyPolocy);
 }
 
-void PrivacyPolocyViewController::SetArgs(const engine::Args& args) {
-  const std::string url = engine::ArgAt<std::string>(args, 0, "");
-  if (url.empty()) Log::Error("UIPrivacyPolocyView: opened without a privacy address");
-  if (UIPrivacyPolocyView* v = view()) v->SetUrl(url);
+void PrivacyPolocyViewController::OnParams(const Params& params) {
+  if (params.url.empty()) Log::Error("UIPrivacyPolocyView: opened without a privacy address");
+  if (UIPrivacyPolocyView* v = view()) v->SetUrl(params.url);
 }
 
 void RegisterPrivacyPolocyView(ComponentRegistry& registry) {

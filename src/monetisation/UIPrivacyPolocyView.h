@@ -11,8 +11,10 @@
 #include "engine/core/Args.h"
 #include "engine/routine/Routine.h"
 #include "engine/text/RichText.h"
+#include "src/core/ids/view/PrivacyPolocy.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 
 class ComponentRegistry;
 
@@ -49,9 +51,9 @@ class UIPrivacyPolocyView : public UIViewBase {
   bool backStackWasEmpty_ = true;
 };
 
-class PrivacyPolocyViewController : public ViewController<UIPrivacyPolocyView> {
+class PrivacyPolocyViewController : public ParamsViewController<UIPrivacyPolocyView, UIViews::PrivacyPolocy> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };
 
 void RegisterPrivacyPolocyView(ComponentRegistry& registry);

@@ -115,8 +115,8 @@ void UIShopView::SetPaySource(PaySource source) {
 
 ShopViewController::~ShopViewController() { Listen(false); }
 
-void ShopViewController::SetArgs(const engine::Args& args) {
-  if (UIShopView* v = view()) v->SetPaySource(engine::ArgAt<PaySource>(args, 0, PaySource::UnKnown));
+void ShopViewController::OnParams(const Params& params) {
+  if (UIShopView* v = view()) v->SetPaySource(params.source);
 }
 
 void ShopViewController::OnVisibleChanged(bool visible) { Listen(visible); }

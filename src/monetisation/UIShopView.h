@@ -10,9 +10,11 @@
 #include "engine/core/Args.h"
 #include "engine/routine/Routine.h"
 #include "platform/IapProduct.h"
+#include "src/core/ids/view/Shop.h"
 #include "src/core/view/ITopWidget.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/monetisation/UIShopWidget.h"
 
 class UIShopView : public UIViewBase {
@@ -42,10 +44,10 @@ class UIShopView : public UIViewBase {
   float widgetWidth_ = 0.f;
 };
 
-class ShopViewController : public ViewController<UIShopView> {
+class ShopViewController : public ParamsViewController<UIShopView, UIViews::Shop> {
  public:
   ~ShopViewController() override;
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
 
  private:

@@ -33,6 +33,7 @@
 #include "src/monetisation/ShopCatalog.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/events/EventManagerPorts.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/UserDataMgr.h"
 
 namespace {
@@ -283,13 +284,13 @@ void UIShopWidget::OnPurchaseSuccess(IapProductId product, int seller) {
   if (row.product == IapProductId::None && product != IapProductId::RemoveAdsAward) return;
   if (seller != sellerId_ || sellerId_ == 0 || !PurchaseMgr::TakeSale(sellerId_)) return;
   if (product == IapProductId::RemoveAdsAward) {
-    UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{ShopCatalog::RemoveAdsAwards()});
+    UIMgr::Instance().OpenView<UIViews::Awards>({ShopCatalog::RemoveAdsAwards()});
     return;
   }
   Log::InfoFormat("购买成功 {0}", row.nameKey.value_or(std::string()));
   const std::vector<PropConfig> awards = ShopCatalog::AwardList(row);
   for (const PropConfig& a : awards) UserDataMgr::AddItem(a.Type, a.Count, ItemChangeReason::Shop);
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{awards});
+  UIMgr::Instance().OpenView<UIViews::Awards>({awards});
 }
 
 void UIShopWidget::OnPurchaseSuccess(int productId, int seller) {

@@ -41,8 +41,8 @@ class GameSubsystems {
   };
   // Every port the code names, by name.
   static const std::vector<PortEntry>& Ports();
-  // Every view the code opens by a fixed id (OpenView(ViewIds::X, ...)), with the first file that
-  // opens it; written into the same table. One without a registry row or controller is a fault.
+  // Every view the code opens by a fixed id (OpenView<UIViews::X>(...) or OpenView(ViewIds::X, ...)),
+  // with the first file that opens it; written into the same table. One without a registry row or controller is a fault.
   struct OpenedView {
     ViewId id;
     const char* where;

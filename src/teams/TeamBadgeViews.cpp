@@ -225,10 +225,8 @@ void UISelectBadgetView::OnCellClick(UIBadgeSelectNode* cell) {
 
 void UISelectBadgetView::Close() { UIMgr::Instance().CloseView(ViewIds::SelectBadge); }
 
-void SelectBadgeViewController::SetArgs(const engine::Args& args) {
-  SelectBadgeParam param;
-  if (!args.empty() && args[0].type() == typeid(SelectBadgeParam)) param = std::any_cast<SelectBadgeParam>(args[0]);
-  if (UISelectBadgetView* v = view()) v->SetParam(std::move(param));
+void SelectBadgeViewController::OnParams(const Params& params) {
+  if (UISelectBadgetView* v = view()) v->SetParam(params.param);
 }
 
 void RegisterTeamBadgeViews(ComponentRegistry& registry) {

@@ -20,6 +20,8 @@
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
+#include "src/core/ids/view/SelectBadge.h"
 
 class PrefabTemplate;
 
@@ -55,6 +57,11 @@ class UICommonTeamBadge : public engine::Component {
 struct SelectBadgeParam {
   std::string BadgeName;
   std::function<void(const BadgeInfo*)> OnSelected;
+};
+
+struct UIViews::SelectBadge::Params {
+  SelectBadgeParam param;
+  VIEW_PARAMS_FIELDS(param)
 };
 
 class UIBadgeSelectNode : public engine::Component {
@@ -130,9 +137,9 @@ class UISelectBadgetView : public UISelectBadgetViewBinder {
   engine::Ref<engine::ScrollRect> scroll_;
 };
 
-class SelectBadgeViewController : public ViewController<UISelectBadgetView> {
- public:
-  void SetArgs(const engine::Args& args) override;
+class SelectBadgeViewController : public ParamsViewController<UISelectBadgetView, UIViews::SelectBadge> {
+ protected:
+  void OnParams(const Params& params) override;
 };
 
 void RegisterTeamBadgeViews(ComponentRegistry& registry);

@@ -10,6 +10,7 @@
 #include "src/core/ids/view/Awards.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
@@ -174,5 +175,5 @@ void TeamBattleManager::End(int teamRank, int memberRank) {
   RewardGrant::Pay("team_battle", list, ItemChangeReason::TeamBattle, [] { PDS::SetInt(K::TeamBattleState, 0); });
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshTeamBattle);
   if (list.empty()) return;
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list});
+  UIMgr::Instance().OpenView<UIViews::Awards>({list});
 }

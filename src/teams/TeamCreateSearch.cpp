@@ -102,7 +102,7 @@ void UIMainTeamNodeWidget::SetData(const velmora::TeamBaseInfo* team) {
 void UIMainTeamNodeWidget::OnViewClick() {
   GameUtil::PlayButtonClick();
   if (!team_) return;
-  UIMgr::Instance().OpenView(ViewIds::TeamInfo, {std::any(team_->id.value_or(""))});
+  UIMgr::Instance().OpenView<UIViews::TeamInfo>({team_->id.value_or("")});
 }
 
 // ---------------------------------------------------------------- texts
@@ -285,7 +285,7 @@ void UIMainTeamPageWidget::OnBrowseBadgeClick() {
     if (!p || !info) return;
     if (UICommonTeamBadge* w = p->createBadge()) w->SetBadgeSprite(info->Name, info->Asset);
   };
-  UIMgr::Instance().OpenView(ViewIds::SelectBadge, {std::any(param)});
+  UIMgr::Instance().OpenView<UIViews::SelectBadge>({param});
 }
 
 void UIMainTeamPageWidget::OnMinLevelNextClick() {

@@ -421,7 +421,7 @@ void UIMainTeamPageWidget::BindTeamPanel() {
 
   Click(kInfoBtn, [](UIMainTeamPageWidget*) {
     GameUtil::PlayButtonClick();
-    if (VelmoraBase* s = MessageServices()) UIMgr::Instance().OpenView(ViewIds::TeamInfo, {std::any(std::string(s->TeamId))});
+    if (VelmoraBase* s = MessageServices()) UIMgr::Instance().OpenView<UIViews::TeamInfo>({std::string(s->TeamId)});
   });
   Click(kRequestBtn, [](UIMainTeamPageWidget* p) { p->OnRequestLifeClick(); });
   Click(kRequestDisableBtn, [](UIMainTeamPageWidget* p) {

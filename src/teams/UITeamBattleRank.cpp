@@ -537,10 +537,10 @@ void UITeamBattleRank::OnTeamRowClick(size_t index) {
       if (auto* t = dynamic_cast<UITeamBattleRankTeamNode*>(r->widget.GetAlive()))
         p.target = engine::Ref<engine::RectTransform>(t->logo_rect());
   p.funcs.push_back(
-      BubbleFuncParam{2, "ViewTeamBtn", [teamId] { UIMgr::Instance().OpenView(ViewIds::TeamInfo, {std::any(teamId)}); }});
+      BubbleFuncParam{2, "ViewTeamBtn", [teamId] { UIMgr::Instance().OpenView<UIViews::TeamInfo>({teamId}); }});
   p.isDown = false;
   p.offset = {0.f, 40.f};
-  UIMgr::Instance().OpenView(ViewIds::ShowFuncBubble, {std::any(p)});
+  UIMgr::Instance().OpenView<UIViews::ShowFuncBubble>({p});
 }
 
 engine::Routine UITeamBattleRank::SlideInTask() {

@@ -65,15 +65,6 @@ engine::Routine JoinTask(ViewId view) {
   if (auto* main = UIMgr::Instance().GetView<IMainView>(ViewIds::Main)) main->SwitchPage(IMainView::kTeamPage, false);
 }
 
-int IntArg(const engine::Args& args, size_t i) {
-  if (i >= args.size()) return 0;
-  const std::any& a = args[i];
-  if (const int* v = std::any_cast<int>(&a)) return *v;
-  if (const ViewId* v = std::any_cast<ViewId>(&a)) return static_cast<int>(*v);
-  if (const auto* v = std::any_cast<UITeamBattleView::Mode>(&a)) return static_cast<int>(*v);
-  return engine::ArgAt<int>(args, i, 0);
-}
-
 UITeamBattleRank* MakeRankWidget(engine::RectTransform* parent) {
   ResMgr* res = ResMgr::InstanceIfAlive();
   std::shared_ptr<PrefabTemplate> tpl = res ? res->GetPrefab(PrefabNames::UI_TEAM_BATTLE_RANK_WIDGET) : nullptr;
@@ -194,7 +185,7 @@ void UITeamBattleRankView::OnCloseClick() {
 void UITeamBattleRankView::OnInfoClick() {
   GameUtil::PlayButtonClick();
   UIMgr::Instance().CloseView(ViewIds::TeamBattleRank);
-  UIMgr::Instance().OpenView(ViewIds::TeamBattle, {std::any(UITeamBattleView::Mode::Play), std::any(ViewIds::TeamBattleRank)});
+  UIMgr::Instance().OpenView<UIViews::TeamBattle>({UITeamBattleView::Mode::Play, ViewIds::TeamBattleRank});
 }
 
 void UITeamBattleRankView::StartSyncTask() {
@@ -438,12 +429,10 @@ engine::Routine UITeamBattleFinishView::SyncTask(engine::Ref<UITeamBattleFinishV
 
 // ---- intro ----
 
-void TeamBattleViewController::SetArgs(const engine::Args& args) {
-  ViewController::SetArgs(args);
-  const int mode = teamviews::IntArg(args, 0);
+void TeamBattleViewController::OnParams(const Params& params) {
+  const int mode = static_cast<int>(params.mode);
   if (UITeamBattleView* v = view())
-    v->SetArgs(mode >= 0 && mode <= 3 ? static_cast<UITeamBattleView::Mode>(mode) : UITeamBattleView::Mode::None,
-               teamviews::IntArg(args, 1));
+    v->SetArgs(mode >= 0 && mode <= 3 ? params.mode : UITeamBattleView::Mode::None, static_cast<int>(params.next));
 }
 
 void TeamBattleViewController::OnVisibleChanged(bool visible) {

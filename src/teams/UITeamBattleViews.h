@@ -4,7 +4,7 @@
 // UI_TEAM_BATTLE_FINISH) and the intro popup (ViewIds::TeamBattle, UI_TEAM_BATTLE) with its three
 // modes. The two screens hold the ranking widget of UITeamBattleRank.h.
 //
-//   UIMgr::Instance().OpenView(ViewIds::TeamBattle, {UITeamBattleView::Mode::Play, ViewIds::TeamBattleRank});
+//   UIMgr::Instance().OpenView<UIViews::TeamBattle>({UITeamBattleView::Mode::Play, ViewIds::TeamBattleRank});
 #include <memory>
 
 #include "engine/core/Ref.h"
@@ -15,6 +15,8 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
+#include "src/core/ids/view/TeamBattle.h"
 
 class UITeamBattleRank;
 class UICommonCoinGroup;
@@ -31,8 +33,6 @@ engine::Routine JoinTask(ViewId view);
 // Runs the backend's clock check; `ok` holds its answer once the routine has ended. The flag is
 // shared with the check's callback, whose answer can come after the caller's task has stopped.
 engine::Routine ValidateTimeInto(std::shared_ptr<bool> ok);
-// The argument at i as an int, whether it was passed as an int or as an enumeration value.
-int IntArg(const engine::Args& args, size_t i);
 // The ranking widget from its template under `parent`, initialised; none when it cannot be made.
 UITeamBattleRank* MakeRankWidget(engine::RectTransform* parent);
 }  // namespace teamviews
@@ -153,7 +153,7 @@ class UITeamBattleViewBinder : public UIViewBase {
 
 class UITeamBattleView : public UITeamBattleViewBinder {
  public:
-  enum class Mode { None = 0, Play = 1, Join = 2, Continue = 3 };
+  using Mode = TeamBattleMode;
 
   void OnInit() override;
   void OnRefresh() override;
@@ -188,10 +188,12 @@ class UITeamBattleView : public UITeamBattleViewBinder {
   FrameTaskRef sync_;
 };
 
-class TeamBattleViewController : public ViewController<UITeamBattleView> {
+class TeamBattleViewController : public ParamsViewController<UITeamBattleView, UIViews::TeamBattle> {
  public:
-  void SetArgs(const engine::Args& args) override;
   void OnVisibleChanged(bool visible) override;
+
+ protected:
+  void OnParams(const Params& params) override;
 };
 
 void RegisterTeamBattleViews(ComponentRegistry& registry);

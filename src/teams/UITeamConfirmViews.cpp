@@ -117,13 +117,8 @@ void UIChangeTeamConfirmView::OnCancelClick() {
 
 void UIChangeTeamConfirmView::Close() { UIMgr::Instance().CloseView(ViewIds::ChangeTeamConfirm); }
 
-void ChangeTeamConfirmViewController::SetArgs(const engine::Args& args) {
-  auto teamAt = [&](size_t i) -> std::optional<velmora::Team> {
-    if (i >= args.size()) return std::nullopt;
-    if (const auto* t = std::any_cast<velmora::Team>(&args[i])) return *t;
-    return std::nullopt;
-  };
-  if (UIChangeTeamConfirmView* v = view()) v->SetTeams(teamAt(0), teamAt(1));
+void ChangeTeamConfirmViewController::OnParams(const Params& params) {
+  if (UIChangeTeamConfirmView* v = view()) v->SetTeams(params.current, params.next);
 }
 
 // ---------------------------------------------------------------- leave team

@@ -13,6 +13,8 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
+#include "src/core/ids/view/ChangeTeamConfirm.h"
 
 class UICommonTeamBadge;
 
@@ -70,9 +72,15 @@ class UIChangeTeamConfirmView : public UITeamConfirmPopup {
   bool confirming_ = false;
 };
 
-class ChangeTeamConfirmViewController : public ViewController<UIChangeTeamConfirmView> {
- public:
-  void SetArgs(const engine::Args& args) override;
+struct UIViews::ChangeTeamConfirm::Params {
+  std::optional<velmora::Team> current;  // the player's team
+  std::optional<velmora::Team> next;     // the team to move to
+  VIEW_PARAMS_FIELDS(current, next)
+};
+
+class ChangeTeamConfirmViewController : public ParamsViewController<UIChangeTeamConfirmView, UIViews::ChangeTeamConfirm> {
+ protected:
+  void OnParams(const Params& params) override;
 };
 
 class UILeaveTeamConfirmView : public UITeamConfirmPopup {

@@ -35,6 +35,7 @@
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/teams/TeamBadgeViews.h"
 #include "src/teams/TeamSelectors.h"
+#include "src/teams/UITeamConfirmViews.h"
 #include "src/teams/UITeamInfoNode.h"
 #include "src/ui/widgets/BubbleParams.h"
 
@@ -217,12 +218,12 @@ void UITeamInfoView::OnCloseClick() {
 
 void UITeamInfoView::OnEditClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewIds::TeamEdit, {});
+  UIMgr::Instance().OpenView<UIViews::TeamEdit>();
 }
 
 void UITeamInfoView::OnLeaveClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewIds::LeaveTeamConfirm, {});
+  UIMgr::Instance().OpenView<UIViews::LeaveTeamConfirm>();
 }
 
 void UITeamInfoView::OnJoinClick() {
@@ -355,7 +356,7 @@ engine::Routine UITeamInfoView::JoinTask() {
   }
   if (UITeamInfoView* v = self.GetAlive()) v->Close();
   co_yield GameUtil::WaitViewClosed(ViewIds::TeamInfo);
-  UIMgr::Instance().OpenView(ViewIds::ChangeTeamConfirm, {std::any(own), std::any(t)});
+  UIMgr::Instance().OpenView<UIViews::ChangeTeamConfirm>({own, t});
 }
 
 // ---------------------------------------------------------------- content
@@ -545,13 +546,13 @@ void UITeamInfoView::ShowMemberActions(size_t rowIndex) {
   param.target = engine::Ref<engine::RectTransform>(target);
   param.isDown = GameUtil::IsInUpperHalf(GetCanvas(), target);
   param.offset = {0.f, 32.f};
-  UIMgr::Instance().OpenView(ViewIds::ShowFuncBubble, {std::any(param)});
+  UIMgr::Instance().OpenView<UIViews::ShowFuncBubble>({param});
 }
 
 // ---------------------------------------------------------------- controller
 
-void TeamInfoViewController::SetArgs(const engine::Args& args) {
-  if (UITeamInfoView* v = view()) v->SetTeamId(engine::ArgAt<std::string>(args, 0));
+void TeamInfoViewController::OnParams(const Params& params) {
+  if (UITeamInfoView* v = view()) v->SetTeamId(params.teamId);
 }
 
 void TeamInfoViewController::OnVisibleChanged(bool visible) {

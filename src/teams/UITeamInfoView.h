@@ -18,9 +18,11 @@
 #include "src/backend/client/TeamMessages.h"
 #include "src/backend/services/VelmoraDefine.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ids/view/TeamInfo.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 
 class PrefabTemplate;
 class UICommonTeamBadge;
@@ -156,9 +158,9 @@ class UITeamInfoView : public UITeamInfoViewBinder {
   int scrollListener_ = 0;
 };
 
-class TeamInfoViewController : public ViewController<UITeamInfoView> {
+class TeamInfoViewController : public ParamsViewController<UITeamInfoView, UIViews::TeamInfo> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
 };
 

@@ -34,6 +34,7 @@
 #include "src/core/view/ViewRegistry.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/teams/TeamBadgeViews.h"
 #include "src/teams/TeamEventSource.h"
@@ -402,8 +403,7 @@ void UITeamTreasureRankView::OnCloseClick() {
 void UITeamTreasureRankView::OnInfoClick() {
   GameUtil::PlayButtonClick();
   UIMgr::Instance().CloseView(ViewIds::TeamTreasureRank);
-  UIMgr::Instance().OpenView(ViewIds::TeamTreasure,
-                             {std::any(UITeamTreasureView::Mode::Play), std::any(ViewIds::TeamTreasureRank)});
+  UIMgr::Instance().OpenView<UIViews::TeamTreasure>({UITeamTreasureView::Mode::Play, ViewIds::TeamTreasureRank});
 }
 
 void UITeamTreasureRankView::OnChestClick(int i) {
@@ -415,7 +415,7 @@ void UITeamTreasureRankView::OnChestClick(int i) {
   p.dir = ShowBubbleParam::BubbleDir::Up;
   p.props = TeamTreasureManager::GetChestRewards(i, info_->Level).value_or(std::vector<PropConfig>{});
   p.offset = {0.f, 50.f};
-  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView<UIViews::ShowBubble>({p});
 }
 
 void UITeamTreasureRankView::OnClaimClick(int i) {
@@ -436,7 +436,7 @@ void UITeamTreasureRankView::OnClaimClick(int i) {
     p.Add("team_level", level);
     p.Add("claim_level", i + 1);
   });
-  if (!list->empty()) UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
+  if (!list->empty()) UIMgr::Instance().OpenView<UIViews::Awards>({*list});
 }
 
 engine::Routine UITeamTreasureRankView::OpenTask(engine::Ref<UITeamTreasureRankView> self) {
@@ -481,7 +481,7 @@ engine::Routine UITeamTreasureRankView::OpenTask(engine::Ref<UITeamTreasureRankV
     // Chest claims a kill or a failed reply left unreported are sent again.
     FrameTask::Start(mgr.ReportPendingChests(), true);
     if (std::optional<std::vector<PropConfig>> list = mgr.EndWithRankReward(); list && !list->empty())
-      UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
+      UIMgr::Instance().OpenView<UIViews::Awards>({*list});
   }
   SetActive(v->rank_rect(), true);
   SetActive(v->team_rect(), true);
@@ -557,14 +557,10 @@ engine::Routine UITeamTreasureRankView::SlideInTask() {
 
 // ---- intro ----
 
-void TeamTreasureViewController::SetArgs(const engine::Args& args) {
-  ViewController::SetArgs(args);
-  int mode = teamviews::IntArg(args, 0);
-  if (!args.empty())
-    if (const auto* m = std::any_cast<UITeamTreasureView::Mode>(&args[0])) mode = static_cast<int>(*m);
+void TeamTreasureViewController::OnParams(const Params& params) {
+  const int mode = static_cast<int>(params.mode);
   if (UITeamTreasureView* v = view())
-    v->SetArgs(mode >= 0 && mode <= 2 ? static_cast<UITeamTreasureView::Mode>(mode) : UITeamTreasureView::Mode::None,
-               teamviews::IntArg(args, 1));
+    v->SetArgs(mode >= 0 && mode <= 2 ? params.mode : UITeamTreasureView::Mode::None, static_cast<int>(params.next));
 }
 
 void TeamTreasureViewController::OnVisibleChanged(bool visible) {

@@ -14,6 +14,8 @@
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
+#include "src/core/ids/view/TeamTreasure.h"
 #include "src/player/items/ItemId.h"
 #include "src/teams/TeamTreasureManager.h"
 #include "src/teams/UITeamBattleRank.h"
@@ -240,7 +242,7 @@ class UITeamTreasureViewBinder : public UIViewBase {
 
 class UITeamTreasureView : public UITeamTreasureViewBinder {
  public:
-  enum class Mode { None = 0, Play = 1, Join = 2 };
+  using Mode = TeamTreasureMode;
 
   void OnInit() override;
   void OnRefresh() override;
@@ -270,10 +272,12 @@ class UITeamTreasureView : public UITeamTreasureViewBinder {
   FrameTaskRef sync_;
 };
 
-class TeamTreasureViewController : public ViewController<UITeamTreasureView> {
+class TeamTreasureViewController : public ParamsViewController<UITeamTreasureView, UIViews::TeamTreasure> {
  public:
-  void SetArgs(const engine::Args& args) override;
   void OnVisibleChanged(bool visible) override;
+
+ protected:
+  void OnParams(const Params& params) override;
 };
 
 void RegisterTeamTreasureViews(ComponentRegistry& registry);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/render/Color.h"
+#include "src/core/ViewParams.h"
+#include "src/core/ids/view/EditorDialog.h"
 
 enum class EditorDialogType : int { OK = 0, YesOrNo = 1 };
 
@@ -27,4 +29,9 @@ struct EditorDialogParam {
         YesAction(std::move(yesAction)),
         YesText(std::move(yesText)),
         NoText(std::move(noText)) {}
+};
+
+struct UIViews::EditorDialog::Params {
+  EditorDialogParam dialog;
+  VIEW_PARAMS_FIELDS(dialog)
 };

@@ -585,7 +585,7 @@ void MapEditorMgr::SaveMap() {
         if (MapEditorMgr* m = MapEditorMgr::InstanceIfMade()) m->SaveMapConfirmed();
       },
       "确定", "取消");
-  UIMgr::Instance().OpenView(ViewIds::EditorDialog, engine::Args{param});
+  UIMgr::Instance().OpenView<UIViews::EditorDialog>({param});
 }
 
 bool MapEditorMgr::TryWriteMap(std::string& message, glm::ivec2& shift) {

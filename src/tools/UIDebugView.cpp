@@ -35,6 +35,7 @@
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/ItemChangeReason.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/tools/ToolsMode.h"
 
@@ -435,7 +436,7 @@ void UIDebugView::AddItem() {
   if (choice.Kind == DebugItemKind::Prop) {
     const ItemId item = static_cast<ItemId>(choice.Value);
     UserDataMgr::AddItem(item, n, ItemChangeReason::None);
-    if (n > 0) UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{std::vector<PropConfig>{PropConfig(item, n)}});
+    if (n > 0) UIMgr::Instance().OpenView<UIViews::Awards>({std::vector<PropConfig>{PropConfig(item, n)}});
     return;
   }
   if (choice.Kind != DebugItemKind::SpeicalProp || n <= 0) return;

@@ -52,6 +52,6 @@ void UIEditorDialogView::OnCancel() {
   UIMgr::Instance().CloseView(ViewIds::EditorDialog);
 }
 
-void EditorDialogViewController::SetArgs(const engine::Args& args) {
-  if (UIEditorDialogView* v = view()) v->Show(engine::ArgAt<EditorDialogParam>(args, 0, EditorDialogParam{}));
+void EditorDialogViewController::OnParams(const Params& params) {
+  if (UIEditorDialogView* v = view()) v->Show(params.dialog);
 }

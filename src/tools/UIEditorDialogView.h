@@ -3,6 +3,7 @@
 // for questions, a cancel button. Opened with one EditorDialogParam; template ui_editor_dialog.json.
 #include "engine/ui/Text.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/tools/EditorDialogParam.h"
 
 class UIEditorDialogViewBinder : public UIViewBase {
@@ -30,7 +31,7 @@ class UIEditorDialogView : public UIEditorDialogViewBinder {
   std::function<void()> yesAction_;
 };
 
-class EditorDialogViewController : public ViewController<UIEditorDialogView> {
+class EditorDialogViewController : public ParamsViewController<UIEditorDialogView, UIViews::EditorDialog> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnEditorSelectEntity.h"
 #include "src/core/ids/view/EditorEntitySelect.h"
@@ -254,7 +255,7 @@ void UIEditorEntitySelectView::RefreshSelectedGoods() {
 }
 
 void UIEditorEntitySelectView::PickEntity(const std::string& name) {
-  ZEventSystem::DispatchEvent(GameEventIds::OnEditorSelectEntity, engine::Args{name});
+  GameEvents::Send(GameEvents::OnEditorSelectEntity{name});
   RefreshMarks();
   RefreshSelectedGoods();
 }

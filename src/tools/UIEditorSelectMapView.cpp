@@ -290,6 +290,6 @@ void UIEditorSelectMapView::ShowReferences() {
   }
 }
 
-void EditorSelectMapViewController::SetArgs(const engine::Args& args) {
-  if (UIEditorSelectMapView* v = view()) v->SetInitialMapId(engine::ArgAt<int>(args, 0, 0));
+void EditorSelectMapViewController::OnParams(const Params& params) {
+  if (UIEditorSelectMapView* v = view()) v->SetInitialMapId(params.mapId);
 }

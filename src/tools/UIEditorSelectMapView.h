@@ -11,8 +11,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "src/core/ids/view/EditorSelectMap.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/levels/LevelRecords.h"
 
 class UIEditorSelectMapNode : public engine::Component {
@@ -113,7 +115,7 @@ class UIEditorSelectMapView : public UIEditorSelectMapViewBinder {
   engine::Ref<UIEditorMapPreview> preview_;
 };
 
-class EditorSelectMapViewController : public ViewController<UIEditorSelectMapView> {
+class EditorSelectMapViewController : public ParamsViewController<UIEditorSelectMapView, UIViews::EditorSelectMap> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Strings.h"
+#include "src/core/GameEvents.h"
 #include "src/core/Log.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnEditorSelectEntity.h"
@@ -123,7 +124,7 @@ void UILevelEditorEntityNode::Init(engine::ScrollRect* scroll, std::function<voi
     if (go) GameUtil::ForwardDragToScroll(ZEventListener::Get(go), scroll);
   if (engine::InputField* in = entity_count_input()) GameUtil::ForwardDragToScroll(ZEventListener::Get(in->gameObject()), scroll);
   if (engine::GameObject* go = click_go())
-    ZEventListener::Get(go)->OnClick = [] { UIMgr::Instance().OpenView(ViewIds::EditorEntitySelect, {}); };
+    ZEventListener::Get(go)->OnClick = [] { UIMgr::Instance().OpenView<UIViews::EditorEntitySelect>(); };
   if (engine::GameObject* go = close_go())
     ZEventListener::Get(go)->OnClick = [self] {
       if (UILevelEditorEntityNode* n = self.GetAlive())
@@ -161,7 +162,7 @@ void UiLevelEditorEntityAddNode::Init(engine::ScrollRect* scroll) {
   if (engine::GameObject* go = click_go()) {
     ZEventListener* l = ZEventListener::Get(go);
     GameUtil::ForwardDragToScroll(l, scroll);
-    l->OnClick = [] { UIMgr::Instance().OpenView(ViewIds::EditorEntitySelect, {}); };
+    l->OnClick = [] { UIMgr::Instance().OpenView<UIViews::EditorEntitySelect>(); };
   }
 }
 
@@ -250,13 +251,13 @@ void UILevelEditorView::OnInit() {
   on(MenuButton("close_btn"), [](UILevelEditorView&) { SceneSwitcher::SwitchScene(SceneId::Main, {}); });
   on(MenuButton("select_map_btn"), [](UILevelEditorView&) {
     if (LevelData* l = MapEditorMgr::Instance().GetCurrentLevel())
-      UIMgr::Instance().OpenView(ViewIds::EditorSelectMap, engine::Args{static_cast<int>(l->MapId)});
+      UIMgr::Instance().OpenView<UIViews::EditorSelectMap>({static_cast<int>(l->MapId)});
   });
   on(MenuButton("edit_map_btn"), [](UILevelEditorView&) {
     LevelData* l = MapEditorMgr::Instance().GetCurrentLevel();
     const int mapId = l ? l->MapId : 0;
     UIMgr::Instance().CloseView(ViewIds::LevelEditor);
-    UIMgr::Instance().OpenView(ViewIds::MapEditor, engine::Args{mapId, ViewIds::LevelEditor});
+    UIMgr::Instance().OpenView<UIViews::MapEditor>({mapId, ViewIds::LevelEditor});
   });
   on(MenuButton("try_btn"), [](UILevelEditorView& v) { v.TryLevel(); });
   on(MenuButton("import_btn"), [](UILevelEditorView& v) {
@@ -270,7 +271,7 @@ void UILevelEditorView::OnInit() {
   });
   on(MenuButton("difficulty_btn"), [](UILevelEditorView& v) { v.OnDifficultyTap(); });
   on(BindObject(std::string(kParam) + "layer_param_editor_btn"),
-     [](UILevelEditorView&) { UIMgr::Instance().OpenView(ViewIds::GoodsLayerParam, {}); });
+     [](UILevelEditorView&) { UIMgr::Instance().OpenView<UIViews::GoodsLayerParam>(); });
   on(MenuButton("cal_layer_and_empty_btn"), [](UILevelEditorView& v) { v.StartReport(false); });
   on(MenuButton("capture_btn"), [](UILevelEditorView& v) { v.StartReport(true); });
   if (engine::GameObject* info = editor_info_rect())
@@ -624,7 +625,7 @@ void UILevelEditorView::TryLevel() {
   const LevelData record = *current;
   const int variant = m.SelectedVariantIndex();
   UIMgr::Instance().CloseView(ViewIds::LevelEditor);
-  UIMgr::Instance().OpenView(ViewIds::Game, {});
+  UIMgr::Instance().OpenView<UIViews::Game>();
   Port<LevelEntryPort>::Get().EnterTryLevel(record, variant, false);
 }
 
@@ -643,9 +644,9 @@ void LevelEditorViewController::OnVisibleChanged(bool visible) {
   ZEventSystem::Register(GameEventIds::OnMapEditorSelectBox, this, ZeventHandler(this, [this](const engine::Args&) {
                            if (UILevelEditorView* v = view()) v->ShowSelectedBoxParams();
                          }));
-  ZEventSystem::Register(GameEventIds::OnEditorSelectEntity, this, ZeventHandler(this, [this](const engine::Args& a) {
-                           if (UILevelEditorView* v = view()) v->ToggleGoodsEntry(engine::ArgAt<std::string>(a, 0, ""));
-                         }));
+  GameEvents::On<GameEvents::OnEditorSelectEntity>(this, [this](const GameEvents::OnEditorSelectEntity& e) {
+    if (UILevelEditorView* v = view()) v->ToggleGoodsEntry(e.entityName);
+  });
 }
 
 void RegisterLevelEditorViews(ComponentRegistry& registry) {

@@ -349,8 +349,8 @@ engine::Routine UIMapEditorView::CaptureTask(engine::Ref<UIMapEditorView> self) 
 
 // ---- controller ------------------------------------------------------------------------------
 
-void MapEditorViewController::SetArgs(const engine::Args& args) {
-  if (UIMapEditorView* v = view()) v->SetArgs(engine::ArgAt<int>(args, 0, 0), engine::ArgAt<ViewId>(args, 1, ViewIds::None));
+void MapEditorViewController::OnParams(const Params& params) {
+  if (UIMapEditorView* v = view()) v->SetArgs(params.mapId, params.returnView);
 }
 
 void MapEditorViewController::OnVisibleChanged(bool visible) {

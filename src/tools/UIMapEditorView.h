@@ -11,8 +11,10 @@
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
 #include "src/core/ViewIdFwd.h"
+#include "src/core/ids/view/MapEditor.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/tools/UIEditorBoxParamWidget.h"
 
 class UIMapEditorBoxNode : public engine::Component {
@@ -94,8 +96,8 @@ class UIMapEditorView : public UIMapEditorViewBinder {
   FrameTaskRef capture_;
 };
 
-class MapEditorViewController : public ViewController<UIMapEditorView> {
+class MapEditorViewController : public ParamsViewController<UIMapEditorView, UIViews::MapEditor> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
 };

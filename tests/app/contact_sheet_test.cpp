@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +40,7 @@
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
 #include "tests/src/startup/startup_fixture.h"
+#include "tests/support/EveryView.h"
 
 namespace fs = std::filesystem;
 
@@ -48,10 +48,6 @@ namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
 constexpr int kTileW = 216, kTileH = 384, kColumns = 10, kParts = 4;
-
-// The views that are not screens of their own: the main screen is the sheet's first tile, the
-// background sits behind every view, and the game view is the board's, shown by the level captures.
-const std::set<ViewId> kNotOnTheSheet = {ViewIds::None, ViewIds::Background, ViewIds::Game};
 
 // A box-filtered copy of a frame at tile size.
 engine::Image Tile(const engine::Image& src) {
@@ -152,8 +148,9 @@ TEST_P(ContactSheet, EveryViewAt1080x1920InOnePicture) {
     if (ui.IsViewOpen(id)) base.push_back(id);
 
   std::vector<ViewId> views = {ViewIds::Main};
-  for (ViewId id : ViewRegistry::ControllerOrder())
-    if (id != ViewIds::Main && !kNotOnTheSheet.count(id)) views.push_back(id);
+  // The main screen is the sheet's first tile; the board's screens are shown by the level captures.
+  for (ViewId id : everyview::OpenWalk())
+    if (id != ViewIds::Main) views.push_back(id);
 
   const fs::path dir = fs::path(GAME_BINARY_DIR) / "test-artifacts";
   const fs::path tiles = dir / "contact_sheet" / "tiles";

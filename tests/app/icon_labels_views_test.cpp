@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,14 +28,8 @@
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
 #include "tests/src/startup/startup_fixture.h"
+#include "tests/support/EveryView.h"
 #include "tests/support/IconLabelRule.h"
-
-namespace {
-
-// The views that are not screens of their own (as the contact sheet leaves them out).
-const std::set<ViewId> kIconsNotChecked = {ViewIds::None, ViewIds::Background, ViewIds::Game};
-
-}  // namespace
 
 TEST(IconLabelsOnViews, NoLabelOfAnOpenViewIsALoneSymbolStandingForAnIcon) {
   StartupFixture fixture;
@@ -60,8 +53,7 @@ TEST(IconLabelsOnViews, NoLabelOfAnOpenViewIsALoneSymbolStandingForAnIcon) {
 
   int checked = 0, labels = 0;
   std::vector<std::string> faults;
-  for (ViewId id : ViewRegistry::ControllerOrder()) {
-    if (kIconsNotChecked.count(id)) continue;
+  for (ViewId id : everyview::OpenWalk()) {
     if (id != ViewIds::Main && !ui.OpenViewImmediate(id, {})) continue;
     h.Step(1, 0.5f);
     ViewControllerBase* ctrl = ui.GetController(id);

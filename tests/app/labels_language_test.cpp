@@ -36,6 +36,7 @@
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/StartupScenes.h"
 #include "tests/src/startup/startup_fixture.h"
+#include "tests/support/EveryView.h"
 
 namespace {
 
@@ -77,8 +78,6 @@ bool HasWords(const std::string& text) {
   return false;
 }
 
-// The views that are not screens of their own (as the contact sheet leaves them out).
-const std::set<ViewId> kNotChecked = {ViewIds::None, ViewIds::Background, ViewIds::Game};
 
 // How far the label's glyphs reach out of its box, in design units (0 when they stay inside). A
 // glyph may cross the box's edge by a tenth of the font size: that is the font's own ascent and
@@ -160,8 +159,7 @@ TEST_P(LabelsInEveryLanguage, NoKeyNoEnglishAndNoOverflowOnAnyView) {
         faults.push_back(where + " reaches " + std::to_string(static_cast<int>(std::ceil(out))) + " units out of its box");
     }
   };
-  for (ViewId id : ViewRegistry::ControllerOrder()) {
-    if (kNotChecked.count(id)) continue;
+  for (ViewId id : everyview::OpenWalk()) {
     if (id != ViewIds::Main && !ui.OpenViewImmediate(id, {})) continue;
     h.Step(1, 0.5f);
     checkLabels(id);

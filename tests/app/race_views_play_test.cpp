@@ -65,6 +65,7 @@
 #include "tests/app/GameBoot.h"
 #include "tests/src/startup/startup_fixture.h"
 #include "tests/support/ScriptedPlayer.h"
+#include "tests/support/ViewSteps.h"
 
 namespace {
 
@@ -77,16 +78,6 @@ engine::DateTime UtcAt(int y, unsigned m, unsigned d, int hh) {
 }
 
 int64_t Ms(engine::DateTime t) { return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count(); }
-
-// Taps the object's centre through injected mouse input.
-bool TapObject(engine::testing::Harness& h, engine::GameObject* go) {
-  if (!go) return false;
-  const auto c = engine::uitest::CenterOf(go);
-  if (!c) return false;
-  engine::uitest::Tap(*c, [&] { h.Step(); });
-  h.Step();
-  return true;
-}
 
 size_t Count(const local_backend::LocalBackend& server, const std::string& path) {
   size_t n = 0;
@@ -191,7 +182,7 @@ TEST_F(RaceViewsPlay, TheSkyInvitationJoinsOverHttpAndTheRaceViewPollsAtMostEver
   ASSERT_TRUE(WaitOpen(ViewIds::SkyRace));
   auto* invite = ui().GetView<UISkyRaceView>(ViewIds::SkyRace);
   ASSERT_NE(invite, nullptr);
-  ASSERT_TRUE(TapObject(*h, invite->start_btn()));
+  ASSERT_TRUE(viewsteps::Tap(*h, invite->start_btn()));
   ASSERT_TRUE(WaitOpen(ViewIds::SkyRaceRank, 60 * 20)) << "the join reached the local backend";
   EXPECT_TRUE(SkyRaceMgr::Instance().HasGroupId());
   EXPECT_FALSE(ui().IsViewOpen(ViewIds::SkyRace));
@@ -215,7 +206,7 @@ TEST_F(RaceViewsPlay, TheSkyInvitationJoinsOverHttpAndTheRaceViewPollsAtMostEver
     if (UISkyRaceRankNode* lane = rank->lane(i))
       rivalShown |= lane->player_info_rect()->gameObject()->activeSelf() && lane->shownCount() == 4;
   EXPECT_TRUE(rivalShown) << "the polled row reached a lane";
-  ASSERT_TRUE(TapObject(*h, rank->close_btn()));
+  ASSERT_TRUE(viewsteps::Tap(*h, rank->close_btn()));
   EXPECT_TRUE(UntilLanded([&] { return !ui().IsViewOpen(ViewIds::SkyRaceRank); }, 120));
   h->Step(30);
   EXPECT_FALSE(ui().IsViewOpen(ViewIds::SkyRace)) << "still in the group: no new invitation";
@@ -267,7 +258,7 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
         return start->continue_tmpu()->gameObject()->activeInHierarchy() && UIViewRoot::InstanceIfAlive()->GetBlockCount() == 0;
       },
       600));
-  ASSERT_TRUE(TapObject(*h, start->continue_go()));
+  ASSERT_TRUE(viewsteps::Tap(*h, start->continue_go()));
   ASSERT_TRUE(WaitOpen(ViewIds::CupRank, 600));
   auto* rank = ui().GetView<UICupRankView>(ViewIds::CupRank);
   ASSERT_NE(rank, nullptr);
@@ -320,7 +311,7 @@ TEST_F(RaceViewsPlay, ACupRaceFromAWonLevelToThePaidPlaceWithAFailedClockCheckIn
       60 * 30));
   EXPECT_EQ(finish->rank_tmpu()->text(), "#3");
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
-  ASSERT_TRUE(TapObject(*h, finish->claim_btn()));
+  ASSERT_TRUE(viewsteps::Tap(*h, finish->claim_btn()));
   ASSERT_TRUE(UntilLanded([&] { return ui().IsViewOpen(ViewIds::Awards); }, 300));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 100);
   EXPECT_FALSE(cup.IsRunning());
@@ -367,7 +358,7 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   ASSERT_TRUE(UntilLanded([&] { return sky.GetRankRows().size() == 5; }, 60 * 20));
 
   // The home page's play button: the level-start popup with the sky banner ranking the player.
-  ASSERT_TRUE(TapObject(*h, Home()->binder().Object(UIMainHomePageWidget::kPlayBtn)));
+  ASSERT_TRUE(viewsteps::Tap(*h, Home()->binder().Object(UIMainHomePageWidget::kPlayBtn), viewsteps::kFrame, viewsteps::Needs::Rect));
   ASSERT_TRUE(WaitOpen(ViewIds::Level, 600));
   auto* level = ui().GetView<UILevelView>(ViewIds::Level);
   ASSERT_NE(level, nullptr);
@@ -382,13 +373,13 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   h->Step(60);  // the banner's slide
 
   // Its racer opens the race view for the popup; closing it reopens the popup.
-  ASSERT_TRUE(TapObject(*h, banner->node(0)->binder().Object("bg_img")));
+  ASSERT_TRUE(viewsteps::Tap(*h, banner->node(0)->binder().Object("bg_img")));
   ASSERT_TRUE(WaitOpen(ViewIds::SkyRaceRank, 300));
   EXPECT_FALSE(ui().IsViewOpen(ViewIds::Level));
   auto* rank = ui().GetView<UISkyRaceRankView>(ViewIds::SkyRaceRank);
   ASSERT_NE(rank, nullptr);
   ASSERT_TRUE(UntilLanded([&] { return !rank->animating(); }, 300));
-  ASSERT_TRUE(TapObject(*h, rank->close_btn()));
+  ASSERT_TRUE(viewsteps::Tap(*h, rank->close_btn()));
   ASSERT_TRUE(WaitOpen(ViewIds::Level, 600)) << "the level-start popup comes back";
   const auto stored = sky.LoadLocalData();
   ASSERT_TRUE(stored.has_value());
@@ -401,7 +392,7 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   // Play: the scripted player wins level 2 to the finish line.
   level = ui().GetView<UILevelView>(ViewIds::Level);
   ASSERT_TRUE(UntilLanded([&] { return InputFree(); }, 300));
-  ASSERT_TRUE(TapObject(*h, level->play_btn()));
+  ASSERT_TRUE(viewsteps::Tap(*h, level->play_btn()));
   ASSERT_TRUE(UntilLanded([&] { return gc.HasSession() && gc.Session().LevelId == 2 && gc.State == GameState::Play; }, 60 * 60));
   {
     testplay::ScriptedPlayer player(*h, gc);
@@ -430,7 +421,7 @@ TEST_F(RaceViewsPlay, ALevelStartRoundTripWithTheSkyBanner) {
   // The own panel claims; the rewards, then the next race's invitation.
   const int coins = UserDataMgr::GetItemCount(ItemId::Coin);
   ASSERT_TRUE(UntilLanded([&] { return InputFree(); }, 300));
-  ASSERT_TRUE(TapObject(*h, rank->panel(mine)->bg_img()->gameObject()));
+  ASSERT_TRUE(viewsteps::Tap(*h, rank->panel(mine)->bg_img()->gameObject()));
   ASSERT_TRUE(UntilLanded([&] { return ui().IsViewOpen(ViewIds::Awards); }, 300));
   EXPECT_GT(UserDataMgr::GetItemCount(ItemId::Coin), coins);
   EXPECT_FALSE(sky.HasGroupId()) << "the race is settled";
@@ -466,10 +457,10 @@ TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
   // The home page's graduate button; Enter with an update out opens the update, no join.
   engine::GameObject* button = Home()->binder().Object(UIMainHomePageWidget::kGraduateBtn);
   ASSERT_TRUE(button && button->activeInHierarchy());
-  ASSERT_TRUE(TapObject(*h, button));
+  ASSERT_TRUE(viewsteps::Tap(*h, button));
   ASSERT_TRUE(WaitOpen(ViewIds::Graduate)) << OpenViews();
   auto* invite = ui().GetView<UIGraduateView>(ViewIds::Graduate);
-  ASSERT_TRUE(TapObject(*h, invite->enter_btn()));
+  ASSERT_TRUE(viewsteps::Tap(*h, invite->enter_btn()));
   ASSERT_TRUE(WaitOpen(ViewIds::Update, 300));
   h->Step(30);
   EXPECT_EQ(Count(server, "v1/joinSeniorGroup") + Count(server, "v3/joinGroup"), 0u);
@@ -479,7 +470,7 @@ TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
   // Without the gate Enter joins over HTTP and the invitation closes.
   versions(false);
   ASSERT_TRUE(UntilLanded([&] { return InputFree(); }, 300));
-  ASSERT_TRUE(TapObject(*h, invite->enter_btn()));
+  ASSERT_TRUE(viewsteps::Tap(*h, invite->enter_btn()));
   ASSERT_TRUE(UntilLanded([&] { return graduate.IsRunning() && !ui().IsViewOpen(ViewIds::Graduate); }, 60 * 20));
   const std::string group = VelmoraHelper::GetInstance().GroupId[GraduateMgr::kSlot];
   ASSERT_FALSE(group.empty());
@@ -527,7 +518,7 @@ TEST_F(RaceViewsPlay, GraduateRoundsFromTheUpdateGateToThePaidPlace) {
       },
       60 * 30));
   EXPECT_EQ(finish->rank_tmpu()->text(), "#3");
-  ASSERT_TRUE(TapObject(*h, finish->claim_btn()));
+  ASSERT_TRUE(viewsteps::Tap(*h, finish->claim_btn()));
   ASSERT_TRUE(UntilLanded([&] { return !ui().IsViewOpen(ViewIds::GraduateFinish); }, 300));
   EXPECT_EQ(UserDataMgr::GetItemCount(ItemId::Coin), coins + 200);
   EXPECT_FALSE(graduate.IsRunning());

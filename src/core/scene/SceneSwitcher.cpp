@@ -131,7 +131,7 @@ void SceneSwitcher::OpenSceneViews(SceneId target, const engine::Args& args) {
       const std::any* which = args.size() > 1 ? &args[1] : nullptr;
       const bool* mapEditor = which ? std::any_cast<bool>(which) : nullptr;
       if (mapEditor && *mapEditor)
-        Views().OpenView(ViewIds::MapEditor, engine::Args{engine::ArgAt<int>(args, 2, 0), ViewIds::None});
+        Views().OpenView(ViewIds::MapEditor, ViewParams::Pack(UIViews::MapEditor::Params{engine::ArgAt<int>(args, 2, 0), ViewIds::None}));
       else if (mapEditor) Views().OpenView(ViewIds::LevelEditor, {});
       else Views().OpenView(ViewIds::AdjustEntity, {});
     } else {

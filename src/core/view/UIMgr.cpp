@@ -441,9 +441,9 @@ void UIMgr::HandleBackKey() {
     if (game && game->IsOpen) {
       if (Port<GameControllerLink>::Get().IsTutorial()) return;
       Port<GameControllerLink>::Get().CancelDrag();
-      OpenView(ViewIds::Pause, {});
+      OpenView<UIViews::Pause>();
     } else if (main && main->IsOpen) {
-      OpenView(ViewIds::Quit, {});
+      OpenView<UIViews::Quit>();
     }
     return;
   }

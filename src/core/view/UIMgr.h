@@ -5,9 +5,13 @@
 // hides it (its canvas is switched off). The manager also keeps the back stack for the back key,
 // the shared dimming mask behind popups (drawn by UIViewRoot), and ticks open views every frame.
 //
-//   UIMgr::Instance().OpenView(ViewIds::Pause, {});
+//   UIMgr::Instance().OpenView<UIViews::Pause>();
+//   UIMgr::Instance().OpenView<UIViews::Victory>({.lavaWon = false, .stars = 3});
 //   UIMgr::Instance().CloseView(ViewIds::Pause);
 //   auto* view = UIMgr::Instance().GetView<UIPauseView>(ViewIds::Pause);
+//
+// The typed opens take the id from the view's descriptor and its Params (src/core/view/ViewParams.h);
+// the open by id with an array stays for the engine's tools and for ids that data names.
 //
 // Every refusal is a log line and a false result. Open and close animations run as pooled
 // FrameTasks on SceneTaskHost; while one runs the view is busy and input is blocked. A task that is
@@ -27,6 +31,7 @@
 #include "src/core/view/UIConfigTable.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/core/ViewIdFwd.h"
 
 class UIMgr : public Singleton<UIMgr>, public IUpdatable {
@@ -44,6 +49,15 @@ class UIMgr : public Singleton<UIMgr>, public IUpdatable {
   bool OpenView(ViewId id, const engine::Args& args = {});
   // The same open without the open animation (the mask shows at once).
   bool OpenViewImmediate(ViewId id, const engine::Args& args = {});
+  // An open without arguments (a view that takes Params gets their defaults).
+  template <ViewType V>
+  bool OpenView() { return OpenView(V::kId); }
+  template <ViewWithParams V>
+  bool OpenView(const typename V::Params& params) { return OpenView(V::kId, ViewParams::Pack(params)); }
+  template <ViewType V>
+  bool OpenViewImmediate() { return OpenViewImmediate(V::kId); }
+  template <ViewWithParams V>
+  bool OpenViewImmediate(const typename V::Params& params) { return OpenViewImmediate(V::kId, ViewParams::Pack(params)); }
   bool CloseView(ViewId id);
   bool CloseViewImmediate(ViewId id);
   void CloseAllExcept(const std::vector<ViewId>& keep);

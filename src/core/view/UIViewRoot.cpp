@@ -189,7 +189,7 @@ void UIViewRoot::OnDestroy() {
 }
 
 void UIViewRoot::Update() {
-  if (engine::Input::Current().GetKeyDown(engine::KeyCode::F10)) UIMgr::Instance().OpenView(ViewIds::ShowLogo, {});
+  if (engine::Input::Current().GetKeyDown(engine::KeyCode::F10)) UIMgr::Instance().OpenView<UIViews::ShowLogo>();
 }
 
 // ---- input block ----

@@ -3,9 +3,11 @@
 // construction, and keeps for the whole run. ViewController<TView> holds the loaded view.
 //
 //   class PauseViewController : public ViewController<UIPauseView> {
-//     void SetArgs(const engine::Args& args) override { ... }
 //     bool OnBackKey(ViewId id) override { ... }   // true: the view handled the key and stays open
 //   };
+//
+// A view that takes arguments derives from ParamsViewController (src/core/view/ViewParams.h), which
+// reads each open's array into the view's typed Params once.
 #include "engine/core/Args.h"
 #include "engine/core/Ref.h"
 #include "src/core/view/UIViewBase.h"

@@ -27,7 +27,7 @@ class ViewRegistry {
   // The factory registered for the id, or nullptr.
   static const Factory* Find(ViewId id);
   static bool Has(ViewId id) { return Find(id) != nullptr; }
-  // The ids that get a controller, in the order the UI manager registers and visits them (89).
+  // The ids that get a controller, in the order the UI manager registers and visits them.
   static const std::vector<ViewId>& ControllerOrder();
   // Forgets every factory (a test that registers only the controllers it records).
   static void Clear();

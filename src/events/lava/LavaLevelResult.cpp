@@ -1,6 +1,7 @@
 // What a level's end does to the lava climb: a win climbs a stage and the victory popup hands the
 // exit to the lava view; a loss ends the climb and the lava view shows it before the fail popup.
 #include "src/core/ids/view/LavaActivity.h"
+#include "src/core/view/ViewParams.h"
 #include "src/events/lava/Install.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/events/LevelResultBook.h"
@@ -21,7 +22,7 @@ class LavaResult final : public BookedLevelResultHandler<LevelResultOrder::Lava>
       reply.victoryClimb = true;
     } else {
       lava.OnLevelFail();
-      reply.beforeFail.emplace_back(ViewIds::LavaActivity, engine::Args{kFailMode});
+      reply.beforeFail.emplace_back(UIViews::LavaActivity::kId, ViewParams::Pack(UIViews::LavaActivity::Params{kFailMode}));
     }
   }
 };

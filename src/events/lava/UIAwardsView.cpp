@@ -16,6 +16,7 @@
 #include "src/core/view/UIMgr.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewRegistry.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/ui/widgets/PropQuad.h"
 #include "src/ui/widgets/WidgetUtil.h"
 
@@ -173,24 +174,21 @@ engine::Routine UIAwardsView::PopIn() {
 
 // ---------------------------------------------------------------- controller
 
-void AwardsViewController::SetArgs(const engine::Args& args) {
-  UIAwardsView* v = view();
-  if (!v) return;
-  v->SetAwards(engine::ArgAt<std::vector<PropConfig>>(args, 0), engine::ArgAt<std::string>(args, 1),
-               engine::ArgAt<std::string>(args, 2));
+void AwardsViewController::OnParams(const Params& params) {
+  if (UIAwardsView* v = view()) v->SetAwards(params.awards, params.titleKey.value_or(""), params.descKey.value_or(""));
 }
 
-bool AwardsViewController::TakeOpenWhileOpen(const engine::Args& args) {
-  queue_.push_back(args);
+bool AwardsViewController::TakeParamsWhileOpen(const Params& params) {
+  queue_.push_back(params);
   Log::InfoFormat("UIAwardsView: a list waits for the shown one, {0} queued", {static_cast<int>(queue_.size())});
   return true;
 }
 
 void AwardsViewController::OnClosed() {
   if (queue_.empty()) return;
-  engine::Args next = std::move(queue_.front());
+  Params next = std::move(queue_.front());
   queue_.pop_front();
-  if (!UIMgr::HasInstance() || !UIMgr::Instance().OpenView(ViewIds::Awards, next))
+  if (!UIMgr::HasInstance() || !UIMgr::Instance().OpenView<UIViews::Awards>(next))
     Log::Error("UIAwardsView: a queued list could not be shown");
 }
 

@@ -4,9 +4,9 @@
 // caller books the items first, then opens it with the same list. A tap on the background closes it;
 // the back key does not. Input is blocked while the tiles pop in.
 //
-//   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list});
-//   UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{list, std::string("SeasonLegacyTittle"),
-//   std::string("SeasonLegacyDesc")}); co_yield GameUtil::WaitViewClosed(ViewIds::Awards);
+//   UIMgr::Instance().OpenView<UIViews::Awards>({list});
+//   UIMgr::Instance().OpenView<UIViews::Awards>({list, "SeasonLegacyTittle", "SeasonLegacyDesc"});
+//   co_yield GameUtil::WaitViewClosed(ViewIds::Awards);
 //
 // An open while the popup is shown is queued by the controller and shown when the current one
 // closes, within the same frame, so a flow waiting for the close waits for the last list.
@@ -26,7 +26,9 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/player/items/ItemId.h"
+#include "src/player/items/ItemViewParams.h"
 
 class UIAwardsViewBinder : public UIViewBase {
  public:
@@ -99,16 +101,16 @@ class UIAwardsView : public UIAwardsViewBinder {
   float rowRoom_ = 0.f;
 };
 
-class AwardsViewController : public ViewController<UIAwardsView> {
+class AwardsViewController : public ParamsViewController<UIAwardsView, UIViews::Awards> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   // A list that arrives while one is shown waits for its close.
-  bool TakeOpenWhileOpen(const engine::Args& args) override;
+  bool TakeParamsWhileOpen(const Params& params) override;
   void OnClosed() override;
   size_t QueuedCount() const { return queue_.size(); }
 
  private:
-  std::deque<engine::Args> queue_;
+  std::deque<Params> queue_;
 };
 
 void RegisterAwardsView(ComponentRegistry& registry);

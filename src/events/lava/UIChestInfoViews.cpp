@@ -171,12 +171,8 @@ void UICrownLvView::CloseAndReturn() {
   mgr.OpenView(returnView_, returnArgs_);
 }
 
-void CrownLvViewController::SetArgs(const engine::Args& args) {
-  UICrownLvView* v = view();
-  if (!v) return;
-  engine::Args rest;
-  if (args.size() >= 2) rest.assign(args.begin() + 1, args.end());
-  v->SetReturn(engine::ArgAt<ViewId>(args, 0, ViewIds::None), std::move(rest));
+void CrownLvViewController::OnParams(const Params& params) {
+  if (UICrownLvView* v = view()) v->SetReturn(params.returnView, params.returnArgs);
 }
 
 void RegisterChestInfoViews(ComponentRegistry& registry) {

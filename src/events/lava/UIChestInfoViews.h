@@ -23,6 +23,7 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 
 // The shared frame: background, panel, close and continue buttons.
 class UIChestInfoPopup : public UIViewBase {
@@ -123,9 +124,9 @@ class UICrownLvView : public UIChestInfoPopup {
 
 class StarChestViewController : public ViewController<UIStarChestView> {};
 class LevelChestViewController : public ViewController<UILevelChestView> {};
-class CrownLvViewController : public ViewController<UICrownLvView> {
+class CrownLvViewController : public ParamsViewController<UICrownLvView, UIViews::CrownLv> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };
 
 void RegisterChestInfoViews(ComponentRegistry& registry);

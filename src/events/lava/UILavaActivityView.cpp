@@ -438,7 +438,7 @@ engine::Routine UILavaActivityView::GuideTask() {
 }
 
 engine::Routine UILavaActivityView::CompletionTask() {
-  UIMgr::Instance().OpenView(ViewIds::LavaComplete, {});
+  UIMgr::Instance().OpenView<UIViews::LavaComplete>();
   co_yield GameUtil::WaitViewClosed(ViewIds::LavaComplete);
   Leave();
 }
@@ -660,7 +660,7 @@ void UILavaActivityView::ShowBubble(engine::RectTransform* target, const std::st
   p.args = std::move(args);
   p.dir = up ? ShowBubbleParam::BubbleDir::Up : ShowBubbleParam::BubbleDir::Down;
   p.offset = offset;
-  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView<UIViews::ShowBubble>({p});
 }
 
 void UILavaActivityView::OnStoneClick(int i) {
@@ -681,7 +681,7 @@ void UILavaActivityView::OnTreasureClick() {
 
 void UILavaActivityView::OnInfo() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewIds::LavaIntro, {});
+  UIMgr::Instance().OpenView<UIViews::LavaIntro>();
 }
 
 void UILavaActivityView::Leave() {
@@ -745,10 +745,10 @@ void UILavaActivityView::OnCleanup() {
   ForgetBindings();
 }
 
-void LavaActivityViewController::SetArgs(const engine::Args& args) {
+void LavaActivityViewController::OnParams(const Params& params) {
   UILavaActivityView* v = view();
   if (!v) return;
-  const int m = engine::ArgAt<int>(args, 0, 0);
+  const int m = params.mode;
   v->SetMode(m == 1 ? UILavaActivityView::Mode::Win : m == 2 ? UILavaActivityView::Mode::Fail : UILavaActivityView::Mode::Normal);
 }
 

@@ -3,7 +3,7 @@
 // others standing on the stone of the shown stage, the counters of stages won (of 7) and players
 // standing (of 100), the run's time left and the pot.
 //
-//   UIMgr::Instance().OpenView(ViewIds::LavaActivity, engine::Args{int(UILavaActivityView::Mode::Win)});
+//   UIMgr::Instance().OpenView<UIViews::LavaActivity>({int(UILavaActivityView::Mode::Win)});
 //
 // Normal shows the state (and, once per install, a three-step guide with the back key locked);
 // Win replays the stage just won: some marks fall into the lava (never the player's), the others
@@ -28,9 +28,11 @@
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
 #include "src/core/fx/ParticleMgr.h"
+#include "src/core/ids/view/LavaActivity.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/events/lava/UILavaViews.h"
 #include "src/events/lava/LavaRecords.h"
 
@@ -191,9 +193,9 @@ class UILavaActivityView : public UIViewBase {
   glm::vec2 infoRest_{0.f};
 };
 
-class LavaActivityViewController : public ViewController<UILavaActivityView> {
+class LavaActivityViewController : public ParamsViewController<UILavaActivityView, UIViews::LavaActivity> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   bool OnBackKey(ViewId id) override;
 };
 

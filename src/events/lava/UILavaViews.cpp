@@ -265,7 +265,7 @@ engine::Routine UILavaView::JoinTask() {
   }
   if (LavaActivityMgr::Instance().Join()) {
     Close();
-    UIMgr::Instance().OpenView(ViewIds::LavaStart, {});
+    UIMgr::Instance().OpenView<UIViews::LavaStart>();
   }
 }
 
@@ -366,7 +366,7 @@ void UILavaStartView::OnTap() {
   leaving_ = true;
   UIMgr& mgr = UIMgr::Instance();
   mgr.CloseView(ViewIds::LavaStart);
-  mgr.OpenView(ViewIds::LavaActivity, {});
+  mgr.OpenView<UIViews::LavaActivity>();
 }
 
 // ---------------------------------------------------------------- complete

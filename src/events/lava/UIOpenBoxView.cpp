@@ -422,12 +422,10 @@ engine::Routine UIOpenBoxView::ClaimTask() {
 
 // ---------------------------------------------------------------- controller
 
-void OpenBoxViewController::SetArgs(const engine::Args& args) {
-  UIOpenBoxView* v = view();
-  if (!v) return;
-  const int kind = engine::ArgAt<int>(args, 0, 0);
-  v->SetOrigin(kind == static_cast<int>(OpenBoxKind::Level) ? OpenBoxKind::Level : OpenBoxKind::Star,
-               engine::ArgAt<glm::vec3>(args, 1, glm::vec3(0.f)), engine::ArgAt<glm::vec3>(args, 2, glm::vec3(0.f)));
+void OpenBoxViewController::OnParams(const Params& params) {
+  if (UIOpenBoxView* v = view())
+    v->SetOrigin(params.kind == static_cast<int>(OpenBoxKind::Level) ? OpenBoxKind::Level : OpenBoxKind::Star, params.screenPoint,
+                 params.iconScale);
 }
 
 void OpenBoxViewController::OnVisibleChanged(bool visible) {

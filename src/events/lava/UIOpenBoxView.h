@@ -5,7 +5,7 @@
 // video, grants the awards (reason OpenBox), flies coins to the coin counter and the rest to the
 // play button, and closes the popup. The back key never closes it.
 //
-//   UIMgr::Instance().OpenView(ViewIds::OpenBox, engine::Args{int(OpenBoxKind::Star), screenPoint, iconScale});
+//   UIMgr::Instance().OpenView<UIViews::OpenBox>({int(OpenBoxKind::Star), screenPoint, iconScale});
 //
 // The claim happens once per opening: whichever of the tap and the finished video comes first
 // grants, the other is ignored (a video only doubles when it finished before the tap).
@@ -25,12 +25,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ids/view/OpenBox.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/player/items/ItemId.h"
 
-enum class OpenBoxKind { Star = 0, Level = 1 };
 enum class OpenBoxPhase { Drop, Open, Claim };
 
 class UIOpenBoxViewBinder : public UIViewBase {
@@ -132,9 +133,9 @@ class UIOpenBoxView : public UIOpenBoxViewBinder {
   FrameTaskRef task_;
 };
 
-class OpenBoxViewController : public ViewController<UIOpenBoxView> {
+class OpenBoxViewController : public ParamsViewController<UIOpenBoxView, UIViews::OpenBox> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
 };
 

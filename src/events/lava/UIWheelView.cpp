@@ -27,6 +27,7 @@
 #include "src/levels/GameConst.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 
@@ -198,7 +199,7 @@ void UIWheelView::OnCoinSpin() {
   GameUtil::PlayButtonClick();
   if (spinning_) return;
   if (UserDataMgr::GetItemCount(ItemId::Coin) >= kPrice) StartSpin(true);
-  else UIMgr::Instance().OpenView(ViewIds::Shop, {});
+  else UIMgr::Instance().OpenView<UIViews::Shop>();
 }
 
 void UIWheelView::OnAdSpin() {
@@ -254,7 +255,7 @@ engine::Routine UIWheelView::SpinAndGrant(int sector, PropConfig award) {
   co_yield Spin(sector);
   UIWheelView* v = self.GetAlive();
   GameEvents::Send(GameEvents::OnAddProp{award.Type, UserDataMgr::GetItemCount(award.Type)});
-  if (UIMgr::HasInstance()) UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{std::vector<PropConfig>{award}});
+  if (UIMgr::HasInstance()) UIMgr::Instance().OpenView<UIViews::Awards>({std::vector<PropConfig>{award}});
   if (v) {
     v->ShowControls(true);
     v->spinning_ = false;

@@ -56,7 +56,7 @@ void UIBuyPassScrollNode::Setup(UIHorizonScrollWidget* widget, DragHandler onSta
 void UIBuyPassScrollNode::OnClick() {
   GameUtil::PlayButtonClick();
   if (PassBought()) return;
-  UIMgr::Instance().OpenView(ViewIds::BuyPass, engine::Args{source_});
+  UIMgr::Instance().OpenView<UIViews::BuyPass>({source_});
 }
 
 void UIBuyPassScrollNode::OnPaySuccess(int iapProductId, int) {

@@ -97,8 +97,8 @@ void UIBuyPassView::OnPaySuccess(IapProductId product, int seller) {
 
 void UIBuyPassView::Close() { UIMgr::Instance().CloseView(ViewIds::BuyPass); }
 
-void BuyPassViewController::SetArgs(const engine::Args& args) {
-  if (UIBuyPassView* v = view()) v->SetPaySource(engine::ArgAt<PaySource>(args, 0, PaySource::BuyPass));
+void BuyPassViewController::OnParams(const Params& params) {
+  if (UIBuyPassView* v = view()) v->SetPaySource(params.source);
 }
 
 void BuyPassViewController::OnVisibleChanged(bool visible) {

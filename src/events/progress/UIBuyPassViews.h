@@ -5,7 +5,7 @@
 // this view's seller; when the store books it, the season pass manager books the pass (once, also
 // when another handler got there first) and the view closes. A cancelled purchase leaves it open.
 //
-//   UIMgr::Instance().OpenView(ViewIds::BuyPass, engine::Args{PaySource::BuyPass});
+//   UIMgr::Instance().OpenView<UIViews::BuyPass>({PaySource::BuyPass});
 //
 // The celebration (ViewId BuyPassOver), opened by the home page after the booking: the pass's
 // four awards pop in; a tap anywhere swaps them for the player's portrait in the gold frame with the
@@ -18,6 +18,7 @@
 
 #include "engine/tween/Tween.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ids/view/BuyPass.h"
 #include "src/core/view/ITopWidget.h"
 
 #include "engine/routine/Routine.h"
@@ -25,6 +26,7 @@
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 
 class UIBuyPassViewBinder : public UIViewBase {
  public:
@@ -131,9 +133,9 @@ class UIBuyPassOverView : public UIBuyPassOverViewBinder {
 
 class BuyPassOverViewController : public ViewController<UIBuyPassOverView> {};
 
-class BuyPassViewController : public ViewController<UIBuyPassView> {
+class BuyPassViewController : public ParamsViewController<UIBuyPassView, UIViews::BuyPass> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
 };
 

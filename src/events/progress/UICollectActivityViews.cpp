@@ -127,7 +127,7 @@ void UICollectActivityView::OnInit() {
     UIMgr& ui = UIMgr::Instance();
     ui.HoldMask = true;
     ui.CloseView(ViewIds::CollectActivity);
-    ui.OpenView(ViewIds::CollectActivityInfo, engine::Args{std::any(ViewIds::CollectActivity)});
+    ui.OpenView<UIViews::CollectActivityInfo>({ViewIds::CollectActivity});
     ui.HoldMask = false;
   });
 }
@@ -278,8 +278,8 @@ engine::Routine CollectActivityInfoView::CloseAnimation() {
   co_yield GameUtil::PlayCloseAnimation(Bind<engine::RectTransform>(kMain));
 }
 
-void CollectActivityInfoViewController::SetArgs(const engine::Args& args) {
-  if (CollectActivityInfoView* v = view()) v->SetReturnView(engine::ArgAt<ViewId>(args, 0, ViewIds::None));
+void CollectActivityInfoViewController::OnParams(const Params& params) {
+  if (CollectActivityInfoView* v = view()) v->SetReturnView(params.opener);
 }
 
 // ---- claim view
@@ -609,15 +609,9 @@ void UICollectActivityClaimView::OnCleanup() {
   ForgetBindings();
 }
 
-void CollectActivityClaimViewController::SetArgs(const engine::Args& args) {
-  UICollectActivityClaimView* v = view();
-  if (!v) return;
-  const glm::vec3 at = engine::ArgAt<glm::vec3>(args, 2, glm::vec3(0.f));
-  std::optional<std::vector<PropConfig>> list;
-  if (args.size() > 3 && args[3].type() == typeid(std::vector<PropConfig>))
-    list = std::any_cast<std::vector<PropConfig>>(args[3]);
-  v->SetArgs(engine::ArgAt<CollectClaimMode>(args, 0, CollectClaimMode::SingleShow),
-             engine::ArgAt<PropConfig>(args, 1, PropConfig{}), glm::vec2(at.x, at.y), std::move(list));
+void CollectActivityClaimViewController::OnParams(const Params& params) {
+  if (UICollectActivityClaimView* v = view())
+    v->SetArgs(static_cast<CollectClaimMode>(params.mode), params.reward, glm::vec2(params.screenPoint.x, params.screenPoint.y), params.list);
 }
 
 void RegisterCollectActivityViews(ComponentRegistry& registry) {

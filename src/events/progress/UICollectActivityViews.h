@@ -17,10 +17,13 @@
 #include "engine/tween/Tween.h"
 #include "src/core/FrameTask.h"
 #include "src/core/ViewIdFwd.h"
+#include "src/core/ids/view/CollectActivityInfo.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/events/progress/UICollectActivityWidgets.h"
+#include "src/player/items/ItemViewParams.h"
 
 class ComponentRegistry;
 
@@ -119,8 +122,6 @@ class CollectActivityInfoView : public UIViewBase {
   FrameTaskRef closing_;
 };
 
-enum class CollectClaimMode { SingleShow = 0, SingleClaim = 1, MultiAward = 2 };
-
 class UICollectActivityClaimView : public UIViewBase {
  public:
   static constexpr const char* kBg = "bg_img";
@@ -180,14 +181,14 @@ class UICollectActivityClaimView : public UIViewBase {
 
 class CollectActivityViewController : public ViewController<UICollectActivityView> {};
 
-class CollectActivityInfoViewController : public ViewController<CollectActivityInfoView> {
+class CollectActivityInfoViewController : public ParamsViewController<CollectActivityInfoView, UIViews::CollectActivityInfo> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };
 
-class CollectActivityClaimViewController : public ViewController<UICollectActivityClaimView> {
+class CollectActivityClaimViewController : public ParamsViewController<UICollectActivityClaimView, UIViews::CollectActivityClaim> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };
 
 void RegisterCollectActivityViews(ComponentRegistry& registry);

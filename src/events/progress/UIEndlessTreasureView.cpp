@@ -134,7 +134,7 @@ void UIEndlessTreasureNode::OnPayClick() {
     p.target = payBtnRect_;
     p.dir = ShowBubbleParam::BubbleDir::Up;
     p.key = "EndlessLockDesc";
-    UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
+    UIMgr::Instance().OpenView<UIViews::ShowBubble>({p});
     return;
   }
   GameUtil::PlayButtonClick();

@@ -39,6 +39,7 @@
 #include "src/events/progress/ProgressWidgets.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/widgets/BubbleParams.h"
 #include "src/ui/widgets/WidgetUtil.h"
@@ -62,7 +63,7 @@ void SetActive(C* c, bool on) {
 }
 
 void OpenBuyPass() {
-  if (!PDS::GetBool(K::SeasonPassState)) UIMgr::Instance().OpenView(ViewIds::BuyPass, engine::Args{PaySource::BuyPass});
+  if (!PDS::GetBool(K::SeasonPassState)) UIMgr::Instance().OpenView<UIViews::BuyPass>({PaySource::BuyPass});
 }
 
 float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
@@ -120,7 +121,7 @@ void UISeasonView::OnInit() {
   });
   auto intro = [] {
     GameUtil::PlayButtonClick();
-    UIMgr::Instance().OpenView(ViewIds::PassIntro);
+    UIMgr::Instance().OpenView<UIViews::PassIntro>();
   };
   OnSeasonClick(O(kInfo), intro);
   OnSeasonClick(O(kPro), intro);
@@ -399,7 +400,7 @@ void UISeasonView::ShowBubble(engine::RectTransform* anchorDown, engine::RectTra
     p.isProp = true;
     p.props = *props;
   }
-  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView<UIViews::ShowBubble>({p});
 }
 
 void UISeasonView::OnBadgeClick(UISeasonNode* node) {
@@ -417,7 +418,7 @@ void UISeasonView::OnBankClick() {
   p.dir = ShowBubbleParam::BubbleDir::Up;
   p.key = "SeasonBankLockBubble";
   p.width = 500.f;
-  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView<UIViews::ShowBubble>({p});
   if (UICommonShakeLockWidget* lock = bankLock()) lock->Shake();
 }
 
@@ -435,7 +436,7 @@ void UISeasonView::ClaimAward(UISeasonNode* node, UISeasonAward* award, int stag
   }
   if (SeasonPassMgr::Instance().ClaimAward(stage, free)) {
     if (a.Kind == SeasonAwardKind::Prop) FloatAward(award, a);
-    else if (a.Kind == SeasonAwardKind::Box) UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{a.Awards});
+    else if (a.Kind == SeasonAwardKind::Box) UIMgr::Instance().OpenView<UIViews::Awards>({a.Awards});
     RefreshNodes(PDS::GetInt(K::SeasonStage));
     return;
   }

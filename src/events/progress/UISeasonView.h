@@ -10,7 +10,7 @@
 // are stored as it goes, so an interrupted run resumes from there; input is blocked while it runs
 // and released on every exit, closing the view included.
 //
-//   UIMgr::Instance().OpenView(ViewIds::Season);
+//   UIMgr::Instance().OpenView<UIViews::Season>();
 //
 // Template: assets/templates/views/ui_season.json; the rows are UI_SEASON_NODE and
 // UI_SEASON_BG_NODE instances (UISeasonNodes.h).

@@ -17,6 +17,7 @@
 #include "src/events/races/GroupRace.h"
 #include "src/events/races/RaceGroups.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
@@ -149,7 +150,7 @@ void CupRaceMgr::End(int rank) {
                    [] { PDS::SetInt(K::CupActivityState, 0); });
   ZEventSystem::DispatchEvent(GameEventIds::OnRefreshCup);
   if (!list) return;
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
+  UIMgr::Instance().OpenView<UIViews::Awards>({*list});
 }
 
 engine::Routine CupRaceMgr::JoinTask() { return WaitSharedTask(&joinTask_, [] { return JoinBody(); }); }

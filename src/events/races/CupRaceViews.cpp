@@ -202,7 +202,7 @@ void UICupRankNode::ShowAwardBubble(int rank) {
   p.dir = GameUtil::IsInUpperHalf(canvas_.GetAlive(), anchor) ? ShowBubbleParam::BubbleDir::Down : ShowBubbleParam::BubbleDir::Up;
   p.props = *list;
   p.offset = {0.f, 50.f};
-  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView<UIViews::ShowBubble>({p});
 }
 
 void CupRankItem::Refresh() {
@@ -245,7 +245,7 @@ void UICupRankView::OnInit() {
   OnTap<UICupRankView>(info_btn(), this, [](UICupRankView&) {
     GameUtil::PlayButtonClick();
     UIMgr::Instance().CloseView(ViewIds::CupRank);
-    UIMgr::Instance().OpenView(ViewIds::CupRace, {std::any(ViewIds::CupRank)});
+    UIMgr::Instance().OpenView<UIViews::CupRace>({ViewIds::CupRank});
   });
   tittle_tmpu();
   time_left_tmpu();
@@ -408,7 +408,7 @@ void UICupFinishView::FillResult() {
     p.dir = ShowBubbleParam::BubbleDir::Down;
     p.props = list;
     p.offset = {0.f, 80.f};
-    UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
+    UIMgr::Instance().OpenView<UIViews::ShowBubble>({p});
   });
 }
 
@@ -435,9 +435,8 @@ engine::Routine UICupFinishView::LoadTask(engine::Ref<UICupFinishView> self) {
 
 // ---- information ----
 
-void CupRaceViewController::SetArgs(const engine::Args& args) {
-  ViewController::SetArgs(args);
-  if (UICupRaceView* v = view()) v->SetReturnView(racesui::OpenerOf(args));
+void CupRaceViewController::OnParams(const Params& params) {
+  if (UICupRaceView* v = view()) v->SetReturnView(static_cast<int>(params.opener));
 }
 
 void UICupRaceView::OnInit() {
@@ -539,7 +538,7 @@ engine::Routine UICupRaceView::JoinTask(engine::Ref<UICupRaceView> self) {
   }
   UIMgr::Instance().CloseView(ViewIds::CupRace);
   co_yield GameUtil::WaitViewClosed(ViewIds::CupRace);
-  UIMgr::Instance().OpenView(ViewIds::CupRaceStart, {});
+  UIMgr::Instance().OpenView<UIViews::CupRaceStart>();
 }
 
 // ---- start ----
@@ -636,7 +635,7 @@ engine::Routine UICupStartView::ContinueTask() {
     co_yield GameUtil::WaitMs(kContinueDelayMs);
     GameEvents::Send(GameEvents::OnPauseMainLoop{false});
   }
-  UIMgr::Instance().OpenView(ViewIds::CupRank, {});
+  UIMgr::Instance().OpenView<UIViews::CupRank>();
 }
 
 void RegisterCupRaceViews(ComponentRegistry& registry) {

@@ -15,12 +15,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ids/view/CupRace.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/CupMultiplierSlot.h"
 #include "src/core/view/IPortraitWidget.h"
 #include "src/core/view/UIViewRoot.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/events/races/RaceRankList.h"
 #include "src/events/races/RaceRankRow.h"
 #include "src/events/races/RaceViewSupport.h"
@@ -236,9 +238,9 @@ class UICupRaceView : public UIViewBase {
   float lastTimeRefresh_ = 0.f;
 };
 
-class CupRaceViewController : public ViewController<UICupRaceView> {
+class CupRaceViewController : public ParamsViewController<UICupRaceView, UIViews::CupRace> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };
 
 // ---- start ----

@@ -138,7 +138,7 @@ void UIGraduateView::Enter() {
   bool force = false;
   if (GlobalConfigMgr::Instance().Get(OnlineParamSection::version, {"graduate_check_update"}).GetBool() &&
       GameUtil::CheckVersionUpdate(force)) {
-    UIMgr::Instance().OpenView(ViewIds::Update, {std::any(force)});
+    UIMgr::Instance().OpenView<UIViews::Update>({force});
     return;
   }
   joinTask_ = FrameTask::Start(JoinBody());

@@ -8,6 +8,8 @@
 #include "engine/tween/UITweenTargets.h"
 #include "src/core/Log.h"
 #include "src/core/ids/view/Level.h"
+#include "src/core/ids/view/SkyRaceRank.h"
+#include "src/core/ids/view/SpaceMissionRank.h"
 #include "src/core/res/names/PrefabName/UI_SKY_RACE_BANNER.h"
 #include "src/core/res/names/PrefabName/UI_SKY_RACE_BANNER_RANK_NODE.h"
 #include "src/core/res/names/PrefabName/UI_SPACE_MISSION_BANNER.h"
@@ -153,7 +155,7 @@ void UIRaceBannerBase::OnHidden() {
 
 void UIRaceBannerBase::OpenRankView() {
   UIMgr::Instance().CloseView(ViewIds::Level);
-  UIMgr::Instance().OpenView(RankView(), {std::any(ViewIds::Level)});
+  OpenRank(ViewIds::Level);
 }
 
 void UIRaceBannerBase::FillNodes(const std::vector<GroupRace::RankRow>& rows) {
@@ -180,6 +182,8 @@ void UIRaceBannerBase::FillNodes(const std::vector<GroupRace::RankRow>& rows) {
 // ---- sky race banner ----
 
 GroupRace& UISkyRaceBanner::Race() { return SkyRaceMgr::Instance(); }
+
+void UISkyRaceBanner::OpenRank(ViewId opener) const { UIMgr::Instance().OpenView<UIViews::SkyRaceRank>({opener}); }
 
 void UISkyRaceBanner::Init() { InitCommon(PrefabNames::UI_SKY_RACE_BANNER_RANK_NODE); }
 
@@ -246,6 +250,8 @@ void UISkyRaceBanner::LayoutNodes() {
 // ---- space mission banner ----
 
 GroupRace& UISpaceMissionBanner::Race() { return SpaceMissionMgr::Instance(); }
+
+void UISpaceMissionBanner::OpenRank(ViewId opener) const { UIMgr::Instance().OpenView<UIViews::SpaceMissionRank>({opener}); }
 
 void UISpaceMissionBanner::Init() { InitCommon(PrefabNames::UI_SPACE_MISSION_BANNER_RANK_NODE); }
 

@@ -93,7 +93,8 @@ class UIRaceBannerBase : public engine::Component, public IActivityBanner {
   void SetState(State s);
   void SetSyncing(bool syncing);
   virtual GroupRace& Race() = 0;
-  virtual ViewId RankView() const = 0;
+  // Opens the race's rank view, telling it which view opened it.
+  virtual void OpenRank(ViewId opener) const = 0;
   virtual bool PlaysClickOnStart() const = 0;
   virtual void ShowState() = 0;
   // Sorts the rows by place, highest place number first (the leader last), and fills the nodes.
@@ -121,7 +122,7 @@ class UISkyRaceBanner : public UIRaceBannerBase {
 
  protected:
   GroupRace& Race() override;
-  ViewId RankView() const override { return ViewIds::SkyRaceRank; }
+  void OpenRank(ViewId opener) const override;
   bool PlaysClickOnStart() const override { return false; }
   void ShowState() override;
   void FillNode(UIRaceBannerRankNode* node, const GroupRace::RankRow& row) override;
@@ -138,7 +139,7 @@ class UISpaceMissionBanner : public UIRaceBannerBase {
 
  protected:
   GroupRace& Race() override;
-  ViewId RankView() const override { return ViewIds::SpaceMissionRank; }
+  void OpenRank(ViewId opener) const override;
   bool PlaysClickOnStart() const override { return true; }
   void ShowState() override;
   void FillNode(UIRaceBannerRankNode* node, const GroupRace::RankRow& row) override;

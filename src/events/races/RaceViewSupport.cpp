@@ -68,12 +68,6 @@ const RaceLocalData* FindShown(const std::optional<std::vector<RaceLocalData>>& 
   return nullptr;
 }
 
-int OpenerOf(const engine::Args& args) {
-  if (args.empty()) return 0;
-  if (const ViewId* id = std::any_cast<ViewId>(&args[0])) return static_cast<int>(*id);
-  return engine::ArgAt<int>(args, 0, 0);
-}
-
 }  // namespace racesui
 
 // ---- invitation ----

@@ -69,8 +69,6 @@ engine::Routine PlayRankViewOpen(engine::RectTransform* panel);
 void WriteTimeLeft(const GroupRace& race, engine::RichText* label);
 // The snapshot record of a racer, none without one.
 const RaceLocalData* FindShown(const std::optional<std::vector<RaceLocalData>>& snapshot, const std::string& id);
-// The opener of a race view from its open arguments: a ViewId (or its number), 0 without one.
-int OpenerOf(const engine::Args& args);
 
 }  // namespace racesui
 

@@ -10,6 +10,7 @@
 #include "src/core/ids/view/Awards.h"
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/events/races/RaceRecords.h"
@@ -112,7 +113,7 @@ VelmoraDataFields SkyRaceMgr::ShowFields() const { return UserDataMgr::BuildSkyR
 void SkyRaceMgr::ClaimReward(int rank) {
   const std::optional<std::vector<PropConfig>> list = GetRankReward(rank);
   if (!PayRankReward(list, ItemChangeReason::SkyRace)) return;
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
+  UIMgr::Instance().OpenView<UIViews::Awards>({*list});
 }
 
 void SkyRaceMgr::CompleteRace() {

@@ -48,7 +48,7 @@ void ShowRewardBubble(engine::RectTransform* target, int rank, ShowBubbleParam::
   p.dir = dir;
   p.props = *list;
   p.offset = offset;
-  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView<UIViews::ShowBubble>({p});
 }
 
 
@@ -268,9 +268,8 @@ void UISkyRaceView::OnRefresh() {
 
 // ---- race view ----
 
-void SkyRaceRankViewController::SetArgs(const engine::Args& args) {
-  ViewController::SetArgs(args);
-  if (UISkyRaceRankView* v = view()) v->SetOpener(racesui::OpenerOf(args));
+void SkyRaceRankViewController::OnParams(const Params& params) {
+  if (UISkyRaceRankView* v = view()) v->SetOpener(static_cast<int>(params.opener));
 }
 
 void SkyRaceRankViewController::OnVisibleChanged(bool visible) {

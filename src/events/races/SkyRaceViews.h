@@ -22,6 +22,7 @@
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/IPortraitWidget.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/events/races/RaceViewSupport.h"
 
 // ---- lane ----
@@ -201,9 +202,9 @@ class UISkyRaceRankView : public UISkyRaceRankViewBinder {
   std::vector<engine::Ref<UISkyRaceRankVictoryNode>> panels_;
 };
 
-class SkyRaceRankViewController : public ViewController<UISkyRaceRankView> {
+class SkyRaceRankViewController : public ParamsViewController<UISkyRaceRankView, UIViews::SkyRaceRank> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
 };
 

@@ -23,6 +23,7 @@
 #include "src/core/view/UIMgr.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/VelmoraDataFields.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/RewardGrant.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/events/races/RaceRecords.h"
@@ -200,7 +201,7 @@ void SpaceMissionMgr::ResetCount() {
 void SpaceMissionMgr::ClaimReward(int rank) {
   const std::optional<std::vector<PropConfig>> list = GetRankReward(rank);
   if (!PayRankReward(list, ItemChangeReason::SpaceMission)) return;
-  UIMgr::Instance().OpenView(ViewIds::Awards, engine::Args{*list});
+  UIMgr::Instance().OpenView<UIViews::Awards>({*list});
 }
 
 void SpaceMissionMgr::CompleteStage(bool won) {

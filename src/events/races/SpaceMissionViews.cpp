@@ -50,7 +50,7 @@ void OpenRewardBubble(int rank, engine::RectTransform* target, glm::vec2 offset)
   p.dir = ShowBubbleParam::BubbleDir::Down;
   p.props = *list;
   p.offset = offset;
-  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView<UIViews::ShowBubble>({p});
 }
 
 }  // namespace
@@ -323,9 +323,8 @@ void UISpaceMissionView::OnRefresh() {
 
 // ---- race view ----
 
-void SpaceMissionRankViewController::SetArgs(const engine::Args& args) {
-  ViewController::SetArgs(args);
-  if (UISpaceMissionRankView* v = view()) v->SetOpener(racesui::OpenerOf(args));
+void SpaceMissionRankViewController::OnParams(const Params& params) {
+  if (UISpaceMissionRankView* v = view()) v->SetOpener(static_cast<int>(params.opener));
 }
 
 void SpaceMissionRankViewController::OnVisibleChanged(bool visible) {
@@ -339,9 +338,9 @@ void SpaceMissionRankViewController::OnVisibleChanged(bool visible) {
     ZEventSystem::Register(GameEventIds::OnSpaceMissionClaimAwards, this, ZeventHandler(this, [this](const engine::Args&) {
                              if (UISpaceMissionRankView* v = view()) v->RequestClaim();
                            }));
-    ZEventSystem::Register(GameEventIds::ShowSpaceMissionRank, this, ZeventHandler(this, [this](const engine::Args& args) {
-                             if (UISpaceMissionRankView* v = view()) v->SetPanelVisible(engine::ArgAt<bool>(args, 0, false));
-                           }));
+    GameEvents::On<GameEvents::ShowSpaceMissionRank>(this, [this](const GameEvents::ShowSpaceMissionRank& e) {
+      if (UISpaceMissionRankView* v = view()) v->SetPanelVisible(e.shown);
+    });
   } else {
     ZEventSystem::Unregister(GameEventIds::OnQuerySpaceMissionOver, this);
     ZEventSystem::Unregister(GameEventIds::OnSpaceMissionClaimAwards, this);
@@ -372,7 +371,7 @@ void UISpaceMissionRankView::OnInit() {
   OnTap<UISpaceMissionRankView>(info_btn(), this, [](UISpaceMissionRankView& v) {
     GameUtil::PlayButtonClick();
     v.SetPanelVisible(false);
-    UIMgr::Instance().OpenView(ViewIds::SpaceMIssionInfo, {});
+    UIMgr::Instance().OpenView<UIViews::SpaceMIssionInfo>();
   });
   if (engine::RectTransform* hot = box_click_rect())
     OnTap<UISpaceMissionRankView>(hot->gameObject(), this, [](UISpaceMissionRankView& v) {

@@ -18,6 +18,7 @@
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/IPortraitWidget.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/events/races/RaceViewSupport.h"
 
 // ---- reward box ----
@@ -162,9 +163,9 @@ class UISpaceMissionRankView : public UIRaceRankViewBase {
   float topHeight_ = 0.f;
 };
 
-class SpaceMissionRankViewController : public ViewController<UISpaceMissionRankView> {
+class SpaceMissionRankViewController : public ParamsViewController<UISpaceMissionRankView, UIViews::SpaceMissionRank> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
 };
 

@@ -184,7 +184,7 @@ void MergePropConfigs(std::vector<PropConfig>* list) {
 
 bool IsGraduateRunning() { return PDS::GetInt(K::GraduateActivityState) > 0; }
 
-void OpenLevelStart(const LevelStart& start) { UIMgr::Instance().OpenView(ViewIds::Level, engine::Args{start}); }
+void OpenLevelStart(const LevelStart& start) { UIMgr::Instance().OpenView<UIViews::Level>({start}); }
 
 void OpenLevelStart() {
   if (IsGraduateRunning()) {

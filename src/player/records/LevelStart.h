@@ -5,11 +5,14 @@
 // game controller plays.
 //
 //   LevelStart start = LevelStart::CurrentNormal();                        // the stored CurLevel, read now
-//   UIMgr::Instance().OpenView(ViewIds::Level, engine::Args{start});        // the popup's one argument
+//   UIMgr::Instance().OpenView<UIViews::Level>({start});                    // the popup's one argument
 //   start.ChosenPreProps = {ItemId::PreProp1};
 //   Port<LevelEntryPort>::Get().Enter(start, false);
+#include <optional>
 #include <vector>
 
+#include "src/core/ViewParams.h"
+#include "src/core/ids/view/Level.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"
 
@@ -37,4 +40,11 @@ struct LevelStart {
   static LevelStart Round(int index);
   // The trial level just played, again (its record, variant and assist flag are the last session's).
   static LevelStart TryAgain();
+};
+
+// The level-start popup's one open value: the start it offers (none: opened without one, which
+// shows level 0 and logs it).
+struct UIViews::Level::Params {
+  std::optional<LevelStart> start;
+  VIEW_PARAMS_FIELDS(start)
 };

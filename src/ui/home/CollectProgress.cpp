@@ -30,6 +30,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/backend/PlayerBackend.h"
 #include "src/player/events/EventManagerPorts.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/RewardGrant.h"
 #include "src/ui/home/HomeEntryPaths.h"
 #include "src/ui/home/UIMainHomePageWidget.h"
@@ -39,9 +40,6 @@ using PDS = PlayerDataStore;
 namespace P = HomePaths;
 
 namespace {
-
-// The first argument of the collect claim view.
-enum class CollectClaimMode { SingleShow = 0, SingleClaim = 1, MultiAward = 2 };
 
 using InputBlock = ScopedInputBlock;
 
@@ -97,11 +95,9 @@ engine::Routine HomeCollectProgressPart::PlayCollectEntityFlight() {
   // Rewards a kill kept from their claim are offered first (also after the activity ended).
   if (const std::vector<PropConfig> kept = RewardGrant::PendingRewards(CollectActivityMgrPort::kUnclaimedKey); !kept.empty()) {
     if (kept.size() == 1) {
-      OpenCollectClaim(static_cast<int>(CollectClaimMode::SingleClaim), kept.front());
+      OpenCollectClaim(CollectClaimMode::SingleClaim, kept.front());
     } else {
-      UIMgr::Instance().OpenView(ViewIds::CollectActivityClaim,
-                                 engine::Args{std::any(static_cast<int>(CollectClaimMode::MultiAward)), std::any(PropConfig{}),
-                                              std::any(glm::vec3(0.f)), std::any(kept)});
+      UIMgr::Instance().OpenView<UIViews::CollectActivityClaim>({static_cast<int>(CollectClaimMode::MultiAward), PropConfig{}, glm::vec3(0.f), kept});
     }
     co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
     if (!self.GetAlive()) co_return;
@@ -173,10 +169,10 @@ engine::Routine HomeCollectProgressPart::PlayCollectEntityFlight() {
 // ---- pouring into the tasks ----
 
 // The claim view for one award, presented from the banner's award.
-void HomeCollectProgressPart::OpenCollectClaim(int mode, const PropConfig& reward) {
+void HomeCollectProgressPart::OpenCollectClaim(CollectClaimMode mode, const PropConfig& reward) {
   UICollectActivityAward* award = collectAward_.GetAlive();
   const glm::vec3 at = award ? award->rect()->position() : glm::vec3(0.f);
-  UIMgr::Instance().OpenView(ViewIds::CollectActivityClaim, engine::Args{std::any(mode), std::any(reward), std::any(at)});
+  UIMgr::Instance().OpenView<UIViews::CollectActivityClaim>({static_cast<int>(mode), reward, at});
 }
 
 engine::Routine HomeCollectProgressPart::PlayCollectProgress() {
@@ -239,7 +235,7 @@ engine::Routine HomeCollectProgressPart::PlayCollectProgress() {
     if (multi) {
       rewards.push_back(task.reward);
     } else {
-      OpenCollectClaim(static_cast<int>(CollectClaimMode::SingleClaim), task.reward);
+      OpenCollectClaim(CollectClaimMode::SingleClaim, task.reward);
       co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
       if (!self.GetAlive()) co_return;
     }
@@ -252,9 +248,7 @@ engine::Routine HomeCollectProgressPart::PlayCollectProgress() {
     if (allDone || left < 1) break;
   }
   if (!rewards.empty()) {
-    UIMgr::Instance().OpenView(ViewIds::CollectActivityClaim,
-                               engine::Args{std::any(static_cast<int>(CollectClaimMode::MultiAward)), std::any(PropConfig{}),
-                                            std::any(glm::vec3(0.f)), std::any(rewards)});
+    UIMgr::Instance().OpenView<UIViews::CollectActivityClaim>({static_cast<int>(CollectClaimMode::MultiAward), PropConfig{}, glm::vec3(0.f), rewards});
     co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
   }
   Store(K::CollectEntityTmp, "CollectEntityTmp", 0);
@@ -289,7 +283,7 @@ engine::Routine HomeCollectProgressPart::PlayCollectStageComplete(CollectActivit
     // then brings that reward into it and shows the icon again.
     page_.entries_.RefreshCollectActivity();
     if (!allDone) {
-      OpenCollectClaim(static_cast<int>(CollectClaimMode::SingleShow), next.reward);
+      OpenCollectClaim(CollectClaimMode::SingleShow, next.reward);
       co_yield GameUtil::WaitViewClosed(ViewIds::CollectActivityClaim);
     }
     co_return;

@@ -53,6 +53,7 @@
 #include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/ItemChangeReason.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"
 #include "src/ui/home/FestivalActivity.h"
@@ -64,11 +65,19 @@ using Views = std::vector<ViewId>;
 
 namespace {
 
-void OpenHomeView(ViewId id, const engine::Args& args = {}) { UIMgr::Instance().OpenView(id, args); }
+// The queue's opens by descriptor.
+template <ViewType V>
+void OpenHomeView() {
+  UIMgr::Instance().OpenView<V>();
+}
+template <ViewWithParams V>
+void OpenHomeView(const typename V::Params& params) {
+  UIMgr::Instance().OpenView<V>(params);
+}
 
 // An entry that only opens its view.
 MainPopupEntry Plain(ViewId id, Views extra = {}) {
-  return MainPopupEntry(id, [id] { OpenHomeView(id); }, false, std::move(extra));
+  return MainPopupEntry(id, [id] { UIMgr::Instance().OpenView(id); }, false, std::move(extra));
 }
 
 // The level-start popup and the views it leads to: a popup that can start a level waits for them.
@@ -115,7 +124,7 @@ void HomePopupQueuePart::CheckWinStreakPopup(EntryList& list) {
   streak.Refresh();
   if (streak.IsRunning())
     list.emplace_back(
-        ViewIds::WinStreak, [] { OpenHomeView(ViewIds::WinStreak, engine::Args{true}); }, false, Views{});
+        ViewIds::WinStreak, [] { OpenHomeView<UIViews::WinStreak>({true}); }, false, Views{});
 }
 
 void HomePopupQueuePart::CheckUpdatePopup(EntryList& list) {
@@ -123,7 +132,7 @@ void HomePopupQueuePart::CheckUpdatePopup(EntryList& list) {
   bool force = false;
   if (!GameUtil::CheckVersionUpdate(force)) return;
   list.emplace_back(
-      ViewIds::Update, [force] { OpenHomeView(ViewIds::Update, engine::Args{force}); }, false, Views{});
+      ViewIds::Update, [force] { OpenHomeView<UIViews::Update>({force}); }, false, Views{});
 }
 
 void HomePopupQueuePart::CheckGraduateFinishPopup(EntryList& list) {
@@ -190,7 +199,7 @@ void HomePopupQueuePart::CheckLavaPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::Lava,
       [] {
-        OpenHomeView(ViewIds::Lava);
+        OpenHomeView<UIViews::Lava>();
         PDS::SetBool(K::LavaHasPopped, true);
       },
       false, Views{ViewIds::LavaStart, ViewIds::LavaActivity, ViewIds::LavaIntro});
@@ -208,7 +217,7 @@ void HomePopupQueuePart::CheckUnlockPropPopup(EntryList& list) {
     list.emplace_back(
         ViewIds::UnlockProp,
         [item, key] {
-          OpenHomeView(ViewIds::UnlockProp, engine::Args{item, 3});
+          OpenHomeView<UIViews::UnlockProp>({item, 3});
           PDS::SetBool(key, true);
         },
         false, Views{});
@@ -231,7 +240,7 @@ void HomePopupQueuePart::CheckRemoveAdsPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::RemoveAds,
       [] {
-        OpenHomeView(ViewIds::RemoveAds);
+        OpenHomeView<UIViews::RemoveAds>();
         UserDataMgr::removeAdsPopShown() = true;
         UserDataMgr::interstitialsSinceRemoveAdsPop() = 0;
       },
@@ -243,7 +252,7 @@ void HomePopupQueuePart::CheckWeekendGiftPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::WeekendGift,
       [] {
-        OpenHomeView(ViewIds::WeekendGift);
+        OpenHomeView<UIViews::WeekendGift>();
         UserDataMgr::weekendGiftPopCount() += 1;
       },
       false, Views{});
@@ -256,7 +265,7 @@ void HomePopupQueuePart::CheckFestivalGiftPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::FestvalGift,
       [] {
-        OpenHomeView(ViewIds::FestvalGift);
+        OpenHomeView<UIViews::FestvalGift>();
         UserDataMgr::festivalGiftPopCount() += 1;
         PDS::SetDateTime(K::ChristmasGiftPopTime, engine::Time::Now());
       },
@@ -274,7 +283,7 @@ void HomePopupQueuePart::CheckChristmasGiftPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::ChristmasGift,
       [] {
-        OpenHomeView(ViewIds::ChristmasGift);
+        OpenHomeView<UIViews::ChristmasGift>();
         PDS::SetBool(K::HasPopChristmasGift, true);
         ZEventSystem::DispatchEvent(GameEventIds::OnRefreshChristmasGift);
       },
@@ -289,7 +298,7 @@ void HomePopupQueuePart::CheckEndlessTreasurePopup(EntryList& list) {
     list.emplace_back(
         view,
         [view] {
-          OpenHomeView(view);
+          UIMgr::Instance().OpenView(view);
           PDS::SetBool(K::HasPopEndless, true);
         },
         false, Views{});
@@ -299,7 +308,7 @@ void HomePopupQueuePart::CheckEndlessTreasurePopup(EntryList& list) {
   list.emplace_back(
       view,
       [view] {
-        OpenHomeView(view);
+        UIMgr::Instance().OpenView(view);
         UserDataMgr::endlessPopShown() = true;
       },
       false, Views{});
@@ -311,7 +320,7 @@ void HomePopupQueuePart::CheckNewbieGiftPopup(EntryList& list) {
       ViewIds::NewbieGift,
       [] {
         UserDataMgr::newbieGiftPopShown() = true;
-        OpenHomeView(ViewIds::NewbieGift);
+        OpenHomeView<UIViews::NewbieGift>();
       },
       false, Views{ViewIds::Awards});
 }
@@ -324,7 +333,7 @@ void HomePopupQueuePart::CheckLevelGiftPopup(EntryList& list) {
     list.emplace_back(
         ViewIds::LevelGift,
         [level] {
-          OpenHomeView(ViewIds::LevelGift, engine::Args{true});
+          OpenHomeView<UIViews::LevelGift>({true});
           UserDataMgr::MarkLevelGiftPopped(level);
         },
         false, Views{});
@@ -345,7 +354,7 @@ void HomePopupQueuePart::CheckSeasonEndPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::Awards,
       [list = *awards] {
-        OpenHomeView(ViewIds::Awards, engine::Args{list, std::string("SeasonLegacyTittle"), std::string("SeasonLegacyDesc")});
+        OpenHomeView<UIViews::Awards>({list, "SeasonLegacyTittle", "SeasonLegacyDesc"});
       },
       false, Views{});
 }
@@ -356,14 +365,14 @@ void HomePopupQueuePart::CheckSeasonStartPopup(EntryList& list) {
     list.emplace_back(
         ViewIds::SeasonStart,
         [] {
-          OpenHomeView(ViewIds::SeasonStart);
+          OpenHomeView<UIViews::SeasonStart>();
           PDS::SetBool(K::SeasonPopState, true);
         },
         false, Views{});
   list.emplace_back(
       ViewIds::Season,
       [] {
-        OpenHomeView(ViewIds::Season);
+        OpenHomeView<UIViews::Season>();
         PDS::SetBool(K::SeasonPopState, true);
         PDS::SetBool(K::SeasonOldUser, true);
       },
@@ -377,7 +386,7 @@ void HomePopupQueuePart::CheckJoinTeamHintPopup(EntryList& list) {
   list.emplace_back(
       ViewIds::JoinTeamHint,
       [] {
-        OpenHomeView(ViewIds::JoinTeamHint);
+        OpenHomeView<UIViews::JoinTeamHint>();
         PDS::SetBool(K::UnlockTeam, true);
         ZEventSystem::DispatchEvent(GameEventIds::OnTeamStateChange);
       },

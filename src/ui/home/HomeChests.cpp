@@ -24,18 +24,13 @@ using K = PlayerDataKey;
 using PDS = PlayerDataStore;
 namespace P = HomePaths;
 
-namespace {
-// The chest-opening popup's first argument.
-enum class OpenBoxKind { Star = 0, Level = 1 };
-}  // namespace
-
 bool HomeChestsPart::IsStarChestReady() const { return UserDataMgr::shownStar() >= UserDataMgr::GetStarBoxTarget(); }
 
 bool HomeChestsPart::IsLevelChestReady() const {
   return UserDataMgr::shownLevel() >= UserDataMgr::GetNextLevelChestLevel();
 }
 
-engine::Args HomeChestsPart::OpenBoxArgs(int kind, const char* chestPath) {
+UIViews::OpenBox::Params HomeChestsPart::OpenBoxParams(OpenBoxKind kind, const char* chestPath) {
   glm::vec3 point{0.f}, scale{1.f};
   if (engine::RectTransform* rt = page_.binder_.Rect(chestPath)) {
     engine::Canvas* canvas = page_.gameObject()->GetComponent<engine::Canvas>();
@@ -43,12 +38,12 @@ engine::Args HomeChestsPart::OpenBoxArgs(int kind, const char* chestPath) {
     point = {p.x, p.y, 0.f};
     scale = GameUtil::GetScaleUpTo(rt, &page_.transform());
   }
-  return engine::Args{std::any(kind), std::any(point), std::any(scale)};
+  return {static_cast<int>(kind), point, scale};
 }
 
 void HomeChestsPart::ClaimStarChest() {
   const int target = UserDataMgr::GetStarBoxTarget();  // read before the claim is counted
-  UIMgr::Instance().OpenView(ViewIds::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Star), P::kStarChestEntrySg));
+  UIMgr::Instance().OpenView<UIViews::OpenBox>(OpenBoxParams(OpenBoxKind::Star, P::kStarChestEntrySg));
   const int stars = std::max(0, PDS::GetInt(K::CurStar) - target);
   // The spent stars, the count and the chest kept for its box are one write.
   RewardGrant::Run("star_chest", [stars] {
@@ -62,7 +57,7 @@ void HomeChestsPart::ClaimStarChest() {
 
 void HomeChestsPart::ClaimLevelChest() {
   const int level = UserDataMgr::GetNextLevelChestLevel();
-  UIMgr::Instance().OpenView(ViewIds::OpenBox, OpenBoxArgs(static_cast<int>(OpenBoxKind::Level), P::kLevelChestSg));
+  UIMgr::Instance().OpenView<UIViews::OpenBox>(OpenBoxParams(OpenBoxKind::Level, P::kLevelChestSg));
   // The local value (with the chest kept for its box, one write) is stored first and kept whatever
   // the backend answers.
   RewardGrant::Run("level_chest", [level] {
@@ -76,13 +71,13 @@ void HomeChestsPart::ClaimLevelChest() {
 void HomeChestsPart::OnStarChestClick() {
   GameUtil::PlayButtonClick();
   if (IsStarChestReady()) ClaimStarChest();
-  else UIMgr::Instance().OpenView(ViewIds::StarChest, {});
+  else UIMgr::Instance().OpenView<UIViews::StarChest>();
 }
 
 void HomeChestsPart::OnLevelChestClick() {
   GameUtil::PlayButtonClick();
   if (IsLevelChestReady()) ClaimLevelChest();
-  else UIMgr::Instance().OpenView(ViewIds::LevelChest, {});
+  else UIMgr::Instance().OpenView<UIViews::LevelChest>();
 }
 
 // Claims every ready chest of a kind, one after the other once its opening popup has closed; the
@@ -93,7 +88,8 @@ engine::Routine HomeChestsPart::PlayChestClaims(bool (HomeChestsPart::*ready)() 
   // A chest claimed before a kill whose box never paid opens again first.
   if (const int kept = PDS::Store().GetInt(kOpenBoxKeptKey); kept > 0 && !UIMgr::Instance().IsViewOpen(ViewIds::OpenBox)) {
     const bool level = kept - 1 == static_cast<int>(OpenBoxKind::Level);
-    UIMgr::Instance().OpenView(ViewIds::OpenBox, OpenBoxArgs(kept - 1, level ? P::kLevelChestSg : P::kStarChestEntrySg));
+    UIMgr::Instance().OpenView<UIViews::OpenBox>(OpenBoxParams(level ? OpenBoxKind::Level : OpenBoxKind::Star,
+                                                               level ? P::kLevelChestSg : P::kStarChestEntrySg));
     co_yield GameUtil::WaitViewClosed(ViewIds::OpenBox);
   }
   while (UIMainHomePageWidget* page = self.GetAlive()) {

@@ -4,6 +4,7 @@
 #include "engine/core/Args.h"
 #include "engine/routine/Routine.h"
 #include "src/core/ViewIdFwd.h"
+#include "src/core/ids/view/OpenBox.h"
 #include "src/player/PlayerDataKey.h"
 
 class UIMainHomePageWidget;
@@ -25,7 +26,7 @@ class HomeChestsPart {
  private:
   engine::Routine PlayChestClaims(bool (HomeChestsPart::*ready)() const, void (HomeChestsPart::*claim)(), PlayerDataKey ever, ViewId info);
   // The chest's place on screen and its scale up to the page root.
-  engine::Args OpenBoxArgs(int kind, const char* chestPath);
+  UIViews::OpenBox::Params OpenBoxParams(OpenBoxKind kind, const char* chestPath);
 
   UIMainHomePageWidget& page_;
 };

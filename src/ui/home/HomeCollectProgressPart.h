@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
+#include "src/core/ids/view/CollectActivityClaim.h"
 #include "src/player/events/EventManagerPorts.h"
 #include "src/ui/widgets/CollectActivityWidgets.h"
 
@@ -25,7 +26,7 @@ class HomeCollectProgressPart {
   engine::SequencePtr CollectAwardTween;
 
  private:
-  void OpenCollectClaim(int mode, const PropConfig& reward);
+  void OpenCollectClaim(CollectClaimMode mode, const PropConfig& reward);
 
   UIMainHomePageWidget& page_;
   engine::Ref<UICollectActivityAward> collectAward_, collectLockAward_;

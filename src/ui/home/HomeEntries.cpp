@@ -241,7 +241,7 @@ void HomeEntriesPart::BindEntries() {
        }},
       {P::kChristmasGift, open(ViewIds::ChristmasGift)},
       {P::kNewbieGift, open(ViewIds::NewbieGift)},
-      {P::kCollectRun, [] { UIMgr::Instance().OpenView(ViewIds::CollectActivity, {}); }},
+      {P::kCollectRun, [] { UIMgr::Instance().OpenView<UIViews::CollectActivity>(); }},
   };
   for (const Click& c : clicks) {
     // An entry answers on its "bg" (the tile); buttons on themselves.
@@ -685,7 +685,7 @@ void HomeEntriesPart::OnCupRaceClick() {
   GameUtil::PlayButtonClick();
   const Events s = Src();
   if (s.IsExpired(E::CupRace)) {
-    if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewIds::CupFinish, {});
+    if (NetworkOrMessage()) UIMgr::Instance().OpenView<UIViews::CupFinish>();
     return;
   }
   if (!s.IsRunning(E::CupRace)) return;
@@ -696,18 +696,18 @@ void HomeEntriesPart::OnTeamBattleClick() {
   GameUtil::PlayButtonClick();
   const Events s = Src();
   if (s.IsExpired(E::TeamBattle)) {
-    if (NetworkOrMessage()) UIMgr::Instance().OpenView(ViewIds::TeamBattleFinish, {});
+    if (NetworkOrMessage()) UIMgr::Instance().OpenView<UIViews::TeamBattleFinish>();
     return;
   }
   switch (s.GetTeamStatus(E::TeamBattle, false)) {
     case 0:
     case 4:
-      UIMgr::Instance().OpenView(ViewIds::TeamBattleRank, {});
+      UIMgr::Instance().OpenView<UIViews::TeamBattleRank>();
       break;
     case 1:
     case 2:
     case 5:
-      UIMgr::Instance().OpenView(ViewIds::TeamBattle, {});
+      UIMgr::Instance().OpenView<UIViews::TeamBattle>();
       break;
     default:
       break;

@@ -144,14 +144,14 @@ engine::Routine HomePopupQueuePart::ShowCollectActivityInfo() {
   const bool started = Port<CollectActivityMgrPort>::Get().TryStart();
   page_.entries_.RefreshCollectActivity();
   if (!started) co_return;
-  UIMgr::Instance().OpenView(ViewIds::CollectActivityInfo, {});
+  UIMgr::Instance().OpenView<UIViews::CollectActivityInfo>();
   std::vector<ViewId> levelStart{ViewIds::Level, ViewIds::BuyLives, ViewIds::Shop, ViewIds::CrownLv};
   co_yield GameUtil::WaitViewsClosed(ViewIds::CollectActivityInfo, std::move(levelStart));
 }
 
 engine::Routine HomePopupQueuePart::ShowBuyPassOver() {
   PDS::SetBool(K::ShouldShowBuyPassOver, false);
-  UIMgr::Instance().OpenView(ViewIds::BuyPassOver, {});
+  UIMgr::Instance().OpenView<UIViews::BuyPassOver>();
   co_yield GameUtil::WaitViewClosed(ViewIds::BuyPassOver);
   UserDataMgr::AddNewFrame(6);
   ZEventSystem::DispatchEvent(GameEventIds::NewFrameCountChange);
@@ -186,7 +186,7 @@ void HomePopupQueuePart::OpenEntryBubble() {
     param.key = r.key;
     param.args = engine::Args{*r.winsLeft};
     param.offset = {70.f, 0.f};
-    UIMgr::Instance().OpenView(ViewIds::ShowEntryBubble, engine::Args{param});
+    UIMgr::Instance().OpenView<UIViews::ShowEntryBubble>({param});
     break;
   }
 }

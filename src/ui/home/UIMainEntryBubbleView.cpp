@@ -70,10 +70,8 @@ glm::vec2 UIMainEntryBubbleView::GetFollowPosition(engine::RectTransform* target
   return {flip ? local.x - offset.x : local.x + offset.x, local.y + offset.y};
 }
 
-void MainEntryBubbleViewController::SetArgs(const engine::Args& args) {
-  ViewController::SetArgs(args);
-  const ShowEntryBubbleParam p = engine::ArgAt<ShowEntryBubbleParam>(args, 0, ShowEntryBubbleParam{});
-  if (UIMainEntryBubbleView* v = view()) v->Show(p);
+void MainEntryBubbleViewController::OnParams(const Params& params) {
+  if (UIMainEntryBubbleView* v = view()) v->Show(params.bubble);
 }
 
 void RegisterEntryBubble(ComponentRegistry& registry) {

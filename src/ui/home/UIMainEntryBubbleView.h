@@ -13,9 +13,12 @@
 #include "engine/core/Args.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "src/core/ViewParams.h"
+#include "src/core/ids/view/ShowEntryBubble.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 
 struct ShowEntryBubbleParam {
   engine::Ref<engine::RectTransform> target;  // the entry pointed at (may be absent)
@@ -23,6 +26,11 @@ struct ShowEntryBubbleParam {
   std::string key;                            // localisation key of the text
   engine::Args args;                          // its format arguments
   glm::vec2 offset{0.f};                      // anchor's distance from the target; x mirrored when flipped
+};
+
+struct UIViews::ShowEntryBubble::Params {
+  ShowEntryBubbleParam bubble;
+  VIEW_PARAMS_FIELDS(bubble)
 };
 
 class UIMainEntryBubbleViewBinder : public UIViewBase {
@@ -56,9 +64,9 @@ class UIMainEntryBubbleView : public UIMainEntryBubbleViewBinder {
   engine::TweenPtr popIn_;
 };
 
-class MainEntryBubbleViewController : public ViewController<UIMainEntryBubbleView> {
+class MainEntryBubbleViewController : public ParamsViewController<UIMainEntryBubbleView, UIViews::ShowEntryBubble> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };
 
 void RegisterEntryBubble(ComponentRegistry& registry);

@@ -150,7 +150,7 @@ void UIMainHomePageWidget::OnBind() {
           if (IMainView* main = MainView()) main->SwitchPage(IMainView::kShopPage, false);
         };
     if (ZEventListener* l = Listener(bar->GetPortraitObject()))
-      l->OnClick = [] { UIMgr::Instance().OpenView(ViewIds::Profile, {}); };
+      l->OnClick = [] { UIMgr::Instance().OpenView<UIViews::Profile>(); };
   }
   engine::Ref<UIMainHomePageWidget> self(this);
   auto call = [self](void (UIMainHomePageWidget::*fn)()) {
@@ -520,13 +520,13 @@ void UIMainHomePageWidget::OnEntityEditorClick() {
 
 void UIMainHomePageWidget::OnLivesClick() {
   if (UserDataMgr::GetItemCount(ItemId::Life) < GameUtil::GetMaxLives()) {
-    UIMgr::Instance().OpenView(ViewIds::BuyLives, {});
+    UIMgr::Instance().OpenView<UIViews::BuyLives>();
     return;
   }
   int mails = 0;
   if (VelmoraHelper::HasInstance()) mails = VelmoraHelper::GetInstance().GetEmailCount(VelmoraDefine::EmailType::TeamGiveLife);
   if (mails >= 1) {
-    UIMgr::Instance().OpenView(ViewIds::FreeLives, {});
+    UIMgr::Instance().OpenView<UIViews::FreeLives>();
     return;
   }
   if (ITopWidget* b = TopBar()) b->ShowLifeFullHint();

@@ -147,8 +147,8 @@ void UIBuyPropView::OnBuyClick() {
     Close();
     return;
   }
-  if (IsPreProp(item_)) UIMgr::Instance().OpenView(ViewIds::Shop, engine::Args{PaySource::PreProp});
-  else if (IsProp(item_)) UIMgr::Instance().OpenView(ViewIds::Shop, engine::Args{PaySource::GameProp});
+  if (IsPreProp(item_)) UIMgr::Instance().OpenView<UIViews::Shop>({PaySource::PreProp});
+  else if (IsProp(item_)) UIMgr::Instance().OpenView<UIViews::Shop>({PaySource::GameProp});
 }
 
 void UIBuyPropView::OnAdClick() { SDKInterface::PlayRewardedVideo(kPlacement); }
@@ -159,9 +159,8 @@ void UIBuyPropView::OnRewardedVideoDone(const std::string& placement) {
   Close();
 }
 
-void BuyPropViewController::SetArgs(const engine::Args& args) {
-  if (UIBuyPropView* v = view())
-    v->Setup(engine::ArgAt<ItemId>(args, 0, ItemId::None), engine::ArgAt<int>(args, 1, 0), engine::ArgAt<int>(args, 2, 0));
+void BuyPropViewController::OnParams(const Params& params) {
+  if (UIBuyPropView* v = view()) v->Setup(params.item, params.count, params.unitPrice);
 }
 
 BuyPropViewController::~BuyPropViewController() { ZEventSystem::Unregister(GameEventIds::OnVideoAdOver, this); }

@@ -3,7 +3,7 @@
 // price) or for a rewarded video ("v_buy_prop"). The running level is paused while it is open. With
 // too few coins it opens the shop over itself and stays.
 //
-//   UIMgr::Instance().OpenView(ViewIds::BuyProp, engine::Args{item, count, unitPrice});
+//   UIMgr::Instance().OpenView<UIViews::BuyProp>({item, count, unitPrice});
 //
 // Template: assets/templates/views/ui_buy_prop.json (root class UIBuyPropView; the bound paths are
 // in UIBuyPropViewBinder::Paths).
@@ -12,9 +12,11 @@
 #include <string>
 
 #include "engine/core/Args.h"
+#include "src/core/ids/view/BuyProp.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/player/items/ItemId.h"
 #include "src/ui/level/LevelElements.h"
 
@@ -62,10 +64,10 @@ class UIBuyPropView : public UIBuyPropViewBinder {
   int unitPrice_ = 0;
 };
 
-class BuyPropViewController : public ViewController<UIBuyPropView> {
+class BuyPropViewController : public ParamsViewController<UIBuyPropView, UIViews::BuyProp> {
  public:
   ~BuyPropViewController() override;
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
 };
 

@@ -303,7 +303,7 @@ void UIGameView::OnInit() {
   if (ZEventListener* l = ZEventListener::Get(elements_.Object(SettingBtn)))
     l->OnClick = [] {
       GameUtil::PlayButtonClick();
-      UIMgr::Instance().OpenView(ViewIds::Pause, {});
+      UIMgr::Instance().OpenView<UIViews::Pause>();
     };
   if (ZEventListener* l = ZEventListener::Get(elements_.Object(RefuseUseShuffleBtn)))
     l->OnClick = [self] {

@@ -63,8 +63,7 @@ void UIGameView::OnPropTap(ItemId item) {
 
 void UIGameView::CheckPropOrBuy(ItemId item, const std::function<void()>& action) {
   if (!PropsPlay().HasPendingPreProp(item) && UserDataMgr::GetItemCount(item) <= 0) {
-    UIMgr::Instance().OpenView(ViewIds::BuyProp,
-                               engine::Args{item, GameUtil::GetBuyPropCount(item), GameUtil::GetPropPrice(item)});
+    UIMgr::Instance().OpenView<UIViews::BuyProp>({item, GameUtil::GetBuyPropCount(item), GameUtil::GetPropPrice(item)});
     return;
   }
   if (action) action();

@@ -5,11 +5,11 @@
 //   p.target = engine::Ref<engine::RectTransform>(lockButton);
 //   p.dir = ShowBubbleParam::BubbleDir::Up;
 //   p.key = "SeasonBankLockBubble";
-//   UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
+//   UIMgr::Instance().OpenView<UIViews::ShowBubble>({p});
 //
 //   ShowFuncBubbleParam f;                    // action buttons above a rank row
 //   f.target = ...; f.funcs = {{2, "ViewTeamBtn", [] { ... }}};
-//   UIMgr::Instance().OpenView(ViewIds::ShowFuncBubble, {std::any(f)});
+//   UIMgr::Instance().OpenView<UIViews::ShowFuncBubble>({f});
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +19,11 @@
 #include "engine/core/Args.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
+#include "src/core/ViewParams.h"
+#include "src/core/ids/view/ShowBubble.h"
+#include "src/core/ids/view/ShowFuncBubble.h"
 #include "src/player/items/ItemId.h"
+#include "src/ui/widgets/BubbleParams.h"
 
 struct ShowBubbleParam {
   enum class BubbleDir { Up = 0, Down = 1, Left = 2, Right = 3 };
@@ -45,4 +49,14 @@ struct ShowFuncBubbleParam {
   std::vector<BubbleFuncParam> funcs;
   bool isDown = false;  // opens below the target instead of above
   glm::vec2 offset{0.f};
+};
+
+struct UIViews::ShowBubble::Params {
+  ShowBubbleParam bubble;
+  VIEW_PARAMS_FIELDS(bubble)
+};
+
+struct UIViews::ShowFuncBubble::Params {
+  ShowFuncBubbleParam bubble;
+  VIEW_PARAMS_FIELDS(bubble)
 };

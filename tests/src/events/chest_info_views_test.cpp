@@ -58,19 +58,6 @@ class ChestInfoViewsTest : public mainscreen::MainScreenTest {
     OpenLog().clear();
     MainScreenTest::TearDown();
   }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    SettleView(id);
-    return mgr().GetView<V>(id);
-  }
-  bool Tap(engine::GameObject* go) {
-    auto c = go ? engine::uitest::CenterOf(go) : std::nullopt;
-    if (!c) return false;
-    engine::uitest::Tap(*c, [this] { Step(); });
-    Step();
-    return true;
-  }
   void TapBackground() {
     engine::uitest::Tap(glm::vec2(270.f, 40.f), [this] { Step(); });
     Step();

@@ -39,21 +39,6 @@ class CollectViewTest : public ViewTest {
     PDS::SetDateTime(K::CollectEndTime, harness->clock().UtcNow() + std::chrono::hours(30));
     Step();
   }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    SettleView(id);
-    Step();
-    return mgr().GetView<V>(id);
-  }
-  void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    ASSERT_TRUE(go->activeInHierarchy()) << go->name;
-    auto p = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(p.has_value()) << go->name;
-    engine::uitest::Tap(*p, [this] { Step(); });
-    Step();
-  }
   void Capture(const std::string& name) {
     std::filesystem::create_directories(kArtifacts);
     ASSERT_TRUE(harness->CapturePng(kArtifacts + "/" + name));

@@ -55,14 +55,6 @@ class EndlessViewTest : public ViewTest {
     mgr().CloseView(ViewIds::EndlessTreasure2);
     SettleView(ViewIds::EndlessTreasure2);
   }
-  void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    ASSERT_TRUE(go->activeInHierarchy()) << go->name;
-    auto p = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(p.has_value()) << go->name;
-    engine::uitest::Tap(*p, [this] { Step(); });
-    Step();
-  }
   void Capture(const std::string& name) {
     std::filesystem::create_directories(kArtifacts);
     ASSERT_TRUE(harness->CapturePng(kArtifacts + "/" + name));

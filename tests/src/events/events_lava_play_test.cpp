@@ -60,7 +60,9 @@ constexpr float kDt = 0.1f;
 
 class LavaPlayTest : public ViewTest {
  protected:
-  explicit LavaPlayTest(engine::testing::HarnessOptions o = {.graphics = true, .width = 360, .height = 640}) : ViewTest(o) {}
+  explicit LavaPlayTest(engine::testing::HarnessOptions o = {.graphics = true, .width = 360, .height = 640}) : ViewTest(o) {
+    frameDt = kDt;
+  }
   void SetUp() override {
     ViewTest::SetUp();
     GameContext& game = GameContext::Current();
@@ -110,19 +112,6 @@ class LavaPlayTest : public ViewTest {
   // Frames until `done`, with real time for the HTTP exchanges in between.
   bool RunUntil(const std::function<bool()>& done, double seconds = 10.0) {
     return testplay::StepUntil(*harness, done, seconds, kDt);
-  }
-  bool Tap(engine::GameObject* go) {
-    auto c = go ? engine::uitest::CenterOf(go) : std::nullopt;
-    if (!c) return false;
-    engine::uitest::Tap(*c, [this] { Step(1, kDt); });
-    Step(1, kDt);
-    return true;
-  }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    harness->StepUntil([&] { return !mgr().GetController(id)->IsBusy; }, 240, kDt);
-    return mgr().GetView<V>(id);
   }
   bool Closed(ViewId id) {
     return RunUntil([&] { return !mgr().IsViewOpen(id) && !mgr().GetController(id)->IsBusy; });
@@ -222,7 +211,7 @@ TEST_F(LavaPlayTest, AWinAtTheLastStageOpensTheCompleteViewWithTheSharePaid) {
   ASSERT_TRUE(r.won) << r.log;
   ASSERT_EQ(PDS::GetInt(K::LavaActivityStage), 7);
 
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   for (const auto& f : v->falling()) EXPECT_NE(f.GetAlive(), v->marks()[0].GetAlive()) << "the own mark never falls";
   // The player taps the background: the replay ends at once, and at the top the complete view comes first.

@@ -67,12 +67,6 @@ class PlayedEventsTest : public ViewTest {
     gc->DestroyScene();
     return r;
   }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    SettleView(id);
-    return mgr().GetView<V>(id);
-  }
   GameController* gc = nullptr;
 };
 
@@ -111,7 +105,7 @@ TEST_F(PlayedEventsTest, AWonLevelIsReplayedInWinAndALostOneInFail) {
   ASSERT_EQ(PDS::GetInt(K::LavaActivityStage), 1);
   const int before = LavaRecords::Get().GetLavaStageMember(0), after = LavaRecords::Get().GetLavaStageMember(1);
 
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   ASSERT_FALSE(v->falling().empty());
   for (const auto& f : v->falling()) EXPECT_NE(f.GetAlive(), v->marks()[0].GetAlive());

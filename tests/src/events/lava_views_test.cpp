@@ -56,7 +56,9 @@ engine::Routine Answer(std::shared_ptr<ClockScript> script, std::function<void(b
 class LavaViewsTest : public mainscreen::MainScreenTest {
  protected:
   explicit LavaViewsTest(engine::testing::HarnessOptions o = {.graphics = true, .width = 540, .height = 960})
-      : MainScreenTest(o) {}
+      : MainScreenTest(o) {
+    frameDt = kDt;
+  }
   // Opening in coarse frames (the views' animations are a couple of seconds long).
   void Settle(ViewId id) {
     harness->StepUntil([&] { return !mgr().GetController(id)->IsBusy; }, 240, kDt);
@@ -73,19 +75,6 @@ class LavaViewsTest : public mainscreen::MainScreenTest {
     ZEventSystem::Unregister(GameEventIds::OnMainPop, this);
     LavaClockCheckHook() = nullptr;
     MainScreenTest::TearDown();
-  }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    Settle(id);
-    return mgr().GetView<V>(id);
-  }
-  bool Tap(engine::GameObject* go) {
-    auto c = go ? engine::uitest::CenterOf(go) : std::nullopt;
-    if (!c) return false;
-    engine::uitest::Tap(*c, [this] { Step(1, kDt); });
-    Step(1, kDt);
-    return true;
   }
   bool Closed(ViewId id) {
     return harness->StepUntil([&] { return !mgr().IsViewOpen(id) && !mgr().GetController(id)->IsBusy; }, 300, kDt);
@@ -228,7 +217,7 @@ TEST_F(LavaViewsTest, WinReplaysTheStageNeverDroppingTheOwnMark) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   for (int round = 0; round < 2; ++round) {
     Run(1, 0);
-    auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+    auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
     ASSERT_NE(v, nullptr);
     // 12 + 3 marks on stone 0; 3 of them fall, never mark 0; 12 jump.
     ASSERT_EQ(v->falling().size(), 3u);
@@ -247,7 +236,7 @@ TEST_F(LavaViewsTest, WinReplaysTheStageNeverDroppingTheOwnMark) {
 TEST_F(LavaViewsTest, FailDropsTheOwnMarkAndTwoOthers) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(2, 2);
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Fail)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Fail)});
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->falling().size(), 3u);
   int own = 0;
@@ -273,7 +262,7 @@ TEST_F(LavaViewsTest, TheReplayJumpsAndTheSinkingStonePopsOnceALittleLater) {
   };
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(2, 2);
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Fail)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Fail)});
   ASSERT_NE(v, nullptr);
   UILavaStone* stone = v->stone(2);
   ASSERT_TRUE(harness->StepUntil([&] { return stone->popIn() >= 0.f; }, 400, kDt)) << "the stone sinks";
@@ -291,7 +280,7 @@ TEST_F(LavaViewsTest, TheReplayJumpsAndTheSinkingStonePopsOnceALittleLater) {
 TEST_F(LavaViewsTest, ABackgroundTapEndsTheReplayAtOnce) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(1, 0);
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   Step(10, kDt);
   ASSERT_TRUE(v->replaying());
@@ -337,7 +326,7 @@ TEST_F(LavaViewsTest, CompleteViewRowsAndFallOffsets) {
 TEST_F(LavaViewsTest, WinAtTheLastStageOpensTheCompleteViewFirst) {
   PDS::SetBool(K::LavaActivityGuideState, true);
   Run(7, 6);
-  auto* v = Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+  auto* v = Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(Tap(v->BindObject(UILavaActivityView::kBgClose)));
   // Stage 7: the tap ends the replay but the view waits for the complete view.
@@ -396,7 +385,7 @@ TEST_F(LavaCaptureTest, EntryStartAndClimb) {
   Shot("climb_stage0", ViewIds::LavaActivity);
   mgr().CloseViewImmediate(ViewIds::LavaActivity);
   Run(4, 3);
-  Open<UILavaActivityView>(ViewIds::LavaActivity, {int(Mode::Win)});
+  Open<UILavaActivityView, UIViews::LavaActivity>({int(Mode::Win)});
   Step(45, kDt);
   Shot("climb_mid_run", ViewIds::LavaActivity);
 }

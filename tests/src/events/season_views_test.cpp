@@ -84,14 +84,6 @@ class SeasonViewTest : public ViewTest {
     return out;
   }
   static std::string Text(const char* key) { return LanguageMgr::Instance().GetText(key); }
-  void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    ASSERT_TRUE(go->activeInHierarchy()) << go->name;
-    auto p = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(p.has_value()) << go->name;
-    engine::uitest::Tap(*p, [this] { Step(); });
-    Step();
-  }
   // Scrolls the track so that stage i is in view.
   void ShowStage(UISeasonView* v, int i) {
     v->R(UISeasonView::kContent)->SetAnchoredPosition(v->GetScrollPos(i));

@@ -27,7 +27,9 @@ using mainscreen::PDS;
 class WheelViewTest : public mainscreen::MainScreenTest {
  protected:
   explicit WheelViewTest(engine::testing::HarnessOptions o = {.graphics = true, .width = 540, .height = 960})
-      : MainScreenTest(o) {}
+      : MainScreenTest(o) {
+    frameDt = kDt;
+  }
   // Coarse frames keep the spins short to run; the spin works on any frame step.
   static constexpr float kDt = 0.1f;
 
@@ -35,13 +37,6 @@ class WheelViewTest : public mainscreen::MainScreenTest {
     EXPECT_TRUE(mgr().OpenView(ViewIds::Wheel, {}));
     SettleView(ViewIds::Wheel);
     return mgr().GetView<UIWheelView>(ViewIds::Wheel);
-  }
-  bool Tap(engine::GameObject* go) {
-    auto c = go ? engine::uitest::CenterOf(go) : std::nullopt;
-    if (!c) return false;
-    engine::uitest::Tap(*c, [this] { Step(1, kDt); });
-    Step(1, kDt);
-    return true;
   }
   bool SpinEnds(UIWheelView* v) {
     return harness->StepUntil([&] { return !v->spinning(); }, 900, kDt);

@@ -58,23 +58,6 @@ class RaceViewTest : public ViewTest {
         VelmoraDefine::VelmoraData::Dt2Str(playertest::Utc(2024, 1, 12, 10, minute, 0));
     return r;
   }
-  void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c.has_value());
-    engine::uitest::Tap(*c, [&] { Step(); });
-    Step();
-  }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    SettleView(id);
-    Step();
-    auto* v = mgr().GetView<V>(id);
-    EXPECT_NE(v, nullptr);
-    if (v) { EXPECT_TRUE(v->missingBindings().empty()); }
-    return v;
-  }
   // Steps `seconds` of engine time at 30 frames a second.
   void Run(float seconds) { Step(static_cast<int>(seconds * 30.f), 1.f / 30.f); }
 

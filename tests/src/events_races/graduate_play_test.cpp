@@ -102,19 +102,6 @@ class GraduatePlayTest : public ViewTest {
     backend.SetServerTime(utc);
   }
   bool RunUntil(const std::function<bool()>& done, double seconds = 15.0) { return testplay::StepUntil(*harness, done, seconds); }
-  bool Tap(engine::GameObject* go) {
-    auto c = go ? engine::uitest::CenterOf(go) : std::nullopt;
-    if (!c) return false;
-    engine::uitest::Tap(*c, [this] { Step(); });
-    Step();
-    return true;
-  }
-  template <class V>
-  V* Open(ViewId id) {
-    EXPECT_TRUE(mgr().OpenView(id, {}));
-    SettleView(id);
-    return mgr().GetView<V>(id);
-  }
   size_t Requests(const std::string& path) const {
     size_t n = 0;
     for (const auto& r : backend.server().Requests()) n += r.path == path ? 1 : 0;

@@ -57,14 +57,6 @@ class StoreScreenTest : public MainScreenTest {
   }
   static SimulatedStore& Store() { return PlatformContext::Current().Get<SimulatedStore>(); }
 
-  void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    ASSERT_TRUE(go->activeInHierarchy()) << go->name;
-    auto p = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(p.has_value()) << go->name;
-    engine::uitest::Tap(*p, [this] { Step(); });
-    Step();
-  }
   // The store's confirm dialog, while it shows.
   static engine::GameObject* Dialog() {
     engine::GameObject* top = UIViewRoot::InstanceIfAlive()->RootTransform->gameObject();

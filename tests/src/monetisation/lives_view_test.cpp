@@ -53,13 +53,6 @@ class LivesViewTest : public StoreScreenTest {
   static void OfferLifePack(bool on) {
     ActivityStrategy::Instance().Load(on ? playertest::TableText({{"store_node_life", "g", "", ""}}) : playertest::TableText(std::vector<std::vector<std::string>>{}));
   }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    SettleView(id);
-    Step();
-    return mgr().GetView<V>(id);
-  }
   UIBuyLivesView* OpenBuyLives(const engine::Args& args = {}) { return Open<UIBuyLivesView>(ViewIds::BuyLives, args); }
   UIFreeLivesView* OpenFreeLives() { return Open<UIFreeLivesView>(ViewIds::FreeLives); }
   static bool Shown(UIViewBase* v, const char* path) { return v->BindObject(path)->activeInHierarchy(); }

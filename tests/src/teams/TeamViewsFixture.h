@@ -119,14 +119,6 @@ class TeamViewsTest : public ViewTest {
   // Takes the player's own team into the device's records.
   void LoadOwnTeam(const std::string& team) { EXPECT_TRUE(Run(player->QueryTeamInfo(team, false))); }
 
-  void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    ASSERT_TRUE(go->activeInHierarchy()) << go->name;
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c.has_value()) << go->name;
-    engine::uitest::Tap(*c, [&] { Step(); });
-    Step();
-  }
   // A tap on the screen's top left corner, outside every popup panel.
   void TapOutside() {
     engine::uitest::Tap({10.f, 10.f}, [&] { Step(); });

@@ -33,13 +33,6 @@ class TeamBadgesTest : public ViewTest {
     s->Init(loop);
     return s;
   }
-  void TapObject(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c.has_value());
-    engine::uitest::Tap(*c, [&] { Step(); });
-    Step();
-  }
   UISelectBadgetView* OpenPicker(const engine::Args& args) {
     EXPECT_TRUE(mgr().OpenView(ViewIds::SelectBadge, args));
     SettleView(ViewIds::SelectBadge);
@@ -201,7 +194,7 @@ TEST_F(TeamBadgesTest, PickerMarksScrollsAndReturnsTheTappedBadge) {
   // Tapping the first visible cell after scrolling back to the top picks it and closes the picker.
   v->ScrollToCell(v->cells()[0].GetAlive());
   Step();
-  TapObject(v->cells()[1].GetAlive()->gameObject());
+  Tap(v->cells()[1].GetAlive()->gameObject());
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0], badges[1].Name);
   EXPECT_EQ(v->currentName(), badges[1].Name);
@@ -213,7 +206,7 @@ TEST_F(TeamBadgesTest, PickerMarksScrollsAndReturnsTheTappedBadge) {
   ASSERT_NE(v, nullptr);
   for (auto& c : v->cells()) EXPECT_FALSE(c.GetAlive()->selected());
   EXPECT_FLOAT_EQ(v->badge_content_rect()->anchoredPosition().y, 0.f);
-  TapObject(v->cells()[0].GetAlive()->gameObject());
+  Tap(v->cells()[0].GetAlive()->gameObject());
   SettleView(ViewIds::SelectBadge);
   EXPECT_FALSE(PickerOpen());
   EXPECT_EQ(picked.size(), 1u);
@@ -226,7 +219,7 @@ TEST_F(TeamBadgesTest, PickerMarksScrollsAndReturnsTheTappedBadge) {
       engine::uitest::Tap(glm::vec2(20.f, 20.f), [&] { Step(); });
       Step();
     } else {
-      TapObject(v->close_btn());
+      Tap(v->close_btn());
     }
     SettleView(ViewIds::SelectBadge);
     EXPECT_FALSE(PickerOpen()) << path;
@@ -244,7 +237,7 @@ TEST_F(TeamBadgesTest, JoinTeamHintOpensAndCloses) {
     EXPECT_NE(v->go_tmpu()->text(), "JoinTeamHintBtn");
     EXPECT_TRUE(v->missingBindings().empty());
     if (std::string(button) == "main_rect/go_btn") harness->CapturePng(kArtifacts + "/teams_join_hint.png");
-    TapObject(v->BindObject(button));
+    Tap(v->BindObject(button));
     SettleView(ViewIds::JoinTeamHint);
     EXPECT_FALSE(mgr().GetController(ViewIds::JoinTeamHint)->IsOpen) << button;
   }

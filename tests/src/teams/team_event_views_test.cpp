@@ -157,27 +157,6 @@ class TeamEventViewsTest : public ViewTest {
     }
     src->battle = info;
   }
-  void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c.has_value());
-    engine::uitest::Tap(*c, [&] { Step(); });
-    Step();
-  }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    if (!mgr().OpenView(id, args)) {
-      for (const std::string& t : logs->Texts()) ADD_FAILURE() << t;
-    }
-    SettleView(id);
-    Step();
-    auto* v = mgr().GetView<V>(id);
-    EXPECT_NE(v, nullptr);
-    if (v) {
-      EXPECT_TRUE(v->missingBindings().empty());
-    }
-    return v;
-  }
   bool IsOpen(ViewId id) { return mgr().GetController(id) && mgr().GetController(id)->IsOpen; }
   // Steps `seconds` of engine time at 10 frames a second (frames at 1080 x 1920 are dear).
   void Run(float seconds) { Step(static_cast<int>(seconds * 10.f), 0.1f); }

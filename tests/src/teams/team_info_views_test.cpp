@@ -99,7 +99,10 @@ class TeamInfoTest : public TeamViewsTest {
     auto* b = mgr().GetView<UIShowFuncBubbleView>(ViewIds::ShowFuncBubble);
     ASSERT_NE(b, nullptr);
     for (const auto& n : b->buttons())
-      if (UIShowFuncBubbleNode* node = n.GetAlive(); node && node->data().key == key) return Tap(node->gameObject());
+      if (UIShowFuncBubbleNode* node = n.GetAlive(); node && node->data().key == key) {
+        Tap(node->gameObject());
+        return;
+      }
     FAIL() << "no bubble button " << key;
   }
   void CloseBubble() {

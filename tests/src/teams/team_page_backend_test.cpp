@@ -53,17 +53,10 @@ class TeamPageBackendTest : public MainScreenTest {
     FrameTaskRef t = FrameTask::Start(std::move(r), true);
     ASSERT_TRUE(RunUntil([&] { return !t.IsRunning(); }));
   }
-  void TapOn(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c.has_value());
-    engine::uitest::Tap(*c, [&] { Step(); });
-    Step();
-  }
   void Type(const char* input, const std::string& text) {
     engine::InputField* f = page->I(input);
     ASSERT_NE(f, nullptr);
-    TapOn(f->gameObject());
+    Tap(f->gameObject());
     engine::Input::Current().InjectText(text);
     Step();
     f->DeactivateInputField();
@@ -118,7 +111,7 @@ TEST_F(TeamPageBackendTest, RecommendedAndSearchedTeamsFromSixtySeededOnes) {
 
   // A search by name replaces the list; an empty one shows the cancelled-search panel and keeps the text.
   Type(UIMainTeamPageWidget::kSearchInput, "Crew 3");
-  TapOn(page->O("has_internet_go/no_team_go/team_join_go/team_search_rect/team_search_btn"));
+  Tap(page->O("has_internet_go/no_team_go/team_join_go/team_search_rect/team_search_btn"));
   ASSERT_TRUE(RunUntil([&] { return !page->listTask().IsRunning(); }));
   EXPECT_TRUE(page->searchShown());
   std::vector<std::string> names;
@@ -127,13 +120,13 @@ TEST_F(TeamPageBackendTest, RecommendedAndSearchedTeamsFromSixtySeededOnes) {
   EXPECT_EQ(names.size(), 11u);  // Crew 3 and Crew 30..39
   page->I(UIMainTeamPageWidget::kSearchInput)->SetText("");
   Type(UIMainTeamPageWidget::kSearchInput, "Nobody");
-  TapOn(page->O("has_internet_go/no_team_go/team_join_go/team_search_rect/team_search_btn"));
+  Tap(page->O("has_internet_go/no_team_go/team_join_go/team_search_rect/team_search_btn"));
   ASSERT_TRUE(RunUntil([&] { return !page->listTask().IsRunning(); }));
   EXPECT_FALSE(page->searchShown());
   EXPECT_TRUE(page->O("has_internet_go/no_team_go/team_join_go/team_cancel_search_rect")->activeInHierarchy());
   EXPECT_EQ(page->I(UIMainTeamPageWidget::kSearchInput)->text(), "Nobody");
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/team_page_search_empty.png"));
-  TapOn(page->O("has_internet_go/no_team_go/team_join_go/team_cancel_search_rect/show_recommend_team_btn"));
+  Tap(page->O("has_internet_go/no_team_go/team_join_go/team_cancel_search_rect/show_recommend_team_btn"));
   ASSERT_TRUE(RunUntil([&] { return !page->listTask().IsRunning() && page->teamRows().records().size() == 20u; }));
   Step(3);
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/team_page_recommended.png"));
@@ -154,11 +147,11 @@ TEST_F(TeamPageBackendTest, AFreshBackendWithNoTeamSaysSoAndPointsAtTheCreateTab
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/team_page_recommended_empty.png"));
 
   // The button opens the create tab; back on the join tab, a team that opened meanwhile is listed.
-  TapOn(page->O(std::string(UIMainTeamPageWidget::kRecommendEmpty) + "/team_recommend_empty_btn"));
+  Tap(page->O(std::string(UIMainTeamPageWidget::kRecommendEmpty) + "/team_recommend_empty_btn"));
   EXPECT_TRUE(page->O("has_internet_go/no_team_go/team_create_go")->activeInHierarchy());
   EXPECT_FALSE(page->O("has_internet_go/no_team_go/team_join_go")->activeInHierarchy());
   server->SeedTeam("First", "ui_icon_badge_1", 0);
-  TapOn(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_join_tab_btn"));
+  Tap(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_join_tab_btn"));
   ASSERT_TRUE(RunUntil([&] { return !page->listTask().IsRunning() && page->teamRows().records().size() == 1u; }));
   EXPECT_FALSE(empty->activeInHierarchy());
 }
@@ -185,10 +178,10 @@ TEST_F(TeamPageBackendTest, CreatingATeamChargesOnSuccessAndShowsTheTeamPanel) {
   Login(60);
   PDS::SetInt(K::Coin, 200);
   OpenTeamPage();
-  TapOn(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn"));
+  Tap(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn"));
   Type(UIMainTeamPageWidget::kNameInput, "Owls");
   Type(UIMainTeamPageWidget::kDescInput, "Night birds");
-  TapOn(page->O(UIMainTeamPageWidget::kCreateBtn));
+  Tap(page->O(UIMainTeamPageWidget::kCreateBtn));
   ASSERT_TRUE(RunUntil([&] { return !std::string(services->TeamId).empty(); }));
   Step(3);
   EXPECT_EQ(PDS::GetInt(K::Coin), 0);

@@ -91,18 +91,11 @@ class TeamPageTest : public MainScreenTest {
     engine::GameObject* go = page->O(path);
     return go && go->activeInHierarchy();
   }
-  void TapOn(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c.has_value());
-    engine::uitest::Tap(*c, [&] { Step(); });
-    Step();
-  }
   void Type(const char* input, const std::string& text) {
     engine::InputField* f = page->I(input);
     ASSERT_NE(f, nullptr);
     f->SetText("");
-    TapOn(f->gameObject());
+    Tap(f->gameObject());
     EXPECT_TRUE(f->isFocused()) << input;
     engine::Input::Current().InjectText(text);
     Step();
@@ -180,7 +173,7 @@ TEST_F(TeamPageTest, CreateFormChecksTypedTextBeforeAnythingIsSent) {
   SetTeam("");
   PDS::SetInt(K::Coin, 500);
   Open();
-  TapOn(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn"));
+  Tap(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn"));
   ASSERT_TRUE(page->createTab());
   ASSERT_TRUE(Shown("has_internet_go/no_team_go/team_create_go"));
   ASSERT_NE(page->createBadge(), nullptr);
@@ -209,7 +202,7 @@ TEST_F(TeamPageTest, CreateFormChecksTypedTextBeforeAnythingIsSent) {
     pops.clear();
     Type(UIMainTeamPageWidget::kNameInput, c.name);
     Type(UIMainTeamPageWidget::kDescInput, c.desc);
-    TapOn(page->O(UIMainTeamPageWidget::kCreateBtn));
+    Tap(page->O(UIMainTeamPageWidget::kCreateBtn));
     Step(3);
     if (c.pop.empty()) EXPECT_TRUE(pops.empty());
     else EXPECT_NE(std::find(pops.begin(), pops.end(), c.pop), pops.end()) << (pops.empty() ? "" : pops.back());
@@ -231,14 +224,14 @@ TEST_F(TeamPageTest, MinLevelRightArrowAtTheTopShowsTheNextStep) {
   SetTeam("");
   PDS::SetInt(K::CurLevel, 120);
   Open();
-  TapOn(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn"));
+  Tap(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn"));
   TeamMinLevelOptions* s = page->minLevelOptions();
   ASSERT_NE(s, nullptr);
-  TapOn(s->GetRightButton());
-  TapOn(s->GetRightButton());
+  Tap(s->GetRightButton());
+  Tap(s->GetRightButton());
   EXPECT_EQ(s->GetValue(), 100);
   pops.clear();
-  TapOn(s->GetRightButton());
+  Tap(s->GetRightButton());
   ASSERT_EQ(pops, std::vector<std::string>{"TeamMinLevelReachMax"});
 }
 
@@ -344,11 +337,11 @@ TEST_F(TeamPageTest, LifeRequestWaitsFourHoursAndAFullLifeBoxRefuses) {
   auto& mails = VelmoraHelper::GetInstance().GetEmailListByType(VelmoraDefine::EmailType::TeamGiveLife);
   mails.resize(10);
   pops.clear();
-  TapOn(page->O(UIMainTeamPageWidget::kRequestBtn));
+  Tap(page->O(UIMainTeamPageWidget::kRequestBtn));
   EXPECT_EQ(pops, std::vector<std::string>{"LifeBoxFull"});
   EXPECT_TRUE(requestShown());
   mails.resize(9);
-  TapOn(page->O(UIMainTeamPageWidget::kRequestBtn));
+  Tap(page->O(UIMainTeamPageWidget::kRequestBtn));
   EXPECT_FALSE(requestShown()) << "right after a request: the cooldown";
   harness->clock().SetUtcNow(harness->clock().UtcNow() + std::chrono::seconds(14401));
   EXPECT_TRUE(requestShown());
@@ -384,7 +377,7 @@ TEST_F(TeamPageCaptureTest, EveryPanelAndTheCreateTab) {
   ZEventSystem::DispatchEvent(GameEventIds::OnTeamStateChange, {});
   Step(5);
   ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/team_page_join.png"));
-  TapOn(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn"));
+  Tap(page->O("has_internet_go/no_team_go/no_team_tabs_rect/tabs_bg/no_team_create_tab_btn"));
   Type(UIMainTeamPageWidget::kNameInput, "Night Owls");
   Type(UIMainTeamPageWidget::kDescInput, "Friendly & active!");
   Step(5);

@@ -42,25 +42,6 @@ class ToolsViewsTest : public ViewTest {
     std::filesystem::remove_all(work_, ec);
     ViewTest::TearDown();
   }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    SettleView(id);
-    Step();
-    auto* v = mgr().GetView<V>(id);
-    EXPECT_NE(v, nullptr);
-    if (v) {
-      EXPECT_EQ(v->missingBindings(), std::vector<std::string>{});
-    }
-    return v;
-  }
-  void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c.has_value());
-    engine::uitest::Tap(*c, [&] { Step(); });
-    Step();
-  }
   void Shot(const std::string& name) {
     const std::string dir = std::string(GAME_BINARY_DIR) + "/test-artifacts";
     std::filesystem::create_directories(dir);

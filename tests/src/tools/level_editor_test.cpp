@@ -1,5 +1,6 @@
 // The level editor on its real template: edits written at once, variants, box overrides, map ids,
 // the goods list and the trial, driven by taps and typed text.
+#include "src/core/GameEvents.h"
 #include "src/core/ZEventSystem.h"
 #include "src/core/ids/event/OnEditorSelectEntity.h"
 #include "src/core/ids/view/LevelEditor.h"
@@ -140,7 +141,7 @@ TEST_F(LevelEditorTest, MapIdOverridesAndGoodsList) {
 
   // Goods: picking toggles; counts are at least 1; letters keep the count; names without a picture.
   const size_t goods = Stored(4).GoodsEntries.size();
-  ZEventSystem::DispatchEvent(GameEventIds::OnEditorSelectEntity, engine::Args{std::string("?")});
+  GameEvents::Send(GameEvents::OnEditorSelectEntity{"?"});
   Step();
   ASSERT_EQ(Stored(4).GoodsEntries.size(), goods + 1);
   UILevelEditorEntityNode* node = v->entityNodes()[goods].GetAlive();
@@ -151,7 +152,7 @@ TEST_F(LevelEditorTest, MapIdOverridesAndGoodsList) {
     node->entity_count_input()->onEndEdit.Invoke(typed);
     EXPECT_EQ(Stored(4).GoodsEntries.back().Triples, want) << typed;
   }
-  ZEventSystem::DispatchEvent(GameEventIds::OnEditorSelectEntity, engine::Args{std::string("?")});
+  GameEvents::Send(GameEvents::OnEditorSelectEntity{"?"});
   Step();
   EXPECT_EQ(Stored(4).GoodsEntries.size(), goods);
   EXPECT_FALSE(node->gameObject()->activeSelf());

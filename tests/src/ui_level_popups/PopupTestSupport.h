@@ -96,10 +96,8 @@ class PopupTest : public mainscreen::MainScreenTest {
   bool Active(engine::GameObject* go) const { return go && go->activeInHierarchy(); }
   // A tap on the object's centre through the injected mouse, then half a second.
   bool Tap(engine::GameObject* go) {
-    auto c = engine::uitest::CenterOf(go);
-    if (!c) return false;
-    engine::uitest::Tap(*c, [this] { Step(); });
-    Step(30);
+    if (!MainScreenTest::Tap(go)) return false;
+    Step(29);
     return true;
   }
   int Coins() const { return UserDataMgr::GetItemCount(ItemId::Coin); }

@@ -29,11 +29,9 @@ class LevelPopupPlayTest : public HudTest {
     InstallLevelEntryPort();
     SceneSwitcher::currentScene() = SceneId::Game;
   }
+  // A tap, then half a second.
   void Tap(engine::GameObject* go) {
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c);
-    engine::uitest::Tap(*c, [this] { Step(); });
-    Step(30);
+    if (HudTest::Tap(go)) Step(29);
   }
   bool Settled(ViewId id) {
     return harness->StepUntil([&] { return mgr().IsViewOpen(id) && !mgr().GetController(id)->IsBusy; }, 600);

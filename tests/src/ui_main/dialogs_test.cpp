@@ -68,23 +68,6 @@ class DialogsTest : public ViewTest {
     NativeClasses::Remove(NativeBridge::pluginClass);
     ViewTest::TearDown();
   }
-  void TapPath(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c.has_value());
-    engine::uitest::Tap(*c, [&] { Step(); });
-    Step();
-  }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    SettleView(id);
-    Step();
-    auto* v = mgr().GetView<V>(id);
-    EXPECT_NE(v, nullptr);
-    if (v) { EXPECT_TRUE(v->missingBindings().empty()); }
-    return v;
-  }
   UIMainSettingPageWidget* Page() {
     auto tpl = ResMgr::InstanceIfAlive()->GetPrefab(PrefabNames::UI_MAIN_SETTING_RECT);
     EXPECT_NE(tpl, nullptr);
@@ -128,8 +111,8 @@ class DialogsTest : public ViewTest {
 TEST_F(DialogsTest, SwitchesPersist) {
   UIMainSettingPageWidget* page = Page();
   EXPECT_FALSE(page->O("sound_rect/sound_btn/sound_mute_go")->activeSelf());
-  TapPath(page->O("sound_rect/sound_btn"));
-  TapPath(page->O("sound_rect/music_btn"));
+  Tap(page->O("sound_rect/sound_btn"));
+  Tap(page->O("sound_rect/music_btn"));
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::MuteSound), 1);
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::MuteMusic), 1);
   EXPECT_TRUE(page->O("sound_rect/sound_btn/sound_mute_go")->activeSelf());
@@ -164,7 +147,7 @@ TEST_F(DialogsTest, LanguageChangeRefreshesEveryOpenView) {
   ASSERT_EQ(lang->rows().size(), 10u);
   EXPECT_TRUE(lang->rows()[0]->selected());
   EXPECT_EQ(rate->tittle_tmpu()->text(), "Enjoying the game?");
-  TapPath(lang->rows()[1]->gameObject());
+  Tap(lang->rows()[1]->gameObject());
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::CurrentLanguage), 1);
   EXPECT_EQ(rate->tittle_tmpu()->text(), "Le jeu vous plaît ?");
   EXPECT_EQ(lang->tittle_tmpu()->text(), "Langue");
@@ -211,7 +194,7 @@ TEST_F(DialogsTest, PrivacyRowOpensThePopupWhoseButtonOpensTheFixedAddress) {
   for (Way way : {Way::CloseButton, Way::Beside, Way::BackKey}) {
     SCOPED_TRACE(static_cast<int>(way));
     plugin->opened.clear();
-    TapPath(page->O("btns/btn_layout/privacy_btn"));
+    Tap(page->O("btns/btn_layout/privacy_btn"));
     SettleView(ViewIds::PrivacyPolocy);
     Step();
     ASSERT_TRUE(mgr().IsViewOpen(ViewIds::PrivacyPolocy));
@@ -221,10 +204,10 @@ TEST_F(DialogsTest, PrivacyRowOpensThePopupWhoseButtonOpensTheFixedAddress) {
     EXPECT_TRUE(v->missingBindings().empty());
     EXPECT_EQ(v->Bind<engine::RichText>(UIPrivacyPolocyView::kTitle)->text(),
               LanguageMgr::Instance().GetText("PrivacyPolocyTittle"));
-    TapPath(v->BindObject(UIPrivacyPolocyView::kOpen));
+    Tap(v->BindObject(UIPrivacyPolocyView::kOpen));
     EXPECT_EQ(plugin->opened, std::vector<std::string>{url});
     EXPECT_TRUE(mgr().IsViewOpen(ViewIds::PrivacyPolocy));
-    if (way == Way::CloseButton) TapPath(v->BindObject(UIPrivacyPolocyView::kClose));
+    if (way == Way::CloseButton) Tap(v->BindObject(UIPrivacyPolocyView::kClose));
     if (way == Way::Beside) {
       // Below the panel, on the dimmed backdrop.
       auto c = engine::uitest::CenterOf(v->BindObject(UIPrivacyPolocyView::kBgClose));
@@ -261,10 +244,10 @@ TEST_F(DialogsTest, RateRoutesToMailOrStore) {
     auto* rate = Open<UIRateView>(ViewIds::Rate);
     EXPECT_FALSE(rate->rate_btn()->activeSelf());
     EXPECT_TRUE(rate->desc_tmpu()->gameObject()->activeSelf());
-    for (int k : c.taps) TapPath(rate->star_rect(k));
+    for (int k : c.taps) Tap(rate->star_rect(k));
     const int stars = c.taps.back();
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(rate->star_go(k)->activeSelf(), k <= stars);
-    TapPath(rate->rate_btn());
+    Tap(rate->rate_btn());
     SettleView(ViewIds::Rate);
     EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Rate));
     EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::RateStar), stars);
@@ -273,8 +256,8 @@ TEST_F(DialogsTest, RateRoutesToMailOrStore) {
   }
   // Closing stores nothing; a reopened dialog shows no star.
   auto* rate = Open<UIRateView>(ViewIds::Rate);
-  TapPath(rate->star_rect(1));
-  TapPath(rate->close_btn());
+  Tap(rate->star_rect(1));
+  Tap(rate->close_btn());
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::RateStar), 5);
   rate = Open<UIRateView>(ViewIds::Rate);
   EXPECT_FALSE(rate->star_go(1)->activeSelf());
@@ -300,13 +283,13 @@ TEST_F(DialogsTest, RateAndContactShowTheAddressTheyOpen) {
   };
   ASSERT_FALSE(links.storePageUrl.empty());
   UIMainSettingPageWidget* page = Page();
-  TapPath(page->O("btns/btn_layout/rate_btn"));
+  Tap(page->O("btns/btn_layout/rate_btn"));
   expectPop("on_Rate", "RateLinkToast", links.storePageUrl);
-  TapPath(page->O("btns/btn_layout/contact_btn"));
+  Tap(page->O("btns/btn_layout/contact_btn"));
   expectPop("onSendMail", "ContactMailToast", links.contactMail);
   auto* rate = Open<UIRateView>(ViewIds::Rate);
-  TapPath(rate->star_rect(2));
-  TapPath(rate->rate_btn());
+  Tap(rate->star_rect(2));
+  Tap(rate->rate_btn());
   expectPop("onSendMail", "ContactMailToast", links.contactMail);
   ZEventSystem::Unregister(GameEventIds::OnMainPop, &pops);
 }
@@ -324,12 +307,12 @@ TEST_F(DialogsTest, UpdateOptionalOrForcedByVersion) {
     EXPECT_EQ(GameUtil::CheckVersionUpdate(force), c.update);
     EXPECT_EQ(force, c.forced);
   }
-  auto* upd = Open<UIUpdateView>(ViewIds::Update, {std::any(true)});
+  auto* upd = Open<UIUpdateView, UIViews::Update>({.force = true});
   EXPECT_FALSE(upd->close_btn()->activeSelf());
   EXPECT_TRUE(upd->force_tmpu()->gameObject()->activeSelf());
   EXPECT_FALSE(upd->desc_tmpu()->gameObject()->activeSelf());
-  TapPath(upd->update_btn());
-  TapPath(upd->update_btn());
+  Tap(upd->update_btn());
+  Tap(upd->update_btn());
   EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Update));
   EXPECT_EQ(Called("on_Rate"), 2);
   auto results = Tracked("show_update_dlg_result");
@@ -341,7 +324,7 @@ TEST_F(DialogsTest, UpdateOptionalOrForcedByVersion) {
   ASSERT_TRUE(mgr().CloseViewImmediate(ViewIds::Update));
   upd = Open<UIUpdateView>(ViewIds::Update);  // no argument: optional
   EXPECT_TRUE(upd->close_btn()->activeSelf());
-  TapPath(upd->close_btn());
+  Tap(upd->close_btn());
   SettleView(ViewIds::Update);
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Update));
   EXPECT_EQ(PlayerDataStore::GetInt(PlayerDataKey::UpdateShowTimes), 2);
@@ -360,7 +343,7 @@ TEST_F(DialogsTest, CheckOrdersGrantsOnce) {
   auto* v = Open<UICheckOrdersView>(ViewIds::CheckOrders);
   auto check = [&](const std::string& id) {
     v->order_id_tinput()->SetText(id);
-    TapPath(v->check_btn());
+    Tap(v->check_btn());
   };
   check("GPA.1234-5678 ");  // a trailing blank does not match
   EXPECT_TRUE(HasToast("Order not found."));
@@ -452,7 +435,7 @@ TEST_F(DialogsTest, BannerClosesByTimeOrByTap) {
   // Again from "appear"; a tap ends it at once.
   logo = Open<UIShowLogoView>(ViewIds::ShowLogo);
   EXPECT_EQ(logo->logo_sg()->GetCurrent(0)->animation, "appear");
-  TapPath(logo->click_go());
+  Tap(logo->click_go());
   EXPECT_FALSE(logo->IsShowing());
   Step(3);
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ShowLogo));

@@ -64,27 +64,8 @@ class ProfileTest : public MainScreenTest {
       ZEventSystem::Unregister(id, &events);
     MainScreenTest::TearDown();
   }
-  template <class V>
-  V* Open(ViewId id, const engine::Args& args = {}) {
-    EXPECT_TRUE(mgr().OpenView(id, args));
-    SettleView(id);
-    Step();
-    auto* v = mgr().GetView<V>(id);
-    EXPECT_NE(v, nullptr);
-    if (v) {
-      EXPECT_TRUE(v->missingBindings().empty()) << v->missingBindings().front();
-    }
-    return v;
-  }
-  void TapOn(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c.has_value());
-    engine::uitest::Tap(*c, [&] { Step(); });
-    Step();
-  }
   void Type(UIChangeNameView* v, const std::string& text) {
-    TapOn(v->name_tinput()->gameObject());
+    Tap(v->name_tinput()->gameObject());
     engine::Input::Current().InjectText(text);
     Step();
   }
@@ -131,10 +112,10 @@ TEST_F(ProfileTest, ConfirmChecksTheTrimmedName) {
     SCOPED_TRACE(c.text);
     PDS::SetString(K::Name, "Player1");
     events.clear();
-    auto* v = Open<UIChangeNameView>(ViewIds::ChangeName, {std::any(true)});
+    auto* v = Open<UIChangeNameView, UIViews::ChangeName>({.inputMode = true});
     ASSERT_NE(v, nullptr);
     v->name_tinput()->SetTextWithoutNotify(c.text);
-    TapOn(v->confirm_btn());
+    Tap(v->confirm_btn());
     SettleView(ViewIds::ChangeName);
     EXPECT_EQ(Pops(), c.notices);
     EXPECT_EQ(PDS::GetString(K::Name), c.stored);
@@ -170,12 +151,12 @@ TEST_F(ProfileTest, TypingStripsDisallowedCharactersWithOneNoticeAndStopsAtEleve
 }
 
 TEST_F(ProfileTest, OnlyChangeModeCountsAndBothModesHaveTheirTexts) {
-  auto* v = Open<UIChangeNameView>(ViewIds::ChangeName, {std::any(true)});
+  auto* v = Open<UIChangeNameView, UIViews::ChangeName>({.inputMode = true});
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->inputMode());
   const std::string inputTitle = v->tittle_tmpu()->text();
   Type(v, "First");
-  TapOn(v->confirm_btn());
+  Tap(v->confirm_btn());
   SettleView(ViewIds::ChangeName);
   EXPECT_EQ(PDS::GetString(K::Name), "First");
   EXPECT_EQ(PDS::GetInt(K::ChangeNameCount), 0);
@@ -184,7 +165,7 @@ TEST_F(ProfileTest, OnlyChangeModeCountsAndBothModesHaveTheirTexts) {
   EXPECT_FALSE(v->inputMode());
   EXPECT_NE(v->tittle_tmpu()->text(), inputTitle);
   Type(v, "Second");
-  TapOn(v->confirm_btn());
+  Tap(v->confirm_btn());
   SettleView(ViewIds::ChangeName);
   EXPECT_EQ(PDS::GetString(K::Name), "Second");
   EXPECT_EQ(PDS::GetInt(K::ChangeNameCount), 1);
@@ -232,21 +213,21 @@ TEST_F(ProfileShortTest, NameClickOpensTheChangeOnlyBeforeTheFirstChange) {
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->player_name_txt()->text(), "Player1");
   EXPECT_TRUE(card->player_name_edit_btn()->activeSelf());
-  TapOn(card->player_name_edit_btn());
+  Tap(card->player_name_edit_btn());
   SettleView(ViewIds::ChangeName);
   EXPECT_TRUE(mgr().IsViewOpen(ViewIds::ChangeName));
   auto* v = mgr().GetView<UIChangeNameView>(ViewIds::ChangeName);
   ASSERT_NE(v, nullptr);
   EXPECT_FALSE(v->inputMode());
   Type(v, "Renamed");
-  TapOn(v->confirm_btn());
+  Tap(v->confirm_btn());
   SettleView(ViewIds::ChangeName);
   ASSERT_EQ(PDS::GetString(K::Name), "Renamed");
   // The settings page refreshes its card on the change.
   EXPECT_EQ(card->player_name_txt()->text(), "Renamed");
   EXPECT_FALSE(card->player_name_edit_btn()->activeSelf());
 
-  TapOn(card->name_info_go());
+  Tap(card->name_info_go());
   SettleView(ViewIds::ChangeName);
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ChangeName));
   EXPECT_TRUE(HasToast(LanguageMgr::Instance().GetText("ChangeNameAtMax")));
@@ -268,7 +249,7 @@ TEST_F(ProfileShortTest, GoldNameFramesAndThePortraitClick) {
   card->SetFrame();
   EXPECT_EQ(card->portrait()->border()->GetKind(), BorderKind::Normal);
 
-  TapOn(card->portrait()->gameObject());
+  Tap(card->portrait()->gameObject());
   SettleView(ViewIds::Profile);
   EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Profile));
   // Inside the profile the card's portrait takes no clicks.
@@ -279,7 +260,7 @@ TEST_F(ProfileShortTest, GoldNameFramesAndThePortraitClick) {
   UIPortraitNode* preview = profile->profileShort()->portrait();
   EXPECT_FALSE(preview->gameObject()->GetComponent<engine::UIImage>()->raycastTarget);
   EXPECT_TRUE(card->portrait()->gameObject()->GetComponent<engine::UIImage>()->raycastTarget);
-  TapOn(preview->gameObject());
+  Tap(preview->gameObject());
   SettleView(ViewIds::Profile);
   EXPECT_TRUE(mgr().IsViewOpen(ViewIds::Profile));
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ProfileQuit));
@@ -317,22 +298,22 @@ TEST_F(ProfileViewTest, PickingAndSavingAPortraitAndAFrameSendsTheirEventsInOrde
   events.clear();
 
   // Another portrait, then the stored one again: nothing to save.
-  TapOn(PortraitNode(v, 5)->gameObject());
+  Tap(PortraitNode(v, 5)->gameObject());
   EXPECT_EQ(v->selectedPortrait(), 5);
   EXPECT_TRUE(PortraitNode(v, 5)->selected());
   EXPECT_FALSE(PortraitNode(v, 2)->selected());
   EXPECT_TRUE(SaveShown(v));
-  TapOn(PortraitNode(v, 2)->gameObject());
+  Tap(PortraitNode(v, 2)->gameObject());
   EXPECT_FALSE(SaveShown(v));
 
-  TapOn(PortraitNode(v, 7)->gameObject());
-  TapOn(v->O("main_rect/inner_rect/tabs_rect/tab_frame_btn"));
+  Tap(PortraitNode(v, 7)->gameObject());
+  Tap(v->O("main_rect/inner_rect/tabs_rect/tab_frame_btn"));
   EXPECT_EQ(v->tab(), UIProfileView::Tab::Frame);
-  TapOn(FrameNode(v, 3)->gameObject());
+  Tap(FrameNode(v, 3)->gameObject());
   EXPECT_EQ(v->selectedFrame(), 3);
   // The card previews the choice before it is saved.
   EXPECT_EQ(PDS::GetInt(K::PortraitId), 2);
-  TapOn(v->O("main_rect/save_btn"));
+  Tap(v->O("main_rect/save_btn"));
   SettleView(ViewIds::Profile);
   EXPECT_EQ(PDS::GetInt(K::PortraitId), 7);
   EXPECT_EQ(PDS::GetInt(K::FrameId), 3);
@@ -344,8 +325,8 @@ TEST_F(ProfileViewTest, PickingAndSavingAPortraitAndAFrameSendsTheirEventsInOrde
 TEST_F(ProfileViewTest, LeavingWithChangesAsksAndSavesOrDrops) {
   UIProfileView* v = OpenProfile();
   ASSERT_NE(v, nullptr);
-  TapOn(PortraitNode(v, 9)->gameObject());
-  TapOn(v->O("main_rect/close_btn"));
+  Tap(PortraitNode(v, 9)->gameObject());
+  Tap(v->O("main_rect/close_btn"));
   SettleView(ViewIds::Profile);
   SettleView(ViewIds::ProfileQuit);
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::Profile));
@@ -354,7 +335,7 @@ TEST_F(ProfileViewTest, LeavingWithChangesAsksAndSavesOrDrops) {
   ASSERT_NE(quit, nullptr);
   EXPECT_TRUE(quit->missingBindings().empty());
   events.clear();
-  TapOn(quit->BindObject("main_rect/stay_btn"));
+  Tap(quit->BindObject("main_rect/stay_btn"));
   SettleView(ViewIds::ProfileQuit);
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ProfileQuit));
   EXPECT_EQ(PDS::GetInt(K::PortraitId), 9);
@@ -362,8 +343,8 @@ TEST_F(ProfileViewTest, LeavingWithChangesAsksAndSavesOrDrops) {
 
   // A frame picked, then the back key twice: both popups close and nothing is stored.
   v = Open<UIProfileView>(ViewIds::Profile);
-  TapOn(v->O("main_rect/inner_rect/tabs_rect/tab_frame_btn"));
-  TapOn(FrameNode(v, 4)->gameObject());
+  Tap(v->O("main_rect/inner_rect/tabs_rect/tab_frame_btn"));
+  Tap(FrameNode(v, 4)->gameObject());
   PressBackKey();
   SettleView(ViewIds::Profile);
   SettleView(ViewIds::ProfileQuit);
@@ -385,12 +366,12 @@ TEST_F(ProfileViewTest, LeavingWithChangesAsksAndSavesOrDrops) {
 TEST_F(ProfileViewTest, TheLockedGoldFrameShowsItsHintUntilThePrivilegeComes) {
   UIProfileView* v = OpenProfile();
   ASSERT_NE(v, nullptr);
-  TapOn(v->O("main_rect/inner_rect/tabs_rect/tab_frame_btn"));
+  Tap(v->O("main_rect/inner_rect/tabs_rect/tab_frame_btn"));
   UIProfileFrameNode* gold = FrameNode(v, 6);
   ASSERT_NE(gold, nullptr);
   EXPECT_TRUE(gold->IsLocked());
   EXPECT_TRUE(gold->Child(UIProfileFrameNode::kLock)->activeSelf());
-  TapOn(gold->gameObject());
+  Tap(gold->gameObject());
   SettleView(ViewIds::ShowBubble);
   EXPECT_EQ(v->selectedFrame(), 1);
   ASSERT_TRUE(mgr().IsViewOpen(ViewIds::ShowBubble));
@@ -409,7 +390,7 @@ TEST_F(ProfileViewTest, TheLockedGoldFrameShowsItsHintUntilThePrivilegeComes) {
   PrivilegeRegistry::GoldPortraitPrivilege().SetEndTime(harness->clock().UtcNow() + std::chrono::hours(24));
   ZEventSystem::DispatchEvent(GameEventIds::OnGoldPortraitChange);
   EXPECT_FALSE(gold->IsLocked());
-  TapOn(gold->gameObject());
+  Tap(gold->gameObject());
   EXPECT_EQ(v->selectedFrame(), 6);
   EXPECT_FALSE(mgr().IsViewOpen(ViewIds::ShowBubble));
 }
@@ -422,8 +403,8 @@ TEST_F(ProfileViewTest, NewFrameFlagsShowOnTheFirstOpeningOnlyAndTheBadgeTabChan
   EXPECT_FALSE(FrameNode(v, 3)->Child(UIProfileFrameNode::kNewFlag)->activeSelf());
   EXPECT_EQ(UserDataMgr::GetNewFrameCount(), 0);
   EXPECT_NE(std::find(events.begin(), events.end(), "NewFrameCountChange"), events.end());
-  TapOn(PortraitNode(v, 3)->gameObject());
-  TapOn(v->O("main_rect/inner_rect/tabs_rect/tab_badge_btn"));
+  Tap(PortraitNode(v, 3)->gameObject());
+  Tap(v->O("main_rect/inner_rect/tabs_rect/tab_badge_btn"));
   EXPECT_TRUE(v->O("main_rect/inner_rect/pages_rect/badge_page_rect")->activeSelf());
   EXPECT_FALSE(v->O("main_rect/inner_rect/pages_rect/avatar_page_rect")->activeSelf());
   EXPECT_FALSE(v->O("main_rect/inner_rect/pages_rect/frame_page_rect")->activeSelf());
@@ -463,7 +444,7 @@ TEST_F(ProfileViewTest, TheSelectedPortraitIsScrolledIntoTheMiddle) {
   PDS::SetInt(K::PortraitId, 40);
   v = Open<UIProfileView>(ViewIds::Profile);
   for (auto& n : v->portraitNodes()) EXPECT_FALSE(n.GetAlive()->selected());
-  TapOn(v->O("main_rect/save_disable_btn"));
+  Tap(v->O("main_rect/save_disable_btn"));
   v->Save();
   EXPECT_EQ(PDS::GetInt(K::PortraitId), 40);
 }
@@ -479,23 +460,23 @@ TEST_F(ProfileViewTest, Captures) {
     ASSERT_NE(v, nullptr);
     // The tab chosen last stays while the view lives.
     EXPECT_EQ(v->tab(), lang == 0 ? UIProfileView::Tab::Avatar : UIProfileView::Tab::Frame);
-    TapOn(v->O("main_rect/inner_rect/tabs_rect/tab_avatar_btn"));
-    TapOn(PortraitNode(v, 5)->gameObject());
+    Tap(v->O("main_rect/inner_rect/tabs_rect/tab_avatar_btn"));
+    Tap(PortraitNode(v, 5)->gameObject());
     Step(5);
     EXPECT_TRUE(SaveShown(v)) << tag << " " << v->selectedPortrait();
     ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/profile_avatar_" + tag + ".png"));
-    TapOn(v->O("main_rect/inner_rect/tabs_rect/tab_frame_btn"));
+    Tap(v->O("main_rect/inner_rect/tabs_rect/tab_frame_btn"));
     Step(5);
     ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/profile_frame_" + tag + ".png"));
-    TapOn(v->O("main_rect/close_btn"));
+    Tap(v->O("main_rect/close_btn"));
     SettleView(ViewIds::Profile);
     SettleView(ViewIds::ProfileQuit);
     Step(5);
     ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/profile_quit_" + tag + ".png"));
-    TapOn(mgr().GetView<UIProfileQuitView>(ViewIds::ProfileQuit)->BindObject("main_rect/quit_btn"));
+    Tap(mgr().GetView<UIProfileQuitView>(ViewIds::ProfileQuit)->BindObject("main_rect/quit_btn"));
     SettleView(ViewIds::ProfileQuit);
     EXPECT_EQ(PDS::GetInt(K::PortraitId), 2);
-    auto* n = Open<UIChangeNameView>(ViewIds::ChangeName, {std::any(lang == 0)});
+    auto* n = Open<UIChangeNameView, UIViews::ChangeName>({.inputMode = lang == 0});
     ASSERT_NE(n, nullptr);
     Step(5);
     ASSERT_TRUE(harness->CapturePng(ArtifactDir() + "/change_name_" + tag + ".png"));

@@ -40,13 +40,6 @@ class RankBackendTest : public MainScreenTest {
     MainScreenTest::TearDown();
   }
   bool RunUntil(const std::function<bool()>& pred, double seconds = 20.0) { return testplay::StepUntil(*harness, pred, seconds); }
-  void TapOn(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    auto c = engine::uitest::CenterOf(go);
-    ASSERT_TRUE(c.has_value());
-    engine::uitest::Tap(*c, [&] { Step(); });
-    Step();
-  }
 
   testplay::LocalBackendSession backend;
   local_backend::LocalBackend* server = nullptr;  // the session's
@@ -94,10 +87,10 @@ TEST_F(RankBackendTest, TwoHundredPlayersFromTheBackendAndANewNameSavedThere) {
   SettleView(ViewIds::ChangeName);
   auto* v = mgr().GetView<UIChangeNameView>(ViewIds::ChangeName);
   ASSERT_NE(v, nullptr);
-  TapOn(v->name_tinput()->gameObject());
+  Tap(v->name_tinput()->gameObject());
   engine::Input::Current().InjectText("  Zed Nine ");
   Step();
-  TapOn(v->confirm_btn());
+  Tap(v->confirm_btn());
   const std::string userId = services->UserId();
   ASSERT_TRUE(RunUntil([&] {
     std::optional<std::string> doc = server->UserData(userId);

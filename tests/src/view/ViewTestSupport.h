@@ -33,6 +33,7 @@
 #include "src/ui/main/UiMainViews.h"
 #include "src/ui/widgets/SharedWidgets.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ViewSteps.h"
 
 inline void RegisterEveryView() {
   ComponentRegistry& r = ComponentRegistry::Instance();
@@ -74,9 +75,24 @@ class ViewTest : public ::testing::Test {
   bool Logged(const std::string& text) const { return logs->Contains(text); }
   // Waits until the view's animation task has ended (the longest, the space mission's info view,
   // plays 2.75 s).
-  void SettleView(ViewId id) {
-    harness->StepUntil([&] { return !mgr().GetController(id)->IsBusy; }, 240);
+  void SettleView(ViewId id) { viewsteps::Settle(*harness, id); }
+  // Opens a view (tests/support/ViewSteps.h) with frames of `frameDt`; the log lines go with a
+  // refused open.
+  template <class TView>
+  TView* Open(ViewId id, const engine::Args& args = {}) {
+    if (!mgr().OpenView(id, args)) {
+      ADD_FAILURE() << "refused to open " << ViewIdName(id);
+      if (logs)
+        for (const std::string& t : logs->Texts()) ADD_FAILURE() << t;
+    }
+    return viewsteps::Shown<TView>(*harness, id, frameDt);
   }
+  template <class TView, ViewWithParams V>
+  TView* Open(const typename V::Params& params) {
+    return Open<TView>(V::kId, ViewParams::Pack(params));
+  }
+  // A tap on an active node's centre through the injected mouse, with frames of `frameDt`.
+  bool Tap(engine::GameObject* go) { return viewsteps::Tap(*harness, go, frameDt); }
   // Steps until no task blocks input any more (opening the main view starts the home page's popup
   // queue, which blocks input while it starts and while the return animations play).
   void WaitForInput() {
@@ -89,6 +105,8 @@ class ViewTest : public ::testing::Test {
     Step();
   }
 
+  // The frame length Open and Tap step with.
+  float frameDt = viewsteps::kFrame;
   engine::testing::HarnessOptions options_;
   std::unique_ptr<engine::testing::Harness> harness;
   UIViewRoot* root = nullptr;

@@ -36,6 +36,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "tests/src/view/ViewTestSupport.h"
+#include "tests/support/EveryView.h"
 
 namespace {
 
@@ -77,7 +78,11 @@ class CountingView : public UIPrivacyPolocyView {
 TEST_F(ViewTest, EveryRegisteredViewOpensAndClosesById) {
   DeveloperMode::Set(true);  // the developer tools' views close themselves outside it
   const std::vector<int>& sortingIds = SortingLayers::GetUILayerIds();
-  ASSERT_EQ(mgr().Controllers().size(), 89u);
+  // A controller for every view the id table names and a subsystem registered, none for another id.
+  std::set<ViewId> made;
+  for (const auto& [id, ctrl] : mgr().Controllers()) made.insert(id);
+  const std::vector<ViewId> controlled = everyview::Ids(everyview::Kind::Controlled);
+  ASSERT_EQ(made, std::set<ViewId>(controlled.begin(), controlled.end()));
   // Views that show a message and close at once when the player cannot take part (here: no team,
   // no battle data): they must close by themselves.
   const std::set<ViewId> closeWithoutTheirData = {ViewIds::TeamBattleRank};
@@ -126,7 +131,10 @@ TEST_F(ViewTest, EveryRegisteredViewOpensAndClosesById) {
 }
 
 TEST_F(ViewTest, ViewsWithoutControllerAreRefused) {
-  for (ViewId id : {ViewIds::None, ViewIds::WinStreak, ViewIds::Sign, ViewIds::LevelGift, ViewIds::Fb}) {
+  std::vector<ViewId> refused = everyview::Ids(everyview::Kind::NoController);
+  ASSERT_FALSE(refused.empty());
+  refused.push_back(ViewIds::None);
+  for (ViewId id : refused) {
     logs->Clear();
     EXPECT_FALSE(mgr().OpenView(id, {}));
     EXPECT_TRUE(Logged("UIMgr._open failed, uiid " + std::string(ViewIdName(id)) + " has no ctrl"));

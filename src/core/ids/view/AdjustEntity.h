@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId AdjustEntity{5};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct AdjustEntity {
+  static constexpr ViewId kId = ViewIds::AdjustEntity;
+};
+}  // namespace UIViews

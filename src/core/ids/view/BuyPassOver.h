@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId BuyPassOver{97};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct BuyPassOver {
+  static constexpr ViewId kId = ViewIds::BuyPassOver;
+};
+}  // namespace UIViews

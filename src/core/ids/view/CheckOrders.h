@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId CheckOrders{51};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct CheckOrders {
+  static constexpr ViewId kId = ViewIds::CheckOrders;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId CollectActivity{21};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct CollectActivity {
+  static constexpr ViewId kId = ViewIds::CollectActivity;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId CupFinish{56};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct CupFinish {
+  static constexpr ViewId kId = ViewIds::CupFinish;
+};
+}  // namespace UIViews

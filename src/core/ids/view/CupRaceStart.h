@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId CupRaceStart{59};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct CupRaceStart {
+  static constexpr ViewId kId = ViewIds::CupRaceStart;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId CupRank{57};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct CupRank {
+  static constexpr ViewId kId = ViewIds::CupRank;
+};
+}  // namespace UIViews

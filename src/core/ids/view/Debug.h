@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId Debug{1};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct Debug {
+  static constexpr ViewId kId = ViewIds::Debug;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId EndlessTreasure{54};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct EndlessTreasure {
+  static constexpr ViewId kId = ViewIds::EndlessTreasure;
+};
+}  // namespace UIViews

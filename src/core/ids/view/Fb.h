@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId Fb{95};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct Fb {
+  static constexpr ViewId kId = ViewIds::Fb;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId FreeLives{49};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct FreeLives {
+  static constexpr ViewId kId = ViewIds::FreeLives;
+};
+}  // namespace UIViews

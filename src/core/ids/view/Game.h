@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId Game{11};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct Game {
+  static constexpr ViewId kId = ViewIds::Game;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId GoodsLayerParam{96};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct GoodsLayerParam {
+  static constexpr ViewId kId = ViewIds::GoodsLayerParam;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId Graduate{78};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct Graduate {
+  static constexpr ViewId kId = ViewIds::Graduate;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId Language{52};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct Language {
+  static constexpr ViewId kId = ViewIds::Language;
+};
+}  // namespace UIViews

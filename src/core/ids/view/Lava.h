@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId Lava{86};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct Lava {
+  static constexpr ViewId kId = ViewIds::Lava;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId LeaveTeamConfirm{33};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct LeaveTeamConfirm {
+  static constexpr ViewId kId = ViewIds::LeaveTeamConfirm;
+};
+}  // namespace UIViews

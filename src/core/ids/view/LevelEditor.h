@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId LevelEditor{6};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct LevelEditor {
+  static constexpr ViewId kId = ViewIds::LevelEditor;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId Main{3};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct Main {
+  static constexpr ViewId kId = ViewIds::Main;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId NewbieGift{70};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct NewbieGift {
+  static constexpr ViewId kId = ViewIds::NewbieGift;
+};
+}  // namespace UIViews

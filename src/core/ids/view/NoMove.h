@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId NoMove{14};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct NoMove {
+  static constexpr ViewId kId = ViewIds::NoMove;
+};
+}  // namespace UIViews

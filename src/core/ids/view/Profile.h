@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId Profile{29};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct Profile {
+  static constexpr ViewId kId = ViewIds::Profile;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId QuitLevel{17};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct QuitLevel {
+  static constexpr ViewId kId = ViewIds::QuitLevel;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId RemoveAds{53};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct RemoveAds {
+  static constexpr ViewId kId = ViewIds::RemoveAds;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId Season{42};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct Season {
+  static constexpr ViewId kId = ViewIds::Season;
+};
+}  // namespace UIViews

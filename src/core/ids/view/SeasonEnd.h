@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId SeasonEnd{39};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct SeasonEnd {
+  static constexpr ViewId kId = ViewIds::SeasonEnd;
+};
+}  // namespace UIViews

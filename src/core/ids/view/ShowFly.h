@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId ShowFly{76};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct ShowFly {
+  static constexpr ViewId kId = ViewIds::ShowFly;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId ShowLogo{98};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct ShowLogo {
+  static constexpr ViewId kId = ViewIds::ShowLogo;
+};
+}  // namespace UIViews

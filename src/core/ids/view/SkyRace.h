@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId SkyRace{65};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct SkyRace {
+  static constexpr ViewId kId = ViewIds::SkyRace;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId SpaceMission{67};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct SpaceMission {
+  static constexpr ViewId kId = ViewIds::SpaceMission;
+};
+}  // namespace UIViews

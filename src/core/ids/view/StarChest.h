@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId StarChest{24};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct StarChest {
+  static constexpr ViewId kId = ViewIds::StarChest;
+};
+}  // namespace UIViews

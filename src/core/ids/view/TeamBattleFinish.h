@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId TeamBattleFinish{62};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct TeamBattleFinish {
+  static constexpr ViewId kId = ViewIds::TeamBattleFinish;
+};
+}  // namespace UIViews

@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId TeamBattleRank{61};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct TeamBattleRank {
+  static constexpr ViewId kId = ViewIds::TeamBattleRank;
+};
+}  // namespace UIViews

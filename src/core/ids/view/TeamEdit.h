@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId TeamEdit{35};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct TeamEdit {
+  static constexpr ViewId kId = ViewIds::TeamEdit;
+};
+}  // namespace UIViews

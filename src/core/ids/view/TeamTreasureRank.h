@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId TeamTreasureRank{64};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct TeamTreasureRank {
+  static constexpr ViewId kId = ViewIds::TeamTreasureRank;
+};
+}  // namespace UIViews

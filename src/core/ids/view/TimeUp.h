@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId TimeUp{15};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct TimeUp {
+  static constexpr ViewId kId = ViewIds::TimeUp;
+};
+}  // namespace UIViews

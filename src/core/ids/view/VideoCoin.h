@@ -4,3 +4,9 @@
 namespace ViewIds {
 inline constexpr ViewId VideoCoin{84};
 }  // namespace ViewIds
+
+namespace UIViews {
+struct VideoCoin {
+  static constexpr ViewId kId = ViewIds::VideoCoin;
+};
+}  // namespace UIViews

@@ -267,10 +267,8 @@ void UIGuideEntityView::OnClose() {
   GuideBoard().ClearGuideGoods();
 }
 
-void GuideEntityViewController::SetArgs(const engine::Args& args) {
-  if (UIGuideEntityView* v = view())
-    v->SetIndices(engine::ArgAt<int>(args, 0, 0), engine::ArgAt<int>(args, 1, 0), engine::ArgAt<int>(args, 2, 0),
-                  engine::ArgAt<int>(args, 3, 0));
+void GuideEntityViewController::OnParams(const Params& params) {
+  if (UIGuideEntityView* v = view()) v->SetIndices(params.sourceBox, params.sourceSlot, params.targetBox, params.targetSlot);
 }
 
 void GuideEntityViewController::OnVisibleChanged(bool visible) {
@@ -388,8 +386,8 @@ void UIGuidePropView::OnClose() {
   ShowHand(false);
 }
 
-void GuidePropViewController::SetArgs(const engine::Args& args) {
-  if (UIGuidePropView* v = view()) v->item = engine::ArgAt<ItemId>(args, 0, ItemId::None);
+void GuidePropViewController::OnParams(const Params& params) {
+  if (UIGuidePropView* v = view()) v->item = params.item;
 }
 
 // ---------------------------------------------------------------- pre-prop guide
@@ -461,8 +459,8 @@ void UIGuidePrePropView::OnClose() {
   ShowHand(false);
 }
 
-void GuidePrePropViewController::SetArgs(const engine::Args& args) {
-  if (UIGuidePrePropView* v = view()) v->item = engine::ArgAt<ItemId>(args, 0, ItemId::None);
+void GuidePrePropViewController::OnParams(const Params& params) {
+  if (UIGuidePrePropView* v = view()) v->item = params.item;
 }
 
 // ---------------------------------------------------------------- registration

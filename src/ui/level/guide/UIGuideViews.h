@@ -28,9 +28,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/core/ViewIdFwd.h"
+#include "src/core/ids/view/GuideEntity.h"
+#include "src/core/ids/view/GuidePreProp.h"
+#include "src/core/ids/view/GuideProp.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/player/items/ItemId.h"
 
 class UICommonGamePropNode;
@@ -144,9 +148,9 @@ class UIGuideEntityView : public UIGuideEntityViewBinder {
   engine::TweenPtr handTween_;
 };
 
-class GuideEntityViewController : public ViewController<UIGuideEntityView> {
+class GuideEntityViewController : public ParamsViewController<UIGuideEntityView, UIViews::GuideEntity> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
 };
 
@@ -215,9 +219,9 @@ class UIGuidePropView : public UIGuidePropViewBinder {
   bool buttonRaycast_ = true;
 };
 
-class GuidePropViewController : public ViewController<UIGuidePropView> {
+class GuidePropViewController : public ParamsViewController<UIGuidePropView, UIViews::GuideProp> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };
 
 // ---- pre-prop guide ----
@@ -259,9 +263,9 @@ class UIGuidePrePropView : public UIGuidePrePropViewBinder {
   bool finished_ = false;
 };
 
-class GuidePrePropViewController : public ViewController<UIGuidePrePropView> {
+class GuidePrePropViewController : public ParamsViewController<UIGuidePrePropView, UIViews::GuidePreProp> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };
 
 // Every bound path of the four guides (the template test checks them).

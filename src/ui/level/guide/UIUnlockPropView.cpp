@@ -160,17 +160,8 @@ void UIUnlockPropView::OnClose() {
                    true);
 }
 
-void UnlockPropViewController::SetArgs(const engine::Args& args) {
-  UIUnlockPropView* v = view();
-  if (!v) return;
-  const ItemId item = args.size() >= 1 ? engine::ArgAt<ItemId>(args, 0, ItemId::None) : ItemId::None;
-  const int count = args.size() >= 2 ? engine::ArgAt<int>(args, 1, 0) : 0;
-  std::function<void()> callback;
-  if (args.size() >= 3) {
-    if (engine::ArgIs<ActionWrapper>(args, 2)) callback = std::any_cast<ActionWrapper>(args[2]).action;
-    else if (engine::ArgIs<std::function<void()>>(args, 2)) callback = std::any_cast<std::function<void()>>(args[2]);
-  }
-  v->Setup(item, count, std::move(callback));
+void UnlockPropViewController::OnParams(const Params& params) {
+  if (UIUnlockPropView* v = view()) v->Setup(params.item, params.count, params.onClosed.value_or(nullptr));
 }
 
 void RegisterUnlockPropView(ComponentRegistry& registry) {

@@ -4,7 +4,7 @@
 // HUD's prop button, else the home page's play button), input is blocked meanwhile, and then the
 // opener's callback runs. It grants nothing: the items are in the inventory from the first start.
 //
-//   UIMgr::Instance().OpenView(ViewIds::UnlockProp, {ItemId::Prop1, 3, ActionWrapper{[] { ... }}});
+//   UIMgr::Instance().OpenView<UIViews::UnlockProp>({ItemId::Prop1, 3, [] { ... }});
 //
 // Template: assets/templates/views/ui_unlock_prop.json (the binder's paths below).
 #include <functional>
@@ -14,9 +14,11 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "src/core/ids/view/UnlockProp.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/player/items/ItemId.h"
 
 class UICommonGamePropNode;
@@ -78,9 +80,9 @@ class UIUnlockPropView : public UIUnlockPropViewBinder {
   bool flying_ = false;
 };
 
-class UnlockPropViewController : public ViewController<UIUnlockPropView> {
+class UnlockPropViewController : public ParamsViewController<UIUnlockPropView, UIViews::UnlockProp> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };
 
 void RegisterUnlockPropView(ComponentRegistry& registry);

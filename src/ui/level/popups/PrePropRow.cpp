@@ -57,8 +57,7 @@ void PrePropRow::Tap(UICommonPrePropNode* button) {
     button->SetSelected(!button->IsSelected);
     return;
   }
-  UIMgr::Instance().OpenView(ViewIds::BuyProp, engine::Args{std::any(item), std::any(GameUtil::GetBuyPropCount(item)),
-                                                            std::any(GameUtil::GetPropPrice(item))});
+  UIMgr::Instance().OpenView<UIViews::BuyProp>({item, GameUtil::GetBuyPropCount(item), GameUtil::GetPropPrice(item)});
 }
 
 void PrePropRow::Refresh() {

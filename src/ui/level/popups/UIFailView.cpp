@@ -115,7 +115,7 @@ bool UIFailView::CheckLives() {
   const LevelStart next = entry.CurrentKind() == LevelKind::Round ? LevelStart::CurrentRound() : LevelStart::CurrentNormal();
   if (entry.CanEnter(next)) return true;
   UIMgr::Instance().CloseView(ViewIds::Fail);
-  UIMgr::Instance().OpenView(ViewIds::BuyLives, engine::Args{std::any(ViewIds::Fail)});
+  UIMgr::Instance().OpenView<UIViews::BuyLives>({ViewIds::Fail});
   return false;
 }
 

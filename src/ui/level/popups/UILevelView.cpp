@@ -230,7 +230,7 @@ engine::Routine UILevelView::OpenAnimation() {
   // and challenge and round starts take no free pre-prop.
   for (size_t k = 0; start_.Kind == LevelKind::Normal && k < items.size(); ++k)
     if (start_.LevelId == unlocks[k]) {
-      UIMgr::Instance().OpenView(ViewIds::GuidePreProp, engine::Args{std::any(items[k])});
+      UIMgr::Instance().OpenView<UIViews::GuidePreProp>({items[k]});
       break;
     }
   if (CrownRuns(Entry().CurrentKind())) {
@@ -278,19 +278,19 @@ void UILevelView::OnResize() {
 
 // ---- taps ----
 
-engine::Args UILevelView::ReturnArgs() const {
+ViewParamShapes::ReturnTo UILevelView::ReturnArgs() const {
   // The start as it came, without the pre-props chosen since.
   LevelStart start = start_;
   start.ChosenPreProps.clear();
   start.VideoPreProps.clear();
   start.ExemptItem = ItemId::None;
-  return engine::Args{std::any(ViewIds::Level), std::any(std::move(start))};
+  return ViewParamShapes::ReturnTo{ViewIds::Level, ViewParams::Pack(UIViews::Level::Params{std::move(start)})};
 }
 
 bool UILevelView::CheckLives() {
   if (Entry().CanEnter(start_)) return true;
   UIMgr::Instance().CloseView(ViewIds::Level);
-  UIMgr::Instance().OpenView(ViewIds::BuyLives, ReturnArgs());
+  UIMgr::Instance().OpenView<UIViews::BuyLives>(ReturnArgs());
   return false;
 }
 
@@ -326,7 +326,7 @@ void UILevelView::OnEnterGame(ItemId item) {
 void UILevelView::OnCrownInfoClick() {
   GameUtil::PlayButtonClick();
   UIMgr::Instance().CloseView(ViewIds::Level);
-  UIMgr::Instance().OpenView(ViewIds::CrownLv, ReturnArgs());
+  UIMgr::Instance().OpenView<UIViews::CrownLv>(ReturnArgs());
 }
 
 void UILevelView::OnCloseClick() {
@@ -338,11 +338,11 @@ void UILevelView::OnBackgroundClick() { UIMgr::Instance().CloseView(ViewIds::Lev
 
 // ---- controller ----
 
-void LevelViewController::SetArgs(const engine::Args& args) {
+void LevelViewController::OnParams(const UIViews::Level::Params& params) {
   UILevelView* v = view();
   if (!v) return;
-  // The one argument is the start; a trial level is not started from here.
-  const LevelStart* start = args.empty() ? nullptr : std::any_cast<LevelStart>(&args[0]);
+  // The one value is the start; a trial level is not started from here.
+  const std::optional<LevelStart>& start = params.start;
   if (!start) {
     Log::Warning("UILevelView: opened without a LevelStart; showing level 0");
     v->SetLevel(LevelStart{});

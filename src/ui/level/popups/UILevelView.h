@@ -16,7 +16,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "src/core/view/ILimitTimeActivityBanner.h"
+#include "src/core/ids/view/BuyLives.h"
+#include "src/core/ids/view/CrownLv.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/player/items/ItemId.h"
 #include "src/player/records/LevelKind.h"
 #include "src/player/records/LevelStart.h"
@@ -117,8 +120,8 @@ class UILevelView : public UILevelViewBinder {
   void Style();
   // The lives check before a start: false (the popup closed, the buy-lives popup open) without one.
   bool CheckLives();
-  // [ViewIds::Level, LevelKind, its values]: what reopens this popup on the same level.
-  engine::Args ReturnArgs() const;
+  // What reopens this popup on the same level (the buy-lives and crown popups' return).
+  ViewParamShapes::ReturnTo ReturnArgs() const;
   void Start(ItemId free, const std::vector<ItemId>* extras);
   void PlaceBanner();
   void AnimateCrown(int from, int to);
@@ -133,10 +136,12 @@ class UILevelView : public UILevelViewBinder {
   engine::Ref<engine::GameObject> bannerObject_;
 };
 
-class LevelViewController : public ViewController<UILevelView> {
+class LevelViewController : public ParamsViewController<UILevelView, UIViews::Level> {
  public:
-  void SetArgs(const engine::Args& args) override;
   void OnVisibleChanged(bool visible) override;
+
+ protected:
+  void OnParams(const UIViews::Level::Params& params) override;
 };
 
 void RegisterLevelView(ComponentRegistry& registry);

@@ -45,7 +45,7 @@ engine::Routine ExitToQuitLevel() {
   ui.HoldMask = true;
   ui.CloseViewImmediate(ViewIds::Pause);
   co_yield GameUtil::WaitViewClosed(ViewIds::Pause);
-  UIMgr::Instance().OpenView(ViewIds::QuitLevel, {});
+  UIMgr::Instance().OpenView<UIViews::QuitLevel>();
   UIMgr::Instance().HoldMask = false;
   if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->UnblockInput();
 }

@@ -239,7 +239,7 @@ void UILostLevelPopup::OnPayClick() {
   GameUtil::PlayButtonClick();
   const int price = Price();
   if (!UserDataMgr::AddItem(ItemId::Coin, -price, SpendReason(), true, true)) {
-    UIMgr::Instance().OpenView(ViewIds::Shop, engine::Args{ShopSource()});
+    UIMgr::Instance().OpenView<UIViews::Shop>({ShopSource()});
     return;
   }
   TrackRevive(FailType());

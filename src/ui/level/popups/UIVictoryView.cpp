@@ -356,7 +356,7 @@ engine::Routine UIVictoryView::ContinueRoutine(bool fromTap) {
   }
   if (fromTap && tapInterstitial_) TryInterstitial();
   if (lava_ && UserDataMgr::shownLavaStage() != PDS::GetInt(K::LavaActivityStage)) {
-    UIMgr::Instance().OpenView(ViewIds::LavaActivity, engine::Args{kLavaModeWin});
+    UIMgr::Instance().OpenView<UIViews::LavaActivity>({kLavaModeWin});
     co_return;
   }
   co_yield LeaveRoutine();
@@ -390,10 +390,8 @@ engine::Routine UIVictoryView::LeaveRoutine() {
 
 // ---- controller ----
 
-void VictoryViewController::SetArgs(const engine::Args& args) {
-  const bool lava = engine::ArgAt<bool>(args, 0, false);
-  const int stars = args.size() >= 2 ? engine::ArgAt<int32_t>(args, 1, 0) : 0;
-  if (UIVictoryView* v = GetView()) v->SetOpenArgs(lava, stars);
+void VictoryViewController::OnParams(const Params& params) {
+  if (UIVictoryView* v = GetView()) v->SetOpenArgs(params.lavaWon, params.stars);
 }
 
 void VictoryViewController::OnVisibleChanged(bool visible) {

@@ -4,7 +4,7 @@
 // video starts), and the way out on a tap: straight into the next level for players below
 // "victory_quit_lv", the lava event's win view when the climb moved on, else the main scene.
 //
-//   UIMgr::Instance().OpenView(ViewIds::Victory, engine::Args{lavaWon, stars});
+//   UIMgr::Instance().OpenView<UIViews::Victory>({lavaWon, stars});
 #include <array>
 #include <string>
 #include <vector>
@@ -16,8 +16,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ids/view/Victory.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/ui/level/popups/UIRevivePopups.h"
 
 class ComponentRegistry;
@@ -135,9 +137,9 @@ class UIVictoryView : public UIVictoryViewBinder {
   FrameTaskRef continueTask_;
 };
 
-class VictoryViewController : public ViewController<UIVictoryView> {
+class VictoryViewController : public ParamsViewController<UIVictoryView, UIViews::Victory> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
 };
 

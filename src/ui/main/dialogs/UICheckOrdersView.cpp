@@ -17,6 +17,7 @@
 #include "src/player/events/SeasonPassBooking.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/ItemChangeReason.h"
+#include "src/player/items/ItemViewParams.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/ui/widgets/OrderGrants.h"
 
@@ -127,7 +128,7 @@ void UICheckOrdersView::GrantOrder(const std::string& productId, const GlboalCon
   }
   for (const PropConfig& p : items) UserDataMgr::AddItem(p.Type, p.Count, ItemChangeReason::RestoreOrder);
   items.insert(items.end(), granted.begin(), granted.end());
-  if (!items.empty()) UIMgr::Instance().OpenView(ViewIds::Awards, {std::any(items)});
+  if (!items.empty()) UIMgr::Instance().OpenView<UIViews::Awards>({items});
   if (level > PlayerDataStore::GetInt(PlayerDataKey::CurLevel)) {
     PlayerDataStore::SetInt(PlayerDataKey::CurLevel, level);
     SDKInterface::SetTa([level](TaProperties& p) { p.Add("u_lv_max", level); });

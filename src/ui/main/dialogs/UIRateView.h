@@ -5,8 +5,10 @@
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "src/core/ids/view/Update.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/ui/main/dialogs/MainPopup.h"
 
 // The store's review page and the feedback mail, opened through the platform. The address is also
@@ -81,11 +83,10 @@ class UIUpdateView : public UIUpdateViewBinder {
   bool force_ = false;
 };
 
-class UpdateViewController : public ViewController<UIUpdateView> {
+class UpdateViewController : public ParamsViewController<UIUpdateView, UIViews::Update> {
  public:
-  void SetArgs(const engine::Args& args) override {
-    ViewController::SetArgs(args);
-    if (UIUpdateView* v = view()) v->SetForce(engine::ArgAt<bool>(args, 0, false));
+  void OnParams(const Params& params) override {
+    if (UIUpdateView* v = view()) v->SetForce(params.force);
   }
 };
 

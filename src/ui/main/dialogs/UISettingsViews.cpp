@@ -222,7 +222,7 @@ void UIMainSettingPageWidget::OnRateClick() {
 
 void UIMainSettingPageWidget::OnOrdersClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewIds::CheckOrders);
+  UIMgr::Instance().OpenView<UIViews::CheckOrders>();
 }
 
 void UIMainSettingPageWidget::OnContactClick() {
@@ -232,7 +232,7 @@ void UIMainSettingPageWidget::OnContactClick() {
 
 void UIMainSettingPageWidget::OnLanguageClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewIds::Language);
+  UIMgr::Instance().OpenView<UIViews::Language>();
 }
 
 void UIMainSettingPageWidget::OnPrivacyClick() {
@@ -243,7 +243,7 @@ void UIMainSettingPageWidget::OnPrivacyClick() {
     Log::Error("UIMainSettingPageWidget: no privacy address in the settings");
     return;
   }
-  UIMgr::Instance().OpenView(ViewIds::PrivacyPolocy, {std::any(url)});
+  UIMgr::Instance().OpenView<UIViews::PrivacyPolocy>({url});
 }
 
 // ---- language rows ----
@@ -329,7 +329,7 @@ void UILanguageView::OnDebugTap() {
   lastTap_ = engine::Time::time();
   if (taps_ >= MainScreenSettings::Get().debugTapCount) {
     taps_ = 0;
-    UIMgr::Instance().OpenView(ViewIds::Debug);
+    UIMgr::Instance().OpenView<UIViews::Debug>();
     Close();
   }
 }

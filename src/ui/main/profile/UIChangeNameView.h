@@ -11,8 +11,10 @@
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "src/core/ids/view/ChangeName.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/ui/main/dialogs/MainPopup.h"
 
 class UIChangeNameViewBinder : public MainPopupView {
@@ -59,11 +61,10 @@ class UIChangeNameView : public UIChangeNameViewBinder {
   int inputListener_ = 0;
 };
 
-class ChangeNameViewController : public ViewController<UIChangeNameView> {
+class ChangeNameViewController : public ParamsViewController<UIChangeNameView, UIViews::ChangeName> {
  public:
-  void SetArgs(const engine::Args& args) override {
-    ViewController::SetArgs(args);
-    if (UIChangeNameView* v = view()) v->SetInputMode(engine::ArgAt<bool>(args, 0, false));
+  void OnParams(const Params& params) override {
+    if (UIChangeNameView* v = view()) v->SetInputMode(params.inputMode);
   }
 };
 

@@ -81,7 +81,7 @@ void UICommonProfileShort::RefreshEditButton() { binder_.SetActive(kEdit, Player
 
 void UICommonProfileShort::OnPortraitClick() {
   GameUtil::PlayButtonClick();
-  UIMgr::Instance().OpenView(ViewIds::Profile, {});
+  UIMgr::Instance().OpenView<UIViews::Profile>();
 }
 
 void UICommonProfileShort::OnNameClick() {
@@ -90,7 +90,7 @@ void UICommonProfileShort::OnNameClick() {
     if (UIViewRoot* root = UIViewRoot::InstanceIfAlive()) root->ShowToast("ChangeNameAtMax", true);
     return;
   }
-  UIMgr::Instance().OpenView(ViewIds::ChangeName, {});
+  UIMgr::Instance().OpenView<UIViews::ChangeName>();
 }
 
 void RegisterProfileShort(ComponentRegistry& registry) { registry.Register<UICommonProfileShort>("UICommonProfileShort"); }

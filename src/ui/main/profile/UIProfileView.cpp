@@ -311,7 +311,7 @@ void UIProfileView::OnFrameNodeClick(UIProfileFrameNode* node) {
   const float h = node->rect() ? node->rect()->size().y : 0.f;
   const glm::vec3 scale = GameUtil::GetScaleUpTo(&node->transform(), &transform());
   p.offset = {0.f, h / 2.f * scale.y};
-  UIMgr::Instance().OpenView(ViewIds::ShowBubble, {std::any(p)});
+  UIMgr::Instance().OpenView<UIViews::ShowBubble>({p});
 }
 
 bool UIProfileView::HasChanges() const { return portrait_ != PDS::GetInt(K::PortraitId) || frame_ != PDS::GetInt(K::FrameId); }
@@ -336,9 +336,9 @@ void UIProfileView::CloseProfile(bool checkChanges) {
   mgr.CloseView(ViewIds::Profile);
   if (!ask) return;
   engine::Ref<UIProfileView> self(this);
-  mgr.OpenView(ViewIds::ProfileQuit, {std::any(ActionWrapper{[self] {
+  mgr.OpenView<UIViews::ProfileQuit>({ActionWrapper{[self] {
                  if (UIProfileView* v = self.GetAlive()) v->Save();
-               }})});
+               }}});
   mgr.HoldMask = false;
 }
 
@@ -488,12 +488,8 @@ void UIProfileQuitView::OnQuitClick() {
   CloseSelf();
 }
 
-void ProfileQuitViewController::SetArgs(const engine::Args& args) {
-  ViewController::SetArgs(args);
-  UIProfileQuitView* v = view();
-  if (!v) return;
-  if (args.empty()) v->SetSaveAction(nullptr);
-  else v->SetSaveAction(engine::ArgAt<ActionWrapper>(args, 0, ActionWrapper{}).action);
+void ProfileQuitViewController::OnParams(const Params& params) {
+  if (UIProfileQuitView* v = view()) v->SetSaveAction(params.onSave.action);
 }
 
 void RegisterProfileViews(ComponentRegistry& registry) {

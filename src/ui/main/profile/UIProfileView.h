@@ -20,11 +20,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "src/core/FrameTask.h"
+#include "src/core/ids/view/ProfileQuit.h"
 #include "src/core/res/ComponentRegistry.h"
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewBasics.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/core/view/ViewRegistry.h"
 #include "src/ui/main/dialogs/MainPopup.h"
 
@@ -208,9 +210,9 @@ class UIProfileQuitView : public UIProfileQuitViewBinder {
   std::function<void()> save_;
 };
 
-class ProfileQuitViewController : public ViewController<UIProfileQuitView> {
+class ProfileQuitViewController : public ParamsViewController<UIProfileQuitView, UIViews::ProfileQuit> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };
 
 void RegisterProfileViews(ComponentRegistry& registry);

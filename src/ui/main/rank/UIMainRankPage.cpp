@@ -706,11 +706,11 @@ void UIMainRankPageWidget::OnPlayerRowClick(PlayerRankRow* slot) {
                                         }});
   param.isDown = GameUtil::IsInUpperHalf(PageCanvas(), v ? v->portrait_rect() : nullptr);
   param.offset = {0.f, 40.f};
-  UIMgr::Instance().OpenView(ViewIds::ShowFuncBubble, {std::any(param)});
+  UIMgr::Instance().OpenView<UIViews::ShowFuncBubble>({param});
 }
 
 engine::Routine UIMainRankPageWidget::OpenTeamInfo(std::string teamId) {
-  UIMgr::Instance().OpenView(ViewIds::TeamInfo, {std::any(teamId)});
+  UIMgr::Instance().OpenView<UIViews::TeamInfo>({teamId});
   co_yield GameUtil::WaitViewClosed(ViewIds::TeamInfo);
   co_yield engine::NextFrame();
   co_yield GameUtil::WaitViewClosed(ViewIds::ChangeTeamConfirm);
@@ -836,7 +836,7 @@ engine::Routine UIMainRankPageWidget::PromptName() {
   if (PDS::GetBool(K::HasInputName)) co_return;
   PDS::SetBool(K::HasInputName, true);
   if (PDS::GetInt(K::ChangeNameCount) != 0) co_return;
-  UIMgr::Instance().OpenView(ViewIds::ChangeName, {std::any(true)});
+  UIMgr::Instance().OpenView<UIViews::ChangeName>({true});
   co_yield GameUtil::WaitViewClosed(ViewIds::ChangeName);
   RequestRank();
 }

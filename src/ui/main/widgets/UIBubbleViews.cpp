@@ -259,10 +259,8 @@ void UIShowBubbleView::StopOpen() {
   popIn_.reset();
 }
 
-void ShowBubbleViewController::SetArgs(const engine::Args& args) {
-  ViewController::SetArgs(args);
-  ShowBubbleParam p = engine::ArgAt<ShowBubbleParam>(args, 0, ShowBubbleParam{});
-  if (UIShowBubbleView* v = view()) v->Show(p);
+void ShowBubbleViewController::OnParams(const Params& params) {
+  if (UIShowBubbleView* v = view()) v->Show(params.bubble);
 }
 
 // ---- function bubble ----
@@ -439,10 +437,8 @@ void UIShowFuncBubbleView::StopOpen() {
   popIn_.reset();
 }
 
-void ShowFuncBubbleViewController::SetArgs(const engine::Args& args) {
-  ViewController::SetArgs(args);
-  ShowFuncBubbleParam p = engine::ArgAt<ShowFuncBubbleParam>(args, 0, ShowFuncBubbleParam{});
-  if (UIShowFuncBubbleView* v = view()) v->Show(p);
+void ShowFuncBubbleViewController::OnParams(const Params& params) {
+  if (UIShowFuncBubbleView* v = view()) v->Show(params.bubble);
 }
 
 ShowFuncBubbleViewController::~ShowFuncBubbleViewController() {

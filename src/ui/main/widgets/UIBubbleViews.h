@@ -23,6 +23,7 @@
 #include "src/core/view/ChildBinder.h"
 #include "src/core/view/UIViewBase.h"
 #include "src/core/view/ViewController.h"
+#include "src/core/view/ViewParams.h"
 #include "src/ui/widgets/BubbleParams.h"
 
 // Margins of the bubble body around its content, as (top, bottom, right, left).
@@ -89,9 +90,9 @@ class UIShowBubbleView : public UIShowBubbleViewBinder {
   engine::TweenPtr popIn_;
 };
 
-class ShowBubbleViewController : public ViewController<UIShowBubbleView> {
+class ShowBubbleViewController : public ParamsViewController<UIShowBubbleView, UIViews::ShowBubble> {
  public:
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
 };
 
 // One action button of the function bubble.
@@ -173,10 +174,10 @@ class UIShowFuncBubbleView : public UIShowFuncBubbleViewBinder {
   engine::TweenPtr popIn_;
 };
 
-class ShowFuncBubbleViewController : public ViewController<UIShowFuncBubbleView> {
+class ShowFuncBubbleViewController : public ParamsViewController<UIShowFuncBubbleView, UIViews::ShowFuncBubble> {
  public:
   ~ShowFuncBubbleViewController() override;
-  void SetArgs(const engine::Args& args) override;
+  void OnParams(const Params& params) override;
   void OnVisibleChanged(bool visible) override;
   void OnFuncDone(const engine::Args&);
 };
