@@ -49,14 +49,15 @@ void RenderSystem::SetAntialiasing(bool on) {
 
 bool RenderSystem::hasGraphics() const { return engine_.window() != nullptr && gl::HasContext(); }
 
-bool RenderSystem::PrepareProgram(std::string_view name, std::initializer_list<std::string_view> keywords) {
+bool RenderSystem::PrepareProgram(std::string_view name, std::initializer_list<std::string_view> keywords,
+                                  LightShadows receiverShadows) {
   if (!hasGraphics()) return false;
   const Shader* shader = Shader::Find(name);
   if (!shader) return false;
   uint32_t mask = 0;
   for (std::string_view k : keywords)
     if (int i = shader->KeywordIndex(k); i >= 0 && i < 32) mask |= 1u << i;
-  return context_->PrepareProgram(shader, mask);
+  return context_->PrepareProgram(shader, mask, receiverShadows != LightShadows::Hard);
 }
 
 const std::shared_ptr<Material>& RenderSystem::defaultSpriteMaterial() {
@@ -171,6 +172,7 @@ void RenderSystem::CollectScene() {
     shadow_.strength = light->shadowStrength;
     shadow_.bias = light->shadowBias;
     shadow_.resolution = light->shadowResolution;
+    shadow_.soft = light->shadows == LightShadows::Soft;
   } else {
     shadow_.enabled = false;
     lightDir_ = {0.f, 0.f, 1.f};

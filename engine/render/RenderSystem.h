@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/Color.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderCommand.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
@@ -90,9 +91,11 @@ class RenderSystem {
   int renderedFrame() const { return frame_; }
   RenderContext& context() { return *context_; }
   // Builds the program of a registered shader with these keywords on now (see
-  // RenderContext::PrepareProgram), so its first draw compiles nothing. False without graphics, for
-  // an unknown shader, or when it does not build.
-  bool PrepareProgram(std::string_view shader, std::initializer_list<std::string_view> keywords = {});
+  // RenderContext::PrepareProgram), so its first draw compiles nothing; a receiver of shadows is
+  // built with the filter of the light it will be drawn under. False without graphics, for an
+  // unknown shader, or when it does not build.
+  bool PrepareProgram(std::string_view shader, std::initializer_list<std::string_view> keywords = {},
+                      LightShadows receiverShadows = LightShadows::Soft);
   // Frustum culling of renderers with known bounds (on by default).
   bool frustumCulling = true;
 

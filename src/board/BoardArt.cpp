@@ -380,8 +380,8 @@ engine::Routine PrepareBoardArt() {
   for (const Program& program : kPrograms) {
     engine::RenderSystem& render = engine::RenderSystem::Get();
     if (!render.hasGraphics()) break;
-    if (program.gold) render.PrepareProgram(program.shader, {"GOLD_ON"});
-    else render.PrepareProgram(program.shader);
+    if (program.gold) render.PrepareProgram(program.shader, {"GOLD_ON"}, kBoardShadows);
+    else render.PrepareProgram(program.shader, {}, kBoardShadows);
     co_yield engine::NextFrame{};
   }
   if (const auto& texture = Pictures().texture) texture->Apply();
