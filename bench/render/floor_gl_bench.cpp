@@ -64,7 +64,8 @@ void main() {
   gl_Position = u_ViewProj * world;
 }
 )";
-const char* kFragment = R"(#version 330 core
+// The shadowed fragment's inputs and uniforms; the two filters below give its main().
+const std::string kShadowedHead = R"(#version 330 core
 in vec3 v_Normal;
 in vec4 v_Color;
 in vec4 v_Shadow;
@@ -72,6 +73,8 @@ uniform sampler2DShadow u_ShadowMap;
 uniform vec4 u_ShadowParams;
 uniform vec3 u_LightDir;
 layout(location = 0) out vec4 o_Color;
+)";
+const std::string kFragment = kShadowedHead + R"(
 void main() {
   float shadow = 1.0;
   if (u_ShadowParams.x > 0.0) {
@@ -87,14 +90,7 @@ void main() {
 }
 )";
 // The same lighting with one bilinear comparison for the shadow.
-const char* kFragmentOneComparison = R"(#version 330 core
-in vec3 v_Normal;
-in vec4 v_Color;
-in vec4 v_Shadow;
-uniform sampler2DShadow u_ShadowMap;
-uniform vec4 u_ShadowParams;
-uniform vec3 u_LightDir;
-layout(location = 0) out vec4 o_Color;
+const std::string kFragmentOneComparison = kShadowedHead + R"(
 void main() {
   vec3 p = v_Shadow.xyz / v_Shadow.w;
   float shadow = mix(1.0, texture(u_ShadowMap, vec3(p.xy, p.z - u_ShadowParams.y)), u_ShadowParams.x);
@@ -243,7 +239,8 @@ void BM_FloorFrame(benchmark::State& state) {
   }
   SDL_GL_SetSwapInterval(0);
   {
-    const GLuint lit = Program(kVertex, mode == 4 ? kFragmentOneComparison : mode > 0 ? kFragment : kFragmentUnshadowed);
+    const GLuint lit =
+        Program(kVertex, mode == 4 ? kFragmentOneComparison.c_str() : mode > 0 ? kFragment.c_str() : kFragmentUnshadowed);
     const GLuint plain = Program(kVertex, kFragmentUnshadowed);
     const GLuint depth = Program(kDepthVertex, kDepthFragment);
     std::vector<float> v;
