@@ -4,7 +4,7 @@
 // input, the drag, the controller's frame step (rows, timers, hint) and the render submission.
 // Reports our code's main-thread CPU per frame (frame timers), the driver's share, allocations per
 // frame and the frames that allocated at all.
-//   BM_DragFrameLargestBoard/shadows:1   the board's soft shadows on (as in the game)
+//   BM_DragFrameLargestBoard/shadows:1   the board's shadows on, as the game's light casts them
 //   BM_DragFrameLargestBoard/shadows:0   off (the renderer's low-quality setting)
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/testing/Harness.h"
+#include "src/board/BoardArt.h"
 #include "src/board/BoxComponents.h"
 #include "src/board/GameController.h"
 #include "src/board/Goods.h"
@@ -87,7 +88,7 @@ void BM_DragFrameLargestBoard(benchmark::State& state) {
   gc.SetBoardViewport({0.f, 0.16f, 1.f, 0.68f});
   gc.StartLevel();
   if (engine::Light* light = gc.SceneLight.GetAlive())
-    light->shadows = state.range(0) ? engine::LightShadows::Soft : engine::LightShadows::None;
+    light->shadows = state.range(0) ? kBoardShadows : engine::LightShadows::None;
   // The boxes' entrance, then the press that lifts a goods.
   harness.StepUntil([&] { return gc.State == GameState::Play && gc.AreAllBoxesIdle(); }, 600);
   harness.Step(30);

@@ -13,6 +13,8 @@
 //   BM_FloorFrame/shadows:2   the map drawn and sampled in every frame
 //   BM_FloorFrame/shadows:3   a quarter of the map (a strip, as under a moving row of goods) cleared
 //                             and drawn again in every frame, the rest kept
+//   BM_FloorFrame/shadows:4   as 1, filtered with one bilinear comparison instead of nine (a hard
+//                             light's filter, as the board's)
 // The second argument takes the floor towards what the game's board benchmark asks of the driver,
 // one difference at a time, so that each difference's cost reads off the step before it:
 //   like_game:0   as above
@@ -72,7 +74,8 @@ void main() {
   gl_Position = u_ViewProj * world;
 }
 )";
-const char* kFragment = R"(#version 330 core
+// The shadowed fragment's inputs and uniforms; the two filters below give its main().
+const std::string kShadowedHead = R"(#version 330 core
 in vec3 v_Normal;
 in vec4 v_Color;
 in vec4 v_Shadow;
@@ -80,6 +83,8 @@ uniform sampler2DShadow u_ShadowMap;
 uniform vec4 u_ShadowParams;
 uniform vec3 u_LightDir;
 layout(location = 0) out vec4 o_Color;
+)";
+const std::string kFragment = kShadowedHead + R"(
 void main() {
   float shadow = 1.0;
   if (u_ShadowParams.x > 0.0) {
@@ -90,6 +95,15 @@ void main() {
         sum += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_ShadowParams.z, p.z - u_ShadowParams.y));
     shadow = mix(1.0, sum / 9.0, u_ShadowParams.x);
   }
+  float direct = max(dot(normalize(v_Normal), -u_LightDir), 0.0) * shadow;
+  o_Color = vec4(v_Color.rgb * (0.4 + 0.8 * direct), 1.0);
+}
+)";
+// The same lighting with one bilinear comparison for the shadow.
+const std::string kFragmentOneComparison = kShadowedHead + R"(
+void main() {
+  vec3 p = v_Shadow.xyz / v_Shadow.w;
+  float shadow = mix(1.0, texture(u_ShadowMap, vec3(p.xy, p.z - u_ShadowParams.y)), u_ShadowParams.x);
   float direct = max(dot(normalize(v_Normal), -u_LightDir), 0.0) * shadow;
   o_Color = vec4(v_Color.rgb * (0.4 + 0.8 * direct), 1.0);
 }
@@ -235,7 +249,8 @@ void BM_FloorFrame(benchmark::State& state) {
   }
   SDL_GL_SetSwapInterval(0);
   {
-    const GLuint lit = Program(kVertex, mode > 0 ? kFragment : kFragmentUnshadowed);
+    const GLuint lit =
+        Program(kVertex, mode == 4 ? kFragmentOneComparison.c_str() : mode > 0 ? kFragment.c_str() : kFragmentUnshadowed);
     const GLuint plain = Program(kVertex, kFragmentUnshadowed);
     const GLuint depth = Program(kDepthVertex, kDepthFragment);
     std::vector<float> v;
@@ -322,12 +337,12 @@ void BM_FloorFrame(benchmark::State& state) {
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    if (mode == 1 || mode == 3) shadowPass(false);
+    if (mode == 1 || mode == 3 || mode == 4) shadowPass(false);
 
     GLsync fences[2] = {nullptr, nullptr};
     int frame = 0;
     auto drawFrame = [&] {
-      if (mode >= 2) shadowPass(mode == 3);
+      if (mode == 2 || mode == 3) shadowPass(mode == 3);
       glViewport(0, 0, kWidth, kHeight);
       glClearColor(0.2f, 0.2f, 0.25f, 1.f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -394,6 +409,7 @@ BENCHMARK(BM_FloorFrame)
     ->ArgNames({"shadows", "like_game"})
     ->ArgsProduct({{0, 1, 2, 3}, {0}})
     ->Args({1, 1})
+    ->Args({4, 1})
     ->Args({1, 2})
     ->Args({1, 3})
     ->Args({0, 1})

@@ -1,7 +1,9 @@
 #pragma once
 // Lights. The renderer uses the first active directional light (Lambert + ambient); it shines along
-// its transform's +z. With `shadows` set, it casts soft shadows: a shadow map of the lit casters,
-// sampled with filtering (hardware comparison, 3x3 taps).
+// its transform's +z. With `shadows` set, it casts shadows: a shadow map of the lit casters, sampled
+// with hardware comparison. `Soft` filters over a 3x3 grid of bilinear comparisons (four lookups a
+// pixel, an edge about three texels wide); `Hard` takes one bilinear comparison (an edge one texel
+// wide), about a quarter of the soft filter's cost in a software rasteriser.
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 

@@ -24,8 +24,15 @@ namespace engine {
 namespace {
 
 constexpr int kShadowUnit = 15;
-// The top bit of a program's keyword mask: the variant that samples the shadow map (SHADOWS_ON).
+// The top bit of a program's keyword mask: the variant that samples the shadow map (SHADOWS_ON);
+// the next one, with it, filters with one comparison instead of the 3x3 grid (SHADOWS_HARD).
 constexpr uint32_t kShadowVariant = 1u << 31;
+constexpr uint32_t kHardShadowVariant = 1u << 30;
+constexpr uint32_t kShadowVariants = kShadowVariant | kHardShadowVariant;
+constexpr size_t kKeywordBits = 30;
+uint32_t ShadowVariantBits(bool shadowed, bool soft) {
+  return shadowed ? kShadowVariant | (soft ? 0u : kHardShadowVariant) : 0u;
+}
 
 bool ReceivesShadows(const ShaderDesc& d) { return d.lit && d.shadows; }
 constexpr int kUploadUnit = 14;  // where textures upload, never sampled by a material
@@ -207,12 +214,13 @@ uint32_t RenderContext::ProgramFor(const Shader* shader, uint32_t mask) {
   return p ? p->program.get() : 0;
 }
 
-bool RenderContext::PrepareProgram(const Shader* shader, uint32_t mask, std::span<const std::pair<int, Texture*>> textures) {
+bool RenderContext::PrepareProgram(const Shader* shader, uint32_t mask, std::span<const std::pair<int, Texture*>> textures,
+                                   bool softShadows) {
   if (!gl::HasContext()) return false;
   FrameTimers::GlCalls gl;
   // Receivers are prepared as the shadowed scenes they are made for draw them.
   const bool shadowed = shader && ReceivesShadows(shader->desc());
-  Program* p = UseVariant(shader, (mask & ~kShadowVariant) | (shadowed ? kShadowVariant : 0u));
+  Program* p = UseVariant(shader, (mask & ~kShadowVariants) | ShadowVariantBits(shadowed, softShadows));
   if (!p) return false;
   WarmDraw(*p, *shader, textures);
   return true;
@@ -307,7 +315,7 @@ void RenderContext::WarmDraw(Program& p, const Shader& shader, std::span<const s
 RenderContext::Program* RenderContext::Use(const Shader* shader, uint32_t mask) {
   if (!shader) return nullptr;
   const bool shadowed = ReceivesShadows(shader->desc()) && shadowsActive();
-  return UseVariant(shader, (mask & ~kShadowVariant) | (shadowed ? kShadowVariant : 0u));
+  return UseVariant(shader, (mask & ~kShadowVariants) | ShadowVariantBits(shadowed, softShadows_));
 }
 
 RenderContext::Program* RenderContext::UseVariant(const Shader* shader, uint32_t mask) {
@@ -323,9 +331,10 @@ RenderContext::Program* RenderContext::UseVariant(const Shader* shader, uint32_t
   ++programBuilds_;
   const ShaderDesc& d = shader->desc();
   std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-  for (size_t i = 0; i < d.keywords.size() && i < 31; ++i)
+  for (size_t i = 0; i < d.keywords.size() && i < kKeywordBits; ++i)
     if (mask & (1u << i)) header += "#define " + d.keywords[i] + " 1\n";
   if (mask & kShadowVariant) header += "#define SHADOWS_ON 1\n";
+  if ((mask & kShadowVariants) == kShadowVariants) header += "#define SHADOWS_HARD 1\n";
   gl::Program built = gl::BuildProgram(d.name, header + d.vertex, header + d.fragment,
                                        {{0, "a_Position"}, {1, "a_Normal"}, {2, "a_UV"}, {3, "a_Color"}});
   if (!built.valid()) {
@@ -570,6 +579,10 @@ void RenderContext::BeginFrame() {
     map.size = 0;
     map.key = 0;
   }
+}
+
+void RenderContext::ForgetShadowMaps() {
+  for (ShadowMap& map : shadowMaps_) map.key = 0;
 }
 
 int RenderContext::shadowMapsHeld() const {
@@ -966,6 +979,7 @@ void RenderContext::RenderShadowMap(const RenderCommandList& list, glm::vec3 lig
     DisableShadows();
     return;
   }
+  softShadows_ = settings.soft;
   const bool deferred = pass == ShadowPass::Deferred && deferredFrame_ != frameIndex_;
   CasterList& cl = casterLists_[deferred ? 0 : 1];
   std::vector<Caster>& cs = cl.casters;

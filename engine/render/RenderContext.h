@@ -69,6 +69,7 @@ class RenderContext {
     float strength = 1.f;
     float bias = 0.1f;     // in shadow-map texels of depth slope, see RenderShadowMap
     int resolution = 2048;
+    bool soft = true;      // the 3x3 filter; one bilinear comparison when off (see Light.h)
   };
   // Draws the shadow casters of a sorted or unsorted list (meshes whose shader is lit and casts
   // shadows) into a shadow map from a light travelling along `lightDir`, fitted to the casters'
@@ -95,6 +96,9 @@ class RenderContext {
   void BeginFrame();
   // Shadow maps holding a texture now.
   int shadowMapsHeld() const;
+  // Forgets what the kept maps hold (their textures and the light's boxes stay): the next pass of
+  // each draws its map whole, under the box it would have used.
+  void ForgetShadowMaps();
   void DisableShadows();
   bool shadowsActive() const { return shadowParams_.x > 0.f; }
   const glm::mat4& shadowMatrix() const { return shadowMatrix_; }
@@ -117,7 +121,9 @@ class RenderContext {
   // texture of each one's kind there (its sampling, and whether each side is a power of two), as the
   // driver makes other code for another kind; a warm-up with the 1x1 white texture alone leaves the
   // code of draws that sample a picture of another size unmade.
-  bool PrepareProgram(const Shader* shader, uint32_t keywordMask, std::span<const std::pair<int, Texture*>> textures = {});
+  // `softShadows`: the filter of the light receivers will be drawn under.
+  bool PrepareProgram(const Shader* shader, uint32_t keywordMask, std::span<const std::pair<int, Texture*>> textures = {},
+                      bool softShadows = true);
   // Programs this context compiled and linked so far (failed builds included): a draw that finds
   // its program prepared builds nothing.
   int programBuilds() const { return programBuilds_; }
@@ -143,7 +149,8 @@ class RenderContext {
   };
   // The program of a shader's keywords, in the shadow variant the current shadow state asks for.
   Program* Use(const Shader* shader, uint32_t mask);
-  // The program of a shader's keywords and shadow variant (kShadowVariant in `mask` or not).
+  // The program of a shader's keywords and shadow variant (kShadowVariant in `mask` or not, and
+  // kHardShadowVariant with it for the one-comparison filter).
   Program* UseVariant(const Shader* shader, uint32_t mask);
   void ApplyState(const ShaderDesc& d);
   void ApplyShadowDepthState();
@@ -239,6 +246,7 @@ class RenderContext {
   const gl::Texture* shadowTex_ = nullptr;  // the map lit draws sample
   glm::mat4 shadowMatrix_{1.f};
   glm::vec4 shadowParams_{0.f};
+  bool softShadows_ = true;  // the filter lit draws sample the map with
   struct Caster {
     CasterRecord record;  // its texels in the map of `CasterList::texelsVP`
     glm::mat4 model;

@@ -51,7 +51,7 @@ void RenderSystem::SetAntialiasing(bool on) {
 bool RenderSystem::hasGraphics() const { return engine_.window() != nullptr && gl::HasContext(); }
 
 bool RenderSystem::PrepareProgram(std::string_view name, std::initializer_list<std::string_view> keywords,
-                                  std::initializer_list<SampledTexture> textures) {
+                                  std::initializer_list<SampledTexture> textures, LightShadows receiverShadows) {
   if (!hasGraphics()) return false;
   const Shader* shader = Shader::Find(name);
   if (!shader) return false;
@@ -61,7 +61,7 @@ bool RenderSystem::PrepareProgram(std::string_view name, std::initializer_list<s
   std::vector<std::pair<int, Texture*>> sampled;
   sampled.reserve(textures.size());
   for (const SampledTexture& t : textures) sampled.emplace_back(Shader::PropertyToID(t.property), t.texture);
-  return context_->PrepareProgram(shader, mask, sampled);
+  return context_->PrepareProgram(shader, mask, sampled, receiverShadows != LightShadows::Hard);
 }
 
 const std::shared_ptr<Material>& RenderSystem::defaultSpriteMaterial() {
@@ -176,6 +176,7 @@ void RenderSystem::CollectScene() {
     shadow_.strength = light->shadowStrength;
     shadow_.bias = light->shadowBias;
     shadow_.resolution = light->shadowResolution;
+    shadow_.soft = light->shadows == LightShadows::Soft;
   } else {
     shadow_.enabled = false;
     lightDir_ = {0.f, 0.f, 1.f};

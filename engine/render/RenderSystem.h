@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/Color.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderCommand.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
@@ -91,14 +92,16 @@ class RenderSystem {
   RenderContext& context() { return *context_; }
   // Builds the program of a registered shader with these keywords on now (see
   // RenderContext::PrepareProgram), so its first draw compiles nothing. `textures` are the textures
-  // its real draws sample, by property name (the others sample white). False without graphics, for
-  // an unknown shader, or when it does not build.
+  // its real draws sample, by property name (the others sample white); a receiver of shadows is
+  // built with the filter of the light it will be drawn under. False without graphics, for an
+  // unknown shader, or when it does not build.
   struct SampledTexture {
     std::string_view property;
     Texture* texture = nullptr;
   };
   bool PrepareProgram(std::string_view shader, std::initializer_list<std::string_view> keywords = {},
-                      std::initializer_list<SampledTexture> textures = {});
+                      std::initializer_list<SampledTexture> textures = {},
+                      LightShadows receiverShadows = LightShadows::Soft);
   // Frustum culling of renderers with known bounds (on by default).
   bool frustumCulling = true;
   // Pictures not drawn for this many frames let their GPU copies go (see Texture2D::ReleaseIdle);

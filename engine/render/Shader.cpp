@@ -116,9 +116,12 @@ void main() {
 // instead of nine make the same picture. A surface turned away from the light gets no direct light
 // whatever the map holds, and reads no texel.
 //
+// Hard shadows (SHADOWS_HARD) take the one bilinear comparison at the point instead: the four texels
+// around it weighed by (1 - f, f) on each axis, an edge one texel wide for a quarter of the lookups.
+//
 // Only the SHADOWS_ON variant (drawn while a shadow map is sampled) holds the lookups: the software
 // rasteriser runs both sides of a branch for every pixel, so a branch on u_ShadowParams would cost
-// the lookups with shadows off too.
+// the lookups with shadows off too, and a branch between the filters would cost both.
 const char* kShadowFunctions = R"(
 #ifndef SHADOWS_ON
 float ShadowTerm(vec4 shadowPos) { return 1.0; }
@@ -130,6 +133,9 @@ float ShadowTerm(vec4 shadowPos) {
   vec3 p = shadowPos.xyz / shadowPos.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float z = p.z - u_ShadowParams.y;
+#ifdef SHADOWS_HARD
+  return mix(1.0, texture(u_ShadowMap, vec3(p.xy, z)), u_ShadowParams.x);
+#else
   vec2 t = p.xy / u_ShadowParams.z - 0.5;
   vec2 i = floor(t);
   vec2 f = t - i;
@@ -140,6 +146,7 @@ float ShadowTerm(vec4 shadowPos) {
   float sum = w0.x * w0.y * texture(u_ShadowMap, vec3(a.x, a.y, z)) + w1.x * w0.y * texture(u_ShadowMap, vec3(b.x, a.y, z)) +
               w0.x * w1.y * texture(u_ShadowMap, vec3(a.x, b.y, z)) + w1.x * w1.y * texture(u_ShadowMap, vec3(b.x, b.y, z));
   return mix(1.0, sum / 9.0, u_ShadowParams.x);
+#endif
 }
 #endif
 // Lambert's term for the unit normal n and the unit direction towards the light l, shadowed.

@@ -5,8 +5,9 @@
 // keywords it knows). GL programs are compiled per keyword set on first use by the render system.
 // Sources are written in the GLSL ES 3.00 subset without a #version line; the device adds the
 // header ("#version 330 core" on desktop GL) and one "#define KEYWORD" per enabled keyword (the
-// first 31 keywords count), and "#define SHADOWS_ON" to lit shaders that receive shadows while a
-// shadow map is sampled (ShaderSources.h's functions read it).
+// first 30 keywords count), and "#define SHADOWS_ON" to lit shaders that receive shadows while a
+// shadow map is sampled, with "#define SHADOWS_HARD" under a light with hard shadows
+// (ShaderSources.h's functions read them).
 //
 // Vertex inputs: location 0 vec3 a_Position, 1 vec3 a_Normal, 2 vec2 a_UV, 3 vec4 a_Color.
 // Built-in uniforms (set when the program declares them): mat4 u_Model, mat4 u_ViewProj,

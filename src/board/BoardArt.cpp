@@ -395,8 +395,8 @@ engine::Routine PrepareBoardArt() {
     engine::RenderSystem& render = engine::RenderSystem::Get();
     if (!render.hasGraphics()) break;
     auto prepare = [&](std::initializer_list<engine::RenderSystem::SampledTexture> textures) {
-      if (program.gold) render.PrepareProgram(program.shader, {"GOLD_ON"}, textures);
-      else render.PrepareProgram(program.shader, {}, textures);
+      if (program.gold) render.PrepareProgram(program.shader, {"GOLD_ON"}, textures, kBoardShadows);
+      else render.PrepareProgram(program.shader, {}, textures, kBoardShadows);
     };
     switch (program.samples) {
       case Samples::Nothing: prepare({}); break;

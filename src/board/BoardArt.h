@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/Light.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -53,8 +54,14 @@ class ShelfModel : public engine::Component {
 
 void RegisterBoardArt(ComponentRegistry& registry);
 
+// The shadows of the board's light. Hard: one bilinear comparison a pixel. The board's map has about
+// a texel per pixel of a phone-sized screen, so the edge is a pixel or two wide either way, and the
+// soft filter's four lookups were a quarter of the level frame's rasteriser time.
+inline constexpr engine::LightShadows kBoardShadows = engine::LightShadows::Hard;
+
 // Makes ahead, during loading, what the first level would otherwise make on entry: the programs the
 // board draws with on entry and on the first lift (goods, their outline and its shell, shelves,
-// sprites, the shadow pass), one a frame, then the goods' picture atlas (decoded and uploaded).
+// sprites, the shadow pass), one a frame, for the board's shadows, then the goods' picture atlas
+// (decoded and uploaded).
 // Without graphics only the atlas is read.
 engine::Routine PrepareBoardArt();

@@ -9,6 +9,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "platform/SDKInterface.h"
+#include "src/board/BoardArt.h"
 #include "src/board/BoardTouchInput.h"
 #include "src/board/FrameRateRecorder.h"
 #include "src/board/GameControllerPlay.h"
@@ -71,7 +72,7 @@ void GameController::CreateScene() {
   lightObject->transform().SetLocalEulerAngles({5.f, 10.f, 0.f});
   auto* light = lightObject->AddComponent<engine::Light>();
   light->type = engine::LightType::Directional;
-  light->shadows = engine::LightShadows::Soft;
+  light->shadows = kBoardShadows;
   SceneLight = light;
 
   UpdateMgr::Instance().Add(this, 2);

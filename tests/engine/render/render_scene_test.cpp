@@ -633,13 +633,14 @@ void main() {
   Shader::Register(d);
   RenderContext& context = RenderSystem::Get().context();
   const int before = context.programBuilds();
-  EXPECT_TRUE(RenderSystem::Get().PrepareProgram("Test/PreparedLit", {"RED_ON"}));
+  // A receiver is prepared for the filter of the light it is drawn under.
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram("Test/PreparedLit", {"RED_ON"}, {}, LightShadows::Hard));
   EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::ShadowDepth));
   EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::ShadowDepthInstanced));
   EXPECT_TRUE(RenderSystem::Get().PrepareProgram(BuiltinShaders::GoodsOutlineTrans, {"GOLD_ON"}));
   const int prepared = context.programBuilds();
   EXPECT_EQ(prepared - before, 4);
-  EXPECT_TRUE(RenderSystem::Get().PrepareProgram("Test/PreparedLit", {"RED_ON"}));
+  EXPECT_TRUE(RenderSystem::Get().PrepareProgram("Test/PreparedLit", {"RED_ON"}, {}, LightShadows::Hard));
   EXPECT_EQ(context.programBuilds(), prepared) << "a prepared variant is not built twice";
   {
     LogCapture logs;
@@ -924,6 +925,67 @@ TEST_F(RenderScene, ShadowBoxStaysWhileACasterMovesAndIsFittedTightOnceStill) {
   EXPECT_EQ(context.shadowMatrix(), tight);
 }
 
+// When the light's box changes (a caster leaves it, the light turns) the map is drawn whole under
+// the new box, and the patches that follow work from that box: after every step the picture equals
+// the one a map drawn whole under the same box gives.
+TEST_F(RenderScene, ShadowPictureAfterTheLightBoxChangesEqualsAWholeRedraw) {
+  MeshRenderer* mover = MakeShadowScene();
+  MakeQuad("Still", {0.4f, 1.f, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
+  MeshRenderer* probe = MakeQuad("Probe", {1.5f, -1.5f, 0}, {0.4f, 0.4f}, Solid(BuiltinShaders::Diffuse, Color::white()));
+  RenderContext& context = RenderSystem::Get().context();
+  const RenderStats& st = RenderSystem::Get().lastFrameStats();
+  ASSERT_TRUE(Frame());
+  mover->transform().SetPosition({0.1f, 0, 0});  // both maps of the pair drawn once
+  Frame();
+  Frame();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool newBox;  // the change moves the light's box (the map is drawn whole), else it is patched
+  };
+  const Step steps[] = {
+      {"a caster leaves the box, towards the light", [&] { mover->transform().SetPosition({-3.f, -1.5f, -1.f}); }, true},
+      {"it moves on inside the new box", [&] { mover->transform().SetPosition({-2.9f, -1.4f, -1.f}); }, false},
+      {"the light turns",
+       [&] { shadowLight_->transform().SetRotation(glm::angleAxis(glm::radians(25.f), glm::vec3(0, 1, 0))); },
+       true},
+      {"a caster moves under the turned light", [&] { mover->transform().SetPosition({-2.7f, -1.4f, -1.f}); }, false},
+  };
+  float probeY = -1.5f;
+  for (const Step& step : steps) {
+    const glm::mat4 boxBefore = context.shadowMatrix();
+    step.change();
+    Frame();
+    EXPECT_EQ(st.shadowMapsDrawn, 1) << step.what;
+    EXPECT_EQ(st.shadowMapsPatched, step.newBox ? 0 : 1) << step.what;
+    auto kept = Frame();  // samples the map the change drew
+    ASSERT_TRUE(kept);
+    const glm::mat4 box = context.shadowMatrix();
+    EXPECT_EQ(box != boxBefore, step.newBox) << step.what;
+
+    context.ForgetShadowMaps();
+    Frame();
+    auto whole = Frame();
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(context.shadowMatrix(), box) << step.what << ": the whole redraw is under the same box";
+    int differing = 0, shaded = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        differing += whole->GetPixel32(x, y) != kept->GetPixel32(x, y) ? 1 : 0;
+        shaded += whole->GetPixel32(x, y).r < 100 ? 1 : 0;
+      }
+    EXPECT_EQ(differing, 0) << step.what << ": pixels that differ from the whole redraw";
+    EXPECT_GT(shaded, 100) << step.what << ": the casters' shadows are in the picture";
+
+    // The pair's other map holds nothing now: a small move of the probe draws it, so that the next
+    // step's patch has a map to patch.
+    probeY += 0.05f;
+    probe->transform().SetPosition({1.5f, probeY, 0});
+    Frame();
+    Frame();
+  }
+}
+
 // Lit draws while no shadow map is sampled use their shader's program without the shadow lookups,
 // and light what they draw as the shadowed program does where no shadow falls.
 TEST_F(RenderScene, LitDrawsWithoutAShadowMapUseTheProgramWithoutItsLookups) {
@@ -1024,15 +1086,13 @@ TEST(RenderThrottle, HeadlessFramesKeepMemoryFlat) {
       << "resident " << before / (1 << 20) << " MB -> " << after / (1 << 20) << " MB";
 }
 
-// The lit shaders filter the shadow with four bilinear comparisons; the picture is the one nine
-// comparisons a texel apart give. A coarse map spreads the soft edge over many pixels of the wall,
-// and a wall drawn with the nine-comparison filter must match it pixel for pixel across the edge.
-TEST_F(RenderScene, SoftShadowEdgeMatchesTheNineComparisonFilter) {
-  ShaderDesc nine;
-  nine.name = "Test/DiffuseNineComparisons";
-  nine.lit = true;
-  nine.allowBatching = false;
-  nine.vertex = R"(
+// The lit shaders' filters against the same filters written out plainly: a soft light's four bilinear
+// comparisons give the picture nine comparisons a texel apart give, and a hard light's is one bilinear
+// comparison at the point. A coarse map spreads the edge over many pixels of the wall, and a wall drawn
+// with the written-out filter must match it pixel for pixel across the edge; the hard edge is the
+// narrower one.
+TEST_F(RenderScene, ShadowEdgesMatchTheirFiltersWrittenOut) {
+  const std::string vertex = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 uniform mat4 u_Model;
@@ -1048,7 +1108,7 @@ void main() {
   gl_Position = u_ViewProj * world;
 }
 )";
-  nine.fragment = R"(
+  const std::string fragmentHead = R"(
 in vec3 v_Normal;
 in vec4 v_Shadow;
 uniform vec4 _Color;
@@ -1063,40 +1123,66 @@ void main() {
   vec3 p = v_Shadow.xyz / v_Shadow.w;
   if (u_ShadowParams.x > 0.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
     float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x)
-        sum += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_ShadowParams.z, p.z - u_ShadowParams.y));
+)";
+  const std::string fragmentTail = R"(
     shadow = mix(1.0, sum / 9.0, u_ShadowParams.x);
   }
   float direct = max(dot(normalize(v_Normal), -u_LightDir), 0.0) * shadow;
   o_Color = vec4(_Color.rgb * (u_Ambient.rgb + u_LightColor.rgb * direct), 1.0);
 }
 )";
-  Shader::Register(nine);
-
+  struct Filter {
+    LightShadows shadows;
+    const char* reference;
+    const char* sum;  // what the reference adds up, nine times the shadow's lit share
+  };
+  const Filter filters[] = {
+      {LightShadows::Soft, "Test/DiffuseNineComparisons", R"(
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x)
+        sum += texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_ShadowParams.z, p.z - u_ShadowParams.y));
+)"},
+      {LightShadows::Hard, "Test/DiffuseOneComparison", R"(
+    sum = 9.0 * texture(u_ShadowMap, vec3(p.xy, p.z - u_ShadowParams.y));
+)"},
+  };
   MakeShadowScene();
-  shadowLight_->shadows = LightShadows::Soft;
   shadowLight_->shadowResolution = 64;
+  int edgeSamples[2] = {0, 0};
+  for (const Filter& filter : filters) {
+    ShaderDesc d;
+    d.name = filter.reference;
+    d.lit = true;
+    d.allowBatching = false;
+    d.vertex = vertex;
+    d.fragment = fragmentHead + filter.sum + fragmentTail;
+    Shader::Register(d);
+    const char* what = filter.shadows == LightShadows::Soft ? "soft" : "hard";
 
-  Frame();
-  auto four = Frame();
-  shadowWall_->SetSharedMaterial(Solid("Test/DiffuseNineComparisons", Color::white()));
-  Frame();
-  auto reference = Frame();
-  ASSERT_TRUE(four && reference);
-  EXPECT_EQ(RenderSystem::Get().lastFrameStats().shadowMapsDrawn, 0) << "both pictures sample one map";
+    shadowLight_->shadows = filter.shadows;
+    shadowWall_->SetSharedMaterial(Solid(BuiltinShaders::Diffuse, Color::white()));
+    Frame();
+    auto lit = Frame();
+    shadowWall_->SetSharedMaterial(Solid(filter.reference, Color::white()));
+    Frame();
+    auto reference = Frame();
+    ASSERT_TRUE(lit && reference);
+    EXPECT_EQ(RenderSystem::Get().lastFrameStats().shadowMapsDrawn, 0) << what << ": both pictures sample one map";
 
-  // Across the shadow's left edge (around x = 0.65) and right edge (around 1.65), on a row and off
-  // the texel rows.
-  int shaded = 0, lit = 0;
-  for (float y : {0.f, 0.23f})
-    for (float x = 0.f; x <= 2.4f; x += 0.03f) {
-      glm::vec3 s = shadowCamera_->WorldToScreenPoint({x, y, 2});
-      const int a = int(At(*four, s).r), b = int(At(*reference, s).r);
-      EXPECT_NEAR(a, b, 2) << "x " << x << " y " << y;
-      shaded += b < 100 ? 1 : 0;
-      lit += b > 180 ? 1 : 0;
-    }
-  EXPECT_GT(shaded, 0);
-  EXPECT_GT(lit, 0);
+    // Across the shadow's left edge (around x = 0.65) and right edge (around 1.65), on a row and off
+    // the texel rows.
+    int shaded = 0, unshaded = 0;
+    for (float y : {0.f, 0.23f})
+      for (float x = 0.f; x <= 2.4f; x += 0.03f) {
+        glm::vec3 s = shadowCamera_->WorldToScreenPoint({x, y, 2});
+        const int a = int(At(*lit, s).r), b = int(At(*reference, s).r);
+        EXPECT_NEAR(a, b, 2) << what << ": x " << x << " y " << y;
+        shaded += b < 100 ? 1 : 0;
+        unshaded += b > 180 ? 1 : 0;
+        edgeSamples[&filter - filters] += b >= 60 && b <= 200 ? 1 : 0;
+      }
+    EXPECT_GT(shaded, 0) << what;
+    EXPECT_GT(unshaded, 0) << what;
+  }
+  EXPECT_LT(edgeSamples[1] * 2, edgeSamples[0]) << "samples inside the edge, hard against soft";
 }
