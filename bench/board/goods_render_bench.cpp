@@ -23,6 +23,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "src/board/BoardArt.h"
 #include "src/board/BoxKinds.h"
 #include "src/board/GameController.h"
 #include "src/board/Goods.h"
@@ -84,7 +85,7 @@ struct Board {
     engine::GameObject* lightGo = engine::GameObject::Create("Directional Light");
     lightGo->transform().SetRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0.35f, -0.7f, 1.f)), {0.f, 1.f, 0.f}));
     auto* light = lightGo->AddComponent<engine::Light>();
-    light->shadows = shadows ? engine::LightShadows::Soft : engine::LightShadows::None;
+    light->shadows = shadows ? kBoardShadows : engine::LightShadows::None;  // the board's light
     engine::GameObject* wall = engine::GameObject::Create("BGWALL", gc->GameRoot.GetAlive());
     wall->transform().SetLocalPosition({3.5f, 2.4f, 1.2f});
     wall->AddComponent<engine::MeshFilter>()->SetMesh(engine::Mesh::Quad(16.f, 16.f));
