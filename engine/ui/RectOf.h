@@ -4,6 +4,7 @@
 // failed dynamic cast compares type names.
 #include <typeinfo>
 
+#include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -15,5 +16,8 @@ inline RectTransform* RectOf(Transform* t) {
   if (type == typeid(Transform)) return nullptr;
   return dynamic_cast<RectTransform*>(t);
 }
+
+// A component's transform as a rect transform, or null (also for no component).
+inline RectTransform* RectOf(Component* c) { return c ? RectOf(&c->transform()) : nullptr; }
 
 }  // namespace engine

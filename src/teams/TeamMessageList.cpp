@@ -1,4 +1,5 @@
 #include "src/teams/TeamMessageList.h"
+#include "engine/ui/RectOf.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,9 +51,7 @@ void ShowNode(engine::GameObject* go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }
 
-engine::RectTransform* RectOf(engine::Component* c) {
-  return c ? dynamic_cast<engine::RectTransform*>(&c->transform()) : nullptr;
-}
+using engine::RectOf;
 
 void Pop(const std::string& key, engine::Transform* anchor, engine::Args args = {}) {
   PopParam pop;

@@ -1,4 +1,5 @@
 #include "src/teams/UITeamBattleRank.h"
+#include "engine/ui/RectOf.h"
 
 #include <algorithm>
 #include <any>
@@ -143,9 +144,7 @@ const engine::Color& MemberNameColor(bool own) {
   return own ? mine : other;
 }
 
-engine::RectTransform* RectOf(engine::Component* c) {
-  return c ? dynamic_cast<engine::RectTransform*>(&c->transform()) : nullptr;
-}
+using engine::RectOf;
 
 }  // namespace
 

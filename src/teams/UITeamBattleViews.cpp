@@ -1,4 +1,5 @@
 #include "src/teams/UITeamBattleViews.h"
+#include "src/teams/TeamViewSupport.h"
 
 #include <algorithm>
 #include <any>
@@ -98,12 +99,7 @@ std::function<void()> Call(V* view, void (V::*method)()) {
   };
 }
 
-void SetActive(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
-void SetActive(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
+using teamviews::SetActive;
 
 void ShowTimeLeft(engine::RichText* label) {
   const TeamBattleManager& mgr = TeamBattleManager::Instance();

@@ -1,4 +1,5 @@
 #include "src/teams/UITeamConfirmViews.h"
+#include "engine/ui/RectOf.h"
 
 #include <algorithm>
 
@@ -16,9 +17,7 @@
 
 namespace {
 std::string Or(const velmora::Text& t) { return t.value_or(std::string()); }
-engine::RectTransform* RectOf(engine::Component* c) {
-  return c ? dynamic_cast<engine::RectTransform*>(&c->transform()) : nullptr;
-}
+using engine::RectOf;
 }  // namespace
 
 engine::Routine UITeamConfirmPopup::OpenAnimation() {

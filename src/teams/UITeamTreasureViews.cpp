@@ -1,4 +1,5 @@
 #include "src/teams/UITeamTreasureViews.h"
+#include "src/teams/TeamViewSupport.h"
 
 #include <algorithm>
 #include <functional>
@@ -52,12 +53,7 @@ const engine::Color& TextColor(bool own) {
   return own ? mine : other;
 }
 
-void SetActive(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
-void SetActive(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
+using teamviews::SetActive;
 
 engine::GameObject* Instantiate(PrefabName name, engine::GameObject* parent) {
   ResMgr* res = ResMgr::InstanceIfAlive();
