@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "src/board/BoardBoxes.h"
+#include "src/board/BoardGoldGoods.h"
 
 #include "src/board/BoxKinds.h"
 #include "src/board/GameController.h"
@@ -28,7 +29,6 @@
 #include "src/core/ui/ScreenUtil.h"
 #include "src/levels/GameConst.h"
 #include "src/levels/LevelRepository.h"
-#include "src/player/events/EventManagerPorts.h"
 #include "src/player/strategy/StrategyTables.h"
 
 using levels::LevelRepository;
@@ -177,7 +177,7 @@ GoodsBox* BoardBoxes::PlaceLockChains(std::vector<int>& chainLinks, int targetIn
 
 int BoardBoxes::GetGoldCount() const {
   const LevelKind kind = Gc().Session().Kind;
-  if ((kind == LevelKind::Normal || kind == LevelKind::Round) && Port<CollectActivityMgrPort>::Get().IsRunning())
+  if ((kind == LevelKind::Normal || kind == LevelKind::Round) && Port<BoardGoldGoods>::Get().LaysGoldTriples())
     return levels::GameConst::GoldTriples;
   return 0;
 }

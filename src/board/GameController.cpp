@@ -33,7 +33,6 @@
 #include "src/player/config/GlobalConfigMgr.h"
 #include "src/player/conversion/ConversionEventTracker.h"
 #include "src/player/counters/UserSegmentCounters.h"
-#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/strategy/StrategyTables.h"

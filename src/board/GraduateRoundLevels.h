@@ -1,7 +1,7 @@
 #pragma once
-// The level record of a graduate round, which the level start asks of the graduate rounds (the rank
-// races): the rest of what the board asks of the event managers is in
-// src/player/events/EventManagerPorts.h, below the level records. The inert default has no round.
+// What the level entry asks of the graduate rounds (the rank races): whether a round has a level,
+// its level record and its difficulty. The board names no event manager: the start-up installs the
+// rounds behind this port. The inert default has no round.
 //
 //   bool exhausted = false;
 //   std::optional<levels::LevelData> record = Port<GraduateRoundLevels>::Get().GetRoundLevelWithFlag(index, exhausted);
@@ -19,4 +19,8 @@ class GraduateRoundLevels {
     variantExhausted = false;
     return std::nullopt;
   }
+  // Whether the round at the index has a level to play.
+  virtual bool HasRoundLevel(int index) const { return false; }
+  // The round level's difficulty (a levels::LevelDifficulty's number).
+  virtual int GetRoundLevelKind(int index) const { return 0; }
 };

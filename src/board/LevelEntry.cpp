@@ -18,7 +18,6 @@
 #include "src/levels/LevelRepository.h"
 #include "src/player/PlayerDataStore.h"
 #include "src/player/conversion/ConversionEventTracker.h"
-#include "src/player/events/EventManagerPorts.h"
 #include "src/player/gameutil/GameUtilItems.h"
 #include "src/player/items/UserDataMgr.h"
 #include "src/player/timed/InfiniteItemTimer.h"
@@ -57,7 +56,7 @@ bool LevelEntry::CanEnterLevel(int level) const {
 
 bool LevelEntry::CanEnterRoundLevel(int index) const {
   if (index < 0) index = PDS::GetInt(K::RoundCompCnt);
-  return Port<GraduateMgrPort>::Get().HasRoundLevel(index) && HasLife();
+  return Port<GraduateRoundLevels>::Get().HasRoundLevel(index) && HasLife();
 }
 
 bool LevelEntry::CanEnter(const LevelStart& start) const {
@@ -150,7 +149,7 @@ std::optional<LevelSession> LevelEntry::Open(const LevelStart& start) {
       if (RefuseUnbuildable(record, start.RoundIndex + RoundLevelIdBase)) return std::nullopt;
       s.LevelId = start.RoundIndex + RoundLevelIdBase;
       s.RoundIndex = start.RoundIndex;
-      s.Difficulty = static_cast<levels::LevelDifficulty>(Port<GraduateMgrPort>::Get().GetRoundLevelKind(start.RoundIndex));
+      s.Difficulty = static_cast<levels::LevelDifficulty>(Port<GraduateRoundLevels>::Get().GetRoundLevelKind(start.RoundIndex));
       break;
     default:
       Log::ErrorFormat("GameController: no entry for level kind {0}", static_cast<int>(start.Kind));

@@ -11,7 +11,9 @@
 #include "src/board/GameController.h"
 #include "src/board/GoodsBox.h"
 #include "src/board/GoodsView.h"
+#include "src/board/BoardGoldGoods.h"
 #include "src/board/GraduateRoundLevels.h"
+#include "src/player/events/EventManagerPorts.h"
 #include "src/core/Pools.h"
 #include "src/core/gameutil/PopupAnim.h"
 #include "src/core/view/UIConfigTable.h"
@@ -44,6 +46,14 @@ class GraduateRounds : public GraduateRoundLevels {
   std::optional<levels::LevelData> GetRoundLevelWithFlag(int index, bool& variantExhausted) const override {
     return GraduateMgr::Instance().GetRoundLevelWithFlag(index, variantExhausted);
   }
+  bool HasRoundLevel(int index) const override { return Port<GraduateMgrPort>::Get().HasRoundLevel(index); }
+  int GetRoundLevelKind(int index) const override { return Port<GraduateMgrPort>::Get().GetRoundLevelKind(index); }
+};
+
+// The board lays the collect activity's gold triples while the activity runs.
+class CollectGoldGoods : public BoardGoldGoods {
+ public:
+  bool LaysGoldTriples() const override { return Port<CollectActivityMgrPort>::Get().IsRunning(); }
 };
 
 // The editors read the box kinds' facts from the board's registry (its lookup logs a miss).
@@ -120,6 +130,7 @@ void GameSubsystems::InstallAll(GameContext& game, const InstallOptions& options
   Port<PlayingLevelKind>::Install(&game.Get<PlayingKind>());
   Port<FestivalOpen>::Install(&game.Get<Festival>());
   Port<GraduateRoundLevels>::Install(&game.Get<GraduateRounds>());
+  Port<BoardGoldGoods>::Install(&game.Get<CollectGoldGoods>());
   Port<EditorBoxRegistry>::Install(&game.Get<BoardBoxRegistry>());
   Port<EntityPreviewGoods>::Install(&game.Get<BoardPreviewGoods>());
   Port<FrameRateRecorder>::Install(&game.Get<CounterRecorder>());

@@ -52,6 +52,8 @@ struct Rounds : GraduateRoundLevels {
   std::optional<levels::LevelData> GetRoundLevelWithFlag(int index, bool& exhausted) const override {
     return GraduateMgr::Instance().GetRoundLevelWithFlag(index, exhausted);
   }
+  bool HasRoundLevel(int index) const override { return GraduateMgr::Instance().HasRoundLevel(index); }
+  int GetRoundLevelKind(int index) const override { return GraduateMgr::Instance().GetRoundLevelKind(index); }
 };
 
 class GraduatePlayTest : public ViewTest {

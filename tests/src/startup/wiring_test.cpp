@@ -139,6 +139,7 @@ TEST_F(WiringTest, TheTableOfPortsNamesEachPortWithItsHeaderAndItsReason) {
       {"TeamTreasureManagerPort", "src/player/events/EventManagerPorts.h", true},
       {"UserTeamDataPort", "src/player/events/EventManagerPorts.h", true},
       {"GraduateRoundLevels", "src/board/GraduateRoundLevels.h", true},
+      {"BoardGoldGoods", "src/board/BoardGoldGoods.h", true},
       {"FrameRateRecorder", "src/board/FrameRateRecorder.h", true},
   };
   for (const Known& k : known) {

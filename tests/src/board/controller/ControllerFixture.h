@@ -49,6 +49,8 @@ struct TwoRounds {
       exhausted = true;
       return Has(index) ? levels::LevelRepository::LoadLevel(index % 2 + 1) : std::nullopt;
     }
+    bool HasRoundLevel(int index) const override { return Has(index); }
+    int GetRoundLevelKind(int) const override { return 2; }
   } levels;
   void Install() {
     Port<GraduateMgrPort>::Install(&mgr);

@@ -109,6 +109,7 @@ TEST_F(ControllerTest, AnUnbuildableLevelIsRefusedBeforeALifeIsTakenOrTheTimerRu
       exhausted = false;
       return level;
     }
+    bool HasRoundLevel(int index) const override { return TwoRounds::Has(index); }
   } bad;
   TwoRounds rounds;
   rounds.Install();

@@ -3,6 +3,7 @@
 // home page books them.
 #include <deque>
 
+#include "src/board/BoardGoldGoods.h"
 #include "src/events/lava/LavaActivityMgr.h"
 #include "src/events/progress/CollectActivityMgr.h"
 #include "src/player/backend/PlayerBackend.h"
@@ -41,6 +42,7 @@ class EventLevelsTest : public ControllerTest {
     ControllerTest::SetUp();
     Port<LavaActivityMgrPort>::Install(&lava);
     Port<CollectActivityMgrPort>::Install(&collect);
+    Port<BoardGoldGoods>::Install(&gold);
     Port<PlayerBackend>::Install(&saved);
   }
   testplay::PlayResult Play(int level, uint32_t seed) {
@@ -52,6 +54,10 @@ class EventLevelsTest : public ControllerTest {
   }
   LavaActivityMgrBinding lava;
   CollectActivityMgrBinding collect;
+  // The board lays the activity's gold triples while it runs, as the start-up wires it.
+  struct Gold : BoardGoldGoods {
+    bool LaysGoldTriples() const override { return Port<CollectActivityMgrPort>::Get().IsRunning(); }
+  } gold;
   SavedFields saved;
 };
 
