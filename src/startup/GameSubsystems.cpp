@@ -46,8 +46,8 @@ class GraduateRounds : public GraduateRoundLevels {
   std::optional<levels::LevelData> GetRoundLevelWithFlag(int index, bool& variantExhausted) const override {
     return GraduateMgr::Instance().GetRoundLevelWithFlag(index, variantExhausted);
   }
-  bool HasRoundLevel(int index) const override { return Port<GraduateMgrPort>::Get().HasRoundLevel(index); }
-  int GetRoundLevelKind(int index) const override { return Port<GraduateMgrPort>::Get().GetRoundLevelKind(index); }
+  bool HasRoundLevel(int index) const override { return GraduateMgr::Instance().HasRoundLevel(index); }
+  int GetRoundLevelKind(int index) const override { return GraduateMgr::Instance().GetRoundLevelKind(index); }
 };
 
 // The board lays the collect activity's gold triples while the activity runs.

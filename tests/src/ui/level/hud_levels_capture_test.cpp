@@ -25,26 +25,41 @@ engine::testing::HarnessOptions Drawing(int width, int height) {
   return o;
 }
 
-class HudLevelsCaptureTest : public HudTest, public ::testing::WithParamInterface<int> {
+// A drawing HUD fixture at a window size: enters a level on that screen, lets the entrance settle and
+// keeps its picture as test-artifacts/hud_level<N>_<W>x<H>.png.
+class LevelCaptureTest : public HudTest, public ::testing::WithParamInterface<int> {
  protected:
-  HudLevelsCaptureTest() : HudTest(Drawing(kW, kH)) {}
+  LevelCaptureTest(int width, int height) : HudTest(Drawing(width, height)), width_(width), height_(height) {}
+
+  bool EnterAndCapture(int level) {
+    ScreenUtil::ScreenWidth() = width_;
+    ScreenUtil::ScreenHeight() = height_;
+    ScreenUtil::safeArea() = engine::Rect(0.f, 0.f, float(width_), float(height_));
+    GameController::screenSizeOverride() = glm::ivec2(width_, height_);
+    mgr().ResizeAll();
+    PlayerDataStore::SetInt(PlayerDataKey::CurLevel, level);
+    if (!Enter(level)) return false;
+    // Long frames: the entrance is the same, the window is read back fewer times.
+    if (!harness->StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 200, 0.1f)) return false;
+    harness->Step(5, 0.1f);
+    std::filesystem::create_directories(kLevelArtifacts);
+    return harness->CapturePng(kLevelArtifacts + "/hud_level" + std::to_string(level) + "_" + std::to_string(width_) + "x" +
+                               std::to_string(height_) + ".png");
+  }
+
+ private:
+  int width_, height_;
+};
+
+class HudLevelsCaptureTest : public LevelCaptureTest {
+ protected:
+  HudLevelsCaptureTest() : LevelCaptureTest(kW, kH) {}
 };
 
 TEST_P(HudLevelsCaptureTest, TheBoardUnderItsHudOnAPhoneScreen) {
   const int level = GetParam();
   ASSERT_TRUE(harness->hasGraphics());
-  ScreenUtil::ScreenWidth() = kW;
-  ScreenUtil::ScreenHeight() = kH;
-  ScreenUtil::safeArea() = engine::Rect(0.f, 0.f, float(kW), float(kH));
-  GameController::screenSizeOverride() = glm::ivec2(kW, kH);
-  mgr().ResizeAll();
-  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, level);
-  ASSERT_TRUE(Enter(level));
-  // Long frames: the entrance is the same, the window is read back fewer times.
-  ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 200, 0.1f));
-  harness->Step(5, 0.1f);
-  std::filesystem::create_directories(kLevelArtifacts);
-  ASSERT_TRUE(harness->CapturePng(kLevelArtifacts + "/hud_level" + std::to_string(level) + "_1080x1920.png"));
+  ASSERT_TRUE(EnterAndCapture(level));
 
   EXPECT_NE(engine::StripRichText(Text(UIGameViewBinder::TopLevelTmpu)->text()).find(std::to_string(level)), std::string::npos);
   // The board stands in its room: the wall behind it wears the room's picture.
@@ -77,25 +92,15 @@ TEST_P(HudLevelsCaptureTest, TheBoardUnderItsHudOnAPhoneScreen) {
 
 // A window much wider than the design: the HUD is a column in its middle, and the camera fit keeps
 // every box of the board inside that column and between the panels.
-class WideWindowCaptureTest : public HudTest, public ::testing::WithParamInterface<int> {
+class WideWindowCaptureTest : public LevelCaptureTest {
  protected:
   static constexpr int kWideW = 2400, kWideH = 1000;
-  WideWindowCaptureTest() : HudTest(Drawing(kWideW, kWideH)) {}
+  WideWindowCaptureTest() : LevelCaptureTest(kWideW, kWideH) {}
 };
 
 TEST_P(WideWindowCaptureTest, TheBoardKeepsToTheHudsColumn) {
   const int level = GetParam();
-  ScreenUtil::ScreenWidth() = kWideW;
-  ScreenUtil::ScreenHeight() = kWideH;
-  ScreenUtil::safeArea() = engine::Rect(0.f, 0.f, float(kWideW), float(kWideH));
-  GameController::screenSizeOverride() = glm::ivec2(kWideW, kWideH);
-  mgr().ResizeAll();
-  PlayerDataStore::SetInt(PlayerDataKey::CurLevel, level);
-  ASSERT_TRUE(Enter(level));
-  ASSERT_TRUE(harness->StepUntil([&] { return gc->State == GameState::Play && gc->AreAllBoxesIdle(); }, 200, 0.1f));
-  harness->Step(5, 0.1f);
-  std::filesystem::create_directories(kLevelArtifacts);
-  ASSERT_TRUE(harness->CapturePng(kLevelArtifacts + "/hud_level" + std::to_string(level) + "_2400x1000.png"));
+  ASSERT_TRUE(EnterAndCapture(level));
 
   // The HUD's column: the top panel's width on the screen.
   glm::vec3 corners[4];
