@@ -70,7 +70,9 @@ void BoardBoxes::BuildAndFill(std::vector<int> chainLinks, int targetIndex, cons
 
   engine::Rect bounds;
   const bool hasBounds = HasDropBoxes ? GetBoardBounds(glm::ivec2(3, 6), bounds) : GetBoardBounds(std::nullopt, bounds);
+  LaidOutBounds.reset();
   if (!hasBounds) return;
+  LaidOutBounds = bounds;
   FitCamera(CameraFieldOfView, CameraPitch, bounds, HasDropBoxes);
   // The room behind the board, on the desktop too: it is the player's platform here.
   FitBackground();

@@ -44,6 +44,9 @@ class BoardBoxes : public BoardScene {
   std::vector<GoodsLayer*>* GetFrontLayers();
   int CountGoods() const;
   bool GetBoardBounds(std::optional<glm::ivec2> fixedGrid, engine::Rect& bounds) const;
+  // The bounds the camera was fitted to when the level's boxes were laid out, kept for a refit to a
+  // new window: a conveyor's boxes change their columns as it runs, the board's frame does not.
+  std::optional<engine::Rect> LaidOutBounds;
   // Removes every entry of the box from LockChainBoxes, keeping LockChainTarget on the same box.
   void RemoveLockChainBox(GoodsBox* box) override;
   void UpdateDropColumns(bool immediate) { Motion.UpdateDropColumns(immediate); }

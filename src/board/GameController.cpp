@@ -111,6 +111,7 @@ FrameTaskRef GameController::StartBoardRoutine(engine::Routine routine) {
 }
 
 void GameController::ResetBoard() {
+  LaidOutBounds.reset();
   ShowHint(false);
   // Routines of the last level (its start, the time it was still adding) end here.
   StopBoardRoutines();

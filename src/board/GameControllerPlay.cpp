@@ -44,14 +44,11 @@ class GameControllerPlay final : public LevelPlay {
   void CreateScene() override { gc().CreateScene(); }
   void DestroyScene() override { gc().DestroyScene(); }
   void SetBoardViewport(const engine::Rect& viewport) override { gc().SetBoardViewport(viewport); }
-  // The camera fitted again to the board as it stands and the current viewport.
+  // The camera fitted again, to the bounds the level was laid out with, for the current viewport.
   void RefitBoard() override {
     GameController& c = gc();
-    engine::Rect bounds;
-    if (c.Boxes.empty() || !c.GetCamera()) return;
-    const bool has = c.HasDropBoxes ? c.GetBoardBounds(glm::ivec2(3, 6), bounds) : c.GetBoardBounds(std::nullopt, bounds);
-    if (!has) return;
-    c.FitCamera(GameController::CameraFieldOfView, GameController::CameraPitch, bounds, c.HasDropBoxes);
+    if (c.Boxes.empty() || !c.GetCamera() || !c.LaidOutBounds) return;
+    c.FitCamera(GameController::CameraFieldOfView, GameController::CameraPitch, *c.LaidOutBounds, c.HasDropBoxes);
     c.FitBackground();
   }
   void StartLevel() override { gc().StartLevel(); }

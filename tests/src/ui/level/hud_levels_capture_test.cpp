@@ -130,6 +130,34 @@ TEST_P(WideWindowCaptureTest, TheBoardKeepsToTheHudsColumn) {
   }
 }
 
+// A conveyor level whose belt has run for a while, refitted as a window resize does: the camera
+// keeps the placement the level was laid out with (the belt's boxes change their columns as they
+// run; the board's frame does not).
+class BeltRefitTest : public HudLevelsCaptureTest {};
+
+TEST_P(BeltRefitTest, ARefitAfterTheBeltRanKeepsTheLaidOutPlacement) {
+  ASSERT_TRUE(EnterAndCapture(GetParam()));
+  engine::Transform* camera = gc->CameraTransform.GetAlive();
+  ASSERT_NE(camera, nullptr);
+  const glm::vec3 laidOut = camera->localPosition();
+  std::vector<std::pair<GoodsBox*, int>> belt;
+  for (GoodsBox* b : gc->Boxes)
+    if (b->GetBoxType() == BoxType::ScrollBox) belt.emplace_back(b, b->Column);
+  ASSERT_FALSE(belt.empty());
+  const auto moved = [&] {
+    return std::any_of(belt.begin(), belt.end(), [](const auto& e) { return e.first->Column != e.second; });
+  };
+  ASSERT_TRUE(harness->StepUntil(moved, 300, 0.1f)) << "the belt never stepped";
+  mgr().ResizeAll();
+  const glm::vec3 refitted = camera->localPosition();
+  EXPECT_NEAR(refitted.x, laidOut.x, 1e-4f);
+  EXPECT_NEAR(refitted.y, laidOut.y, 1e-4f);
+  EXPECT_NEAR(refitted.z, laidOut.z, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BeltRefitTest, ::testing::Values(40),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+
 INSTANTIATE_TEST_SUITE_P(Levels, WideWindowCaptureTest, ::testing::Values(1, 12),
                          [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
 
