@@ -127,8 +127,16 @@ Program BuildProgram(const std::string& name, const std::string& vertexSource, c
       p = 0;
     }
   }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
+  // Detached, the stages are freed with their compiled code now rather than with the program: the
+  // linked program holds all it needs.
+  if (vs) {
+    if (p) glDetachShader(p, vs);
+    glDeleteShader(vs);
+  }
+  if (fs) {
+    if (p) glDetachShader(p, fs);
+    glDeleteShader(fs);
+  }
   return Program(p);
 }
 

@@ -22,41 +22,32 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_Pos;
 layout(location = 1) in vec2 a_UV;
 layout(location = 2) in vec4 a_Color;
-layout(location = 3) in vec4 a_Clip;
-layout(location = 4) in float a_Mode;
+layout(location = 3) in float a_Mode;
 uniform vec2 u_Screen;
 out vec2 v_UV;
 out vec4 v_Color;
-out vec4 v_Clip;
-out vec2 v_Pos;
 flat out int v_Mode;
 void main() {
   v_Mode = int(a_Mode + 0.5);
   v_UV = a_UV;
   v_Color = a_Color;
-  v_Clip = a_Clip;
-  v_Pos = a_Pos;
   gl_Position = vec4(a_Pos / u_Screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// The fragment shader, in variants by what a draw needs: GLYPHS when it samples a glyph page, CLIP
-// when a clip rect cuts into one of its parts. The rasteriser runs every branch of a shader for every
-// fragment, taken or not, so a draw without glyphs or cuts takes the variant without that work; each
-// mode's colour is the same sum in every variant.
+// The fragment shader, in two variants: GLYPHS when a draw samples a glyph page. The rasteriser runs
+// every branch of a shader for every fragment, taken or not, so a draw without glyphs takes the
+// variant without that lookup; each mode's colour is the same sum in both. Clip rects are not the
+// shader's: a draw that a clip rect cuts into is drawn under a scissor box of that rect, which the
+// rasteriser applies before any fragment is shaded.
 const char* kFragmentBody = R"(
 in vec2 v_UV;
 in vec4 v_Color;
-in vec4 v_Clip;
-in vec2 v_Pos;
 flat in int v_Mode;
 uniform sampler2D u_Tex;
 uniform sampler2D u_Atlas;
 out vec4 o_Color;
 void main() {
-#ifdef CLIP
-  if (v_Pos.x < v_Clip.x || v_Pos.y < v_Clip.y || v_Pos.x > v_Clip.z || v_Pos.y > v_Clip.w) discard;
-#endif
   vec4 c;
 #ifdef GLYPHS
   if (v_Mode == 1) c = vec4(v_Color.rgb, v_Color.a * texture(u_Atlas, v_UV).r);
@@ -69,9 +60,9 @@ void main() {
 }
 )";
 
-constexpr int kGlyphsBit = 1, kClipBit = 2;  // a program variant's index
+constexpr int kGlyphsBit = 1;  // a program variant's index
 
-constexpr int kFloats = 13;  // pos 2, uv 2, colour 4, clip 4, mode 1
+constexpr int kFloats = 9;  // pos 2, uv 2, colour 4, mode 1
 
 // How a part's fragments are coloured: from its texture (unit 0), from a glyph atlas page's coverage
 // (unit 1), or by the vertex colour alone. One draw takes parts of every mode, so parts of one sprite
@@ -92,7 +83,34 @@ Affine AffineOf(const glm::mat4& m) { return {m[0].x, m[0].y, m[1].x, m[1].y, m[
 
 const glm::vec4 kNoClip(-1e9f, -1e9f, 1e9f, 1e9f);
 
+// Whether a screen box lies inside a rect (an empty box, min > max, lies anywhere).
+bool Inside(const glm::vec4& box, const glm::vec4& rect) {
+  return box.x > box.z || box.y > box.w || (box.x >= rect.x && box.y >= rect.y && box.z <= rect.z && box.w <= rect.w);
+}
+
 }  // namespace
+
+// What a run of parts drawn under one scissor box asks of it: parts that a clip rect cuts into need
+// the box of their rect (one rect for the run), the others only that the box leaves all of them in.
+struct UIRenderer::ClipRun {
+  bool cut = false;
+  glm::vec4 rect{0.f};                                    // the cut parts' clip rect
+  glm::vec4 loose{1.f, 1.f, 0.f, 0.f};                    // the other parts' screen box (empty: none)
+  static ClipRun Of(bool cut, const glm::vec4& clip, const glm::vec4& bounds) {
+    return cut ? ClipRun{true, clip, {1.f, 1.f, 0.f, 0.f}} : ClipRun{false, {0.f, 0.f, 0.f, 0.f}, bounds};
+  }
+  // Takes `o` into this run when one box serves both; false (and unchanged) when not.
+  bool Join(const ClipRun& o) {
+    if (cut && o.cut && rect != o.rect) return false;
+    if ((cut && !Inside(o.loose, rect)) || (o.cut && !Inside(loose, o.rect))) return false;
+    if (o.cut) cut = true, rect = o.rect;
+    if (o.loose.x <= o.loose.z && o.loose.y <= o.loose.w)
+      loose = loose.x > loose.z ? o.loose
+                                : glm::vec4(std::min(loose.x, o.loose.x), std::min(loose.y, o.loose.y),
+                                            std::max(loose.z, o.loose.z), std::max(loose.w, o.loose.w));
+    return true;
+  }
+};
 
 
 struct UIRenderer::CanvasCache {
@@ -119,8 +137,11 @@ struct UIRenderer::CanvasCache {
     glm::vec4 bounds{0.f};  // min x, min y, max x, max y; empty when min > max
     bool invisible = false;   // every vertex fully transparent: the shader would discard it all
     bool opaqueRect = false;  // an untextured opaque rectangle: hides whatever lies under `bounds`
-    bool clipCuts = false;    // its clip rect cuts into its vertices' box: its draw tests the clip
+    bool clipCuts = false;    // its clip rect cuts into its vertices' box: its draw has a scissor box
     bool drawn = true;        // false when invisible, clipped away, off the screen or hidden
+    glm::vec4 clip{0.f};      // its graphic's clip rect (kNoClip when none)
+    bool underScissor = false;   // its draw has a scissor box, of `scissorRect`
+    glm::vec4 scissorRect{0.f};
   };
   std::vector<Entry> entries;
   std::vector<PartRec> parts;
@@ -135,16 +156,17 @@ struct UIRenderer::CanvasCache {
   static constexpr int kCell = 128;  // the grid's cell, in pixels
   std::vector<uint32_t> indices;     // the index buffer: parts in drawing order
   std::vector<Batch> batches;
+  std::vector<ClipRun> batchClips;  // per batch
   // What the draws bind: consecutive batches whose sprite textures and atlas pages agree (or that
-  // need none) make one draw.
+  // need none) and that one scissor box serves make one draw.
   struct Draw {
     Texture* texture = nullptr;  // the sprite texture on unit 0, null when none is sampled
     int atlasPage = -1;          // the glyph atlas page on unit 1, -1 when none is sampled
     uint32_t first = 0, count = 0;
-    bool clipped = false;  // a clip rect cuts into one of its parts
+    ClipRun clip;  // clip.cut: a clip rect cuts into one of its parts; drawn under its box
   };
   std::vector<Draw> draws;
-  bool clipCutsChanged = false;  // a drawn part's clipCuts changed since the draws were made
+  bool clipsChanged = false;  // a part's clip no longer fits its draw's scissor box since the draws were made
   std::vector<uint8_t> patch;  // per entry this frame: 0 as it was, 1 vertices, 2 vertices and indices
   gl::VertexArray vao;
   gl::Buffer vbo, ibo;
@@ -205,7 +227,7 @@ Written WriteVertices(float* out, const VertexHelper::Part& part, const Affine& 
     const float x = (m.a * v.position.x + m.c * v.position.y) + m.tx;
     const float y = (m.b * v.position.x + m.d * v.position.y) + m.ty;
     const float a = v.color.a * alpha;
-    const float f[kFloats] = {x, y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, a, clip.x, clip.y, clip.z, clip.w, mode};
+    const float f[kFloats] = {x, y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, a, mode};
     std::memcpy(out, f, sizeof f);
     out += kFloats;
     mn = glm::min(mn, glm::vec2(x, y));
@@ -265,11 +287,16 @@ bool UIRenderer::CanvasCache::WritePart(PartRec& pr, const VertexHelper::Part& p
   const bool invisible = w.maxAlpha <= 0.f;
   const bool opaqueRect = !part.key.texture && part.key.atlasPage < 0 && w.minAlpha >= 1.f && IsBoxQuad(out, part);
   const bool changed = w.bounds != pr.bounds || invisible != pr.invisible || opaqueRect != pr.opaqueRect;
-  if (w.clipCuts != pr.clipCuts) clipCutsChanged = true;
+  if (w.clipCuts != pr.clipCuts) clipsChanged = true;
   pr.clipCuts = w.clipCuts;
   pr.bounds = w.bounds;
   pr.invisible = invisible;
   pr.opaqueRect = opaqueRect;
+  pr.clip = rec.clip;
+  // Its draw's scissor box must still leave it as its clip does: cut by the same rect, or whole.
+  if (pr.drawn && pr.underScissor &&
+      (pr.clipCuts ? pr.clip != pr.scissorRect : !Inside(pr.bounds, pr.scissorRect)))
+    clipsChanged = true;
   return changed;
 }
 
@@ -400,28 +427,41 @@ void UIRenderer::CanvasCache::BuildIndices() {
   ReserveWithRoom(indices, local.size());
   batches.clear();
   ReserveWithRoom(batches, parts.size());
+  batchClips.clear();
+  ReserveWithRoom(batchClips, parts.size());
   for (uint32_t id : order) {
     PartRec& p = parts[id];
     p.indexPos = static_cast<uint32_t>(indices.size());
-    if (batches.empty() || !(batches.back().key == p.key))
+    const ClipRun run = ClipRun::Of(p.clipCuts, p.clip, p.bounds);
+    if (batches.empty() || !(batches.back().key == p.key) || !batchClips.back().Join(run)) {
       batches.push_back({p.key, static_cast<uint32_t>(indices.size()), 0});
+      batchClips.push_back(run);
+    }
     for (uint32_t k = 0; k < p.indices; ++k) indices.push_back(p.firstVertex + local[p.firstLocal + k]);
     batches.back().count += p.indices;
-    batches.back().clipped = batches.back().clipped || p.clipCuts;
+    batches.back().clipped = batchClips.back().cut;
   }
   draws.clear();
   ReserveWithRoom(draws, parts.size());
-  for (const Batch& b : batches) {
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const Batch& b = batches[i];
     Draw* d = draws.empty() ? nullptr : &draws.back();
     const bool fits = d && (b.key.atlasPage >= 0 ? d->atlasPage < 0 || d->atlasPage == b.key.atlasPage
                                                  : !b.key.texture || !d->texture || d->texture == b.key.texture);
-    if (!fits) d = &draws.emplace_back(Draw{nullptr, -1, b.first, 0});
+    if (!fits || !d->clip.Join(batchClips[i])) d = &draws.emplace_back(Draw{nullptr, -1, b.first, 0, batchClips[i]});
     if (b.key.atlasPage >= 0) d->atlasPage = b.key.atlasPage;
     else if (b.key.texture) d->texture = b.key.texture;
     d->count += b.count;
-    d->clipped = d->clipped || b.clipped;
   }
-  clipCutsChanged = false;
+  // Each drawn part learns its draw's scissor box (parts lie in the index buffer in draw order).
+  size_t at = 0;
+  for (uint32_t id : order) {
+    PartRec& p = parts[id];
+    while (at + 1 < draws.size() && p.indexPos >= draws[at].first + draws[at].count) ++at;
+    p.underScissor = !draws.empty() && draws[at].clip.cut;
+    p.scissorRect = p.underScissor ? draws[at].clip.rect : glm::vec4(0.f);
+  }
+  clipsChanged = false;
 }
 
 UIRenderer::UIRenderer() = default;
@@ -435,8 +475,7 @@ bool UIRenderer::Ensure() {
   caches_.clear();
   for (int v = kVariants; v-- > 0;) {
     Variant& pv = variants_[v];
-    const std::string fragment = std::string("#version 330 core\n") + ((v & kGlyphsBit) ? "#define GLYPHS\n" : "") +
-                                 ((v & kClipBit) ? "#define CLIP\n" : "") + kFragmentBody;
+    const std::string fragment = std::string("#version 330 core\n") + ((v & kGlyphsBit) ? "#define GLYPHS\n" : "") + kFragmentBody;
     pv.program = gl::BuildProgram("UI", kVertex, fragment.c_str());
     if (!pv.program.valid()) {
       for (Variant& built : variants_) built.program = {};
@@ -453,8 +492,12 @@ bool UIRenderer::Ensure() {
   glBindTexture(GL_TEXTURE_2D, white_.get());
   const uint8_t px[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Sampled as the sprite textures are (bilinear, clamped): the driver keys its code for a draw on
+  // the kind of texture bound, so draws of no texture share the code of the usual ones.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return true;
 }
 
@@ -469,6 +512,23 @@ void UIRenderer::BindTexture(int unit, uint32_t name) {
   UseUnit(unit);
   glBindTexture(GL_TEXTURE_2D, name);
   boundTexture_[unit] = name;
+}
+
+void UIRenderer::SetScissor(bool on, const glm::vec4& rect) {
+  if (!on) {
+    if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+    scissorOn_ = false;
+    return;
+  }
+  // A pixel is kept when its centre (i + 0.5) lies inside the rect, edges included.
+  auto first = [](float edge, int size) { return int(std::clamp(std::ceil(edge - 0.5f), 0.f, float(size))); };
+  auto end = [](float edge, int size) { return int(std::clamp(std::floor(edge - 0.5f) + 1.f, 0.f, float(size))); };
+  const int x0 = first(rect.x, screen_.x), y0 = first(rect.y, screen_.y);
+  const glm::ivec4 box(x0, y0, std::max(0, end(rect.z, screen_.x) - x0), std::max(0, end(rect.w, screen_.y) - y0));
+  if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
+  if (!scissorOn_ || box != scissorBox_) glScissor(box.x, box.y, box.z, box.w);
+  scissorOn_ = true;
+  scissorBox_ = box;
 }
 
 void UIRenderer::UseVariant(int index) {
@@ -533,9 +593,7 @@ UIRenderer::CanvasCache& UIRenderer::CacheFor(const Canvas* canvas, size_t slot)
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12 * sizeof(float)));
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
   caches_.insert(caches_.begin() + static_cast<std::ptrdiff_t>(std::min(slot, caches_.size())), std::move(cache));
   return *caches_[std::min(slot, caches_.size() - 1)];
 }
@@ -689,8 +747,8 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
         newIndices = true;
       }
     }
-    // A clip that now cuts into a part (or no longer does) changes its draw's program.
-    if (c.clipCutsChanged) {
+    // A clip that now cuts into a part (or no longer does), or moved, changes its draw's scissor box.
+    if (c.clipsChanged) {
       c.BuildIndices();
       newIndices = true;
     }
@@ -738,9 +796,12 @@ void UIRenderer::DrawCanvas(CanvasCache& c, const DrawEntry* begin, const DrawEn
       UseUnit(0);
       const uint32_t name = d.texture->BindableName();
       BindTexture(0, name ? name : white_.get());
+    } else {
+      BindTexture(0, white_.get());  // not sampled; one kind of texture for every such draw
     }
     if (d.atlasPage >= 0) BindTexture(1, AtlasTexture(d.atlasPage));
-    UseVariant((d.atlasPage >= 0 ? kGlyphsBit : 0) | (d.clipped ? kClipBit : 0));
+    UseVariant(d.atlasPage >= 0 ? kGlyphsBit : 0);
+    SetScissor(d.clip.cut, d.clip.rect);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(d.first) * sizeof(uint32_t)));
     ++stats_.drawCalls;
@@ -760,6 +821,7 @@ void UIRenderer::SetState(glm::ivec2 screen) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
+  scissorOn_ = false;
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -797,6 +859,10 @@ void UIRenderer::Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen, 
       const Canvas* canvas = entries[i].canvas;
       size_t j = i;
       while (j < last && entries[j].canvas == canvas) ++j;
+      if (between) {
+        FrameTimers::GlCalls gl;
+        SetScissor(false, {});
+      }
       if (between && between(i)) {
         FrameTimers::GlCalls gl;
         SetState(screen);
@@ -809,6 +875,7 @@ void UIRenderer::Draw(const std::vector<DrawEntry>& entries, glm::ivec2 screen, 
       for (size_t i = caches_.size(); i-- > slot_;)
         if (caches_[i]->lastDraw + kKeepUnusedDraws < drawCount_) caches_.erase(caches_.begin() + static_cast<std::ptrdiff_t>(i));
     FrameTimers::GlCalls gl;
+    SetScissor(false, {});
     UseUnit(0);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -3,9 +3,12 @@
 // the texture changes; one draw takes consecutive batches of one sprite texture (unit 0), one glyph
 // atlas page (unit 1) and untextured ones, each vertex saying which of them it samples. Glyph atlas
 // pages are uploaded as single-channel textures when their version changes. Screen-space clip rects
-// (masks, rect masks) are applied in the fragment shader. The shader comes in variants: a draw with
-// no glyphs skips the atlas lookup and one whose clip rects cut into none of its parts skips the clip
-// test (the rasteriser pays for a branch on every fragment, taken or not).
+// (masks, rect masks) are scissor boxes: a draw whose parts a clip rect cuts into is drawn under the
+// box of that rect (parts under other rects, or cut by none and outside it, go in other draws), so
+// the rasteriser leaves the clipped pixels out before shading them. The shader comes in two
+// variants: a draw with no glyphs skips the atlas lookup (the rasteriser pays for a branch on every
+// fragment, taken or not). A draw that samples no sprite texture has the white texture on unit 0,
+// so that such draws share the driver's code for one kind of texture.
 //
 // Each canvas keeps its screen-space vertices, its batches and its GL buffers between frames. A frame
 // compares every drawn graphic with what the canvas drew last time (the graphic, its mesh stamp, its
@@ -73,6 +76,7 @@ class UIRenderer {
 
  private:
   struct CanvasCache;
+  struct ClipRun;
   bool Ensure();
   uint32_t AtlasTexture(int page);
   void UseUnit(int unit);
@@ -81,9 +85,11 @@ class UIRenderer {
   CanvasCache& CacheFor(const Canvas* canvas, size_t slot);
   void SetState(glm::ivec2 screen);
   void UseVariant(int index);
+  // The scissor box of a clip rect (pixels whose centres it holds), or none.
+  void SetScissor(bool on, const glm::vec4& rect);
 
-  // The program's variants, by what a draw samples and tests (see the fragment shader).
-  static constexpr int kVariants = 4;
+  // The program's variants, by what a draw samples (see the fragment shader).
+  static constexpr int kVariants = 2;
   struct Variant {
     gl::Program program;
     int uScreen = -1;
@@ -104,6 +110,8 @@ class UIRenderer {
   glm::ivec2 screen_{0};
   uint32_t boundTexture_[2] = {0, 0};  // per texture unit
   int activeUnit_ = 0;
+  bool scissorOn_ = false;
+  glm::ivec4 scissorBox_{0};
   UIRenderStats stats_;
   int totalRebuilds_ = 0, totalPatches_ = 0;
 };

@@ -846,3 +846,74 @@ TEST(UIRenderCache, ReservedLabelBuildsLongerTextsInItsOwnMesh) {
     EXPECT_EQ(mesh.parts()[0].vertices.data(), storage) << text << ": the mesh grew";
   }
 }
+
+// Clip rects are scissor boxes: every pixel whose centre lies inside a mask's rect (edges included)
+// shows the masked graphics and no pixel outside it does, as the mask, its children and unmasked
+// neighbours move, shrink or scroll in and out from frame to frame, whether the canvas is patched
+// or built again.
+TEST(UIRenderCache, MaskedGraphicsFollowTheirMaskFrameByFrame) {
+  Stage s;
+  ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
+  auto* mask = s.Add("Viewport", {-100, 200}, {400, 300});
+  mask->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+  auto* wide = s.Add("Wide", {0, 0}, {700, 100}, mask->gameObject());  // cut by the rect
+  wide->SetColor(Color(1, 1, 0));
+  auto* item = s.Add("Item", {0, 80}, {100, 60}, mask->gameObject());  // inside it
+  item->SetColor(Color(1, 0, 0));
+  auto* free = s.Add("Free", {300, 200}, {120, 120});  // not masked, beside the rect
+  free->SetColor(Color(0, 0, 1));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"as built", [] {}},
+      {"the mask moves with its children", [&] { mask->rectTransform()->SetAnchoredPosition({-60, 120}); }},
+      {"the mask moves half a pixel", [&] { mask->rectTransform()->SetAnchoredPosition({-59, 121}); }},
+      {"a child scrolls half out", [&] { item->rectTransform()->SetAnchoredPosition({0, 150}); }},
+      {"the cut child scrolls wholly inside", [&] {
+         wide->rectTransform()->SetSizeDelta({200, 100});
+         wide->rectTransform()->SetAnchoredPosition({0, -60});
+       }},
+      {"the mask shrinks", [&] { mask->rectTransform()->SetSizeDelta({160, 300}); }},
+      {"an unmasked image moves next to the rect", [&] { free->rectTransform()->SetAnchoredPosition({60, 120}); }},
+      {"an unmasked image moves over the rect", [&] { free->rectTransform()->SetAnchoredPosition({-60, 120}); }},
+      {"a child scrolls out of the rect", [&] { item->rectTransform()->SetAnchoredPosition({0, 400}); }},
+  };
+  // Screen rects (pixels, y up from the bottom) of a graphic: its world rect, drawn at half scale.
+  auto screenRect = [](Graphic* g) {
+    const glm::mat4 m = g->transform().localToWorldMatrix();
+    const Rect r = g->rectTransform()->rect();
+    const glm::vec2 lo(m * glm::vec4(r.x, r.y, 0.f, 1.f)), hi(m * glm::vec4(r.x + r.width, r.y + r.height, 0.f, 1.f));
+    return glm::vec4(lo, hi);
+  };
+  auto holds = [](const glm::vec4& r, glm::vec2 p) { return p.x >= r.x && p.y >= r.y && p.x <= r.z && p.y <= r.w; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    s.h.Step();
+    const glm::vec4 clip = screenRect(mask), w = screenRect(wide), it = screenRect(item), f = screenRect(free);
+    const Image& frame = s.h.lastFrame();
+    ASSERT_FALSE(frame.empty());
+    int wrong = 0;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x) {
+        const glm::vec2 centre(float(x) + 0.5f, float(frame.height - y) - 0.5f);
+        glm::ivec3 want(0, 0, 0);
+        if (holds(clip, centre) && holds(w, centre)) want = {255, 255, 0};
+        if (holds(clip, centre) && holds(it, centre)) want = {255, 0, 0};
+        if (holds(f, centre)) want = {0, 0, 255};
+        const glm::u8vec4 got = frame.At(x, y);
+        // Pixels on a graphic's own edge are its rasteriser's to decide; the clip's edges are not.
+        const bool onEdge = [&] {
+          for (const glm::vec4& r : {w, it, f})
+            if ((std::abs(centre.x - r.x) < 0.01f || std::abs(centre.x - r.z) < 0.01f) ||
+                (std::abs(centre.y - r.y) < 0.01f || std::abs(centre.y - r.w) < 0.01f))
+              return true;
+          return false;
+        }();
+        if (!onEdge && !Near(got, want.x, want.y, want.z, 2)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "clip " << clip.x << "," << clip.y << " - " << clip.z << "," << clip.w;
+  }
+}
