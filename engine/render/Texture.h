@@ -127,6 +127,23 @@ class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D>
   // the bytes freed.
   static size_t ReleaseIdle(uint64_t idleTicks);
 
+  // Screen-sized copies. Art is made for a design size; on a screen drawn at half of it or less a
+  // picture needs only a reduced copy on the GPU. A picture with a source (above) is uploaded at
+  // 1/2^level of its size in each direction, box-filtered with its alpha weighting the colours; its
+  // size, pixels and texture coordinates stay those of the full picture. Changing the level makes
+  // each such copy again, at the new size, on its next draw. Pictures without a source (written
+  // pixels, glyph pages, read-backs) and those with `fullSizeUpload` always go up whole.
+  static constexpr int kMaxUploadReduction = 2;
+  static void SetUploadReduction(int level);
+  static int uploadReduction();
+  // The largest level whose copy still has a texel for every screen pixel when the art is drawn at
+  // `screenScale` times its design size (1: the design size; 0.5: half).
+  static int ReductionForScale(float screenScale);
+  bool fullSizeUpload = false;
+  // The size of the GPU copy (0 x 0 without one).
+  int uploadedWidth() const { return gpu_.valid() ? uploadedW_ : 0; }
+  int uploadedHeight() const { return gpu_.valid() ? uploadedH_ : 0; }
+
  private:
   // A texture decoded from an image lets its decoded pixels go once they are uploaded; reading
   // them, or a new GL context, decodes them again: from the file it was loaded from, or from the
@@ -135,6 +152,8 @@ class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D>
   void EnsurePixels() const;
   void ForgetSource();
   void ReleasePixelsWhenKept();
+  int TargetReduction() const;
+  void UploadPixels();
   bool HasSource() const { return !encoded_.empty() || !sourceFile_.empty(); }
   mutable std::vector<Color32> pixels_;
   mutable bool pixelsReleased_ = false;
@@ -145,6 +164,7 @@ class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D>
   bool destroyed_ = false;
   uint64_t lastUse_ = 0;
   bool tracked_ = false;
+  int uploadedLevel_ = 0, uploadedW_ = 0, uploadedH_ = 0;
   mutable std::vector<AlphaSpan> alphaSpans_;
   mutable uint64_t spansVersion_ = UINT64_MAX;
 };
@@ -174,6 +194,11 @@ class RenderTexture : public Texture {
   gl::Framebuffer fbo_;
   gl::Renderbuffer depthRb_;
 };
+
+// A width x height RGBA buffer resampled to outWidth x outHeight by area (each output texel the
+// average of the source area it covers, colours weighted by alpha so transparent texels do not
+// darken edges); empty when a size is not positive or the buffer does not match.
+std::vector<Color32> BoxResample(int width, int height, std::span<const Color32> pixels, int outWidth, int outHeight);
 
 // PNG encoding of a bottom-row-first RGBA buffer; empty on failure.
 std::vector<uint8_t> EncodePng(int width, int height, std::span<const Color32> pixels);
