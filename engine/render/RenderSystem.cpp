@@ -312,11 +312,9 @@ void RenderSystem::RenderFrame() {
   RenderContext& ctx = *context_;
   ctx.stats() = RenderStats{};
   glm::ivec2 screen = ScreenSize();
-  if (textureDesignSize.x > 0.f && textureDesignSize.y > 0.f && screen.x > 0 && screen.y > 0)
-    Texture2D::SetUploadReduction(Texture2D::ReductionForScale(
-        std::max(float(screen.x) / textureDesignSize.x, float(screen.y) / textureDesignSize.y)));
-  else
-    Texture2D::SetUploadReduction(0);
+  Texture2D::SetScreenScale(textureDesignSize.x > 0.f && textureDesignSize.y > 0.f
+                                ? std::max(float(screen.x) / textureDesignSize.x, float(screen.y) / textureDesignSize.y)
+                                : 0.f);
   {
     FrameTimers::GlCalls gl;
     ctx.BeginFrame();

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -418,7 +419,7 @@ void Texture2D::Apply() {
 
 namespace {
 uint64_t gUseClock = 0;
-int gUploadReduction = 0;
+float gScreenScale = 0.f;
 // The pictures that can let their GPU copies go (weak: the owners decide how long they live).
 std::vector<std::weak_ptr<Texture2D>>& Releasable() {
   static std::vector<std::weak_ptr<Texture2D>> list;
@@ -428,13 +429,23 @@ std::vector<std::weak_ptr<Texture2D>>& Releasable() {
 
 void Texture2D::SetUseClock(uint64_t now) { gUseClock = now; }
 
-void Texture2D::SetUploadReduction(int level) { gUploadReduction = std::clamp(level, 0, kMaxUploadReduction); }
-int Texture2D::uploadReduction() { return gUploadReduction; }
+void Texture2D::SetScreenScale(float pixelsPerDesignUnit) {
+  gScreenScale = pixelsPerDesignUnit > 0.f && std::isfinite(pixelsPerDesignUnit) ? pixelsPerDesignUnit : 0.f;
+}
+int Texture2D::uploadReduction() { return ReductionForScale(gScreenScale); }
 
-int Texture2D::ReductionForScale(float screenScale) {
+void Texture2D::NoteDrawnSize(float designUnitsPerTexel) {
+  // A picture stretched without bound (a one-texel strip) needs every texel it has.
+  if (!(designUnitsPerTexel > 0.f)) return;
+  drawnUnitsPerTexel_ = std::max(drawnUnitsPerTexel_, std::isfinite(designUnitsPerTexel) ? designUnitsPerTexel : 1e9f);
+}
+
+int Texture2D::ReductionForScale(float screenPixelsPerTexel) {
   int level = 0;
   // A copy at 1/2^(level+1) still has a texel per screen pixel while 2^(level+1) * scale <= 1.
-  while (level < kMaxUploadReduction && screenScale > 0.f && float(2 << level) * screenScale <= 1.f + 1e-4f) ++level;
+  while (level < kMaxUploadReduction && screenPixelsPerTexel > 0.f &&
+         float(2 << level) * screenPixelsPerTexel <= 1.f + 1e-4f)
+    ++level;
   return level;
 }
 
@@ -458,7 +469,10 @@ size_t Texture2D::ReleaseIdle(uint64_t idleTicks) {
   return freed;
 }
 
-int Texture2D::TargetReduction() const { return HasSource() && !fullSizeUpload ? gUploadReduction : 0; }
+int Texture2D::TargetReduction() const {
+  if (!HasSource() || fullSizeUpload || drawnUnitsPerTexel_ <= 0.f || gScreenScale <= 0.f) return 0;
+  return ReductionForScale(gScreenScale * drawnUnitsPerTexel_);
+}
 
 void Texture2D::UploadPixels() {
   EnsurePixels();

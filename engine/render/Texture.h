@@ -127,18 +127,25 @@ class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D>
   // the bytes freed.
   static size_t ReleaseIdle(uint64_t idleTicks);
 
-  // Screen-sized copies. Art is made for a design size; on a screen drawn at half of it or less a
-  // picture needs only a reduced copy on the GPU. A picture with a source (above) is uploaded at
-  // 1/2^level of its size in each direction, box-filtered with its alpha weighting the colours; its
-  // size, pixels and texture coordinates stay those of the full picture. Changing the level makes
-  // each such copy again, at the new size, on its next draw. Pictures without a source (written
-  // pixels, glyph pages, read-backs) and those with `fullSizeUpload` always go up whole.
+  // Screen-sized copies. A picture needs no more texels on the GPU than the screen pixels it covers.
+  // The screen's scale (its pixels per design unit, SetScreenScale) and the largest size a picture
+  // has been drawn at (design units per texel, NoteDrawnSize, noted by the interface as it builds
+  // its meshes) give the largest halving that still keeps a texel per screen pixel; a picture with
+  // a source (above) is uploaded at 1/2^level of its size in each direction, box-filtered with its
+  // alpha weighting the colours, at most kMaxUploadReduction levels. Its size, pixels and texture
+  // coordinates stay those of the whole picture. A copy made at another level is made again, at
+  // the new size, on its next draw. Pictures never noted (the 3D scene's), pictures without a
+  // source (written pixels, glyph pages, read-backs) and those with `fullSizeUpload` go up whole.
   static constexpr int kMaxUploadReduction = 2;
-  static void SetUploadReduction(int level);
+  // Screen pixels per design unit; 0 uploads every picture whole.
+  static void SetScreenScale(float pixelsPerDesignUnit);
+  // The level a picture drawn at one texel per design unit gets on this screen.
   static int uploadReduction();
-  // The largest level whose copy still has a texel for every screen pixel when the art is drawn at
-  // `screenScale` times its design size (1: the design size; 0.5: half).
-  static int ReductionForScale(float screenScale);
+  // The largest level whose copy still has a texel for every screen pixel when one texel of the
+  // picture covers `screenPixelsPerTexel` pixels.
+  static int ReductionForScale(float screenPixelsPerTexel);
+  void NoteDrawnSize(float designUnitsPerTexel);
+  float drawnUnitsPerTexel() const { return drawnUnitsPerTexel_; }
   bool fullSizeUpload = false;
   // The size of the GPU copy (0 x 0 without one).
   int uploadedWidth() const { return gpu_.valid() ? uploadedW_ : 0; }
@@ -165,6 +172,7 @@ class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D>
   uint64_t lastUse_ = 0;
   bool tracked_ = false;
   int uploadedLevel_ = 0, uploadedW_ = 0, uploadedH_ = 0;
+  float drawnUnitsPerTexel_ = 0.f;  // 0: never noted
   mutable std::vector<AlphaSpan> alphaSpans_;
   mutable uint64_t spansVersion_ = UINT64_MAX;
 };

@@ -117,6 +117,8 @@ Difference Compare(const Image& a, const Image& b) {
 
 const PictureScene kPlain{PlainPicture, Rect(0, 0, 128, 128), glm::vec4(0.f), {128.f, 128.f}};
 const PictureScene kSliced{FramePicture, Rect(0, 0, 64, 64), glm::vec4(16.f), {400.f, 240.f}};
+const PictureScene kSlicedAtItsSize{FramePicture, Rect(0, 0, 64, 64), glm::vec4(16.f), {64.f, 64.f}};
+const PictureScene kPlainAtTwiceItsSize{PlainPicture, Rect(0, 0, 128, 128), glm::vec4(0.f), {256.f, 256.f}};
 const PictureScene kAtlasCell{AtlasPicture, Rect(0, 0, 64, 64), glm::vec4(0.f), {64.f, 64.f}};
 
 }  // namespace
@@ -125,21 +127,27 @@ TEST(UITextureScale, HalfSizeCopiesDrawLikeTheWholePictureOnAHalfSizeWindow) {
   struct Case {
     const char* name;
     PictureScene scene;
+    bool halved;  // uploaded at half size on the half-size window
   };
-  const Case cases[] = {{"a plain picture", kPlain}, {"a 9-slice", kSliced}, {"an atlas cell at its edge", kAtlasCell}};
+  const Case cases[] = {
+      {"a plain picture", kPlain, true},
+      {"a 9-slice drawn at its size", kSlicedAtItsSize, true},
+      {"an atlas cell at its edge", kAtlasCell, true},
+      // Its centre is stretched past a texel per pixel: it keeps every texel.
+      {"a stretched 9-slice", kSliced, false},
+      {"a picture drawn at twice its size", kPlainAtTwiceItsSize, false},
+  };
   for (const Case& c : cases) {
     const Shot whole = Draw(c.scene, 540, 960, {0.f, 0.f});
-    const Shot half = Draw(c.scene, 540, 960, kDesign);
+    const Shot scaled = Draw(c.scene, 540, 960, kDesign);
     ASSERT_FALSE(whole.image.empty()) << "offscreen GL did not start";
     EXPECT_EQ(whole.uploadedWidth, whole.fullWidth) << c.name;
-    EXPECT_EQ(half.uploadedWidth, half.fullWidth / 2) << c.name << ": uploaded at half size";
-    const Difference d = Compare(whole.image, half.image);
+    EXPECT_EQ(scaled.uploadedWidth, c.halved ? scaled.fullWidth / 2 : scaled.fullWidth) << c.name;
+    const Difference d = Compare(whole.image, scaled.image);
     // Sampling a whole picture at half size averages texel pairs, as the copy's box filter does;
     // only the alpha-weighted edge colours and rounding differ.
     EXPECT_LE(d.max, 40) << c.name;
     EXPECT_LE(d.mean, 0.5) << c.name;
-    half.image.SavePng(std::string("texture_scale_") + std::to_string(&c - cases) + ".png");
-    whole.image.SavePng(std::string("texture_scale_whole_") + std::to_string(&c - cases) + ".png");
   }
 }
 
@@ -171,9 +179,13 @@ TEST(UITextureScale, AScreenGrownPastTheBandRemakesTheCopiesAtTheLargerSize) {
   render.textureDesignSize = twiceTheDesign;
   auto tex = scene.make();
   AddImage(UISystem::CreateRootCanvas("Canvas"), scene, tex);
+  // A picture the interface never drew (the 3D scene's) has no size it is drawn at: it goes up whole.
+  auto unnoted = scene.make();
   h.Step(2);
   EXPECT_EQ(Texture2D::uploadReduction(), 1);
   EXPECT_EQ(tex->uploadedWidth(), tex->width() / 2);
+  ASSERT_NE(unnoted->BindableName(), 0u);
+  EXPECT_EQ(unnoted->uploadedWidth(), unnoted->width());
   EXPECT_GT(Compare(fresh.image, h.lastFrame()).max, 40) << "the half-size copy drawn at full size is softer";
 
   render.textureDesignSize = kDesign;
