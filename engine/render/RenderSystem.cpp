@@ -312,6 +312,9 @@ void RenderSystem::RenderFrame() {
   RenderContext& ctx = *context_;
   ctx.stats() = RenderStats{};
   glm::ivec2 screen = ScreenSize();
+  Texture2D::SetScreenScale(textureDesignSize.x > 0.f && textureDesignSize.y > 0.f
+                                ? std::max(float(screen.x) / textureDesignSize.x, float(screen.y) / textureDesignSize.y)
+                                : 0.f);
   {
     FrameTimers::GlCalls gl;
     ctx.BeginFrame();

@@ -108,6 +108,9 @@ class RenderSystem {
   // looked at every kResidencyCheckFrames frames; 0 keeps every copy.
   int textureIdleFrames = 600;
   static constexpr int kResidencyCheckFrames = 60;
+  // The interface's design size. When set, the larger of the screen's two scales to it is the screen
+  // scale pictures are uploaded for (see Texture2D::SetScreenScale); 0 x 0 uploads every picture whole.
+  glm::vec2 textureDesignSize{0.f, 0.f};
 
  private:
   struct Overlay {

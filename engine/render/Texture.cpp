@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -50,6 +51,67 @@ int CloseFn(SDL_RWops* ctx) {
 }
 
 }  // namespace
+
+std::vector<Color32> BoxResample(int width, int height, std::span<const Color32> pixels, int outWidth, int outHeight) {
+  std::vector<Color32> out;
+  if (width <= 0 || height <= 0 || outWidth <= 0 || outHeight <= 0 || pixels.size() != size_t(width) * size_t(height))
+    return out;
+  // The source pixels under each output column and their share of it (by covered length).
+  struct Tap {
+    int source;
+    float weight;
+  };
+  auto taps = [](int in, int outN, std::vector<size_t>& first, std::vector<Tap>& list) {
+    const double step = double(in) / double(outN);
+    first.assign(size_t(outN) + 1, 0);
+    for (int i = 0; i < outN; ++i) {
+      first[size_t(i)] = list.size();
+      const double a = i * step, b = std::min(double(in), (i + 1) * step);
+      for (int s = int(a); s < in && double(s) < b; ++s) {
+        const double cover = std::min(b, double(s + 1)) - std::max(a, double(s));
+        if (cover > 1e-9) list.push_back({s, float(cover / step)});
+      }
+    }
+    first[size_t(outN)] = list.size();
+  };
+  std::vector<size_t> colFirst, rowFirst;
+  std::vector<Tap> cols, rows;
+  taps(width, outWidth, colFirst, cols);
+  taps(height, outHeight, rowFirst, rows);
+  out.resize(size_t(outWidth) * size_t(outHeight));
+  // Per output texel: alpha-weighted colour, alpha, and the plain colour (for texels with no alpha).
+  std::vector<float> acc(size_t(outWidth) * 7);
+  for (int oy = 0; oy < outHeight; ++oy) {
+    std::fill(acc.begin(), acc.end(), 0.f);
+    for (size_t r = rowFirst[size_t(oy)]; r < rowFirst[size_t(oy) + 1]; ++r) {
+      const Color32* src = pixels.data() + size_t(rows[r].source) * size_t(width);
+      for (int ox = 0; ox < outWidth; ++ox) {
+        float* a = &acc[size_t(ox) * 7];
+        for (size_t c = colFirst[size_t(ox)]; c < colFirst[size_t(ox) + 1]; ++c) {
+          const Color32 p = src[cols[c].source];
+          const float w = rows[r].weight * cols[c].weight, wa = w * float(p.a);
+          a[0] += wa * float(p.r);
+          a[1] += wa * float(p.g);
+          a[2] += wa * float(p.b);
+          a[3] += wa;
+          a[4] += w * float(p.r);
+          a[5] += w * float(p.g);
+          a[6] += w * float(p.b);
+        }
+      }
+    }
+    for (int ox = 0; ox < outWidth; ++ox) {
+      const float* a = &acc[size_t(ox) * 7];
+      auto byte = [](float v) { return uint8_t(std::clamp(v + 0.5f, 0.f, 255.f)); };
+      Color32& o = out[size_t(oy) * size_t(outWidth) + size_t(ox)];
+      if (a[3] > 0.f)
+        o = Color32(byte(a[0] / a[3]), byte(a[1] / a[3]), byte(a[2] / a[3]), byte(a[3]));
+      else
+        o = Color32(byte(a[4]), byte(a[5]), byte(a[6]), 0);
+    }
+  }
+  return out;
+}
 
 std::vector<uint8_t> EncodePng(int width, int height, std::span<const Color32> pixels) {
   std::vector<uint8_t> out;
@@ -357,6 +419,7 @@ void Texture2D::Apply() {
 
 namespace {
 uint64_t gUseClock = 0;
+float gScreenScale = 0.f;
 // The pictures that can let their GPU copies go (weak: the owners decide how long they live).
 std::vector<std::weak_ptr<Texture2D>>& Releasable() {
   static std::vector<std::weak_ptr<Texture2D>> list;
@@ -365,6 +428,26 @@ std::vector<std::weak_ptr<Texture2D>>& Releasable() {
 }  // namespace
 
 void Texture2D::SetUseClock(uint64_t now) { gUseClock = now; }
+
+void Texture2D::SetScreenScale(float pixelsPerDesignUnit) {
+  gScreenScale = pixelsPerDesignUnit > 0.f && std::isfinite(pixelsPerDesignUnit) ? pixelsPerDesignUnit : 0.f;
+}
+int Texture2D::uploadReduction() { return ReductionForScale(gScreenScale); }
+
+void Texture2D::NoteDrawnSize(float designUnitsPerTexel) {
+  // A picture stretched without bound (a one-texel strip) needs every texel it has.
+  if (!(designUnitsPerTexel > 0.f)) return;
+  drawnUnitsPerTexel_ = std::max(drawnUnitsPerTexel_, std::isfinite(designUnitsPerTexel) ? designUnitsPerTexel : 1e9f);
+}
+
+int Texture2D::ReductionForScale(float screenPixelsPerTexel) {
+  int level = 0;
+  // A copy at 1/2^(level+1) still has a texel per screen pixel while 2^(level+1) * scale <= 1.
+  while (level < kMaxUploadReduction && screenPixelsPerTexel > 0.f &&
+         float(2 << level) * screenPixelsPerTexel <= 1.f + 1e-4f)
+    ++level;
+  return level;
+}
 
 bool Texture2D::ReleaseGpuCopy() {
   if (!gpu_.valid() || !HasSource()) return false;
@@ -379,11 +462,38 @@ size_t Texture2D::ReleaseIdle(uint64_t idleTicks) {
     const std::shared_ptr<Texture2D> t = weak.lock();
     if (!t) return true;
     if (t->keepResident || !t->gpu_.valid() || gUseClock <= t->lastUse_ + idleTicks) return false;
-    const size_t bytes = size_t(t->width_) * size_t(t->height_) * sizeof(Color32);
+    const size_t bytes = size_t(t->uploadedW_) * size_t(t->uploadedH_) * sizeof(Color32);
     if (t->ReleaseGpuCopy()) freed += bytes;
     return false;
   });
   return freed;
+}
+
+int Texture2D::TargetReduction() const {
+  if (!HasSource() || fullSizeUpload || drawnUnitsPerTexel_ <= 0.f || gScreenScale <= 0.f) return 0;
+  return ReductionForScale(gScreenScale * drawnUnitsPerTexel_);
+}
+
+void Texture2D::UploadPixels() {
+  EnsurePixels();
+  const int level = TargetReduction();
+  const int w = level > 0 ? (width_ + (1 << level) - 1) >> level : width_;
+  const int h = level > 0 ? (height_ + (1 << level) - 1) >> level : height_;
+  std::vector<Color32> reduced;
+  if (w != width_ || h != height_) reduced = BoxResample(width_, height_, pixels_, w, h);
+  const Color32* data = reduced.empty() ? pixels_.data() : reduced.data();
+  {
+    FrameTimers::GlCalls gl;
+    glBindTexture(GL_TEXTURE_2D, gpu_.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, reduced.empty() ? width_ : w, reduced.empty() ? height_ : h, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, data);
+  }
+  uploadedLevel_ = reduced.empty() ? 0 : level;
+  uploadedW_ = reduced.empty() ? width_ : w;
+  uploadedH_ = reduced.empty() ? height_ : h;
+  pixelsDirty_ = false;
+  ReleasePixelsWhenKept();
 }
 
 uint32_t Texture2D::BindableName() {
@@ -393,13 +503,6 @@ uint32_t Texture2D::BindableName() {
     gpu_ = gl::MakeTexture();
     pixelsDirty_ = samplingDirty_ = true;
     if (!gpu_.valid()) return 0;
-    EnsurePixels();
-    FrameTimers::GlCalls gl;
-    glBindTexture(GL_TEXTURE_2D, gpu_.get());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    pixelsDirty_ = false;
-    ReleasePixelsWhenKept();
     if (!tracked_ && HasSource()) {
       std::weak_ptr<Texture2D> self = weak_from_this();
       if (!self.expired()) {
@@ -407,16 +510,14 @@ uint32_t Texture2D::BindableName() {
         tracked_ = true;
       }
     }
+  } else if (!pixelsDirty_ && uploadedLevel_ != TargetReduction()) {
+    // The screen moved to another band: the copy is made again at the size it now needs.
+    const int wanted = TargetReduction();
+    const int w = (width_ + (1 << wanted) - 1) >> wanted, h = (height_ + (1 << wanted) - 1) >> wanted;
+    pixelsDirty_ = w != uploadedW_ || h != uploadedH_;
+    if (!pixelsDirty_) uploadedLevel_ = wanted;  // too small to differ at either level
   }
-  if (pixelsDirty_) {
-    EnsurePixels();
-    FrameTimers::GlCalls gl;
-    glBindTexture(GL_TEXTURE_2D, gpu_.get());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    pixelsDirty_ = false;
-    ReleasePixelsWhenKept();
-  }
+  if (pixelsDirty_) UploadPixels();
   if (samplingDirty_) {
     FrameTimers::GlCalls gl;
     ApplySampling(gpu_.get());

@@ -127,6 +127,30 @@ class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D>
   // the bytes freed.
   static size_t ReleaseIdle(uint64_t idleTicks);
 
+  // Screen-sized copies. A picture needs no more texels on the GPU than the screen pixels it covers.
+  // The screen's scale (its pixels per design unit, SetScreenScale) and the largest size a picture
+  // has been drawn at (design units per texel, NoteDrawnSize, noted by the interface as it builds
+  // its meshes) give the largest halving that still keeps a texel per screen pixel; a picture with
+  // a source (above) is uploaded at 1/2^level of its size in each direction, box-filtered with its
+  // alpha weighting the colours, at most kMaxUploadReduction levels. Its size, pixels and texture
+  // coordinates stay those of the whole picture. A copy made at another level is made again, at
+  // the new size, on its next draw. Pictures never noted (the 3D scene's), pictures without a
+  // source (written pixels, glyph pages, read-backs) and those with `fullSizeUpload` go up whole.
+  static constexpr int kMaxUploadReduction = 2;
+  // Screen pixels per design unit; 0 uploads every picture whole.
+  static void SetScreenScale(float pixelsPerDesignUnit);
+  // The level a picture drawn at one texel per design unit gets on this screen.
+  static int uploadReduction();
+  // The largest level whose copy still has a texel for every screen pixel when one texel of the
+  // picture covers `screenPixelsPerTexel` pixels.
+  static int ReductionForScale(float screenPixelsPerTexel);
+  void NoteDrawnSize(float designUnitsPerTexel);
+  float drawnUnitsPerTexel() const { return drawnUnitsPerTexel_; }
+  bool fullSizeUpload = false;
+  // The size of the GPU copy (0 x 0 without one).
+  int uploadedWidth() const { return gpu_.valid() ? uploadedW_ : 0; }
+  int uploadedHeight() const { return gpu_.valid() ? uploadedH_ : 0; }
+
  private:
   // A texture decoded from an image lets its decoded pixels go once they are uploaded; reading
   // them, or a new GL context, decodes them again: from the file it was loaded from, or from the
@@ -135,6 +159,8 @@ class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D>
   void EnsurePixels() const;
   void ForgetSource();
   void ReleasePixelsWhenKept();
+  int TargetReduction() const;
+  void UploadPixels();
   bool HasSource() const { return !encoded_.empty() || !sourceFile_.empty(); }
   mutable std::vector<Color32> pixels_;
   mutable bool pixelsReleased_ = false;
@@ -145,6 +171,8 @@ class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D>
   bool destroyed_ = false;
   uint64_t lastUse_ = 0;
   bool tracked_ = false;
+  int uploadedLevel_ = 0, uploadedW_ = 0, uploadedH_ = 0;
+  float drawnUnitsPerTexel_ = 0.f;  // 0: never noted
   mutable std::vector<AlphaSpan> alphaSpans_;
   mutable uint64_t spansVersion_ = UINT64_MAX;
 };
@@ -174,6 +202,11 @@ class RenderTexture : public Texture {
   gl::Framebuffer fbo_;
   gl::Renderbuffer depthRb_;
 };
+
+// A width x height RGBA buffer resampled to outWidth x outHeight by area (each output texel the
+// average of the source area it covers, colours weighted by alpha so transparent texels do not
+// darken edges); empty when a size is not positive or the buffer does not match.
+std::vector<Color32> BoxResample(int width, int height, std::span<const Color32> pixels, int outWidth, int outHeight);
 
 // PNG encoding of a bottom-row-first RGBA buffer; empty on failure.
 std::vector<uint8_t> EncodePng(int width, int height, std::span<const Color32> pixels);

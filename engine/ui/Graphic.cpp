@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectOf.h"
 #include "engine/ui/RectTransform.h"
@@ -29,8 +30,19 @@ VertexHelper::Part& VertexHelper::PartFor(UITextureKey key) {
   return p;
 }
 
+namespace {
+// The picture learns the largest size it is drawn at, so its GPU copy keeps the texels it shows.
+void NoteDrawnSize(const UITextureKey& key, glm::vec2 size, glm::vec2 uvExtent) {
+  auto* picture = dynamic_cast<Texture2D*>(key.texture);
+  if (!picture || picture->width() <= 0 || picture->height() <= 0) return;
+  const float du = std::abs(uvExtent.x) * float(picture->width()), dv = std::abs(uvExtent.y) * float(picture->height());
+  picture->NoteDrawnSize(std::max(du > 0.f ? std::abs(size.x) / du : 1e9f, dv > 0.f ? std::abs(size.y) / dv : 1e9f));
+}
+}  // namespace
+
 void VertexHelper::AddQuad(UITextureKey key, glm::vec2 mn, glm::vec2 mx, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
   if (mx.x <= mn.x || mx.y <= mn.y) return;
+  NoteDrawnSize(key, mx - mn, uvMax - uvMin);
   Part& p = PartFor(key);
   uint32_t base = static_cast<uint32_t>(p.vertices.size());
   p.vertices.push_back({{mn.x, mn.y}, {uvMin.x, uvMin.y}, color});
@@ -337,6 +349,7 @@ void UIImage::OnPopulateMesh(VertexHelper& vh) {
     const glm::vec2 t = glm::vec2(x, y) / px;
     return UIVertex{r.position() + r.size() * t, u.uvMin + (u.uvMax - u.uvMin) * t, col};
   };
+  NoteDrawnSize(u.key, r.size(), u.uvMax - u.uvMin);
   VertexHelper::Part& part = vh.PartFor(u.key);
   for (size_t i = 0; i < bands.size(); ++i) {
     const glm::vec4& b = bands[i];

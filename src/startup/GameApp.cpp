@@ -21,6 +21,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/EngineStore.h"
 #include "engine/storage/InstanceLock.h"
 #include "engine/storage/KeyValueStore.h"
@@ -35,6 +36,7 @@
 #include "src/player/PlayerDataStore.h"
 #include "src/startup/BootOptions.h"
 #include "src/startup/FirstSecondWatch.h"
+#include "src/startup/HeapTrim.h"
 #include "src/startup/GameSubsystems.h"
 #include "src/startup/OnlineBackend.h"
 #include "src/startup/StartupScenes.h"
@@ -146,6 +148,15 @@ int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions
     StartupScenes::RegisterAll(engine.scenes());
     // Every fault is logged; a debug or test build stops here, before the first scene.
     if (!GameSubsystems::CheckAtBoot(game)) return 1;
+
+    // Pictures go to the GPU at the size this window draws them (the art is made for the design size).
+    engine::RenderSystem::Get().textureDesignSize = {float(ScreenUtil::DesignWidth), float(ScreenUtil::DesignHeight)};
+
+    // Once a scene switch has ended and its first frames have drawn (the new scene's pictures
+    // decoded and uploaded, the loading screen's program builds done), the space those transient
+    // buffers left inside the heap goes back to the system.
+    HeapTrimAfterSwitch heapTrim;
+    engine.AddSystem(engine::FramePhase::EndOfFrame, [&] { heapTrim.Frame(SceneSwitcher::IsSwitching()); }, 1002);
 
     // The first frame after the first scene switch has ended is the first the player can use.
     bool interactive = false;

@@ -386,6 +386,47 @@ TEST(RenderTexture2D, LoadsJpgAndRejectsGarbage) {
   EXPECT_EQ(Texture2D::LoadFile("/nonexistent/file.png"), nullptr);
 }
 
+// The box filter behind reduced uploads: each output texel averages the area it covers, colours
+// weighted by alpha; a size that does not halve evenly still covers the whole picture.
+TEST(RenderTexture2D, BoxResampleAveragesAreasWeightedByAlpha) {
+  const Color32 red(200, 0, 0, 255), clearBlack(0, 0, 0, 0), clearWhite(255, 255, 255, 0), blue(0, 0, 250, 255);
+  struct Case {
+    const char* name;
+    int w, h;
+    std::vector<Color32> in;
+    int ow, oh;
+    std::vector<Color32> out;
+  };
+  const Case cases[] = {
+      {"an opaque pair averages", 2, 1, {red, blue}, 1, 1, {Color32(100, 0, 125, 255)}},
+      {"a transparent texel does not darken", 2, 1, {red, clearBlack}, 1, 1, {Color32(200, 0, 0, 128)}},
+      {"all transparent keeps the plain colour", 2, 1, {clearWhite, clearWhite}, 1, 1, {clearWhite}},
+      {"a 2x2 block", 2, 2, {red, red, blue, blue}, 1, 1, {Color32(100, 0, 125, 255)}},
+      // 3 -> 2: each output covers one and a half texels, the middle one shared.
+      {"an odd width", 3, 1, {red, blue, blue}, 2, 1, {Color32(133, 0, 83, 255), blue}},
+      {"a bigger output repeats", 1, 1, {red}, 2, 1, {red, red}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Color32> got = BoxResample(c.w, c.h, c.in, c.ow, c.oh);
+    ASSERT_EQ(got.size(), c.out.size()) << c.name;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].r, c.out[i].r, 1) << c.name << " texel " << i;
+      EXPECT_NEAR(got[i].g, c.out[i].g, 1) << c.name << " texel " << i;
+      EXPECT_NEAR(got[i].b, c.out[i].b, 1) << c.name << " texel " << i;
+      EXPECT_NEAR(got[i].a, c.out[i].a, 1) << c.name << " texel " << i;
+    }
+  }
+  EXPECT_TRUE(BoxResample(2, 2, std::vector<Color32>(3), 1, 1).empty()) << "a buffer of the wrong size";
+  EXPECT_TRUE(BoxResample(2, 1, std::vector<Color32>(2), 0, 1).empty()) << "an empty output";
+}
+
+// The band a screen's scale to the design falls in: the largest halving that keeps a texel per pixel.
+TEST(RenderTexture2D, ReductionForScale) {
+  const std::pair<float, int> cases[] = {{1.f, 0}, {2.f, 0}, {0.75f, 0}, {0.51f, 0}, {0.5f, 1},
+                                         {0.3f, 1}, {0.25f, 2}, {0.1f, 2}, {0.f, 0}};
+  for (auto [scale, level] : cases) EXPECT_EQ(Texture2D::ReductionForScale(scale), level) << scale;
+}
+
 TEST(RenderMesh, TrianglesSubmeshesNormalsBounds) {
   auto m = Mesh::Create();
   m->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
