@@ -211,7 +211,7 @@ uint32_t RenderContext::WarmTextureLike(const Texture& like) {
 
 uint32_t RenderContext::ProgramFor(const Shader* shader, uint32_t mask) {
   Program* p = Use(shader, mask);
-  return p ? p->program.get() : 0;
+  return p ? p->id() : 0;
 }
 
 bool RenderContext::PrepareProgram(const Shader* shader, uint32_t mask, std::span<const std::pair<int, Texture*>> textures,
@@ -250,7 +250,7 @@ void RenderContext::WarmDraw(Program& p, const Shader& shader, std::span<const s
     MakeShadowDepthTarget(4, warmDepth_, warmDepthFbo_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, depthPass ? warmDepthFbo_.get() : 0);
-  glUseProgram(p.program.get());
+  glUseProgram(p.id());
   if (depthPass) {
     glDepthMask(GL_TRUE);
     ApplyShadowDepthState();
@@ -322,28 +322,38 @@ RenderContext::Program* RenderContext::UseVariant(const Shader* shader, uint32_t
   if (!shader) return nullptr;
   auto key = std::make_pair(shader, mask);
   auto it = programs_.find(key);
-  if (it != programs_.end() && (it->second->failed || it->second->program.valid())) {
+  if (it != programs_.end() && (it->second->failed || it->second->id() != 0)) {
     return it->second->failed ? nullptr : it->second.get();
   }
   FrameTimers::GlCalls gl;  // compiling, linking and reading the uniforms back
   const auto buildStart = std::chrono::steady_clock::now();
   auto prog = std::make_unique<Program>();
-  ++programBuilds_;
   const ShaderDesc& d = shader->desc();
   std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
   for (size_t i = 0; i < d.keywords.size() && i < kKeywordBits; ++i)
     if (mask & (1u << i)) header += "#define " + d.keywords[i] + " 1\n";
   if (mask & kShadowVariant) header += "#define SHADOWS_ON 1\n";
   if ((mask & kShadowVariants) == kShadowVariants) header += "#define SHADOWS_HARD 1\n";
-  gl::Program built = gl::BuildProgram(d.name, header + d.vertex, header + d.fragment,
-                                       {{0, "a_Position"}, {1, "a_Normal"}, {2, "a_UV"}, {3, "a_Color"}});
-  if (!built.valid()) {
-    prog->failed = true;
-    programs_[key] = std::move(prog);
-    return nullptr;
+  std::string vertex = header + d.vertex, fragment = header + d.fragment;
+  std::string sources = (d.shadows ? "1" : "0") + vertex;
+  sources += '\0';
+  sources += fragment;
+  std::shared_ptr<const gl::Program>& linked = linkedBySource_[sources];
+  const bool shared = linked != nullptr;
+  if (!shared) {
+    ++programBuilds_;
+    auto built = std::make_shared<gl::Program>(gl::BuildProgram(
+        d.name, vertex, fragment, {{0, "a_Position"}, {1, "a_Normal"}, {2, "a_UV"}, {3, "a_Color"}}));
+    if (!built->valid()) {
+      linkedBySource_.erase(sources);
+      prog->failed = true;
+      programs_[key] = std::move(prog);
+      return nullptr;
+    }
+    linked = std::move(built);
   }
-  const GLuint p = built.get();
-  prog->program = std::move(built);
+  prog->linked = linked;
+  const GLuint p = prog->id();
   prog->uModel = glGetUniformLocation(p, "u_Model");
   prog->uViewProj = glGetUniformLocation(p, "u_ViewProj");
   prog->uNormal = glGetUniformLocation(p, "u_NormalMatrix");
@@ -405,7 +415,8 @@ RenderContext::Program* RenderContext::UseVariant(const Shader* shader, uint32_t
   // (--log, developer mode, benchmarks).
   if (Engine* e = Engine::CurrentOrNull(); e && e->timers().enabled())
     Logger::Write(LogLevel::Info,
-                "[Render] program " + d.name + " (variant " + std::to_string(mask) + ") built in " +
+                "[Render] program " + d.name + " (variant " + std::to_string(mask) + ") " +
+                    (shared ? "shares a linked program of the same sources, set up in " : "built in ") +
                     std::to_string(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - buildStart).count()) +
                     " ms");
   return raw;
@@ -766,7 +777,7 @@ void RenderContext::Draw(RenderCommandList& list, bool sort) {
     // From here to the draw, this command's run of GL calls.
     FrameTimers::GlCalls gl;
     if (p != currentProgram_) {
-      glUseProgram(p->program.get());
+      glUseProgram(p->id());
       currentProgram_ = p;
       currentMaterial_ = nullptr;
     }
@@ -1231,7 +1242,7 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, const CasterList& casters, int
   const std::vector<uint32_t>& byMesh = casters.byMesh;
   Program* p = Use(Shader::Find(BuiltinShaders::ShadowDepthInstanced), 0);
   if (p) {
-    glUseProgram(p->program.get());
+    glUseProgram(p->id());
     if (p->uViewProj >= 0) glUniformMatrix4fv(p->uViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
     if (!instanceVbo_.valid()) instanceVbo_ = gl::MakeBuffer();
     size_t i = 0;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -138,7 +139,10 @@ class RenderContext {
     glm::vec4 fallback{0.f};
   };
   struct Program {
-    gl::Program program;
+    // The linked program, shared with every other shader variant of the same sources (two shaders
+    // may differ only in their state or defaults): the driver keeps about a megabyte per program.
+    std::shared_ptr<const gl::Program> linked;
+    uint32_t id() const { return linked ? linked->get() : 0; }
     bool failed = false;
     int uModel = -1, uViewProj = -1, uNormal = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uTime = -1;
     int uCameraPos = -1, uShadowMatrix = -1, uShadowParams = -1, uShadowMap = -1;
@@ -160,6 +164,9 @@ class RenderContext {
   uint32_t WhiteTexture();
 
   std::map<std::pair<const Shader*, uint32_t>, std::unique_ptr<Program>> programs_;
+  // The linked programs by their sources (and whether their shader receives shadows, which sets a
+  // uniform the view pass writes).
+  std::map<std::string, std::shared_ptr<const gl::Program>, std::less<>> linkedBySource_;
   int programBuilds_ = 0;
   // The warm-up draw of PrepareProgram: three vertices, a 4x4 depth target like the shadow maps'.
   void WarmDraw(Program& p, const Shader& shader, std::span<const std::pair<int, Texture*>> textures);

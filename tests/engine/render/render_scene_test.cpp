@@ -657,6 +657,34 @@ void main() {
   EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({0, 0, 0})), 255, 0, 0);
 }
 
+// Two shaders of the same sources that differ in their defaults: one linked program, and each
+// draws with its own defaults.
+TEST_F(RenderScene, ShadersOfTheSameSourcesShareOneLinkedProgram) {
+  Camera* cam = MakeCamera();
+  ShaderDesc d = Shader::Find(BuiltinShaders::Diffuse)->desc();
+  d.keywords.clear();
+  d.fragment = R"(
+uniform vec4 _Tint;
+layout(location = 0) out vec4 o_Color;
+void main() { o_Color = _Tint; }
+)";
+  d.name = "Test/SharedRed";
+  d.defaults = {{"_Tint", glm::vec4(1.f, 0.f, 0.f, 1.f)}};
+  Shader::Register(d);
+  d.name = "Test/SharedGreen";
+  d.defaults = {{"_Tint", glm::vec4(0.f, 1.f, 0.f, 1.f)}};
+  Shader::Register(d);
+  RenderContext& context = RenderSystem::Get().context();
+  const int before = context.programBuilds();
+  MakeQuad("Red", {-2, 0, 0}, {2, 2}, Material::Create("Test/SharedRed"));
+  MakeQuad("Green", {2, 0, 0}, {2, 2}, Material::Create("Test/SharedGreen"));
+  auto shot = Frame();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(context.programBuilds() - before, 1);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({-2, 0, 0})), 255, 0, 0);
+  EXPECT_RGB_NEAR(At(*shot, cam->WorldToScreenPoint({2, 0, 0})), 0, 255, 0);
+}
+
 // A program prepared with the pictures its draws sample: the warm-up samples stand-ins of their
 // kind, so a picture loaded from a file is neither decoded nor uploaded by it, and the real draws
 // that sample it build nothing and show it.
