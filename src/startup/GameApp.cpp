@@ -179,12 +179,14 @@ int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions
       if (!settledAt) settledAt = now;
       if (releasedSinceSwitch || now - *settledAt < kReleaseAfterSwitch) return;
       releasedSinceSwitch = true;
+      const auto t0 = std::chrono::steady_clock::now();
       const engine::ReleasedPages released = engine::ReleaseProgramPages();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       if (!released.ok) Log::Warning("[Memory] the read-only pages could not all be released");
       Log::Info(fmt::format("[Memory] released the read-only pages of the program and {} libraries ({:.1f} MB in {} "
-                            "ranges) in scene {}",
+                            "ranges, {:.2f} ms) in scene {}",
                             std::max(0, released.objects - 1), static_cast<double>(released.bytes) / (1024.0 * 1024.0),
-                            released.ranges, SceneIdName(SceneSwitcher::GetCurrentScene())));
+                            released.ranges, ms, SceneIdName(SceneSwitcher::GetCurrentScene())));
     }, 1002);
 
     // Where the frame timers run: the frames of the first second after each scene switch that took
