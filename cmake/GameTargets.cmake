@@ -37,7 +37,7 @@ endif()
 # only in units compiled with the flags and the definitions of the system headers it was made with
 # (-Winvalid-pch says when not), so there is one per set of them: game_pch_engine for the engine's
 # libraries and the platform layer (SDL's definitions), game_pch_lib for the libraries above them
-# (SDL_mixer's as well, through engine_audio) and game_pch_test for the tests' own code (at -O0,
+# (ALSA's as well, through engine_audio) and game_pch_test for the tests' own code (at -O0,
 # with GoogleTest); every other target reuses one of these (REUSE_FROM). GCC only: the fuzz build
 # (clang) compiles without. ccache caches units that use a PCH only with the sloppiness
 # pch_defines,time_macros (without it they all compile uncached): when ccache is the compiler
@@ -67,8 +67,8 @@ function(_game_pch target kind)
     target_link_libraries(${pch} PRIVATE game_options fmt::fmt glm::glm nlohmann_json::nlohmann_json
                                          PkgConfig::SDL2 Threads::Threads)
     set(headers ${GAME_PCH_HEADERS})
-    if(NOT kind STREQUAL "engine")
-      target_link_libraries(${pch} PRIVATE PkgConfig::SDL2_MIXER)
+    if(NOT kind STREQUAL "engine" AND ALSA_FOUND)
+      target_link_libraries(${pch} PRIVATE PkgConfig::ALSA)
     endif()
     if(kind STREQUAL "test")
       target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
@@ -111,9 +111,10 @@ function(game_unity_skip)
 endfunction()
 
 # game_add_library(<name> [DEPS <targets>...] [EXCLUDE <regex>])
-# A static library of every .cpp below the calling folder that is not in a subfolder owning its own CMakeLists.txt.
+# A static library of every .cpp below the calling folder that is not in a subfolder owning its own CMakeLists.txt
+# nor matches the EXCLUDE pattern.
 function(game_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -124,13 +125,16 @@ function(game_add_library name)
       get_filename_component(subdir ${sub} DIRECTORY)
       list(FILTER srcs EXCLUDE REGEX "^${subdir}/")
     endforeach()
+    if(ARG_EXCLUDE)
+      list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+    endif()
   endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC game_options ${ARG_DEPS})
     _game_unity(${name})
     # The engine's libraries other than the audio layer, and the platform layer, do not see
-    # SDL_mixer's definitions.
+    # ALSA's definitions.
     if((name MATCHES "^engine_" AND NOT name STREQUAL "engine_audio") OR name STREQUAL "platform")
       _game_pch(${name} engine)
     else()
@@ -402,4 +406,16 @@ function(game_add_subdirs_under root)
     string(REPLACE "/" "_" bin ${rel})
     add_subdirectory(${d} ${PROJECT_BINARY_DIR}/${rel})
   endforeach()
+endfunction()
+
+# game_add_protos(<target> <proto file>...): compiles the .proto files of the calling folder's proto/
+# into the target (C++), their headers included by file name.
+function(game_add_protos target)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/proto_gen)
+  file(MAKE_DIRECTORY ${out})
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/proto/ OUTPUT_VARIABLE protos)
+  protobuf_generate(TARGET ${target} LANGUAGE cpp PROTOS ${protos} IMPORT_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/proto
+                    PROTOC_OUT_DIR ${out})
+  # protoc writes below a folder named after the .proto file's folder.
+  target_include_directories(${target} PRIVATE ${out} ${out}/proto)
 endfunction()

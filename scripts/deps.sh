@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3 mold
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libasound2-dev
+  libsdl2-dev libsdl2-image-dev libasound2-dev
   libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles2
   libglm-dev
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback fonts-nanum

@@ -1,10 +1,10 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if GAME_HAVE_ALSA
 #include <alsa/asoundlib.h>
@@ -38,13 +38,48 @@ class QuietAudioLibrary {
   }
 };
 
-float ChunkSeconds(const Mix_Chunk* c) {
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  if (!c || Mix_QuerySpec(&freq, &format, &channels) == 0 || freq <= 0 || channels <= 0) return 0.f;
-  int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
-  if (bytesPerSample <= 0) return 0.f;
-  return static_cast<float>(c->alen) / static_cast<float>(bytesPerSample * channels * freq);
+constexpr SDL_AudioFormat kMixFormat = AUDIO_S16SYS;
+constexpr int kFirstChannels = 16;
+
+float SamplesSeconds(size_t samples) {
+  return static_cast<float>(samples) / static_cast<float>(kMixRate * kMixChannels);
+}
+
+// A WAV file's samples converted to the mixer's format (SDL's own reader and converter); empty with
+// `error` set when the bytes are no WAV SDL reads.
+std::shared_ptr<const AudioSamples> DecodeWav(const std::vector<uint8_t>& bytes, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_AudioCVT cvt{};
+  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kMixFormat, kMixChannels, kMixRate);
+  if (built < 0) {
+    error = SDL_GetError();
+    SDL_FreeWAV(buffer);
+    return nullptr;
+  }
+  std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+  if (length > 0) std::memcpy(work.data(), buffer, length);
+  SDL_FreeWAV(buffer);
+  size_t converted = length;
+  if (built == 1) {
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    converted = static_cast<size_t>(cvt.len_cvt);
+  }
+  // An exact copy: the converter's buffer is sized for its worst case.
+  auto samples = std::make_shared<AudioSamples>(converted / sizeof(int16_t));
+  if (!samples->empty()) std::memcpy(samples->data(), work.data(), samples->size() * sizeof(int16_t));
+  return samples;
 }
 
 // Length of a RIFF WAV from its header (used when the mixer is silent).
@@ -73,9 +108,7 @@ AudioService* Service() {
 }  // namespace
 
 // ---- clips ----
-AudioClip::~AudioClip() {
-  if (chunk_) Mix_FreeChunk(chunk_);
-}
+AudioClip::~AudioClip() = default;
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(const std::string& name, const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return nullptr;
@@ -83,24 +116,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(const std::string& name, co
   clip->name_ = name;
   AudioService* svc = Service();
   if (svc && svc->deviceOpen()) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* decoded = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!decoded) {
-      Logger::Write(LogLevel::Warning, "AudioClip: cannot decode " + name + ": " + Mix_GetError());
+    std::string error;
+    clip->samples_ = DecodeWav(bytes, error);
+    if (!clip->samples_) {
+      Logger::Write(LogLevel::Warning, "AudioClip: cannot decode " + name + ": " + error);
       return nullptr;
     }
-    // The mixer's converter leaves the samples in the buffer it converted in, sized for the worst
-    // case (four times the samples for a mono 22 kHz file mixed in stereo at 44.1 kHz): the clip
-    // keeps an exact copy instead.
-    clip->pcm_.assign(decoded->abuf, decoded->abuf + decoded->alen);
-    Mix_FreeChunk(decoded);
-    if (clip->pcm_.empty()) clip->pcm_.assign(4, 0);
-    clip->chunk_ = Mix_QuickLoad_RAW(clip->pcm_.data(), static_cast<Uint32>(clip->pcm_.size()));
-    if (!clip->chunk_) {
-      Logger::Write(LogLevel::Warning, "AudioClip: cannot keep " + name + ": " + Mix_GetError());
-      return nullptr;
-    }
-    clip->length_ = ChunkSeconds(clip->chunk_);
+    clip->length_ = SamplesSeconds(clip->samples_->size());
   } else {
     clip->length_ = WavSeconds(bytes);
     if (clip->length_ <= 0.f) return nullptr;
@@ -124,15 +146,41 @@ std::shared_ptr<AudioClip> AudioClip::MakeSilent(const std::string& name, float 
   clip->length_ = std::max(0.f, seconds);
   AudioService* svc = Service();
   if (svc && svc->deviceOpen()) {
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    size_t bytes = static_cast<size_t>(clip->length_ * static_cast<float>(freq)) * static_cast<size_t>(channels) *
-                   static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8);
-    clip->pcm_.assign(std::max<size_t>(bytes, 4), 0);
-    clip->chunk_ = Mix_QuickLoad_RAW(clip->pcm_.data(), static_cast<Uint32>(clip->pcm_.size()));
+    const size_t frames = static_cast<size_t>(clip->length_ * static_cast<float>(kMixRate));
+    clip->samples_ = std::make_shared<AudioSamples>(std::max<size_t>(frames, 1) * kMixChannels, int16_t{0});
   }
   return clip;
+}
+
+// ---- mixing ----
+void MixVoices(std::span<AudioVoice> voices, std::span<int16_t> out) {
+  thread_local std::vector<int32_t> sum;
+  sum.assign(out.size(), 0);
+  for (AudioVoice& v : voices) {
+    if (!v.active || v.paused || !v.samples) continue;
+    const AudioSamples& s = *v.samples;
+    if (s.empty()) {
+      v.active = false;
+      continue;
+    }
+    const int32_t gain = static_cast<int32_t>(std::lround(std::clamp(v.volume, 0.f, 1.f) * 256.f));
+    size_t i = 0;
+    while (i < out.size()) {
+      if (v.position >= s.size()) {
+        if (!v.loop) {
+          v.active = false;
+          break;
+        }
+        v.position = 0;
+      }
+      const size_t n = std::min(out.size() - i, s.size() - v.position);
+      for (size_t k = 0; k < n; ++k) sum[i + k] += (int32_t{s[v.position + k]} * gain) >> 8;
+      i += n;
+      v.position += n;
+    }
+    if (!v.loop && v.position >= s.size()) v.active = false;
+  }
+  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int16_t>(std::clamp<int32_t>(sum[i], INT16_MIN, INT16_MAX));
 }
 
 // ---- service ----
@@ -148,16 +196,26 @@ AudioService::AudioService(Engine& engine) : engine_(engine) {
     Logger::Write(LogLevel::Warning, std::string("Audio: no audio subsystem, running silent: ") + SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Logger::Write(LogLevel::Warning, std::string("Audio: no device, running silent: ") + Mix_GetError());
+  SDL_AudioSpec want{};
+  want.freq = kMixRate;
+  want.format = kMixFormat;
+  want.channels = kMixChannels;
+  want.samples = 1024;
+  want.callback = &AudioService::Callback;
+  want.userdata = this;
+  voices_.resize(kFirstChannels);
+  used_.assign(kFirstChannels, false);
+  // No changes allowed: SDL converts our format to whatever the device plays.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device_ == 0) {
+    Logger::Write(LogLevel::Warning, std::string("Audio: no device, running silent: ") + SDL_GetError());
     // Silent for good: the driver's device watcher has nothing to watch for us.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   quiet.DeviceOpened();
   open_ = true;
-  Mix_AllocateChannels(16);
-  used_.assign(16, false);
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 // The audio subsystem's threads are joined here rather than left to the process's end: a driver's
@@ -165,13 +223,22 @@ AudioService::AudioService(Engine& engine) : engine_(engine) {
 // ending process is the one that frees its memory, which on a busy machine then takes seconds.
 AudioService::~AudioService() {
   if (!open_) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  SDL_CloseAudioDevice(device_);
   open_ = false;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void AudioService::Callback(void* self, uint8_t* stream, int bytes) {
+  auto* svc = static_cast<AudioService*>(self);
+  MixVoices(svc->voices_, std::span<int16_t>(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t)));
+}
+
 double AudioService::now() const { return engine_.clock().unscaledTime(); }
+
+AudioVoice* AudioService::Voice(int channel) {
+  if (!open_ || channel < 0 || channel >= static_cast<int>(voices_.size())) return nullptr;
+  return &voices_[static_cast<size_t>(channel)];
+}
 
 int AudioService::AcquireChannel() {
   if (!open_) return -1;
@@ -180,17 +247,53 @@ int AudioService::AcquireChannel() {
       used_[i] = true;
       return static_cast<int>(i);
     }
-  int n = static_cast<int>(used_.size());
-  Mix_AllocateChannels(n * 2);
-  used_.resize(static_cast<size_t>(n * 2), false);
-  used_[static_cast<size_t>(n)] = true;
-  return n;
+  const size_t n = used_.size();
+  SDL_LockAudioDevice(device_);
+  voices_.resize(n * 2);
+  SDL_UnlockAudioDevice(device_);
+  used_.resize(n * 2, false);
+  used_[n] = true;
+  return static_cast<int>(n);
 }
 
 void AudioService::ReleaseChannel(int channel) {
-  if (!open_ || channel < 0 || channel >= static_cast<int>(used_.size())) return;
-  Mix_HaltChannel(channel);
+  AudioVoice* v = Voice(channel);
+  if (!v) return;
+  std::shared_ptr<const AudioSamples> drop;  // released outside the device's lock
+  SDL_LockAudioDevice(device_);
+  drop = std::move(v->samples);
+  *v = AudioVoice{};
+  SDL_UnlockAudioDevice(device_);
   used_[static_cast<size_t>(channel)] = false;
+}
+
+void AudioService::PlayOnChannel(int channel, const std::shared_ptr<const AudioSamples>& samples, bool loop) {
+  AudioVoice* v = Voice(channel);
+  if (!v || !samples) return;
+  std::shared_ptr<const AudioSamples> drop = samples;
+  SDL_LockAudioDevice(device_);
+  std::swap(drop, v->samples);
+  v->position = 0;
+  v->loop = loop;
+  v->paused = false;
+  v->active = true;
+  SDL_UnlockAudioDevice(device_);
+}
+
+void AudioService::SetChannelVolume(int channel, float volume) {
+  if (AudioVoice* v = Voice(channel)) {
+    SDL_LockAudioDevice(device_);
+    v->volume = std::clamp(volume, 0.f, 1.f);
+    SDL_UnlockAudioDevice(device_);
+  }
+}
+
+void AudioService::SetChannelPaused(int channel, bool paused) {
+  if (AudioVoice* v = Voice(channel)) {
+    SDL_LockAudioDevice(device_);
+    v->paused = paused;
+    SDL_UnlockAudioDevice(device_);
+  }
 }
 
 // ---- sources ----
@@ -203,8 +306,7 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::ApplyVolume() {
   if (channel_ < 0) return;
-  float v = mute_ ? 0.f : std::clamp(volume_, 0.f, 1.f);
-  Mix_Volume(channel_, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+  if (AudioService* svc = Service()) svc->SetChannelVolume(channel_, mute_ ? 0.f : volume_);
 }
 
 void AudioSource::SetVolume(float v) {
@@ -229,9 +331,9 @@ void AudioSource::Play() {
   playLength_ = clip->length();
   startedAt_ = svc->now();
   channel_ = svc->AcquireChannel();
-  if (channel_ >= 0 && clip->chunk()) {
+  if (channel_ >= 0 && clip->samples()) {
     ApplyVolume();
-    Mix_PlayChannel(channel_, clip->chunk(), loop ? -1 : 0);
+    svc->PlayOnChannel(channel_, clip->samples(), loop);
   }
 }
 
@@ -243,10 +345,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
   loop = false;
   float v = volume_;
   Play();
-  if (channel_ >= 0) {
-    float scaled = mute_ ? 0.f : std::clamp(v * volumeScale, 0.f, 1.f);
-    Mix_Volume(channel_, static_cast<int>(std::lround(scaled * MIX_MAX_VOLUME)));
-  }
+  if (channel_ >= 0)
+    if (AudioService* svc = Service()) svc->SetChannelVolume(channel_, mute_ ? 0.f : v * volumeScale);
   clip = keep ? keep : c;
   loop = keepLoop;
 }
@@ -263,14 +363,14 @@ void AudioSource::Pause() {
   if (!playing_ || paused_) return;
   paused_ = true;
   if (AudioService* svc = Service()) pausedAt_ = svc->now();
-  if (channel_ >= 0) Mix_Pause(channel_);
+  if (AudioService* svc = Service()) svc->SetChannelPaused(channel_, true);
 }
 
 void AudioSource::UnPause() {
   if (!paused_) return;
   paused_ = false;
   if (AudioService* svc = Service()) pausedTotal_ += svc->now() - pausedAt_;
-  if (channel_ >= 0) Mix_Resume(channel_);
+  if (AudioService* svc = Service()) svc->SetChannelPaused(channel_, false);
 }
 
 bool AudioSource::isPlaying() const {

@@ -1,6 +1,7 @@
 #pragma once
-// Spreadsheet workbooks (xlsx) as rows of cell texts, for the makers' tools: written with
-// libxlsxwriter, read with minizip and pugixml.
+// Spreadsheet workbooks (xlsx) as rows of cell texts, for the makers' tools. The reading and
+// writing is done by the spreadsheet module (src/player/strategy/ExcelModule.h), loaded on first use;
+// without it, reads and writes raise std::runtime_error after one log line.
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,4 +25,10 @@ class ExcelUtil {
   static void WriteSheet(const std::string& path, const ExcelRows& rows);
   // "Sheet{index + 1}".
   static std::string SheetName(int index);
+
+  // Where the module is loaded from ("" = libgame_excel.so beside the running program); takes
+  // effect at the next read or write. For tests.
+  static void SetModulePath(const std::string& path);
+  // Loads the module if it is not yet loaded; false (after the log line) when it cannot be.
+  static bool ModuleAvailable();
 };

@@ -1,5 +1,5 @@
 // Data files: packaged lookups, records through the cipher, working-folder writes.
-#include <google/protobuf/wrappers.pb.h>
+#include "test_value.pb.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,7 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using google::protobuf::StringValue;
+using res_test::pb::StringValue;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -1,7 +1,7 @@
 // GameUtil: layer texts, character filter, list equality, digests, folding, type metadata, textures.
 #include <gtest/gtest.h>
 
-#include <google/protobuf/wrappers.pb.h>
+#include "test_value.pb.h"
 
 #include "src/core/util/GameUtilData.h"
 #include "src/core/util/GameUtilTextures.h"
@@ -93,7 +93,7 @@ TEST(Digests, Md5AndFold) {
 }
 
 TEST(DeepCloneTest, IndependentCopies) {
-  google::protobuf::StringValue v;
+  res_test::pb::StringValue v;
   v.set_value("x");
   auto c = GameUtil::DeepClone(v);
   c.set_value("y");

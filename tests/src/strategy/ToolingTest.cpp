@@ -69,6 +69,30 @@ TEST_F(ToolingTest, WorkbooksRoundTripTheirRows) {
   EXPECT_THROW(ExcelUtil::ReadAll((dir / "fresh/bad.xlsx").string()), std::runtime_error);
 }
 
+// Without the spreadsheet module (missing, or a file that is no module) a read or write is an error
+// for the caller after one log line per path; the old workbook is kept; the module beside the
+// program loads again once the path is restored.
+TEST_F(ToolingTest, AMissingSpreadsheetModuleIsAnErrorAndKeepsTheOldWorkbook) {
+  const std::string path = (dir / "book.xlsx").string();
+  ExcelUtil::WriteSheet(path, {{"old"}});
+  std::ofstream(dir / "not_a_module.so") << "text";
+  const std::string modules[] = {(dir / "missing/libgame_excel.so").string(), (dir / "not_a_module.so").string()};
+  for (const std::string& module : modules) {
+    LogCapture log;
+    ExcelUtil::SetModulePath(module);
+    EXPECT_FALSE(ExcelUtil::ModuleAvailable()) << module;
+    EXPECT_THROW(ExcelUtil::ReadAll(path), std::runtime_error) << module;
+    EXPECT_THROW(ExcelUtil::WriteSheet(path, {{"new"}}), std::runtime_error) << module;
+    EXPECT_EQ(log.Count("the spreadsheet module " + module + " cannot be loaded"), 1) << module;
+    EXPECT_FALSE(fs::exists(path + ".writing")) << module;
+    // A missing workbook still reads as no sheets: nothing to load.
+    EXPECT_TRUE(ExcelUtil::ReadAll((dir / "none.xlsx").string()).empty()) << module;
+  }
+  ExcelUtil::SetModulePath("");
+  EXPECT_TRUE(ExcelUtil::ModuleAvailable());
+  EXPECT_EQ(ExcelUtil::ReadFirstSheet(path), (ExcelRows{{"old"}}));
+}
+
 TEST_F(ToolingTest, TheFourStrategyWorkbooksAreWrittenAndReadBack) {
   ParamRegistry::Register<int32_t>("u_lv_max", [] { return 1; });
   ParamRegistry::Register<double>("u_ltv", [] { return 0.0; });
