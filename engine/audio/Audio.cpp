@@ -49,15 +49,15 @@ float SamplesSeconds(size_t samples) {
 // `error` set when the bytes are no WAV SDL reads.
 std::shared_ptr<const AudioSamples> DecodeWav(const std::vector<uint8_t>& bytes, std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec source{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &source, &buffer, &length)) {
     error = SDL_GetError();
     return nullptr;
   }
   SDL_AudioCVT cvt{};
-  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kMixFormat, kMixChannels, kMixRate);
+  const int built = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, kMixFormat, kMixChannels, kMixRate);
   if (built < 0) {
     error = SDL_GetError();
     SDL_FreeWAV(buffer);

@@ -75,12 +75,12 @@ TEST(Audio, OneShotEndsLoopKeepsPlayingMuteKeepsPosition) {
 
 // The WAV's samples as SDL's own reader and converter give them in the mixer's format.
 std::vector<int16_t> ReferenceSamples(const std::vector<uint8_t>& wav) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec source{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &buffer, &length)) return {};
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &source, &buffer, &length)) return {};
   SDL_AudioCVT cvt{};
-  SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
+  SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
   std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
   std::memcpy(work.data(), buffer, length);
   SDL_FreeWAV(buffer);
