@@ -57,7 +57,15 @@ struct LoadedObject {
   uintptr_t base = 0;
   std::vector<ProgramSegment> segments;
   PageRange relro;
+  // The loader patched its code in place (text relocations): those pages are no copies of the file.
+  bool textRelocations = false;
 };
+
+bool HasTextRelocations(const ElfW(Dyn)* d) {
+  for (; d && d->d_tag != DT_NULL; ++d)
+    if (d->d_tag == DT_TEXTREL || (d->d_tag == DT_FLAGS && (d->d_un.d_val & DF_TEXTREL) != 0)) return true;
+  return false;
+}
 
 // The program (listed first) and every library with a file of its own; the kernel's vdso is left out.
 int ReadObject(dl_phdr_info* info, size_t, void* data) {
@@ -71,6 +79,7 @@ int ReadObject(dl_phdr_info* info, size_t, void* data) {
     const uintptr_t start = info->dlpi_addr + ph.p_vaddr;
     if (ph.p_type == PT_LOAD) o.segments.push_back({start, static_cast<size_t>(ph.p_memsz), (ph.p_flags & PF_W) != 0});
     else if (ph.p_type == PT_GNU_RELRO) o.relro = {start, static_cast<size_t>(ph.p_memsz)};
+    else if (ph.p_type == PT_DYNAMIC) o.textRelocations = HasTextRelocations(reinterpret_cast<const ElfW(Dyn)*>(start));
   }
   objects->push_back(std::move(o));
   return 0;
@@ -100,6 +109,7 @@ ReleasedPages ReleaseProgramPages() {
   result.ok = true;
   for (const LoadedObject& o : objects) {
     if (std::find(kObjectsAtStart.begin(), kObjectsAtStart.end(), o.base) == kObjectsAtStart.end()) continue;
+    if (o.textRelocations) continue;
     ++result.objects;
     for (const PageRange& r : ReleasablePages(o.segments, o.relro, static_cast<size_t>(page))) {
       // On a private, unwritten file mapping this only unmaps: the next use reads the file's page again.
