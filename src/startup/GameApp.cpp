@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,7 +17,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchOptions.h"
-#include "engine/core/ProgramPages.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Scene.h"
@@ -173,33 +171,10 @@ int Main(int argc, const char* const* argv, const GameSubsystems::InstallOptions
       if (exitWhenInteractive) engine.Quit();
     }, 1000);
 
-    // Code that ran once to get here (the start-up, a scene's first set-up, its first popups) need
-    // not stay resident: a few seconds after the game first settles in a scene, the read-only pages
-    // of the program and its libraries are released, and the code still in use comes back from the
-    // file cache as it runs. Once per scene: later visits run code that is mostly back already, so
-    // the resident size then stays flat.
-    constexpr auto kReleaseAfterSwitch = std::chrono::seconds(5);
-    std::optional<std::chrono::steady_clock::time_point> settledAt;
-    std::vector<SceneId> releasedIn;
+    PageReleaseAfterSettle pageRelease;
     engine.AddSystem(engine::FramePhase::Update, [&] {
-      if (!interactive || SceneSwitcher::IsSwitching()) {
-        settledAt.reset();
-        return;
-      }
-      const SceneId scene = SceneSwitcher::GetCurrentScene();
-      if (std::find(releasedIn.begin(), releasedIn.end(), scene) != releasedIn.end()) return;
-      const auto now = std::chrono::steady_clock::now();
-      if (!settledAt) settledAt = now;
-      if (now - *settledAt < kReleaseAfterSwitch) return;
-      releasedIn.push_back(scene);
-      const auto t0 = std::chrono::steady_clock::now();
-      const engine::ReleasedPages released = engine::ReleaseProgramPages();
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      if (!released.ok) Log::Warning("[Memory] the read-only pages could not all be released");
-      Log::Info(fmt::format("[Memory] released the read-only pages of the program and {} libraries ({:.1f} MB in {} "
-                            "ranges, {:.2f} ms) in scene {}",
-                            std::max(0, released.objects - 1), static_cast<double>(released.bytes) / (1024.0 * 1024.0),
-                            released.ranges, ms, SceneIdName(scene)));
+      pageRelease.Frame(interactive && !SceneSwitcher::IsSwitching(), SceneSwitcher::GetCurrentScene(),
+                        std::chrono::steady_clock::now());
     }, 1002);
 
     // Where the frame timers run: the frames of the first second after each scene switch that took

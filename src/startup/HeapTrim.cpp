@@ -3,10 +3,12 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <fmt/format.h>
 
+#include "engine/core/ProgramPages.h"
 #include "src/core/Log.h"
 
 HeapTrimAfterSwitch::HeapTrimAfterSwitch()
@@ -41,4 +43,28 @@ size_t HeapTrimAfterSwitch::ResidentBytes() {
   const int n = std::fscanf(f, "%llu %llu", &size, &resident);
   std::fclose(f);
   return n == 2 ? size_t(resident) * size_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+PageReleaseAfterSettle::PageReleaseAfterSettle()
+    : release_([](SceneId scene) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const engine::ReleasedPages released = engine::ReleaseProgramPages();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (!released.ok) Log::Warning("[Memory] the read-only pages could not all be released");
+        Log::Info(fmt::format("[Memory] released the read-only pages of the program and {} libraries ({:.1f} MB in {} "
+                              "ranges, {:.2f} ms) in scene {}",
+                              std::max(0, released.objects - 1), static_cast<double>(released.bytes) / (1024.0 * 1024.0),
+                              released.ranges, ms, SceneIdName(scene)));
+      }) {}
+
+void PageReleaseAfterSettle::Frame(bool settled, SceneId scene, std::chrono::steady_clock::time_point now) {
+  if (!settled) {
+    settledAt_.reset();
+    return;
+  }
+  if (std::find(releasedIn_.begin(), releasedIn_.end(), scene) != releasedIn_.end()) return;
+  if (!settledAt_) settledAt_ = now;
+  if (now - *settledAt_ < kAfterSettle) return;
+  releasedIn_.push_back(scene);
+  if (release_) release_(scene);
 }

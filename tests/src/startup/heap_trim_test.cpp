@@ -1,6 +1,7 @@
 // The heap is handed back once per settled scene switch, never while one runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -38,4 +39,24 @@ TEST(HeapTrimAfterSwitch, TrimsOnceEachSwitchHasSettled) {
 TEST(HeapTrimAfterSwitch, ReadsTheResidentSize) {
   // The default trim logs the resident size before and after; it reads the process's own.
   EXPECT_GT(HeapTrimAfterSwitch::ResidentBytes(), 1u << 20);
+}
+
+TEST(PageReleaseAfterSettle, ReleasesOncePerSceneAfterItHasSettled) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point t0{};
+  const auto at = [&](double s) { return t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+  std::vector<std::pair<SceneId, double>> released;
+  double now = 0;
+  PageReleaseAfterSettle release([&](SceneId scene) { released.emplace_back(scene, now); });
+  // Settled in Main from 0 s; a switch at 3 s starts the wait again, so Main is released at 9 s.
+  for (now = 0; now < 3; now += 0.5) release.Frame(true, SceneId::Main, at(now));
+  release.Frame(false, SceneId::Main, at(3));
+  for (now = 4; now < 12; now += 0.5) release.Frame(true, SceneId::Main, at(now));
+  // The switch to Game ends at 12 s: released at 17 s; back in Main and in Game later: nothing more.
+  release.Frame(false, SceneId::Main, at(11.5));
+  for (now = 12; now < 20; now += 0.5) release.Frame(true, SceneId::Game, at(now));
+  for (now = 20; now < 30; now += 0.5) release.Frame(true, SceneId::Main, at(now));
+  for (now = 30; now < 40; now += 0.5) release.Frame(true, SceneId::Game, at(now));
+  const std::vector<std::pair<SceneId, double>> expected = {{SceneId::Main, 9.0}, {SceneId::Game, 17.0}};
+  EXPECT_EQ(released, expected);
 }
