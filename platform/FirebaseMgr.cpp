@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -243,6 +244,10 @@ FirebaseMgr& FirebaseMgr::Instance() { return PlatformContext::Current().Get<Fir
 void FirebaseMgr::CheckDependencies() {
   if (checking_) return;
   checking_ = true;
+  {
+    std::lock_guard lock(heldMutex_);
+    holding_ = true;
+  }
   RemoteServices::CheckDependencies([](DependencyStatus status) { FirebaseMgr::Instance().OnDependenciesChecked(status); });
 }
 
@@ -251,6 +256,8 @@ void FirebaseMgr::OnDependenciesChecked(DependencyStatus status) {
   dependencyStatus_ = status;
   if (status != DependencyStatus::Available) {
     PlatformLog::Error(std::string("FirebaseMgr: dependencies are not available: ") + DependencyStatusName(status));
+    for (const HeldEvent& e : TakeHeld())
+      PlatformLog::Error("FirebaseMgr: remote analytics is not initialised, event " + e.name + " dropped");
     return;
   }
   PlatformLog::Info("FirebaseMgr: dependencies are available");
@@ -258,6 +265,7 @@ void FirebaseMgr::OnDependenciesChecked(DependencyStatus status) {
   SetRemoteConfigDefaults();
   if (!PlatformSettings::Get().IsDesktopOrEditor()) FetchRemoteConfig();
   analyticsReady_ = true;
+  for (const HeldEvent& e : TakeHeld()) Send(e);
   if (IsReady()) {
     RemoteServices::SetCustomKey("DeviceMemory", std::to_string(SDKInterface::GetDeviceMemory()));
     RemoteServices::SetCustomKey("DeviceAllowAds", SDKInterface::State().deviceAdsAllowed ? "true" : "false");
@@ -318,20 +326,46 @@ std::string FirebaseMgr::GetRemoteConfigString(const std::string& key) {
   return RemoteServices::GetValue(key).value_or(std::string());
 }
 
+bool FirebaseMgr::HoldWhileChecking(const std::string& name, std::optional<double> value) {
+  std::lock_guard lock(heldMutex_);
+  if (!holding_) return false;
+  if (held_.size() < kMaxHeldEvents) {
+    held_.push_back({name, value});
+  } else {
+    PlatformLog::Error("FirebaseMgr: remote analytics is not initialised, event " + name + " dropped");
+  }
+  return true;
+}
+
+std::vector<FirebaseMgr::HeldEvent> FirebaseMgr::TakeHeld() {
+  std::lock_guard lock(heldMutex_);
+  holding_ = false;
+  return std::exchange(held_, {});
+}
+
+void FirebaseMgr::Send(const HeldEvent& event) {
+  if (event.value)
+    RemoteServices::LogEvent("e_" + event.name, {{"currency", "USD"}}, {{"value", *event.value}});
+  else
+    RemoteServices::LogEvent("e_" + event.name, {}, {});
+}
+
 void FirebaseMgr::LogEvent(const std::string& name) {
   if (!IsReady()) {
-    PlatformLog::Error("FirebaseMgr: remote analytics is not initialised, event " + name + " dropped");
+    if (!HoldWhileChecking(name, std::nullopt))
+      PlatformLog::Error("FirebaseMgr: remote analytics is not initialised, event " + name + " dropped");
     return;
   }
-  RemoteServices::LogEvent("e_" + name, {}, {});
+  Send({name, std::nullopt});
 }
 
 void FirebaseMgr::LogValueEvent(const std::string& name, double value) {
   if (!IsReady()) {
-    PlatformLog::Error("FirebaseMgr: remote analytics is not initialised, event " + name + " dropped");
+    if (!HoldWhileChecking(name, value))
+      PlatformLog::Error("FirebaseMgr: remote analytics is not initialised, event " + name + " dropped");
     return;
   }
-  RemoteServices::LogEvent("e_" + name, {{"currency", "USD"}}, {{"value", value}});
+  Send({name, value});
 }
 
 void FirebaseMgr::LogAdImpression(const std::string& platform, const std::string& source, const std::string& format,

@@ -9,8 +9,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class DependencyStatus {
   Available,
@@ -105,4 +107,18 @@ class FirebaseMgr {
   std::atomic<bool> analyticsReady_{false};
   std::atomic<bool> remoteConfigReady_{false};
   bool checking_ = false;
+
+  // Events logged while the dependency check is still running: sent when it ends ready, dropped
+  // with the error line when it fails. Bounded, so a check that never ends cannot grow it.
+  struct HeldEvent {
+    std::string name;
+    std::optional<double> value;
+  };
+  static constexpr size_t kMaxHeldEvents = 64;
+  bool HoldWhileChecking(const std::string& name, std::optional<double> value);
+  std::vector<HeldEvent> TakeHeld();  // ends the holding
+  void Send(const HeldEvent& event);
+  std::mutex heldMutex_;
+  bool holding_ = false;  // under heldMutex_: the check is running
+  std::vector<HeldEvent> held_;
 };

@@ -106,6 +106,35 @@ TEST_F(RemoteServicesTest, WithoutItsKeysTheServiceStaysOffButTheDeviceAnalytics
   for (const auto& l : log->Texts()) EXPECT_EQ(l.find("api-key"), std::string::npos) << "keys are never logged";
 }
 
+// The start logs its first events while the dependency check is still running: they go out once it
+// ends ready, in order, and are dropped with the error line only when the service stays off.
+TEST_F(RemoteServicesTest, EventsLoggedDuringTheCheckWaitForItsEnd) {
+  auto remoteEvents = [] {
+    std::vector<std::string> names;
+    for (const auto& l : AnalyticsLog::ReadAll())
+      if (l["source"] == "remote" && l["kind"] == "event") names.push_back(l["name"]);
+    return names;
+  };
+  TestDevice::Use({});
+  Start();
+  Mgr().LogEvent("first_start");
+  Mgr().LogValueEvent("first_pay", 0.99);
+  EXPECT_TRUE(remoteEvents().empty()) << "held until the check ends";
+  h.Step(2);
+  EXPECT_EQ(remoteEvents(), (std::vector<std::string>{"e_first_start", "e_first_pay"}));
+  EXPECT_FALSE(Logged("remote analytics is not initialised"));
+
+  Restart();
+  Settings([](PlatformSettings& s) { s.keys = {}; });
+  TestDevice::Use({});
+  Start();
+  Mgr().LogEvent("held_then_dropped");
+  h.Step(2);
+  EXPECT_TRUE(Logged("FirebaseMgr: remote analytics is not initialised, event held_then_dropped dropped"));
+  Mgr().LogEvent("after_the_check");
+  EXPECT_TRUE(Logged("FirebaseMgr: remote analytics is not initialised, event after_the_check dropped"));
+}
+
 TEST_F(RemoteServicesTest, AdImpressionsGoOutTwiceAndUserPropertiesAreMirrored) {
   TestDevice::Use({});
   Start();
