@@ -7,8 +7,9 @@
 // the picture's silhouette on a grey card).
 // GOLD_ON with _GoldTex: the gold coat; the mask is laid over the entity's bounds (_Bounds, the
 // entity's size x 1.01) from its root (_StandardPos, in the renderer's local space).
-// _PictureRect: where the goods' picture sits in the main texture (offset xy, size zw); a picture
-// card's mesh maps its face onto it, so every card of the board shares one atlas and one draw. A
+// _PictureRect: the cell of the goods' picture in the main texture (offset xy, size zw, the cell's
+// whole area); a picture card's mesh maps its face onto it, half a texel in from its edges at the
+// size the texture is uploaded at, so every card of the board shares one atlas and one draw. A
 // card's texture alpha is its picture's outline, which the gold coat keeps to.
 // _OutlineWidth: the outline variants draw a shell this much wider first (pre-pass).
 #include <string>
@@ -37,6 +38,7 @@ layout(location = 14) in vec4 i_Data6;  // _PictureRect
 uniform mat4 u_ViewProj;
 uniform mat4 u_ShadowMatrix;
 uniform vec4 _MainTex_ST;
+uniform sampler2D _MainTex;
 out vec2 v_UV;
 out vec4 v_Color;
 out vec3 v_Normal;
@@ -49,7 +51,15 @@ void main() {
   mat3 nm = transpose(inverse(mat3(i_Model)));
   v_Normal = nm * a_Normal;
   v_World = world.xyz;
-  v_UV = (i_Data6.xy + a_UV * i_Data6.zw) * _MainTex_ST.xy + _MainTex_ST.zw;
+  // A picture's cell is sampled half a texel in from its edges, texels of the copy in use (which
+  // may be smaller than the picture), so bilinear filtering never reaches the next cell.
+  vec4 cell = i_Data6;
+  if (cell.z < 0.999) {
+    vec2 inset = 0.5 / vec2(textureSize(_MainTex, 0));
+    cell.xy += inset;
+    cell.zw -= 2.0 * inset;
+  }
+  v_UV = (cell.xy + a_UV * cell.zw) * _MainTex_ST.xy + _MainTex_ST.zw;
   v_Color = a_Color * i_Data0;
   v_State = vec3(i_Data1.x, i_Data2.x, i_Data6.z < 0.999 ? 1.0 : 0.0);
   vec3 fromRoot = mat3(i_Model) * (a_Position - i_Data4.xyz);

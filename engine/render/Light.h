@@ -25,8 +25,15 @@ class Light : public Component {
   float shadowStrength = 1.f;
   // Depth bias of the shadow test in world units (scaled into the shadow map's depth range).
   float shadowBias = 0.1f;
+  // The map's side on a screen of the interface's design size (see ShadowMapSize).
   int shadowResolution = 1024;
   int cullingMask = -1;
 };
+
+// The side of the shadow map drawn for a light of `resolution` on a screen `screenScale` times the
+// interface's design size (the larger of its two scales): as many texels for a screen pixel as at the
+// design size, never more than `resolution`, in steps of 64 texels; `resolution` itself when the
+// scale is unknown (0).
+int ShadowMapSize(int resolution, float screenScale);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
@@ -18,6 +19,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -46,6 +48,12 @@ void RenderSystem::SetAntialiasing(bool on) {
     if (on) glEnable(GL_MULTISAMPLE);
     else glDisable(GL_MULTISAMPLE);
   }
+}
+
+int ShadowMapSize(int resolution, float screenScale) {
+  if (!(screenScale > 0.f) || !std::isfinite(screenScale) || screenScale >= 1.f || resolution <= 64) return resolution;
+  const int steps = int(std::ceil(float(resolution) * screenScale / 64.f - 1e-4f));
+  return std::clamp(steps * 64, 64, resolution);
 }
 
 bool RenderSystem::hasGraphics() const { return engine_.window() != nullptr && gl::HasContext(); }
@@ -175,7 +183,7 @@ void RenderSystem::CollectScene() {
     shadow_.enabled = light->shadows != LightShadows::None;
     shadow_.strength = light->shadowStrength;
     shadow_.bias = light->shadowBias;
-    shadow_.resolution = light->shadowResolution;
+    shadow_.resolution = ShadowMapSize(light->shadowResolution, Texture2D::screenScale());
     shadow_.soft = light->shadows == LightShadows::Soft;
   } else {
     shadow_.enabled = false;

@@ -432,12 +432,18 @@ void Texture2D::SetUseClock(uint64_t now) { gUseClock = now; }
 void Texture2D::SetScreenScale(float pixelsPerDesignUnit) {
   gScreenScale = pixelsPerDesignUnit > 0.f && std::isfinite(pixelsPerDesignUnit) ? pixelsPerDesignUnit : 0.f;
 }
+float Texture2D::screenScale() { return gScreenScale; }
 int Texture2D::uploadReduction() { return ReductionForScale(gScreenScale); }
 
 void Texture2D::NoteDrawnSize(float designUnitsPerTexel) {
   // A picture stretched without bound (a one-texel strip) needs every texel it has.
   if (!(designUnitsPerTexel > 0.f)) return;
   drawnUnitsPerTexel_ = std::max(drawnUnitsPerTexel_, std::isfinite(designUnitsPerTexel) ? designUnitsPerTexel : 1e9f);
+}
+
+void Texture2D::SetDrawnSize(float designUnitsPerTexel) {
+  drawnUnitsPerTexel_ = 0.f;
+  NoteDrawnSize(designUnitsPerTexel);
 }
 
 int Texture2D::ReductionForScale(float screenPixelsPerTexel) {

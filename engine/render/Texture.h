@@ -139,12 +139,17 @@ class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D>
   static constexpr int kMaxUploadReduction = 2;
   // Screen pixels per design unit; 0 uploads every picture whole.
   static void SetScreenScale(float pixelsPerDesignUnit);
+  static float screenScale();
   // The level a picture drawn at one texel per design unit gets on this screen.
   static int uploadReduction();
   // The largest level whose copy still has a texel for every screen pixel when one texel of the
   // picture covers `screenPixelsPerTexel` pixels.
   static int ReductionForScale(float screenPixelsPerTexel);
   void NoteDrawnSize(float designUnitsPerTexel);
+  // For a picture whose one user knows the largest size it draws it at now (the board's goods
+  // atlas): replaces the notes before, so a smaller drawing lets the copy shrink again; 0 forgets
+  // them (the picture goes up whole).
+  void SetDrawnSize(float designUnitsPerTexel);
   float drawnUnitsPerTexel() const { return drawnUnitsPerTexel_; }
   bool fullSizeUpload = false;
   // The size of the GPU copy (0 x 0 without one).

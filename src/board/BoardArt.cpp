@@ -1,5 +1,6 @@
 #include "src/board/BoardArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -237,7 +238,10 @@ std::shared_ptr<engine::Mesh> MakeShelf(const std::string& kind) {
 struct PictureAtlas {
   bool loaded = false;
   std::shared_ptr<engine::Texture2D> texture;
-  std::map<std::string, glm::vec4> rects;  // picture -> offset xy, size zw in texture coordinates
+  // picture -> its cell: offset xy, size zw in texture coordinates (the cell's whole area; the goods
+  // shaders keep half a texel of the uploaded copy inside it)
+  std::map<std::string, glm::vec4> rects;
+  float cellTexels = 0.f;  // the widest cell's side, in texels of the whole picture
 };
 
 struct BoardArtCache {
@@ -270,18 +274,23 @@ const PictureAtlas& Pictures() {
     Log::Error("GoodsModel: sprites/goods_atlas.json is not a picture list; goods keep their shapes");
     return atlas;
   }
+  atlas.texture = engine::Texture2D::LoadFile(dir / "goods_atlas.png");
+  if (!atlas.texture) {
+    Log::Error("GoodsModel: sprites/goods_atlas.png does not load; goods keep their shapes");
+    return atlas;
+  }
+  // Decoding it again would cost a level's entry more than the entry's own work: it stays uploaded.
+  atlas.texture->keepResident = true;
+  // The file's rectangles lie half a texel of the whole picture inside their cells: back to the cells.
+  const glm::vec2 texel(1.f / float(atlas.texture->width()), 1.f / float(atlas.texture->height()));
   for (auto it = doc["pictures"].begin(); it != doc["pictures"].end(); ++it) {
     const auto& r = it.value();
     if (!r.is_array() || r.size() != 4 || !r[0].is_number() || !r[1].is_number() || !r[2].is_number() || !r[3].is_number())
       continue;
-    atlas.rects[it.key()] = glm::vec4(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>());
-  }
-  atlas.texture = engine::Texture2D::LoadFile(dir / "goods_atlas.png");
-  // Decoding it again would cost a level's entry more than the entry's own work: it stays uploaded.
-  if (atlas.texture) atlas.texture->keepResident = true;
-  if (!atlas.texture) {
-    Log::Error("GoodsModel: sprites/goods_atlas.png does not load; goods keep their shapes");
-    atlas.rects.clear();
+    const glm::vec4 cell(r[0].get<float>() - 0.5f * texel.x, r[1].get<float>() - 0.5f * texel.y,
+                         r[2].get<float>() + texel.x, r[3].get<float>() + texel.y);
+    atlas.rects[it.key()] = cell;
+    atlas.cellTexels = std::max({atlas.cellTexels, cell.z / texel.x, cell.w / texel.y});
   }
   return atlas;
 }
@@ -301,6 +310,16 @@ std::shared_ptr<engine::Mesh> ShelfMesh(const std::string& kind) {
 }
 
 glm::vec3 GoodsModel::CardSize() { return {0.48f, 0.48f, 0.06f}; }
+
+void NoteCardDrawnSize(float designUnits) {
+  const PictureAtlas& atlas = Pictures();
+  if (!atlas.texture || !(atlas.cellTexels > 0.f) || !(designUnits > 0.f)) return;
+  atlas.texture->SetDrawnSize(designUnits / atlas.cellTexels);
+  // Made at its size now, while the level is being laid out, rather than in its first frame.
+  atlas.texture->Apply();
+}
+
+std::shared_ptr<engine::Texture2D> GoodsAtlasTexture() { return Pictures().texture; }
 
 void GoodsModel::Awake() {
   engine::GameObject* go = gameObject();
@@ -406,5 +425,10 @@ engine::Routine PrepareBoardArt() {
     }
     co_yield engine::NextFrame{};
   }
-  if (const auto& texture = Pictures().texture) texture->Apply();
+  // Uploaded once the board has said how large it draws the cards (a level's layout), at the size
+  // that needs; until then only decoded.
+  if (const auto& texture = Pictures().texture) {
+    if (texture->drawnUnitsPerTexel() > 0.f) texture->Apply();
+    else (void)texture->GetPixels32();
+  }
 }

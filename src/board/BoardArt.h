@@ -15,6 +15,7 @@
 namespace engine {
 class Mesh;
 class Material;
+class Texture2D;
 }  // namespace engine
 class ComponentRegistry;
 
@@ -53,6 +54,14 @@ class ShelfModel : public engine::Component {
 };
 
 void RegisterBoardArt(ComponentRegistry& registry);
+
+// The board says how large it draws a picture card at most (its largest side, in the interface's
+// design units) each time it is laid out: the goods atlas is uploaded at the smallest copy that
+// still has a texel for every screen pixel of that card (see engine::Texture2D::SetDrawnSize), made
+// now when its size changes. Nothing without the atlas.
+void NoteCardDrawnSize(float designUnits);
+// The goods atlas (nullptr without one).
+std::shared_ptr<engine::Texture2D> GoodsAtlasTexture();
 
 // The shadows of the board's light. Hard: one bilinear comparison a pixel. The board's map has about
 // a texel per pixel of a phone-sized screen, so the edge is a pixel or two wide either way, and the

@@ -54,7 +54,7 @@ Goods* BoardDrag::GoodsAwaitingLift(glm::vec3 p) const {
 glm::vec3 BoardDrag::ScreenToDragPoint(float x, float y) const {
   glm::vec3 o, d;
   if (!CameraRay(x, y, o, d)) return glm::vec3(0.f);
-  return GameController::IntersectPlane(o, d, {0.f, 0.f, 1.f}, {0.f, 0.f, -2.f}).value_or(glm::vec3(0.f));
+  return GameController::IntersectPlane(o, d, {0.f, 0.f, 1.f}, {0.f, 0.f, GameController::DragPlaneZ}).value_or(glm::vec3(0.f));
 }
 
 void BoardDrag::BeginDrag(glm::vec3 point) {

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "src/board/BoardArt.h"
 #include "src/board/BoxKinds.h"
 #include "src/board/GoodsBox.h"
 #include "src/board/GoodsView.h"
@@ -207,6 +208,38 @@ void BoardScene::FitCamera(float fieldOfView, float pitch, engine::Rect bounds, 
     }
   }
   cameraFitted_ = true;
+  const float card = LargestCardDesignSize(bounds);
+  Log::InfoFormat("cards drawn at most {0} design units across", card);
+  NoteCardDrawnSize(card);
+}
+
+float BoardScene::LargestCardDesignSize(const engine::Rect& bounds) const {
+  engine::Camera* camera = GameCamera.GetAlive();
+  engine::Transform* root = GetGameRoot();
+  const glm::vec2 design = engine::RenderSystem::Get().textureDesignSize;
+  const glm::ivec2 screen = ScreenSize();
+  if (!camera || !root || !(design.x > 0.f) || !(design.y > 0.f) || screen.x <= 0 || screen.y <= 0) return 0.f;
+  const float pixelsPerUnit = std::max(float(screen.x) / design.x, float(screen.y) / design.y);
+  const float side = std::max(GoodsModel::CardSize().x, GoodsModel::CardSize().y);
+  float largest = 0.f;
+  // A card's sides on the screen with its corner at `at` (world), along the board's axes.
+  auto measure = [&](glm::vec3 at) {
+    const glm::vec3 p = camera->WorldToScreenPoint(at);
+    if (!(p.z > 0.f)) return;
+    for (glm::vec3 axis : {root->TransformVector({side, 0.f, 0.f}), root->TransformVector({0.f, side, 0.f})}) {
+      const glm::vec3 q = camera->WorldToScreenPoint(at + axis);
+      largest = std::max(largest, glm::length(glm::vec2(q - p)));
+    }
+  };
+  for (float x : {bounds.x, bounds.x + bounds.width})
+    for (float y : {bounds.y, bounds.y + bounds.height}) {
+      // At rest, at the wall and at the boxes (either side of it); lifted, on the plane a drag
+      // carries it in.
+      for (float z : {-BoxFrontDepth, 0.f, BoxFrontDepth}) measure(root->TransformPoint({x, y, z}));
+      const glm::vec3 rest = root->TransformPoint({x, y, -BoxFrontDepth});
+      measure({rest.x, rest.y, DragPlaneZ});
+    }
+  return largest / pixelsPerUnit;
 }
 
 void BoardScene::FitBackground() {

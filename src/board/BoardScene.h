@@ -34,6 +34,8 @@ class BoardScene : public BoardHost {
   static constexpr float RowLift = BoardMotion::RowLift;
   static constexpr float StepScale = BoardMotion::StepScale;
   static constexpr float BoxFrontDepth = 0.75f;
+  // The world plane (z) a dragged goods moves in.
+  static constexpr float DragPlaneZ = -2.f;
   static constexpr float CameraFieldOfView = 10.f;
   static constexpr float CameraPitch = 10.f;
   static constexpr float BackgroundDepthOffset = 1.5f;
@@ -86,7 +88,11 @@ class BoardScene : public BoardHost {
   static glm::ivec2 ScreenSize();
 
   // ---- camera fit and the room's wall ----
+  // Also tells the goods atlas how large the board now draws its cards (NoteCardDrawnSize).
   void FitCamera(float fieldOfView, float pitch, engine::Rect bounds, bool bottomAligned);
+  // The largest side a picture card is drawn at over the board `bounds` on this screen, at rest or
+  // lifted, in the interface's design units; 0 when unknown (no camera or no design size).
+  float LargestCardDesignSize(const engine::Rect& bounds) const;
   void FitBackground();
   // The room's wall: a quad (its mesh set by FitBackground) with the room's picture, unlit.
   engine::GameObject* CreateRoomWall(engine::Transform* root);

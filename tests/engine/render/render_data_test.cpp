@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderCommand.h"
@@ -425,6 +426,17 @@ TEST(RenderTexture2D, ReductionForScale) {
   const std::pair<float, int> cases[] = {{1.f, 0}, {2.f, 0}, {0.75f, 0}, {0.51f, 0}, {0.5f, 1},
                                          {0.3f, 1}, {0.25f, 2}, {0.1f, 2}, {0.f, 0}};
   for (auto [scale, level] : cases) EXPECT_EQ(Texture2D::ReductionForScale(scale), level) << scale;
+}
+
+TEST(RenderLight, ShadowMapSizeFollowsTheScreensScale) {
+  struct Case {
+    int resolution;
+    float scale;
+    int size;
+  };
+  const Case cases[] = {{1024, 1.f, 1024}, {1024, 2.f, 1024},  {1024, 0.5f, 512},  {1024, 0.5625f, 576},
+                        {1024, 0.f, 1024}, {1024, -1.f, 1024}, {1024, 0.01f, 64}, {48, 0.5f, 48}};
+  for (const Case& c : cases) EXPECT_EQ(ShadowMapSize(c.resolution, c.scale), c.size) << c.resolution << " at " << c.scale;
 }
 
 TEST(RenderMesh, TrianglesSubmeshesNormalsBounds) {
