@@ -7,6 +7,9 @@
 // driver's, not charged to whichever of our GL calls next has to wait.
 //   BM_HudFrameWithComboFlyIn       one engine frame; a new combo text starts (untimed) when the last ends
 //   BM_LevelFrameWithTheHudHidden   the same frame with the HUD's view hidden: the HUD's cost is the gap
+//   BM_HudFrameOverAnEmptyScene     the first frame with the cameras seeing no layer: the board is not
+//                                   drawn, so the HUD's own cost is most of the frame and reads clear
+//                                   of the board's variation on a loaded machine
 //
 // Instructions of the measured frames only (the warm-up is shorter and the frames fewer under
 // valgrind): valgrind --tool=callgrind --collect-atstart=no --separate-threads=yes hud_bench
@@ -27,6 +30,7 @@
 
 #include "bench/FrameCounters.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/UISystem.h"
@@ -147,8 +151,8 @@ double ProcessCpuMs() {
 int MeasuredFrames() { return RUNNING_ON_VALGRIND ? 20 : 600; }
 
 // With hideHud, the same frame with the HUD's view hidden (the board alone, no combo text): what the
-// HUD costs is the gap between the two.
-void RunHudFrame(benchmark::State& state, bool hideHud) {
+// HUD costs is the gap between the two. With hideBoard, the cameras draw nothing of the scene.
+void RunHudFrame(benchmark::State& state, bool hideHud, bool hideBoard = false) {
   Fixture f;
   if (!f.harness.hasGraphics() || !f.hud()) {
     state.SkipWithError(!f.harness.hasGraphics() ? "no GL" : ("no HUD, game state " + std::to_string(int(f.gc->State))).c_str());
@@ -165,6 +169,10 @@ void RunHudFrame(benchmark::State& state, bool hideHud) {
   }
   if (hideHud) {
     f.hud()->gameObject()->SetActive(false);
+    f.harness.Step(2);
+  }
+  if (hideBoard) {
+    for (engine::Camera* camera : engine::Camera::allCameras()) camera->cullingMask = 0;
     f.harness.Step(2);
   }
   engine::FrameTimers& timers = f.harness.engine().timers();
@@ -209,8 +217,10 @@ void RunHudFrame(benchmark::State& state, bool hideHud) {
 }
 void BM_HudFrameWithComboFlyIn(benchmark::State& state) { RunHudFrame(state, false); }
 void BM_LevelFrameWithTheHudHidden(benchmark::State& state) { RunHudFrame(state, true); }
+void BM_HudFrameOverAnEmptyScene(benchmark::State& state) { RunHudFrame(state, false, true); }
 BENCHMARK(BM_HudFrameWithComboFlyIn)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
 BENCHMARK(BM_LevelFrameWithTheHudHidden)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
+BENCHMARK(BM_HudFrameOverAnEmptyScene)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames());
 
 }  // namespace
 

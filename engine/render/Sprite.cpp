@@ -97,6 +97,28 @@ const std::vector<glm::vec4>& Sprite::VisibleBands() const {
   return bands_;
 }
 
+bool Sprite::UniformOver(const glm::vec4& texels, Color32& out) const {
+  const uint64_t version = bandsVersion();
+  if (uniformOf_ != version || uniformRect_ != texels) {
+    uniformOf_ = version;
+    uniformRect_ = texels;
+    uniform_ = false;
+    const auto* t = dynamic_cast<const Texture2D*>(texture_.get());
+    if (t && t->IsValid() && t->wrapMode() == TextureWrapMode::Clamp) {
+      // A filtered sample at s reads the texels whose centres lie within one texel of it; in a copy
+      // reduced 2^k times each way, within one reduced texel, each the average of 2^k texels. So
+      // the block reaches 2^(k+1) texels beyond the rect each way, for the largest k (the edge
+      // texels repeat beyond the texture's edge, as the clamped block does).
+      const float margin = float(2 << Texture2D::kMaxUploadReduction);
+      const int x0 = int(std::floor(texels.x - margin)), y0 = int(std::floor(texels.y - margin));
+      const int x1 = int(std::ceil(texels.z + margin)), y1 = int(std::ceil(texels.w + margin));
+      uniform_ = texels.x <= texels.z && texels.y <= texels.w && t->UniformBlock(x0, y0, x1, y1, uniformColour_);
+    }
+  }
+  out = uniformColour_;
+  return uniform_;
+}
+
 glm::vec4 Sprite::uvRect() const {
   if (!texture_ || texture_->width() <= 0 || texture_->height() <= 0) return glm::vec4(0.f, 0.f, 1.f, 1.f);
   float tw = float(texture_->width()), th = float(texture_->height());

@@ -51,6 +51,12 @@ class Sprite {
   const std::vector<glm::vec4>& VisibleBands() const;
   // Changes whenever VisibleBands may have (the texture's pixels changed).
   uint64_t bandsVersion() const;
+  // Whether a filtered sample anywhere in the texel rect `texels` (min x, min y, max x, max y, in
+  // texels of the texture, continuous) reads one colour, that of `out`, whatever copy of the
+  // picture the GPU holds (a screen-sized one samples a wider block): then a quad sampling there
+  // draws that colour alone. False when the texels are not known (a render texture, a repeating
+  // texture). Kept for the last rect asked until the pixels change (see bandsVersion).
+  bool UniformOver(const glm::vec4& texels, Color32& out) const;
 
  private:
   std::shared_ptr<Texture> texture_;
@@ -60,6 +66,11 @@ class Sprite {
   glm::vec4 border_{0.f};
   mutable std::vector<glm::vec4> bands_;
   mutable uint64_t bandsOf_ = UINT64_MAX;  // the texture's content version the bands were found for
+  // The last UniformOver answer: its rect, the content version it holds for, and the colour.
+  mutable glm::vec4 uniformRect_{0.f};
+  mutable uint64_t uniformOf_ = UINT64_MAX;
+  mutable bool uniform_ = false;
+  mutable Color32 uniformColour_;
 };
 
 }  // namespace engine

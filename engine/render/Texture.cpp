@@ -298,6 +298,27 @@ const std::vector<Texture2D::AlphaSpan>& Texture2D::AlphaSpans() const {
   return alphaSpans_;
 }
 
+bool Texture2D::UniformBlock(int x0, int y0, int x1, int y1, Color32& out) const {
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width_), y1 = std::min(y1, height_);
+  if (x0 >= x1 || y0 >= y1 || !IsValid()) return false;
+  const bool wasReleased = pixelsReleased_;
+  EnsurePixels();
+  bool same = pixels_.size() == size_t(width_) * size_t(height_);
+  if (same) {
+    out = pixels_[size_t(y0) * size_t(width_) + size_t(x0)];
+    for (int y = y0; y < y1 && same; ++y) {
+      const Color32* row = pixels_.data() + size_t(y) * size_t(width_);
+      for (int x = x0; x < x1 && same; ++x) same = row[x] == out;
+    }
+  }
+  // As with the spans: a copy that was let go goes again.
+  if (wasReleased) {
+    std::vector<Color32>().swap(pixels_);
+    pixelsReleased_ = true;
+  }
+  return same;
+}
+
 void Texture2D::ForgetSource() {
   EnsurePixels();
   encoded_.clear();

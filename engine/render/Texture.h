@@ -104,6 +104,10 @@ class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D>
     int first = 0, last = 0;
   };
   const std::vector<AlphaSpan>& AlphaSpans() const;
+  // Whether every pixel of the block [x0, x1) x [y0, y1), clamped to the texture, has one colour
+  // (given in `out`); false for a block with no pixel in the texture. Reading it decodes pixels that
+  // were let go and lets them go again.
+  bool UniformBlock(int x0, int y0, int x1, int y1, Color32& out) const;
 
   // Bytes of decoded pixels held on the CPU (0 for a decoded image once uploaded).
   size_t cpuPixelBytes() const { return pixels_.capacity() * sizeof(Color32); }

@@ -273,9 +273,20 @@ void UIImage::OnPopulateMesh(VertexHelper& vh) {
     const float ys[4] = {r.yMin(), r.yMin() + b.y, r.yMax() - b.w, r.yMax()};
     const float us[4] = {u.uvMin.x, u.uvMin.x + ub.x, u.uvMax.x - ub.z, u.uvMax.x};
     const float vs[4] = {u.uvMin.y, u.uvMin.y + ub.y, u.uvMax.y - ub.w, u.uvMax.y};
+    // A centre whose every sampled texel has one colour is that colour, drawn untextured: the
+    // rasteriser then fetches no texel for the largest part of a panel.
+    builtBands_ = sprite_->bandsVersion();
+    Color32 centre;
+    const bool plainCentre = fillCenter && sprite_->UniformOver({us[1] * texSize.x, vs[1] * texSize.y, us[2] * texSize.x, vs[2] * texSize.y}, centre);
     for (int yi = 0; yi < 3; ++yi)
       for (int xi = 0; xi < 3; ++xi) {
-        if (xi == 1 && yi == 1 && !fillCenter) continue;
+        if (xi == 1 && yi == 1) {
+          if (!fillCenter) continue;
+          if (plainCentre) {
+            vh.AddQuad({}, {xs[1], ys[1]}, {xs[2], ys[2]}, {us[1], vs[1]}, {us[2], vs[2]}, Color(centre).vec4() * col);
+            continue;
+          }
+        }
         vh.AddQuad(u.key, {xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, {us[xi], vs[yi]}, {us[xi + 1], vs[yi + 1]}, col);
       }
     return;
@@ -367,7 +378,9 @@ void UIImage::OnPopulateMesh(VertexHelper& vh) {
   if (part.indices.empty()) vh.Clear();
 }
 
-bool UIImage::MeshOutdated() const { return sprite_ && type_ == Type::Simple && sprite_->bandsVersion() != builtBands_; }
+bool UIImage::MeshOutdated() const {
+  return sprite_ && (type_ == Type::Simple || type_ == Type::Sliced) && sprite_->bandsVersion() != builtBands_;
+}
 
 // ---------------------------------------------------------------- RawImage
 

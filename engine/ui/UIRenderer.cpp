@@ -164,7 +164,12 @@ struct UIRenderer::CanvasCache {
     int atlasPage = -1;          // the glyph atlas page on unit 1, -1 when none is sampled
     uint32_t first = 0, count = 0;
     ClipRun clip;  // clip.cut: a clip rect cuts into one of its parts; drawn under its box
+    float plainArea = 0.f;  // the screen area of its untextured parts, while it samples nothing
   };
+  // Untextured parts covering at least this many pixels together draw apart from textured ones,
+  // where no texel is fetched for them; smaller ones join the draw at hand (a draw costs more).
+  static constexpr float kPlainApart = 16384.f;
+  std::vector<float> batchPlainArea;  // per batch: the screen area of its parts when untextured
   std::vector<Draw> draws;
   bool clipsChanged = false;  // a part's clip no longer fits its draw's scissor box since the draws were made
   std::vector<uint8_t> patch;  // per entry this frame: 0 as it was, 1 vertices, 2 vertices and indices
@@ -429,6 +434,8 @@ void UIRenderer::CanvasCache::BuildIndices() {
   ReserveWithRoom(batches, parts.size());
   batchClips.clear();
   ReserveWithRoom(batchClips, parts.size());
+  batchPlainArea.clear();
+  ReserveWithRoom(batchPlainArea, parts.size());
   for (uint32_t id : order) {
     PartRec& p = parts[id];
     p.indexPos = static_cast<uint32_t>(indices.size());
@@ -436,7 +443,9 @@ void UIRenderer::CanvasCache::BuildIndices() {
     if (batches.empty() || !(batches.back().key == p.key) || !batchClips.back().Join(run)) {
       batches.push_back({p.key, static_cast<uint32_t>(indices.size()), 0});
       batchClips.push_back(run);
+      batchPlainArea.push_back(0.f);
     }
+    if (!p.key.texture && p.key.atlasPage < 0) batchPlainArea.back() += (p.bounds.z - p.bounds.x) * (p.bounds.w - p.bounds.y);
     for (uint32_t k = 0; k < p.indices; ++k) indices.push_back(p.firstVertex + local[p.firstLocal + k]);
     batches.back().count += p.indices;
     batches.back().clipped = batchClips.back().cut;
@@ -446,11 +455,16 @@ void UIRenderer::CanvasCache::BuildIndices() {
   for (size_t i = 0; i < batches.size(); ++i) {
     const Batch& b = batches[i];
     Draw* d = draws.empty() ? nullptr : &draws.back();
-    const bool fits = d && (b.key.atlasPage >= 0 ? d->atlasPage < 0 || d->atlasPage == b.key.atlasPage
-                                                 : !b.key.texture || !d->texture || d->texture == b.key.texture);
+    const bool plain = !b.key.texture && b.key.atlasPage < 0;
+    const bool samples = d && (d->texture || d->atlasPage >= 0);
+    const bool fits = d &&
+                      (b.key.atlasPage >= 0 ? d->atlasPage < 0 || d->atlasPage == b.key.atlasPage
+                                            : !b.key.texture || !d->texture || d->texture == b.key.texture) &&
+                      (plain ? !samples || batchPlainArea[i] < kPlainApart : samples || d->plainArea < kPlainApart);
     if (!fits || !d->clip.Join(batchClips[i])) d = &draws.emplace_back(Draw{nullptr, -1, b.first, 0, batchClips[i]});
     if (b.key.atlasPage >= 0) d->atlasPage = b.key.atlasPage;
     else if (b.key.texture) d->texture = b.key.texture;
+    else if (!d->texture && d->atlasPage < 0) d->plainArea += batchPlainArea[i];
     d->count += b.count;
   }
   // Each drawn part learns its draw's scissor box (parts lie in the index buffer in draw order).
@@ -492,10 +506,11 @@ bool UIRenderer::Ensure() {
   glBindTexture(GL_TEXTURE_2D, white_.get());
   const uint8_t px[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-  // Sampled as the sprite textures are (bilinear, clamped): the driver keys its code for a draw on
-  // the kind of texture bound, so draws of no texture share the code of the usual ones.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Sampled nearest: the rasteriser's nearest fetch costs a fraction of a filtered one, and every
+  // fragment of a draw that samples no sprite texture (an untextured panel, a label) still runs the
+  // fetch. The driver builds its code for such draws once more, for this kind of texture.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return true;

@@ -7,8 +7,10 @@
 // box of that rect (parts under other rects, or cut by none and outside it, go in other draws), so
 // the rasteriser leaves the clipped pixels out before shading them. The shader comes in two
 // variants: a draw with no glyphs skips the atlas lookup (the rasteriser pays for a branch on every
-// fragment, taken or not). A draw that samples no sprite texture has the white texture on unit 0,
-// so that such draws share the driver's code for one kind of texture.
+// fragment, taken or not). A draw that samples no sprite texture has a white texel on unit 0, sampled
+// nearest (far cheaper than a filtered fetch, which the shader runs for every fragment). Untextured
+// parts covering a large area together (a panel's flat centre) draw apart from textured ones, so
+// that their fragments take that cheap fetch.
 //
 // Each canvas keeps its screen-space vertices, its batches and its GL buffers between frames. A frame
 // compares every drawn graphic with what the canvas drew last time (the graphic, its mesh stamp, its

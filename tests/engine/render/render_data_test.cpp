@@ -492,6 +492,43 @@ TEST(RenderSprite, RectPivotAndUvs) {
   EXPECT_EQ(whole->bounds().size(), glm::vec3(2, 1, 0));
 }
 
+// A rect whose filtered samples read one colour, on any screen-sized copy of the picture: the
+// block it asks of the texels reaches 8 beyond the rect each way (a quarter-size copy's filter).
+TEST(RenderSprite, UniformOverAsksTheTexelsEverySampleCanReach) {
+  const Color32 green(0, 200, 0, 255), red(255, 0, 0, 255);
+  struct Case {
+    const char* what;
+    glm::ivec2 odd;  // a texel of another colour (off the texture: none)
+    TextureWrapMode wrap;
+    bool uniform;
+  };
+  const Case cases[] = {
+      {"every texel alike", {-1, -1}, TextureWrapMode::Clamp, true},
+      {"another colour 8 texels left of the rect", {12, 32}, TextureWrapMode::Clamp, false},
+      {"another colour 9 texels above the rect", {32, 49}, TextureWrapMode::Clamp, true},
+      {"another colour inside the rect", {30, 30}, TextureWrapMode::Clamp, false},
+      {"a repeating texture", {-1, -1}, TextureWrapMode::Repeat, false},
+  };
+  for (const Case& c : cases) {
+    auto tex = Texture2D::Create(64, 64, green);
+    tex->SetPixel(c.odd.x, c.odd.y, red);
+    tex->SetWrapMode(c.wrap);
+    auto sprite = Sprite::Create(tex, 100.f);
+    Color32 got;
+    EXPECT_EQ(sprite->UniformOver({20.f, 20.f, 40.f, 40.f}, got), c.uniform) << c.what;
+    if (c.uniform) EXPECT_EQ(got, green) << c.what;
+  }
+  // Asked again once a texel changed, the answer follows the pixels.
+  auto tex = Texture2D::Create(64, 64, green);
+  auto sprite = Sprite::Create(tex, 100.f);
+  Color32 got;
+  ASSERT_TRUE(sprite->UniformOver({20.f, 20.f, 40.f, 40.f}, got));
+  tex->SetPixel(25, 25, red);
+  EXPECT_FALSE(sprite->UniformOver({20.f, 20.f, 40.f, 40.f}, got));
+  // At the texture's edge the block is clamped to it, as the sampler repeats the edge texels.
+  EXPECT_TRUE(sprite->UniformOver({40.f, 40.f, 64.f, 64.f}, got));
+}
+
 TEST(RenderSortingLayer, TableIdsAndValues) {
   SortingLayer::SetLayers({"Back", "Default", "UI1", "Overlay"});
   int back = SortingLayer::NameToID("Back");

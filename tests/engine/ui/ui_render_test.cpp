@@ -66,6 +66,15 @@ struct Stage {
   }
 };
 
+// A green square texture in a red frame `frame` texels wide.
+std::shared_ptr<Texture2D> FramedTexture(int size, int frame) {
+  auto tex = Texture2D::Create(size, size, Color32(0, 255, 0));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (x < frame || y < frame || x >= size - frame || y >= size - frame) tex->SetPixel(x, y, Color32(255, 0, 0));
+  return tex;
+}
+
 bool Near(glm::u8vec4 p, int r, int g, int b, int tol = 40) {
   return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
 }
@@ -76,10 +85,7 @@ TEST(UIRender, SlicedFilledAndMaskedImages) {
   Stage s;
   ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
   // 32×32 texture: a red frame 8 px wide around a green centre; borders of 8 px.
-  auto tex = Texture2D::Create(32, 32, Color32(0, 255, 0));
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x)
-      if (x < 8 || y < 8 || x >= 24 || y >= 24) tex->SetPixel(x, y, Color32(255, 0, 0));
+  auto tex = FramedTexture(32, 8);
   tex->SetFilterMode(FilterMode::Point);
   auto sliced = Sprite::Create(tex, Rect(0, 0, 32, 32), {0.5f, 0.5f}, 100.f, glm::vec4(8, 8, 8, 8));
   auto* img = s.Add("Sliced", {-250, 500}, {400, 200});
@@ -626,7 +632,9 @@ TEST(UIRenderCache, OneDrawTakesOneTextureGlyphsAndPlainParts) {
   const UIRenderer& r = UISystem::Current().renderer();
   Canvas* canvas = s.canvas->GetComponent<Canvas>();
   ASSERT_EQ(r.BatchesOf(canvas).size(), 3u);
-  EXPECT_EQ(UISystem::Current().lastRenderStats().drawCalls, 1);
+  // The icons and labels in one draw; the full-screen background, untextured, in a draw before it
+  // (its fragments then fetch no sprite texel).
+  EXPECT_EQ(UISystem::Current().lastRenderStats().drawCalls, 2);
   EXPECT_TRUE(Near(s.At(-300, 600), 255, 0, 0)) << "the icon";
   EXPECT_TRUE(Near(s.At(-150, 600), 0, 0, 0)) << "the background";
   EXPECT_GT(s.BrightInBox({100, 600}, {400, 120}), 20) << "the label";
@@ -635,7 +643,7 @@ TEST(UIRenderCache, OneDrawTakesOneTextureGlyphsAndPlainParts) {
   auto* blue = s.Add("Blue", {-300, 300}, {50, 50});
   blue->SetSprite(SolidSprite(Color32(0, 0, 255)));
   s.h.Step();
-  EXPECT_EQ(UISystem::Current().lastRenderStats().drawCalls, 2);
+  EXPECT_EQ(UISystem::Current().lastRenderStats().drawCalls, 3);
   EXPECT_TRUE(Near(s.At(-300, 300), 0, 0, 255));
   EXPECT_TRUE(Near(s.At(-300 + 40, 300), 255, 0, 0));
 
@@ -664,6 +672,39 @@ TEST(UIRenderCache, OneDrawTakesOneTextureGlyphsAndPlainParts) {
   s.h.Step();
   EXPECT_TRUE(Near(s.At(-300, -600), 0, 255, 0)) << "the icon's texture";
   EXPECT_GT(s.BrightInBox({100, -600}, {400, 120}), 40) << "the new glyphs";
+}
+
+// A sliced panel whose centre samples one colour draws that centre untextured, in a draw apart from
+// its frame (as the full-screen background does), and looks as the textured centre would: the
+// texel's colour times the image's, blended. Texels written in the centre bring the texture back.
+TEST(UIRenderCache, ASlicedPanelsFlatCentreDrawsUntexturedAndLooksTheSame) {
+  Stage s;
+  ASSERT_TRUE(s.h.hasGraphics()) << "offscreen GL did not start";
+  // 64x64: a red frame 8 texels wide around a green inside; 16-texel borders.
+  auto tex = FramedTexture(64, 8);
+  auto* panel = s.Add("Panel", {0, 0}, {800, 400});
+  panel->SetSprite(Sprite::Create(tex, Rect(0, 0, 64, 64), {0.5f, 0.5f}, 100.f, glm::vec4(16, 16, 16, 16)));
+  panel->SetType(UIImage::Type::Sliced);
+  panel->SetColor(Color(1.f, 1.f, 1.f, 0.5f));
+  s.h.Step();
+  Canvas* canvas = s.canvas->GetComponent<Canvas>();
+  auto plainBatches = [&] {
+    int n = 0;
+    for (const UIRenderer::Batch& b : UISystem::Current().renderer().BatchesOf(canvas)) n += !b.key.texture && b.key.atlasPage < 0;
+    return n;
+  };
+  EXPECT_EQ(plainBatches(), 2) << "the background and the panel's centre";
+  EXPECT_EQ(UISystem::Current().lastRenderStats().drawCalls, 3) << "background, frame, centre";
+  EXPECT_TRUE(Near(s.At(0, 0), 0, 128, 0, 1)) << "half the green over black";
+  EXPECT_TRUE(Near(s.At(-200, 100), 0, 128, 0, 1)) << "the centre near its corner";
+  EXPECT_TRUE(Near(s.At(-396, 0), 128, 0, 0, 1)) << "the frame";
+
+  for (int y = 31; y <= 32; ++y)
+    for (int x = 31; x <= 32; ++x) tex->SetPixel(x, y, Color32(0, 0, 255));
+  s.h.Step();
+  EXPECT_EQ(plainBatches(), 1) << "only the background";
+  EXPECT_GT(s.At(0, 0).b, 40) << "the new texels";
+  EXPECT_TRUE(Near(s.At(-200, 100), 0, 128, 0, 1)) << "the rest of the centre";
 }
 
 // A root canvas marked to draw before the scene lies under the cameras' drawing; every other canvas
