@@ -117,6 +117,7 @@ TEST_F(TeamBadgesTest, BadgeNamesAreOnlyCatalogueKeys) {
   ASSERT_NE(badge, nullptr);
   EXPECT_TRUE(badge->binder().missing().empty());
   EXPECT_FALSE(badge->bg_img()->raycastTarget);
+  EXPECT_EQ(badge->badge_img()->sprite(), UICommonTeamBadge::DefaultSprite()) << "the template's own badge";
 
   const BadgeInfo& second = Badges()[1];
   badge->SetBadge(second.Name);
