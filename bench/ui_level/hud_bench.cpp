@@ -181,6 +181,7 @@ void RunHudFrame(benchmark::State& state, bool hideHud, bool hideBoard = false) 
   long long allocs = 0;
   int flyInFrames = 0;
   int shadowMapsDrawn = 0, shadowMapsPatched = 0;
+  long long triangles = 0, shadowTriangles = 0;
   double cpuMs = 0;
   for (auto _ : state) {
     if (!hideHud && f.hud()->RunningComboTexts() == 0) {
@@ -199,6 +200,8 @@ void RunHudFrame(benchmark::State& state, bool hideHud, bool hideBoard = false) 
     const engine::RenderStats& st = engine::RenderSystem::Get().lastFrameStats();
     shadowMapsDrawn += st.shadowMapsDrawn;
     shadowMapsPatched += st.shadowMapsPatched;
+    triangles += st.triangles;
+    shadowTriangles += st.shadowTriangles;
   }
   benchsupport::ReportFrameTimers(state, timers);
   state.counters["allocs_per_frame"] =
@@ -210,6 +213,11 @@ void RunHudFrame(benchmark::State& state, bool hideHud, bool hideBoard = false) 
   // Shadow maps drawn per frame, and of those the ones redrawn only where casters moved.
   state.counters["shadow_maps_drawn"] = double(shadowMapsDrawn) / double(flyInFrames);
   state.counters["shadow_maps_patched"] = double(shadowMapsPatched) / double(flyInFrames);
+  // Triangles submitted per frame (every vertex of them is shaded on the calling thread), and of
+  // those the shadow pass's.
+  state.counters["triangles"] = double(triangles) / double(flyInFrames);
+  state.counters["instanced_draws"] = engine::RenderSystem::Get().lastFrameStats().instancedDraws;
+  state.counters["shadow_triangles"] = double(shadowTriangles) / double(flyInFrames);
   state.counters["ui_draw_calls"] = engine::UISystem::Current().lastDrawCalls();
   state.counters["ui_fragments"] = UiFragments();
   state.counters["level"] = f.level;

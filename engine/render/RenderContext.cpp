@@ -1274,8 +1274,11 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, const CasterList& casters, int
           glVertexAttribDivisor(4 + a, 0);
           glDisableVertexAttribArray(4 + a);
         }
+        const int triangles = int(r.count / 3 * (instanceData_.size() / 16));
         stats_.drawCalls++;
         stats_.shadowDrawCalls++;
+        stats_.triangles += triangles;
+        stats_.shadowTriangles += triangles;
       }
       i = j;
     }

@@ -32,11 +32,13 @@ struct RenderStats {
   int culled = 0;     // renderers left out by frustum culling
   int instancedDraws = 0;   // draw calls that drew several instances of one mesh
   int shadowDrawCalls = 0;  // draw calls of the shadow pass (also in drawCalls)
+  int shadowTriangles = 0;  // triangles the shadow pass submitted (also in triangles)
   int shadowMapsDrawn = 0;  // shadow maps drawn (a kept map is not drawn again)
   int shadowMapsPatched = 0;  // of those, redrawn only where casters moved, came or went
   void Add(const RenderStats& o) {
     cameras += o.cameras, commands += o.commands, drawCalls += o.drawCalls, quads += o.quads, triangles += o.triangles,
         culled += o.culled, instancedDraws += o.instancedDraws, shadowDrawCalls += o.shadowDrawCalls,
+        shadowTriangles += o.shadowTriangles,
         shadowMapsDrawn += o.shadowMapsDrawn, shadowMapsPatched += o.shadowMapsPatched;
   }
 };

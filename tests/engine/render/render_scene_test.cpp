@@ -790,11 +790,14 @@ TEST_F(RenderScene, ShadowMapIsKeptUntilACasterMovesAndTrailsItByOneFrame) {
   auto first = Frame();
   ASSERT_TRUE(first);
   EXPECT_EQ(st.shadowMapsDrawn, 1);
+  EXPECT_GT(st.shadowTriangles, 0);
+  EXPECT_LT(st.shadowTriangles, st.triangles) << "the lit pass's triangles are counted too";
   EXPECT_LT(shade(*first, 1.15f), 100) << "the shadow falls right of the caster";
   EXPECT_GT(shade(*first, -1.15f), 180);
 
   auto still = Frame();
   EXPECT_EQ(st.shadowMapsDrawn, 0) << "nothing moved: the map is kept";
+  EXPECT_EQ(st.shadowTriangles, 0);
   EXPECT_LT(shade(*still, 1.15f), 100);
 
   caster->transform().SetPosition({-2, 0, 0});
