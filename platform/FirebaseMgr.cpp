@@ -326,15 +326,16 @@ std::string FirebaseMgr::GetRemoteConfigString(const std::string& key) {
   return RemoteServices::GetValue(key).value_or(std::string());
 }
 
-bool FirebaseMgr::HoldWhileChecking(const std::string& name, std::optional<double> value) {
-  std::lock_guard lock(heldMutex_);
-  if (!holding_) return false;
-  if (held_.size() < kMaxHeldEvents) {
-    held_.push_back({name, value});
-  } else {
-    PlatformLog::Error("FirebaseMgr: remote analytics is not initialised, event " + name + " dropped");
+void FirebaseMgr::SendOrHold(const HeldEvent& event) {
+  if (IsReady()) return Send(event);
+  {
+    std::lock_guard lock(heldMutex_);
+    if (holding_ && held_.size() < kMaxHeldEvents) {
+      held_.push_back(event);
+      return;
+    }
   }
-  return true;
+  PlatformLog::Error("FirebaseMgr: remote analytics is not initialised, event " + event.name + " dropped");
 }
 
 std::vector<FirebaseMgr::HeldEvent> FirebaseMgr::TakeHeld() {
@@ -350,23 +351,9 @@ void FirebaseMgr::Send(const HeldEvent& event) {
     RemoteServices::LogEvent("e_" + event.name, {}, {});
 }
 
-void FirebaseMgr::LogEvent(const std::string& name) {
-  if (!IsReady()) {
-    if (!HoldWhileChecking(name, std::nullopt))
-      PlatformLog::Error("FirebaseMgr: remote analytics is not initialised, event " + name + " dropped");
-    return;
-  }
-  Send({name, std::nullopt});
-}
+void FirebaseMgr::LogEvent(const std::string& name) { SendOrHold({name, std::nullopt}); }
 
-void FirebaseMgr::LogValueEvent(const std::string& name, double value) {
-  if (!IsReady()) {
-    if (!HoldWhileChecking(name, value))
-      PlatformLog::Error("FirebaseMgr: remote analytics is not initialised, event " + name + " dropped");
-    return;
-  }
-  Send({name, value});
-}
+void FirebaseMgr::LogValueEvent(const std::string& name, double value) { SendOrHold({name, value}); }
 
 void FirebaseMgr::LogAdImpression(const std::string& platform, const std::string& source, const std::string& format,
                                   const std::string& unitName, const std::string& currency, double value) {

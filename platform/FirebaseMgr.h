@@ -115,7 +115,8 @@ class FirebaseMgr {
     std::optional<double> value;
   };
   static constexpr size_t kMaxHeldEvents = 64;
-  bool HoldWhileChecking(const std::string& name, std::optional<double> value);
+  // Sends it when ready; holds it while the check runs; otherwise logs it dropped.
+  void SendOrHold(const HeldEvent& event);
   std::vector<HeldEvent> TakeHeld();  // ends the holding
   void Send(const HeldEvent& event);
   std::mutex heldMutex_;

@@ -62,7 +62,7 @@ const std::vector<glm::vec4>& Sprite::VisibleBands() const {
     return bands_;
   }
   const std::vector<Texture2D::AlphaSpan>& spans = t->AlphaSpans();
-  const int w = t->width(), h = t->height();
+  const int h = t->height();
   const int rx0 = int(rect_.x), ry0 = int(rect_.y), rx1 = rx0 + int(rect_.width), ry1 = ry0 + int(rect_.height);
   // A filtered sample at v (in texels) reads the rows whose centres lie within a texel of it, and
   // the rows beyond the rect too: row y shows in [y - 1, y + 2), clamped to the rect; columns alike.

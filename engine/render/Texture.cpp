@@ -279,43 +279,33 @@ void Texture2D::EnsurePixels() const {
 
 const std::vector<Texture2D::AlphaSpan>& Texture2D::AlphaSpans() const {
   if (spansVersion_ == contentVersion_) return alphaSpans_;
-  const bool wasReleased = pixelsReleased_;
-  EnsurePixels();
-  alphaSpans_.assign(size_t(height_), AlphaSpan{});
-  for (int y = 0; y < height_ && !pixels_.empty(); ++y) {
-    const Color32* row = pixels_.data() + size_t(y) * size_t(width_);
-    int first = 0, last = width_;
-    while (first < width_ && row[first].a == 0) ++first;
-    while (last > first && row[last - 1].a == 0) --last;
-    alphaSpans_[size_t(y)] = {first, last};
-  }
+  LookAtPixels([&] {
+    alphaSpans_.assign(size_t(height_), AlphaSpan{});
+    for (int y = 0; y < height_ && !pixels_.empty(); ++y) {
+      const Color32* row = pixels_.data() + size_t(y) * size_t(width_);
+      int first = 0, last = width_;
+      while (first < width_ && row[first].a == 0) ++first;
+      while (last > first && row[last - 1].a == 0) --last;
+      alphaSpans_[size_t(y)] = {first, last};
+    }
+  });
   spansVersion_ = contentVersion_;
-  // Reading the spans is no use of the pixels: a copy that was let go goes again.
-  if (wasReleased) {
-    std::vector<Color32>().swap(pixels_);
-    pixelsReleased_ = true;
-  }
   return alphaSpans_;
 }
 
 bool Texture2D::UniformBlock(int x0, int y0, int x1, int y1, Color32& out) const {
   x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width_), y1 = std::min(y1, height_);
   if (x0 >= x1 || y0 >= y1 || !IsValid()) return false;
-  const bool wasReleased = pixelsReleased_;
-  EnsurePixels();
-  bool same = pixels_.size() == size_t(width_) * size_t(height_);
-  if (same) {
+  bool same = false;
+  LookAtPixels([&] {
+    same = pixels_.size() == size_t(width_) * size_t(height_);
+    if (!same) return;
     out = pixels_[size_t(y0) * size_t(width_) + size_t(x0)];
     for (int y = y0; y < y1 && same; ++y) {
       const Color32* row = pixels_.data() + size_t(y) * size_t(width_);
       for (int x = x0; x < x1 && same; ++x) same = row[x] == out;
     }
-  }
-  // As with the spans: a copy that was let go goes again.
-  if (wasReleased) {
-    std::vector<Color32>().swap(pixels_);
-    pixelsReleased_ = true;
-  }
+  });
   return same;
 }
 

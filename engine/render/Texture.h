@@ -166,6 +166,18 @@ class Texture2D : public Texture, public std::enable_shared_from_this<Texture2D>
   // image's bytes, which a texture made from bytes keeps. A PNG file is not decoded until its
   // pixels are first needed. Writing pixels makes the texture its own source from then on.
   void EnsurePixels() const;
+  // Reads the decoded pixels for a look that is no use of them (its spans, a block's colour): a
+  // copy that had been let go goes again afterwards.
+  template <class F>
+  void LookAtPixels(F&& look) const {
+    const bool wasReleased = pixelsReleased_;
+    EnsurePixels();
+    look();
+    if (wasReleased) {
+      std::vector<Color32>().swap(pixels_);
+      pixelsReleased_ = true;
+    }
+  }
   void ForgetSource();
   void ReleasePixelsWhenKept();
   int TargetReduction() const;

@@ -43,8 +43,7 @@ std::shared_ptr<engine::Sprite> SpriteByName(const std::string& name) {
   for (size_t i = 0; i < res->AllSprites.size(); ++i)
     if (res->AllSprites[i].Name == name) return res->GetSprite(static_cast<SpriteName>(i));
   // The team badge widget's template shows the first badge until a team's own is set.
-  for (const auto& badge : res->AllBadges)
-    if (badge.Name == name) return res->GetBadgeSprite(name);
+  if (auto badge = res->GetBadgeSprite(name)) return badge;
   Log::ErrorFormat("Image.sprite: no sprite {0}", name);
   return nullptr;
 }
