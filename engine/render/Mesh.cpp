@@ -1,6 +1,9 @@
 #include "engine/render/Mesh.h"
 
+#include <array>
 #include <atomic>
+#include <cstring>
+#include <unordered_map>
 
 #include <epoxy/gl.h>
 
@@ -15,6 +18,14 @@ uint64_t Mesh::NextVersion() {
   static std::atomic<uint64_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);
 }
+
+namespace {
+struct PositionHash {
+  size_t operator()(const std::array<uint32_t, 3>& p) const {
+    return size_t((uint64_t(p[0]) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(p[1]) * 0xC2B2AE3D27D4EB4Full) ^ p[2]);
+  }
+};
+}  // namespace
 
 void SetupGpuVertexLayout() {
   using V = Mesh::GpuVertex;
@@ -89,6 +100,49 @@ const std::vector<uint32_t>& Mesh::GetTriangles(int submesh) const {
   static const std::vector<uint32_t> empty;
   if (submesh < 0 || submesh >= subMeshCount()) return empty;
   return submeshes_[size_t(submesh)];
+}
+
+Mesh::Surface Mesh::SubmeshSurface(int submesh) const {
+  if (submesh < 0 || size_t(submesh) >= submeshes_.size()) return Surface::Open;
+  if (surfacesVersion_ != version_ || surfaces_.size() != submeshes_.size()) {
+    surfaces_.assign(submeshes_.size(), Surface::Open);
+    surfacesVersion_ = version_;
+    // One id per distinct position (bitwise: the corners a builder wrote twice are the same floats).
+    std::unordered_map<std::array<uint32_t, 3>, uint32_t, PositionHash> ids;
+    std::vector<uint32_t> welded(vertices_.size());
+    for (size_t i = 0; i < vertices_.size(); ++i) {
+      const glm::vec3 p = vertices_[i] + glm::vec3(0.f);  // -0 and 0 are one place
+      std::array<uint32_t, 3> key;
+      std::memcpy(key.data(), &p, sizeof key);
+      welded[i] = ids.emplace(key, uint32_t(ids.size())).first->second;
+    }
+    for (size_t s = 0; s < submeshes_.size(); ++s) {
+      const std::vector<uint32_t>& t = submeshes_[s];
+      if (t.empty()) continue;
+      // Each directed edge once; its reverse exactly once.
+      std::unordered_map<uint64_t, int> edges;
+      edges.reserve(t.size());
+      bool ok = true;
+      double volume = 0.0;
+      for (size_t k = 0; ok && k + 2 < t.size(); k += 3) {
+        const uint32_t c[3] = {welded[t[k]], welded[t[k + 1]], welded[t[k + 2]]};
+        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) {
+          ok = false;  // a degenerate triangle: no sure facing
+          break;
+        }
+        for (int e = 0; e < 3; ++e) ok = ok && ++edges[(uint64_t(c[e]) << 32) | c[(e + 1) % 3]] == 1;
+        const glm::dvec3 a(vertices_[t[k]]), b(vertices_[t[k + 1]]), d(vertices_[t[k + 2]]);
+        volume += glm::dot(a, glm::cross(b, d));
+      }
+      for (const auto& [edge, count] : edges) {
+        if (!ok) break;
+        auto back = edges.find((edge << 32) | (edge >> 32));
+        ok = back != edges.end() && back->second == 1;
+      }
+      if (ok && volume != 0.0) surfaces_[s] = volume > 0.0 ? Surface::ClosedOutward : Surface::ClosedInward;
+    }
+  }
+  return surfaces_[size_t(submesh)];
 }
 
 std::vector<uint32_t> Mesh::triangles() const {

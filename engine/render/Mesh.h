@@ -57,6 +57,14 @@ class Mesh {
   void RecalculateBounds();
   const Bounds& bounds() const { return bounds_; }
 
+  // Whether a submesh's triangles bound a solid: welded by position (corners at one point are one
+  // corner, so faces with their own normals or UVs still join), every edge is shared by exactly two
+  // triangles that run it in opposite directions. Its surface then faces one way throughout: out of
+  // the solid when its signed volume is positive (the corners of each triangle counter-clockwise
+  // about its outward normal), into it when negative. Worked out once per version of the mesh.
+  enum class Surface : uint8_t { Open, ClosedOutward, ClosedInward };
+  Surface SubmeshSurface(int submesh) const;
+
   // GPU side: uploads when changed; returns the vertex array (0 without GL). The index range of each
   // submesh in the shared index buffer is given by SubmeshRange.
   uint32_t Bind();
@@ -99,6 +107,8 @@ class Mesh {
   bool gpuDirty_ = true;
   uint64_t version_ = NextVersion();
   std::vector<Range> ranges_;
+  mutable std::vector<Surface> surfaces_;
+  mutable uint64_t surfacesVersion_ = 0;
   gl::VertexArray vao_;
   gl::Buffer vbo_;
   gl::Buffer ibo_;

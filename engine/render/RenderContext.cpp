@@ -1240,45 +1240,82 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, const CasterList& casters, int
   };
   const std::vector<Caster>& cs = casters.casters;
   const std::vector<uint32_t>& byMesh = casters.byMesh;
+  // The depth a caster leaves is its surface nearest the light. A closed caster's nearest surface
+  // always faces the light, so the faces turned away from it are culled: the same depths from about
+  // half the triangles (but at a few texels of a steep face, whose slope offset a back face used to
+  // undercut). Open ones draw both sides. Which GL face looks towards the light is read off a
+  // triangle that does, wound like an outward face (counter-clockwise about its normal); a mirrored
+  // model matrix turns the winding, so mirrored casters draw in a run of their own.
+  const GLenum outwardTowardsLight = [&] {
+    const glm::vec3 toLight = -glm::normalize(glm::vec3(glm::inverse(lightVP) * glm::vec4(0.f, 0.f, 1.f, 0.f)));
+    const glm::vec3 u = glm::normalize(glm::cross(toLight, std::abs(toLight.y) > 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0)));
+    const glm::vec3 w = glm::cross(toLight, u);  // cross(u, w) = toLight
+    auto ndc = [&](glm::vec3 p) {
+      glm::vec4 c = lightVP * glm::vec4(p, 1.f);
+      return glm::vec2(c) / c.w;
+    };
+    const glm::vec2 a = ndc(glm::vec3(0.f)), b = ndc(u), c = ndc(w);
+    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    return area < 0.f ? GLenum(GL_CW) : GLenum(GL_CCW);  // its winding in the map, y up
+  }();
   Program* p = Use(Shader::Find(BuiltinShaders::ShadowDepthInstanced), 0);
   if (p) {
     glUseProgram(p->id());
     if (p->uViewProj >= 0) glUniformMatrix4fv(p->uViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
     if (!instanceVbo_.valid()) instanceVbo_ = gl::MakeBuffer();
+    // One instanced draw of `data`'s matrices; `front` 0: both sides, else the winding kept.
+    auto drawRun = [&](const Mesh::Range& r, const std::vector<float>& data, GLenum front) {
+      if (data.empty()) return;
+      if (front) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(front);
+        glCullFace(GL_BACK);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+      for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(4 + a);
+        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float), reinterpret_cast<void*>(uintptr_t(a) * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + a, 1);
+      }
+      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(uintptr_t(r.first) * sizeof(uint32_t)), GLsizei(data.size() / 16));
+      for (GLuint a = 0; a < 4; ++a) {
+        glVertexAttribDivisor(4 + a, 0);
+        glDisableVertexAttribArray(4 + a);
+      }
+      const int triangles = int(r.count / 3 * (data.size() / 16));
+      stats_.drawCalls++;
+      stats_.shadowDrawCalls++;
+      stats_.triangles += triangles;
+      stats_.shadowTriangles += triangles;
+      if (front) stats_.shadowCulledDraws++;
+    };
+    auto turned = [](GLenum winding) { return winding == GL_CW ? GLenum(GL_CCW) : GLenum(GL_CW); };
     size_t i = 0;
     while (i < byMesh.size()) {
       const CasterRecord& first = cs[byMesh[i]].record;
       size_t j = i + 1;
       while (j < byMesh.size() && cs[byMesh[j]].record.mesh == first.mesh && cs[byMesh[j]].record.submesh == first.submesh) ++j;
+      Mesh* mesh = first.mesh;
+      const Mesh::Surface surface = mesh->SubmeshSurface(first.submesh);
+      const bool closed = surface != Mesh::Surface::Open;
       instanceData_.clear();
+      mirroredInstances_.clear();
       for (size_t k = i; k < j; ++k) {
         const Caster& c = cs[byMesh[k]];
-        if (reaches(c.record)) instanceData_.insert(instanceData_.end(), glm::value_ptr(c.model), glm::value_ptr(c.model) + 16);
+        if (!reaches(c.record)) continue;
+        std::vector<float>& run = closed && glm::determinant(glm::mat3(c.model)) < 0.f ? mirroredInstances_ : instanceData_;
+        run.insert(run.end(), glm::value_ptr(c.model), glm::value_ptr(c.model) + 16);
       }
-      Mesh* mesh = first.mesh;
-      Mesh::Range r = !instanceData_.empty() && mesh->Bind() ? mesh->SubmeshRange(first.submesh) : Mesh::Range{};
+      const bool any = !instanceData_.empty() || !mirroredInstances_.empty();
+      Mesh::Range r = any && mesh->Bind() ? mesh->SubmeshRange(first.submesh) : Mesh::Range{};
       if (r.count > 0) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(),
-                     GL_STREAM_DRAW);
-        for (GLuint a = 0; a < 4; ++a) {
-          glEnableVertexAttribArray(4 + a);
-          glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
-                                reinterpret_cast<void*>(uintptr_t(a) * 4 * sizeof(float)));
-          glVertexAttribDivisor(4 + a, 1);
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(uintptr_t(r.first) * sizeof(uint32_t)),
-                                GLsizei(instanceData_.size() / 16));
-        for (GLuint a = 0; a < 4; ++a) {
-          glVertexAttribDivisor(4 + a, 0);
-          glDisableVertexAttribArray(4 + a);
-        }
-        const int triangles = int(r.count / 3 * (instanceData_.size() / 16));
-        stats_.drawCalls++;
-        stats_.shadowDrawCalls++;
-        stats_.triangles += triangles;
-        stats_.shadowTriangles += triangles;
+        const GLenum towards = surface == Mesh::Surface::ClosedInward ? turned(outwardTowardsLight) : outwardTowardsLight;
+        drawRun(r, instanceData_, closed ? towards : 0);
+        drawRun(r, mirroredInstances_, turned(towards));
       }
       i = j;
     }
@@ -1286,6 +1323,8 @@ bool RenderContext::DrawShadowMap(ShadowMap& map, const CasterList& casters, int
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
   glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);

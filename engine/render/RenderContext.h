@@ -32,12 +32,14 @@ struct RenderStats {
   int culled = 0;     // renderers left out by frustum culling
   int instancedDraws = 0;   // draw calls that drew several instances of one mesh
   int shadowDrawCalls = 0;  // draw calls of the shadow pass (also in drawCalls)
+  int shadowCulledDraws = 0;  // of those, closed casters drawn with their faces away from the light culled
   int shadowTriangles = 0;  // triangles the shadow pass submitted (also in triangles)
   int shadowMapsDrawn = 0;  // shadow maps drawn (a kept map is not drawn again)
   int shadowMapsPatched = 0;  // of those, redrawn only where casters moved, came or went
   void Add(const RenderStats& o) {
     cameras += o.cameras, commands += o.commands, drawCalls += o.drawCalls, quads += o.quads, triangles += o.triangles,
         culled += o.culled, instancedDraws += o.instancedDraws, shadowDrawCalls += o.shadowDrawCalls,
+        shadowCulledDraws += o.shadowCulledDraws,
         shadowTriangles += o.shadowTriangles,
         shadowMapsDrawn += o.shadowMapsDrawn, shadowMapsPatched += o.shadowMapsPatched;
   }
@@ -214,6 +216,7 @@ class RenderContext {
   void DrawInstanced(const RenderCommand* first, size_t count);
   gl::Buffer instanceVbo_;
   std::vector<float> instanceData_;
+  std::vector<float> mirroredInstances_;  // the shadow pass's casters of one mesh with mirrored matrices
   // Shadow maps: [0] and [1] the deferred pair (front by `deferredFront_`), [2] the immediate one.
   // A caster as a map holds it: what it is, where (a hash of its model matrix) and the texels it
   // may cover (x0, y0, x1, y1, ends excluded); a map keeps them in the command list's order.

@@ -475,6 +475,63 @@ TEST(RenderMesh, TrianglesSubmeshesNormalsBounds) {
   for (size_t i = 0; i < p.size(); ++i) EXPECT_GT(glm::dot(cube->normals()[i], p[i]), 0.f) << i;
 }
 
+// Whether a submesh bounds a solid, and which way its surface faces: corners welded by position (a
+// cube's faces have their own corners), every edge run once each way.
+TEST(RenderMesh, SubmeshSurfaceIsClosedOnlyWhenEveryEdgeIsSharedOnceEachWay) {
+  using S = Mesh::Surface;
+  const auto cube = Mesh::Cube(2.f);
+  const std::vector<uint32_t> t = cube->GetTriangles(0);
+  auto reversed = [](std::vector<uint32_t> v) {
+    for (size_t k = 0; k + 2 < v.size(); k += 3) std::swap(v[k + 1], v[k + 2]);
+    return v;
+  };
+  auto with = [&](std::vector<uint32_t> extra) {
+    std::vector<uint32_t> v = t;
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+  };
+  std::vector<uint32_t> oneFaceTurned = t;
+  std::swap(oneFaceTurned[1], oneFaceTurned[2]);
+  std::swap(oneFaceTurned[4], oneFaceTurned[5]);
+  std::vector<uint32_t> twoCubes = t;  // the second cube's corners moved 5 along x, appended
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> triangles;
+    bool secondCube;
+    S expected;
+  };
+  const std::vector<Case> cases = {
+      {"a cube, its faces with their own corners", t, false, S::ClosedOutward},
+      {"turned inside out", reversed(t), false, S::ClosedInward},
+      {"a face missing", std::vector<uint32_t>(t.begin(), t.end() - 6), false, S::Open},
+      {"one face turned", oneFaceTurned, false, S::Open},
+      {"a triangle twice", with({t[0], t[1], t[2]}), false, S::Open},
+      {"a degenerate triangle", with({t[0], t[0], t[1]}), false, S::Open},
+      {"two cubes apart", twoCubes, true, S::ClosedOutward},
+      {"nothing", {}, false, S::Open},
+  };
+  for (const Case& c : cases) {
+    auto m = Mesh::Create();
+    std::vector<glm::vec3> v = cube->vertices();
+    std::vector<uint32_t> tris = c.triangles;
+    if (c.secondCube) {
+      const uint32_t base = uint32_t(v.size());
+      for (const glm::vec3& p : cube->vertices()) v.push_back(p + glm::vec3(5.f, 0.f, 0.f));
+      for (uint32_t i : t) tris.push_back(i + base);
+    }
+    m->SetVertices(std::move(v));
+    m->SetTriangles(std::move(tris));
+    EXPECT_EQ(m->SubmeshSurface(0), c.expected) << c.what;
+  }
+  EXPECT_EQ(Mesh::Quad()->SubmeshSurface(0), S::Open);
+  EXPECT_EQ(cube->SubmeshSurface(1), S::Open) << "no such submesh";
+  // Worked out again after an edit.
+  auto m = Mesh::Cube(1.f);
+  EXPECT_EQ(m->SubmeshSurface(0), S::ClosedOutward);
+  m->SetTriangles(std::vector<uint32_t>(t.begin(), t.end() - 6));
+  EXPECT_EQ(m->SubmeshSurface(0), S::Open);
+}
+
 TEST(RenderSprite, RectPivotAndUvs) {
   auto tex = Texture2D::Create(200, 100);
   auto s = Sprite::Create(tex, Rect(50, 20, 100, 40), {0.f, 1.f}, 20.f);

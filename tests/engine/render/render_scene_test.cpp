@@ -959,6 +959,47 @@ TEST_F(RenderScene, ShadowBoxStaysWhileACasterMovesAndIsFittedTightOnceStill) {
 // When the light's box changes (a caster leaves it, the light turns) the map is drawn whole under
 // the new box, and the patches that follow work from that box: after every step the picture equals
 // the one a map drawn whole under the same box gives.
+// A closed caster draws only its faces towards the light into the shadow map, from about half its
+// triangles; the picture is the one drawing both sides gives (the same cube with one triangle of no
+// area is open and draws both), a mirrored caster's included.
+TEST_F(RenderScene, ClosedCastersDrawOnlyTheirFacesTowardsTheLight) {
+  MeshRenderer* caster = MakeShadowScene();
+  const RenderStats& st = RenderSystem::Get().lastFrameStats();
+  auto closed = Mesh::Cube(0.8f);
+  auto open = Mesh::Cube(0.8f);
+  std::vector<uint32_t> t = open->GetTriangles(0);
+  t.insert(t.end(), {t[0], t[0], t[1]});
+  open->SetTriangles(std::move(t));
+  ASSERT_EQ(closed->SubmeshSurface(0), Mesh::Surface::ClosedOutward);
+  ASSERT_EQ(open->SubmeshSurface(0), Mesh::Surface::Open);
+  MeshFilter* filter = caster->GetComponent<MeshFilter>();
+  caster->transform().SetRotation(glm::angleAxis(glm::radians(35.f), glm::vec3(0, 1, 0)) *
+                                  glm::angleAxis(glm::radians(20.f), glm::vec3(1, 0, 0)));
+  for (glm::vec3 scale : {glm::vec3(1.f), glm::vec3(-1.f, 1.f, 1.f)}) {
+    const bool mirrored = scale.x < 0.f;
+    caster->transform().SetLocalScale(scale);
+    filter->SetMesh(open);
+    Frame();
+    EXPECT_EQ(st.shadowMapsDrawn, 1);
+    EXPECT_EQ(st.shadowCulledDraws, 0) << "open casters draw both sides";
+    auto both = Frame();
+    filter->SetMesh(closed);
+    Frame();
+    EXPECT_EQ(st.shadowMapsDrawn, 1);
+    EXPECT_EQ(st.shadowCulledDraws, 1) << "mirrored " << mirrored;
+    auto culled = Frame();
+    ASSERT_TRUE(both && culled);
+    EXPECT_LT(WallShade(*culled, 1.15f), 100) << "mirrored " << mirrored << ": the cube's shadow";
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Color32 a = both->GetPixel32(x, y), b = culled->GetPixel32(x, y);
+        differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 2 ? 1 : 0;
+      }
+    EXPECT_EQ(differing, 0) << "mirrored " << mirrored << ": pixels unlike the map drawn from both sides";
+  }
+}
+
 TEST_F(RenderScene, ShadowPictureAfterTheLightBoxChangesEqualsAWholeRedraw) {
   MeshRenderer* mover = MakeShadowScene();
   MakeQuad("Still", {0.4f, 1.f, 0}, {1, 1}, Solid(BuiltinShaders::Diffuse, Color::white()));
