@@ -158,13 +158,16 @@ std::shared_ptr<engine::Mesh> MakeShape(const std::string& shape) {
   return b.Build("goods_" + shape);
 }
 
-// A standing card: a rounded rectangle in x and y, extruded along z, in the cube [-0.5, 0.5]^3. The
-// front face (towards -z, the player) maps its UVs over the picture's cell (0..1 in x and y); the rim
-// and the back sample one point of the cell's rim, so the card's edges read as its frame.
-std::shared_ptr<engine::Mesh> MakeCard() {
+constexpr float kCardCornerRadius = 0.16f;  // of the card's side
+constexpr int kMaxCardCornerSteps = 5;
+
+// A standing card: a rounded rectangle in x and y, extruded along z, in the cube [-0.5, 0.5]^3, each
+// corner's quarter circle `steps` straight segments. The front face (towards -z, the player) maps its
+// UVs over the picture's cell (0..1 in x and y); the rim and the back sample one point of the cell's
+// rim, so the card's edges read as its frame.
+MeshBuilder BuildCard(int steps) {
   MeshBuilder b;
-  constexpr int kCornerSteps = 5;
-  constexpr float kRadius = 0.16f;
+  constexpr float kRadius = kCardCornerRadius;
   const glm::vec2 rim(0.5f, 0.025f);
   std::vector<glm::vec2> outline;
   const glm::vec2 centres[4] = {{0.5f - kRadius, 0.5f - kRadius},
@@ -172,8 +175,8 @@ std::shared_ptr<engine::Mesh> MakeCard() {
                                 {-0.5f + kRadius, -0.5f + kRadius},
                                 {0.5f - kRadius, -0.5f + kRadius}};
   for (int c = 0; c < 4; ++c)
-    for (int i = 0; i <= kCornerSteps; ++i) {
-      const float a = glm::half_pi<float>() * (float(c) + float(i) / float(kCornerSteps));
+    for (int i = 0; i <= steps; ++i) {
+      const float a = glm::half_pi<float>() * (float(c) + float(i) / float(steps));
       outline.push_back(centres[c] + glm::vec2(std::cos(a), std::sin(a)) * kRadius);
     }
   const size_t n = outline.size();
@@ -196,8 +199,23 @@ std::shared_ptr<engine::Mesh> MakeCard() {
                    d = b.Vertex({p1.x, p1.y, 0.5f}, nrm, rim), f = b.Vertex({p0.x, p0.y, 0.5f}, nrm, rim);
     b.Quad(a, c, d, f, nrm);
   }
-  return b.Build("goods_card");
+  return b;
 }
+
+// Corner segments for a card drawn `designUnits` across: the fewest that keep each segment within
+// 0.75 design units of the true arc (3 for the cards of a board three boxes across; each segment
+// is a triangle on the face and two on the rim that the rasteriser sets up every frame).
+int CardCornerSteps(float designUnits) {
+  const float radius = kCardCornerRadius * std::max(0.f, designUnits);
+  int steps = 2;
+  while (steps < kMaxCardCornerSteps && radius * (1.f - std::cos(glm::half_pi<float>() / float(2 * steps))) > 0.75f) ++steps;
+  return steps;
+}
+
+struct CardMeshSlot {
+  std::shared_ptr<engine::Mesh> mesh;
+  int steps = 0;
+};
 
 Color32 Rgb(int r, int g, int bl) { return Color32(uint8_t(r), uint8_t(g), uint8_t(bl), 255); }
 
@@ -247,6 +265,7 @@ struct PictureAtlas {
 struct BoardArtCache {
   PictureAtlas pictures;
   std::map<std::string, std::shared_ptr<engine::Mesh>> shapes;
+  CardMeshSlot card;
   std::map<std::string, std::shared_ptr<engine::Mesh>> shelves;
   std::map<std::string, std::shared_ptr<engine::Material>> goodsMaterials;
   std::shared_ptr<engine::Material> shelfMaterial;
@@ -297,9 +316,35 @@ const PictureAtlas& Pictures() {
 
 }  // namespace
 
+namespace {
+
+// The one card mesh every picture card shares; rebuilt in place when the drawn size asks for other
+// corner steps, so the cards already made take the new outline with it.
+std::shared_ptr<engine::Mesh> CardMesh(int steps) {
+  CardMeshSlot& slot = Cache().card;
+  if (!slot.mesh) {
+    slot.mesh = BuildCard(steps).Build("goods_card");
+    slot.steps = steps;
+  } else if (slot.steps != steps) {
+    MeshBuilder b = BuildCard(steps);
+    engine::Mesh& m = *slot.mesh;
+    m.SetTriangles(std::vector<uint32_t>{});
+    m.SetVertices(std::move(b.v));
+    m.SetNormals(std::move(b.n));
+    m.SetUVs(std::move(b.uv));
+    m.SetColors32(std::move(b.c));
+    m.SetTriangles(std::move(b.t));
+    slot.steps = steps;
+  }
+  return slot.mesh;
+}
+
+}  // namespace
+
 std::shared_ptr<engine::Mesh> GoodsShapeMesh(const std::string& shape) {
+  if (shape == "card") return CardMesh(Cache().card.mesh ? Cache().card.steps : kMaxCardCornerSteps);
   auto& slot = Cache().shapes[shape];
-  if (!slot) slot = shape == "card" ? MakeCard() : MakeShape(shape);
+  if (!slot) slot = MakeShape(shape);
   return slot;
 }
 
@@ -312,6 +357,7 @@ std::shared_ptr<engine::Mesh> ShelfMesh(const std::string& kind) {
 glm::vec3 GoodsModel::CardSize() { return {0.48f, 0.48f, 0.06f}; }
 
 void NoteCardDrawnSize(float designUnits) {
+  if (designUnits > 0.f) CardMesh(CardCornerSteps(designUnits));
   const PictureAtlas& atlas = Pictures();
   if (!atlas.texture || !(atlas.cellTexels > 0.f) || !(designUnits > 0.f)) return;
   atlas.texture->SetDrawnSize(designUnits / atlas.cellTexels);

@@ -58,7 +58,8 @@ void RegisterBoardArt(ComponentRegistry& registry);
 // The board says how large it draws a picture card at most (its largest side, in the interface's
 // design units) each time it is laid out: the goods atlas is uploaded at the smallest copy that
 // still has a texel for every screen pixel of that card (see engine::Texture2D::SetDrawnSize), made
-// now when its size changes. Nothing without the atlas.
+// now when its size changes (nothing without the atlas), and the card mesh every card shares rounds
+// its corners in as few segments as keep within 0.75 design units of the arc at that size.
 void NoteCardDrawnSize(float designUnits);
 // The goods atlas (nullptr without one).
 std::shared_ptr<engine::Texture2D> GoodsAtlasTexture();

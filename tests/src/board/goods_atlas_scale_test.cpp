@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -138,7 +139,9 @@ TEST(GoodsAtlasScale, AScreenGrownPastTheBandDrawsAsAFreshStartAtItsSize) {
 
 // The board's fit notes the cards' size on the game's own atlas: a wide board's small cards take the
 // half-size copy on a 540x960 window, a board of one box keeps every texel, and a refit at another
-// size changes it again at once (during the layout, not at the next level's first frame).
+// size changes it again at once (during the layout, not at the next level's first frame). The card
+// mesh every card shares takes as many corner segments as its drawn size needs, in place (the cards
+// already made follow), and stays a closed solid.
 TEST(GoodsAtlasScale, TheBoardsFitSaysHowLargeItDrawsItsCards) {
   engine::testing::Harness harness({.graphics = true, .width = 540, .height = 960});
   ASSERT_TRUE(harness.hasGraphics()) << "offscreen GL did not start";
@@ -152,20 +155,26 @@ TEST(GoodsAtlasScale, TheBoardsFitSaysHowLargeItDrawsItsCards) {
   harness.Step();
   const std::shared_ptr<engine::Texture2D> atlas = GoodsAtlasTexture();
   ASSERT_TRUE(atlas) << "the packed assets have no goods atlas";
+  const std::shared_ptr<engine::Mesh> card = GoodsShapeMesh("card");
   struct Case {
     const char* name;
     int columns, rows;  // boxes of the normal kind
     bool halved;
+    int cornerSteps;
   };
-  const Case cases[] = {{"three boxes across, five rows", 3, 5, true},
-                        {"one box", 1, 1, false},
-                        {"three across again", 3, 5, true}};
+  const Case cases[] = {{"three boxes across, five rows", 3, 5, true, 3},
+                        {"one box", 1, 1, false, 5},
+                        {"three across again", 3, 5, true, 3}};
   for (const Case& c : cases) {
     const glm::vec2 cells = GameController::GetCellSize(c.columns * 6, c.rows * 4);
     gc.FitCamera(GameController::CameraFieldOfView, GameController::CameraPitch, engine::Rect(0.f, 0.f, cells.x, cells.y),
                  false);
     const float drawn = gc.LargestCardDesignSize(engine::Rect(0.f, 0.f, cells.x, cells.y));
     EXPECT_EQ(atlas->uploadedWidth(), c.halved ? (atlas->width() + 1) / 2 : atlas->width()) << c.name << ", " << drawn;
+    // Each face a centre and 4 (steps + 1) outline corners, the rim a quad per outline segment.
+    EXPECT_EQ(card->vertexCount(), 2 + 24 * (c.cornerSteps + 1)) << c.name << ", " << drawn;
+    EXPECT_EQ(card->SubmeshSurface(0), engine::Mesh::Surface::ClosedOutward) << c.name;
+    EXPECT_EQ(GoodsShapeMesh("card"), card) << c.name;
   }
   gc.DestroyScene();
   BoardHost::SetCurrent(nullptr);
