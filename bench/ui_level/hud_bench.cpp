@@ -76,6 +76,8 @@ struct Fixture {
     RegisterFxComponents(r);
     RegisterBoxComponents(r);
     engine::GameObject::Create("ResMgr")->AddComponent<ResMgr>();
+    // As the game sets it at boot: pictures and the goods cards are made for the size they are drawn.
+    engine::RenderSystem::Get().textureDesignSize = {float(ScreenUtil::DesignWidth), float(ScreenUtil::DesignHeight)};
     UIViewRoot::Build();
     UserSegmentCounters::Init();
     StrategyVariables::Register();

@@ -44,7 +44,7 @@ out vec4 v_Color;
 out vec3 v_Normal;
 out vec3 v_World;
 out vec4 v_Shadow;
-out vec3 v_State;   // brightness, hide, picture card (1) or plain goods (0)
+flat out vec3 v_State;  // brightness, hide, picture card (1) or plain goods (0): one per goods
 out vec2 v_GoldUV;
 void main() {
   vec4 world = i_Model * vec4(a_Position, 1.0);
@@ -76,7 +76,7 @@ in vec4 v_Color;
 in vec3 v_Normal;
 in vec3 v_World;
 in vec4 v_Shadow;
-in vec3 v_State;
+flat in vec3 v_State;
 in vec2 v_GoldUV;
 uniform sampler2D _MainTex;
 uniform sampler2D _GoldTex;
