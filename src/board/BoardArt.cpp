@@ -110,14 +110,18 @@ struct MeshBuilder {
       for (int s = 0; s < segments; ++s) Tri(centre, first + uint32_t(s), first + uint32_t(s) + 1, nrm);
     }
   }
+  // Gives the built geometry to `m`, in place of what it held.
+  void Into(engine::Mesh& m) {
+    m.SetVertices(std::move(v));
+    m.SetNormals(std::move(n));
+    m.SetUVs(std::move(uv));
+    m.SetColors32(std::move(c));
+    m.SetTriangles(std::move(t));
+  }
   std::shared_ptr<engine::Mesh> Build(const std::string& name) {
     auto m = engine::Mesh::Create();
     m->name = name;
-    m->SetVertices(std::move(v));
-    m->SetNormals(std::move(n));
-    m->SetUVs(std::move(uv));
-    m->SetColors32(std::move(c));
-    m->SetTriangles(std::move(t));
+    Into(*m);
     return m;
   }
 };
@@ -314,10 +318,6 @@ const PictureAtlas& Pictures() {
   return atlas;
 }
 
-}  // namespace
-
-namespace {
-
 // The one card mesh every picture card shares; rebuilt in place when the drawn size asks for other
 // corner steps, so the cards already made take the new outline with it.
 std::shared_ptr<engine::Mesh> CardMesh(int steps) {
@@ -326,14 +326,7 @@ std::shared_ptr<engine::Mesh> CardMesh(int steps) {
     slot.mesh = BuildCard(steps).Build("goods_card");
     slot.steps = steps;
   } else if (slot.steps != steps) {
-    MeshBuilder b = BuildCard(steps);
-    engine::Mesh& m = *slot.mesh;
-    m.SetTriangles(std::vector<uint32_t>{});
-    m.SetVertices(std::move(b.v));
-    m.SetNormals(std::move(b.n));
-    m.SetUVs(std::move(b.uv));
-    m.SetColors32(std::move(b.c));
-    m.SetTriangles(std::move(b.t));
+    BuildCard(steps).Into(*slot.mesh);
     slot.steps = steps;
   }
   return slot.mesh;
