@@ -218,7 +218,7 @@ int CardCornerSteps(float designUnits) {
 
 struct CardMeshSlot {
   std::shared_ptr<engine::Mesh> mesh;
-  int steps = 0;
+  int steps = kMaxCardCornerSteps;  // until a board says how large it draws its cards
 };
 
 Color32 Rgb(int r, int g, int bl) { return Color32(uint8_t(r), uint8_t(g), uint8_t(bl), 255); }
@@ -322,20 +322,16 @@ const PictureAtlas& Pictures() {
 // corner steps, so the cards already made take the new outline with it.
 std::shared_ptr<engine::Mesh> CardMesh(int steps) {
   CardMeshSlot& slot = Cache().card;
-  if (!slot.mesh) {
-    slot.mesh = BuildCard(steps).Build("goods_card");
-    slot.steps = steps;
-  } else if (slot.steps != steps) {
-    BuildCard(steps).Into(*slot.mesh);
-    slot.steps = steps;
-  }
+  if (!slot.mesh) slot.mesh = BuildCard(steps).Build("goods_card");
+  else if (slot.steps != steps) BuildCard(steps).Into(*slot.mesh);
+  slot.steps = steps;
   return slot.mesh;
 }
 
 }  // namespace
 
 std::shared_ptr<engine::Mesh> GoodsShapeMesh(const std::string& shape) {
-  if (shape == "card") return CardMesh(Cache().card.mesh ? Cache().card.steps : kMaxCardCornerSteps);
+  if (shape == "card") return CardMesh(Cache().card.steps);
   auto& slot = Cache().shapes[shape];
   if (!slot) slot = MakeShape(shape);
   return slot;
